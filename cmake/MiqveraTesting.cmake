@@ -1,0 +1,30 @@
+# GoogleTest for both builds: the Linux build uses Debian's prebuilt
+# libraries; the mingw build compiles Debian's googletest sources.
+include(GoogleTest)
+if(WIN32)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
+  add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+else()
+  find_package(GTest REQUIRED)
+endif()
+
+# miqvera_add_gtest(<target> LABEL <label> SOURCES <files...> LIBS <libs...>)
+# One test executable; each test case becomes a ctest test with the label.
+function(miqvera_add_gtest target)
+  cmake_parse_arguments(ARG "" "LABEL" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
+  add_executable(${target} ${ARG_SOURCES})
+  target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main)
+  miqvera_warnings(${target})
+  set(props LABELS ${ARG_LABEL})
+  if(ARG_ENVIRONMENT)
+    list(APPEND props ENVIRONMENT "${ARG_ENVIRONMENT}")
+  endif()
+  if(CMAKE_CROSSCOMPILING)
+    # Listing the tests needs Wine, which only runs while the tests run.
+    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+                         TEST_PREFIX "host." PROPERTIES ${props})
+  else()
+    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
+  endif()
+endfunction()

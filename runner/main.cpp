@@ -1,0 +1,73 @@
+// The Linux runner: hosts the application library in a Qt Quick window, with a
+// messenger whose host side answers every call as an absent host would.
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+#include <QTimer>
+
+#include <cstdio>
+
+#include "app/app_launcher.h"
+#include "engine/binary_messenger.h"
+#include "runner_options.h"
+
+namespace {
+
+// Saves the window's first rendered frame and ends the event loop.
+void saveFirstFrame(QQuickWindow *window, const QString &path)
+{
+    QObject::connect(
+        window, &QQuickWindow::frameSwapped, window,
+        [window, path]() {
+            // Grab after the swap returns: grabbing inside the signal would
+            // re-enter the renderer.
+            QTimer::singleShot(0, window, [window, path]() {
+                const QImage image = window->grabWindow();
+                const bool saved = !image.isNull() && image.save(path, "PNG");
+                if (saved)
+                    std::printf("screenshot written to %s\n", qPrintable(path));
+                else
+                    std::fprintf(stderr, "could not write the screenshot to %s\n", qPrintable(path));
+                QCoreApplication::exit(saved ? 0 : 1);
+            });
+        },
+        Qt::SingleShotConnection);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QGuiApplication application(argc, argv);
+    QGuiApplication::setApplicationName(QStringLiteral("Miqvera"));
+    QGuiApplication::setOrganizationName(QStringLiteral("Yarrowbyte"));
+
+    const RunnerOptions options = RunnerOptions::parse(QCoreApplication::arguments());
+    if (!options.error.isEmpty()) {
+        std::fprintf(stderr, "%s\nusage: miqvera-runner [--phone] [--screenshot FILE]\n", qPrintable(options.error));
+        return 2;
+    }
+
+    // No handler is ever set on the host side: every call is answered with
+    // the empty "not implemented" reply.
+    engine::InProcessMessengerLink messengers(app::queuedOnEventLoop());
+
+    QQmlApplicationEngine qmlEngine;
+    app::AppLauncher launcher(qmlEngine, messengers.appSide());
+    if (!launcher.start(options.edition)) {
+        std::fprintf(stderr, "the application could not start:\n%s\n", qPrintable(launcher.errorText()));
+        return 1;
+    }
+
+    if (!options.screenshotPath.isEmpty()) {
+        auto *window = qobject_cast<QQuickWindow *>(qmlEngine.rootObjects().constFirst());
+        if (!window) {
+            std::fprintf(stderr, "the root object is not a window\n");
+            return 1;
+        }
+        saveFirstFrame(window, options.screenshotPath);
+    }
+    return application.exec();
+}

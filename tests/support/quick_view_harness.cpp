@@ -1,0 +1,43 @@
+#include "quick_view_harness.h"
+
+#include <QQmlEngine>
+#include <QTest>
+
+QuickViewHarness::QuickViewHarness() : m_view(std::make_unique<QQuickView>()) {}
+
+QuickViewHarness::~QuickViewHarness() = default;
+
+bool QuickViewHarness::load(const QUrl &url, const QVariantMap &initialProperties, QSize size)
+{
+    m_errors.clear();
+    m_view->setInitialProperties(initialProperties);
+    m_view->setResizeMode(QQuickView::SizeRootObjectToView);
+    m_view->resize(size);
+    m_view->setSource(url);
+    for (const QQmlError &error : m_view->errors())
+        m_errors << error.toString();
+    if (m_view->status() != QQuickView::Ready || !m_view->rootObject())
+        return false;
+    m_view->show();
+    if (!QTest::qWaitForWindowExposed(m_view.get())) {
+        m_errors << QStringLiteral("the window was not exposed");
+        return false;
+    }
+    return true;
+}
+
+QQuickItem *QuickViewHarness::find(const QString &objectName) const
+{
+    QQuickItem *root = rootItem();
+    if (!root)
+        return nullptr;
+    if (root->objectName() == objectName)
+        return root;
+    return root->findChild<QQuickItem *>(objectName);
+}
+
+void QuickViewHarness::click(QQuickItem *item) const
+{
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, centre.toPoint());
+}

@@ -41,6 +41,9 @@ struct RoundTripCase {
     EncodableValue value;
 };
 
+// Names the case instead of dumping its bytes into the test name.
+void PrintTo(const RoundTripCase &c, std::ostream *os) { *os << c.name; }
+
 class RoundTrip : public testing::TestWithParam<RoundTripCase> {};
 
 TEST_P(RoundTrip, DecodesToTheSameValue)
@@ -104,6 +107,9 @@ struct FrameCase {
     EncodableValue value;
     Bytes frame;
 };
+
+// Names the case instead of dumping its bytes into the test name.
+void PrintTo(const FrameCase &c, std::ostream *os) { *os << c.name; }
 
 class ExactFrame : public testing::TestWithParam<FrameCase> {};
 
@@ -180,6 +186,9 @@ struct BadFrameCase {
     std::string name;
     Bytes frame;
 };
+
+// Names the case instead of dumping its bytes into the test name.
+void PrintTo(const BadFrameCase &c, std::ostream *os) { *os << c.name; }
 
 class BadFrame : public testing::TestWithParam<BadFrameCase> {};
 

@@ -2,22 +2,13 @@
 
 #include <gtest/gtest.h>
 
-using namespace engine;
-using Bytes = std::vector<uint8_t>;
+#include "test_bytes.h"
 
-namespace {
-Bytes frame(std::initializer_list<int> values)
-{
-    Bytes out;
-    for (int v : values)
-        out.push_back(static_cast<uint8_t>(v));
-    return out;
-}
-} // namespace
+using namespace engine;
 
 TEST(MethodCodec, CallIsNameThenArguments)
 {
-    const Bytes expected = frame({7, 4, 'o', 'p', 'e', 'n', 13, 0});
+    const Bytes expected = bytesOf({7, 4, 'o', 'p', 'e', 'n', 13, 0});
     EXPECT_EQ(StandardMethodCodec::encodeMethodCall({"open", EncodableValue(EncodableMap{})}), expected);
 
     const MethodCall call = StandardMethodCodec::decodeMethodCall(expected);
@@ -28,16 +19,16 @@ TEST(MethodCodec, CallIsNameThenArguments)
 TEST(MethodCodec, CallWithoutArgumentsHasNullArguments)
 {
     EXPECT_EQ(StandardMethodCodec::encodeMethodCall({"windowClosed", {}}),
-              frame({7, 12, 'w', 'i', 'n', 'd', 'o', 'w', 'C', 'l', 'o', 's', 'e', 'd', 0}));
-    EXPECT_TRUE(StandardMethodCodec::decodeMethodCall(frame({7, 1, 'x'})).arguments.isNull());
+              bytesOf({7, 12, 'w', 'i', 'n', 'd', 'o', 'w', 'C', 'l', 'o', 's', 'e', 'd', 0}));
+    EXPECT_TRUE(StandardMethodCodec::decodeMethodCall(bytesOf({7, 1, 'x'})).arguments.isNull());
 }
 
 TEST(MethodCodec, EnvelopesAreByteExact)
 {
-    EXPECT_EQ(StandardMethodCodec::encodeSuccessEnvelope(EncodableValue()), frame({0, 0}));
-    EXPECT_EQ(StandardMethodCodec::encodeSuccessEnvelope(EncodableValue(true)), frame({0, 1}));
+    EXPECT_EQ(StandardMethodCodec::encodeSuccessEnvelope(EncodableValue()), bytesOf({0, 0}));
+    EXPECT_EQ(StandardMethodCodec::encodeSuccessEnvelope(EncodableValue(true)), bytesOf({0, 1}));
 
-    Bytes error = frame({1, 7, 8});
+    Bytes error = bytesOf({1, 7, 8});
     for (char c : std::string("bad_args"))
         error.push_back(static_cast<uint8_t>(c));
     error.insert(error.end(), {7, 21});
@@ -48,14 +39,14 @@ TEST(MethodCodec, EnvelopesAreByteExact)
 
     // An empty message travels as null.
     EXPECT_EQ(StandardMethodCodec::encodeErrorEnvelope({"x", "", EncodableValue(int32_t{1})}),
-              frame({1, 7, 1, 'x', 0, 3, 1, 0, 0, 0}));
+              bytesOf({1, 7, 1, 'x', 0, 3, 1, 0, 0, 0}));
 }
 
 TEST(MethodCodec, DecodesEveryKindOfReply)
 {
     EXPECT_TRUE(StandardMethodCodec::decodeEnvelope({}).isNotImplemented());
 
-    const MethodResponse ok = StandardMethodCodec::decodeEnvelope(frame({0, 7, 2, 'o', 'k'}));
+    const MethodResponse ok = StandardMethodCodec::decodeEnvelope(bytesOf({0, 7, 2, 'o', 'k'}));
     ASSERT_TRUE(ok.isSuccess());
     EXPECT_EQ(ok.value(), EncodableValue("ok"));
 
@@ -66,7 +57,7 @@ TEST(MethodCodec, DecodesEveryKindOfReply)
     EXPECT_EQ(failed.error().message, "Could not locate the Azan sound");
     EXPECT_EQ(failed.error().details, EncodableValue(2.5));
 
-    const MethodResponse nullMessage = StandardMethodCodec::decodeEnvelope(frame({1, 7, 1, 'e', 0, 0}));
+    const MethodResponse nullMessage = StandardMethodCodec::decodeEnvelope(bytesOf({1, 7, 1, 'e', 0, 0}));
     ASSERT_TRUE(nullMessage.isError());
     EXPECT_EQ(nullMessage.error().message, "");
 }
@@ -74,17 +65,17 @@ TEST(MethodCodec, DecodesEveryKindOfReply)
 TEST(MethodCodec, RejectsMalformedFrames)
 {
     const Bytes bad[] = {
-        frame({2, 0}),                // unknown envelope
-        frame({0}),                   // success without a value
-        frame({0, 0, 0}),             // success with trailing bytes
-        frame({1, 3, 1, 0, 0, 0, 0, 0}), // error code that is not text
-        frame({1, 7, 1, 'e', 3, 1, 0, 0, 0, 0}), // error message that is not text
-        frame({1, 7, 1, 'e', 0}),     // error without details
+        bytesOf({2, 0}),                // unknown envelope
+        bytesOf({0}),                   // success without a value
+        bytesOf({0, 0, 0}),             // success with trailing bytes
+        bytesOf({1, 3, 1, 0, 0, 0, 0, 0}), // error code that is not text
+        bytesOf({1, 7, 1, 'e', 3, 1, 0, 0, 0, 0}), // error message that is not text
+        bytesOf({1, 7, 1, 'e', 0}),     // error without details
     };
     for (const Bytes &b : bad)
         EXPECT_THROW(StandardMethodCodec::decodeEnvelope(b), CodecError);
 
     EXPECT_THROW(StandardMethodCodec::decodeMethodCall({}), CodecError);
-    EXPECT_THROW(StandardMethodCodec::decodeMethodCall(frame({0, 0})), CodecError);       // name is null
-    EXPECT_THROW(StandardMethodCodec::decodeMethodCall(frame({7, 1, 'x', 0, 0})), CodecError); // trailing
+    EXPECT_THROW(StandardMethodCodec::decodeMethodCall(bytesOf({0, 0})), CodecError);       // name is null
+    EXPECT_THROW(StandardMethodCodec::decodeMethodCall(bytesOf({7, 1, 'x', 0, 0})), CodecError); // trailing
 }

@@ -6,18 +6,11 @@
 #include <cstring>
 #include <limits>
 
+#include "test_bytes.h"
+
 using namespace engine;
-using Bytes = std::vector<uint8_t>;
 
 namespace {
-
-Bytes bytesOf(std::initializer_list<int> values)
-{
-    Bytes out;
-    for (int v : values)
-        out.push_back(static_cast<uint8_t>(v));
-    return out;
-}
 
 Bytes concat(Bytes a, const Bytes &b)
 {

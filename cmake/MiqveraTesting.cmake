@@ -9,12 +9,18 @@ else()
   find_package(GTest REQUIRED)
 endif()
 
-# miqvera_add_gtest(<target> LABEL <label> SOURCES <files...> LIBS <libs...>)
+# miqvera_add_gtest(<target> [QT] LABEL <label> SOURCES <files...> LIBS <libs...>)
 # One test executable; each test case becomes a ctest test with the label.
+# QT: the tests run inside a QGuiApplication (offscreen) with the helpers of
+# tests/support.
 function(miqvera_add_gtest target)
-  cmake_parse_arguments(ARG "" "LABEL" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "QT" "LABEL" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
   add_executable(${target} ${ARG_SOURCES})
-  target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main)
+  if(ARG_QT)
+    target_link_libraries(${target} PRIVATE ${ARG_LIBS} qt_test_support GTest::gmock)
+  else()
+    target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main)
+  endif()
   miqvera_warnings(${target})
   # Everything of the mingw build runs under Wine and is labelled host.
   if(CMAKE_CROSSCOMPILING)

@@ -56,18 +56,15 @@ int main(int argc, char *argv[])
 
     QQmlApplicationEngine qmlEngine;
     app::AppLauncher launcher(qmlEngine, messengers.appSide());
-    if (!launcher.start(options.edition)) {
-        std::fprintf(stderr, "the application could not start:\n%s\n", qPrintable(launcher.errorText()));
-        return 1;
-    }
-
-    if (!options.screenshotPath.isEmpty()) {
-        auto *window = qobject_cast<QQuickWindow *>(qmlEngine.rootObjects().constFirst());
+    QObject::connect(&launcher, &app::AppLauncher::windowShown, &application, [&](QQuickWindow *window) {
         if (!window) {
-            std::fprintf(stderr, "the root object is not a window\n");
-            return 1;
+            std::fprintf(stderr, "the application could not show a window\n");
+            QCoreApplication::exit(1);
+            return;
         }
-        saveFirstFrame(window, options.screenshotPath);
-    }
+        if (!options.screenshotPath.isEmpty())
+            saveFirstFrame(window, options.screenshotPath);
+    });
+    launcher.start(options.edition);
     return application.exec();
 }

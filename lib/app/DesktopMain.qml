@@ -16,4 +16,7 @@ Window {
     DesktopPlaceholderPage {
         anchors.fill: parent
     }
+
+    SnackBarOverlay {}
+    ToastOverlay {}
 }

@@ -13,4 +13,7 @@ Window {
     PhonePlaceholderPage {
         anchors.fill: parent
     }
+
+    SnackBarOverlay {}
+    ToastOverlay {}
 }

@@ -4,6 +4,9 @@
 #include <QMetaObject>
 #include <QQmlApplicationEngine>
 
+#include "app/bootstrap.h"
+#include "asset_bundle/asset_bundle.h"
+
 namespace app {
 
 AppLauncher::AppLauncher(QQmlApplicationEngine &engine, engine::BinaryMessenger &hostMessenger)
@@ -11,26 +14,24 @@ AppLauncher::AppLauncher(QQmlApplicationEngine &engine, engine::BinaryMessenger 
 {
 }
 
-QUrl AppLauncher::rootUrl(Edition edition)
+AppLauncher::~AppLauncher()
 {
-    return QUrl(edition == Edition::Phone ? QStringLiteral("qrc:/Miqvera/app/PhoneMain.qml")
-                                          : QStringLiteral("qrc:/Miqvera/app/DesktopMain.qml"));
+    if (AssetBundle::shared() == m_assets.get())
+        AssetBundle::setShared(nullptr);
 }
 
-bool AppLauncher::start(Edition edition)
+void AppLauncher::start(Edition edition)
 {
-    QStringList warnings;
-    auto connection = QObject::connect(&m_engine, &QQmlEngine::warnings, [&warnings](const QList<QQmlError> &errors) {
-        for (const QQmlError &error : errors)
-            warnings << error.toString();
-    });
-    m_engine.load(rootUrl(edition));
-    QObject::disconnect(connection);
-    if (m_engine.rootObjects().isEmpty()) {
-        m_errorText = warnings.isEmpty() ? QStringLiteral("the root view could not be loaded") : warnings.join('\n');
-        return false;
-    }
-    return true;
+    m_assets = std::make_unique<AssetBundle>(AssetBundle::defaultRoot());
+    AssetBundle::setShared(m_assets.get());
+
+    BootstrapOptions options;
+    options.edition = edition;
+    options.dataFolder = BootstrapOptions::defaultDataFolder();
+    options.assets = m_assets.get();
+    m_bootstrap = std::make_unique<Bootstrap>(m_engine, options);
+    connect(m_bootstrap.get(), &Bootstrap::rootShown, this, &AppLauncher::windowShown);
+    m_bootstrap->bootstrap();
 }
 
 engine::Dispatcher queuedOnEventLoop()

@@ -1,34 +1,39 @@
 #pragma once
 
-#include <QString>
-#include <QUrl>
+#include <QObject>
+#include <QQuickWindow>
 
+#include <memory>
+
+#include "app/app_edition.h"
 #include "engine/binary_messenger.h"
 
+class AssetBundle;
+class Bootstrap;
 class QQmlApplicationEngine;
 
 namespace app {
 
-enum class Edition { Desktop, Phone };
-
-// Starts the application library inside a QML engine: loads the root of the
-// chosen edition. The messenger carries the method channels to the host; it
-// must outlive the engine.
-class AppLauncher {
+// Starts the application library inside a QML engine: runs start-up, which
+// ends by showing the edition's root. The messenger carries the method
+// channels to the host; it must outlive the launcher.
+class AppLauncher : public QObject {
+    Q_OBJECT
 public:
     AppLauncher(QQmlApplicationEngine &engine, engine::BinaryMessenger &hostMessenger);
+    ~AppLauncher() override;
 
-    // Returns false, with the reason in errorText(), when the root could not be
-    // loaded.
-    bool start(Edition edition);
-    QString errorText() const { return m_errorText; }
+    void start(Edition edition);
 
-    static QUrl rootUrl(Edition edition);
+signals:
+    // The first window (the root, or the start-up error window) exists.
+    void windowShown(QQuickWindow *window);
 
 private:
     QQmlApplicationEngine &m_engine;
     engine::BinaryMessenger &m_hostMessenger;
-    QString m_errorText;
+    std::unique_ptr<AssetBundle> m_assets;
+    std::unique_ptr<Bootstrap> m_bootstrap;
 };
 
 // Runs messenger tasks on the Qt event loop of the calling thread, so that

@@ -1,0 +1,260 @@
+#include "app/bootstrap.h"
+
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+#include <QStandardPaths>
+
+#include "app/env_config.h"
+#include "app/register_dependencies.h"
+#include "app/root_providers.h"
+#include "app/service_locator.h"
+#include "asset_bundle/asset_bundle.h"
+#include "backend/backend_client.h"
+#include "box_store/box_store.h"
+#include "data/repositories/activity_tracker_repository.h"
+#include "data/repositories/bookmark_repository.h"
+#include "data/repositories/iqamah_repository.h"
+#include "data/services/content_pack_service.h"
+#include "data/services/crash_reporter.h"
+#include "domain/models/box_adapters.h"
+#include "preferences/preferences.h"
+#include "providers/home_variant.h"
+#include "utils/debug_print.h"
+#include "utils/timer_driver.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// The boxes every feature expects to find open.
+const char *const kBoxes[] = {"prayer_data",      "achievements",              "activity_tracker", "prayer_history",
+                              "achievement_notifications", "bookmarks",         "iqamah_data"};
+
+QString currentError() { return describeException(std::current_exception()); }
+
+// A failure that leaves the application without its stores or services.
+class StartupFailure : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+} // namespace
+
+QString BootstrapOptions::defaultDataFolder()
+{
+    const QString overridden = qEnvironmentVariable("MIQVERA_DATA_DIR");
+    if (!overridden.isEmpty())
+        return overridden;
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+}
+
+Bootstrap::Bootstrap(QQmlApplicationEngine &engine, BootstrapOptions options, QObject *parent)
+    : QObject(parent), m_engine(engine), m_options(std::move(options))
+{
+    if (!m_options.timers)
+        m_options.timers = &QtTimerDriver::instance();
+}
+
+Bootstrap::~Bootstrap()
+{
+    if (BoxStore::shared() == m_boxStore.get())
+        BoxStore::setShared(nullptr);
+    if (Preferences::shared() == m_preferences.get())
+        Preferences::setShared(nullptr);
+}
+
+void Bootstrap::bootstrap()
+{
+    // Nobody awaits the zone: it runs on by itself on the event loop.
+    guardedZone(_bootstrap());
+}
+
+QCoro::Task<> Bootstrap::guardedZone(QCoro::Task<> body)
+{
+    try {
+        co_await std::move(body);
+    } catch (const StartupFailure &failure) {
+        CrashReporter::recordFatal(QString::fromUtf8(failure.what()), QString());
+        showStartupError(QString::fromUtf8(failure.what()));
+    } catch (...) {
+        CrashReporter::recordFatal(currentError(), QString());
+    }
+}
+
+QCoro::Task<> Bootstrap::_bootstrap()
+{
+    QPointer<Bootstrap> self(this);
+    app::setCurrentEdition(m_options.edition);
+
+    // Fonts come from the application's own assets; nothing is downloaded at
+    // run time, so there is no switch to turn off here.
+
+    try {
+        EnvConfig::setShared(EnvConfig::load(*m_options.assets));
+    } catch (...) {
+        EnvConfig::setShared(EnvConfig());
+        debugPrint(QStringLiteral("⚠️ .env failed to load: ") + currentError());
+    }
+
+    openStores();
+
+    try {
+        co_await registerDependencies(sl);
+        if (m_options.afterRegistration)
+            m_options.afterRegistration(sl);
+    } catch (...) {
+        throw StartupFailure("The services could not be set up: " + currentError().toStdString());
+    }
+
+    try {
+        co_await sl.get<BookmarkRepository>()->seedDefaultsIfNeeded();
+    } catch (...) {
+        throw StartupFailure("The default bookmark categories could not be saved: " + currentError().toStdString());
+    }
+    if (!self)
+        co_return;
+
+    co_await readyContentPacks();
+    if (!self)
+        co_return;
+
+    initializeBackend();
+
+    try {
+        HomeVariant::load();
+    } catch (...) {
+        debugPrint(QStringLiteral("❌ HomeVariant load failed: ") + currentError());
+    }
+
+    runRoot();
+    registerPostFrameStart();
+}
+
+void Bootstrap::openStores()
+{
+    try {
+        m_boxStore = std::make_unique<BoxStore>(m_options.dataFolder);
+        BoxStore::setShared(m_boxStore.get());
+        registerBoxAdapters(*m_boxStore);
+        for (const char *name : kBoxes)
+            m_boxStore->openBox(QString::fromUtf8(name));
+    } catch (...) {
+        throw StartupFailure("The saved data could not be opened: " + currentError().toStdString());
+    }
+    try {
+        m_preferences = std::make_unique<Preferences>(m_options.dataFolder + QStringLiteral("/preferences.sqlite"));
+        Preferences::setShared(m_preferences.get());
+    } catch (...) {
+        throw StartupFailure("The settings could not be opened: " + currentError().toStdString());
+    }
+}
+
+QCoro::Task<> Bootstrap::readyContentPacks()
+{
+    try {
+        // Both packs start before either is awaited, so their work overlaps.
+        auto duas = sl.get<ContentPackService>(QStringLiteral("duasPack"));
+        auto quran = sl.get<ContentPackService>(QStringLiteral("quranPack"));
+        QCoro::Task<> duasReady = duas->ensureReady();
+        QCoro::Task<> quranReady = quran->ensureReady();
+        std::exception_ptr failure;
+        try {
+            co_await std::move(duasReady);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        try {
+            co_await std::move(quranReady);
+        } catch (...) {
+            if (!failure)
+                failure = std::current_exception();
+        }
+        if (failure)
+            std::rethrow_exception(failure);
+    } catch (...) {
+        debugPrint(QStringLiteral("❌ Content pack init failed: ") + currentError());
+    }
+}
+
+void Bootstrap::initializeBackend()
+{
+    const EnvConfig &config = EnvConfig::shared();
+    const auto url = config.get(QStringLiteral("SUPABASE_URL"));
+    const auto anonKey = config.get(QStringLiteral("SUPABASE_ANON_KEY"));
+    if (!url || !anonKey) {
+        debugPrint(QStringLiteral("❌ SUPABASE_URL or SUPABASE_ANON_KEY missing from .env - check asset bundling"));
+        return;
+    }
+    try {
+        BackendClient::instance().initialize(*url, *anonKey);
+    } catch (...) {
+        debugPrint(QStringLiteral("❌ Supabase init failed: ") + currentError());
+    }
+}
+
+void Bootstrap::runRoot()
+{
+    m_providers = std::make_unique<RootProviders>();
+    RootProviders::setCurrent(m_providers.get());
+    m_engine.load(app::rootUrl(m_options.edition));
+    const auto roots = m_engine.rootObjects();
+    m_window = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(roots.constLast());
+    if (!m_window)
+        throw StartupFailure("The main window could not be loaded.");
+    emit rootShown(m_window);
+}
+
+void Bootstrap::showStartupError(const QString &reason)
+{
+    m_failed = true;
+    m_engine.setInitialProperties({{QStringLiteral("reason"), reason}});
+    m_engine.load(QUrl(QStringLiteral("qrc:/Miqvera/app/StartupErrorWindow.qml")));
+    const auto roots = m_engine.rootObjects();
+    m_window = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(roots.constLast());
+    emit rootShown(m_window);
+}
+
+void Bootstrap::registerPostFrameStart()
+{
+    connect(
+        m_window, &QQuickWindow::frameSwapped, this, [this]() { guardedZone(_postFrameStart()); },
+        Qt::SingleShotConnection);
+}
+
+QCoro::Task<> Bootstrap::_postFrameStart()
+{
+    QPointer<Bootstrap> self(this);
+    // After the first frame, so the wait and the background work never
+    // delay the first screen.
+    co_await delay(*m_options.timers, 2500ms);
+    if (!self)
+        co_return;
+    auto activity = sl.get<ActivityTrackerRepository>();
+    activity->incrementAppOpenCount();
+    activity->getInstallDate();
+    co_await _initializeServicesInBackground();
+}
+
+QCoro::Task<> Bootstrap::_initializeServicesInBackground()
+{
+    QPointer<Bootstrap> self(this);
+    try {
+        co_await sl.get<ContentPackService>(QStringLiteral("duasPack"))->checkForUpdate();
+    } catch (...) {
+        debugPrint(QStringLiteral("❌ Content pack update check failed: ") + currentError());
+    }
+    co_await _step(QStringLiteral("iqamah live countdown"),
+                   []() -> QCoro::Task<> { co_await sl.get<IqamahRepository>()->syncLiveActivity(); });
+    debugPrint(QStringLiteral("✅ Background services initialized"));
+    if (self)
+        emit backgroundFinished();
+}
+
+QCoro::Task<> Bootstrap::_step(QString name, std::function<QCoro::Task<>()> action)
+{
+    try {
+        co_await action();
+    } catch (...) {
+        CrashReporter::recordNonFatal(currentError(), QString(), QStringLiteral("bootstrap step failed: ") + name);
+    }
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QObject>
+#include <QQuickWindow>
+#include <QPointer>
+#include <QString>
+
+#include <QCoroTask>
+
+#include <functional>
+#include <memory>
+
+#include "app/app_edition.h"
+
+class AssetBundle;
+class BoxStore;
+class Preferences;
+class QQmlApplicationEngine;
+class RootProviders;
+class ServiceLocator;
+class TimerDriver;
+
+struct BootstrapOptions {
+    app::Edition edition = app::Edition::Desktop;
+    // Where the box store and the preferences live.
+    QString dataFolder;
+    // The asset folder (".env", "assets/...").
+    AssetBundle *assets = nullptr;
+    // Arms the wait before the background start.
+    TimerDriver *timers = nullptr;
+    // Runs right after the locator is filled (tests replace services here).
+    std::function<void(ServiceLocator &)> afterRegistration;
+
+    // The application-data folder: MIQVERA_DATA_DIR, else the platform's.
+    static QString defaultDataFolder();
+};
+
+// The application library's start-up: configuration, box store, locator,
+// content packs, backend client, home variant, then the root; one frame later
+// the background start. Failures of ordinary input are printed and start-up
+// goes on; a failure that leaves the application without its stores or
+// services shows an error window with the reason instead of the root.
+class Bootstrap : public QObject {
+    Q_OBJECT
+public:
+    Bootstrap(QQmlApplicationEngine &engine, BootstrapOptions options, QObject *parent = nullptr);
+    ~Bootstrap() override;
+
+    // Starts _bootstrap in the guarded zone and returns; rootShown follows.
+    void bootstrap();
+
+    // The root window, or the start-up error window; null before.
+    QQuickWindow *window() const { return m_window; }
+    bool failed() const { return m_failed; }
+
+signals:
+    // The root (or the start-up error window) has been created.
+    void rootShown(QQuickWindow *window);
+    // The background steps have finished.
+    void backgroundFinished();
+
+private:
+    QCoro::Task<> _bootstrap();
+    QCoro::Task<> _postFrameStart();
+    QCoro::Task<> _initializeServicesInBackground();
+    QCoro::Task<> _step(QString name, std::function<QCoro::Task<>()> action);
+    QCoro::Task<> guardedZone(QCoro::Task<> body);
+
+    void openStores();
+    QCoro::Task<> readyContentPacks();
+    void initializeBackend();
+    void runRoot();
+    void showStartupError(const QString &reason);
+    void registerPostFrameStart();
+
+    QQmlApplicationEngine &m_engine;
+    BootstrapOptions m_options;
+    std::unique_ptr<BoxStore> m_boxStore;
+    std::unique_ptr<Preferences> m_preferences;
+    std::unique_ptr<RootProviders> m_providers;
+    QPointer<QQuickWindow> m_window;
+    bool m_failed = false;
+};

@@ -1,0 +1,125 @@
+#include "app/register_dependencies.h"
+
+#include "app/app_edition.h"
+#include "app/service_locator.h"
+#include "asset_bundle/asset_bundle.h"
+#include "data/repositories/achievement_notification_repository.h"
+#include "data/repositories/activity_tracker_repository.h"
+#include "data/repositories/auto_location_repository.h"
+#include "data/repositories/bookmark_repository.h"
+#include "data/repositories/buddy_repository.h"
+#include "data/repositories/community_repository.h"
+#include "data/repositories/cycle_tracking_repository.h"
+#include "data/repositories/dua_repository.h"
+#include "data/repositories/family_repository.h"
+#include "data/repositories/iqamah_repository.h"
+#include "data/repositories/nearby_masjids_repository.h"
+#include "data/repositories/notification_settings_repository.h"
+#include "data/repositories/permission_repository.h"
+#include "data/repositories/prayer_times_repository.h"
+#include "data/repositories/prayer_window_repository.h"
+#include "data/repositories/quran_reading_repository.h"
+#include "data/repositories/quran_repository.h"
+#include "data/repositories/smart_reminder_repository.h"
+#include "data/repositories/streak_repository.h"
+#include "data/repositories/tasbih_repository.h"
+#include "data/repositories/travel_mode_repository.h"
+#include "data/services/calendar/busy_time_source.h"
+#include "data/services/content_pack_service.h"
+#include "data/services/quran_audio_player.h"
+#include "data/services/quran_font_loader.h"
+#include "data/services/quran_reference_service.h"
+#include "data/services/quran_tafsir_service.h"
+
+namespace {
+
+template <typename T>
+void lazy(ServiceLocator &locator, const QString &name = {})
+{
+    locator.registerLazySingleton<T>([]() { return std::make_shared<T>(); }, name);
+}
+
+template <typename T, typename Storage>
+void lazyOver(ServiceLocator &locator)
+{
+    locator.registerLazySingleton<T>([l = &locator]() { return std::make_shared<T>(l->get<Storage>()); });
+}
+
+std::shared_ptr<DesktopCoordinateResolver> newCoordinateResolver()
+{
+    return std::make_shared<DesktopCoordinateResolver>(AssetBundle::shared());
+}
+
+} // namespace
+
+QCoro::Task<> registerDependencies(ServiceLocator &locator)
+{
+    // Factories keep a pointer to the locator: they run long after this returns.
+    ServiceLocator *const sl = &locator;
+
+    lazy<QuranReadingLocalStorage>(*sl);
+    sl->registerLazySingleton<QuranReadingRepository>([sl]() {
+        return std::make_shared<QuranReadingRepository>(sl->get<QuranReadingLocalStorage>(), SystemClock::instance());
+    });
+    lazy<TasbihLocalStorage>(*sl);
+    lazyOver<TasbihRepository, TasbihLocalStorage>(*sl);
+    lazy<IqamahLocalStorage>(*sl);
+    lazyOver<IqamahRepository, IqamahLocalStorage>(*sl);
+    lazy<BookmarkLocalStorage>(*sl);
+    lazyOver<BookmarkRepository, BookmarkLocalStorage>(*sl);
+    lazy<CycleLocalStorage>(*sl);
+    lazyOver<CycleTrackingRepository, CycleLocalStorage>(*sl);
+    lazy<TravelModeLocalStorage>(*sl);
+    lazyOver<TravelModeRepository, TravelModeLocalStorage>(*sl);
+    lazy<NearbyMasjidsRepository>(*sl);
+    lazy<CommunityRepository>(*sl);
+    lazy<BuddyRepository>(*sl);
+    lazy<FamilyRepository>(*sl);
+    // The two coordinate users get separate resolvers on purpose: each keeps
+    // its own loaded tables.
+    sl->registerLazySingleton<PrayerTimesRepository>(
+        []() { return std::make_shared<PrayerTimesRepository>(newCoordinateResolver()); });
+    lazy<PrayerWindowRepository>(*sl);
+    sl->registerLazySingleton<AutoLocationRepository>(
+        []() { return std::make_shared<AutoLocationRepository>(newCoordinateResolver()); });
+    lazy<PermissionRepository>(*sl);
+    lazy<StreakRepository>(*sl);
+    lazy<ActivityTrackerRepository>(*sl);
+    lazy<AchievementNotificationRepository>(*sl);
+    lazy<NotificationSettingsRepository>(*sl);
+    sl->registerLazySingleton<IcsBusyTimeSource>(
+        []() { return std::make_shared<IcsBusyTimeSource>(createCalendarLinkStore()); });
+    sl->registerLazySingleton<SmartReminderRepository>([sl]() {
+        if (app::isDesktopEdition()) {
+            // The desktop has neither rest-day nor completion data for the
+            // planner: no day is a rest day and no prayer is marked.
+            return std::make_shared<SmartReminderRepository>(
+                sl->get<IcsBusyTimeSource>(), [](const QDate &) { return false; },
+                [](const QDate &) { return QMap<QString, bool>(); });
+        }
+        return std::make_shared<SmartReminderRepository>(std::make_shared<UnsupportedBusyTimeSource>());
+    });
+    // The locator hands out the loader's own single instance, never a copy.
+    sl->registerLazySingleton<QuranFontLoader>(
+        []() { return std::shared_ptr<QuranFontLoader>(&QuranFontLoader::instance(), [](QuranFontLoader *) {}); });
+    lazy<QuranReferenceService>(*sl);
+    lazy<QuranTafsirService>(*sl);
+    sl->registerFactory<QuranAudioPlayer>([]() { return std::make_shared<QuranAudioPlayer>(); });
+    sl->registerLazySingleton<ContentPackService>(
+        []() {
+            return std::make_shared<ContentPackService>(ContentPackDescriptor{
+                QStringLiteral("duas"), QStringLiteral("assets/content_packs/duas.sqlite"), QStringLiteral("duas.sqlite")});
+        },
+        QStringLiteral("duasPack"));
+    sl->registerLazySingleton<ContentPackService>(
+        []() {
+            return std::make_shared<ContentPackService>(ContentPackDescriptor{
+                QStringLiteral("quran"), QStringLiteral("assets/content_packs/quran.sqlite"), QStringLiteral("quran.sqlite")});
+        },
+        QStringLiteral("quranPack"));
+    sl->registerLazySingleton<DuaRepository>(
+        [sl]() { return std::make_shared<DuaRepository>(sl->get<ContentPackService>(QStringLiteral("duasPack"))); });
+    sl->registerLazySingleton<QuranRepository>(
+        [sl]() { return std::make_shared<QuranRepository>(sl->get<ContentPackService>(QStringLiteral("quranPack"))); });
+    co_return;
+}

@@ -1,0 +1,60 @@
+#include "app/root_providers.h"
+
+#include "app/service_locator.h"
+#include "providers/ambient_provider.h"
+#include "providers/app_mode_provider.h"
+#include "providers/desktop_theme_provider.h"
+#include "ui/features/desktop/view_models/today_view_model.h"
+
+namespace {
+RootProviders *&currentProviders()
+{
+    static RootProviders *providers = nullptr;
+    return providers;
+}
+} // namespace
+
+RootProviders::RootProviders() = default;
+RootProviders::~RootProviders()
+{
+    if (currentProviders() == this)
+        currentProviders() = nullptr;
+}
+
+DesktopThemeProvider *RootProviders::themeProvider()
+{
+    if (!m_theme)
+        m_theme = std::make_unique<DesktopThemeProvider>();
+    return m_theme.get();
+}
+
+AmbientProvider *RootProviders::ambientProvider()
+{
+    if (!m_ambient) {
+        m_ambient = std::make_unique<AmbientProvider>(sl.get<PrayerWindowRepository>());
+        m_ambient->refresh();
+        m_ambient->startAutoRefresh();
+    }
+    return m_ambient.get();
+}
+
+AppModeProvider *RootProviders::appModeProvider()
+{
+    if (!m_appMode) {
+        m_appMode = std::make_unique<AppModeProvider>(AppMode::standard);
+        m_appMode->load();
+    }
+    return m_appMode.get();
+}
+
+TodayViewModel *RootProviders::todayViewModel()
+{
+    if (!m_today) {
+        m_today = std::make_unique<TodayViewModel>();
+        m_today->load();
+    }
+    return m_today.get();
+}
+
+RootProviders *RootProviders::current() { return currentProviders(); }
+void RootProviders::setCurrent(RootProviders *providers) { currentProviders() = providers; }

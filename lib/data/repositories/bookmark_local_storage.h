@@ -1,0 +1,11 @@
+#pragma once
+
+class Box;
+
+// Access to the box "bookmarks"; it holds no state of its own.
+class BookmarkLocalStorage {
+public:
+    virtual ~BookmarkLocalStorage() = default;
+    // The open box; throws the box store's error when it is not open.
+    Box &box() const;
+};

@@ -1,0 +1,7 @@
+#pragma once
+
+// Storage of the rest periods.
+class CycleLocalStorage {
+public:
+    virtual ~CycleLocalStorage() = default;
+};

@@ -1,0 +1,7 @@
+#pragma once
+
+// Family Circle membership, invites and dashboards.
+class FamilyRepository {
+public:
+    virtual ~FamilyRepository() = default;
+};

@@ -1,0 +1,7 @@
+#pragma once
+
+// Search for masjids near the user.
+class NearbyMasjidsRepository {
+public:
+    virtual ~NearbyMasjidsRepository() = default;
+};

@@ -1,0 +1,7 @@
+#pragma once
+
+// Location and notification permissions.
+class PermissionRepository {
+public:
+    virtual ~PermissionRepository() = default;
+};

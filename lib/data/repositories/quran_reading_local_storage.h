@@ -1,0 +1,7 @@
+#pragma once
+
+// Storage of the Quran reader's progress and sessions.
+class QuranReadingLocalStorage {
+public:
+    virtual ~QuranReadingLocalStorage() = default;
+};

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+// Navigation requests from code outside the shell (notifications, widgets):
+// the request sets the current route and every listener is told, in the
+// order they registered.
+class NavigationService {
+public:
+    using Listener = std::function<void(const std::optional<QString> &route)>;
+
+    static void addListener(Listener listener);
+    static void requestNavigation(const std::optional<QString> &route);
+    static std::optional<QString> currentRoute();
+    // Leaves a breadcrumb and hands out the pending initial route once
+    // (nothing sets one, so it is always empty).
+    static std::optional<QString> getInitialRoute();
+
+    // Tests only: forget listeners and routes.
+    static void resetForTests();
+
+private:
+    static void _notifyListeners();
+};

@@ -1,0 +1,7 @@
+#include "data/services/quran_font_loader.h"
+
+QuranFontLoader &QuranFontLoader::instance()
+{
+    static QuranFontLoader loader;
+    return loader;
+}

@@ -1,0 +1,7 @@
+#pragma once
+
+// Topics and tajweed reference data of the Quran.
+class QuranReferenceService {
+public:
+    virtual ~QuranReferenceService() = default;
+};

@@ -1,0 +1,7 @@
+#pragma once
+
+// Loads tafsir texts, with a cache that starts empty.
+class QuranTafsirService {
+public:
+    virtual ~QuranTafsirService() = default;
+};

@@ -1,0 +1,18 @@
+#include "utils/prayer_utils.h"
+
+QString PrayerUtils::getPrayerDisplayName(const QString &prayer, QDate date)
+{
+    if (prayer == u"Dhuhr" && date.dayOfWeek() == Qt::Friday)
+        return QStringLiteral("Jummah");
+    return prayer;
+}
+
+QString PrayerUtils::getPrayerDisplayName(const QString &prayer, const QDateTime &dateTime)
+{
+    return getPrayerDisplayName(prayer, dateTime.date());
+}
+
+QString PrayerUtils::getPrayerDisplayNameNow(const QString &prayer)
+{
+    return getPrayerDisplayName(prayer, QDate::currentDate());
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+
+class PrayerUtils
+{
+public:
+    PrayerUtils() = delete;
+
+    // "Jummah" for "Dhuhr" (exactly that spelling) on a Friday, else the name
+    // unchanged. A date-time's own calendar date decides the weekday.
+    static QString getPrayerDisplayName(const QString &prayer, QDate date);
+    static QString getPrayerDisplayName(const QString &prayer, const QDateTime &dateTime);
+    // The same for the current moment, in local time.
+    static QString getPrayerDisplayNameNow(const QString &prayer);
+};

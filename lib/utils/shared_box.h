@@ -1,0 +1,13 @@
+#pragma once
+
+#include "box_store/box_store.h"
+
+// An open box of the process's store; throws the store's error when the store
+// is not initialised or the box is not open.
+inline Box &sharedBox(const QString &name)
+{
+    BoxStore *store = BoxStore::shared();
+    if (!store)
+        throw BoxStoreError("the box store is not initialised");
+    return store->box(name);
+}

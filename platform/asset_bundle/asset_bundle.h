@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+
+#include <optional>
+
+// The application's asset folder, holding the paths as the application names
+// them ("assets/fonts/...", ".env"). The host reads files from the same
+// folder. Reads are cached; a path that leaves the folder is refused.
+class AssetBundle {
+public:
+    explicit AssetBundle(QString root);
+
+    QString root() const { return m_root; }
+    // Absent when the file does not exist, cannot be read or lies outside.
+    std::optional<QByteArray> loadBytes(const QString &path);
+    std::optional<QString> loadString(const QString &path);
+    // The absolute file path of an asset inside the folder, or empty.
+    QString filePath(const QString &path) const;
+
+    // "<executable folder>/data/app_assets", unless MIQVERA_ASSETS_DIR names another.
+    static QString defaultRoot();
+    // The process's bundle, set by start-up (and by tests). Null until then.
+    static AssetBundle *shared();
+    static void setShared(AssetBundle *bundle);
+
+private:
+    QString m_root;
+    QHash<QString, QByteArray> m_cache;
+};

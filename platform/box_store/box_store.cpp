@@ -1,0 +1,626 @@
+#include "box_store/box_store.h"
+
+#include "sqlite/sqlite_database.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QStringDecoder>
+#include <QtEndian>
+
+#include <bit>
+#include <cmath>
+#include <limits>
+
+// The stored form of an entry is exactly what writeValue writes; the layout
+// is fixed by box_type_adapter.h because record formats are defined in terms
+// of it. Every read is bounds-checked, so a damaged entry fails its box's open
+// with a BoxStoreError instead of reading past the end or looping on a bogus
+// count.
+
+namespace {
+
+// Deep enough for any value the app keeps; shallow enough that a hostile
+// entry cannot exhaust the stack while it is decoded.
+constexpr int kMaxDepth = 64;
+
+enum Tag : quint8 {
+    TagNull = 0,
+    TagInt = 1,
+    TagDouble = 2,
+    TagBool = 3,
+    TagString = 4,
+    TagStringList = 9,
+    TagList = 10,
+    TagMap = 11,
+    TagInt64 = 17,
+    TagDateTime = 18,
+    TagFirstRecord = 32,
+};
+
+constexpr int kMaxTypeId = 255 - TagFirstRecord;
+// Integers up to this magnitude are exact as a float64.
+constexpr qint64 kMaxExactInt = qint64(1) << 53;
+// The range of a Dart-style DateTime, in milliseconds either side of the epoch.
+constexpr double kMaxDateTimeMillis = 8.64e15;
+
+using AdaptersById = std::map<int, std::unique_ptr<BoxTypeAdapter>>;
+using AdaptersByValueType = std::map<int, const BoxTypeAdapter *>;
+
+class BlobWriter final : public BoxWriter {
+public:
+    BlobWriter(QByteArray &out, const AdaptersByValueType &adapters) : m_out(out), m_adapters(adapters) {}
+
+    void writeByte(quint8 value) override { m_out.append(char(value)); }
+    void writeInt(qint64 value) override { appendFloat64(double(value)); }
+    void writeDouble(double value) override { appendFloat64(value); }
+    void writeBool(bool value) override { writeByte(value ? 1 : 0); }
+    void writeString(const QString &value) override { appendText(value); }
+
+    void writeValue(const QVariant &value) override
+    {
+        if (m_depth > kMaxDepth)
+            throw BoxStoreError("the value is nested too deeply to be stored");
+        ++m_depth;
+        writeTagged(value);
+        --m_depth;
+    }
+
+private:
+    void writeTagged(const QVariant &value)
+    {
+        switch (value.metaType().id()) {
+        case QMetaType::UnknownType:
+        case QMetaType::Nullptr:
+            writeByte(TagNull);
+            return;
+        case QMetaType::Bool:
+            writeByte(TagBool);
+            writeBool(value.toBool());
+            return;
+        case QMetaType::Char:
+        case QMetaType::SChar:
+        case QMetaType::UChar:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Long:
+        case QMetaType::LongLong:
+            writeTaggedInt(value.toLongLong());
+            return;
+        case QMetaType::ULong:
+        case QMetaType::ULongLong: {
+            const qulonglong unsignedValue = value.toULongLong();
+            if (unsignedValue > qulonglong(std::numeric_limits<qint64>::max()))
+                throw BoxStoreError("an unsigned integer above the signed 64-bit range cannot be stored");
+            writeTaggedInt(qint64(unsignedValue));
+            return;
+        }
+        case QMetaType::Float:
+        case QMetaType::Double:
+            writeByte(TagDouble);
+            appendFloat64(value.toDouble());
+            return;
+        case QMetaType::QString:
+            writeByte(TagString);
+            appendText(value.toString());
+            return;
+        case QMetaType::QStringList: {
+            const QStringList list = value.toStringList();
+            writeByte(TagStringList);
+            appendLength(list.size());
+            for (const QString &item : list)
+                appendText(item);
+            return;
+        }
+        case QMetaType::QVariantList: {
+            const QVariantList list = value.toList();
+            writeByte(TagList);
+            appendLength(list.size());
+            for (const QVariant &item : list)
+                writeValue(item);
+            return;
+        }
+        case QMetaType::QVariantMap:
+            writeMap(value.toMap());
+            return;
+        case QMetaType::QVariantHash: {
+            // In key order like a map, so equal hashes give equal bytes.
+            const QVariantHash hash = value.toHash();
+            QVariantMap map;
+            for (auto it = hash.cbegin(); it != hash.cend(); ++it)
+                map.insert(it.key(), it.value());
+            writeMap(map);
+            return;
+        }
+        case QMetaType::QDateTime:
+            writeDateTime(value.toDateTime());
+            return;
+        default:
+            writeRecord(value);
+            return;
+        }
+    }
+
+    void appendFloat64(double value)
+    {
+        char bytes[8];
+        qToLittleEndian(std::bit_cast<quint64>(value), bytes);
+        m_out.append(bytes, 8);
+    }
+
+    void appendLength(qsizetype length)
+    {
+        if (quint64(length) > std::numeric_limits<quint32>::max())
+            throw BoxStoreError("a text or list too long to be stored");
+        char bytes[4];
+        qToLittleEndian(quint32(length), bytes);
+        m_out.append(bytes, 4);
+    }
+
+    void appendText(const QString &text)
+    {
+        const QByteArray utf8 = text.toUtf8();
+        appendLength(utf8.size());
+        m_out.append(utf8);
+    }
+
+    void writeTaggedInt(qint64 value)
+    {
+        if (value >= -kMaxExactInt && value <= kMaxExactInt) {
+            writeByte(TagInt);
+            appendFloat64(double(value));
+            return;
+        }
+        writeByte(TagInt64);
+        char bytes[8];
+        qToLittleEndian(value, bytes);
+        m_out.append(bytes, 8);
+    }
+
+    void writeMap(const QVariantMap &map)
+    {
+        writeByte(TagMap);
+        appendLength(map.size());
+        for (auto it = map.cbegin(); it != map.cend(); ++it) {
+            writeByte(TagString);
+            appendText(it.key());
+            writeValue(it.value());
+        }
+    }
+
+    void writeDateTime(const QDateTime &dateTime)
+    {
+        if (!dateTime.isValid())
+            throw BoxStoreError("an invalid date-time cannot be stored");
+        writeByte(TagDateTime);
+        appendFloat64(double(dateTime.toMSecsSinceEpoch()));
+        // Any other zone is kept as its instant and reads back as local time.
+        writeByte(dateTime.timeSpec() == Qt::UTC ? 1 : 0);
+    }
+
+    void writeRecord(const QVariant &value)
+    {
+        const auto found = m_adapters.find(value.metaType().id());
+        if (found == m_adapters.end()) {
+            const char *name = value.metaType().name();
+            throw BoxStoreError(QStringLiteral("no box adapter is registered for the type %1")
+                                    .arg(QString::fromLatin1(name ? name : "(unnamed)"))
+                                    .toStdString());
+        }
+        const BoxTypeAdapter &adapter = *found->second;
+        writeByte(quint8(TagFirstRecord + adapter.typeId()));
+        adapter.write(*this, value);
+    }
+
+    QByteArray &m_out;
+    const AdaptersByValueType &m_adapters;
+    int m_depth = 0;
+};
+
+class BlobReader final : public BoxReader {
+public:
+    BlobReader(const QByteArray &bytes, const AdaptersById &adapters)
+        : m_begin(bytes.constData()), m_pos(m_begin), m_end(m_begin + bytes.size()), m_adapters(adapters)
+    {
+    }
+
+    quint8 readByte() override
+    {
+        need(1);
+        return quint8(*m_pos++);
+    }
+
+    qint64 readInt() override { return toInteger(readFloat64()); }
+    double readDouble() override { return readFloat64(); }
+    bool readBool() override { return readByte() != 0; }
+    QString readString() override { return readText(); }
+
+    QVariant readValue() override
+    {
+        if (m_depth > kMaxDepth)
+            fail(QStringLiteral("values nested too deeply"));
+        ++m_depth;
+        QVariant value = readTagged();
+        --m_depth;
+        return value;
+    }
+
+    bool atEnd() const { return m_pos == m_end; }
+
+private:
+    [[noreturn]] void fail(const QString &what) const
+    {
+        throw BoxStoreError(
+            QStringLiteral("malformed stored value at byte %1: %2").arg(m_pos - m_begin).arg(what).toStdString());
+    }
+
+    quint64 remaining() const { return quint64(m_end - m_pos); }
+
+    void need(quint64 size) const
+    {
+        if (size > remaining())
+            throw BoxStoreError("Not enough bytes available.");
+    }
+
+    double readFloat64()
+    {
+        need(8);
+        const auto bits = qFromLittleEndian<quint64>(m_pos);
+        m_pos += 8;
+        return std::bit_cast<double>(bits);
+    }
+
+    quint32 readLength()
+    {
+        need(4);
+        const auto length = qFromLittleEndian<quint32>(m_pos);
+        m_pos += 4;
+        return length;
+    }
+
+    // A count of items that each take at least minimumBytes, checked against
+    // what is left before anything is allocated for it.
+    quint32 readCount(quint64 minimumBytes)
+    {
+        const quint32 count = readLength();
+        if (count > remaining() / minimumBytes)
+            throw BoxStoreError("Not enough bytes available.");
+        return count;
+    }
+
+    // Integers are stored as float64: truncated, and clamped to the 64-bit
+    // range, as the format's integers have always been read.
+    qint64 toInteger(double value) const
+    {
+        if (!std::isfinite(value))
+            fail(QStringLiteral("an integer that is not a finite number"));
+        if (value >= 9223372036854775808.0)
+            return std::numeric_limits<qint64>::max();
+        if (value < -9223372036854775808.0)
+            return std::numeric_limits<qint64>::min();
+        return qint64(value);
+    }
+
+    QString readText()
+    {
+        const quint32 size = readLength();
+        need(size);
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        QString text = decoder.decode(QByteArrayView(m_pos, qsizetype(size)));
+        if (decoder.hasError())
+            fail(QStringLiteral("a text that is not valid UTF-8"));
+        m_pos += size;
+        return text;
+    }
+
+    QVariant readTagged()
+    {
+        const quint8 tag = readByte();
+        switch (tag) {
+        case TagNull:
+            return {};
+        case TagInt:
+            return QVariant(toInteger(readFloat64()));
+        case TagDouble:
+            return readFloat64();
+        case TagBool:
+            return readBool();
+        case TagString:
+            return readText();
+        case TagStringList: {
+            const quint32 count = readCount(4);
+            QStringList list;
+            list.reserve(count);
+            for (quint32 i = 0; i < count; ++i)
+                list.append(readText());
+            return list;
+        }
+        case TagList: {
+            const quint32 count = readCount(1);
+            QVariantList list;
+            list.reserve(count);
+            for (quint32 i = 0; i < count; ++i)
+                list.append(readValue());
+            return list;
+        }
+        case TagMap: {
+            const quint32 count = readCount(2);
+            QVariantMap map;
+            for (quint32 i = 0; i < count; ++i) {
+                const QVariant key = readValue();
+                if (key.metaType().id() != QMetaType::QString)
+                    fail(QStringLiteral("a map key that is not a text"));
+                map.insert(key.toString(), readValue());
+            }
+            return map;
+        }
+        case TagInt64: {
+            need(8);
+            const auto value = qFromLittleEndian<qint64>(m_pos);
+            m_pos += 8;
+            return QVariant(value);
+        }
+        case TagDateTime: {
+            const double millis = readFloat64();
+            const bool utc = readBool();
+            if (!std::isfinite(millis) || std::abs(millis) > kMaxDateTimeMillis)
+                fail(QStringLiteral("a date-time out of range"));
+            return QDateTime::fromMSecsSinceEpoch(qint64(millis), utc ? Qt::UTC : Qt::LocalTime);
+        }
+        default:
+            break;
+        }
+        if (tag < TagFirstRecord) {
+            --m_pos;
+            fail(QStringLiteral("unknown value tag %1").arg(tag));
+        }
+        const int typeId = tag - TagFirstRecord;
+        const auto found = m_adapters.find(typeId);
+        if (found == m_adapters.end()) {
+            --m_pos;
+            fail(QStringLiteral("a record of type id %1, for which no adapter is registered").arg(typeId));
+        }
+        return found->second->read(*this);
+    }
+
+    const char *m_begin;
+    const char *m_pos;
+    const char *m_end;
+    const AdaptersById &m_adapters;
+    int m_depth = 0;
+};
+
+BoxStore *&sharedStore()
+{
+    static BoxStore *store = nullptr;
+    return store;
+}
+
+// Runs a database call, reporting its failure as the store's own error.
+template <typename Call>
+decltype(auto) storeCall(Call &&call)
+{
+    try {
+        return call();
+    } catch (const SqliteError &error) {
+        throw BoxStoreError(error.what());
+    }
+}
+
+enum KeyKind : qint64 { KeyInt = 0, KeyText = 1 };
+
+void bindKey(SqliteStatement &statement, int kindIndex, const BoxKey &key)
+{
+    if (key.isInt())
+        statement.bindInt(kindIndex, KeyInt).bindInt(kindIndex + 1, key.toInt());
+    else
+        statement.bindInt(kindIndex, KeyText).bindText(kindIndex + 1, key.toString());
+}
+
+QString describeKey(const BoxKey &key)
+{
+    return key.isInt() ? key.toString() : QLatin1Char('"') + key.toString() + QLatin1Char('"');
+}
+
+} // namespace
+
+// ---- Box -------------------------------------------------------------------
+
+Box::Box(BoxStore &store, QString name) : m_store(store), m_name(std::move(name)) {}
+
+QVariant Box::get(const BoxKey &key, const QVariant &defaultValue) const
+{
+    const auto found = m_entries.find(key);
+    return found == m_entries.end() ? defaultValue : found->second;
+}
+
+bool Box::containsKey(const BoxKey &key) const { return m_entries.find(key) != m_entries.end(); }
+
+void Box::put(const BoxKey &key, const QVariant &value)
+{
+    const QByteArray bytes = m_store.encode(value);
+    // Memory holds what a reopened store would read back (an int comes back
+    // as qint64, a QVariantHash as a map), so nothing behaves differently
+    // after a restart. Decoding before the write also means an adapter whose
+    // read does not match its write fails here, before anything is stored.
+    QVariant stored = m_store.decode(bytes);
+    m_store.writeEntry(m_name, key, bytes);
+    m_entries.insert_or_assign(key, std::move(stored));
+}
+
+void Box::remove(const BoxKey &key)
+{
+    m_store.deleteEntry(m_name, key);
+    m_entries.erase(key);
+}
+
+void Box::clear()
+{
+    m_store.deleteBox(m_name);
+    m_entries.clear();
+}
+
+std::vector<BoxKey> Box::keys() const
+{
+    std::vector<BoxKey> keys;
+    keys.reserve(m_entries.size());
+    for (const auto &entry : m_entries)
+        keys.push_back(entry.first);
+    return keys;
+}
+
+QVariantList Box::values() const
+{
+    QVariantList values;
+    values.reserve(qsizetype(m_entries.size()));
+    for (const auto &entry : m_entries)
+        values.append(entry.second);
+    return values;
+}
+
+// ---- BoxStore --------------------------------------------------------------
+
+BoxStore::BoxStore(const QString &folder)
+{
+    if (folder.isEmpty() || !QDir().mkpath(folder))
+        throw BoxStoreError(QStringLiteral("cannot create the box store folder %1").arg(folder).toStdString());
+    storeCall([&] {
+        m_db = std::make_unique<SqliteDatabase>(QDir(folder).filePath(QStringLiteral("boxes.sqlite")));
+        // Keys live in one column that keeps each value's own type (no
+        // declared type, so no affinity): an integer key 1 and a text key "1"
+        // stay distinct, and the kind makes that explicit.
+        m_db->exec("CREATE TABLE IF NOT EXISTS entries ("
+                   " box TEXT NOT NULL,"
+                   " kind INTEGER NOT NULL,"
+                   " key NOT NULL,"
+                   " value BLOB NOT NULL,"
+                   " PRIMARY KEY (box, kind, key)"
+                   ") WITHOUT ROWID");
+    });
+}
+
+BoxStore::~BoxStore()
+{
+    if (sharedStore() == this)
+        sharedStore() = nullptr;
+}
+
+void BoxStore::registerAdapter(std::unique_ptr<BoxTypeAdapter> adapter)
+{
+    if (!adapter)
+        throw BoxStoreError("a null box adapter cannot be registered");
+    const int typeId = adapter->typeId();
+    const QMetaType valueType = adapter->valueType();
+    // The type id shares the value's one tag byte with the built-in tags.
+    if (typeId < 0 || typeId > kMaxTypeId)
+        throw BoxStoreError(
+            QStringLiteral("box adapter type id %1 is outside 0..%2").arg(typeId).arg(kMaxTypeId).toStdString());
+    if (!valueType.isValid())
+        throw BoxStoreError(
+            QStringLiteral("box adapter type id %1 has no valid value type").arg(typeId).toStdString());
+    if (m_adapters.count(typeId))
+        throw BoxStoreError(QStringLiteral("box adapter type id %1 is already registered").arg(typeId).toStdString());
+    if (m_adaptersByValueType.count(valueType.id()))
+        throw BoxStoreError(QStringLiteral("a box adapter for the type %1 is already registered")
+                                .arg(QString::fromLatin1(valueType.name()))
+                                .toStdString());
+    m_adaptersByValueType.emplace(valueType.id(), adapter.get());
+    m_adapters.emplace(typeId, std::move(adapter));
+}
+
+bool BoxStore::isAdapterRegistered(int typeId) const { return m_adapters.count(typeId) != 0; }
+
+Box &BoxStore::openBox(const QString &name)
+{
+    if (const auto found = m_boxes.find(name); found != m_boxes.end())
+        return *found->second;
+
+    std::unique_ptr<Box> box(new Box(*this, name));
+    storeCall([&] {
+        auto query = m_db->prepare("SELECT kind, key, value FROM entries WHERE box = ?1");
+        query.bindText(1, name);
+        while (query.next()) {
+            const qint64 kind = query.columnInt(0);
+            const auto keyType = query.columnType(1);
+            if (!(kind == KeyInt && keyType == SqliteStatement::ColumnType::Integer)
+                && !(kind == KeyText && keyType == SqliteStatement::ColumnType::Text))
+                throw BoxStoreError(
+                    QStringLiteral("box \"%1\" holds a key of unknown kind %2").arg(name).arg(kind).toStdString());
+            const BoxKey key = kind == KeyInt ? BoxKey(query.columnInt(1)) : BoxKey(query.columnText(1));
+            try {
+                box->m_entries.emplace(key, decode(query.columnBlob(2)));
+            } catch (const BoxStoreError &error) {
+                throw BoxStoreError(QStringLiteral("box \"%1\", key %2: %3")
+                                        .arg(name, describeKey(key), QString::fromStdString(error.what()))
+                                        .toStdString());
+            }
+        }
+    });
+    Box &opened = *box;
+    m_boxes.emplace(name, std::move(box));
+    return opened;
+}
+
+bool BoxStore::isBoxOpen(const QString &name) const { return m_boxes.count(name) != 0; }
+
+Box &BoxStore::box(const QString &name)
+{
+    const auto found = m_boxes.find(name);
+    if (found == m_boxes.end())
+        throw BoxStoreError(QStringLiteral("box \"%1\" is not open").arg(name).toStdString());
+    return *found->second;
+}
+
+BoxStore *BoxStore::shared() { return sharedStore(); }
+
+void BoxStore::setShared(BoxStore *store) { sharedStore() = store; }
+
+QByteArray BoxStore::encode(const QVariant &value) const
+{
+    QByteArray bytes;
+    BlobWriter writer(bytes, m_adaptersByValueType);
+    writer.writeValue(value);
+    return bytes;
+}
+
+QVariant BoxStore::decode(const QByteArray &bytes) const
+{
+    BlobReader reader(bytes, m_adapters);
+    QVariant value = reader.readValue();
+    // An entry is one value; anything after it means the entry (or the
+    // adapter that read it) is not what was written.
+    if (!reader.atEnd())
+        throw BoxStoreError("malformed stored value: bytes left after the value");
+    return value;
+}
+
+void BoxStore::writeEntry(const QString &box, const BoxKey &key, const QByteArray &bytes)
+{
+    storeCall([&] {
+        auto statement = m_db->prepare("INSERT INTO entries (box, kind, key, value) VALUES (?1, ?2, ?3, ?4)"
+                                       " ON CONFLICT (box, kind, key) DO UPDATE SET value = excluded.value");
+        statement.bindText(1, box).bindBlob(4, bytes);
+        bindKey(statement, 2, key);
+        statement.run();
+    });
+}
+
+void BoxStore::deleteEntry(const QString &box, const BoxKey &key)
+{
+    storeCall([&] {
+        auto statement = m_db->prepare("DELETE FROM entries WHERE box = ?1 AND kind = ?2 AND key = ?3");
+        statement.bindText(1, box);
+        bindKey(statement, 2, key);
+        statement.run();
+    });
+}
+
+void BoxStore::deleteBox(const QString &box)
+{
+    storeCall([&] {
+        auto statement = m_db->prepare("DELETE FROM entries WHERE box = ?1");
+        statement.bindText(1, box);
+        statement.run();
+    });
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+class SqliteDatabase;
+
+class PreferencesError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The string-keyed preferences store: typed values (bool, integer, double,
+// text, list of texts) held in memory, so reads are cheap and writes visible
+// at once, and written through to an SQLite file, so a value survives the
+// process being killed right after the set returned.
+//
+// A getter answers nothing when the key is absent or holds another type.
+class Preferences {
+public:
+    // Throws PreferencesError when the file cannot be opened.
+    explicit Preferences(const QString &databasePath);
+    ~Preferences();
+    Preferences(const Preferences &) = delete;
+    Preferences &operator=(const Preferences &) = delete;
+
+    std::optional<bool> getBool(const QString &key) const;
+    std::optional<qint64> getInt(const QString &key) const;
+    std::optional<double> getDouble(const QString &key) const;
+    std::optional<QString> getString(const QString &key) const;
+    std::optional<QStringList> getStringList(const QString &key) const;
+    // The raw value (bool, qint64, double, QString or QStringList), or an
+    // invalid QVariant.
+    QVariant get(const QString &key) const;
+    bool containsKey(const QString &key) const;
+    QStringList keys() const;
+
+    // Each returns false (and keeps the old value) when the write failed.
+    bool setBool(const QString &key, bool value);
+    bool setInt(const QString &key, qint64 value);
+    bool setDouble(const QString &key, double value);
+    bool setString(const QString &key, const QString &value);
+    bool setStringList(const QString &key, const QStringList &value);
+    bool remove(const QString &key);
+    bool clear();
+
+    // The process's store, set by start-up (and by tests). Null until then.
+    static Preferences *shared();
+    static void setShared(Preferences *preferences);
+
+private:
+    bool store(const QString &key, const QVariant &value);
+
+    std::unique_ptr<SqliteDatabase> m_db;
+    QHash<QString, QVariant> m_values;
+};

@@ -1,0 +1,201 @@
+#include "sqlite/sqlite_database.h"
+
+#include <sqlite3.h>
+
+#include <utility>
+
+namespace {
+
+std::string describe(const QString &path, const char *what, const char *message)
+{
+    return QStringLiteral("%1 (%2): %3").arg(QString::fromUtf8(what), path, QString::fromUtf8(message)).toStdString();
+}
+
+} // namespace
+
+SqliteDatabase::SqliteDatabase(const QString &path) : m_path(path)
+{
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                                   nullptr);
+    if (rc != SQLITE_OK) {
+        const std::string message =
+            describe(path, "cannot open the database", m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc));
+        close();
+        throw SqliteError(message);
+    }
+    sqlite3_extended_result_codes(m_db, 1);
+    // Another process of the app (a second instance starting up) may hold the
+    // write lock for a moment; wait for it instead of failing the write.
+    sqlite3_busy_timeout(m_db, 5000);
+    try {
+        // Opening is lazy: the first statement is where a file that is not a
+        // database gets noticed, so it happens here rather than at first use.
+        exec("PRAGMA journal_mode=WAL");
+        exec("PRAGMA synchronous=NORMAL");
+    } catch (...) {
+        close();
+        throw;
+    }
+}
+
+SqliteDatabase::~SqliteDatabase() { close(); }
+
+void SqliteDatabase::close()
+{
+    for (auto &entry : m_cache)
+        sqlite3_finalize(entry.second.statement);
+    m_cache.clear();
+    if (m_db)
+        sqlite3_close_v2(m_db);
+    m_db = nullptr;
+}
+
+void SqliteDatabase::fail(const char *what) const { throw SqliteError(describe(m_path, what, sqlite3_errmsg(m_db))); }
+
+void SqliteDatabase::exec(const char *sql)
+{
+    if (sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+        fail(sql);
+}
+
+SqliteStatement SqliteDatabase::prepare(const char *sql)
+{
+    auto [it, inserted] = m_cache.try_emplace(sql);
+    CachedStatement &cached = it->second;
+    if (inserted) {
+        if (sqlite3_prepare_v3(m_db, sql, -1, SQLITE_PREPARE_PERSISTENT, &cached.statement, nullptr) != SQLITE_OK) {
+            m_cache.erase(it);
+            fail(sql);
+        }
+    }
+    if (!cached.inUse) {
+        cached.inUse = true;
+        return SqliteStatement(*this, cached.statement, &cached.inUse);
+    }
+    // The same SQL is still being stepped by an outer caller (a query run
+    // while iterating its own rows); give this caller a statement of its own.
+    sqlite3_stmt *statement = nullptr;
+    if (sqlite3_prepare_v2(m_db, sql, -1, &statement, nullptr) != SQLITE_OK)
+        fail(sql);
+    return SqliteStatement(*this, statement, nullptr);
+}
+
+SqliteStatement::SqliteStatement(SqliteDatabase &db, sqlite3_stmt *statement, bool *inUse)
+    : m_db(&db), m_statement(statement), m_inUse(inUse)
+{
+}
+
+SqliteStatement::SqliteStatement(SqliteStatement &&other) noexcept
+    : m_db(other.m_db), m_statement(std::exchange(other.m_statement, nullptr)),
+      m_inUse(std::exchange(other.m_inUse, nullptr))
+{
+}
+
+SqliteStatement::~SqliteStatement()
+{
+    if (!m_statement)
+        return;
+    if (m_inUse) {
+        sqlite3_reset(m_statement);
+        sqlite3_clear_bindings(m_statement);
+        *m_inUse = false;
+    } else {
+        sqlite3_finalize(m_statement);
+    }
+}
+
+void SqliteStatement::checkBind(int rc, int index) const
+{
+    if (rc != SQLITE_OK)
+        throw SqliteError(describe(m_db->path(), "cannot bind a parameter", sqlite3_errstr(rc)) + " (parameter "
+                          + std::to_string(index) + ")");
+}
+
+SqliteStatement &SqliteStatement::bindNull(int index)
+{
+    checkBind(sqlite3_bind_null(m_statement, index), index);
+    return *this;
+}
+
+SqliteStatement &SqliteStatement::bindInt(int index, qint64 value)
+{
+    checkBind(sqlite3_bind_int64(m_statement, index, value), index);
+    return *this;
+}
+
+SqliteStatement &SqliteStatement::bindDouble(int index, double value)
+{
+    checkBind(sqlite3_bind_double(m_statement, index, value), index);
+    return *this;
+}
+
+SqliteStatement &SqliteStatement::bindText(int index, const QString &value)
+{
+    const QByteArray utf8 = value.toUtf8();
+    checkBind(sqlite3_bind_text64(m_statement, index, utf8.constData(), sqlite3_uint64(utf8.size()), SQLITE_TRANSIENT,
+                                  SQLITE_UTF8),
+              index);
+    return *this;
+}
+
+SqliteStatement &SqliteStatement::bindBlob(int index, const QByteArray &value)
+{
+    // A zero-length blob bound from a null pointer would be stored as NULL;
+    // an empty value must read back as an empty blob.
+    const int rc = value.isEmpty() ? sqlite3_bind_zeroblob(m_statement, index, 0)
+                                   : sqlite3_bind_blob64(m_statement, index, value.constData(),
+                                                         sqlite3_uint64(value.size()), SQLITE_TRANSIENT);
+    checkBind(rc, index);
+    return *this;
+}
+
+bool SqliteStatement::next()
+{
+    const int rc = sqlite3_step(m_statement);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    m_db->fail(sqlite3_sql(m_statement));
+}
+
+void SqliteStatement::run()
+{
+    while (next()) {
+    }
+}
+
+SqliteStatement::ColumnType SqliteStatement::columnType(int column) const
+{
+    switch (sqlite3_column_type(m_statement, column)) {
+    case SQLITE_INTEGER:
+        return ColumnType::Integer;
+    case SQLITE_FLOAT:
+        return ColumnType::Float;
+    case SQLITE_TEXT:
+        return ColumnType::Text;
+    case SQLITE_BLOB:
+        return ColumnType::Blob;
+    default:
+        return ColumnType::Null;
+    }
+}
+
+qint64 SqliteStatement::columnInt(int column) const { return sqlite3_column_int64(m_statement, column); }
+
+double SqliteStatement::columnDouble(int column) const { return sqlite3_column_double(m_statement, column); }
+
+QString SqliteStatement::columnText(int column) const
+{
+    // The pointer first, then the size: asking for the text may convert the
+    // value and change its size.
+    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column));
+    return QString::fromUtf8(text, sqlite3_column_bytes(m_statement, column));
+}
+
+QByteArray SqliteStatement::columnBlob(int column) const
+{
+    const auto *bytes = static_cast<const char *>(sqlite3_column_blob(m_statement, column));
+    const int size = sqlite3_column_bytes(m_statement, column);
+    return bytes ? QByteArray(bytes, size) : QByteArray();
+}

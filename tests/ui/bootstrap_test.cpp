@@ -1,0 +1,198 @@
+#include <QDir>
+#include <QFile>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "app/bootstrap.h"
+#include "app/env_config.h"
+#include "app/service_locator.h"
+#include "asset_bundle/asset_bundle.h"
+#include "backend/backend_client.h"
+#include "data/repositories/activity_tracker_repository.h"
+#include "data/repositories/iqamah_repository.h"
+#include "data/services/content_pack_service.h"
+#include "debug_print_capture.h"
+#include "fake_time.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const char kFullEnv[] = "SUPABASE_URL=https://project.example.co\nSUPABASE_ANON_KEY=public-key\n";
+
+struct FailingPack : ContentPackService {
+    using ContentPackService::ContentPackService;
+    QCoro::Task<> ensureReady() override
+    {
+        throw std::runtime_error("pack database is corrupt");
+        co_return;
+    }
+};
+
+struct FailingIqamah : IqamahRepository {
+    FailingIqamah() : IqamahRepository(std::make_shared<IqamahLocalStorage>()) {}
+    QCoro::Task<> syncLiveActivity() override
+    {
+        throw std::runtime_error("no live activity");
+        co_return;
+    }
+};
+
+// One application start in a fresh process state, over folders that outlive
+// it so a second start sees what the first saved.
+class BootstrapTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        sl.reset();
+        BackendClient::instance().resetForTests();
+        EnvConfig::setShared(EnvConfig());
+        QDir(m_folders.path()).mkpath("assets");
+        QDir(m_folders.path()).mkpath("data");
+        m_assets = std::make_unique<AssetBundle>(m_folders.filePath("assets"));
+        AssetBundle::setShared(m_assets.get());
+    }
+    void TearDown() override
+    {
+        m_bootstrap.reset();
+        m_engine.reset();
+        AssetBundle::setShared(nullptr);
+        sl.reset();
+    }
+
+    void writeEnv(const QByteArray &text)
+    {
+        QFile file(m_folders.filePath("assets/.env"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+
+    // Starts the application and waits until its first window exists.
+    QQuickWindow *start(std::function<void(ServiceLocator &)> afterRegistration = {}, QString dataFolder = {})
+    {
+        m_bootstrap.reset();
+        m_engine = std::make_unique<QQmlApplicationEngine>();
+        BootstrapOptions options;
+        options.dataFolder = dataFolder.isEmpty() ? m_folders.filePath("data") : dataFolder;
+        options.assets = m_assets.get();
+        options.timers = &time;
+        options.afterRegistration = std::move(afterRegistration);
+        m_bootstrap = std::make_unique<Bootstrap>(*m_engine, options);
+        QSignalSpy shown(m_bootstrap.get(), &Bootstrap::rootShown);
+        m_bootstrap->bootstrap();
+        if (shown.isEmpty())
+            shown.wait(5000);
+        return m_bootstrap->window();
+    }
+
+    void waitForFirstFrame(QQuickWindow *window)
+    {
+        QSignalSpy frames(window, &QQuickWindow::frameSwapped);
+        window->requestUpdate();
+        ASSERT_TRUE(frames.wait(5000));
+        QCoreApplication::processEvents();
+    }
+
+    FakeTime time;
+    DebugPrintCapture printed;
+    QTemporaryDir m_folders;
+    std::unique_ptr<AssetBundle> m_assets;
+    std::unique_ptr<QQmlApplicationEngine> m_engine;
+    std::unique_ptr<Bootstrap> m_bootstrap;
+};
+
+} // namespace
+
+TEST_F(BootstrapTest, WithoutConfigurationTheRootStillRunsAndTheBackendIsSkipped)
+{
+    QQuickWindow *window = start();
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(m_bootstrap->failed());
+    EXPECT_EQ(window->objectName(), "desktopWindow");
+    ASSERT_EQ(printed.lines().size(), 2) << printed.lines().join('\n').toStdString();
+    EXPECT_TRUE(printed.lines()[0].startsWith("⚠️ .env failed to load: "));
+    EXPECT_EQ(printed.lines()[1], "❌ SUPABASE_URL or SUPABASE_ANON_KEY missing from .env - check asset bundling");
+    EXPECT_FALSE(BackendClient::instance().isInitialized());
+}
+
+TEST_F(BootstrapTest, OneMissingKeyPrintsOnlyTheBackendLine)
+{
+    writeEnv("SUPABASE_URL=https://project.example.co\n");
+    ASSERT_NE(start(), nullptr);
+    EXPECT_EQ(printed.lines(), QStringList{"❌ SUPABASE_URL or SUPABASE_ANON_KEY missing from .env - check asset bundling"});
+    EXPECT_FALSE(BackendClient::instance().isInitialized());
+}
+
+TEST_F(BootstrapTest, AContentPackFailureDoesNotStopTheRestOfStartUp)
+{
+    writeEnv(kFullEnv);
+    QQuickWindow *window = start([](ServiceLocator &locator) {
+        locator.setAllowReassignment(true);
+        locator.registerLazySingleton<ContentPackService>(
+            [] { return std::make_shared<FailingPack>(ContentPackDescriptor{"duas", "a", "b"}); }, "duasPack");
+    });
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(printed.lines(), QStringList{"❌ Content pack init failed: pack database is corrupt"});
+    EXPECT_TRUE(BackendClient::instance().isInitialized());
+    EXPECT_EQ(window->objectName(), "desktopWindow");
+}
+
+TEST_F(BootstrapTest, BackgroundStartWaitsTwoAndAHalfSecondsAfterTheFirstFrame)
+{
+    writeEnv(kFullEnv);
+    for (int run = 1; run <= 2; ++run) {
+        QQuickWindow *window = start();
+        ASSERT_NE(window, nullptr);
+        auto activity = sl.get<ActivityTrackerRepository>();
+        EXPECT_EQ(activity->appOpenCount(), run - 1);
+
+        time.advance(5000ms); // time before the first frame does not count
+        EXPECT_EQ(activity->appOpenCount(), run - 1);
+        waitForFirstFrame(window);
+        time.advance(2499ms);
+        EXPECT_EQ(activity->appOpenCount(), run - 1);
+        QSignalSpy finished(m_bootstrap.get(), &Bootstrap::backgroundFinished);
+        time.advance(1ms);
+        EXPECT_EQ(activity->appOpenCount(), run); // exactly one more per start
+        EXPECT_EQ(finished.count(), 1);
+        EXPECT_EQ(printed.lines().last(), "✅ Background services initialized");
+        sl.reset();
+    }
+}
+
+TEST_F(BootstrapTest, AFailingBackgroundStepIsReportedOnceAndTheRestGoesOn)
+{
+    writeEnv(kFullEnv);
+    QQuickWindow *window = start([](ServiceLocator &locator) {
+        locator.setAllowReassignment(true);
+        locator.registerLazySingleton<IqamahRepository>([] { return std::make_shared<FailingIqamah>(); });
+    });
+    ASSERT_NE(window, nullptr);
+    waitForFirstFrame(window);
+    time.advance(2500ms);
+    EXPECT_EQ(printed.count("⚠️ bootstrap step failed: "), 1);
+    EXPECT_TRUE(printed.lines().contains("⚠️ bootstrap step failed: iqamah live countdown: no live activity"));
+    EXPECT_EQ(printed.lines().last(), "✅ Background services initialized");
+}
+
+TEST_F(BootstrapTest, StoresThatCannotBeOpenedShowTheReasonInsteadOfABlankWindow)
+{
+    // A file where the data folder should be.
+    QFile blocker(m_folders.filePath("not_a_folder"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    QQuickWindow *window = start({}, m_folders.filePath("not_a_folder"));
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(m_bootstrap->failed());
+    EXPECT_EQ(window->objectName(), "startupErrorWindow");
+    auto *reason = window->findChild<QQuickItem *>("startupErrorReason");
+    ASSERT_NE(reason, nullptr);
+    EXPECT_TRUE(reason->property("text").toString().startsWith("The saved data could not be opened: "));
+    EXPECT_EQ(printed.count("🔥 Fatal: The saved data could not be opened"), 1);
+}

@@ -1,0 +1,55 @@
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "data/services/toast_service.h"
+#include "fake_time.h"
+#include "quick_view_harness.h"
+
+class ToastOverlayTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        toast.setTimerDriver(&time);
+        ASSERT_TRUE(harness.load(QUrl::fromLocalFile(UI_TEST_DATA "/ToastHost.qml"), {}, {800, 600}))
+            << harness.errors().join('\n').toStdString();
+    }
+    void TearDown() override
+    {
+        toast.remove();
+        toast.setTimerDriver(&QtTimerDriver::instance());
+    }
+    FakeTime time;
+    ToastService &toast = ToastService::instance();
+    QuickViewHarness harness;
+};
+
+TEST_F(ToastOverlayTest, ShowsThePillAtTheTopRightAndATapRemovesIt)
+{
+    QQuickItem *slot = harness.find("toast");
+    QQuickItem *pill = harness.find("toastPill");
+    ASSERT_TRUE(slot && pill);
+    EXPECT_FALSE(slot->isVisible());
+
+    toast.show("Reminder saved", Qt::darkGreen, IconData{0xE5CA, std::nullopt, std::nullopt});
+    EXPECT_TRUE(slot->isVisible());
+    EXPECT_EQ(harness.find("toastMessage")->property("text").toString(), "Reminder saved");
+    // Where the pill rests once it has slid in.
+    EXPECT_NEAR(slot->y(), 16, 0.5);
+    EXPECT_NEAR(slot->x() + slot->width(), 800 - 16, 0.5);
+
+    // Wait for the slide-in to settle before tapping the pill where it rests.
+    QTest::qWait(500);
+    harness.click(pill);
+    EXPECT_FALSE(toast.isVisible());
+    EXPECT_FALSE(slot->isVisible());
+}
+
+TEST_F(ToastOverlayTest, ALongMessageWrapsInsideFourHundredPixels)
+{
+    toast.show("Short", Qt::darkGreen, {});
+    const qreal oneLine = harness.find("toastPill")->height();
+    toast.show(QString("A reminder that is far too long for a single line of the pill ").repeated(3), Qt::darkGreen, {});
+    QQuickItem *pill = harness.find("toastPill");
+    EXPECT_LE(pill->width(), 400);
+    EXPECT_GT(pill->height(), oneLine * 1.5);
+}

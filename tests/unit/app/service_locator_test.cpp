@@ -1,0 +1,124 @@
+#include <QCoroTask>
+#include <gtest/gtest.h>
+
+#include "app/app_edition.h"
+#include "app/register_dependencies.h"
+#include "app/service_locator.h"
+#include "data/repositories/achievement_notification_repository.h"
+#include "data/repositories/activity_tracker_repository.h"
+#include "data/repositories/auto_location_repository.h"
+#include "data/repositories/bookmark_repository.h"
+#include "data/repositories/buddy_repository.h"
+#include "data/repositories/community_repository.h"
+#include "data/repositories/cycle_tracking_repository.h"
+#include "data/repositories/dua_repository.h"
+#include "data/repositories/family_repository.h"
+#include "data/repositories/iqamah_repository.h"
+#include "data/repositories/nearby_masjids_repository.h"
+#include "data/repositories/notification_settings_repository.h"
+#include "data/repositories/permission_repository.h"
+#include "data/repositories/prayer_times_repository.h"
+#include "data/repositories/prayer_window_repository.h"
+#include "data/repositories/quran_reading_repository.h"
+#include "data/repositories/quran_repository.h"
+#include "data/repositories/smart_reminder_repository.h"
+#include "data/repositories/streak_repository.h"
+#include "data/repositories/tasbih_repository.h"
+#include "data/repositories/travel_mode_repository.h"
+#include "data/services/content_pack_service.h"
+#include "data/services/quran_audio_player.h"
+#include "data/services/quran_font_loader.h"
+#include "data/services/quran_reference_service.h"
+#include "data/services/quran_tafsir_service.h"
+
+namespace {
+
+class ServiceLocatorTest : public testing::Test {
+protected:
+    void SetUp() override { QCoro::waitFor(registerDependencies(locator)); }
+    void TearDown() override { app::setCurrentEdition(app::Edition::Desktop); }
+    ServiceLocator locator;
+};
+
+template <typename T>
+void expectSameObject(ServiceLocator &locator)
+{
+    EXPECT_EQ(locator.get<T>(), locator.get<T>()) << typeid(T).name();
+}
+
+template <typename... T>
+void expectSameObjectOnEveryLookup(ServiceLocator &locator)
+{
+    (expectSameObject<T>(locator), ...);
+}
+
+} // namespace
+
+TEST_F(ServiceLocatorTest, EveryTypeButTheAudioPlayerIsOneObject)
+{
+    expectSameObjectOnEveryLookup<
+        QuranReadingLocalStorage, QuranReadingRepository, TasbihLocalStorage, TasbihRepository, IqamahLocalStorage,
+        IqamahRepository, BookmarkLocalStorage, BookmarkRepository, CycleLocalStorage, CycleTrackingRepository,
+        TravelModeLocalStorage, TravelModeRepository, NearbyMasjidsRepository, CommunityRepository, BuddyRepository,
+        FamilyRepository, PrayerTimesRepository, PrayerWindowRepository, AutoLocationRepository, PermissionRepository,
+        StreakRepository, ActivityTrackerRepository, AchievementNotificationRepository, NotificationSettingsRepository,
+        IcsBusyTimeSource, SmartReminderRepository, QuranFontLoader, QuranReferenceService, QuranTafsirService,
+        DuaRepository, QuranRepository>(locator);
+
+    EXPECT_NE(locator.get<QuranAudioPlayer>(), locator.get<QuranAudioPlayer>());
+    EXPECT_EQ(locator.get<QuranFontLoader>().get(), &QuranFontLoader::instance());
+}
+
+TEST_F(ServiceLocatorTest, TheTwoContentPacksAreDistinctAndNamed)
+{
+    auto duas = locator.get<ContentPackService>("duasPack");
+    auto quran = locator.get<ContentPackService>("quranPack");
+    EXPECT_NE(duas, quran);
+    EXPECT_EQ(duas->descriptor(), (ContentPackDescriptor{"duas", "assets/content_packs/duas.sqlite", "duas.sqlite"}));
+    EXPECT_EQ(quran->descriptor(), (ContentPackDescriptor{"quran", "assets/content_packs/quran.sqlite", "quran.sqlite"}));
+    EXPECT_FALSE(locator.isRegistered<ContentPackService>());
+    EXPECT_THROW(locator.get<ContentPackService>(), ServiceLocatorError);
+}
+
+TEST_F(ServiceLocatorTest, CoordinateUsersDoNotShareTheirResolver)
+{
+    EXPECT_NE(locator.get<PrayerTimesRepository>()->coordinateResolver(),
+              locator.get<AutoLocationRepository>()->coordinateResolver());
+}
+
+TEST_F(ServiceLocatorTest, DesktopSmartRemindersSeeNoRestDaysAndNoMarks)
+{
+    auto reminders = locator.get<SmartReminderRepository>();
+    ASSERT_TRUE(reminders->cycleDayTest() && reminders->completionLookup());
+    EXPECT_FALSE(reminders->cycleDayTest()(QDate(2026, 3, 1)));
+    EXPECT_TRUE(reminders->completionLookup()(QDate(2026, 3, 1)).isEmpty());
+    EXPECT_NE(dynamic_cast<IcsBusyTimeSource *>(&reminders->busyTimeSource()), nullptr);
+}
+
+TEST(ServiceLocator, PhoneSmartRemindersUseTheirOwnDefaults)
+{
+    app::setCurrentEdition(app::Edition::Phone);
+    ServiceLocator locator;
+    QCoro::waitFor(registerDependencies(locator));
+    auto reminders = locator.get<SmartReminderRepository>();
+    EXPECT_FALSE(reminders->cycleDayTest());
+    EXPECT_FALSE(reminders->completionLookup());
+    EXPECT_NE(dynamic_cast<UnsupportedBusyTimeSource *>(&reminders->busyTimeSource()), nullptr);
+    app::setCurrentEdition(app::Edition::Desktop);
+}
+
+TEST(ServiceLocator, AKeyIsRegisteredOnceAndBuiltLazily)
+{
+    ServiceLocator locator;
+    int built = 0;
+    locator.registerLazySingleton<StreakRepository>([&] {
+        ++built;
+        return std::make_shared<StreakRepository>();
+    });
+    EXPECT_EQ(built, 0);
+    EXPECT_THROW(locator.registerLazySingleton<StreakRepository>([] { return std::make_shared<StreakRepository>(); }),
+                 ServiceLocatorError);
+    locator.get<StreakRepository>();
+    locator.get<StreakRepository>();
+    EXPECT_EQ(built, 1);
+}

@@ -1,0 +1,291 @@
+#include "data/services/astronomy/prayer_instants.h"
+#include "data/services/prayer_time_calculator.h"
+#include "data/services/umm_al_qura_calendar.h"
+#include "scoped_time_zone.h"
+
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+using namespace std::chrono;
+using namespace std::chrono_literals;
+
+constexpr double kLondonLatitude = 51.5074;
+constexpr double kLondonLongitude = -0.1278;
+constexpr double kMakkahLatitude = 21.4225;
+constexpr double kMakkahLongitude = 39.8262;
+
+const QStringList kTimeKeys = {"fajr", "sunrise", "dhuhr", "asr", "maghrib", "isha"};
+
+QDateTime wallClock(const QVariant &text)
+{
+    return QDateTime::fromString(text.toString(), Qt::ISODate);
+}
+
+year_month_day civil(QDate date)
+{
+    return year{date.year()} / month{unsigned(date.month())} / day{unsigned(date.day())};
+}
+
+PrayerInstants instantsOf(double latitude, double longitude, QDate date, const CalculationParameters &parameters)
+{
+    const auto instants = computePrayerInstants({latitude, longitude}, civil(date), parameters);
+    if (!instants)
+        throw std::runtime_error("no day");
+    return *instants;
+}
+
+class PrayerTimeCalculatorTest : public ::testing::Test
+{
+protected:
+    ScopedTimeZone zone{"Europe/London"};
+};
+
+} // namespace
+
+TEST_F(PrayerTimeCalculatorTest, IdsOutsideTheTableComputeAsIsna)
+{
+    const QDate date(2025, 3, 1);
+    const PrayerDayMap isna =
+        PrayerTimeCalculator::calculatePrayerTimes("London", date, kLondonLatitude, kLondonLongitude, 2);
+    for (int id : {0, 6, -1, 16, 1000}) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(PrayerTimeCalculator::_getMethodFromId(id), PrayerTimeCalculator::_getMethodFromId(2));
+        EXPECT_EQ(PrayerTimeCalculator::calculatePrayerTimes("London", date, kLondonLatitude, kLondonLongitude, id),
+                  isna);
+    }
+}
+
+TEST_F(PrayerTimeCalculatorTest, FranceAndRussiaAreTheNeutralMethodWithTwoAngles)
+{
+    const CalculationParameters neutral = PrayerTimeCalculator::_angles(0.0, 0.0);
+    EXPECT_EQ(neutral, CalculationParameters{});
+    CalculationParameters france = neutral;
+    france.fajrAngle = 12.0;
+    france.ishaAngle = 12.0;
+    EXPECT_EQ(PrayerTimeCalculator::_getMethodFromId(12), france);
+    EXPECT_EQ(PrayerTimeCalculator::_getMethodFromId(14), PrayerTimeCalculator::_angles(16.0, 15.0));
+}
+
+TEST_F(PrayerTimeCalculatorTest, HanafiAsrMovesOnlyAsrAndLater)
+{
+    const struct
+    {
+        double latitude, longitude;
+        QDate date;
+        int method;
+    } cases[] = {
+        {kLondonLatitude, kLondonLongitude, QDate(2025, 3, 1), 2},
+        {kLondonLatitude, kLondonLongitude, QDate(2025, 6, 21), 3},
+        {kMakkahLatitude, kMakkahLongitude, QDate(2025, 12, 21), 4},
+        {-33.8688, 151.2093, QDate(2026, 7, 1), 15},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.date.toString(Qt::ISODate).toStdString());
+        const PrayerDayMap standard =
+            PrayerTimeCalculator::calculatePrayerTimes({}, c.date, c.latitude, c.longitude, c.method);
+        const PrayerDayMap hanafi =
+            PrayerTimeCalculator::calculatePrayerTimes({}, c.date, c.latitude, c.longitude, c.method, true);
+        for (const QString &key : standard.keys()) {
+            if (key != "asr") {
+                EXPECT_EQ(hanafi.value(key), standard.value(key)) << key.toStdString();
+            }
+        }
+        EXPECT_GT(wallClock(hanafi.value("asr")), wallClock(standard.value("asr")).addSecs(30 * 60));
+    }
+}
+
+// Ids 4 and 10: Isha is sunset plus 90 minutes, the same in Ramadan as any other month.
+TEST_F(PrayerTimeCalculatorTest, FixedIshaIsNinetyMinutesAfterTheUnadjustedSunsetAlsoInRamadan)
+{
+    const CalculationParameters plain = PrayerTimeCalculator::_angles(18.0, 18.0);
+    for (const QDate date : {QDate(2025, 3, 15), QDate(2026, 2, 25), QDate(2025, 7, 1)}) {
+        const bool ramadan = UmmAlQuraCalendar::fromGregorian(date).month == 9;
+        SCOPED_TRACE(date.toString(Qt::ISODate).toStdString() + (ramadan ? " (Ramadan)" : ""));
+        const Instant sunset = instantsOf(kMakkahLatitude, kMakkahLongitude, date, plain)[Prayer::Maghrib];
+        for (int id : {4, 10}) {
+            const PrayerInstants times =
+                instantsOf(kMakkahLatitude, kMakkahLongitude, date, PrayerTimeCalculator::_getMethodFromId(id));
+            EXPECT_EQ(times[Prayer::Isha] - sunset, duration<double>(90min)) << "id " << id;
+            const PrayerDayMap day =
+                PrayerTimeCalculator::calculatePrayerTimes({}, date, kMakkahLatitude, kMakkahLongitude, id);
+            EXPECT_EQ(wallClock(day.value("maghrib")).secsTo(wallClock(day.value("isha"))), 90 * 60) << "id " << id;
+        }
+    }
+    EXPECT_EQ(UmmAlQuraCalendar::fromGregorian(QDate(2025, 3, 15)).month, 9);
+}
+
+// Id 13 (Diyanet) against its own angles without the method's minutes.
+TEST_F(PrayerTimeCalculatorTest, DiyanetShiftsTheAstronomicalTimesByItsMinutes)
+{
+    const QDate date(2025, 8, 6);
+    const PrayerInstants plain =
+        instantsOf(41.0082, 28.9784, date, PrayerTimeCalculator::_angles(18.0, 17.0));
+    const PrayerInstants diyanet = instantsOf(41.0082, 28.9784, date, PrayerTimeCalculator::_getMethodFromId(13));
+    const std::pair<Prayer, minutes> shifts[] = {
+        {Prayer::Fajr, 0min}, {Prayer::Sunrise, -7min}, {Prayer::Dhuhr, 5min},
+        {Prayer::Asr, 4min},  {Prayer::Maghrib, 7min},  {Prayer::Isha, 0min},
+    };
+    for (const auto &[prayer, shift] : shifts)
+        EXPECT_EQ(diyanet[prayer] - plain[prayer], duration<double>(shift)) << int(prayer);
+}
+
+TEST(PrayerRoundingTest, HalfAMinuteAndMoreRoundsUp)
+{
+    const sys_days day = sys_days{2025y / March / 1};
+    const struct
+    {
+        duration<double> at;
+        seconds written;
+    } cases[] = {
+        {5h + 6min + 30s, 5h + 7min},
+        {5h + 6min + 29s, 5h + 6min},
+        {duration<double>(5h + 6min + 29s) + duration<double>(0.999), 5h + 6min},
+        {5h + 6min + 0s, 5h + 6min},
+        {23h + 59min + 30s, 24h},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(roundedToMinute(Instant{day} + c.at), sys_seconds{day} + c.written) << c.at.count();
+}
+
+// The day is written on the machine's clock, wherever the place is.
+TEST_F(PrayerTimeCalculatorTest, TimesAreWrittenInTheMachinesZone)
+{
+    const struct
+    {
+        QDate date;
+        int colomboAhead; // minutes Colombo is ahead of London that day
+    } cases[] = {{QDate(2025, 1, 15), 5 * 60 + 30}, {QDate(2025, 7, 1), 4 * 60 + 30}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.date.toString(Qt::ISODate).toStdString());
+        const PrayerDayMap inLondon =
+            PrayerTimeCalculator::calculatePrayerTimes("London", c.date, kLondonLatitude, kLondonLongitude, 3);
+        ScopedTimeZone colombo("Asia/Colombo");
+        const PrayerDayMap inColombo =
+            PrayerTimeCalculator::calculatePrayerTimes("London", c.date, kLondonLatitude, kLondonLongitude, 3);
+        EXPECT_EQ(inColombo.value("date"), inLondon.value("date"));
+        for (const QString &key : kTimeKeys) {
+            EXPECT_EQ(wallClock(inLondon.value(key)).secsTo(wallClock(inColombo.value(key))), c.colomboAhead * 60)
+                << key.toStdString();
+        }
+    }
+}
+
+TEST_F(PrayerTimeCalculatorTest, DayMapHasTheKeysInOrderAndTheCityOrLocal)
+{
+    const QDate date(2025, 3, 1);
+    const PrayerDayMap local = PrayerTimeCalculator::calculatePrayerTimes({}, date, kMakkahLatitude, kMakkahLongitude, 4);
+    EXPECT_EQ(local.keys(), QStringList({"date", "city", "fajr", "sunrise", "dhuhr", "asr", "maghrib", "isha", "hijri"}));
+    EXPECT_EQ(local.value("date"), "2025-03-01");
+    EXPECT_EQ(local.value("city"), "Local");
+    EXPECT_EQ(PrayerTimeCalculator::calculatePrayerTimes("Makkah", date, kMakkahLatitude, kMakkahLongitude, 4)
+                  .value("city"),
+              "Makkah");
+    EXPECT_EQ(PrayerTimeCalculator::calculatePrayerTimes(QString(""), date, kMakkahLatitude, kMakkahLongitude, 4)
+                  .value("city"),
+              "");
+    // Only the calendar date of a date-time counts.
+    EXPECT_EQ(PrayerTimeCalculator::calculatePrayerTimes({}, QDateTime(date, QTime(23, 59)), kMakkahLatitude,
+                                                         kMakkahLongitude, 4),
+              local);
+    EXPECT_EQ(local.value("hijri").value<OrderedVariantMap>(), PrayerTimeCalculator::getHijriDate(date));
+    for (const QString &key : kTimeKeys)
+        EXPECT_TRUE(QRegularExpression("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d$").match(local.value(key).toString()).hasMatch());
+}
+
+TEST(PrayerHijriTest, SubMapHasItsKeysInOrderWithEnglishNames)
+{
+    const OrderedVariantMap hijri = PrayerTimeCalculator::getHijriDate(QDate(2025, 3, 1));
+    EXPECT_EQ(hijri.keys(), QStringList({"date", "format", "day", "weekday", "month", "year", "designation"}));
+    EXPECT_EQ(hijri.value("date"), "1-9-1446");
+    EXPECT_EQ(hijri.value("format"), "DD-MM-YYYY");
+    EXPECT_EQ(hijri.value("day"), "1");
+    EXPECT_EQ(hijri.value("year"), "1446");
+    const auto weekday = hijri.value("weekday").value<OrderedVariantMap>();
+    EXPECT_EQ(weekday.keys(), QStringList({"en", "ar"}));
+    EXPECT_EQ(weekday.value("en"), "Saturday");
+    EXPECT_EQ(weekday.value("ar"), "Saturday");
+    const auto month = hijri.value("month").value<OrderedVariantMap>();
+    EXPECT_EQ(month.keys(), QStringList({"number", "en", "ar"}));
+    EXPECT_EQ(month.value("number"), 9);
+    EXPECT_EQ(month.value("number").typeId(), QMetaType::Int);
+    EXPECT_EQ(month.value("en"), "Ramadan");
+    EXPECT_EQ(month.value("ar"), "Ramadan");
+    const auto designation = hijri.value("designation").value<OrderedVariantMap>();
+    EXPECT_EQ(designation.keys(), QStringList({"abbreviated", "expanded"}));
+    EXPECT_EQ(designation.value("abbreviated"), "AH");
+    EXPECT_EQ(designation.value("expanded"), "Anno Hegirae");
+
+    const QStringList names = {"Muharram",        "Safar",           "Rabi' Al-Awwal", "Rabi' Al-Thani",
+                               "Jumada Al-Awwal", "Jumada Al-Thani", "Rajab",          "Sha'aban",
+                               "Ramadan",         "Shawwal",         "Dhu Al-Qi'dah",  "Dhu Al-Hijjah"};
+    for (int m = 1; m <= 12; ++m) {
+        const QDate first = UmmAlQuraCalendar::toGregorian({1447, m, 1});
+        const auto sub = PrayerTimeCalculator::getHijriDate(first);
+        EXPECT_EQ(sub.value("date"), QStringLiteral("1-%1-1447").arg(m));
+        EXPECT_EQ(sub.value("month").value<OrderedVariantMap>().value("en"), names[m - 1]);
+    }
+}
+
+TEST_F(PrayerTimeCalculatorTest, DatesOutsideTheUmmAlQuraTableFail)
+{
+    for (const QDate date : {QDate(1937, 3, 13), QDate(2077, 11, 17), QDate(2078, 1, 1), QDate(2078, 6, 1)}) {
+        EXPECT_THROW(PrayerTimeCalculator::calculatePrayerTimes({}, date, kMakkahLatitude, kMakkahLongitude, 4),
+                     HijriRangeError)
+            << date.toString(Qt::ISODate).toStdString();
+    }
+    for (const QDate date : {QDate(1937, 3, 14), QDate(2077, 11, 16)}) {
+        EXPECT_NO_THROW(PrayerTimeCalculator::calculatePrayerTimes({}, date, kMakkahLatitude, kMakkahLongitude, 4))
+            << date.toString(Qt::ISODate).toStdString();
+    }
+}
+
+// Polar day and night have no sunrise or sunset: no day, never a NaN text.
+TEST_F(PrayerTimeCalculatorTest, DaysWithoutSunriseOrSunsetFailCleanly)
+{
+    const struct
+    {
+        double latitude, longitude;
+        QDate date;
+    } cases[] = {
+        {69.6492, 18.9553, QDate(2025, 6, 21)},   // midnight sun
+        {69.6492, 18.9553, QDate(2025, 12, 21)},  // polar night
+        {-77.85, 166.67, QDate(2025, 12, 21)},    // southern midnight sun
+        {std::nan(""), 0.0, QDate(2025, 3, 1)},
+        {51.5, std::numeric_limits<double>::infinity(), QDate(2025, 3, 1)},
+    };
+    for (const auto &c : cases) {
+        for (int id : {2, 4, 7, 15}) {
+            EXPECT_THROW(PrayerTimeCalculator::calculatePrayerTimes({}, c.date, c.latitude, c.longitude, id),
+                         PrayerTimeError)
+                << c.latitude << " " << c.date.toString(Qt::ISODate).toStdString() << " id " << id;
+        }
+    }
+}
+
+// Where twilight lasts all night, Fajr and Isha fall on the middle of the night.
+TEST_F(PrayerTimeCalculatorTest, UnreachedTwilightFallsOnTheMiddleOfTheNight)
+{
+    const QDate date(2025, 6, 21);
+    const CalculationParameters karachi = PrayerTimeCalculator::_getMethodFromId(1);
+    const PrayerInstants today = instantsOf(kLondonLatitude, kLondonLongitude, date, karachi);
+    const PrayerInstants tomorrow = instantsOf(kLondonLatitude, kLondonLongitude, date.addDays(1), karachi);
+    const duration<double> night = tomorrow[Prayer::Sunrise] - today[Prayer::Maghrib];
+    EXPECT_EQ(today[Prayer::Fajr], today[Prayer::Sunrise] - night / 2.0);
+    EXPECT_EQ(today[Prayer::Isha], today[Prayer::Maghrib] + night / 2.0);
+}
+
+// Tehran's Maghrib is the Sun 4.5° down, after sunset.
+TEST_F(PrayerTimeCalculatorTest, TehranMaghribFollowsSunset)
+{
+    const QDate date(2025, 3, 1);
+    const PrayerInstants plain = instantsOf(35.6892, 51.3890, date, PrayerTimeCalculator::_angles(17.7, 14.0));
+    const PrayerInstants tehran = instantsOf(35.6892, 51.3890, date, PrayerTimeCalculator::_getMethodFromId(7));
+    EXPECT_GT(tehran[Prayer::Maghrib] - plain[Prayer::Maghrib], duration<double>(15min));
+    EXPECT_LT(tehran[Prayer::Maghrib], tehran[Prayer::Isha]);
+}

@@ -1,0 +1,236 @@
+// The calculator against reference times from an independent implementation
+// of the same published methods (12 cities × 112 dates × 14 method ids × both
+// Asr schools). Every instant must lie within 2 s of the reference's unrounded
+// instant and every written minute must equal the reference's; days the
+// reference marks "invalid" (no sunrise or sunset) must fail cleanly.
+//
+// MIQVERA_PRAYER_VECTORS and MIQVERA_PRAYER_VECTORS_SECONDS name other files in
+// the same columns (gzip or plain CSV) to check with the same rules.
+
+#include "data/services/astronomy/prayer_instants.h"
+#include "data/services/prayer_time_calculator.h"
+#include "scoped_time_zone.h"
+
+#include <QByteArrayList>
+#include <QHash>
+#include <QTimeZone>
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <iostream>
+
+namespace {
+
+using namespace std::chrono;
+
+constexpr double kToleranceSeconds = 2.0;
+constexpr std::array<const char *, kPrayerCount> kTimeColumns = {"fajr", "sunrise", "dhuhr", "asr", "maghrib", "isha"};
+
+struct VectorRow
+{
+    QByteArray key; // city, lat, lon, tz, date, method, hanafi as written
+    QByteArray city;
+    double latitude = 0;
+    double longitude = 0;
+    QByteArray zone;
+    QDate date;
+    int method = 0;
+    bool hanafi = false;
+    std::array<QByteArray, kPrayerCount> times;
+};
+
+QString pathFromEnvironment(const char *variable, const char *fallback)
+{
+    const QByteArray value = qgetenv(variable);
+    return value.isEmpty() ? QString::fromUtf8(fallback) : QString::fromLocal8Bit(value);
+}
+
+// Reads a gzip or plain CSV file into rows; zlib passes plain files through.
+std::vector<VectorRow> readVectors(const QString &path, QString *error)
+{
+    gzFile file = gzopen(path.toLocal8Bit().constData(), "rb");
+    if (!file) {
+        *error = "cannot open " + path;
+        return {};
+    }
+    std::vector<VectorRow> rows;
+    QHash<QByteArray, int> column;
+    char buffer[1024];
+    int lineNumber = 0;
+    while (gzgets(file, buffer, sizeof buffer)) {
+        ++lineNumber;
+        const QByteArray line = QByteArray(buffer).trimmed();
+        if (line.isEmpty())
+            continue;
+        const QByteArrayList fields = line.split(',');
+        if (column.isEmpty()) {
+            for (int i = 0; i < fields.size(); ++i)
+                column.insert(fields[i], i);
+            for (const char *name : {"city", "lat", "lon", "tz", "date", "method", "hanafi", "fajr", "sunrise",
+                                     "dhuhr", "asr", "maghrib", "isha"}) {
+                if (!column.contains(name)) {
+                    *error = QStringLiteral("%1: no column %2").arg(path, name);
+                    gzclose(file);
+                    return {};
+                }
+            }
+            continue;
+        }
+        if (fields.size() != column.size()) {
+            *error = QStringLiteral("%1:%2: %3 fields").arg(path).arg(lineNumber).arg(fields.size());
+            gzclose(file);
+            return {};
+        }
+        VectorRow row;
+        row.city = fields[column["city"]];
+        row.latitude = fields[column["lat"]].toDouble();
+        row.longitude = fields[column["lon"]].toDouble();
+        row.zone = fields[column["tz"]];
+        row.date = QDate::fromString(QString::fromLatin1(fields[column["date"]]), Qt::ISODate);
+        row.method = fields[column["method"]].toInt();
+        row.hanafi = fields[column["hanafi"]] == "1";
+        for (int i = 0; i < kPrayerCount; ++i)
+            row.times[std::size_t(i)] = fields[column[kTimeColumns[std::size_t(i)]]];
+        row.key = row.city + ',' + fields[column["lat"]] + ',' + fields[column["lon"]] + ',' + row.zone + ','
+                  + fields[column["date"]] + ',' + fields[column["method"]] + ',' + fields[column["hanafi"]];
+        rows.push_back(std::move(row));
+    }
+    gzclose(file);
+    return rows;
+}
+
+// Wall-clock "yyyy-MM-ddTHH:mm:ss" as seconds of a zone-less local time line,
+// so that comparing against it needs no guess at DST-ambiguous hours.
+std::optional<double> wallClockSeconds(const QByteArray &text)
+{
+    const QDateTime parsed = QDateTime::fromString(QString::fromLatin1(text), Qt::ISODate);
+    if (!parsed.isValid())
+        return std::nullopt;
+    const qint64 day = parsed.date().toJulianDay() - 2440588;
+    return double(day) * 86400.0 + parsed.time().msecsSinceStartOfDay() / 1000.0;
+}
+
+double wallClockSeconds(Instant instant, const QTimeZone &zone)
+{
+    const double utc = instant.time_since_epoch().count();
+    return utc + zone.offsetFromUtc(QDateTime::fromSecsSinceEpoch(qint64(std::floor(utc)), Qt::UTC));
+}
+
+QString describe(const VectorRow &row)
+{
+    return QStringLiteral("%1 %2 method %3%4").arg(QString::fromUtf8(row.city), row.date.toString(Qt::ISODate))
+        .arg(row.method)
+        .arg(row.hanafi ? " hanafi" : "");
+}
+
+} // namespace
+
+TEST(PrayerVectors, AgreeWithTheReferenceToTheMinuteAndWithinTwoSeconds)
+{
+    const QString minutesPath = pathFromEnvironment("MIQVERA_PRAYER_VECTORS", MIQVERA_DEFAULT_PRAYER_VECTORS);
+    const QString secondsPath =
+        pathFromEnvironment("MIQVERA_PRAYER_VECTORS_SECONDS", MIQVERA_DEFAULT_PRAYER_VECTORS_SECONDS);
+    QString error;
+    const std::vector<VectorRow> minuteRows = readVectors(minutesPath, &error);
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    const std::vector<VectorRow> secondRows = readVectors(secondsPath, &error);
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    ASSERT_FALSE(minuteRows.empty()) << minutesPath.toStdString() << " holds no rows";
+
+    QHash<QByteArray, const VectorRow *> secondsByKey;
+    for (const VectorRow &row : secondRows)
+        secondsByKey.insert(row.key, &row);
+
+    ScopedTimeZone processZone("UTC");
+    QByteArray currentZone;
+    QTimeZone zone;
+    QStringList failures;
+    int fullDays = 0, polarDays = 0, exactRows = 0, instantsCompared = 0;
+    double largestDifference = 0.0;
+
+    for (const VectorRow &row : minuteRows) {
+        if (row.zone != currentZone) {
+            currentZone = row.zone;
+            processZone.set(row.zone);
+            zone = QTimeZone(row.zone);
+        }
+        const bool referenceHasDay = std::none_of(row.times.begin(), row.times.end(),
+                                                  [](const QByteArray &t) { return t == "invalid"; });
+        CalculationParameters parameters = PrayerTimeCalculator::_getMethodFromId(row.method);
+        if (row.hanafi)
+            parameters.asrSchool = AsrSchool::Hanafi;
+        int y = 0, m = 0, d = 0;
+        row.date.getDate(&y, &m, &d);
+        const auto instants = computePrayerInstants({row.latitude, row.longitude},
+                                                    year{y} / month{unsigned(m)} / day{unsigned(d)}, parameters);
+
+        if (!referenceHasDay) {
+            ++polarDays;
+            bool failedCleanly = false;
+            try {
+                PrayerTimeCalculator::calculatePrayerTimes(QString::fromUtf8(row.city), row.date, row.latitude,
+                                                           row.longitude, row.method, row.hanafi);
+            } catch (const PrayerTimeError &) {
+                failedCleanly = true;
+            }
+            if (!failedCleanly || instants)
+                failures << describe(row) + ": the reference has no sunrise or sunset, but a day was computed";
+            else
+                ++exactRows;
+            continue;
+        }
+
+        ++fullDays;
+        if (!instants) {
+            failures << describe(row) + ": no day computed";
+            continue;
+        }
+        bool exact = true;
+        const PrayerDayMap day = PrayerTimeCalculator::calculatePrayerTimes(
+            QString::fromUtf8(row.city), row.date, row.latitude, row.longitude, row.method, row.hanafi);
+        const VectorRow *unrounded = secondsByKey.value(row.key);
+        if (!unrounded) {
+            failures << describe(row) + ": missing from " + secondsPath;
+            exact = false;
+        }
+        for (Prayer prayer : kPrayers) {
+            const auto i = std::size_t(prayer);
+            const QString written = day.value(QString::fromLatin1(kTimeColumns[i])).toString();
+            if (written.toLatin1() != row.times[i]) {
+                exact = false;
+                failures << QStringLiteral("%1 %2: wrote %3, reference %4 (unrounded %5)")
+                                .arg(describe(row), kTimeColumns[i], written, QString::fromLatin1(row.times[i]),
+                                     unrounded ? QString::fromLatin1(unrounded->times[i]) : QStringLiteral("?"));
+            }
+            if (!unrounded)
+                continue;
+            const std::optional<double> reference = wallClockSeconds(unrounded->times[i]);
+            if (!reference) {
+                failures << describe(row) + ": unreadable unrounded time " + QString::fromLatin1(unrounded->times[i]);
+                continue;
+            }
+            const double difference = wallClockSeconds((*instants)[prayer], zone) - *reference;
+            ++instantsCompared;
+            largestDifference = std::max(largestDifference, std::abs(difference));
+            if (std::abs(difference) > kToleranceSeconds) {
+                exact = false;
+                failures << QStringLiteral("%1 %2: %3 s from the unrounded reference %4")
+                                .arg(describe(row), kTimeColumns[i])
+                                .arg(difference, 0, 'f', 2)
+                                .arg(QString::fromLatin1(unrounded->times[i]));
+            }
+        }
+        if (exact)
+            ++exactRows;
+    }
+
+    std::cout << "Checked " << minuteRows.size() << " reference rows from " << minutesPath.toStdString() << ": "
+              << fullDays << " full days, " << polarDays << " days without sunrise or sunset; " << exactRows
+              << " rows agree exactly; " << instantsCompared << " instants compared, largest difference "
+              << largestDifference << " s." << std::endl;
+    EXPECT_EQ(failures.size(), 0) << failures.mid(0, 40).join('\n').toStdString();
+}

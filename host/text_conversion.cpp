@@ -14,3 +14,20 @@ std::wstring Utf8ToUtf16(const std::string &utf8)
     wide.resize(static_cast<size_t>(length) - 1);
     return wide;
 }
+
+std::string Utf16ToUtf8(const wchar_t *utf16)
+{
+    if (!utf16)
+        return {};
+    // WC_ERR_INVALID_CHARS makes an unpaired surrogate fail the conversion
+    // instead of slipping through as U+FFFD.
+    const int size = WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, utf16, -1, nullptr, 0, nullptr, nullptr);
+    if (size <= 1)
+        return {};
+    std::string utf8(static_cast<size_t>(size) - 1, '\0');
+    const int inputLength = static_cast<int>(wcslen(utf16));
+    if (WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, utf16, inputLength, utf8.data(), size - 1, nullptr,
+                            nullptr) == 0)
+        return {};
+    return utf8;
+}

@@ -1,5 +1,7 @@
 // The Linux runner: hosts the application library in a Qt Quick window, with a
-// messenger whose host side answers every call as an absent host would.
+// messenger whose host side answers every call as an absent host would; or,
+// with --host-port, as the engine of a Windows host that connects over the
+// loopback engine.
 
 #include <QGuiApplication>
 #include <QImage>
@@ -11,6 +13,7 @@
 
 #include "app/app_launcher.h"
 #include "engine/binary_messenger.h"
+#include "host_link.h"
 #include "runner_options.h"
 
 namespace {
@@ -46,7 +49,8 @@ int main(int argc, char *argv[])
 
     const RunnerOptions options = RunnerOptions::parse(QCoreApplication::arguments());
     if (!options.error.isEmpty()) {
-        std::fprintf(stderr, "%s\nusage: miqvera-runner [--phone] [--screenshot FILE]\n", qPrintable(options.error));
+        std::fprintf(stderr, "%s\nusage: miqvera-runner [--phone] [--screenshot FILE] [--host-port PORT]\n",
+                     qPrintable(options.error));
         return 2;
     }
 
@@ -54,17 +58,42 @@ int main(int argc, char *argv[])
     // the empty "not implemented" reply.
     engine::InProcessMessengerLink messengers(app::queuedOnEventLoop());
 
+    HostLink hostLink;
+    if (options.hostPort) {
+        if (!hostLink.listen(*options.hostPort)) {
+            std::fprintf(stderr, "cannot listen on 127.0.0.1:%u\n", static_cast<unsigned>(*options.hostPort));
+            return 1;
+        }
+        std::printf("waiting for the Windows host on 127.0.0.1:%u\n", static_cast<unsigned>(hostLink.port()));
+        std::fflush(stdout);
+    }
+
     QQmlApplicationEngine qmlEngine;
-    app::AppLauncher launcher(qmlEngine, messengers.appSide());
+    app::AppLauncher launcher(qmlEngine, options.hostPort ? static_cast<engine::BinaryMessenger &>(hostLink)
+                                                          : messengers.appSide());
     QObject::connect(&launcher, &app::AppLauncher::windowShown, &application, [&](QQuickWindow *window) {
         if (!window) {
             std::fprintf(stderr, "the application could not show a window\n");
             QCoreApplication::exit(1);
             return;
         }
+        if (options.hostPort) {
+            // The host shows its window after the first frame it asked for.
+            QObject::connect(window, &QQuickWindow::frameSwapped, &hostLink, &HostLink::frameDrawn);
+            QObject::connect(&hostLink, &HostLink::frameRequested, window, &QQuickWindow::requestUpdate);
+            window->requestUpdate();
+        }
         if (!options.screenshotPath.isEmpty())
             saveFirstFrame(window, options.screenshotPath);
     });
-    launcher.start(options.edition);
+    if (options.hostPort) {
+        // The host starts its engine, and so the application, and the
+        // application ends with the host.
+        QObject::connect(&hostLink, &HostLink::hostConnected, &application,
+                         [&]() { launcher.start(options.edition); });
+        QObject::connect(&hostLink, &HostLink::hostDisconnected, &application, []() { QCoreApplication::exit(0); });
+    } else {
+        launcher.start(options.edition);
+    }
     return application.exec();
 }

@@ -1,5 +1,25 @@
 #include "runner_options.h"
 
+namespace {
+
+// Decimal digits only, 0 to 65535.
+std::optional<quint16> parsePort(const QString &text)
+{
+    if (text.isEmpty() || text.size() > 5)
+        return std::nullopt;
+    uint port = 0;
+    for (const QChar c : text) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return std::nullopt;
+        port = port * 10 + static_cast<uint>(c.unicode() - '0');
+    }
+    if (port > 65535)
+        return std::nullopt;
+    return static_cast<quint16>(port);
+}
+
+} // namespace
+
 RunnerOptions RunnerOptions::parse(const QStringList &arguments)
 {
     RunnerOptions options;
@@ -13,6 +33,12 @@ RunnerOptions RunnerOptions::parse(const QStringList &arguments)
                 return options;
             }
             options.screenshotPath = arguments.at(++i);
+        } else if (argument == QLatin1String("--host-port")) {
+            options.hostPort = i + 1 < arguments.size() ? parsePort(arguments.at(++i)) : std::nullopt;
+            if (!options.hostPort) {
+                options.error = QStringLiteral("--host-port needs a port from 0 to 65535");
+                return options;
+            }
         } else {
             options.error = QStringLiteral("unknown argument: ") + argument;
             return options;

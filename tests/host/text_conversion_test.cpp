@@ -30,3 +30,22 @@ TEST(Utf8ToUtf16, ZeroByteEndsTheText)
 {
     EXPECT_EQ(Utf8ToUtf16(std::string("Fajr\0Isha", 9)), L"Fajr");
 }
+
+TEST(Utf16ToUtf8, ConvertsValidTextAndRejectsUnpairedSurrogates)
+{
+    const struct {
+        const wchar_t *utf16;
+        std::string expected;
+    } cases[] = {
+        {nullptr, ""},
+        {L"", ""},
+        {L"--start-in-tray", "--start-in-tray"},
+        {L"\u0627\u0644\u0641\u062C\u0631", "\xD8\xA7\xD9\x84\xD9\x81\xD8\xAC\xD8\xB1"},
+        {L"\U0001F54C", "\xF0\x9F\x95\x8C"},
+        {L"a\xD83D" L"b", ""}, // high surrogate without its pair
+        {L"\xDD4C", ""},        // low surrogate alone
+        {L"x\xD83D", ""},       // high surrogate at the end
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(Utf16ToUtf8(c.utf16), c.expected) << (c.utf16 ? c.expected : "null");
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <windows.h>
+
+#include <optional>
+
+// DWM attributes the frame theme sets. mingw's dwmapi.h lacks the newer ones.
+inline constexpr DWORD kDwmUseImmersiveDarkMode = 20;
+inline constexpr DWORD kDwmCaptionColor = 35;
+inline constexpr DWORD kDwmTextColor = 36;
+
+// What the windows ask of the desktop where the answer depends on the machine
+// or where Wine only pretends: Wine accepts every DWM attribute and shows
+// none, and its DPI is the prefix's one setting. Tests substitute their own
+// environment to see both branches of each rule.
+class DesktopEnvironment {
+public:
+    virtual ~DesktopEnvironment() = default;
+
+    // Effective DPI of a monitor.
+    virtual UINT MonitorDpi(HMONITOR monitor) = 0;
+    // DPI of the monitor the window is on.
+    virtual UINT WindowDpi(HWND window) = 0;
+    // The current user's AppsUseLightTheme; absent when it cannot be read.
+    virtual std::optional<DWORD> AppsUseLightTheme() = 0;
+    // DwmSetWindowAttribute with a 4-byte value (a BOOL or a COLORREF); no
+    // caller acts on its result.
+    virtual void SetWindowAttribute(HWND window, DWORD attribute, DWORD value) = 0;
+};
+
+// The real desktop.
+DesktopEnvironment &SystemDesktopEnvironment();

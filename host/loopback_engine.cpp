@@ -1,0 +1,368 @@
+#include "loopback_engine.h"
+
+#include <winsock2.h>
+#include <windows.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/standard_codec.h"
+#include "engine_view_window.h"
+#include "host_messages.h"
+#include "loopback_wire.h"
+#include "plugin_registrar.h"
+
+namespace {
+
+// Private to the view window, which receives the socket's events.
+constexpr UINT kSocketMessage = WM_APP + 1;
+constexpr size_t kReadChunkBytes = 64 * 1024;
+
+class WinsockSession {
+public:
+    WinsockSession()
+    {
+        WSADATA data{};
+        m_started = WSAStartup(MAKEWORD(2, 2), &data) == 0;
+    }
+    ~WinsockSession()
+    {
+        if (m_started)
+            WSACleanup();
+    }
+    WinsockSession(const WinsockSession &) = delete;
+    WinsockSession &operator=(const WinsockSession &) = delete;
+
+    bool started() const { return m_started; }
+
+private:
+    bool m_started = false;
+};
+
+class UniqueSocket {
+public:
+    UniqueSocket() = default;
+    ~UniqueSocket() { reset(); }
+    UniqueSocket(const UniqueSocket &) = delete;
+    UniqueSocket &operator=(const UniqueSocket &) = delete;
+
+    SOCKET get() const { return m_socket; }
+    bool valid() const { return m_socket != INVALID_SOCKET; }
+    void reset(SOCKET socket = INVALID_SOCKET)
+    {
+        if (m_socket != INVALID_SOCKET)
+            closesocket(m_socket);
+        m_socket = socket;
+    }
+
+private:
+    SOCKET m_socket = INVALID_SOCKET;
+};
+
+class LoopbackEngine final : public ViewController, public Engine, public EngineView, public ::engine::BinaryMessenger {
+public:
+    static std::unique_ptr<LoopbackEngine> Connect(uint16_t port, int width, int height);
+
+    // ViewController
+    Engine *GetEngine() override { return this; }
+    EngineView *GetView() override { return m_view ? this : nullptr; }
+    std::optional<LRESULT> HandleTopLevelWindowProc(HWND window, UINT message, WPARAM wparam,
+                                                    LPARAM lparam) override
+    {
+        return m_registrar->OfferTopLevelMessage(window, message, wparam, lparam);
+    }
+
+    // Engine
+    ::engine::BinaryMessenger &messenger() override { return *this; }
+    PluginRegistrar &registrar() override { return *m_registrar; }
+    void SetNextFrameCallback(std::function<void()> callback) override { m_nextFrame = std::move(callback); }
+    // The application draws with the Linux machine's fonts; Windows' font
+    // changes do not reach it.
+    void ReloadSystemFonts() override {}
+
+    // EngineView
+    HWND GetNativeWindow() const override { return m_view->handle(); }
+    void ForceRedraw() override
+    {
+        InvalidateRect(m_view->handle(), nullptr, FALSE);
+        Write({loopback::RecordKind::Redraw, 0, {}, {}});
+    }
+
+    // BinaryMessenger
+    void send(const std::string &channel, std::span<const uint8_t> message, ::engine::BinaryReply reply) override;
+    void setMessageHandler(const std::string &channel, ::engine::BinaryMessageHandler handler) override
+    {
+        if (handler)
+            m_handlers[channel] = std::move(handler);
+        else
+            m_handlers.erase(channel);
+    }
+
+private:
+    LoopbackEngine() = default;
+
+    bool OnSocketEvent(LPARAM lparam);
+    void ReadAvailable();
+    void Dispatch(loopback::Record record);
+    void Write(const loopback::Record &record);
+    void Flush();
+    void Disconnect();
+
+    WinsockSession m_winsock;
+    UniqueSocket m_socket;
+    std::vector<uint8_t> m_outgoing;
+    loopback::RecordReader m_reader;
+    std::map<std::string, ::engine::BinaryMessageHandler> m_handlers;
+    std::map<int64_t, ::engine::BinaryReply> m_pendingReplies;
+    int64_t m_nextMessageId = 1;
+    std::function<void()> m_nextFrame;
+    std::unique_ptr<EngineViewWindow> m_view;
+    std::unique_ptr<PluginRegistrar> m_registrar;
+    // Last, so it goes first: replies given later by handlers hold it weakly
+    // and are dropped once the engine is being destroyed.
+    std::shared_ptr<LoopbackEngine *> m_self;
+};
+
+std::unique_ptr<LoopbackEngine> LoopbackEngine::Connect(uint16_t port, int width, int height)
+{
+    std::unique_ptr<LoopbackEngine> engine(new LoopbackEngine());
+    if (!engine->m_winsock.started())
+        return nullptr;
+    engine->m_socket.reset(socket(AF_INET, SOCK_STREAM, IPPROTO_TCP));
+    if (!engine->m_socket.valid())
+        return nullptr;
+    // Only the loopback address: the port comes from the environment, and the
+    // channels must not reach another machine.
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (connect(engine->m_socket.get(), reinterpret_cast<const sockaddr *>(&address), sizeof(address)) != 0)
+        return nullptr;
+    const BOOL noDelay = TRUE;
+    setsockopt(engine->m_socket.get(), IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char *>(&noDelay),
+               sizeof(noDelay));
+
+    LoopbackEngine *self = engine.get();
+    engine->m_view = EngineViewWindow::Create({
+        .width = width,
+        .height = height,
+        .placeholderText = L"Miqvera is shown by the Linux runner",
+        .onPrivateMessage = [self](UINT message, WPARAM, LPARAM lparam) {
+            return message == kSocketMessage && self->OnSocketEvent(lparam);
+        },
+    });
+    if (!engine->m_view)
+        return nullptr;
+    // From here on the socket is non-blocking and its events arrive as
+    // messages on the UI thread, which also runs every handler.
+    if (WSAAsyncSelect(engine->m_socket.get(), engine->m_view->handle(), kSocketMessage,
+                       FD_READ | FD_WRITE | FD_CLOSE) != 0)
+        return nullptr;
+    engine->m_registrar = std::make_unique<PluginRegistrar>(*engine);
+    engine->m_self = std::make_shared<LoopbackEngine *>(self);
+    return engine;
+}
+
+void LoopbackEngine::send(const std::string &channel, std::span<const uint8_t> message, ::engine::BinaryReply reply)
+{
+    if (!m_socket.valid()) {
+        // The application is gone: nobody handles the message.
+        if (reply)
+            reply({});
+        return;
+    }
+    int64_t id = 0;
+    if (reply) {
+        id = m_nextMessageId++;
+        m_pendingReplies.emplace(id, std::move(reply));
+    }
+    Write({loopback::RecordKind::Message, id, channel, std::vector<uint8_t>(message.begin(), message.end())});
+}
+
+bool LoopbackEngine::OnSocketEvent(LPARAM lparam)
+{
+    if (WSAGETSELECTERROR(lparam) != 0) {
+        Disconnect();
+        return true;
+    }
+    switch (WSAGETSELECTEVENT(lparam)) {
+    case FD_READ:
+        ReadAvailable();
+        break;
+    case FD_WRITE:
+        Flush();
+        break;
+    case FD_CLOSE:
+        ReadAvailable();
+        Disconnect();
+        break;
+    }
+    return true;
+}
+
+void LoopbackEngine::ReadAvailable()
+{
+    if (!m_socket.valid())
+        return;
+    std::vector<uint8_t> chunk(kReadChunkBytes);
+    for (;;) {
+        const int received = recv(m_socket.get(), reinterpret_cast<char *>(chunk.data()),
+                                  static_cast<int>(chunk.size()), 0);
+        if (received > 0) {
+            m_reader.Append(std::span<const uint8_t>(chunk.data(), static_cast<size_t>(received)));
+            continue;
+        }
+        if (received < 0 && WSAGetLastError() == WSAEWOULDBLOCK)
+            break;
+        Disconnect();
+        break;
+    }
+    const std::weak_ptr<LoopbackEngine *> alive = m_self;
+    try {
+        while (auto record = m_reader.Next()) {
+            Dispatch(std::move(*record));
+            // A handler may have ended the window and with it this engine.
+            if (alive.expired())
+                return;
+        }
+    } catch (const ::engine::CodecError &error) {
+        std::fprintf(stderr, "Miqvera: the runner sent a malformed record (%s)\n", error.what());
+        Disconnect();
+    }
+}
+
+void LoopbackEngine::Dispatch(loopback::Record record)
+{
+    switch (record.kind) {
+    case loopback::RecordKind::Message: {
+        const int64_t id = record.id;
+        const auto handler = m_handlers.find(record.channel);
+        if (handler == m_handlers.end()) {
+            if (id != 0)
+                Write({loopback::RecordKind::Reply, id, {}, {}});
+            return;
+        }
+        std::weak_ptr<LoopbackEngine *> weakSelf = m_self;
+        ::engine::BinaryReply reply = [weakSelf, id](std::span<const uint8_t> bytes) {
+            const auto self = weakSelf.lock();
+            if (!self || id == 0)
+                return;
+            (*self)->Write({loopback::RecordKind::Reply, id, {}, std::vector<uint8_t>(bytes.begin(), bytes.end())});
+        };
+        // A copy: the handler may replace itself while it runs.
+        const ::engine::BinaryMessageHandler run = handler->second;
+        run(record.payload, std::move(reply));
+        return;
+    }
+    case loopback::RecordKind::Reply: {
+        const auto pending = m_pendingReplies.find(record.id);
+        if (pending == m_pendingReplies.end())
+            return;
+        const ::engine::BinaryReply reply = std::move(pending->second);
+        m_pendingReplies.erase(pending);
+        reply(record.payload);
+        return;
+    }
+    case loopback::RecordKind::Frame:
+        if (m_nextFrame) {
+            const std::function<void()> callback = std::move(m_nextFrame);
+            m_nextFrame = nullptr;
+            callback();
+        }
+        return;
+    case loopback::RecordKind::Redraw:
+        return; // only the host asks for frames
+    }
+}
+
+void LoopbackEngine::Write(const loopback::Record &record)
+{
+    if (!m_socket.valid())
+        return;
+    const std::vector<uint8_t> bytes = loopback::EncodeRecord(record);
+    m_outgoing.insert(m_outgoing.end(), bytes.begin(), bytes.end());
+    Flush();
+}
+
+void LoopbackEngine::Flush()
+{
+    size_t sentTotal = 0;
+    while (m_socket.valid() && sentTotal < m_outgoing.size()) {
+        const int sent = ::send(m_socket.get(), reinterpret_cast<const char *>(m_outgoing.data() + sentTotal),
+                                static_cast<int>(m_outgoing.size() - sentTotal), 0);
+        if (sent > 0) {
+            sentTotal += static_cast<size_t>(sent);
+            continue;
+        }
+        if (sent < 0 && WSAGetLastError() == WSAEWOULDBLOCK)
+            break; // FD_WRITE comes when there is room again
+        Disconnect();
+        return;
+    }
+    m_outgoing.erase(m_outgoing.begin(), m_outgoing.begin() + static_cast<std::ptrdiff_t>(sentTotal));
+}
+
+void LoopbackEngine::Disconnect()
+{
+    if (!m_socket.valid())
+        return;
+    m_socket.reset();
+    m_outgoing.clear();
+    auto pending = std::move(m_pendingReplies);
+    m_pendingReplies.clear();
+    for (auto &[id, reply] : pending)
+        reply({});
+    // The application has ended. With the real engine that cannot happen
+    // while the host runs; here the runner can be closed, and a host whose
+    // application is gone has nothing left to show.
+    const HWND mainWindow = GetAncestor(m_view->handle(), GA_ROOT);
+    if (mainWindow && mainWindow != m_view->handle())
+        PostMessageW(mainWindow, kQuitMessage, 0, 0);
+}
+
+} // namespace
+
+std::optional<uint16_t> ParseEnginePort(std::wstring_view text)
+{
+    if (text.empty() || text.size() > 5)
+        return std::nullopt;
+    uint32_t port = 0;
+    for (const wchar_t digit : text) {
+        if (digit < L'0' || digit > L'9')
+            return std::nullopt;
+        port = port * 10 + static_cast<uint32_t>(digit - L'0');
+    }
+    if (port == 0 || port > 65535)
+        return std::nullopt;
+    return static_cast<uint16_t>(port);
+}
+
+std::unique_ptr<ViewController> CreateLoopbackViewController(uint16_t port, int width, int height,
+                                                             const EngineProject &)
+{
+    // The project names files of the real engine; the runner has loaded the
+    // application library already and needs none of them.
+    return LoopbackEngine::Connect(port, width, height);
+}
+
+ViewControllerFactory LoopbackViewControllerFactory()
+{
+    return [](int width, int height, const EngineProject &project) -> std::unique_ptr<ViewController> {
+        wchar_t value[16] = {};
+        const DWORD length = GetEnvironmentVariableW(kEnginePortVariable, value, static_cast<DWORD>(std::size(value)));
+        const auto port = length > 0 && length < std::size(value) ? ParseEnginePort(std::wstring_view(value, length))
+                                                                 : std::nullopt;
+        if (!port) {
+            std::fprintf(stderr, "Miqvera: no engine; set MIQVERA_ENGINE_PORT to the port of a runner "
+                                 "started with --host-port\n");
+            return nullptr;
+        }
+        auto controller = CreateLoopbackViewController(*port, width, height, project);
+        if (!controller)
+            std::fprintf(stderr, "Miqvera: no runner answers on 127.0.0.1:%u\n", static_cast<unsigned>(*port));
+        return controller;
+    };
+}

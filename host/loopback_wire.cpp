@@ -1,0 +1,80 @@
+#include "loopback_wire.h"
+
+#include "engine/encodable_value.h"
+#include "engine/standard_codec.h"
+
+namespace loopback {
+
+namespace {
+
+constexpr size_t kLengthBytes = 4;
+
+Record DecodeBody(std::span<const uint8_t> body)
+{
+    const engine::EncodableValue value = engine::StandardMessageCodec::decode(body);
+    const auto *fields = value.getIf<engine::EncodableList>();
+    if (!fields || fields->size() != 4)
+        throw engine::CodecError("loopback record is not a list of four fields");
+    const auto *kind = (*fields)[0].getIf<int32_t>();
+    const auto *id = (*fields)[1].getIf<int64_t>();
+    const auto *channel = (*fields)[2].getIf<std::string>();
+    const auto *payload = (*fields)[3].getIf<std::vector<uint8_t>>();
+    if (!kind || !id || !channel || !payload)
+        throw engine::CodecError("loopback record has a field of the wrong type");
+    if (*kind < static_cast<int32_t>(RecordKind::Message) || *kind > static_cast<int32_t>(RecordKind::Frame))
+        throw engine::CodecError("loopback record of unknown kind");
+    Record record{static_cast<RecordKind>(*kind), *id, *channel, *payload};
+    if (record.kind == RecordKind::Message && record.channel.empty())
+        throw engine::CodecError("loopback message without a channel");
+    return record;
+}
+
+} // namespace
+
+std::vector<uint8_t> EncodeRecord(const Record &record)
+{
+    const std::vector<uint8_t> body = engine::StandardMessageCodec::encode(engine::EncodableList{
+        engine::EncodableValue(static_cast<int32_t>(record.kind)),
+        engine::EncodableValue(record.id),
+        engine::EncodableValue(record.channel),
+        engine::EncodableValue(record.payload),
+    });
+    std::vector<uint8_t> out;
+    out.reserve(kLengthBytes + body.size());
+    const auto length = static_cast<uint32_t>(body.size());
+    for (size_t i = 0; i < kLengthBytes; ++i)
+        out.push_back(static_cast<uint8_t>(length >> (8 * i)));
+    out.insert(out.end(), body.begin(), body.end());
+    return out;
+}
+
+void RecordReader::Append(std::span<const uint8_t> bytes)
+{
+    // Drop what was read once it is the larger part, so the buffer stays
+    // about the size of one record.
+    if (m_consumed > 0 && m_consumed >= m_buffer.size() / 2) {
+        m_buffer.erase(m_buffer.begin(), m_buffer.begin() + static_cast<std::ptrdiff_t>(m_consumed));
+        m_consumed = 0;
+    }
+    m_buffer.insert(m_buffer.end(), bytes.begin(), bytes.end());
+}
+
+std::optional<Record> RecordReader::Next()
+{
+    const size_t available = m_buffer.size() - m_consumed;
+    if (available < kLengthBytes)
+        return std::nullopt;
+    uint32_t length = 0;
+    for (size_t i = 0; i < kLengthBytes; ++i)
+        length |= static_cast<uint32_t>(m_buffer[m_consumed + i]) << (8 * i);
+    if (length > kMaxRecordBytes)
+        throw engine::CodecError("loopback record longer than the limit");
+    if (available - kLengthBytes < length)
+        return std::nullopt;
+    const std::span<const uint8_t> body(m_buffer.data() + m_consumed + kLengthBytes, length);
+    Record record = DecodeBody(body);
+    m_consumed += kLengthBytes + length;
+    return record;
+}
+
+} // namespace loopback

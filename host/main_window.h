@@ -1,0 +1,75 @@
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/method_channel.h"
+#include "engine_interface.h"
+#include "tray_icon.h"
+#include "win32_window.h"
+#include "window_rect_store.h"
+
+inline constexpr char kTrayChannel[] = "com.yarrowbyte.miqvera/windows_tray";
+inline constexpr char kWidgetChannel[] = "com.yarrowbyte.miqvera/windows_floating_widget";
+inline constexpr char kStartupChannel[] = "com.yarrowbyte.miqvera/windows_startup";
+
+struct MainWindowCreateArgs {
+    EngineProject project;
+    // Keep the window hidden after the first frame when the tray icon is
+    // added.
+    bool startInTray = false;
+    ViewControllerFactory createViewController;
+    // Makes the notification-area icon for the window; when empty there is
+    // none, and closing the window quits.
+    std::function<std::unique_ptr<TrayIcon>(HWND mainWindow)> createTrayIcon;
+    // The key of HKEY_CURRENT_USER that holds WindowRect.
+    std::wstring settingsKey = kHostSettingsKey;
+    // Null: the real desktop.
+    DesktopEnvironment *environment = nullptr;
+};
+
+// The host's application window: starts the engine, opens the channels,
+// decides what closing means and keeps its rectangle and frame theme.
+class MainWindow : public Win32Window {
+public:
+    explicit MainWindow(MainWindowCreateArgs args);
+    ~MainWindow() override;
+
+    // The frame's dark mode and colours from the application's theme mode.
+    void ApplyTheme();
+    // True when the message was consumed and must not be dispatched.
+    bool PreTranslateMessage(const MSG &message);
+
+protected:
+    LRESULT HandleMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam) override;
+    bool OnCreate() override;
+    void OnDestroy() override;
+
+private:
+    using CallHandler = void (MainWindow::*)(const engine::MethodCall &, engine::MethodResult);
+
+    std::unique_ptr<engine::MethodChannel> OpenChannel(engine::BinaryMessenger &messenger, const char *name,
+                                                       CallHandler handler);
+    void HandleTrayCall(const engine::MethodCall &call, engine::MethodResult result);
+    void HandleWidgetCall(const engine::MethodCall &call, engine::MethodResult result);
+    void HandleStartupCall(const engine::MethodCall &call, engine::MethodResult result);
+
+    bool TrayIconAdded() const;
+    void OnFirstFrame();
+    void OnShowMainWindow();
+    bool OnClose();
+    void OnGetMinMaxInfo(MINMAXINFO &info);
+    void RestoreWindowRect();
+    void InvokeOnTrayChannel(const char *method);
+
+    MainWindowCreateArgs m_args;
+    std::wstring m_themeMode;
+    std::unique_ptr<TrayIcon> m_trayIcon;
+    std::unique_ptr<engine::MethodChannel> m_widgetChannel;
+    std::unique_ptr<engine::MethodChannel> m_trayChannel;
+    std::unique_ptr<engine::MethodChannel> m_startupChannel;
+    std::unique_ptr<ViewController> m_viewController;
+};

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <windows.h>
+
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "desktop_environment.h"
+
+// A desktop with the DPI, the theme setting and the DWM attributes in the
+// test's hands.
+class FakeDesktopEnvironment final : public DesktopEnvironment {
+public:
+    UINT dpi = 96;
+    std::optional<DWORD> appsUseLightTheme = 1;
+    // Every attribute set, in order.
+    std::vector<std::pair<DWORD, DWORD>> attributes;
+
+    UINT MonitorDpi(HMONITOR) override { return dpi; }
+    UINT WindowDpi(HWND) override { return dpi; }
+    std::optional<DWORD> AppsUseLightTheme() override { return appsUseLightTheme; }
+    void SetWindowAttribute(HWND, DWORD attribute, DWORD value) override { attributes.emplace_back(attribute, value); }
+
+    std::optional<DWORD> LastAttribute(DWORD attribute) const
+    {
+        for (auto it = attributes.rbegin(); it != attributes.rend(); ++it) {
+            if (it->first == attribute)
+                return it->second;
+        }
+        return std::nullopt;
+    }
+};
+
+// A registry key of its own for each test process, so tests that save window
+// rectangles can run side by side; removed at the end.
+class ScratchSettingsKey {
+public:
+    ScratchSettingsKey()
+        : m_path(L"Software\\Yarrowbyte\\MiqveraHostTests\\" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+                 std::to_wstring(++s_count))
+    {
+        RegDeleteTreeW(HKEY_CURRENT_USER, m_path.c_str());
+    }
+    ~ScratchSettingsKey() { RegDeleteTreeW(HKEY_CURRENT_USER, m_path.c_str()); }
+    ScratchSettingsKey(const ScratchSettingsKey &) = delete;
+    ScratchSettingsKey &operator=(const ScratchSettingsKey &) = delete;
+
+    const std::wstring &path() const { return m_path; }
+
+private:
+    static inline int s_count = 0;
+    std::wstring m_path;
+};
+
+// Delivers everything posted to this thread's windows; false when WM_QUIT
+// came (it is taken off the queue).
+inline bool PumpMessages()
+{
+    MSG message{};
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT)
+            return false;
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    return true;
+}

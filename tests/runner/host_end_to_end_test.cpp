@@ -1,0 +1,138 @@
+// The Linux side and the Windows host under Wine, joined by the loopback
+// engine. Each test starts the real Miqvera.exe; the second one also starts
+// the runner.
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "engine/method_channel.h"
+#include "host_link.h"
+
+namespace {
+
+// The channel names of the host's contract, as the application uses them.
+constexpr char kAppLinksChannel[] = "com.yarrowbyte.miqvera/app_links";
+constexpr char kStartupChannel[] = "com.yarrowbyte.miqvera/windows_startup";
+constexpr int kWaitMs = 60000; // a guard against hanging, not a measure
+
+bool HostAvailable()
+{
+    return QFileInfo::exists(QStringLiteral(MIQVERA_HOST_EXE)) &&
+           !QStandardPaths::findExecutable(QStringLiteral("wine")).isEmpty();
+}
+
+// Starts Miqvera.exe under Wine; port 0 starts it without an engine port.
+std::unique_ptr<QProcess> StartHost(quint16 port, const QStringList &arguments = {})
+{
+    auto process = std::make_unique<QProcess>();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("MIQVERA_ENGINE_PORT"));
+    if (port != 0)
+        environment.insert(QStringLiteral("MIQVERA_ENGINE_PORT"), QString::number(port));
+    process->setProcessEnvironment(environment);
+    process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process->start(QStringLiteral("wine"), QStringList{QStringLiteral(MIQVERA_HOST_EXE)} + arguments);
+    return process;
+}
+
+// The exit code, or -1 when the process did not end normally.
+int WaitForExit(QProcess &process)
+{
+    if (!QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, kWaitMs)) {
+        process.kill();
+        process.waitForFinished();
+        return -1;
+    }
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+} // namespace
+
+TEST(HostEndToEnd, ChannelCallsCrossInBothDirections)
+{
+    if (!HostAvailable())
+        GTEST_SKIP() << "needs wine and " << MIQVERA_HOST_EXE;
+
+    auto link = std::make_unique<HostLink>();
+    ASSERT_TRUE(link->listen(0));
+    QSignalSpy connected(link.get(), &HostLink::hostConnected);
+    QSignalSpy frameRequested(link.get(), &HostLink::frameRequested);
+    std::optional<std::string> forwarded;
+    engine::MethodChannel appLinks(*link, kAppLinksChannel);
+    appLinks.setMethodCallHandler([&](const engine::MethodCall &call, engine::MethodResult result) {
+        if (const auto *text = call.arguments.getIf<std::string>())
+            forwarded = *text;
+        result.success();
+    });
+
+    auto host = StartHost(link->port());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return connected.count() == 1; }, kWaitMs)) << "the host connects";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frameRequested.count() >= 1; }, kWaitMs)) << "and asks for a frame";
+    link->frameDrawn();
+
+    // Application to host: the host's handler answers over the link.
+    engine::MethodChannel startup(*link, kStartupChannel);
+    std::optional<engine::MethodResponse> response;
+    startup.invokeMethod("isEnabled", {}, [&](const engine::MethodResponse &r) { response = r; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return response.has_value(); }, kWaitMs));
+    EXPECT_TRUE(link->isConnected()) << "the answer came from the host, not from an absent one";
+    EXPECT_FALSE(response->isError() && response->error().code == "malformed_reply");
+
+    // Host to application: a second start hands its command line over, and
+    // the host passes it on as a call.
+    auto second = StartHost(0, {QStringLiteral("miqvera://login-callback?code=abc&state=xyz")});
+    EXPECT_EQ(WaitForExit(*second), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return forwarded.has_value(); }, kWaitMs));
+    EXPECT_NE(forwarded->find("Miqvera.exe"), std::string::npos) << *forwarded;
+    EXPECT_NE(forwarded->find("miqvera://login-callback?code=abc&state=xyz"), std::string::npos) << *forwarded;
+
+    // The application ends: the host follows with a normal exit.
+    link.reset();
+    EXPECT_EQ(WaitForExit(*host), 0);
+}
+
+TEST(HostEndToEnd, TheRunnerRunsTheApplicationForTheHost)
+{
+    if (!HostAvailable())
+        GTEST_SKIP() << "needs wine and " << MIQVERA_HOST_EXE;
+
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    QProcess runner;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("MIQVERA_DATA_DIR"), work.filePath(QStringLiteral("data")));
+    runner.setProcessEnvironment(environment);
+    runner.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    const QString shot = work.filePath(QStringLiteral("first-frame.png"));
+    runner.start(QStringLiteral(MIQVERA_RUNNER), {QStringLiteral("--host-port"), QStringLiteral("0"),
+                                                   QStringLiteral("--screenshot"), shot});
+
+    // "waiting for the Windows host on 127.0.0.1:PORT"
+    QByteArray output;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            output += runner.readAllStandardOutput();
+            return output.contains('\n') || runner.state() == QProcess::NotRunning;
+        },
+        kWaitMs));
+    const QByteArray firstLine = output.left(output.indexOf('\n'));
+    ASSERT_TRUE(firstLine.startsWith("waiting for the Windows host on 127.0.0.1:")) << firstLine.constData();
+    const quint16 port = firstLine.mid(firstLine.lastIndexOf(':') + 1).toUShort();
+    ASSERT_NE(port, 0);
+
+    // The runner starts the application when the host connects, writes its
+    // first frame and ends; the host ends with it.
+    auto host = StartHost(port);
+    EXPECT_EQ(WaitForExit(runner), 0);
+    output += runner.readAllStandardOutput();
+    EXPECT_TRUE(output.contains("screenshot written to")) << output.constData();
+    EXPECT_TRUE(QFileInfo::exists(shot));
+    EXPECT_EQ(WaitForExit(*host), 0);
+}

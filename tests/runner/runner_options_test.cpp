@@ -1,0 +1,29 @@
+#include "runner_options.h"
+
+#include <gtest/gtest.h>
+
+TEST(RunnerOptions, ReadsTheHostPortAndRejectsAnythingElse)
+{
+    const struct {
+        QStringList arguments;
+        std::optional<quint16> hostPort;
+        bool valid;
+    } cases[] = {
+        {{}, std::nullopt, true},
+        {{"--host-port", "5000"}, 5000, true},
+        {{"--host-port", "0"}, 0, true}, // a free port, printed at start
+        {{"--phone", "--host-port", "65535", "--screenshot", "x.png"}, 65535, true},
+        {{"--host-port"}, std::nullopt, false},
+        {{"--host-port", "65536"}, std::nullopt, false},
+        {{"--host-port", "-1"}, std::nullopt, false},
+        {{"--host-port", "80x"}, std::nullopt, false},
+        {{"--host-port", ""}, std::nullopt, false},
+    };
+    for (const auto &c : cases) {
+        const RunnerOptions options = RunnerOptions::parse(QStringList{"miqvera-runner"} + c.arguments);
+        EXPECT_EQ(options.error.isEmpty(), c.valid) << qPrintable(c.arguments.join(' '));
+        if (c.valid) {
+            EXPECT_EQ(options.hostPort, c.hostPort) << qPrintable(c.arguments.join(' '));
+        }
+    }
+}

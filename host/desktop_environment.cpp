@@ -5,6 +5,18 @@
 
 namespace {
 
+constexpr wchar_t kPersonalizeKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize";
+
+std::optional<DWORD> ReadPersonalizeValue(const wchar_t *name)
+{
+    DWORD value = 0;
+    DWORD size = sizeof(value);
+    if (RegGetValueW(HKEY_CURRENT_USER, kPersonalizeKey, name, RRF_RT_REG_DWORD, nullptr, &value, &size) !=
+        ERROR_SUCCESS)
+        return std::nullopt;
+    return value;
+}
+
 class SystemEnvironment final : public DesktopEnvironment {
 public:
     UINT MonitorDpi(HMONITOR monitor) override
@@ -23,16 +35,30 @@ public:
         return dpi == 0 ? USER_DEFAULT_SCREEN_DPI : dpi;
     }
 
-    std::optional<DWORD> AppsUseLightTheme() override
+    std::optional<DWORD> AppsUseLightTheme() override { return ReadPersonalizeValue(L"AppsUseLightTheme"); }
+
+    std::optional<DWORD> SystemUsesLightTheme() override { return ReadPersonalizeValue(L"SystemUsesLightTheme"); }
+
+    bool HighContrastOn() override
     {
-        DWORD value = 0;
-        DWORD size = sizeof(value);
-        const LSTATUS status =
-            RegGetValueW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize",
-                         L"AppsUseLightTheme", RRF_RT_REG_DWORD, nullptr, &value, &size);
-        if (status != ERROR_SUCCESS)
+        HIGHCONTRASTW contrast{};
+        contrast.cbSize = sizeof(contrast);
+        return SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof(contrast), &contrast, 0) &&
+               (contrast.dwFlags & HCF_HIGHCONTRASTON) != 0;
+    }
+
+    bool NotifyIcon(DWORD message, NOTIFYICONDATAW &data) override { return Shell_NotifyIconW(message, &data); }
+
+    std::optional<RECT> NotifyIconRect(HWND window, UINT id) override
+    {
+        NOTIFYICONIDENTIFIER identifier{};
+        identifier.cbSize = sizeof(identifier);
+        identifier.hWnd = window;
+        identifier.uID = id;
+        RECT rect{};
+        if (FAILED(Shell_NotifyIconGetRect(&identifier, &rect)))
             return std::nullopt;
-        return value;
+        return rect;
     }
 
     void SetWindowAttribute(HWND window, DWORD attribute, DWORD value) override

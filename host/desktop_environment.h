@@ -2,12 +2,17 @@
 
 #include <windows.h>
 
+#include <shellapi.h>
+
 #include <optional>
 
 // DWM attributes the frame theme sets. mingw's dwmapi.h lacks the newer ones.
 inline constexpr DWORD kDwmUseImmersiveDarkMode = 20;
 inline constexpr DWORD kDwmCaptionColor = 35;
 inline constexpr DWORD kDwmTextColor = 36;
+inline constexpr DWORD kDwmWindowCornerPreference = 33;
+inline constexpr DWORD kDwmBorderColor = 34;
+inline constexpr DWORD kDwmCornerRound = 2;
 
 // What the windows ask of the desktop where the answer depends on the machine
 // or where Wine only pretends: Wine accepts every DWM attribute and shows
@@ -23,6 +28,16 @@ public:
     virtual UINT WindowDpi(HWND window) = 0;
     // The current user's AppsUseLightTheme; absent when it cannot be read.
     virtual std::optional<DWORD> AppsUseLightTheme() = 0;
+    // The current user's SystemUsesLightTheme (the taskbar's); absent when it
+    // cannot be read.
+    virtual std::optional<DWORD> SystemUsesLightTheme() = 0;
+    // The high-contrast setting is on.
+    virtual bool HighContrastOn() = 0;
+    // Shell_NotifyIconW.
+    virtual bool NotifyIcon(DWORD message, NOTIFYICONDATAW &data) = 0;
+    // The notification icon's rectangle on screen; absent when the shell
+    // cannot tell.
+    virtual std::optional<RECT> NotifyIconRect(HWND window, UINT id) = 0;
     // DwmSetWindowAttribute with a 4-byte value (a BOOL or a COLORREF); no
     // caller acts on its result.
     virtual void SetWindowAttribute(HWND window, DWORD attribute, DWORD value) = 0;

@@ -11,6 +11,7 @@
 #include "host_startup.h"
 #include "loopback_engine.h"
 #include "main_window.h"
+#include "tray_icon.h"
 
 namespace {
 
@@ -47,7 +48,11 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
     windowArgs.project = std::move(project);
     windowArgs.startInTray = startInTray;
     windowArgs.createViewController = LoopbackViewControllerFactory();
-    // No tray icon yet: closing the window quits the program.
+    windowArgs.createTrayIcon = [](HWND mainWindow) {
+        TrayIconCreateArgs trayArgs;
+        trayArgs.mainWindow = mainWindow;
+        return std::make_unique<TrayIcon>(std::move(trayArgs));
+    };
     auto window = std::make_unique<MainWindow>(std::move(windowArgs));
     if (!window->Create(kMainWindowTitle, kMainWindowOrigin, kMainWindowSize))
         return 1;

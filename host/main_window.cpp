@@ -137,7 +137,8 @@ void MainWindow::ApplyTheme()
     if (!window)
         return;
     const bool dark = IsDarkMode(m_themeMode, environment().AppsUseLightTheme());
-    const HostPalette palette = BuiltInPalette(dark);
+    // The frame keeps the built-in colours whatever the colour theme.
+    const HostPalette palette = ResolvePalette(dark, {});
     environment().SetWindowAttribute(window, kDwmUseImmersiveDarkMode, dark ? TRUE : FALSE);
     environment().SetWindowAttribute(window, kDwmCaptionColor, palette.base);
     environment().SetWindowAttribute(window, kDwmTextColor, palette.text2);

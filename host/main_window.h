@@ -8,7 +8,7 @@
 
 #include "engine/method_channel.h"
 #include "engine_interface.h"
-#include "tray_icon.h"
+#include "notification_area_icon.h"
 #include "win32_window.h"
 #include "window_rect_store.h"
 
@@ -24,7 +24,7 @@ struct MainWindowCreateArgs {
     ViewControllerFactory createViewController;
     // Makes the notification-area icon for the window; when empty there is
     // none, and closing the window quits.
-    std::function<std::unique_ptr<TrayIcon>(HWND mainWindow)> createTrayIcon;
+    std::function<std::unique_ptr<NotificationAreaIcon>(HWND mainWindow)> createTrayIcon;
     // The key of HKEY_CURRENT_USER that holds WindowRect.
     std::wstring settingsKey = kHostSettingsKey;
     // Null: the real desktop.
@@ -67,7 +67,7 @@ private:
 
     MainWindowCreateArgs m_args;
     std::wstring m_themeMode;
-    std::unique_ptr<TrayIcon> m_trayIcon;
+    std::unique_ptr<NotificationAreaIcon> m_trayIcon;
     std::unique_ptr<engine::MethodChannel> m_widgetChannel;
     std::unique_ptr<engine::MethodChannel> m_trayChannel;
     std::unique_ptr<engine::MethodChannel> m_startupChannel;

@@ -10,19 +10,37 @@
 
 #include "desktop_environment.h"
 
-// A desktop with the DPI, the theme setting and the DWM attributes in the
-// test's hands.
+// A desktop with the DPI, the theme settings, the DWM attributes and the
+// notification area in the test's hands.
 class FakeDesktopEnvironment final : public DesktopEnvironment {
 public:
     UINT dpi = 96;
     std::optional<DWORD> appsUseLightTheme = 1;
+    std::optional<DWORD> systemUsesLightTheme = 0;
+    bool highContrast = false;
     // Every attribute set, in order.
     std::vector<std::pair<DWORD, DWORD>> attributes;
+    // Every notification-icon request, with the data as it was then.
+    struct Notification {
+        DWORD message;
+        NOTIFYICONDATAW data;
+    };
+    std::vector<Notification> notifications;
+    bool notifySucceeds = true;
+    std::optional<RECT> iconRect;
 
     UINT MonitorDpi(HMONITOR) override { return dpi; }
     UINT WindowDpi(HWND) override { return dpi; }
     std::optional<DWORD> AppsUseLightTheme() override { return appsUseLightTheme; }
+    std::optional<DWORD> SystemUsesLightTheme() override { return systemUsesLightTheme; }
+    bool HighContrastOn() override { return highContrast; }
     void SetWindowAttribute(HWND, DWORD attribute, DWORD value) override { attributes.emplace_back(attribute, value); }
+    bool NotifyIcon(DWORD message, NOTIFYICONDATAW &data) override
+    {
+        notifications.push_back({message, data});
+        return notifySucceeds;
+    }
+    std::optional<RECT> NotifyIconRect(HWND, UINT) override { return iconRect; }
 
     std::optional<DWORD> LastAttribute(DWORD attribute) const
     {

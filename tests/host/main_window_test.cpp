@@ -14,12 +14,14 @@ namespace {
 
 using engine::EncodableValue;
 
-class FakeTrayIcon final : public TrayIcon {
+class FakeTrayIcon final : public NotificationAreaIcon {
 public:
     explicit FakeTrayIcon(bool added) : m_added(added) {}
     bool HandleMessage(UINT, WPARAM, LPARAM) override { return false; }
     bool PreTranslateMessage(const MSG &) override { return false; }
     bool added() const override { return m_added; }
+    void SetTitle(std::wstring_view) override {}
+    void Update(const DisplayMap &) override {}
 
 private:
     bool m_added;
@@ -316,7 +318,7 @@ TEST_F(MainWindowTest, TheFrameTakesTheBuiltInPaletteOfTheSystemTheme)
 {
     desktop.appsUseLightTheme = 1;
     ASSERT_TRUE(Create());
-    const HostPalette light = BuiltInPalette(false);
+    const HostPalette light = ResolvePalette(false, {});
     EXPECT_EQ(desktop.LastAttribute(kDwmUseImmersiveDarkMode), DWORD{FALSE});
     EXPECT_EQ(desktop.LastAttribute(kDwmCaptionColor), DWORD{light.base});
     EXPECT_EQ(desktop.LastAttribute(kDwmTextColor), DWORD{light.text2});
@@ -328,7 +330,7 @@ TEST_F(MainWindowTest, TheFrameTakesTheBuiltInPaletteOfTheSystemTheme)
     SendMessageW(handle(), WM_SETTINGCHANGE, 0, 0);
     EXPECT_FALSE(desktop.LastAttribute(kDwmCaptionColor).has_value()) << "applied only when the post arrives";
     PumpMessages();
-    const HostPalette dark = BuiltInPalette(true);
+    const HostPalette dark = ResolvePalette(true, {});
     EXPECT_EQ(desktop.LastAttribute(kDwmUseImmersiveDarkMode), DWORD{TRUE});
     EXPECT_EQ(desktop.LastAttribute(kDwmCaptionColor), DWORD{dark.base});
     EXPECT_EQ(desktop.LastAttribute(kDwmTextColor), DWORD{dark.text2});

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+
+#include "display_map.h"
+#include "host_palette.h"
+#include "win32_handles.h"
+
+// The flyout's picture and its two owner-drawn buttons, drawn into any device
+// context so the window and the preview tool share them.
+
+// The eight fonts, made at the flyout's DPI each time it opens.
+struct FlyoutFonts {
+    UniqueFont eyebrow;
+    UniqueFont countdown;
+    UniqueFont row;
+    UniqueFont rowStrong; // also the open button's label
+    UniqueFont badge;
+    UniqueFont subtitle;  // also the quit button's label
+    UniqueFont footer;
+    UniqueFont arabic;
+};
+FlyoutFonts CreateFlyoutFonts(UINT dpi);
+
+struct FlyoutPaintInput {
+    const DisplayMap &data;
+    int64_t nowMs;
+    const HostPalette &palette;
+    UINT dpi;
+    const FlyoutFonts &fonts;
+};
+
+// Everything but the buttons, over the whole client area.
+void PaintFlyoutPicture(HDC dc, SIZE client, const FlyoutPaintInput &input);
+
+struct FlyoutButtonLook {
+    int id;           // flyout::kOpenButtonId or flyout::kQuitButtonId
+    bool pressed;
+    bool focusShown;  // keyboard focus with its cue visible
+};
+void PaintFlyoutButton(HDC dc, const RECT &item, const FlyoutButtonLook &look, const HostPalette &palette,
+                       const FlyoutFonts &fonts, UINT dpi);

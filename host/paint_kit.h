@@ -1,0 +1,98 @@
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "gdiplus_headers.h"
+#include "host_palette.h"
+#include "win32_handles.h"
+
+// What the tray icon, the flyout and the widgets draw with besides colours:
+// GDI+, the two private fonts, text and rounded shapes. GDI+ starts once and
+// stays started for the life of the process.
+
+// Starts GDI+ and loads the private fonts the first time; later calls do
+// nothing. Everything below that draws with GDI+ needs it.
+void EnsureGdiplus();
+
+// The private font files below an executable's folder:
+// <folder>\data\app_assets\assets\fonts\...; absent when the path has no
+// folder.
+struct WidgetFontFiles {
+    std::wstring serif;
+    std::wstring arabic;
+};
+std::optional<WidgetFontFiles> WidgetFontFilesBeside(std::wstring_view executablePath);
+
+// The faces to ask for: the private fonts when they loaded, else Windows'
+// own.
+const wchar_t *SerifFaceName();  // "Instrument Serif" or "Georgia"
+const wchar_t *ArabicFaceName(); // "Reem Kufi" or "Segoe UI"
+int ArabicFontWeight();          // 700 for Reem Kufi, else 400
+bool IsArabicFontLoaded();
+// The private collection that holds the family, or null for the installed
+// fonts.
+const Gdiplus::FontCollection *PrivateCollectionFor(std::wstring_view family);
+
+// A GDI font of a character height in pixels, ClearType quality.
+UniqueFont CreateGdiFont(int pixelHeight, int weight, const wchar_t *face);
+
+// The generic typographic format with no wrapping and trailing spaces
+// measured; made once.
+const Gdiplus::StringFormat &TypographicFormat();
+
+// A GDI+ font of a family (private or installed) at an em size in pixels;
+// the generic sans-serif family stands in when the family is missing. Null
+// when neither exists.
+class KitFont {
+public:
+    KitFont(const wchar_t *family, float emPx, INT style);
+    const Gdiplus::Font *get() const { return m_font.get(); }
+
+private:
+    std::unique_ptr<Gdiplus::FontFamily> m_family;
+    std::unique_ptr<Gdiplus::Font> m_font;
+};
+
+enum class TextAlign { Left = 0, Center = 1, Right = 2 };
+
+// Text with extra space (`tracking` px) between characters. Measure gives the
+// width; Draw places the text with its top at y and x its left edge, centre
+// or right edge, and returns the width.
+float MeasureTrackedText(Gdiplus::Graphics &graphics, std::wstring_view text, const wchar_t *family, float emPx,
+                         INT style, float tracking);
+float DrawTrackedText(Gdiplus::Graphics &graphics, std::wstring_view text, const wchar_t *family, float emPx,
+                      INT style, ArgbColor color, float x, float y, TextAlign alignment, float tracking);
+
+// The width of tracked text from its characters' widths: one tracking
+// between each two characters.
+float TrackedWidth(std::span<const float> characterWidths, float tracking);
+// The left edge of text of a width placed at x with an alignment.
+float AlignedLeft(float x, float width, TextAlign alignment);
+
+// GDI text on one line: its width in pixels in a font.
+int MeasureGdiText(HDC dc, std::wstring_view text, HFONT font);
+// Draws with a transparent background and no prefix processing; returns the
+// text's single-line width.
+int DrawGdiText(HDC dc, std::wstring_view text, const RECT &rect, HFONT font, COLORREF color, UINT format);
+
+// Rounded rectangles: corner arcs of diameter min(2 radius, width, height),
+// a plain rectangle when that is not positive.
+float RoundedCornerDiameter(const Gdiplus::RectF &rect, float radius);
+void AddRoundedRect(Gdiplus::GraphicsPath &path, const Gdiplus::RectF &rect, float radius);
+void FillRoundedRect(Gdiplus::Graphics &graphics, const Gdiplus::RectF &rect, float radius, ArgbColor color);
+
+// Where an outline of a pen width goes so the stroke stays inside the
+// rectangle.
+struct RoundedOutline {
+    Gdiplus::RectF rect;
+    float radius = 0;
+};
+RoundedOutline InsideOutline(const Gdiplus::RectF &rect, float radius, float penWidth);
+void StrokeRoundedRect(Gdiplus::Graphics &graphics, const Gdiplus::RectF &rect, float radius, ArgbColor color,
+                       float penWidth);

@@ -1,0 +1,321 @@
+// Renders what the host draws by itself into PNG files for a person to look
+// at: the sky scenes, the palettes, the tray icon in several states on both
+// taskbars, and the prayer flyout. Usage: miqvera_paint_preview <folder>
+
+#include <windows.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "display_map.h"
+#include "engine/display_map_keys.h"
+#include "flyout_layout.h"
+#include "flyout_paint.h"
+#include "host_palette.h"
+#include "host_sky.h"
+#include "paint_kit.h"
+#include "time_text.h"
+#include "tray_progress_icon.h"
+#include "win32_handles.h"
+
+namespace {
+
+constexpr int64_t kMinuteMs = 60000;
+
+// A 32-bit top-down bitmap selected into a memory context, for GDI and GDI+
+// alike.
+class Canvas {
+public:
+    Canvas(int width, int height) : m_width(width), m_height(height), m_dc(CreateCompatibleDC(nullptr))
+    {
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof(info.bmiHeader);
+        info.bmiHeader.biWidth = width;
+        info.bmiHeader.biHeight = -height;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        m_bitmap.reset(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &m_pixels, nullptr, 0));
+        m_previous = SelectObject(m_dc.get(), m_bitmap.get());
+    }
+    ~Canvas() { SelectObject(m_dc.get(), m_previous); }
+
+    HDC dc() const { return m_dc.get(); }
+    int width() const { return m_width; }
+    int height() const { return m_height; }
+
+    void Fill(COLORREF color)
+    {
+        const UniqueBrush brush(CreateSolidBrush(color));
+        const RECT all{0, 0, m_width, m_height};
+        FillRect(m_dc.get(), &all, brush.get());
+    }
+
+    // GDI leaves the alpha byte at 0, so the file is written without alpha.
+    bool Save(const std::wstring &path) const
+    {
+        GdiFlush();
+        Gdiplus::Bitmap image(m_width, m_height, m_width * 4, PixelFormat32bppRGB, static_cast<BYTE *>(m_pixels));
+        CLSID png{};
+        if (!PngEncoder(png))
+            return false;
+        return image.Save(path.c_str(), &png, nullptr) == Gdiplus::Ok;
+    }
+
+    Gdiplus::Bitmap *NewImageOf(int x, int y, int width, int height) const
+    {
+        GdiFlush();
+        auto *image = new Gdiplus::Bitmap(width, height, PixelFormat32bppRGB);
+        for (int row = 0; row < height; ++row) {
+            for (int column = 0; column < width; ++column) {
+                const uint32_t bgra = static_cast<const uint32_t *>(m_pixels)[(y + row) * m_width + x + column];
+                image->SetPixel(column, row, Gdiplus::Color(0xFF000000 | bgra));
+            }
+        }
+        return image;
+    }
+
+private:
+    static bool PngEncoder(CLSID &clsid)
+    {
+        UINT count = 0;
+        UINT bytes = 0;
+        Gdiplus::GetImageEncodersSize(&count, &bytes);
+        std::vector<BYTE> buffer(bytes);
+        auto *encoders = reinterpret_cast<Gdiplus::ImageCodecInfo *>(buffer.data());
+        Gdiplus::GetImageEncoders(count, bytes, encoders);
+        for (UINT i = 0; i < count; ++i) {
+            if (std::wstring(encoders[i].MimeType) == L"image/png") {
+                clsid = encoders[i].Clsid;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    int m_width;
+    int m_height;
+    UniqueMemoryDc m_dc;
+    UniqueBitmap m_bitmap;
+    void *m_pixels = nullptr;
+    HGDIOBJ m_previous = nullptr;
+};
+
+void Label(HDC dc, const std::wstring &text, int x, int y, COLORREF color, int height = 13)
+{
+    const UniqueFont font = CreateGdiFont(height, FW_NORMAL, L"Segoe UI");
+    DrawGdiText(dc, text, RECT{x, y, x + 600, y + height + 6}, font.get(), color, DT_SINGLELINE);
+}
+
+void WriteSkies(const std::wstring &folder)
+{
+    const wchar_t *names[] = {L"Fajr", L"Dhuhr", L"Asr", L"Maghrib", L"Isha"};
+    constexpr int kCardW = 320;
+    constexpr int kCardH = 164;
+    Canvas canvas(5 * (kCardW + 10) + 10, 2 * (kCardH + 30) + 10);
+    canvas.Fill(RGB(0x30, 0x30, 0x30));
+    for (int i = 0; i < 5; ++i) {
+        const HostSkyScene scene(names[i]);
+        const int x = 10 + i * (kCardW + 10);
+        {
+            Gdiplus::Graphics graphics(canvas.dc());
+            graphics.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
+            PaintSky(graphics, SkyBox{float(x), 30.0f, float(kCardW), float(kCardH)}, 10, scene, 1.0f, 0.0f, true);
+            // The flyout's card: orb kept to the right.
+            PaintSky(graphics, SkyBox{float(x), 60.0f + kCardH, float(kCardW), float(kCardH)}, 10, scene, 1.0f, 0.8f,
+                     true);
+        }
+        Label(canvas.dc(), std::wstring(names[i]) + (SkyIsLight(scene) ? L" (light)" : L" (dark)"), x, 8,
+              RGB(0xFF, 0xFF, 0xFF));
+        Label(canvas.dc(), L"min orb x 0.8", x, 38 + kCardH, RGB(0xC0, 0xC0, 0xC0));
+    }
+    canvas.Save(folder + L"\\sky_scenes.png");
+}
+
+void WritePalettes(const std::wstring &folder)
+{
+    DisplayMap themed;
+    themed[L"desktop_theme_id"] = L"desert_rose";
+    themed[L"desktop_base_light"] = L"FBF3F0";
+    themed[L"desktop_raised_light"] = L"fff8f5";
+    themed[L"desktop_text_light"] = L"3a1f24";
+    themed[L"desktop_highlight_light"] = L"b0485c";
+    themed[L"desktop_positive_light"] = L"2f7d6b";
+    themed[L"desktop_base_dark"] = L"1a1012";
+    themed[L"desktop_raised_dark"] = L"2a1a1e";
+    themed[L"desktop_text_dark"] = L"f5e6e8";
+    themed[L"desktop_highlight_dark"] = L"e58a9b";
+    themed[L"accent_dark"] = L"6fd3b8";
+    struct Row {
+        const wchar_t *name;
+        HostPalette palette;
+    };
+    const Row rows[] = {{L"built-in light", ResolvePalette(false, {})},
+                        {L"built-in dark", ResolvePalette(true, {})},
+                        {L"themed light", ResolvePalette(false, themed)},
+                        {L"themed dark", ResolvePalette(true, themed)}};
+    constexpr int kSwatch = 64;
+    Canvas canvas(140 + 14 * (kSwatch + 6), 4 * (kSwatch + 40) + 20);
+    canvas.Fill(RGB(0x80, 0x80, 0x80));
+    const wchar_t *roleNames[] = {L"base", L"card", L"raised", L"text", L"text2", L"text3", L"highlight",
+                                  L"on_hl", L"positive", L"wash", L"hairline", L"hair_str", L"hl_wash", L"pos_wash"};
+    for (int r = 0; r < 4; ++r) {
+        const HostPalette &p = rows[r].palette;
+        const int y = 20 + r * (kSwatch + 40);
+        Label(canvas.dc(), rows[r].name, 10, y + kSwatch / 2 - 8, RGB(0, 0, 0));
+        const ArgbColor colors[] = {ArgbFromColorRef(p.base, 255),  ArgbFromColorRef(p.card, 255),
+                                    ArgbFromColorRef(p.raised, 255), ArgbFromColorRef(p.text, 255),
+                                    ArgbFromColorRef(p.text2, 255), ArgbFromColorRef(p.text3, 255),
+                                    ArgbFromColorRef(p.highlight, 255), ArgbFromColorRef(p.on_highlight, 255),
+                                    ArgbFromColorRef(p.positive, 255), p.wash, p.hairline, p.hairline_strong,
+                                    p.highlight_wash, p.positive_wash};
+        for (int i = 0; i < 14; ++i) {
+            const int x = 140 + i * (kSwatch + 6);
+            {
+                Gdiplus::Graphics graphics(canvas.dc());
+                graphics.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
+                // Tints are shown over the palette's raised surface, where
+                // the flyout uses them.
+                if (i >= 9)
+                    FillRoundedRect(graphics, Gdiplus::RectF(float(x), float(y), kSwatch, kSwatch), 8,
+                                    ArgbFromColorRef(p.raised, 255));
+                FillRoundedRect(graphics, Gdiplus::RectF(float(x), float(y), kSwatch, kSwatch), 8, colors[i]);
+            }
+            Label(canvas.dc(), roleNames[i], x, y + kSwatch + 4, RGB(0, 0, 0), 11);
+        }
+    }
+    canvas.Save(folder + L"\\palettes.png");
+}
+
+void WriteTrayIcons(const std::wstring &folder)
+{
+    struct State {
+        const wchar_t *name;
+        float progress;
+        int minutes;
+    };
+    const State states[] = {{L"0.727, 45 min", 0.727f, 45}, {L"0.99, 0 min", 0.99f, 0}, {L"0.4, dot", 0.4f, -1},
+                            {L"empty ring, 12", 0.0f, 12},   {L"full, 5 min", 1.0f, 5}};
+    const int sizes[] = {16, 24, 32, 64};
+    constexpr int kZoom = 6;
+    const int cell = 64 * 1 + 16;
+    Canvas canvas(150 + 5 * (16 * kZoom + 20), 2 * (4 * cell + 16 * kZoom + 40) + 20);
+    canvas.Fill(RGB(0x80, 0x80, 0x80));
+    for (int taskbar = 0; taskbar < 2; ++taskbar) {
+        const bool light = taskbar == 1;
+        const COLORREF background = light ? RGB(0xF3, 0xF3, 0xF3) : RGB(0x20, 0x20, 0x20);
+        const int top = 10 + taskbar * (4 * cell + 16 * kZoom + 40);
+        const UniqueBrush brush(CreateSolidBrush(background));
+        const RECT band{0, top, canvas.width(), top + 4 * cell + 16 * kZoom + 30};
+        FillRect(canvas.dc(), &band, brush.get());
+        const COLORREF ink = light ? RGB(0, 0, 0) : RGB(0xFF, 0xFF, 0xFF);
+        Label(canvas.dc(), light ? L"light taskbar" : L"dark taskbar", 10, top + 4, ink);
+        for (int s = 0; s < 4; ++s)
+            Label(canvas.dc(), std::to_wstring(sizes[s]) + L" px", 10, top + 30 + s * cell, ink);
+        Label(canvas.dc(), L"16 px x6", 10, top + 30 + 4 * cell, ink);
+        for (int i = 0; i < 5; ++i) {
+            const int x = 150 + i * (16 * kZoom + 20);
+            Label(canvas.dc(), states[i].name, x, top + 4, ink, 11);
+            for (int s = 0; s < 4; ++s) {
+                const UniqueIcon icon = DrawTrayProgressIcon(sizes[s], states[i].progress, states[i].minutes, light);
+                // As the shell draws it.
+                DrawIconEx(canvas.dc(), x, top + 30 + s * cell, icon.get(), sizes[s], sizes[s], 0, nullptr,
+                           DI_NORMAL);
+            }
+            const int zoomTop = top + 30 + 4 * cell;
+            const std::unique_ptr<Gdiplus::Bitmap> small(canvas.NewImageOf(x, top + 30, 16, 16));
+            Gdiplus::Graphics graphics(canvas.dc());
+            graphics.SetInterpolationMode(Gdiplus::InterpolationModeNearestNeighbor);
+            graphics.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
+            graphics.DrawImage(small.get(), x, zoomTop, 16 * kZoom, 16 * kZoom);
+        }
+    }
+    canvas.Save(folder + L"\\tray_icons.png");
+}
+
+DisplayMap FlyoutData(int64_t now, bool friday, bool dark)
+{
+    const auto at = [now](int64_t minutes) { return std::to_wstring(now + minutes * kMinuteMs); };
+    DisplayMap data;
+    data[L"user_city"] = L"Sarajevo";
+    data[L"fajr_time_millis"] = at(-600);
+    data[L"dhuhr_time_millis"] = at(-300);
+    data[L"asr_time_millis"] = at(-95);
+    data[L"maghrib_time_millis"] = at(65);
+    data[L"isha_time_millis"] = at(160);
+    data[L"hijri_date"] = L"5 Ramadan 1447";
+    data[L"time_format_24h"] = L"0";
+    if (friday) {
+        data[L"dhuhr_display_name"] = L"Jummah";
+        data[L"next_prayer_name"] = L"Jummah";
+        data[L"dhuhr_time_millis"] = at(42);
+        data[L"next_prayer_time_millis"] = at(42);
+        data[L"window_start_time_millis"] = at(-150);
+        data[L"current_prayer"] = L"";
+        data[L"sky_scene"] = L"Dhuhr";
+        data[L"asr_time_millis"] = at(240);
+        data[L"maghrib_time_millis"] = at(400);
+        data[L"isha_time_millis"] = at(500);
+    } else {
+        data[L"next_prayer_name"] = L"Maghrib";
+        data[L"next_prayer_time_millis"] = at(65);
+        data[L"window_start_time_millis"] = at(-95);
+        data[L"current_prayer"] = L"Asr";
+        data[L"sky_scene"] = L"Asr";
+    }
+    data[L"app_theme_mode"] = dark ? L"dark" : L"light";
+    return data;
+}
+
+void WriteFlyout(const std::wstring &path, const DisplayMap &data, int64_t now, UINT dpi)
+{
+    const HostPalette palette =
+        ResolvePalette(IsDarkMode(DisplayValue(data, display_map::kAppThemeMode), std::nullopt), data);
+    const FlyoutFonts fonts = CreateFlyoutFonts(dpi);
+    Canvas canvas(FlyoutPx(flyout::kWidthDip, dpi), FlyoutPx(flyout::kHeightDip, dpi));
+    PaintFlyoutPicture(canvas.dc(), SIZE{canvas.width(), canvas.height()},
+                       FlyoutPaintInput{data, now, palette, dpi, fonts});
+    const auto button = [&](const flyout::DipRect &place, int id, bool focus) {
+        const RECT item{0, 0, FlyoutPx(place.right, dpi) - FlyoutPx(place.left, dpi),
+                        FlyoutPx(place.bottom, dpi) - FlyoutPx(place.top, dpi)};
+        // Buttons are child windows: their own origin.
+        POINT previous{};
+        SetViewportOrgEx(canvas.dc(), FlyoutPx(place.left, dpi), FlyoutPx(place.top, dpi), &previous);
+        PaintFlyoutButton(canvas.dc(), item, FlyoutButtonLook{id, false, focus}, palette, fonts, dpi);
+        SetViewportOrgEx(canvas.dc(), previous.x, previous.y, nullptr);
+    };
+    button(flyout::kQuitButton, flyout::kQuitButtonId, false);
+    button(flyout::kOpenButton, flyout::kOpenButtonId, true);
+    canvas.Save(path);
+    std::wprintf(L"%ls: %ls\n", path.c_str(), FlyoutWindowText(data, now).c_str());
+}
+
+} // namespace
+
+int wmain(int argc, wchar_t **argv)
+{
+    if (argc < 2) {
+        std::fwprintf(stderr, L"usage: miqvera_paint_preview <folder>\n");
+        return 2;
+    }
+    const std::wstring folder = argv[1];
+    EnsureGdiplus();
+    std::wprintf(L"fonts: serif %ls, arabic %ls\n", SerifFaceName(), ArabicFaceName());
+    WriteSkies(folder);
+    WritePalettes(folder);
+    WriteTrayIcons(folder);
+    const int64_t now = NowMillis() / kMinuteMs * kMinuteMs + 17000;
+    WriteFlyout(folder + L"\\flyout_light_96.png", FlyoutData(now, false, false), now, 96);
+    WriteFlyout(folder + L"\\flyout_dark_144.png", FlyoutData(now, false, true), now, 144);
+    WriteFlyout(folder + L"\\flyout_jummah_dark_96.png", FlyoutData(now, true, true), now, 96);
+    WriteFlyout(folder + L"\\flyout_empty_96.png", DisplayMap{}, now, 96);
+    DisplayMap themed = FlyoutData(now, false, false);
+    themed[L"desktop_theme_id"] = L"desert_rose";
+    themed[L"desktop_raised_light"] = L"fff5f2";
+    themed[L"desktop_highlight_light"] = L"b0485c";
+    themed[L"desktop_positive_light"] = L"2f7d6b";
+    WriteFlyout(folder + L"\\flyout_themed_96.png", themed, now, 96);
+    return 0;
+}

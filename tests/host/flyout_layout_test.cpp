@@ -1,0 +1,152 @@
+#include "flyout_layout.h"
+
+#include <gtest/gtest.h>
+
+#include "time_text.h"
+
+namespace {
+
+constexpr int64_t kNow = 1741176000000; // 2025-03-05 12:00 UTC
+constexpr int64_t kMinute = 60000;
+
+std::wstring At(int64_t minutesFromNow) { return std::to_wstring(kNow + minutesFromNow * kMinute); }
+
+// One letter per row, Fajr to Isha: Passed, Current, Next, Upcoming.
+std::string States(const std::array<FlyoutRow, 5> &rows)
+{
+    std::string letters;
+    for (const FlyoutRow &row : rows)
+        letters += "PCNU"[static_cast<int>(row.state)];
+    return letters;
+}
+
+} // namespace
+
+TEST(FlyoutLayout, RowsMatchTheNextPrayerByLabelAndTheCurrentByEnglishName)
+{
+    const DisplayMap day{{L"fajr_time_millis", At(-400)},  {L"dhuhr_time_millis", At(-200)},
+                         {L"asr_time_millis", At(-30)},    {L"maghrib_time_millis", At(90)},
+                         {L"isha_time_millis", At(180)}};
+    const auto with = [&day](std::initializer_list<std::pair<const std::wstring, std::wstring>> extra) {
+        DisplayMap map = day;
+        for (const auto &[key, value] : extra)
+            map[key] = value;
+        return map;
+    };
+    const struct {
+        const char *name;
+        DisplayMap map;
+        std::string states;
+        std::wstring dhuhrLabel;
+    } cases[] = {
+        {"Asr now, Maghrib next", with({{L"current_prayer", L"Asr"}, {L"next_prayer_name", L"Maghrib"}}), "PPCNU",
+         L"Dhuhr"},
+        {"Jummah next on a Friday",
+         with({{L"dhuhr_display_name", L"Jummah"}, {L"next_prayer_name", L"Jummah"}, {L"dhuhr_time_millis", At(20)},
+               {L"asr_time_millis", At(200)}}),
+         "PNUUU", L"Jummah"},
+        {"a next name that is not the label matches nothing",
+         with({{L"dhuhr_display_name", L"Jummah"}, {L"next_prayer_name", L"Dhuhr"}, {L"current_prayer", L"Dhuhr"}}),
+         "PCPUU", L"Jummah"},
+        {"no data: English names, all upcoming", {}, "UUUUU", L"Dhuhr"},
+    };
+    for (const auto &c : cases) {
+        const auto rows = FlyoutRows(c.map, kNow);
+        EXPECT_EQ(States(rows), c.states) << c.name;
+        EXPECT_EQ(rows[1].label, c.dhuhrLabel) << c.name;
+        EXPECT_EQ(rows[1].englishName, L"Dhuhr") << c.name;
+    }
+}
+
+TEST(FlyoutLayout, TheWindowTextTellsTheNextPrayerAndTheTimeLeft)
+{
+    const struct {
+        const char *name;
+        const wchar_t *nextName;
+        int64_t remainingMs;
+        std::wstring ending;
+    } cases[] = {
+        {"59 minutes 59 seconds", L"Asr", 59 * kMinute + 59000, L", in 59m"},
+        {"2 hours 5 minutes", L"Asr", 125 * kMinute, L", in 2h 05m"},
+        {"under a second", L"Asr", 900, L"Asr at " + FormatClockTime(*LocalTimeOfMillis(kNow + 900), L"1")},
+    };
+    for (const auto &c : cases) {
+        const DisplayMap map{{L"next_prayer_name", c.nextName},
+                             {L"next_prayer_time_millis", std::to_wstring(kNow + c.remainingMs)},
+                             {L"time_format_24h", L"1"}};
+        const std::wstring text = FlyoutWindowText(map, kNow);
+        EXPECT_TRUE(text.starts_with(L"Miqvera prayer times. Next: Asr at ")) << c.name;
+        EXPECT_TRUE(text.ends_with(c.ending)) << c.name;
+    }
+    EXPECT_EQ(FlyoutWindowText({}, kNow), L"Miqvera prayer times");
+}
+
+TEST(FlyoutLayout, TheCardShowsTheNextPrayerOrWhatIsMissing)
+{
+    const FlyoutCardTexts empty = FlyoutCard({}, kNow);
+    EXPECT_EQ(empty.eyebrow, L"MIQVERA");
+    EXPECT_EQ(empty.eyebrowArabic, L"");
+    EXPECT_EQ(empty.countdown, L"\u2014");
+    EXPECT_EQ(empty.subtitle, L"Open Miqvera and choose your city");
+    EXPECT_EQ(empty.footer, L"Miqvera");
+
+    DisplayMap map{{L"next_prayer_name", L"Jummah"}, {L"next_prayer_time_millis", At(61)},
+                   {L"time_format_24h", L"1"},       {L"user_city", L"Sarajevo"},
+                   {L"hijri_date", L"5 Ramadan 1447"}, {L"sky_scene", L"Dhuhr"}};
+    const std::wstring at = L"at " + FormatClockTime(*LocalTimeOfMillis(kNow + 61 * kMinute), L"1");
+    const FlyoutCardTexts card = FlyoutCard(map, kNow);
+    EXPECT_EQ(card.eyebrow, L"NEXT \u00B7 JUMMAH");
+    EXPECT_EQ(card.eyebrowArabic, L"\u0627\u0644\u062C\u0645\u0639\u0629");
+    EXPECT_EQ(card.countdown, L"01:01:00");
+    EXPECT_EQ(card.subtitle, at + L" \u00B7 Sarajevo");
+    EXPECT_EQ(card.footer, L"5 Ramadan 1447");
+
+    map[L"user_city"] = L"";
+    EXPECT_EQ(FlyoutCard(map, kNow).subtitle, at) << "no city: the time only";
+    EXPECT_EQ(FlyoutCard(map, kNow + 61 * kMinute).countdown, L"Updating\u2026") << "passed, no new data yet";
+
+    // Text on the two light skies is dark blue, elsewhere light.
+    for (const wchar_t *scene : {L"Dhuhr", L"Asr", L"Fajr", L"Maghrib", L"Isha", L"noon"}) {
+        map[L"sky_scene"] = scene;
+        const bool lightSky = std::wstring_view(scene) == L"Dhuhr" || std::wstring_view(scene) == L"Asr";
+        EXPECT_EQ(FlyoutCard(map, kNow).subtitleColor, lightSky ? RGB(0x17, 0x3F, 0x6B) : RGB(0xE8, 0xEC, 0xF4))
+            << std::wstring(scene);
+    }
+}
+
+TEST(FlyoutLayout, TheProgressBarNeedsAWindowUnderWay)
+{
+    EXPECT_FALSE(FlyoutProgress(kNow, 0, kNow + kMinute));
+    EXPECT_FALSE(FlyoutProgress(kNow, kNow + kMinute, kNow + 2 * kMinute)) << "window not yet started";
+    EXPECT_FALSE(FlyoutProgress(kNow, kNow - kMinute, kNow - kMinute)) << "next not after the start";
+    EXPECT_FLOAT_EQ(*FlyoutProgress(kNow, kNow - 3 * kMinute, kNow + kMinute), 0.75f);
+    EXPECT_FLOAT_EQ(*FlyoutProgress(kNow, kNow - 3 * kMinute, kNow - kMinute), 1.0f) << "clamped";
+}
+
+TEST(FlyoutLayout, TheFlyoutSitsAboveTheIconAndAlwaysFitsTheWorkArea)
+{
+    const struct {
+        const char *name;
+        RECT anchor;
+        RECT work;
+        UINT windowDpi;
+        UINT dpi;
+        RECT rect;
+    } cases[] = {
+        {"taskbar at the bottom", {1200, 770, 1216, 786}, {0, 0, 1280, 760}, 96, 96, {876, 324, 1216, 760}},
+        // hFit = 600 * 96 / 436 = 132; 340 and 436 dip at 132 dpi round up
+        // from 467.5 and 599.5.
+        {"600 px high at 144 dpi", {1200, 600, 1216, 616}, {0, 0, 1280, 600}, 144, 132, {748, 0, 1216, 600}},
+        {"an icon at the left edge", {4, 770, 20, 786}, {0, 0, 1280, 760}, 96, 96, {0, 324, 340, 760}},
+        {"a narrow work area", {280, 770, 296, 786}, {0, 0, 300, 760}, 96, 84, {0, 378, 298, 760}},
+        {"the cursor at the top", {600, 5, 600, 5}, {0, 40, 1280, 800}, 96, 96, {260, 40, 600, 476}},
+    };
+    for (const auto &c : cases) {
+        const FlyoutPlacement placement = PlaceFlyout(c.anchor, c.work, c.windowDpi);
+        EXPECT_EQ(placement.dpi, c.dpi) << c.name;
+        EXPECT_EQ(placement.rect.left, c.rect.left) << c.name;
+        EXPECT_EQ(placement.rect.top, c.rect.top) << c.name;
+        EXPECT_EQ(placement.rect.right, c.rect.right) << c.name;
+        EXPECT_EQ(placement.rect.bottom, c.rect.bottom) << c.name;
+    }
+}

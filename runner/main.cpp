@@ -15,6 +15,7 @@
 #include "engine/binary_messenger.h"
 #include "host_link.h"
 #include "runner_options.h"
+#include "ui/core/gallery/kit_gallery.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ int main(int argc, char *argv[])
 
     const RunnerOptions options = RunnerOptions::parse(QCoreApplication::arguments());
     if (!options.error.isEmpty()) {
-        std::fprintf(stderr, "%s\nusage: miqvera-runner [--phone] [--screenshot FILE] [--host-port PORT]\n",
+        std::fprintf(stderr, "%s\nusage: miqvera-runner [--phone] [--screenshot FILE] [--host-port PORT] [--gallery]\n",
                      qPrintable(options.error));
         return 2;
     }
@@ -86,7 +87,12 @@ int main(int argc, char *argv[])
         if (!options.screenshotPath.isEmpty())
             saveFirstFrame(window, options.screenshotPath);
     });
-    if (options.hostPort) {
+    // The gallery's window goes through the same screenshot path as the application's.
+    KitGallery gallery(qmlEngine);
+    QObject::connect(&gallery, &KitGallery::windowShown, &launcher, &app::AppLauncher::windowShown);
+    if (options.gallery) {
+        gallery.start();
+    } else if (options.hostPort) {
         // The host starts its engine, and so the application, and the
         // application ends with the host.
         QObject::connect(&hostLink, &HostLink::hostConnected, &application,

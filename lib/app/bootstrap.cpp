@@ -2,7 +2,6 @@
 
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
-#include <QStandardPaths>
 
 #include "app/env_config.h"
 #include "app/register_dependencies.h"
@@ -17,8 +16,10 @@
 #include "data/services/content_pack_service.h"
 #include "data/services/crash_reporter.h"
 #include "domain/models/box_adapters.h"
+#include "paths/app_directories.h"
 #include "preferences/preferences.h"
 #include "providers/home_variant.h"
+#include "ui/core/app_fonts.h"
 #include "utils/debug_print.h"
 #include "utils/timer_driver.h"
 
@@ -40,13 +41,7 @@ public:
 
 } // namespace
 
-QString BootstrapOptions::defaultDataFolder()
-{
-    const QString overridden = qEnvironmentVariable("MIQVERA_DATA_DIR");
-    if (!overridden.isEmpty())
-        return overridden;
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-}
+QString BootstrapOptions::defaultDataFolder() { return AppDirectories::defaultDocuments(); }
 
 Bootstrap::Bootstrap(QQmlApplicationEngine &engine, BootstrapOptions options, QObject *parent)
     : QObject(parent), m_engine(engine), m_options(std::move(options))
@@ -107,7 +102,10 @@ QCoro::Task<> Bootstrap::_bootstrap()
     }
 
     try {
-        co_await sl.get<BookmarkRepository>()->seedDefaultsIfNeeded();
+        // Named locals, not temporaries, around co_await: GCC 12 mishandles
+        // non-trivial temporaries in a co_await expression.
+        auto bookmarks = sl.get<BookmarkRepository>();
+        co_await bookmarks->seedDefaultsIfNeeded();
     } catch (...) {
         throw StartupFailure("The default bookmark categories could not be saved: " + currentError().toStdString());
     }
@@ -132,6 +130,8 @@ QCoro::Task<> Bootstrap::_bootstrap()
 
 void Bootstrap::openStores()
 {
+    // The content packs are installed beside the stores.
+    AppDirectories::setDocuments(m_options.dataFolder);
     try {
         m_boxStore = std::make_unique<BoxStore>(m_options.dataFolder);
         BoxStore::setShared(m_boxStore.get());
@@ -194,6 +194,9 @@ void Bootstrap::initializeBackend()
 
 void Bootstrap::runRoot()
 {
+    // The shipped typefaces must be known before the first text is laid out.
+    if (m_options.assets)
+        AppFonts::loadBundled(*m_options.assets);
     m_providers = std::make_unique<RootProviders>();
     RootProviders::setCurrent(m_providers.get());
     m_engine.load(app::rootUrl(m_options.edition));
@@ -239,12 +242,16 @@ QCoro::Task<> Bootstrap::_initializeServicesInBackground()
 {
     QPointer<Bootstrap> self(this);
     try {
-        co_await sl.get<ContentPackService>(QStringLiteral("duasPack"))->checkForUpdate();
+        auto duas = sl.get<ContentPackService>(QStringLiteral("duasPack"));
+        co_await duas->checkForUpdate();
     } catch (...) {
         debugPrint(QStringLiteral("❌ Content pack update check failed: ") + currentError());
     }
     co_await _step(QStringLiteral("iqamah live countdown"),
-                   []() -> QCoro::Task<> { co_await sl.get<IqamahRepository>()->syncLiveActivity(); });
+                   []() -> QCoro::Task<> {
+                       auto iqamah = sl.get<IqamahRepository>();
+                       co_await iqamah->syncLiveActivity();
+                   });
     debugPrint(QStringLiteral("✅ Background services initialized"));
     if (self)
         emit backgroundFinished();

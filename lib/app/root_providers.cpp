@@ -1,6 +1,7 @@
 #include "app/root_providers.h"
 
 #include "app/service_locator.h"
+#include "preferences/preferences.h"
 #include "providers/ambient_provider.h"
 #include "providers/app_mode_provider.h"
 #include "providers/desktop_theme_provider.h"
@@ -24,7 +25,7 @@ RootProviders::~RootProviders()
 DesktopThemeProvider *RootProviders::themeProvider()
 {
     if (!m_theme)
-        m_theme = std::make_unique<DesktopThemeProvider>();
+        m_theme = std::make_unique<DesktopThemeProvider>(Preferences::shared());
     return m_theme.get();
 }
 

@@ -1,18 +1,40 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 
-enum class AppMode { standard };
+#include <optional>
 
-// The application's mode, loaded from the preferences.
+class Preferences;
+
+// A coarse state of the user's day. Stored by name, so names never change.
+enum class AppMode { standard, cycle, travel, focus, flight };
+
+// The mode whose name is the stored text; standard for anything else.
+AppMode appModeFromStorage(const std::optional<QString> &stored);
+QString appModeName(AppMode mode);
+
+// The user's current app mode, kept in the preference "app_mode" (which the
+// smart reminders read back directly).
 class AppModeProvider : public QObject {
     Q_OBJECT
 public:
-    explicit AppModeProvider(AppMode mode, QObject *parent = nullptr) : QObject(parent), m_mode(mode) {}
+    // Null preferences means the process's store.
+    explicit AppModeProvider(AppMode mode = AppMode::standard, Preferences *preferences = nullptr,
+                             QObject *parent = nullptr);
 
     AppMode mode() const { return m_mode; }
-    virtual void load() {}
+    // Reads the stored mode and notifies.
+    void load();
+    // Saves and notifies only when the mode differs from the current one.
+    void setMode(AppMode mode);
+
+signals:
+    void changed();
 
 private:
+    Preferences &preferences() const;
+
     AppMode m_mode;
+    Preferences *m_preferences;
 };

@@ -1,11 +1,25 @@
 #pragma once
 
-#include <QObject>
+#include <QtQml/qqmlregistration.h>
 
-// The colour theme and theme mode of the desktop edition; it loads the
-// user's choice from the preferences itself.
-class DesktopThemeProvider : public QObject {
+#include "providers/theme_provider.h"
+
+class QJSEngine;
+class QQmlEngine;
+
+// The theme provider of the Windows edition: the same choices, with the
+// palette re-derived by the desktop design system. QML reaches the running
+// one as the singleton ThemeProvider.
+class DesktopThemeProvider : public ThemeProvider {
     Q_OBJECT
+    QML_NAMED_ELEMENT(ThemeProvider)
+    QML_SINGLETON
+
 public:
-    explicit DesktopThemeProvider(QObject *parent = nullptr) : QObject(parent) {}
+    using ThemeProvider::ThemeProvider;
+
+    AppThemeColors colorsFor(bool dark) const override;
+
+    // The root's provider; null (and a QML error) when no root is running.
+    static DesktopThemeProvider *create(QQmlEngine *, QJSEngine *);
 };

@@ -35,14 +35,13 @@ Item {
             easing.type: Easing.OutBack
         }
 
-        // Shadow: black at 15 %, 4 px down.
-        Rectangle {
-            x: 0
-            y: 4
+        SoftShadow {
             width: pill.width
             height: pill.height
             radius: 30
             color: Qt.rgba(0, 0, 0, 0.15)
+            offsetY: 4
+            blur: 10
         }
         Rectangle {
             id: pill
@@ -62,7 +61,7 @@ Item {
                 visible: text.length > 0
                 text: ToastService.iconText
                 textFormat: Text.PlainText
-                font.family: ToastService.iconFontFamily
+                font.family: AppFonts.iconFamily(ToastService.iconFontFamily)
                 font.pixelSize: 18
                 color: "white"
             }
@@ -77,6 +76,7 @@ Item {
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 color: "white"
+                font.family: AppFonts.poppins
                 font.pixelSize: 13
                 font.weight: Font.Medium
             }

@@ -13,10 +13,10 @@ std::string describe(const QString &path, const char *what, const char *message)
 
 } // namespace
 
-SqliteDatabase::SqliteDatabase(const QString &path) : m_path(path)
+SqliteDatabase::SqliteDatabase(const QString &path, OpenMode mode) : m_path(path)
 {
-    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                                   nullptr);
+    const int flags = mode == OpenMode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &m_db, flags, nullptr);
     if (rc != SQLITE_OK) {
         const std::string message =
             describe(path, "cannot open the database", m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc));
@@ -30,8 +30,12 @@ SqliteDatabase::SqliteDatabase(const QString &path) : m_path(path)
     try {
         // Opening is lazy: the first statement is where a file that is not a
         // database gets noticed, so it happens here rather than at first use.
-        exec("PRAGMA journal_mode=WAL");
-        exec("PRAGMA synchronous=NORMAL");
+        if (mode == OpenMode::ReadOnly) {
+            exec("SELECT count(*) FROM sqlite_master");
+        } else {
+            exec("PRAGMA journal_mode=WAL");
+            exec("PRAGMA synchronous=NORMAL");
+        }
     } catch (...) {
         close();
         throw;

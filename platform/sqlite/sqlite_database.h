@@ -65,9 +65,18 @@ private:
 // (Surviving power loss would need a sync per write, which we do not pay for.)
 class SqliteDatabase {
 public:
-    // Opens or creates the file. Throws SqliteError when it cannot be opened
-    // or is not a database.
-    explicit SqliteDatabase(const QString &path);
+    enum class OpenMode {
+        // Opens or creates the file, in WAL mode (the stores).
+        ReadWrite,
+        // Opens an existing file for reading only and changes nothing in it,
+        // not even its journal mode (the content packs, which are shipped in
+        // rollback-journal mode).
+        ReadOnly,
+    };
+
+    // Opens the file. Throws SqliteError when it cannot be opened or is not a
+    // database.
+    explicit SqliteDatabase(const QString &path, OpenMode mode = OpenMode::ReadWrite);
     ~SqliteDatabase();
     SqliteDatabase(const SqliteDatabase &) = delete;
     SqliteDatabase &operator=(const SqliteDatabase &) = delete;

@@ -13,6 +13,8 @@
 #include "app/service_locator.h"
 #include "asset_bundle/asset_bundle.h"
 #include "backend/backend_client.h"
+#include "backend_fixture.h"
+#include "content_pack_builder.h"
 #include "data/repositories/activity_tracker_repository.h"
 #include "data/repositories/iqamah_repository.h"
 #include "data/services/content_pack_service.h"
@@ -22,8 +24,6 @@
 using namespace std::chrono_literals;
 
 namespace {
-
-const char kFullEnv[] = "SUPABASE_URL=https://project.example.co\nSUPABASE_ANON_KEY=public-key\n";
 
 struct FailingPack : ContentPackService {
     using ContentPackService::ContentPackService;
@@ -56,6 +56,11 @@ protected:
         QDir(m_folders.path()).mkpath("data");
         m_assets = std::make_unique<AssetBundle>(m_folders.filePath("assets"));
         AssetBundle::setShared(m_assets.get());
+        // The two content packs the application ships, and a backend that
+        // publishes no newer one.
+        buildContentPack(m_folders.filePath("assets/assets/content_packs/duas.sqlite"), 1, "duas");
+        buildContentPack(m_folders.filePath("assets/assets/content_packs/quran.sqlite"), 1, "quran");
+        m_backend.defineTable("content_pack_versions");
     }
     void TearDown() override
     {
@@ -63,6 +68,12 @@ protected:
         m_engine.reset();
         AssetBundle::setShared(nullptr);
         sl.reset();
+    }
+
+    // The backend configuration, pointing at the fixture.
+    QByteArray fullEnv() const
+    {
+        return "SUPABASE_URL=" + m_backend.url().toUtf8() + "\nSUPABASE_ANON_KEY=" + m_backend.anonKey().toUtf8() + "\n";
     }
 
     void writeEnv(const QByteArray &text)
@@ -100,6 +111,7 @@ protected:
 
     FakeTime time;
     DebugPrintCapture printed;
+    BackendFixture m_backend;
     QTemporaryDir m_folders;
     std::unique_ptr<AssetBundle> m_assets;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
@@ -130,7 +142,7 @@ TEST_F(BootstrapTest, OneMissingKeyPrintsOnlyTheBackendLine)
 
 TEST_F(BootstrapTest, AContentPackFailureDoesNotStopTheRestOfStartUp)
 {
-    writeEnv(kFullEnv);
+    writeEnv(fullEnv());
     QQuickWindow *window = start([](ServiceLocator &locator) {
         locator.setAllowReassignment(true);
         locator.registerLazySingleton<ContentPackService>(
@@ -144,7 +156,7 @@ TEST_F(BootstrapTest, AContentPackFailureDoesNotStopTheRestOfStartUp)
 
 TEST_F(BootstrapTest, BackgroundStartWaitsTwoAndAHalfSecondsAfterTheFirstFrame)
 {
-    writeEnv(kFullEnv);
+    writeEnv(fullEnv());
     for (int run = 1; run <= 2; ++run) {
         QQuickWindow *window = start();
         ASSERT_NE(window, nullptr);
@@ -159,7 +171,10 @@ TEST_F(BootstrapTest, BackgroundStartWaitsTwoAndAHalfSecondsAfterTheFirstFrame)
         QSignalSpy finished(m_bootstrap.get(), &Bootstrap::backgroundFinished);
         time.advance(1ms);
         EXPECT_EQ(activity->appOpenCount(), run); // exactly one more per start
+        if (finished.isEmpty())
+            finished.wait(5000); // the du'a pack's update check asks the backend
         EXPECT_EQ(finished.count(), 1);
+        EXPECT_EQ(m_backend.requestsTo("/rest/v1/content_pack_versions").size(), run);
         EXPECT_EQ(printed.lines().last(), "✅ Background services initialized");
         sl.reset();
     }
@@ -167,14 +182,18 @@ TEST_F(BootstrapTest, BackgroundStartWaitsTwoAndAHalfSecondsAfterTheFirstFrame)
 
 TEST_F(BootstrapTest, AFailingBackgroundStepIsReportedOnceAndTheRestGoesOn)
 {
-    writeEnv(kFullEnv);
+    writeEnv(fullEnv());
     QQuickWindow *window = start([](ServiceLocator &locator) {
         locator.setAllowReassignment(true);
         locator.registerLazySingleton<IqamahRepository>([] { return std::make_shared<FailingIqamah>(); });
     });
     ASSERT_NE(window, nullptr);
     waitForFirstFrame(window);
+    QSignalSpy finished(m_bootstrap.get(), &Bootstrap::backgroundFinished);
     time.advance(2500ms);
+    if (finished.isEmpty()) {
+        ASSERT_TRUE(finished.wait(5000));
+    }
     EXPECT_EQ(printed.count("⚠️ bootstrap step failed: "), 1);
     EXPECT_TRUE(printed.lines().contains("⚠️ bootstrap step failed: iqamah live countdown: no live activity"));
     EXPECT_EQ(printed.lines().last(), "✅ Background services initialized");

@@ -1,18 +1,53 @@
 #pragma once
 
-#include <memory>
-#include "data/services/desktop_coordinate_resolver.h"
+#include <QString>
 
-// Detects that the user's location changed to another city.
+#include <QCoroTask>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+
+#include "data/services/desktop_coordinate_resolver.h"
+#include "data/services/qt_position_source.h"
+
+// A place detected at the device's position, offered to the user.
+struct DetectedLocationChange {
+    QString city;    // the nearest known city; in Sri Lanka a prayer district
+    QString country;
+    double latitude = 0; // the device position, degrees
+    double longitude = 0;
+
+    friend bool operator==(const DetectedLocationChange &, const DetectedLocationChange &) = default;
+};
+
+// Notices that the computer is somewhere else than the user's chosen city and
+// applies the detected place when the user accepts it.
 class AutoLocationRepository {
 public:
-    explicit AutoLocationRepository(std::shared_ptr<DesktopCoordinateResolver> resolver)
-        : m_resolver(std::move(resolver))
-    {
-    }
-    const std::shared_ptr<DesktopCoordinateResolver> &coordinateResolver() const { return m_resolver; }
+    // A move shorter than this within the same place is not worth asking about.
+    static constexpr double kMoveThresholdKm = 25;
+    static constexpr std::chrono::milliseconds kPositionTimeLimit{8000};
+
+    explicit AutoLocationRepository(std::shared_ptr<DesktopCoordinateResolver> resolver,
+                                    std::shared_ptr<PositionSource> positions = devicePositionSource());
     virtual ~AutoLocationRepository() = default;
 
+    const std::shared_ptr<DesktopCoordinateResolver> &coordinateResolver() const { return m_resolver; }
+
+    // Nothing when the place has not changed or the position cannot be had;
+    // never fails.
+    QCoro::Task<std::optional<DetectedLocationChange>> checkForLocationChange();
+    // Makes the detected place the user's; fails only when a preference
+    // cannot be written.
+    QCoro::Task<> applyLocationChange(DetectedLocationChange change);
+
+    static double _haversineKm(double latitude1, double longitude1, double latitude2, double longitude2);
+
 private:
+    QCoro::Task<std::optional<DetectedLocationChange>> detect();
+    static QCoro::Task<> storePrayerZone(QString city, QString country);
+
     std::shared_ptr<DesktopCoordinateResolver> m_resolver;
+    std::shared_ptr<PositionSource> m_positions;
 };

@@ -7,6 +7,8 @@
 
 #include <stdexcept>
 
+#include "backend/backend_client.h"
+#include "data/services/backend_sri_lanka_hijri_source.h"
 #include "data/services/refresh_service.h"
 #include "data/services/sri_lanka_hijri_source.h"
 #include "preferences/preferences.h"
@@ -25,7 +27,8 @@ const QString kMixed = QStringLiteral("mixed");
 struct HijriMemory {
     QHash<QDate, HijriDateInfo> days;
     QSet<QString> refreshedThisSession;
-    std::shared_ptr<SriLankaHijriSource> source;
+    std::shared_ptr<SriLankaHijriSource> source =
+        std::make_shared<BackendSriLankaHijriSource>(BackendClient::instance());
 };
 
 HijriMemory &memory()
@@ -55,7 +58,8 @@ QString dayKey(const QDate &date) { return date.toString(QStringLiteral("yyyy-MM
 
 void HijriCacheService::setSriLankaSource(std::shared_ptr<SriLankaHijriSource> newSource)
 {
-    memory().source = std::move(newSource);
+    memory().source = newSource ? std::move(newSource)
+                                : std::make_shared<BackendSriLankaHijriSource>(BackendClient::instance());
 }
 
 void HijriCacheService::resetForTests()

@@ -1,0 +1,132 @@
+#include "data/repositories/auto_location_repository.h"
+
+#include <QJsonObject>
+
+#include "backend/backend_client.h"
+#include "data/repositories/prayer_times_repository.h"
+#include "preferences/preferences.h"
+
+namespace {
+
+const QString kSriLanka = QStringLiteral("Sri Lanka");
+const QString kZoneKey = QStringLiteral("prayer_zone_id");
+
+Preferences &preferences()
+{
+    Preferences *store = Preferences::shared();
+    if (!store)
+        throw std::logic_error("the preferences store is not open");
+    return *store;
+}
+
+void require(bool written, const QString &key)
+{
+    if (!written)
+        throw PreferencesError("could not store " + key.toStdString());
+}
+
+} // namespace
+
+AutoLocationRepository::AutoLocationRepository(std::shared_ptr<DesktopCoordinateResolver> resolver,
+                                               std::shared_ptr<PositionSource> positions)
+    : m_resolver(std::move(resolver)), m_positions(std::move(positions))
+{
+}
+
+double AutoLocationRepository::_haversineKm(double latitude1, double longitude1, double latitude2, double longitude2)
+{
+    return DesktopCoordinateResolver::_distanceKm(latitude1, longitude1, latitude2, longitude2);
+}
+
+QCoro::Task<std::optional<DetectedLocationChange>> AutoLocationRepository::checkForLocationChange()
+{
+    std::optional<DetectedLocationChange> change;
+    try {
+        change = co_await detect();
+    } catch (...) {
+        // No position, no permission or no place: there is simply nothing to offer.
+        change.reset();
+    }
+    co_return change;
+}
+
+QCoro::Task<std::optional<DetectedLocationChange>> AutoLocationRepository::detect()
+{
+    const bool serviceOn = co_await m_positions->isLocationServiceEnabled();
+    if (!serviceOn)
+        co_return std::nullopt;
+    const LocationPermission permission = co_await m_positions->checkPermission();
+    if (permission != LocationPermission::Always && permission != LocationPermission::WhileInUse)
+        co_return std::nullopt;
+    const DevicePosition position = co_await m_positions->getCurrentPosition(LocationAccuracy::Low, kPositionTimeLimit);
+    if (!m_resolver)
+        co_return std::nullopt;
+    const std::optional<ResolvedDesktopPlace> place = co_await m_resolver->resolve(position.latitude, position.longitude);
+    if (!place)
+        co_return std::nullopt;
+
+    const Preferences &store = preferences();
+    const bool samePlace = store.getString(QStringLiteral("user_city")).value_or(QString()).toLower() == place->city.toLower()
+                           && store.getString(QStringLiteral("user_country")).value_or(QString()).toLower()
+                                  == place->country.toLower();
+    // No last position (the first detection, or every one after "Keep
+    // current") is never near, so the place is offered even when unchanged.
+    const std::optional<double> lastLatitude = store.getDouble(QStringLiteral("auto_loc_last_lat"));
+    const std::optional<double> lastLongitude = store.getDouble(QStringLiteral("auto_loc_last_lng"));
+    const bool near = lastLatitude && lastLongitude
+                      && _haversineKm(*lastLatitude, *lastLongitude, position.latitude, position.longitude)
+                             < kMoveThresholdKm;
+    if (samePlace && near)
+        co_return std::nullopt;
+    co_return DetectedLocationChange{place->city, place->country, position.latitude, position.longitude};
+}
+
+QCoro::Task<> AutoLocationRepository::applyLocationChange(DetectedLocationChange change)
+{
+    Preferences &store = preferences();
+    const auto writeText = [&store](const QString &key, const QString &value) { require(store.setString(key, value), key); };
+    const auto writeNumber = [&store](const QString &key, double value) { require(store.setDouble(key, value), key); };
+    writeText(QStringLiteral("user_city"), change.city);
+    writeText(QStringLiteral("user_country"), change.country);
+    // Prayer times use the device's exact position, not the named city's.
+    writeNumber(QStringLiteral("city_lat"), change.latitude);
+    writeNumber(QStringLiteral("city_lng"), change.longitude);
+    writeNumber(QStringLiteral("city_lat_") + change.city + QLatin1Char('_') + change.country, change.latitude);
+    writeNumber(QStringLiteral("city_lng_") + change.city + QLatin1Char('_') + change.country, change.longitude);
+    writeNumber(QStringLiteral("user_latitude"), change.latitude);
+    writeNumber(QStringLiteral("user_longitude"), change.longitude);
+    writeNumber(QStringLiteral("auto_loc_last_lat"), change.latitude);
+    writeNumber(QStringLiteral("auto_loc_last_lng"), change.longitude);
+
+    // Every cached day of the city was calculated for other coordinates, not
+    // only today's and tomorrow's: the calendars cache days weeks ahead.
+    // Sri Lanka's days come from the backend by district and stay valid.
+    if (change.country != kSriLanka)
+        co_await PrayerTimesRepository::clearDayCache(change.city);
+    co_await storePrayerZone(change.city, change.country);
+}
+
+QCoro::Task<> AutoLocationRepository::storePrayerZone(QString city, QString country)
+{
+    std::optional<qint64> zone;
+    if (country.toLower() == kSriLanka.toLower()) {
+        try {
+            const BackendQuery query = BackendClient::instance()
+                                           .from(QStringLiteral("city_zone_map"))
+                                           .select(QStringLiteral("zone_id"))
+                                           .eq(QStringLiteral("city_name"), city);
+            const QJsonObject row = co_await query.single();
+            const QJsonValue value = row.value(QStringLiteral("zone_id"));
+            if (value.isDouble())
+                zone = value.toInteger(qint64(value.toDouble()));
+        } catch (...) {
+            // Without a zone the days are looked up by the district's name.
+            zone.reset();
+        }
+    }
+    Preferences &store = preferences();
+    if (zone)
+        require(store.setInt(kZoneKey, *zone), kZoneKey);
+    else
+        require(store.remove(kZoneKey), kZoneKey);
+}

@@ -1,0 +1,55 @@
+#include "data/repositories/prayer_day_cache.h"
+
+#include <QRegularExpression>
+
+#include "preferences/preferences.h"
+#include "utils/app_formatters.h"
+#include "utils/ordered_json.h"
+
+QString PrayerDayCache::key(const QString &city, QDate date)
+{
+    return city + QLatin1Char('_') + AppFormatters::date().format(date);
+}
+
+std::optional<PrayerDayMap> PrayerDayCache::read(const QString &key) const
+{
+    const std::optional<QString> text = m_preferences.getString(key);
+    if (!text)
+        return std::nullopt;
+    std::optional<PrayerDayMap> day = ordered_json::readObject(*text);
+    if (!day)
+        throw PrayerDayCacheError("the cached day under " + key.toStdString() + " is not a JSON map");
+    return day;
+}
+
+bool PrayerDayCache::write(const QString &key, const PrayerDayMap &day)
+{
+    return m_preferences.setString(key, ordered_json::write(day));
+}
+
+void PrayerDayCache::prune(const QDateTime &cutOff)
+{
+    static const QRegularExpression datedKey(QStringLiteral("_(\\d{4}-\\d{2}-\\d{2})$"));
+    for (const QString &key : m_preferences.keys()) {
+        const QRegularExpressionMatch match = datedKey.match(key);
+        if (!match.hasMatch())
+            continue;
+        const QDate date = QDate::fromString(match.captured(1), Qt::ISODate);
+        if (!date.isValid() || QDateTime(date, QTime(0, 0)) >= cutOff)
+            continue;
+        const std::optional<QString> text = m_preferences.getString(key);
+        if (text && text->contains(QLatin1String("\"fajr\"")))
+            m_preferences.remove(key);
+    }
+}
+
+void PrayerDayCache::clear(const QString &city)
+{
+    // Escaped: a city such as "St. Louis" must not also clear "StXLouis".
+    const QRegularExpression cityKey(QRegularExpression::anchoredPattern(QRegularExpression::escape(city)
+                                                                         + QStringLiteral("_\\d{4}-\\d{2}-\\d{2}")));
+    for (const QString &key : m_preferences.keys()) {
+        if (cityKey.match(key).hasMatch())
+            m_preferences.remove(key);
+    }
+}

@@ -1,0 +1,302 @@
+#include "data/repositories/prayer_times_repository.h"
+
+#include <QJsonObject>
+
+#include "backend/backend_client.h"
+#include "data/repositories/prayer_day_cache.h"
+#include "data/services/hijri_cache_service.h"
+#include "data/services/prayer_time_calculator.h"
+#include "data/services/refresh_service.h"
+#include "preferences/preferences.h"
+#include "utils/app_formatters.h"
+#include "utils/guarded.h"
+#include "utils/ordered_json.h"
+
+namespace {
+
+struct MethodName {
+    int id;
+    const char *name; // UTF-8
+};
+
+// The order is the comparison's order.
+constexpr MethodName kMethodNames[] = {
+    {1, "University of Islamic Sciences, Karachi"},
+    {2, "Islamic Society of North America (ISNA)"},
+    {3, "Muslim World League (MWL)"},
+    {4, "Umm al-Qura, Makkah"},
+    {5, "Egyptian General Authority of Survey"},
+    {7, "Institute of Geophysics, University of Tehran"},
+    {8, "Gulf Region"},
+    {9, "Kuwait"},
+    {10, "Qatar"},
+    {11, "Majlis Ugama Islam Singapura, Singapore"},
+    {12, "Union Organization islamic de France"},
+    {13, "Diyanet İşleri Başkanlığı, Turkey"},
+    {14, "Spiritual Administration of Muslims of Russia"},
+    {15, "Moonsighting Committee Worldwide (MWC)"},
+};
+
+// Offsets move the five prayers; sunrise is an instant, not a prayer, and never moves.
+const QString kOffsetPrayers[] = {QStringLiteral("fajr"), QStringLiteral("dhuhr"), QStringLiteral("asr"),
+                                  QStringLiteral("maghrib"), QStringLiteral("isha")};
+
+const QString kHijri = QStringLiteral("hijri");
+const QString kUserCity = QStringLiteral("user_city");
+const QString kCityLat = QStringLiteral("city_lat");
+const QString kCityLng = QStringLiteral("city_lng");
+
+Preferences &preferences()
+{
+    Preferences *store = Preferences::shared();
+    if (!store)
+        throw std::logic_error("the preferences store is not open");
+    return *store;
+}
+
+QString cityLatKey(const QString &city, const QString &country)
+{
+    return QStringLiteral("city_lat_") + city + QLatin1Char('_') + country;
+}
+
+QString cityLngKey(const QString &city, const QString &country)
+{
+    return QStringLiteral("city_lng_") + city + QLatin1Char('_') + country;
+}
+
+std::optional<Coordinates> storedCityCoordinates(const QString &city, const QString &country)
+{
+    const Preferences &store = preferences();
+    const std::optional<double> latitude = store.getDouble(cityLatKey(city, country));
+    const std::optional<double> longitude = store.getDouble(cityLngKey(city, country));
+    if (!latitude || !longitude)
+        return std::nullopt;
+    return Coordinates{*latitude, *longitude};
+}
+
+void storeCityCoordinates(const QString &city, const QString &country, const Coordinates &coordinates)
+{
+    Preferences &store = preferences();
+    store.setDouble(cityLatKey(city, country), coordinates.latitude);
+    store.setDouble(cityLngKey(city, country), coordinates.longitude);
+}
+
+bool hanafiAsr() { return preferences().getBool(QStringLiteral("asr_hanafi")).value_or(false); }
+
+// A prayer time moved by whole minutes, written back in its own form: a
+// backend time that carried a zone comes back in UTC with "Z", a local
+// calculated time stays local "yyyy-MM-dd'T'HH:mm".
+std::optional<QString> shiftedTime(const QString &text, qint64 minutes)
+{
+    const QDateTime parsed = QDateTime::fromString(text, Qt::ISODateWithMs);
+    if (!parsed.isValid())
+        return std::nullopt;
+    if (parsed.timeSpec() == Qt::LocalTime)
+        return AppFormatters::isoDateTime().format(parsed.addSecs(minutes * 60));
+    return parsed.toUTC().addSecs(minutes * 60).toString(Qt::ISODateWithMs);
+}
+
+} // namespace
+
+PrayerTimesRepository::PrayerTimesRepository(std::shared_ptr<DesktopCoordinateResolver> resolver)
+    : m_resolver(std::move(resolver))
+{
+}
+
+QCoro::Task<PrayerDayMap> PrayerTimesRepository::fetchDay(QString city, QString country, QDate date)
+{
+    const QString key = PrayerDayCache::key(city, date);
+    // Exactly "Sri Lanka": any other spelling is calculated like every other country.
+    const bool sriLanka = country == HijriCacheService::kSriLanka;
+    if (std::optional<PrayerDayMap> cached = PrayerDayCache(preferences()).read(key)) {
+        // A new moon sighting can change the Hijri date of a day already
+        // cached; the check runs behind the caller and shows on the next read.
+        if (sriLanka)
+            spawnGuarded(QStringLiteral("Hijri revalidation"), _maybeRevalidateHijri(key, *cached, date));
+        co_return _adjusted(*cached);
+    }
+    PrayerDayMap day;
+    if (sriLanka)
+        day = co_await _fetchDayFromSupabase(city, date);
+    else
+        day = co_await _fetchDayFromCalculation(city, country, date);
+    PrayerDayCache(preferences()).write(key, day);
+    co_return _adjusted(day);
+}
+
+QCoro::Task<PrayerDayMap> PrayerTimesRepository::_fetchDayFromCalculation(QString city, QString country, QDate date)
+{
+    const int methodId = int(preferences().getInt(QStringLiteral("prayer_calculation_method")).value_or(2));
+    const std::optional<Coordinates> coordinates = co_await _coordinatesFor(city, country);
+    if (!coordinates)
+        throw PrayerTimesRepositoryError(QStringLiteral("Could not determine location for ") + city);
+    Preferences &store = preferences();
+    if (store.getString(kUserCity) == city) {
+        store.setDouble(kCityLat, coordinates->latitude);
+        store.setDouble(kCityLng, coordinates->longitude);
+    }
+    co_return PrayerTimeCalculator::calculatePrayerTimes(city, date, coordinates->latitude, coordinates->longitude,
+                                                         methodId, hanafiAsr());
+}
+
+QCoro::Task<PrayerDayMap> PrayerTimesRepository::_fetchDayFromSupabase(QString city, QDate date)
+{
+    const std::optional<qint64> zone = preferences().getInt(QStringLiteral("prayer_zone_id"));
+    BackendQuery query = BackendClient::instance().from(QStringLiteral("prayer_times")).select();
+    // Without a zone the district name stands in for it.
+    if (zone)
+        query.eq(QStringLiteral("zone_id"), *zone);
+    else
+        query.eq(QStringLiteral("city"), city);
+    query.eq(QStringLiteral("date"), date).limit(1);
+    const QJsonObject row = co_await query.single();
+
+    PrayerDayMap day = ordered_json::fromJsonObject(row);
+    OrderedVariantMap hijri;
+    bool sighted = false;
+    try {
+        hijri = co_await HijriCacheService::getHijriOverrideMap(date, HijriCacheService::kSriLanka);
+        sighted = true;
+    } catch (...) {
+        // The converter's date still gives the day a Hijri date.
+    }
+    if (!sighted)
+        hijri = PrayerTimeCalculator::getHijriDate(date);
+    day.insert(kHijri, QVariant::fromValue(hijri));
+    co_return day;
+}
+
+QCoro::Task<std::optional<Coordinates>> PrayerTimesRepository::_coordinatesFor(QString city, QString country)
+{
+    if (std::optional<Coordinates> stored = storedCityCoordinates(city, country))
+        co_return stored;
+    const Preferences &store = preferences();
+    const std::optional<double> latitude = store.getDouble(kCityLat);
+    const std::optional<double> longitude = store.getDouble(kCityLng);
+    if (store.getString(kUserCity) == city && latitude && longitude) {
+        const Coordinates own{*latitude, *longitude};
+        storeCityCoordinates(city, country, own);
+        co_return own;
+    }
+    const std::optional<Coordinates> resolved = co_await resolveCoordinates(city, country);
+    co_return resolved;
+}
+
+QCoro::Task<std::optional<Coordinates>> PrayerTimesRepository::resolveCoordinates(QString city, QString country)
+{
+    if (std::optional<Coordinates> stored = storedCityCoordinates(city, country))
+        co_return stored;
+    const std::optional<Coordinates> found = co_await _getCoordsFromGeocoding(city, country);
+    if (found)
+        storeCityCoordinates(city, country, *found);
+    co_return found;
+}
+
+QCoro::Task<std::optional<Coordinates>> PrayerTimesRepository::_getCoordsFromGeocoding(QString city, QString country)
+{
+    std::optional<Coordinates> found;
+    if (!m_resolver)
+        co_return found;
+    try {
+        found = co_await m_resolver->coordinatesFor(city, country);
+    } catch (...) {
+        // A list that cannot be read finds nothing, like a city it does not hold.
+        found.reset();
+    }
+    co_return found;
+}
+
+QCoro::Task<QList<PrayerDayMap>> PrayerTimesRepository::fetchPrayerTimesComparison(QString city, QString country,
+                                                                                   QDate date)
+{
+    const std::optional<Coordinates> coordinates = co_await _coordinatesFor(city, country);
+    if (!coordinates) {
+        throw PrayerTimesRepositoryError(QStringLiteral("Could not find coordinates for ") + city
+                                         + QStringLiteral(", ") + country);
+    }
+    const bool hanafi = hanafiAsr();
+    QList<PrayerDayMap> days;
+    for (const MethodName &method : kMethodNames) {
+        try {
+            PrayerDayMap day = PrayerTimeCalculator::calculatePrayerTimes(city, date, coordinates->latitude,
+                                                                          coordinates->longitude, method.id, hanafi);
+            day.insert(QStringLiteral("method"), method.id);
+            day.insert(QStringLiteral("method_name"), QString::fromUtf8(method.name));
+            days.append(day);
+        } catch (const std::exception &) {
+            // A method with no times that day (a polar day) is left out of the list.
+        }
+    }
+    co_return days;
+}
+
+QString PrayerTimesRepository::getCalculationMethodName(int methodId)
+{
+    for (const MethodName &method : kMethodNames) {
+        if (method.id == methodId)
+            return QString::fromUtf8(method.name);
+    }
+    return QStringLiteral("Unknown Method");
+}
+
+QString PrayerTimesRepository::offsetKey(const QString &prayerName)
+{
+    return QStringLiteral("prayer_offset_") + prayerName.toLower();
+}
+
+PrayerDayMap PrayerTimesRepository::_adjusted(const PrayerDayMap &day)
+{
+    static const QStringList keys = [] {
+        QStringList all;
+        for (const QString &prayer : kOffsetPrayers)
+            all << offsetKey(prayer);
+        return all;
+    }();
+    const Preferences &store = preferences();
+    // Shares the stored map until the first offset changes a time.
+    PrayerDayMap adjusted = day;
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        const qint64 offset = store.getInt(keys[i]).value_or(0);
+        if (offset == 0)
+            continue;
+        const QString &prayer = kOffsetPrayers[i];
+        const QVariant value = day.value(prayer);
+        if (value.metaType().id() != QMetaType::QString)
+            continue;
+        if (std::optional<QString> shifted = shiftedTime(value.toString(), offset))
+            adjusted.insert(prayer, *shifted);
+    }
+    return adjusted;
+}
+
+QCoro::Task<> PrayerTimesRepository::_maybeRevalidateHijri(QString key, PrayerDayMap day, QDate date)
+{
+    try {
+        const OrderedVariantMap fresh = co_await HijriCacheService::getHijriOverrideMap(date, HijriCacheService::kSriLanka);
+        if (fresh.isEmpty())
+            co_return;
+        const QVariant freshValue = QVariant::fromValue(fresh);
+        if (ordered_json::writeValue(freshValue) == ordered_json::writeValue(day.value(kHijri)))
+            co_return;
+        // The day as stored, times without offsets, only the Hijri date new.
+        day.insert(kHijri, freshValue);
+        PrayerDayCache(preferences()).write(key, day);
+        RefreshService::instance().triggerRefresh(QStringLiteral("home"));
+    } catch (...) {
+        // Nobody waits for this check: the stored date stays and the next read tries again.
+    }
+}
+
+QCoro::Task<> PrayerTimesRepository::pruneDayCache(const Clock &clock)
+{
+    // A week counted in calendar days, so a daylight-saving change in
+    // between neither keeps nor drops a day by an hour.
+    PrayerDayCache(preferences()).prune(clock.now().addDays(-7));
+    co_return;
+}
+
+QCoro::Task<> PrayerTimesRepository::clearDayCache(QString city)
+{
+    PrayerDayCache(preferences()).clear(city);
+    co_return;
+}

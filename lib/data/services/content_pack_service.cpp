@@ -1,0 +1,278 @@
+#include "data/services/content_pack_service.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonObject>
+#include <QMetaObject>
+#include <QSaveFile>
+
+#include <cmath>
+#include <exception>
+#include <optional>
+
+#include "asset_bundle/asset_bundle.h"
+#include "background/background_task.h"
+#include "backend/backend_client.h"
+#include "data/services/crash_reporter.h"
+#include "http/http_client.h"
+#include "paths/app_directories.h"
+#include "sqlite/sqlite_database.h"
+#include "utils/debug_print.h"
+
+namespace {
+
+const QString kVersionsTable = QStringLiteral("content_pack_versions");
+const QString kBucket = QStringLiteral("content-packs");
+
+std::runtime_error failure(const QString &message) { return std::runtime_error(message.toStdString()); }
+
+// Copies through a temporary file that is synced and renamed into place.
+void copyFile(const QString &from, const QString &to)
+{
+    QFile source(from);
+    if (!source.open(QIODevice::ReadOnly))
+        throw failure(QStringLiteral("cannot read %1: %2").arg(from, source.errorString()));
+    QSaveFile target(to);
+    if (!target.open(QIODevice::WriteOnly))
+        throw failure(QStringLiteral("cannot write %1: %2").arg(to, target.errorString()));
+    for (;;) {
+        const QByteArray chunk = source.read(1 << 20);
+        if (chunk.isEmpty())
+            break;
+        if (target.write(chunk) != chunk.size())
+            throw failure(QStringLiteral("cannot write %1: %2").arg(to, target.errorString()));
+    }
+    if (source.error() != QFileDevice::NoError)
+        throw failure(QStringLiteral("cannot read %1: %2").arg(from, source.errorString()));
+    if (!target.commit())
+        throw failure(QStringLiteral("cannot write %1: %2").arg(to, target.errorString()));
+}
+
+QString sha256Hex(const QString &path)
+{
+    QFile file(path);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file))
+        throw failure(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
+    return QString::fromLatin1(hash.result().toHex());
+}
+
+std::shared_ptr<SqliteDatabase> openPack(const QString &path)
+{
+    return std::make_shared<SqliteDatabase>(path, SqliteDatabase::OpenMode::ReadOnly);
+}
+
+qint64 integerVersion(const QJsonValue &value)
+{
+    const double number = value.toDouble();
+    if (!value.isDouble() || std::floor(number) != number || std::fabs(number) > 9007199254740992.0)
+        throw failure(QStringLiteral("the published version is not an integer"));
+    return qint64(number);
+}
+
+QString requiredText(const QJsonObject &row, const QString &column)
+{
+    const QJsonValue value = row.value(column);
+    if (!value.isString())
+        throw failure(QStringLiteral("the published %1 is not a text").arg(column));
+    return value.toString();
+}
+
+} // namespace
+
+struct ContentPackService::ReadyWaiter {
+    ContentPackService *service;
+    bool await_ready() const noexcept { return !service->m_readying; }
+    void await_suspend(std::coroutine_handle<> awaiting) { service->m_readyWaiters.push_back(awaiting); }
+    void await_resume() const noexcept {}
+};
+
+ContentPackService::ContentPackService(ContentPackDescriptor descriptor, ContentPackOptions options)
+    : m_descriptor(std::move(descriptor)), m_options(options)
+{
+    HttpClient::Options http;
+    http.allowLoopbackHttp = m_options.allowLoopbackHttp;
+    // A public object carries no credentials; a redirect may go on, but never
+    // from https to http.
+    http.followRedirects = true;
+    m_http = std::make_unique<HttpClient>(http);
+}
+
+ContentPackService::~ContentPackService() = default;
+
+QString ContentPackService::folder() const
+{
+    const QString documents =
+        m_options.documentsFolder.isEmpty() ? AppDirectories::documents() : m_options.documentsFolder;
+    if (documents.isEmpty())
+        throw failure(QStringLiteral("there is no documents folder"));
+    return documents + QStringLiteral("/content_packs");
+}
+
+QCoro::Task<QString> ContentPackService::_dbPath()
+{
+    const QString dir = folder();
+    if (!QDir().mkpath(dir))
+        throw failure(QStringLiteral("cannot create the folder %1").arg(dir));
+    co_return dir + QLatin1Char('/') + m_descriptor.fileName;
+}
+
+QCoro::Task<> ContentPackService::ensureReady()
+{
+    while (m_readying)
+        co_await ReadyWaiter{this};
+    if (m_db)
+        co_return;
+    m_readying = true;
+    std::exception_ptr error;
+    try {
+        // Tasks and awaitables are named locals: GCC 12 mishandles
+        // non-trivial temporaries inside a co_await expression.
+        QCoro::Task<QString> locating = _dbPath();
+        const QString path = co_await locating;
+        if (!QFileInfo::exists(path)) {
+            AssetBundle *assets = m_options.assets ? m_options.assets : AssetBundle::shared();
+            const QString source = assets ? assets->filePath(m_descriptor.assetPath) : QString();
+            if (source.isEmpty() || !QFileInfo(source).isFile())
+                throw failure(QStringLiteral("the asset %1 is missing").arg(m_descriptor.assetPath));
+            // On the UI thread: start-up waits for the packs before its first
+            // window, so there is nothing on screen to hold up, and start-up
+            // stays free of event-loop turns when the packs are installed.
+            copyFile(source, path);
+        }
+        m_db = openPack(path);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    m_readying = false;
+    // Calls that waited go on after this one has returned.
+    std::vector<std::coroutine_handle<>> waiters;
+    waiters.swap(m_readyWaiters);
+    for (std::coroutine_handle<> waiter : waiters) {
+        if (auto *app = QCoreApplication::instance())
+            QMetaObject::invokeMethod(app, [waiter]() { waiter.resume(); }, Qt::QueuedConnection);
+        else
+            waiter.resume();
+    }
+    if (error)
+        std::rethrow_exception(error);
+}
+
+std::shared_ptr<SqliteDatabase> ContentPackService::db() const
+{
+    if (!m_db)
+        throw ContentPackStateError((QStringLiteral("ContentPackService(") + m_descriptor.name
+                                     + QStringLiteral(").ensureReady() must complete before use."))
+                                        .toStdString());
+    return m_db;
+}
+
+QCoro::Task<int> ContentPackService::_localVersion()
+{
+    int version = 0;
+    try {
+        const std::shared_ptr<SqliteDatabase> database = db();
+        auto statement = database->prepare("PRAGMA user_version");
+        if (statement.next())
+            version = int(statement.columnInt(0));
+    } catch (...) {
+        version = 0;
+    }
+    co_return version;
+}
+
+QCoro::Task<bool> ContentPackService::checkForUpdate()
+{
+    if (m_updating)
+        co_return false;
+    m_updating = true;
+    const QString name = m_descriptor.name;
+    QString download;
+    bool installed = false;
+    std::exception_ptr error;
+    try {
+        // Tasks and awaitables are named locals: GCC 12 mishandles
+        // non-trivial temporaries inside a co_await expression.
+        QCoro::Task<int> reading = _localVersion();
+        const int local = co_await reading;
+        BackendClient &backend = m_options.backend ? *m_options.backend : BackendClient::instance();
+        const BackendQuery query = backend.from(kVersionsTable)
+                                       .select(QStringLiteral("version,storage_path,checksum_sha256"))
+                                       .eq(QStringLiteral("pack_name"), name);
+        QCoro::Task<std::optional<QJsonObject>> asking = query.maybeSingle();
+        const std::optional<QJsonObject> row = co_await asking;
+        if (row && integerVersion(row->value(QStringLiteral("version"))) > local) {
+            const QString expected = requiredText(*row, QStringLiteral("checksum_sha256"));
+            const QUrl url = backend.storagePublicUrl(kBucket, requiredText(*row, QStringLiteral("storage_path")));
+            QCoro::Task<QString> locating = _dbPath();
+            const QString path = co_await locating;
+            download = path + QStringLiteral(".download");
+            QCoro::Task<qint64> downloading = m_http->download(url, download, m_options.maxDownloadBytes);
+            co_await downloading;
+            const QString file = download;
+            auto hashing = runInBackground([file]() { return sha256Hex(file); });
+            const QString actual = co_await hashing;
+            if (actual != expected) {
+                QFile::remove(download);
+                download.clear();
+                debugPrint(QStringLiteral("❌ [ContentPack:") + name + QStringLiteral("] checksum mismatch, aborting update"));
+            } else {
+                // It must open as a database before anything is swapped.
+                auto opening = runInBackground([file]() { openPack(file); });
+                co_await opening;
+                installDownload(path, download);
+                download.clear();
+                installed = true;
+            }
+        }
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (error) {
+        if (!download.isEmpty())
+            QFile::remove(download);
+        debugPrint(QStringLiteral("❌ [ContentPack:") + name + QStringLiteral("] update check failed: ")
+                   + describeException(error));
+        installed = false;
+    }
+    m_updating = false;
+    co_return installed;
+}
+
+// Synchronous on the UI thread, so no reader runs between the close and the
+// reopen. The installed file is moved aside first and comes back when the
+// new one cannot be put in place or opened.
+void ContentPackService::installDownload(const QString &path, const QString &download)
+{
+    const QString previous = path + QStringLiteral(".previous");
+    QFile::remove(previous);
+    m_db.reset();
+    const auto reopen = [this, &path]() {
+        try {
+            m_db = openPack(path);
+        } catch (...) {
+            m_db.reset();
+        }
+    };
+    if (QFileInfo::exists(path) && !QFile::rename(path, previous)) {
+        reopen();
+        throw failure(QStringLiteral("cannot move the installed pack aside"));
+    }
+    if (!QFile::rename(download, path)) {
+        QFile::rename(previous, path);
+        reopen();
+        throw failure(QStringLiteral("cannot move the download into place"));
+    }
+    try {
+        m_db = openPack(path);
+    } catch (...) {
+        QFile::remove(path);
+        QFile::rename(previous, path);
+        reopen();
+        throw;
+    }
+    QFile::remove(previous);
+}

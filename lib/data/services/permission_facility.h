@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+#include <QCoroTask>
+
+// The platform's permission facility: the status of an operating-system
+// permission, a request for it, and the system's settings pages.
+enum class AppPermission { Location, Notification, ExactAlarm, BatteryOptimizationExemption };
+
+enum class PermissionStatus { Denied, Granted, Restricted, Limited, PermanentlyDenied, Provisional };
+
+class PermissionFacility {
+public:
+    virtual ~PermissionFacility() = default;
+
+    virtual QCoro::Task<PermissionStatus> status(AppPermission permission) = 0;
+    virtual QCoro::Task<PermissionStatus> request(AppPermission permission) = 0;
+    // The system's settings page of this application.
+    virtual QCoro::Task<> openAppSettings() = 0;
+    // A system settings page named by a phone intent: its action, data and flags.
+    virtual QCoro::Task<> openSettingsPage(QString action, QString data, int flags) = 0;
+};

@@ -1,0 +1,62 @@
+#include "ui/core/app_fonts.h"
+
+#include <QFontDatabase>
+#include <QLoggingCategory>
+
+#include "asset_bundle/asset_bundle.h"
+#include "utils/qml_singleton.h"
+
+namespace {
+Q_LOGGING_CATEGORY(lcFonts, "miqvera.fonts")
+}
+
+const QStringList &AppFonts::files()
+{
+    static const QStringList paths = {
+        QStringLiteral("assets/fonts/Poppins-Regular.ttf"),   QStringLiteral("assets/fonts/Poppins-Medium.ttf"),
+        QStringLiteral("assets/fonts/Poppins-SemiBold.ttf"),  QStringLiteral("assets/fonts/Poppins-Bold.ttf"),
+        QStringLiteral("assets/fonts/ReemKufi-SemiBold.ttf"), QStringLiteral("assets/fonts/ReemKufi-Bold.ttf"),
+        QStringLiteral("assets/fonts/Amiri-Regular.ttf"),     QStringLiteral("assets/fonts/InstrumentSerif-Regular.ttf"),
+        QStringLiteral("assets/fonts/Inter-Regular.ttf"),     QStringLiteral("assets/fonts/Inter-Medium.ttf"),
+        QStringLiteral("assets/fonts/Inter-SemiBold.ttf"),    QStringLiteral("assets/fonts/Inter-Bold.ttf"),
+        QStringLiteral("assets/fonts/MaterialIcons-Regular.ttf"),
+    };
+    return paths;
+}
+
+QStringList AppFonts::loadBundled(const AssetBundle &assets)
+{
+    // Registering a file twice would list its faces twice.
+    static bool loaded = false;
+    if (loaded)
+        return {};
+    loaded = true;
+
+    QStringList families;
+    for (const QString &path : files()) {
+        const QString file = assets.filePath(path);
+        const int id = file.isEmpty() ? -1 : QFontDatabase::addApplicationFont(file);
+        if (id < 0) {
+            qCWarning(lcFonts) << "font not loaded:" << path;
+            continue;
+        }
+        for (const QString &family : QFontDatabase::applicationFontFamilies(id)) {
+            if (!families.contains(family))
+                families << family;
+        }
+    }
+    return families;
+}
+
+QString AppFonts::iconFamily(const QString &requested)
+{
+    if (requested.isEmpty() || requested == QLatin1String("MaterialIcons"))
+        return icons();
+    return requested;
+}
+
+AppFonts *AppFonts::create(QQmlEngine *, QJSEngine *)
+{
+    static AppFonts fonts;
+    return exposeToQml(fonts);
+}

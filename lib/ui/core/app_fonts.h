@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QtQml/qqmlregistration.h>
+
+class AssetBundle;
+class QJSEngine;
+class QQmlEngine;
+
+// The typefaces shipped in the asset folder ("assets/fonts/..."), loaded
+// once at start; nothing is fetched at run time. QML reads the family names
+// from here (AppFonts.icons, ...).
+class AppFonts : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(QString poppins READ poppins CONSTANT)
+    Q_PROPERTY(QString reemKufi READ reemKufi CONSTANT)
+    Q_PROPERTY(QString amiri READ amiri CONSTANT)
+    Q_PROPERTY(QString instrumentSerif READ instrumentSerif CONSTANT)
+    Q_PROPERTY(QString inter READ inter CONSTANT)
+    Q_PROPERTY(QString icons READ icons CONSTANT)
+
+public:
+    static QString poppins() { return QStringLiteral("Poppins"); }
+    static QString reemKufi() { return QStringLiteral("Reem Kufi"); }
+    static QString amiri() { return QStringLiteral("Amiri"); }
+    static QString instrumentSerif() { return QStringLiteral("Instrument Serif"); }
+    static QString inter() { return QStringLiteral("Inter"); }
+    // The icon font whose code points (and ligature names) the icons use.
+    static QString icons() { return QStringLiteral("Material Icons"); }
+
+    // The asset paths of the shipped font files.
+    static const QStringList &files();
+    // Registers every shipped font with the text engine (once per process; a
+    // later call does nothing) and returns the families it registered. A
+    // missing or unreadable file is reported and skipped: text then falls
+    // back to a system face.
+    static QStringList loadBundled(const AssetBundle &assets);
+
+    // The family to draw an icon in: the icon font for an icon that names
+    // none (or names it the way icon data does, "MaterialIcons").
+    Q_INVOKABLE static QString iconFamily(const QString &requested);
+
+    static AppFonts *create(QQmlEngine *, QJSEngine *);
+
+private:
+    AppFonts() = default;
+};

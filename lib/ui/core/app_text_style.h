@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QFont>
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+
+// A text style: typeface, size, weight, line height and letter spacing, and
+// never a colour (that comes from the theme where the text is drawn).
+// AppText applies one to a Text.
+struct AppTextStyle {
+    Q_GADGET
+    QML_VALUE_TYPE(appTextStyle)
+    Q_PROPERTY(QFont font MEMBER font CONSTANT)
+    // The line height as a multiple of the size; 0 leaves the typeface's own.
+    Q_PROPERTY(qreal height MEMBER height CONSTANT)
+    Q_PROPERTY(qreal size READ size CONSTANT)
+
+public:
+    QFont font;
+    qreal height = 0;
+
+    qreal size() const { return font.pixelSize(); }
+
+    // Letter spacing in logical pixels; absent keeps the typeface's own.
+    static AppTextStyle make(const QString &family, int weight, int size, qreal height = 0,
+                             std::optional<qreal> letterSpacing = std::nullopt);
+
+    friend bool operator==(const AppTextStyle &a, const AppTextStyle &b)
+    {
+        return a.font == b.font && a.height == b.height;
+    }
+};
+Q_DECLARE_METATYPE(AppTextStyle)

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QColor>
+
+// Colour arithmetic shared by the palettes. Luminance and contrast follow
+// WCAG 2.x (relative luminance of linearised sRGB; contrast (L1 + 0.05) /
+// (L2 + 0.05) with L1 the lighter).
+namespace ColorMath {
+
+// 0 for black to 1 for white; alpha is ignored.
+double relativeLuminance(const QColor &color);
+double contrast(const QColor &a, const QColor &b);
+// Channel-wise (alpha included) linear interpolation; t = 0 gives a.
+QColor lerp(const QColor &a, const QColor &b, double t);
+// The colour with its alpha set to the opacity (0 to 1), on the 8-bit scale.
+QColor withOpacity(const QColor &color, double opacity);
+
+} // namespace ColorMath

@@ -1,0 +1,40 @@
+#include "ui/core/gallery/kit_gallery.h"
+
+#include <QQmlApplicationEngine>
+#include <QTimer>
+
+#include "app/root_providers.h"
+#include "asset_bundle/asset_bundle.h"
+#include "ui/core/app_fonts.h"
+
+namespace {
+// Longer than the slowest entrance (the offline animation's one-second fade).
+constexpr int kSettleMs = 2200;
+} // namespace
+
+KitGallery::KitGallery(QQmlApplicationEngine &engine, QObject *parent) : QObject(parent), m_engine(engine) {}
+
+KitGallery::~KitGallery()
+{
+    if (RootProviders::current() == m_providers.get())
+        RootProviders::setCurrent(nullptr);
+}
+
+void KitGallery::start()
+{
+    m_assets = std::make_unique<AssetBundle>(AssetBundle::defaultRoot());
+    AppFonts::loadBundled(*m_assets);
+    // No preferences store: the theme provider starts at its defaults and
+    // nothing the gallery does is saved.
+    m_providers = std::make_unique<RootProviders>();
+    RootProviders::setCurrent(m_providers.get());
+
+    m_engine.load(QUrl(QStringLiteral("qrc:/Miqvera/ui/core/gallery/KitGalleryWindow.qml")));
+    const auto roots = m_engine.rootObjects();
+    m_window = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(roots.constLast());
+    if (!m_window) {
+        emit windowShown(nullptr);
+        return;
+    }
+    QTimer::singleShot(kSettleMs, this, [this]() { emit windowShown(m_window); });
+}

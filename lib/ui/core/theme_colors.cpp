@@ -1,0 +1,27 @@
+#include "ui/core/theme_colors.h"
+
+#include "ui/core/color_math.h"
+#include "ui/core/theme_scope.h"
+#include "utils/qml_singleton.h"
+
+QColor ThemeColors::getPrimary(QObject *context) { return ThemeScope::colorsAt(context).primary; }
+
+QColor ThemeColors::getPrimaryWithOpacity(QObject *context)
+{
+    return ColorMath::withOpacity(getPrimary(context), 0.1);
+}
+
+QColor ThemeColors::getBackground(QObject *context) { return ThemeScope::colorsAt(context).background; }
+QColor ThemeColors::getBackgroundCard(QObject *context) { return ThemeScope::colorsAt(context).backgroundCard; }
+QColor ThemeColors::getTextPrimary(QObject *context) { return ThemeScope::colorsAt(context).textPrimary; }
+QColor ThemeColors::getTextSecondary(QObject *context) { return ThemeScope::colorsAt(context).textSecondary; }
+QColor ThemeColors::getTextTertiary(QObject *context) { return ThemeScope::colorsAt(context).textTertiary; }
+QColor ThemeColors::getError(QObject *context) { return ThemeScope::colorsAt(context).error; }
+
+QColor AppColors::withOpacity(const QColor &color, double opacity) { return ColorMath::withOpacity(color, opacity); }
+
+AppColors *AppColors::create(QQmlEngine *, QJSEngine *)
+{
+    static AppColors colors;
+    return exposeToQml(colors);
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QColor>
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+class QJSEngine;
+class QQmlEngine;
+
+// Colours of the theme in force at an object, read once without following
+// later changes: for C++ code that picks a colour when it acts (a toast's
+// background, say). Views bind to Theme.colors instead.
+class ThemeColors {
+public:
+    static QColor getPrimary(QObject *context);
+    // The primary at 10 % opacity.
+    static QColor getPrimaryWithOpacity(QObject *context);
+    static QColor getBackground(QObject *context);
+    static QColor getBackgroundCard(QObject *context);
+    static QColor getTextPrimary(QObject *context);
+    static QColor getTextSecondary(QObject *context);
+    static QColor getTextTertiary(QObject *context);
+    static QColor getError(QObject *context);
+};
+
+class AppColors : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    // The colour with its alpha set to the opacity (0 to 1).
+    Q_INVOKABLE static QColor withOpacity(const QColor &color, double opacity);
+
+    static AppColors *create(QQmlEngine *, QJSEngine *);
+
+private:
+    AppColors() = default;
+};

@@ -1,0 +1,112 @@
+import QtQuick
+import QtQuick.Shapes
+import Miqvera
+
+// The gradient band at the top of a feature page: title and subtitle in
+// white, an optional leading item (a back button), actions on the right and
+// an optional Arabic watermark behind them. Its bottom corners are rounded.
+Item {
+    id: root
+
+    property string title
+    property string subtitle
+    property string watermark
+    property var colors: Theme.colors.gradient
+    property list<Item> actions
+    property Item leading
+    property bool compact: false
+    // The system's top safe-area inset (zero on the desktop).
+    property real topInset: 0
+
+    readonly property real _leftPadding: leading ? 8 : 24
+    readonly property real _bottomPadding: compact ? 18 : 22
+
+    implicitWidth: row.implicitWidth + _leftPadding + 16
+    implicitHeight: topInset + 16 + row.implicitHeight + _bottomPadding
+
+    Shape {
+        anchors.fill: parent
+        ShapePath {
+            strokeWidth: -1
+            fillGradient: LinearGradient {
+                x1: 0
+                y1: 0
+                x2: root.width
+                y2: root.height
+                GradientStop { position: 0; color: root.colors.length > 0 ? root.colors[0] : "transparent" }
+                GradientStop { position: 1; color: root.colors.length > 0 ? root.colors[root.colors.length - 1] : "transparent" }
+            }
+            startX: 0
+            startY: 0
+            PathLine { x: root.width; y: 0 }
+            PathLine { x: root.width; y: root.height - 28 }
+            PathArc { x: root.width - 28; y: root.height; radiusX: 28; radiusY: 28 }
+            PathLine { x: 28; y: root.height }
+            PathArc { x: 0; y: root.height - 28; radiusX: 28; radiusY: 28 }
+            PathLine { x: 0; y: 0 }
+        }
+    }
+
+    // Behind the row, overflowing the right edge on purpose; it takes no taps.
+    AppText {
+        objectName: "headerWatermark"
+        visible: root.watermark.length > 0
+        text: root.watermark
+        style: AppArabicTypography.header(600, root.compact ? 48 : 56)
+        color: Qt.rgba(1, 1, 1, 0.07)
+        anchors.right: parent.right
+        anchors.rightMargin: -8
+        y: 6
+    }
+
+    Row {
+        id: row
+        x: root._leftPadding
+        y: root.topInset + 16
+        width: root.width - root._leftPadding - 16
+
+        Item {
+            anchors.verticalCenter: parent.verticalCenter
+            visible: root.leading !== null
+            width: root.leading ? root.leading.width + 4 : 0
+            height: root.leading ? root.leading.height : 0
+            children: root.leading ? [root.leading] : []
+        }
+        Column {
+            id: texts
+            width: row.width - (root.leading ? root.leading.width + 4 : 0) - actionRow.width
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 2
+            AppText {
+                objectName: "headerTitle"
+                width: parent.width
+                elide: Text.ElideRight
+                text: root.title
+                style: AppTypography.base(700, root.compact ? 22 : 25)
+                color: "white"
+            }
+            AppText {
+                width: parent.width
+                visible: root.subtitle.length > 0
+                elide: Text.ElideRight
+                text: root.subtitle
+                style: AppTypography.base(400, 13)
+                color: Qt.rgba(1, 1, 1, 0.72)
+            }
+        }
+        Row {
+            id: actionRow
+            anchors.verticalCenter: parent.verticalCenter
+            Repeater {
+                model: root.actions.length
+                Item {
+                    required property int index
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: root.actions[index].width + 8
+                    height: root.actions[index].height
+                    children: [root.actions[index]]
+                }
+            }
+        }
+    }
+}

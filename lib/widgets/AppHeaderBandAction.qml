@@ -1,0 +1,31 @@
+import QtQuick
+import Miqvera
+
+// A round action of the header band: the icon on a faint white disc.
+Item {
+    id: root
+
+    property string icon
+
+    signal pressed()
+
+    implicitWidth: 40
+    implicitHeight: 40
+    Accessible.role: Accessible.Button
+
+    Rectangle {
+        anchors.fill: parent
+        radius: width / 2
+        color: Qt.rgba(1, 1, 1, tap.pressed ? 0.24 : 0.14)
+    }
+    AppIcon {
+        anchors.centerIn: parent
+        name: root.icon
+        size: 20
+        color: "white"
+    }
+    TapHandler {
+        id: tap
+        onTapped: root.pressed()
+    }
+}

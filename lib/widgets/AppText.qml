@@ -1,0 +1,29 @@
+import QtQuick
+import Miqvera
+
+// A text in one of the typography styles. The style's line height is a
+// multiple of the size with the extra space shared above and below the
+// glyphs in proportion to the typeface's ascent and descent, as the styles
+// are specified; Qt's fixed line height would put all of it below.
+Text {
+    id: root
+
+    property var style: AppTypography.bodyMedium
+
+    readonly property real _lineHeight: style.height > 0 ? style.height * style.size : 0
+    readonly property real _shift: _lineHeight > 0
+        ? metrics.ascent - _lineHeight * metrics.ascent / (metrics.ascent + metrics.descent) : 0
+
+    font: style.font
+    color: Theme.colors.textPrimary
+    textFormat: Text.PlainText
+    lineHeightMode: _lineHeight > 0 ? Text.FixedHeight : Text.ProportionalHeight
+    lineHeight: _lineHeight > 0 ? _lineHeight : 1.0
+    topPadding: -_shift
+    bottomPadding: _shift
+
+    FontMetrics {
+        id: metrics
+        font: root.font
+    }
+}

@@ -1,0 +1,226 @@
+#include "http/http_client.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QHostAddress>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+
+#include <QCoroNetworkReply>
+
+#include <memory>
+
+#ifdef Q_OS_WIN
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace {
+
+std::string text(const QString &value) { return value.toStdString(); }
+
+// Replies are deleted once the coroutine that owns them is done with them.
+struct ReplyDeleter {
+    void operator()(QNetworkReply *reply) const
+    {
+        if (reply)
+            reply->deleteLater();
+    }
+};
+using ReplyPtr = std::unique_ptr<QNetworkReply, ReplyDeleter>;
+
+// The part of a failed transfer that is safe to show: never a header.
+std::string describeFailure(QNetworkReply *reply)
+{
+    switch (reply->error()) {
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::OperationCanceledError:
+        return "the server did not answer in time";
+    default:
+        return text(reply->errorString());
+    }
+}
+
+qint64 declaredLength(QNetworkReply *reply)
+{
+    const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+    return length.isValid() ? length.toLongLong() : -1;
+}
+
+bool syncToDisk(QFile &file)
+{
+    if (!file.flush())
+        return false;
+#ifdef Q_OS_WIN
+    return _commit(file.handle()) == 0;
+#else
+    return ::fsync(file.handle()) == 0;
+#endif
+}
+
+} // namespace
+
+HttpClient::HttpClient() : HttpClient(Options()) {}
+
+HttpClient::HttpClient(Options options) : m_options(options) {}
+
+HttpClient::~HttpClient() { delete m_manager.data(); }
+
+bool HttpClient::isLoopbackHost(const QString &host)
+{
+    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
+        return true;
+    QHostAddress address;
+    return address.setAddress(host) && address.isLoopback();
+}
+
+bool HttpClient::isPermitted(const QUrl &url, bool allowLoopbackHttp)
+{
+    if (!url.isValid() || url.host().isEmpty() || !url.userInfo().isEmpty())
+        return false;
+    if (url.scheme() == QLatin1String("https"))
+        return true;
+    return allowLoopbackHttp && url.scheme() == QLatin1String("http") && isLoopbackHost(url.host());
+}
+
+void HttpClient::checkPermitted(const QUrl &url) const
+{
+    if (!isPermitted(url, m_options.allowLoopbackHttp))
+        throw HttpError("refused to connect: only https addresses are allowed (" + text(url.scheme()) + "://"
+                        + text(url.host()) + ")");
+}
+
+QNetworkAccessManager *HttpClient::manager()
+{
+    if (!m_manager) {
+        auto *manager = new QNetworkAccessManager();
+        manager->setAutoDeleteReplies(false);
+        // The process-wide clients outlive the application object; their
+        // connections go with it.
+        if (auto *app = QCoreApplication::instance())
+            QObject::connect(app, &QObject::destroyed, manager, [manager]() { delete manager; });
+        m_manager = manager;
+    }
+    return m_manager;
+}
+
+QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
+{
+    checkPermitted(request.url);
+    QNetworkRequest networkRequest(request.url);
+    for (const auto &[name, value] : request.headers)
+        networkRequest.setRawHeader(name, value);
+    networkRequest.setTransferTimeout(int(m_options.stallTimeout.count()));
+    networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                                m_options.followRedirects ? QNetworkRequest::NoLessSafeRedirectPolicy
+                                                          : QNetworkRequest::ManualRedirectPolicy);
+
+    ReplyPtr reply(manager()->sendCustomRequest(networkRequest, request.method, request.body));
+    const qint64 cap = request.maxResponseBytes;
+    auto body = std::make_shared<QByteArray>();
+    auto tooLarge = std::make_shared<bool>(false);
+    QNetworkReply *raw = reply.get();
+    const auto take = [raw, body, tooLarge, cap]() {
+        if (*tooLarge)
+            return;
+        const qint64 length = declaredLength(raw);
+        if (length > cap || body->size() + raw->bytesAvailable() > cap) {
+            *tooLarge = true;
+            raw->abort();
+            return;
+        }
+        body->append(raw->readAll());
+    };
+    QObject::connect(raw, &QNetworkReply::metaDataChanged, raw, take);
+    QObject::connect(raw, &QNetworkReply::readyRead, raw, take);
+
+    co_await raw;
+    take();
+    if (*tooLarge)
+        throw HttpError("the answer is larger than " + std::to_string(cap) + " bytes");
+    const QVariant status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!status.isValid())
+        throw HttpError(describeFailure(raw));
+
+    HttpResponse response;
+    response.status = status.toInt();
+    response.body = std::move(*body);
+    for (const auto &[name, value] : raw->rawHeaderPairs())
+        response.headers.insert(name.toLower(), value);
+    co_return response;
+}
+
+QCoro::Task<qint64> HttpClient::download(QUrl url, QString filePath, qint64 maxBytes)
+{
+    checkPermitted(url);
+    auto file = std::make_shared<QFile>(filePath);
+    if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw HttpError("cannot write " + text(filePath) + ": " + text(file->errorString()));
+
+    QNetworkRequest networkRequest(url);
+    networkRequest.setTransferTimeout(int(m_options.stallTimeout.count()));
+    networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                                m_options.followRedirects ? QNetworkRequest::NoLessSafeRedirectPolicy
+                                                          : QNetworkRequest::ManualRedirectPolicy);
+    ReplyPtr reply(manager()->get(networkRequest));
+    QNetworkReply *raw = reply.get();
+
+    struct State {
+        qint64 written = 0;
+        bool tooLarge = false;
+        bool writeFailed = false;
+    };
+    auto state = std::make_shared<State>();
+    const auto take = [raw, file, state, maxBytes]() {
+        if (state->tooLarge || state->writeFailed)
+            return;
+        const int status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (status < 200 || status > 299) {
+            raw->readAll(); // an error page is not part of the file
+            return;
+        }
+        if (declaredLength(raw) > maxBytes || state->written + raw->bytesAvailable() > maxBytes) {
+            state->tooLarge = true;
+            raw->abort();
+            return;
+        }
+        const QByteArray chunk = raw->readAll();
+        if (file->write(chunk) != chunk.size()) {
+            state->writeFailed = true;
+            raw->abort();
+            return;
+        }
+        state->written += chunk.size();
+    };
+    QObject::connect(raw, &QNetworkReply::metaDataChanged, raw, take);
+    QObject::connect(raw, &QNetworkReply::readyRead, raw, take);
+
+    co_await raw;
+    take();
+
+    const auto fail = [&](const std::string &message) {
+        file->close();
+        file->remove();
+        return HttpError(message);
+    };
+    if (state->tooLarge)
+        throw fail("the download is larger than " + std::to_string(maxBytes) + " bytes");
+    if (state->writeFailed)
+        throw fail("cannot write " + text(filePath) + ": " + text(file->errorString()));
+    const QVariant status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!status.isValid())
+        throw fail(describeFailure(raw));
+    if (status.toInt() < 200 || status.toInt() > 299) {
+        file->close();
+        file->remove();
+        throw HttpStatusError(status.toInt(), "the download failed with HTTP status " + std::to_string(status.toInt()));
+    }
+    if (raw->error() != QNetworkReply::NoError)
+        throw fail(describeFailure(raw));
+    if (!syncToDisk(*file))
+        throw fail("cannot write " + text(filePath) + ": " + text(file->errorString()));
+    file->close();
+    co_return state->written;
+}

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+
+#include <QCoroTask>
+
+#include <chrono>
+#include <stdexcept>
+#include <utility>
+
+class QNetworkAccessManager;
+
+// A request that got no usable answer: the address was refused by the
+// client's policy, the connection or TLS failed, the transfer stalled, the
+// answer was larger than allowed, or the file could not be written.
+class HttpError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A download that the server answered with a status other than 2xx.
+class HttpStatusError : public HttpError {
+public:
+    HttpStatusError(int status, const std::string &message) : HttpError(message), m_status(status) {}
+    int status() const { return m_status; }
+
+private:
+    int m_status;
+};
+
+struct HttpRequest {
+    QByteArray method = "GET";
+    QUrl url;
+    QList<std::pair<QByteArray, QByteArray>> headers;
+    QByteArray body;
+    // The answer's body may not be larger; a larger one fails the request
+    // (checked against Content-Length first, then while it streams in).
+    qint64 maxResponseBytes = 16 * 1024 * 1024;
+};
+
+struct HttpResponse {
+    int status = 0;
+    QByteArray body;
+    // Header names in lower case.
+    QHash<QByteArray, QByteArray> headers;
+
+    QByteArray header(const QByteArray &name) const { return headers.value(name.toLower()); }
+};
+
+// An HTTP client over QtNetwork with its own connection pool. Addresses must
+// be https; plain http is allowed only to a loopback address and only when
+// the options say so. Every answer is size-capped while it streams. Request
+// headers are never printed or put into an error text.
+class HttpClient {
+public:
+    struct Options {
+        // Plain http to 127.0.0.0/8, ::1 or "localhost" (test servers).
+        bool allowLoopbackHttp = false;
+        // Follow redirects that do not leave https (downloads). Requests that
+        // carry credentials keep this off, so a redirect can never take the
+        // headers to another host.
+        bool followRedirects = false;
+        // A transfer that moves no bytes for this long is abandoned.
+        std::chrono::milliseconds stallTimeout{30000};
+    };
+
+    HttpClient();
+    explicit HttpClient(Options options);
+    ~HttpClient();
+    HttpClient(const HttpClient &) = delete;
+    HttpClient &operator=(const HttpClient &) = delete;
+
+    const Options &options() const { return m_options; }
+
+    // Sends the request and collects the answer, whatever its status.
+    // Throws HttpError when there is no answer.
+    QCoro::Task<HttpResponse> send(HttpRequest request);
+
+    // Streams the body of a GET of url into filePath (created or truncated),
+    // flushed to disk when it returns; returns the number of bytes. A non-2xx
+    // status throws HttpStatusError, anything else HttpError; on any failure
+    // the file is removed. More than maxBytes fails the download.
+    QCoro::Task<qint64> download(QUrl url, QString filePath, qint64 maxBytes);
+
+    // Whether the policy lets a request go to url.
+    static bool isPermitted(const QUrl &url, bool allowLoopbackHttp);
+    static bool isLoopbackHost(const QString &host);
+
+private:
+    QNetworkAccessManager *manager();
+    void checkPermitted(const QUrl &url) const;
+
+    Options m_options;
+    QPointer<QNetworkAccessManager> m_manager;
+};

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+// The application's own folders. The documents folder holds what the
+// application keeps for the user (the stores, the installed content packs):
+// start-up sets it to its data folder; until then it is MIQVERA_DATA_DIR when
+// that is set, else the platform's application-data folder.
+class AppDirectories {
+public:
+    static QString documents();
+    static void setDocuments(const QString &folder);
+
+    // MIQVERA_DATA_DIR, else the platform's application-data folder.
+    static QString defaultDocuments();
+};

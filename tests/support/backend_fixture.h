@@ -1,0 +1,175 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <utility>
+
+// Who made a request, taken from its bearer token (never from a parameter):
+// a registered session's user, or nobody for the public key.
+struct FixtureCaller {
+    QString userId;
+    bool isSignedIn() const { return !userId.isEmpty(); }
+};
+
+// A remote procedure's call as its handler sees it.
+struct FixtureCall {
+    FixtureCaller caller;
+    QJsonObject arguments;
+};
+
+// An edge function's call as recorded (and as its handler sees it).
+struct FixtureFunctionCall {
+    FixtureCaller caller;
+    QJsonValue body;
+};
+
+// One request as it arrived.
+struct FixtureRequest {
+    QByteArray method;
+    // Decoded path ("/rest/v1/profiles").
+    QString path;
+    // The query exactly as sent, still percent-encoded.
+    QByteArray rawQuery;
+    QList<std::pair<QByteArray, QByteArray>> headers;
+    QByteArray body;
+    FixtureCaller caller;
+
+    // A header by case-insensitive name, or empty.
+    QByteArray header(const QByteArray &name) const;
+};
+
+// Thrown by a procedure or function handler to refuse the call the way the
+// backend does: PostgREST answers {"code", "message", "details", "hint"} with
+// the status (a procedure's RAISE EXCEPTION 'family_full' arrives as code
+// "P0001", message "family_full"); a function answers {"error": message}.
+class FixtureRefusal : public std::runtime_error {
+public:
+    explicit FixtureRefusal(const QString &message, int status = 400, QString code = QStringLiteral("P0001"))
+        : std::runtime_error(message.toStdString()), m_message(message), m_status(status), m_code(std::move(code))
+    {
+    }
+    QString message() const { return m_message; }
+    int status() const { return m_status; }
+    QString code() const { return m_code; }
+
+private:
+    QString m_message;
+    int m_status;
+    QString m_code;
+};
+
+// How a table behaves beyond holding rows.
+struct FixtureTableOptions {
+    // The primary key: a plain insert of an existing key is refused (23505),
+    // an upsert without a conflict target uses it. A table whose key is
+    // {"id"} makes a text id (a UUID) for a row that comes without one.
+    QStringList primaryKey{QStringLiteral("id")};
+    // Further unique keys, refused like the primary key on a plain insert.
+    QList<QStringList> uniqueKeys;
+    // Values for columns that an inserted row does not carry.
+    QHash<QString, std::function<QJsonValue()>> defaults;
+    // When not empty, the table's only columns: any other name in a select,
+    // filter, order or payload is refused (42703), as a real table would.
+    QStringList columns;
+    // Row-level security: which rows a caller sees (select, update and
+    // delete see no others) and which rows a caller may write.
+    std::function<bool(const FixtureCaller &, const QJsonObject &row)> canRead;
+    std::function<bool(const FixtureCaller &, const QJsonObject &row)> canWrite;
+};
+
+// A stand-in for the hosted backend over real HTTP on 127.0.0.1: the subset
+// of Supabase's public REST protocol that the client speaks (PostgREST tables
+// with filters eq/neq/gt/gte/lt/lte/in/is and not./or=/and= groups, order
+// with nulls first/last, limit and offset, exactly-one answers, insert,
+// upsert merging or ignoring duplicates, update and delete, each answering
+// the rows when asked; remote procedures and edge functions by handler;
+// public storage objects served from files). It checks the "apikey" header
+// and takes the caller from the bearer token. Tables are seeded per test.
+// Lives on the thread that creates it; its requests are served by that
+// thread's event loop (the one that QCoro::waitFor runs).
+class BackendFixture {
+public:
+    BackendFixture();
+    ~BackendFixture();
+    BackendFixture(const BackendFixture &) = delete;
+    BackendFixture &operator=(const BackendFixture &) = delete;
+
+    // "http://127.0.0.1:<port>".
+    QString url() const;
+    quint16 port() const { return m_port; }
+    // The public key that requests must carry.
+    QString anonKey() const { return m_anonKey; }
+
+    // A session token and the user it signs in.
+    void addSession(const QString &accessToken, const QString &userId);
+
+    // Tables: defined (or redefined, keeping the rows), seeded, read back.
+    void defineTable(const QString &table, FixtureTableOptions options = {});
+    // Defines the table with default options when it is not yet defined.
+    void seed(const QString &table, const QJsonArray &rows);
+    QJsonArray rows(const QString &table) const;
+    void clearRows(const QString &table);
+    bool hasTable(const QString &table) const;
+
+    // Remote procedures: POST /rest/v1/rpc/<name> with named arguments.
+    using RpcHandler = std::function<QJsonValue(const FixtureCall &)>;
+    void onRpc(const QString &name, RpcHandler handler);
+
+    // Edge functions: POST /functions/v1/<name>. Every call is recorded;
+    // a function without a handler answers {} (200).
+    using FunctionHandler = std::function<QJsonValue(const FixtureFunctionCall &)>;
+    void onFunction(const QString &name, FunctionHandler handler);
+    QList<FixtureFunctionCall> functionCalls(const QString &name) const;
+
+    // Public storage: GET /storage/v1/object/public/<bucket>/<path> answers
+    // the file's bytes as they are at the time of the request.
+    void addPublicObject(const QString &bucket, const QString &path, const QString &filePath);
+
+    // Every request so far, in order of arrival.
+    const QList<FixtureRequest> &requests() const { return m_requests; }
+    // The requests whose path starts with the prefix ("/rest/v1/profiles").
+    QList<FixtureRequest> requestsTo(const QString &pathPrefix) const;
+    void clearRequests() { m_requests.clear(); }
+
+    // The part that reads and answers a request (public for the server
+    // object only).
+    struct Answer {
+        int status = 200;
+        QByteArray body;
+        QByteArray contentType = "application/json";
+    };
+    Answer answer(FixtureRequest &request);
+
+private:
+    struct Table {
+        FixtureTableOptions options;
+        QList<QJsonObject> rows;
+    };
+    Answer answerTable(const FixtureRequest &request, const QString &table);
+    Answer answerRpc(const FixtureRequest &request, const QString &name);
+    Answer answerFunction(const FixtureRequest &request, const QString &name);
+    Answer answerStorage(const QString &path);
+    QJsonObject withDefaults(const Table &table, QJsonObject row) const;
+
+    class Server;
+    std::unique_ptr<Server> m_server;
+    quint16 m_port = 0;
+    QString m_anonKey = QStringLiteral("fixture-anon-key");
+    QHash<QString, QString> m_sessions;
+    QHash<QString, Table> m_tables;
+    QHash<QString, RpcHandler> m_rpcs;
+    QHash<QString, FunctionHandler> m_functions;
+    QHash<QString, QList<FixtureFunctionCall>> m_functionCalls;
+    QHash<QString, QString> m_objects;
+    QList<FixtureRequest> m_requests;
+};

@@ -1,0 +1,67 @@
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <gtest/gtest.h>
+
+#include "asset_bundle/asset_bundle.h"
+#include "ui/core/app_fonts.h"
+#include "ui/core/app_typography.h"
+
+namespace {
+
+// The fonts the build wrote into the asset folder beside the test.
+class ShippedFontsTest : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        AssetBundle assets(AssetBundle::defaultRoot());
+        families = AppFonts::loadBundled(assets);
+    }
+    static QStringList families;
+};
+QStringList ShippedFontsTest::families;
+
+} // namespace
+
+TEST_F(ShippedFontsTest, EveryTypefaceIsRegisteredUnderItsFamily)
+{
+    for (const QString &family : {AppFonts::poppins(), AppFonts::reemKufi(), AppFonts::amiri(),
+                                  AppFonts::instrumentSerif(), AppFonts::inter(), AppFonts::icons()})
+        EXPECT_TRUE(families.contains(family)) << family.toStdString() << " in " << families.join(", ").toStdString();
+    EXPECT_TRUE(QFontDatabase::writingSystems(AppFonts::amiri()).contains(QFontDatabase::Arabic));
+    EXPECT_TRUE(QFontDatabase::writingSystems(AppFonts::reemKufi()).contains(QFontDatabase::Arabic));
+}
+
+// Each weight must be a face of the one family, or a style would fall back
+// to a synthesised weight of another face.
+TEST_F(ShippedFontsTest, EveryStyleGetsTheFaceOfItsOwnWeight)
+{
+    const struct {
+        const char *name;
+        AppTextStyle style;
+    } styles[] = {
+        {"displayLarge", AppTypography::displayLarge()}, {"headlineSmall", AppTypography::headlineSmall()},
+        {"bodyMedium", AppTypography::bodyMedium()},     {"labelLarge", AppTypography::labelLarge()},
+        {"toast", AppTypography::base(500, 13)},         {"Arabic heading", AppArabicTypography::headlineMedium()},
+        {"Arabic heading, bold", AppArabicTypography::displayLarge()},
+        {"Arabic body", AppArabicTypography::body()},
+        {"desktop sans", AppTextStyle::make(AppFonts::inter(), 600, 13)},
+        {"desktop serif", AppTextStyle::make(AppFonts::instrumentSerif(), 400, 32)},
+    };
+    for (const auto &entry : styles) {
+        SCOPED_TRACE(entry.name);
+        const QFontInfo face(entry.style.font);
+        EXPECT_EQ(face.family(), entry.style.font.families().first());
+        EXPECT_EQ(face.weight(), entry.style.font.weight());
+        EXPECT_EQ(face.pixelSize(), entry.style.size());
+    }
+    // Arabic headings keep line height 1.6 at every size.
+    for (int size : {14, 24, 48, 56})
+        EXPECT_DOUBLE_EQ(AppArabicTypography::header(600, size).height, 1.6);
+}
+
+TEST(AppFontsTest, IconsWithoutAFamilyUseTheIconFont)
+{
+    EXPECT_EQ(AppFonts::iconFamily(""), AppFonts::icons());
+    EXPECT_EQ(AppFonts::iconFamily("MaterialIcons"), AppFonts::icons());
+    EXPECT_EQ(AppFonts::iconFamily("CupertinoIcons"), "CupertinoIcons");
+}

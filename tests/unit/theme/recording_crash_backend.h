@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QStringList>
+
+#include <memory>
+
+#include "data/services/crash_reporter.h"
+
+// Keeps the breadcrumbs the code leaves while it is installed.
+class RecordingCrashBackend : public CrashReportingBackend {
+public:
+    void log(const QString &message) override { breadcrumbs << message; }
+    void recordError(const QString &, const QString &, const QString &, bool) override {}
+
+    QStringList breadcrumbs;
+};
+
+// Installs a recording backend for the lifetime of the object.
+class BreadcrumbCapture {
+public:
+    BreadcrumbCapture() : m_backend(std::make_shared<RecordingCrashBackend>())
+    {
+        CrashReporter::setBackend(m_backend);
+    }
+    ~BreadcrumbCapture() { CrashReporter::setBackend(nullptr); }
+
+    const QStringList &breadcrumbs() const { return m_backend->breadcrumbs; }
+
+private:
+    std::shared_ptr<RecordingCrashBackend> m_backend;
+};

@@ -94,10 +94,7 @@ public:
     void send(const std::string &channel, std::span<const uint8_t> message, ::engine::BinaryReply reply) override;
     void setMessageHandler(const std::string &channel, ::engine::BinaryMessageHandler handler) override
     {
-        if (handler)
-            m_handlers[channel] = std::move(handler);
-        else
-            m_handlers.erase(channel);
+        m_channels.SetHandler(channel, std::move(handler));
     }
 
 private:
@@ -114,9 +111,7 @@ private:
     UniqueSocket m_socket;
     std::vector<uint8_t> m_outgoing;
     loopback::RecordReader m_reader;
-    std::map<std::string, ::engine::BinaryMessageHandler> m_handlers;
-    std::map<int64_t, ::engine::BinaryReply> m_pendingReplies;
-    int64_t m_nextMessageId = 1;
+    loopback::ChannelTable m_channels{[this](const loopback::Record &record) { Write(record); }};
     std::function<void()> m_nextFrame;
     std::unique_ptr<EngineViewWindow> m_view;
     std::unique_ptr<PluginRegistrar> m_registrar;
@@ -174,12 +169,7 @@ void LoopbackEngine::send(const std::string &channel, std::span<const uint8_t> m
             reply({});
         return;
     }
-    int64_t id = 0;
-    if (reply) {
-        id = m_nextMessageId++;
-        m_pendingReplies.emplace(id, std::move(reply));
-    }
-    Write({loopback::RecordKind::Message, id, channel, std::vector<uint8_t>(message.begin(), message.end())});
+    m_channels.Send(channel, message, std::move(reply));
 }
 
 bool LoopbackEngine::OnSocketEvent(LPARAM lparam)
@@ -236,36 +226,9 @@ void LoopbackEngine::ReadAvailable()
 
 void LoopbackEngine::Dispatch(loopback::Record record)
 {
+    if (m_channels.Dispatch(record))
+        return;
     switch (record.kind) {
-    case loopback::RecordKind::Message: {
-        const int64_t id = record.id;
-        const auto handler = m_handlers.find(record.channel);
-        if (handler == m_handlers.end()) {
-            if (id != 0)
-                Write({loopback::RecordKind::Reply, id, {}, {}});
-            return;
-        }
-        std::weak_ptr<LoopbackEngine *> weakSelf = m_self;
-        ::engine::BinaryReply reply = [weakSelf, id](std::span<const uint8_t> bytes) {
-            const auto self = weakSelf.lock();
-            if (!self || id == 0)
-                return;
-            (*self)->Write({loopback::RecordKind::Reply, id, {}, std::vector<uint8_t>(bytes.begin(), bytes.end())});
-        };
-        // A copy: the handler may replace itself while it runs.
-        const ::engine::BinaryMessageHandler run = handler->second;
-        run(record.payload, std::move(reply));
-        return;
-    }
-    case loopback::RecordKind::Reply: {
-        const auto pending = m_pendingReplies.find(record.id);
-        if (pending == m_pendingReplies.end())
-            return;
-        const ::engine::BinaryReply reply = std::move(pending->second);
-        m_pendingReplies.erase(pending);
-        reply(record.payload);
-        return;
-    }
     case loopback::RecordKind::Frame:
         if (m_nextFrame) {
             const std::function<void()> callback = std::move(m_nextFrame);
@@ -273,8 +236,10 @@ void LoopbackEngine::Dispatch(loopback::Record record)
             callback();
         }
         return;
-    case loopback::RecordKind::Redraw:
-        return; // only the host asks for frames
+    case loopback::RecordKind::Redraw: // only the host asks for frames
+    case loopback::RecordKind::Message:
+    case loopback::RecordKind::Reply:
+        return;
     }
 }
 
@@ -311,10 +276,7 @@ void LoopbackEngine::Disconnect()
         return;
     m_socket.reset();
     m_outgoing.clear();
-    auto pending = std::move(m_pendingReplies);
-    m_pendingReplies.clear();
-    for (auto &[id, reply] : pending)
-        reply({});
+    m_channels.FailPending();
     // The application has ended. With the real engine that cannot happen
     // while the host runs; here the runner can be closed, and a host whose
     // application is gone has nothing left to show.

@@ -77,4 +77,77 @@ std::optional<Record> RecordReader::Next()
     return record;
 }
 
+ChannelTable::ChannelTable(Writer writer)
+    : m_writer(std::move(writer)), m_self(std::make_shared<ChannelTable *>(this))
+{
+}
+
+ChannelTable::~ChannelTable() = default;
+
+void ChannelTable::SetHandler(const std::string &channel, ::engine::BinaryMessageHandler handler)
+{
+    if (handler)
+        m_handlers[channel] = std::move(handler);
+    else
+        m_handlers.erase(channel);
+}
+
+void ChannelTable::Send(const std::string &channel, std::span<const uint8_t> message, ::engine::BinaryReply reply)
+{
+    int64_t id = 0;
+    if (reply) {
+        id = m_nextMessageId++;
+        m_pendingReplies.emplace(id, std::move(reply));
+    }
+    m_writer({RecordKind::Message, id, channel, std::vector<uint8_t>(message.begin(), message.end())});
+}
+
+bool ChannelTable::Dispatch(const Record &record)
+{
+    switch (record.kind) {
+    case RecordKind::Message: {
+        const int64_t id = record.id;
+        const auto handler = m_handlers.find(record.channel);
+        if (handler == m_handlers.end()) {
+            if (id != 0)
+                m_writer({RecordKind::Reply, id, {}, {}});
+            return true;
+        }
+        const std::weak_ptr<ChannelTable *> table = m_self;
+        ::engine::BinaryReply reply = [table, id](std::span<const uint8_t> bytes) {
+            const auto self = table.lock();
+            if (!self || id == 0)
+                return;
+            (*self)->m_writer({RecordKind::Reply, id, {}, std::vector<uint8_t>(bytes.begin(), bytes.end())});
+        };
+        // A copy: the handler may replace itself while it runs.
+        const ::engine::BinaryMessageHandler run = handler->second;
+        run(record.payload, std::move(reply));
+        return true;
+    }
+    case RecordKind::Reply: {
+        const auto pending = m_pendingReplies.find(record.id);
+        if (pending == m_pendingReplies.end())
+            return true;
+        const ::engine::BinaryReply reply = std::move(pending->second);
+        m_pendingReplies.erase(pending);
+        reply(record.payload);
+        return true;
+    }
+    case RecordKind::Redraw:
+    case RecordKind::Frame:
+        return false;
+    }
+    return false;
+}
+
+void ChannelTable::FailPending()
+{
+    auto pending = std::move(m_pendingReplies);
+    m_pendingReplies.clear();
+    for (auto &[id, reply] : pending)
+        reply({});
+}
+
 } // namespace loopback
+

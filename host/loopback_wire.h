@@ -4,10 +4,15 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <vector>
+
+#include "engine/binary_messenger.h"
 
 // The records that the host's loopback engine and the Linux runner exchange
 // over one TCP connection on 127.0.0.1. A record is a 32-bit little-endian
@@ -49,6 +54,37 @@ public:
 private:
     std::vector<uint8_t> m_buffer;
     size_t m_consumed = 0;
+};
+
+// The channels of one end of the link: the handlers set on this end and the
+// replies it still waits for. Both ends (the host's engine and the runner)
+// keep one. Records leave through the writer; a reply given after the table
+// is gone is dropped.
+class ChannelTable {
+public:
+    using Writer = std::function<void(const Record &record)>;
+
+    explicit ChannelTable(Writer writer);
+    ~ChannelTable();
+    ChannelTable(const ChannelTable &) = delete;
+    ChannelTable &operator=(const ChannelTable &) = delete;
+
+    // An empty handler removes the channel's handler.
+    void SetHandler(const std::string &channel, ::engine::BinaryMessageHandler handler);
+    // The reply, when one is wanted, waits for the peer's answer.
+    void Send(const std::string &channel, std::span<const uint8_t> message, ::engine::BinaryReply reply);
+    // Runs a message's handler (no handler: the empty reply) or completes a
+    // waiting reply. Other kinds of record are the owner's: false.
+    bool Dispatch(const Record &record);
+    // The peer is gone: every waiting caller gets the empty reply.
+    void FailPending();
+
+private:
+    Writer m_writer;
+    std::map<std::string, ::engine::BinaryMessageHandler> m_handlers;
+    std::map<int64_t, ::engine::BinaryReply> m_pendingReplies;
+    int64_t m_nextMessageId = 1;
+    std::shared_ptr<ChannelTable *> m_self;
 };
 
 } // namespace loopback

@@ -67,20 +67,12 @@ void HostLink::send(const std::string &channel, std::span<const uint8_t> message
             QMetaObject::invokeMethod(this, [reply]() { reply({}); }, Qt::QueuedConnection);
         return;
     }
-    int64_t id = 0;
-    if (reply) {
-        id = m_nextMessageId++;
-        m_pendingReplies.emplace(id, std::move(reply));
-    }
-    write({loopback::RecordKind::Message, id, channel, std::vector<uint8_t>(message.begin(), message.end())});
+    m_channels.Send(channel, message, std::move(reply));
 }
 
 void HostLink::setMessageHandler(const std::string &channel, engine::BinaryMessageHandler handler)
 {
-    if (handler)
-        m_handlers[channel] = std::move(handler);
-    else
-        m_handlers.erase(channel);
+    m_channels.SetHandler(channel, std::move(handler));
 }
 
 void HostLink::readRecords()
@@ -105,41 +97,17 @@ void HostLink::readRecords()
 
 void HostLink::dispatch(loopback::Record record)
 {
+    if (m_channels.Dispatch(record))
+        return;
     switch (record.kind) {
-    case loopback::RecordKind::Message: {
-        const int64_t id = record.id;
-        const auto handler = m_handlers.find(record.channel);
-        if (handler == m_handlers.end()) {
-            if (id != 0)
-                write({loopback::RecordKind::Reply, id, {}, {}});
-            return;
-        }
-        std::weak_ptr<HostLink *> weakSelf = m_self;
-        engine::BinaryReply reply = [weakSelf, id](std::span<const uint8_t> bytes) {
-            const auto self = weakSelf.lock();
-            if (!self || id == 0 || !(*self)->isConnected())
-                return;
-            (*self)->write({loopback::RecordKind::Reply, id, {}, std::vector<uint8_t>(bytes.begin(), bytes.end())});
-        };
-        const engine::BinaryMessageHandler run = handler->second; // it may replace itself
-        run(record.payload, std::move(reply));
-        return;
-    }
-    case loopback::RecordKind::Reply: {
-        const auto pending = m_pendingReplies.find(record.id);
-        if (pending == m_pendingReplies.end())
-            return;
-        const engine::BinaryReply reply = std::move(pending->second);
-        m_pendingReplies.erase(pending);
-        reply(record.payload);
-        return;
-    }
     case loopback::RecordKind::Redraw:
         m_frameWanted = true;
         emit frameRequested();
         return;
-    case loopback::RecordKind::Frame:
-        return; // only the application draws frames
+    case loopback::RecordKind::Frame: // only the application draws frames
+    case loopback::RecordKind::Message:
+    case loopback::RecordKind::Reply:
+        return;
     }
 }
 
@@ -156,9 +124,6 @@ void HostLink::dropHost()
     if (m_host)
         m_host->deleteLater();
     m_frameWanted = false;
-    auto pending = std::move(m_pendingReplies);
-    m_pendingReplies.clear();
-    for (auto &[id, reply] : pending)
-        reply({});
+    m_channels.FailPending();
     emit hostDisconnected();
 }

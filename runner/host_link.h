@@ -52,9 +52,7 @@ private:
     QTcpServer m_server;
     QPointer<QTcpSocket> m_host;
     loopback::RecordReader m_reader;
-    std::map<std::string, engine::BinaryMessageHandler> m_handlers;
-    std::map<int64_t, engine::BinaryReply> m_pendingReplies;
-    int64_t m_nextMessageId = 1;
+    loopback::ChannelTable m_channels{[this](const loopback::Record &record) { write(record); }};
     bool m_frameWanted = false;
     // Replies given after the link is gone find it expired.
     std::shared_ptr<HostLink *> m_self;

@@ -1,8 +1,7 @@
 #include "providers/home_variant.h"
 
-#include "preferences/preferences.h"
+#include "utils/shared_stores.h"
 
-#include <stdexcept>
 
 HomeVariant &HomeVariant::instance()
 {
@@ -15,11 +14,9 @@ void HomeVariant::load()
     HomeVariant &self = instance();
     if (self.m_loaded)
         return;
-    Preferences *preferences = Preferences::shared();
-    if (!preferences)
-        throw std::runtime_error("the preferences store is not initialised");
+    Preferences &preferences = sharedPreferences();
     self.m_loaded = true;
-    const QString presentation = preferences->getString(QStringLiteral("home_presentation")).value_or(QStringLiteral("immersive"));
+    const QString presentation = preferences.getString(QStringLiteral("home_presentation")).value_or(QStringLiteral("immersive"));
     if (presentation != self.m_presentation) {
         self.m_presentation = presentation;
         emit self.presentationChanged();

@@ -1,7 +1,7 @@
 #include "data/repositories/activity_tracker_repository.h"
 
 #include "preferences/preferences.h"
-#include "utils/shared_box.h"
+#include "utils/shared_stores.h"
 
 namespace {
 const QString kBox = QStringLiteral("activity_tracker");

@@ -5,19 +5,12 @@
 #include "backend/backend_client.h"
 #include "data/repositories/prayer_times_repository.h"
 #include "preferences/preferences.h"
+#include "utils/shared_stores.h"
 
 namespace {
 
 const QString kSriLanka = QStringLiteral("Sri Lanka");
 const QString kZoneKey = QStringLiteral("prayer_zone_id");
-
-Preferences &preferences()
-{
-    Preferences *store = Preferences::shared();
-    if (!store)
-        throw std::logic_error("the preferences store is not open");
-    return *store;
-}
 
 void require(bool written, const QString &key)
 {
@@ -65,7 +58,7 @@ QCoro::Task<std::optional<DetectedLocationChange>> AutoLocationRepository::detec
     if (!place)
         co_return std::nullopt;
 
-    const Preferences &store = preferences();
+    const Preferences &store = sharedPreferences();
     const bool samePlace = store.getString(QStringLiteral("user_city")).value_or(QString()).toLower() == place->city.toLower()
                            && store.getString(QStringLiteral("user_country")).value_or(QString()).toLower()
                                   == place->country.toLower();
@@ -83,7 +76,7 @@ QCoro::Task<std::optional<DetectedLocationChange>> AutoLocationRepository::detec
 
 QCoro::Task<> AutoLocationRepository::applyLocationChange(DetectedLocationChange change)
 {
-    Preferences &store = preferences();
+    Preferences &store = sharedPreferences();
     const auto writeText = [&store](const QString &key, const QString &value) { require(store.setString(key, value), key); };
     const auto writeNumber = [&store](const QString &key, double value) { require(store.setDouble(key, value), key); };
     writeText(QStringLiteral("user_city"), change.city);
@@ -124,7 +117,7 @@ QCoro::Task<> AutoLocationRepository::storePrayerZone(QString city, QString coun
             zone.reset();
         }
     }
-    Preferences &store = preferences();
+    Preferences &store = sharedPreferences();
     if (zone)
         require(store.setInt(kZoneKey, *zone), kZoneKey);
     else

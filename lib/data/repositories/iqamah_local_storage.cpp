@@ -1,6 +1,6 @@
 #include "data/repositories/iqamah_local_storage.h"
 
-#include "utils/shared_box.h"
+#include "utils/shared_stores.h"
 
 namespace {
 const QString kConfigKey = QStringLiteral("config");

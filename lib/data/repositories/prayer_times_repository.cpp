@@ -11,6 +11,7 @@
 #include "utils/app_formatters.h"
 #include "utils/guarded.h"
 #include "utils/ordered_json.h"
+#include "utils/shared_stores.h"
 
 namespace {
 
@@ -46,14 +47,6 @@ const QString kUserCity = QStringLiteral("user_city");
 const QString kCityLat = QStringLiteral("city_lat");
 const QString kCityLng = QStringLiteral("city_lng");
 
-Preferences &preferences()
-{
-    Preferences *store = Preferences::shared();
-    if (!store)
-        throw std::logic_error("the preferences store is not open");
-    return *store;
-}
-
 QString cityLatKey(const QString &city, const QString &country)
 {
     return QStringLiteral("city_lat_") + city + QLatin1Char('_') + country;
@@ -66,7 +59,7 @@ QString cityLngKey(const QString &city, const QString &country)
 
 std::optional<Coordinates> storedCityCoordinates(const QString &city, const QString &country)
 {
-    const Preferences &store = preferences();
+    const Preferences &store = sharedPreferences();
     const std::optional<double> latitude = store.getDouble(cityLatKey(city, country));
     const std::optional<double> longitude = store.getDouble(cityLngKey(city, country));
     if (!latitude || !longitude)
@@ -76,12 +69,12 @@ std::optional<Coordinates> storedCityCoordinates(const QString &city, const QStr
 
 void storeCityCoordinates(const QString &city, const QString &country, const Coordinates &coordinates)
 {
-    Preferences &store = preferences();
+    Preferences &store = sharedPreferences();
     store.setDouble(cityLatKey(city, country), coordinates.latitude);
     store.setDouble(cityLngKey(city, country), coordinates.longitude);
 }
 
-bool hanafiAsr() { return preferences().getBool(QStringLiteral("asr_hanafi")).value_or(false); }
+bool hanafiAsr() { return sharedPreferences().getBool(QStringLiteral("asr_hanafi")).value_or(false); }
 
 // A prayer time moved by whole minutes, written back in its own form: a
 // backend time that carried a zone comes back in UTC with "Z", a local
@@ -108,7 +101,7 @@ QCoro::Task<PrayerDayMap> PrayerTimesRepository::fetchDay(QString city, QString 
     const QString key = PrayerDayCache::key(city, date);
     // Exactly "Sri Lanka": any other spelling is calculated like every other country.
     const bool sriLanka = country == HijriCacheService::kSriLanka;
-    if (std::optional<PrayerDayMap> cached = PrayerDayCache(preferences()).read(key)) {
+    if (std::optional<PrayerDayMap> cached = PrayerDayCache(sharedPreferences()).read(key)) {
         // A new moon sighting can change the Hijri date of a day already
         // cached; the check runs behind the caller and shows on the next read.
         if (sriLanka)
@@ -120,17 +113,17 @@ QCoro::Task<PrayerDayMap> PrayerTimesRepository::fetchDay(QString city, QString 
         day = co_await _fetchDayFromSupabase(city, date);
     else
         day = co_await _fetchDayFromCalculation(city, country, date);
-    PrayerDayCache(preferences()).write(key, day);
+    PrayerDayCache(sharedPreferences()).write(key, day);
     co_return _adjusted(day);
 }
 
 QCoro::Task<PrayerDayMap> PrayerTimesRepository::_fetchDayFromCalculation(QString city, QString country, QDate date)
 {
-    const int methodId = int(preferences().getInt(QStringLiteral("prayer_calculation_method")).value_or(2));
+    const int methodId = int(sharedPreferences().getInt(QStringLiteral("prayer_calculation_method")).value_or(2));
     const std::optional<Coordinates> coordinates = co_await _coordinatesFor(city, country);
     if (!coordinates)
         throw PrayerTimesRepositoryError(QStringLiteral("Could not determine location for ") + city);
-    Preferences &store = preferences();
+    Preferences &store = sharedPreferences();
     if (store.getString(kUserCity) == city) {
         store.setDouble(kCityLat, coordinates->latitude);
         store.setDouble(kCityLng, coordinates->longitude);
@@ -141,7 +134,7 @@ QCoro::Task<PrayerDayMap> PrayerTimesRepository::_fetchDayFromCalculation(QStrin
 
 QCoro::Task<PrayerDayMap> PrayerTimesRepository::_fetchDayFromSupabase(QString city, QDate date)
 {
-    const std::optional<qint64> zone = preferences().getInt(QStringLiteral("prayer_zone_id"));
+    const std::optional<qint64> zone = sharedPreferences().getInt(QStringLiteral("prayer_zone_id"));
     BackendQuery query = BackendClient::instance().from(QStringLiteral("prayer_times")).select();
     // Without a zone the district name stands in for it.
     if (zone)
@@ -170,7 +163,7 @@ QCoro::Task<std::optional<Coordinates>> PrayerTimesRepository::_coordinatesFor(Q
 {
     if (std::optional<Coordinates> stored = storedCityCoordinates(city, country))
         co_return stored;
-    const Preferences &store = preferences();
+    const Preferences &store = sharedPreferences();
     const std::optional<double> latitude = store.getDouble(kCityLat);
     const std::optional<double> longitude = store.getDouble(kCityLng);
     if (store.getString(kUserCity) == city && latitude && longitude) {
@@ -252,7 +245,7 @@ PrayerDayMap PrayerTimesRepository::_adjusted(const PrayerDayMap &day)
             all << offsetKey(prayer);
         return all;
     }();
-    const Preferences &store = preferences();
+    const Preferences &store = sharedPreferences();
     // Shares the stored map until the first offset changes a time.
     PrayerDayMap adjusted = day;
     for (qsizetype i = 0; i < keys.size(); ++i) {
@@ -280,7 +273,7 @@ QCoro::Task<> PrayerTimesRepository::_maybeRevalidateHijri(QString key, PrayerDa
             co_return;
         // The day as stored, times without offsets, only the Hijri date new.
         day.insert(kHijri, freshValue);
-        PrayerDayCache(preferences()).write(key, day);
+        PrayerDayCache(sharedPreferences()).write(key, day);
         RefreshService::instance().triggerRefresh(QStringLiteral("home"));
     } catch (...) {
         // Nobody waits for this check: the stored date stays and the next read tries again.
@@ -291,12 +284,12 @@ QCoro::Task<> PrayerTimesRepository::pruneDayCache(const Clock &clock)
 {
     // A week counted in calendar days, so a daylight-saving change in
     // between neither keeps nor drops a day by an hour.
-    PrayerDayCache(preferences()).prune(clock.now().addDays(-7));
+    PrayerDayCache(sharedPreferences()).prune(clock.now().addDays(-7));
     co_return;
 }
 
 QCoro::Task<> PrayerTimesRepository::clearDayCache(QString city)
 {
-    PrayerDayCache(preferences()).clear(city);
+    PrayerDayCache(sharedPreferences()).clear(city);
     co_return;
 }

@@ -11,8 +11,8 @@
 #include "data/services/backend_sri_lanka_hijri_source.h"
 #include "data/services/refresh_service.h"
 #include "data/services/sri_lanka_hijri_source.h"
-#include "preferences/preferences.h"
 #include "utils/guarded.h"
+#include "utils/shared_stores.h"
 
 const QString HijriCacheService::kSriLanka = QStringLiteral("Sri Lanka");
 
@@ -35,14 +35,6 @@ HijriMemory &memory()
 {
     static HijriMemory instance;
     return instance;
-}
-
-Preferences &preferences()
-{
-    Preferences *store = Preferences::shared();
-    if (!store)
-        throw std::runtime_error("the preferences store is not initialised");
-    return *store;
 }
 
 SriLankaHijriSource &source()
@@ -264,13 +256,13 @@ void HijriCacheService::_saveToDisk(const QDate &date, const HijriDateInfo &info
                            {QStringLiteral("year"), info.year},
                            {QStringLiteral("monthName"), info.monthName},
                            {QStringLiteral("source"), source}};
-    preferences().setString(QStringLiteral("hijri_cache_") + dayKey(date),
+    sharedPreferences().setString(QStringLiteral("hijri_cache_") + dayKey(date),
                             QString::fromUtf8(QJsonDocument(json).toJson(QJsonDocument::Compact)));
 }
 
 std::optional<HijriDateInfo> HijriCacheService::_readFromDisk(const QDate &date)
 {
-    const auto text = preferences().getString(QStringLiteral("hijri_cache_") + dayKey(date));
+    const auto text = sharedPreferences().getString(QStringLiteral("hijri_cache_") + dayKey(date));
     if (!text)
         return std::nullopt;
     const QJsonObject json = QJsonDocument::fromJson(text->toUtf8()).object();
@@ -291,10 +283,10 @@ std::optional<HijriDateInfo> HijriCacheService::_readFromDisk(const QDate &date)
 
 void HijriCacheService::_saveMeta(const QString &monthKey, const QString &meta)
 {
-    preferences().setString(QStringLiteral("hijri_meta_") + monthKey, meta);
+    sharedPreferences().setString(QStringLiteral("hijri_meta_") + monthKey, meta);
 }
 
 QString HijriCacheService::_readMeta(const QString &monthKey)
 {
-    return preferences().getString(QStringLiteral("hijri_meta_") + monthKey).value_or(QString());
+    return sharedPreferences().getString(QStringLiteral("hijri_meta_") + monthKey).value_or(QString());
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <stdexcept>
+
 #include "box_store/box_store.h"
+#include "preferences/preferences.h"
 
 // An open box of the process's store; throws the store's error when the store
 // is not initialised or the box is not open.
@@ -10,4 +13,13 @@ inline Box &sharedBox(const QString &name)
     if (!store)
         throw BoxStoreError("the box store is not initialised");
     return store->box(name);
+}
+
+// The process's preferences store; throws when start-up has not opened it.
+inline Preferences &sharedPreferences()
+{
+    Preferences *store = Preferences::shared();
+    if (!store)
+        throw std::runtime_error("the preferences store is not initialised");
+    return *store;
 }

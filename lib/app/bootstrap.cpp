@@ -33,6 +33,19 @@ const char *const kBoxes[] = {"prayer_data",      "achievements",              "
 
 QString currentError() { return describeException(std::current_exception()); }
 
+// A record that could not be read is left in the file and out of memory; the
+// rest of its box opens. The user loses sight of that one record, so it is
+// told in the log and the crash breadcrumbs.
+void reportSkippedEntries(const Box &box)
+{
+    for (const SkippedBoxEntry &entry : box.skippedEntries()) {
+        const QString line = QStringLiteral("box \"%1\", key %2 could not be read and was left out: %3")
+                                 .arg(box.name(), entry.key, entry.reason);
+        debugPrint(QStringLiteral("⚠️ ") + line);
+        CrashReporter::log(line);
+    }
+}
+
 // A failure that leaves the application without its stores or services.
 class StartupFailure : public std::runtime_error {
 public:
@@ -137,7 +150,7 @@ void Bootstrap::openStores()
         BoxStore::setShared(m_boxStore.get());
         registerBoxAdapters(*m_boxStore);
         for (const char *name : kBoxes)
-            m_boxStore->openBox(QString::fromUtf8(name));
+            reportSkippedEntries(m_boxStore->openBox(QString::fromUtf8(name)));
     } catch (...) {
         throw StartupFailure("The saved data could not be opened: " + currentError().toStdString());
     }

@@ -10,6 +10,11 @@
 
 namespace {
 
+// Objects and arrays nest at most this deep, as in the message codec: a cached
+// text is read recursively, and a damaged or hostile one must not exhaust the
+// stack. Nothing the app writes comes near it.
+constexpr int kMaxNesting = 64;
+
 QVariant numberFromInteger(qint64 number)
 {
     if (number >= INT_MIN && number <= INT_MAX)
@@ -168,12 +173,31 @@ private:
         return true;
     }
 
+    // Counts one level of nesting for as long as it lives.
+    class Nesting {
+    public:
+        explicit Nesting(int &depth) : m_depth(++depth) {}
+        ~Nesting() { --m_depth; }
+        Nesting(const Nesting &) = delete;
+        Nesting &operator=(const Nesting &) = delete;
+        bool tooDeep() const { return m_depth > kMaxNesting; }
+
+    private:
+        int &m_depth;
+    };
+
     std::optional<QVariant> readValue()
     {
         skipSpace();
         switch (peek()) {
-        case u'{': return readObject();
-        case u'[': return readArray();
+        case u'{': {
+            const Nesting level(m_depth);
+            return level.tooDeep() ? std::nullopt : readObject();
+        }
+        case u'[': {
+            const Nesting level(m_depth);
+            return level.tooDeep() ? std::nullopt : readArray();
+        }
         case u'"': {
             auto text = readString();
             return text ? std::optional<QVariant>(*text) : std::nullopt;
@@ -354,6 +378,7 @@ private:
 
     QStringView m_text;
     qsizetype m_pos = 0;
+    int m_depth = 0;
 };
 
 QVariant fromJsonValue(const QJsonValue &value)

@@ -22,7 +22,8 @@ namespace ordered_json {
 QString write(const OrderedVariantMap &map);
 // Any value as it would be written inside a document.
 QString writeValue(const QVariant &value);
-// The object the text holds; nothing when the text is not JSON or not an object.
+// The object the text holds; nothing when the text is not JSON, not an object,
+// or nests objects and arrays more than 64 deep.
 std::optional<OrderedVariantMap> readObject(QStringView text);
 OrderedVariantMap fromJsonObject(const QJsonObject &object);
 

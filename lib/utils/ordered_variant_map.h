@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QMetaType>
 #include <QString>
@@ -38,7 +39,14 @@ public:
     bool operator==(const OrderedVariantMap &other) const { return m_entries == other.m_entries; }
 
 private:
+    // Where a key sits in m_entries, or -1.
+    qsizetype indexOf(const QString &key) const;
+
     QList<Entry> m_entries;
+    // Positions by key, kept only once the map is large: a day map has about
+    // ten keys, where a scan is cheaper than hashing, but a map read from a
+    // large JSON text must not cost a scan per key.
+    QHash<QString, qsizetype> m_index;
 };
 
 Q_DECLARE_METATYPE(OrderedVariantMap)

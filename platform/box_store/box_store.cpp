@@ -13,9 +13,9 @@
 
 // The stored form of an entry is exactly what writeValue writes; the layout
 // is fixed by box_type_adapter.h because record formats are defined in terms
-// of it. Every read is bounds-checked, so a damaged entry fails its box's open
-// with a BoxStoreError instead of reading past the end or looping on a bogus
-// count.
+// of it. Every read is bounds-checked, so a damaged entry fails with a
+// BoxStoreError instead of reading past the end or looping on a bogus count,
+// and its box opens without it.
 
 namespace {
 
@@ -423,6 +423,45 @@ QString describeKey(const BoxKey &key)
     return key.isInt() ? key.toString() : QLatin1Char('"') + key.toString() + QLatin1Char('"');
 }
 
+QString describeColumnType(SqliteStatement::ColumnType type)
+{
+    switch (type) {
+    case SqliteStatement::ColumnType::Integer:
+        return QStringLiteral("an integer");
+    case SqliteStatement::ColumnType::Float:
+        return QStringLiteral("a real number");
+    case SqliteStatement::ColumnType::Text:
+        return QStringLiteral("a text");
+    case SqliteStatement::ColumnType::Blob:
+        return QStringLiteral("a blob");
+    case SqliteStatement::ColumnType::Null:
+        break;
+    }
+    return QStringLiteral("null");
+}
+
+// Why a row's key column does not hold a key of its kind; empty when it does.
+QString keyProblem(qint64 kind, SqliteStatement::ColumnType stored)
+{
+    if (kind == KeyInt)
+        return stored == SqliteStatement::ColumnType::Integer
+                   ? QString()
+                   : QStringLiteral("an integer key stored as %1").arg(describeColumnType(stored));
+    if (kind == KeyText)
+        return stored == SqliteStatement::ColumnType::Text
+                   ? QString()
+                   : QStringLiteral("a text key stored as %1").arg(describeColumnType(stored));
+    return QStringLiteral("a key of unknown kind %1").arg(kind);
+}
+
+// A key column as messages show it, whatever it holds.
+QString describeStoredKey(const SqliteStatement &query, int column)
+{
+    if (query.columnType(column) == SqliteStatement::ColumnType::Text)
+        return describeKey(BoxKey(query.columnText(column)));
+    return query.columnText(column);
+}
+
 } // namespace
 
 // ---- Box -------------------------------------------------------------------
@@ -542,18 +581,18 @@ Box &BoxStore::openBox(const QString &name)
         query.bindText(1, name);
         while (query.next()) {
             const qint64 kind = query.columnInt(0);
-            const auto keyType = query.columnType(1);
-            if (!(kind == KeyInt && keyType == SqliteStatement::ColumnType::Integer)
-                && !(kind == KeyText && keyType == SqliteStatement::ColumnType::Text))
-                throw BoxStoreError(
-                    QStringLiteral("box \"%1\" holds a key of unknown kind %2").arg(name).arg(kind).toStdString());
+            const QString problem = keyProblem(kind, query.columnType(1));
+            if (!problem.isEmpty()) {
+                box->m_skipped.push_back({describeStoredKey(query, 1), problem});
+                continue;
+            }
             const BoxKey key = kind == KeyInt ? BoxKey(query.columnInt(1)) : BoxKey(query.columnText(1));
             try {
                 box->m_entries.emplace(key, decode(query.columnBlob(2)));
-            } catch (const BoxStoreError &error) {
-                throw BoxStoreError(QStringLiteral("box \"%1\", key %2: %3")
-                                        .arg(name, describeKey(key), QString::fromStdString(error.what()))
-                                        .toStdString());
+            } catch (const std::exception &error) {
+                // Adapters may throw their own errors too. The row stays as it
+                // is: a read never deletes the user's data.
+                box->m_skipped.push_back({describeKey(key), QString::fromStdString(error.what())});
             }
         }
     });

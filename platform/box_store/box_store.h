@@ -13,6 +13,15 @@
 class BoxStore;
 class SqliteDatabase;
 
+// A stored entry that could not be read when its box was opened: a record
+// whose adapter is not registered, damaged bytes, a key of the wrong type.
+// Its row stays in the file as it is (a later version, or a newly registered
+// adapter, may read it); a put under the same key replaces it.
+struct SkippedBoxEntry {
+    QString key;    // as messages show it: 3, or "name" in quotes
+    QString reason; // why it could not be read
+};
+
 // One named box: keys to values, held in memory and written through to the
 // store's database. A put is visible to the next read at once; when put
 // returns, the record is on disk (it survives the process being killed) and a
@@ -35,6 +44,9 @@ public:
     int length() const { return int(m_entries.size()); }
     bool isEmpty() const { return m_entries.empty(); }
 
+    // The entries left out of memory when the box was opened.
+    const std::vector<SkippedBoxEntry> &skippedEntries() const { return m_skipped; }
+
 private:
     friend class BoxStore;
     Box(BoxStore &store, QString name);
@@ -42,6 +54,7 @@ private:
     BoxStore &m_store;
     QString m_name;
     std::map<BoxKey, QVariant> m_entries;
+    std::vector<SkippedBoxEntry> m_skipped;
 };
 
 // The box store: boxes kept in one SQLite database inside a folder; values
@@ -60,8 +73,9 @@ public:
     bool isAdapterRegistered(int typeId) const;
 
     // Opens the box, reading all its records; the same box on every call.
-    // Throws BoxStoreError when a record cannot be read (for example one
-    // whose adapter is not registered).
+    // An entry that cannot be read is left out (see Box::skippedEntries), so
+    // one damaged record never costs the others. Throws BoxStoreError when
+    // the database itself cannot be read.
     Box &openBox(const QString &name);
     bool isBoxOpen(const QString &name) const;
     // An open box; throws BoxStoreError when it is not open.

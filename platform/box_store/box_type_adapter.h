@@ -15,8 +15,9 @@ public:
 
 // Writes the fields of one record, in order, in the store's own encodings.
 //
-// The value encoding is fixed, because record formats are specified in terms
-// of it (all little-endian). Untagged primitives: writeByte = 1 byte;
+// The value encoding never changes: every adapter lays its record out as a
+// sequence of these fields, and records already on disk must read back (all
+// little-endian). Untagged primitives: writeByte = 1 byte;
 // writeInt = the value as an IEEE-754 float64 (8 bytes; exact up to 2^53);
 // writeDouble = float64; writeBool = 1 byte (1/0, any non-zero reads true);
 // writeString = uint32 byte length + UTF-8 bytes.

@@ -14,11 +14,14 @@
 #include "asset_bundle/asset_bundle.h"
 #include "backend/backend_client.h"
 #include "backend_fixture.h"
+#include "box_store/box_store.h"
 #include "content_pack_builder.h"
 #include "data/repositories/activity_tracker_repository.h"
 #include "data/repositories/iqamah_repository.h"
 #include "data/services/content_pack_service.h"
+#include "data/services/crash_reporter.h"
 #include "debug_print_capture.h"
+#include "sqlite/sqlite_database.h"
 #include "fake_time.h"
 
 using namespace std::chrono_literals;
@@ -41,6 +44,13 @@ struct FailingIqamah : IqamahRepository {
         throw std::runtime_error("no live activity");
         co_return;
     }
+};
+
+// Keeps the breadcrumbs left while it is installed.
+struct BreadcrumbBackend : CrashReportingBackend {
+    void log(const QString &message) override { breadcrumbs << message; }
+    void recordError(const QString &, const QString &, const QString &, bool) override {}
+    QStringList breadcrumbs;
 };
 
 // One application start in a fresh process state, over folders that outlive
@@ -214,4 +224,38 @@ TEST_F(BootstrapTest, StoresThatCannotBeOpenedShowTheReasonInsteadOfABlankWindow
     ASSERT_NE(reason, nullptr);
     EXPECT_TRUE(reason->property("text").toString().startsWith("The saved data could not be opened: "));
     EXPECT_EQ(printed.count("🔥 Fatal: The saved data could not be opened"), 1);
+}
+
+// A record no adapter can read (here of a type id nobody registers) costs
+// only itself: start-up goes on, the row stays in the file, and the log and
+// the breadcrumbs name the box and the key.
+TEST_F(BootstrapTest, ABoxWithOneUnreadableRecordStillOpensAndTheRecordIsKept)
+{
+    const QString dataFolder = m_folders.filePath("data");
+    {
+        BoxStore store(dataFolder);
+        store.openBox("bookmarks").put("broken", 1);
+    }
+    {
+        SqliteDatabase db(dataFolder + "/boxes.sqlite");
+        db.exec("UPDATE entries SET value = x'83' WHERE key = 'broken'"); // a record of type id 99
+    }
+    auto crumbs = std::make_shared<BreadcrumbBackend>();
+    CrashReporter::setBackend(crumbs);
+
+    QQuickWindow *window = start();
+    CrashReporter::setBackend(nullptr);
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(m_bootstrap->failed());
+    EXPECT_EQ(window->objectName(), "desktopWindow");
+
+    const QString expected = QStringLiteral("box \"bookmarks\", key \"broken\" could not be read and was left out: ");
+    ASSERT_EQ(printed.count("⚠️ " + expected), 1) << printed.lines().join('\n').toStdString();
+    EXPECT_EQ(crumbs->breadcrumbs.filter(expected).size(), 1);
+    EXPECT_TRUE(crumbs->breadcrumbs.filter(expected).first().contains("type id 99"));
+
+    SqliteDatabase db(dataFolder + "/boxes.sqlite");
+    auto row = db.prepare("SELECT value FROM entries WHERE box = 'bookmarks' AND key = 'broken'");
+    ASSERT_TRUE(row.next());
+    EXPECT_EQ(row.columnBlob(0), QByteArray("\x83"));
 }

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -113,6 +114,15 @@ protected:
             store->registerAdapter(std::make_unique<MisreadAdapter>());
         }
         return store;
+    }
+
+    // The bytes of one stored entry (text key), read straight from the file.
+    QByteArray storedValue(const char *box, const char *key) const
+    {
+        SqliteDatabase db(databasePath());
+        auto query = db.prepare("SELECT value FROM entries WHERE box = ?1 AND key = ?2");
+        query.bindText(1, QString::fromUtf8(box)).bindText(2, QString::fromUtf8(key));
+        return query.next() ? query.columnBlob(0) : QByteArray();
     }
 
     // A folder that does not exist yet: the store creates it.
@@ -338,7 +348,10 @@ TEST_F(BoxStoreTest, AFailedWriteThrowsAndLeavesMemoryAsItWas)
     EXPECT_EQ(box.get("k"), QStringLiteral("old"));
 }
 
-TEST_F(BoxStoreTest, ARecordWhoseAdapterIsMissingFailsTheOpenVisibly)
+// One record that cannot be read costs only itself: the box opens with the
+// others, the record stays in the file exactly as it was (a read never
+// deletes the user's data), and it is listed with its key and the reason.
+TEST_F(BoxStoreTest, ARecordWhoseAdapterIsMissingIsLeftInTheFileAndOutOfMemory)
 {
     const Marker marker{QStringLiteral("m"), 0, 1, 1, true, {}};
     {
@@ -347,72 +360,113 @@ TEST_F(BoxStoreTest, ARecordWhoseAdapterIsMissingFailsTheOpenVisibly)
         box.put("plain", 1);
         box.put("marker", QVariant::fromValue(marker));
     }
-    auto store = open(false);
-    try {
-        store->openBox(QStringLiteral("records"));
-        ADD_FAILURE() << "opened a box holding a record of an unregistered type";
-    } catch (const BoxStoreError &error) {
-        EXPECT_THAT(error.what(), ::testing::HasSubstr("type id 7"));
-        EXPECT_THAT(error.what(), ::testing::HasSubstr("marker"));
+    const QByteArray storedMarker = storedValue("records", "marker");
+    {
+        auto store = open(false);
+        Box &box = store->openBox(QStringLiteral("records"));
+        EXPECT_EQ(describe(box.keys()), QStringList{"text plain"});
+        EXPECT_FALSE(box.containsKey("marker"));
+        ASSERT_EQ(box.skippedEntries().size(), 1u);
+        EXPECT_EQ(box.skippedEntries()[0].key, "\"marker\"");
+        EXPECT_THAT(box.skippedEntries()[0].reason.toStdString(), ::testing::HasSubstr("type id 7"));
+        // The rest of the box works as ever.
+        box.put("more", true);
     }
-    EXPECT_FALSE(store->isBoxOpen(QStringLiteral("records")));
-    EXPECT_THROW(store->box(QStringLiteral("records")), BoxStoreError);
+    EXPECT_EQ(storedValue("records", "marker"), storedMarker);
 
-    store->registerAdapter(std::make_unique<MarkerAdapter>());
+    // With its adapter back, the record reads again.
+    auto store = open();
     const Box &box = store->openBox(QStringLiteral("records"));
+    EXPECT_TRUE(box.skippedEntries().empty());
     EXPECT_EQ(box.get("marker").value<Marker>(), marker);
     EXPECT_EQ(box.get("plain"), qint64(1));
+    EXPECT_EQ(box.get("more"), true);
 }
 
-TEST_F(BoxStoreTest, ACorruptedRecordFailsTheOpenAndNeverCrashes)
+TEST_F(BoxStoreTest, ACorruptedRecordIsSkippedLeftAsItIsAndNeverCrashes)
 {
     const Marker marker{QStringLiteral("name"), 3, 12345, 1.5, true,
                         QVariantList{QStringLiteral("x"), QVariantMap{{QStringLiteral("k"), qint64(-7)}}}};
-    open()->openBox(QStringLiteral("b")).put("k", QVariant::fromValue(marker));
-
-    QByteArray valid;
     {
-        SqliteDatabase db(databasePath());
-        auto query = db.prepare("SELECT value FROM entries");
-        ASSERT_TRUE(query.next());
-        valid = query.columnBlob(0);
+        auto store = open();
+        Box &box = store->openBox(QStringLiteral("b"));
+        box.put("k", QVariant::fromValue(marker));
+        box.put("good", QStringLiteral("kept"));
     }
-    auto openWith = [&](const QByteArray &blob) {
+    const QByteArray valid = storedValue("b", "k");
+    ASSERT_FALSE(valid.isEmpty());
+
+    // Opens the box with the record's bytes replaced; the reason it was
+    // skipped, or nothing when it read.
+    auto openWith = [&](const QByteArray &blob) -> std::optional<QString> {
         {
             SqliteDatabase db(databasePath());
-            db.prepare("UPDATE entries SET value = ?1").bindBlob(1, blob).run();
+            db.prepare("UPDATE entries SET value = ?1 WHERE key = 'k'").bindBlob(1, blob).run();
         }
-        open()->openBox(QStringLiteral("b"));
+        auto store = open();
+        const Box &box = store->openBox(QStringLiteral("b"));
+        EXPECT_EQ(box.get("good"), QStringLiteral("kept")) << "the other record opens";
+        EXPECT_EQ(storedValue("b", "k"), blob) << "the row is left as it is";
+        if (box.skippedEntries().empty())
+            return std::nullopt;
+        EXPECT_EQ(box.skippedEntries().size(), 1u);
+        EXPECT_EQ(box.skippedEntries()[0].key, "\"k\"");
+        EXPECT_FALSE(box.containsKey("k"));
+        return box.skippedEntries()[0].reason;
     };
 
     for (qsizetype size = 0; size < valid.size(); ++size) {
-        try {
-            openWith(valid.left(size));
-            ADD_FAILURE() << "opened a value cut to " << size << " bytes";
-        } catch (const BoxStoreError &error) {
-            EXPECT_THAT(error.what(), ::testing::HasSubstr("Not enough bytes available.")) << size;
-        }
+        const std::optional<QString> reason = openWith(valid.left(size));
+        ASSERT_TRUE(reason) << "read a value cut to " << size << " bytes";
+        EXPECT_THAT(reason->toStdString(), ::testing::HasSubstr("Not enough bytes available.")) << size;
     }
-    EXPECT_THROW(openWith(valid + '\0'), BoxStoreError) << "a byte after the value";
+    EXPECT_TRUE(openWith(valid + '\0')) << "a byte after the value";
 
-    // Any single damaged byte either still decodes or fails as a store error.
+    // Any single damaged byte either still decodes or is skipped.
     for (qsizetype at = 0; at < valid.size(); ++at) {
         for (const char mask : {char(0x01), char(0x80), char(0xff)}) {
             QByteArray damaged = valid;
             damaged[at] = char(damaged[at] ^ mask);
-            try {
-                openWith(damaged);
-            } catch (const BoxStoreError &) {
-            }
+            openWith(damaged);
         }
     }
+    EXPECT_FALSE(openWith(valid));
+}
 
-    openWith(valid);
-    {
-        SqliteDatabase db(databasePath());
-        db.exec("INSERT INTO entries (box, kind, key, value) VALUES ('b', 9, 'odd', x'01')");
+// A row whose key column does not hold a key of its kind is skipped the same
+// way, and the reason names what is wrong with it.
+TEST_F(BoxStoreTest, AKeyOfTheWrongTypeIsSkippedNamingWhatItHolds)
+{
+    open()->openBox(QStringLiteral("b")).put("good", 1);
+    const struct {
+        const char *kindAndKey; // as SQL values
+        const char *key;        // as the skipped entry names it; empty: not checked
+        const char *reason;
+    } cases[] = {
+        {"0, 'seven'", "\"seven\"", "an integer key stored as a text"},
+        {"0, 2.5", "2.5", "an integer key stored as a real number"},
+        {"1, 12", "12", "a text key stored as an integer"},
+        {"1, x'00ff'", "", "a text key stored as a blob"},
+        {"9, 'odd'", "\"odd\"", "a key of unknown kind 9"},
+    };
+    for (const auto &c : cases) {
+        {
+            SqliteDatabase db(databasePath());
+            db.exec("DELETE FROM entries WHERE key IS NOT 'good'");
+            // The value is a valid integer 1: only the key is wrong.
+            const std::string insert = std::string("INSERT INTO entries (box, kind, key, value) VALUES ('b', ") +
+                                       c.kindAndKey + ", x'0100000000000000f03f')";
+            db.exec(insert.c_str());
+        }
+        auto store = open();
+        const Box &box = store->openBox(QStringLiteral("b"));
+        EXPECT_EQ(describe(box.keys()), QStringList{"text good"}) << c.kindAndKey;
+        ASSERT_EQ(box.skippedEntries().size(), 1u) << c.kindAndKey;
+        if (*c.key) {
+            EXPECT_EQ(box.skippedEntries()[0].key, c.key) << c.kindAndKey;
+        }
+        EXPECT_EQ(box.skippedEntries()[0].reason, c.reason) << c.kindAndKey;
     }
-    EXPECT_THROW(open()->openBox(QStringLiteral("b")), BoxStoreError) << "a key of unknown kind";
 }
 
 TEST_F(BoxStoreTest, RegisteringATakenTypeIdOrValueTypeThrows)

@@ -85,10 +85,10 @@ std::wstring FlyoutWindowText(const DisplayMap &map, int64_t nowMs)
     const int64_t next = DisplayInt64(map, display_map::kNextPrayerTimeMillis);
     if (!name.empty() && next > 0)
         text += L". Next: " + name + L" at " + FormatMapTime(map, display_map::kNextPrayerTimeMillis);
-    const int64_t remainingMs = next - nowMs;
-    if (remainingMs / 1000 > 0) {
-        const long long hours = remainingMs / 3600000;
-        const long long minutes = remainingMs / 60000 % 60;
+    const std::optional<int64_t> remainingMs = MillisUntil(nowMs, next);
+    if (remainingMs && *remainingMs / 1000 > 0) {
+        const long long hours = *remainingMs / 3600000;
+        const long long minutes = *remainingMs / 60000 % 60;
         wchar_t left[32] = {};
         if (hours > 0)
             std::swprintf(left, std::size(left), L"%lldh %02lldm", hours, minutes);
@@ -112,7 +112,7 @@ FlyoutCardTexts FlyoutCard(const DisplayMap &map, int64_t nowMs)
         card.countdown = kNoTimeText;
         card.subtitle = kChooseCityText;
     } else {
-        const int64_t seconds = (next - nowMs) / 1000;
+        const int64_t seconds = MillisUntil(nowMs, next).value_or(0) / 1000;
         // The next prayer has just passed and the application has not sent
         // the one after yet.
         card.countdown = seconds >= 1 ? FormatHms(seconds) : std::wstring(kUpdatingText);

@@ -231,9 +231,10 @@ FlyoutFonts CreateFlyoutFonts(UINT dpi)
     };
 }
 
-void PaintFlyoutPicture(HDC dc, SIZE client, const FlyoutPaintInput &input)
+bool PaintFlyoutPicture(HDC dc, SIZE client, const FlyoutPaintInput &input)
 {
-    EnsureGdiplus();
+    if (!EnsureGdiplus())
+        return false;
     const std::array<FlyoutRow, 5> rows = FlyoutRows(input.data, input.nowMs);
     // The badge's place depends on the widths of texts drawn later, so they
     // are measured first.
@@ -246,12 +247,14 @@ void PaintFlyoutPicture(HDC dc, SIZE client, const FlyoutPaintInput &input)
     const int nowWidth = MeasureGdiText(dc, kNowText, input.fonts.badge.get());
     PaintShapes(dc, client, input, rows, timeWidths, nowWidth);
     PaintTexts(dc, input, rows, times, timeWidths, nowWidth);
+    return true;
 }
 
 void PaintFlyoutButton(HDC dc, const RECT &item, const FlyoutButtonLook &look, const HostPalette &palette,
                        const FlyoutFonts &fonts, UINT dpi)
 {
-    EnsureGdiplus();
+    if (!EnsureGdiplus())
+        return;
     const float s = static_cast<float>(dpi) / 96.0f;
     const bool open = look.id == flyout::kOpenButtonId;
     {

@@ -32,8 +32,10 @@ struct FlyoutPaintInput {
     const FlyoutFonts &fonts;
 };
 
-// Everything but the buttons, over the whole client area.
-void PaintFlyoutPicture(HDC dc, SIZE client, const FlyoutPaintInput &input);
+// Everything but the buttons, over the whole client area; false, with
+// nothing drawn, when GDI+ is not running. The buttons likewise draw nothing
+// then.
+bool PaintFlyoutPicture(HDC dc, SIZE client, const FlyoutPaintInput &input);
 
 struct FlyoutButtonLook {
     int id;           // flyout::kOpenButtonId or flyout::kQuitButtonId

@@ -1,5 +1,6 @@
 #include "host_startup.h"
 
+#include <objbase.h>
 #include <shellapi.h>
 
 #include <cstdio>
@@ -10,6 +11,19 @@
 #include "host_messages.h"
 #include "text_conversion.h"
 #include "win32_window.h"
+
+ComApartment::ComApartment()
+    // S_FALSE (already initialised the same way) also takes a reference that
+    // must be given back; RPC_E_CHANGED_MODE and real failures take none.
+    : m_initialized(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)))
+{
+}
+
+ComApartment::~ComApartment()
+{
+    if (m_initialized)
+        CoUninitialize();
+}
 
 void OpenDebugConsole()
 {

@@ -34,6 +34,22 @@ bool TakeStartInTrayFlag(std::vector<std::string> &arguments);
 // The engine project below a folder relative to the executable.
 EngineProject MakeEngineProject(std::wstring_view folder);
 
+// COM for this thread, single-threaded apartment, for as long as the object
+// lives. It is uninitialised only when this object's initialisation
+// succeeded: a thread already in another apartment keeps its COM as it was.
+class ComApartment {
+public:
+    ComApartment();
+    ~ComApartment();
+    ComApartment(const ComApartment &) = delete;
+    ComApartment &operator=(const ComApartment &) = delete;
+
+    bool initialized() const { return m_initialized; }
+
+private:
+    bool m_initialized = false;
+};
+
 // The per-session mutex that makes the first instance the only one.
 class SingleInstanceLock {
 public:

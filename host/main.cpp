@@ -3,7 +3,6 @@
 
 #include <windows.h>
 
-#include <objbase.h>
 #include <shobjidl.h>
 
 #include <memory>
@@ -12,18 +11,6 @@
 #include "loopback_engine.h"
 #include "main_window.h"
 #include "tray_icon.h"
-
-namespace {
-
-class ComApartment {
-public:
-    ComApartment() { CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED); }
-    ~ComApartment() { CoUninitialize(); }
-    ComApartment(const ComApartment &) = delete;
-    ComApartment &operator=(const ComApartment &) = delete;
-};
-
-} // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
 {

@@ -187,10 +187,13 @@ void MainWindow::RestoreWindowRect()
             return std::nullopt;
         return info.rcWork;
     };
-    if (!IsRestorableWindowRect(*saved, environment().WindowDpi(GetHandle()), workAreaOf))
+    const SIZE virtualScreen{GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+    const std::optional<RECT> restored =
+        RestorableWindowRect(*saved, environment().WindowDpi(GetHandle()), virtualScreen, workAreaOf);
+    if (!restored)
         return;
-    SetWindowPos(GetHandle(), nullptr, saved->left, saved->top, saved->right - saved->left,
-                 saved->bottom - saved->top, SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(GetHandle(), nullptr, restored->left, restored->top, restored->right - restored->left,
+                 restored->bottom - restored->top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void MainWindow::InvokeOnTrayChannel(const char *method)

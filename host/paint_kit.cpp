@@ -1,9 +1,11 @@
 #include "paint_kit.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "engine_interface.h"
+#include "host_log.h"
 
 namespace {
 
@@ -78,7 +80,7 @@ float MeasureRun(Gdiplus::Graphics &graphics, std::wstring_view text, const Gdip
 {
     Gdiplus::RectF bounds;
     graphics.MeasureString(text.data(), static_cast<INT>(text.size()), &font, Gdiplus::PointF(0, 0),
-                           &TypographicFormat(), &bounds);
+                           TypographicFormat(), &bounds);
     return bounds.Width;
 }
 
@@ -93,18 +95,55 @@ std::vector<float> CharacterWidths(Gdiplus::Graphics &graphics, std::wstring_vie
 
 } // namespace
 
-void EnsureGdiplus()
+namespace {
+
+// Process-wide, like GDI+ itself. The UI thread alone draws, so no lock.
+struct GdiplusState {
+    GdiplusStartupFunction startup = &Gdiplus::GdiplusStartup;
+    bool attempted = false;
+    bool running = false;
+};
+
+GdiplusState &GdiplusRun()
 {
-    // The UI thread alone draws, so a plain flag suffices.
-    static bool started = false;
-    if (started)
-        return;
-    started = true;
+    static GdiplusState state;
+    return state;
+}
+
+} // namespace
+
+bool EnsureGdiplus()
+{
+    GdiplusState &state = GdiplusRun();
+    if (state.attempted)
+        return state.running;
+    state.attempted = true;
     Gdiplus::GdiplusStartupInput input;
     ULONG_PTR token = 0;
-    Gdiplus::GdiplusStartup(&token, &input, nullptr);
+    const Gdiplus::Status status = state.startup(&token, &input, nullptr);
+    state.running = status == Gdiplus::Ok;
+    if (!state.running) {
+        // Every GDI+ object would be invalid (a null string format was the
+        // first to crash a paint): the pictures stay empty instead.
+        HostLog("GDI+ did not start (status " + std::to_string(static_cast<int>(status)) +
+                "); the tray picture and the flyout are not drawn");
+        return false;
+    }
     LoadWidgetFonts();
+    return true;
 }
+
+struct ScopedGdiplusStartup::Saved {
+    GdiplusState state;
+};
+
+ScopedGdiplusStartup::ScopedGdiplusStartup(GdiplusStartupFunction startup)
+    : m_saved(std::make_unique<Saved>(Saved{GdiplusRun()}))
+{
+    GdiplusRun() = GdiplusState{startup, false, false};
+}
+
+ScopedGdiplusStartup::~ScopedGdiplusStartup() { GdiplusRun() = m_saved->state; }
 
 std::optional<WidgetFontFiles> WidgetFontFilesBeside(std::wstring_view executablePath)
 {
@@ -139,17 +178,21 @@ UniqueFont CreateGdiFont(int pixelHeight, int weight, const wchar_t *face)
                                   OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY, DEFAULT_PITCH, face));
 }
 
-const Gdiplus::StringFormat &TypographicFormat()
+const Gdiplus::StringFormat *TypographicFormat()
 {
+    if (!EnsureGdiplus())
+        return nullptr;
     // Kept to the end of the process, like GDI+ itself.
-    static const Gdiplus::StringFormat *const format = [] {
-        EnsureGdiplus();
-        Gdiplus::StringFormat *made = Gdiplus::StringFormat::GenericTypographic()->Clone();
+    static const Gdiplus::StringFormat *const format = []() -> const Gdiplus::StringFormat * {
+        const Gdiplus::StringFormat *generic = Gdiplus::StringFormat::GenericTypographic();
+        Gdiplus::StringFormat *made = generic ? generic->Clone() : nullptr;
+        if (!made)
+            return nullptr;
         made->SetFormatFlags(made->GetFormatFlags() | Gdiplus::StringFormatFlagsNoWrap |
                              Gdiplus::StringFormatFlagsMeasureTrailingSpaces);
         return made;
     }();
-    return *format;
+    return format;
 }
 
 KitFont::KitFont(const wchar_t *family, float emPx, INT style)
@@ -214,14 +257,14 @@ float DrawTrackedText(Gdiplus::Graphics &graphics, std::wstring_view text, const
     if (tracking == 0) {
         const float width = MeasureRun(graphics, text, *font.get());
         graphics.DrawString(text.data(), static_cast<INT>(text.size()), font.get(),
-                            Gdiplus::PointF(AlignedLeft(x, width, alignment), y), &TypographicFormat(), &brush);
+                            Gdiplus::PointF(AlignedLeft(x, width, alignment), y), TypographicFormat(), &brush);
         return width;
     }
     const std::vector<float> widths = CharacterWidths(graphics, text, *font.get());
     const float width = TrackedWidth(widths, tracking);
     float left = AlignedLeft(x, width, alignment);
     for (size_t i = 0; i < text.size(); ++i) {
-        graphics.DrawString(&text[i], 1, font.get(), Gdiplus::PointF(left, y), &TypographicFormat(), &brush);
+        graphics.DrawString(&text[i], 1, font.get(), Gdiplus::PointF(left, y), TypographicFormat(), &brush);
         left += widths[i] + tracking;
     }
     return width;

@@ -16,9 +16,26 @@
 // GDI+, the two private fonts, text and rounded shapes. GDI+ starts once and
 // stays started for the life of the process.
 
-// Starts GDI+ and loads the private fonts the first time; later calls do
-// nothing. Everything below that draws with GDI+ needs it.
-void EnsureGdiplus();
+// Starts GDI+ and loads the private fonts the first time; later calls only
+// answer. Whether GDI+ is running: when it could not start, everything that
+// draws with it draws nothing (a line in the host log says why, once).
+bool EnsureGdiplus();
+
+// For tests: while it lives, GDI+ counts as not yet started and is started
+// through `startup`; the earlier state comes back afterwards.
+using GdiplusStartupFunction = Gdiplus::Status(WINAPI *)(ULONG_PTR *, const Gdiplus::GdiplusStartupInput *,
+                                                          Gdiplus::GdiplusStartupOutput *);
+class ScopedGdiplusStartup {
+public:
+    explicit ScopedGdiplusStartup(GdiplusStartupFunction startup);
+    ~ScopedGdiplusStartup();
+    ScopedGdiplusStartup(const ScopedGdiplusStartup &) = delete;
+    ScopedGdiplusStartup &operator=(const ScopedGdiplusStartup &) = delete;
+
+private:
+    struct Saved;
+    std::unique_ptr<Saved> m_saved;
+};
 
 // The private font files below an executable's folder:
 // <folder>\data\app_assets\assets\fonts\...; absent when the path has no
@@ -43,8 +60,9 @@ const Gdiplus::FontCollection *PrivateCollectionFor(std::wstring_view family);
 UniqueFont CreateGdiFont(int pixelHeight, int weight, const wchar_t *face);
 
 // The generic typographic format with no wrapping and trailing spaces
-// measured; made once.
-const Gdiplus::StringFormat &TypographicFormat();
+// measured; made once. Null when GDI+ is not running (GDI+ calls take null as
+// their default format).
+const Gdiplus::StringFormat *TypographicFormat();
 
 // A GDI+ font of a family (private or installed) at an em size in pixels;
 // the generic sans-serif family stands in when the family is missing. Null

@@ -301,7 +301,8 @@ int wmain(int argc, wchar_t **argv)
         return 2;
     }
     const std::wstring folder = argv[1];
-    EnsureGdiplus();
+    if (!EnsureGdiplus())
+        return 1;
     std::wprintf(L"fonts: serif %ls, arabic %ls\n", SerifFaceName(), ArabicFaceName());
     WriteSkies(folder);
     WritePalettes(folder);

@@ -1,6 +1,7 @@
 #include "prayer_flyout.h"
 
 #include <string>
+#include <utility>
 
 #include "desktop_environment.h"
 #include "engine/display_map_keys.h"
@@ -33,7 +34,11 @@ RECT WorkAreaNear(POINT point)
 
 } // namespace
 
-PrayerFlyout::PrayerFlyout(PrayerFlyoutCreateArgs args) : m_args(std::move(args)) {}
+PrayerFlyout::PrayerFlyout(PrayerFlyoutCreateArgs args) : m_args(std::move(args))
+{
+    if (!m_args.tickMillis)
+        m_args.tickMillis = [] { return static_cast<uint64_t>(GetTickCount64()); };
+}
 
 PrayerFlyout::~PrayerFlyout() { DestroyWindowIfAny(); }
 
@@ -56,6 +61,7 @@ bool PrayerFlyout::Open(const RECT &anchor)
     const RECT workArea = WorkAreaNear(POINT{anchor.left, anchor.top});
     // Every opening builds the window anew, at the DPI of where it opens.
     DestroyWindowIfAny();
+    m_hiddenByDeactivationAt.reset();
     if (!RegisterWindowClass())
         return false;
     const HWND window = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, kPrayerFlyoutClassName, flyout::kTitle,
@@ -94,9 +100,18 @@ void PrayerFlyout::Hide()
         return;
     KillTimer(m_window, kRefreshTimer);
     ShowWindow(m_window, SW_HIDE);
+    // Activation lost while hiding on purpose (Escape, the icon, "Open
+    // Miqvera") is no hide by deactivation.
+    m_hiddenByDeactivationAt.reset();
 }
 
 bool PrayerFlyout::IsVisible() const { return m_window && IsWindowVisible(m_window); }
+
+bool PrayerFlyout::TakeRecentHideByDeactivation(UINT withinMs)
+{
+    const std::optional<uint64_t> hiddenAt = std::exchange(m_hiddenByDeactivationAt, std::nullopt);
+    return hiddenAt && m_args.tickMillis() - *hiddenAt < withinMs;
+}
 
 void PrayerFlyout::ApplyTheme()
 {
@@ -196,8 +211,10 @@ LRESULT PrayerFlyout::HandleMessage(HWND window, UINT message, WPARAM wparam, LP
 void PrayerFlyout::OnActivate(WPARAM wparam)
 {
     // A click anywhere else closes the flyout.
-    if (LOWORD(wparam) == WA_INACTIVE)
+    if (LOWORD(wparam) == WA_INACTIVE && IsVisible()) {
         Hide();
+        m_hiddenByDeactivationAt = m_args.tickMillis();
+    }
 }
 
 void PrayerFlyout::OnPaint()
@@ -214,9 +231,11 @@ void PrayerFlyout::OnPaint()
         return;
     {
         const SelectScope selected(buffer.get(), bitmap.get());
-        PaintFlyoutPicture(buffer.get(), size,
-                           FlyoutPaintInput{*m_args.data, m_args.nowMillis(), m_palette, m_dpi, m_fonts});
-        BitBlt(paint.dc(), 0, 0, size.cx, size.cy, buffer.get(), 0, 0, SRCCOPY);
+        // A picture that could not be drawn leaves the window as it is
+        // rather than showing the buffer's undefined pixels.
+        if (PaintFlyoutPicture(buffer.get(), size,
+                               FlyoutPaintInput{*m_args.data, m_args.nowMillis(), m_palette, m_dpi, m_fonts}))
+            BitBlt(paint.dc(), 0, 0, size.cx, size.cy, buffer.get(), 0, 0, SRCCOPY);
     }
 }
 

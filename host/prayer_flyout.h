@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "display_map.h"
 #include "flyout_paint.h"
@@ -20,6 +21,9 @@ struct PrayerFlyoutCreateArgs {
     const DisplayMap *data = nullptr;
     DesktopEnvironment *environment = nullptr;
     std::function<int64_t()> nowMillis;
+    // A steady clock in milliseconds for how long ago the flyout was hidden;
+    // empty: GetTickCount64.
+    std::function<uint64_t()> tickMillis;
     // "Open Miqvera": hide the flyout and bring the main window back.
     std::function<void()> openMainWindow;
 };
@@ -42,6 +46,9 @@ public:
     bool Open(const RECT &anchor);
     void Hide();
     bool IsVisible() const;
+    // Whether the flyout was hidden by losing activation less than withinMs
+    // ago; answers true once per such hide.
+    bool TakeRecentHideByDeactivation(UINT withinMs);
     // The palette from the display map's theme mode and colours; the window
     // border follows it.
     void ApplyTheme();
@@ -74,6 +81,8 @@ private:
     HWND m_openButton = nullptr;
     FlyoutFonts m_fonts;
     UINT m_dpi = USER_DEFAULT_SCREEN_DPI;
+    // When losing activation last hid the flyout, on the steady clock.
+    std::optional<uint64_t> m_hiddenByDeactivationAt;
     // All-zero roles and opaque black tints until first resolved.
     HostPalette m_palette;
 };

@@ -1,6 +1,7 @@
 #include "time_text.h"
 
 #include <cwchar>
+#include <limits>
 
 #include "engine/display_map_keys.h"
 
@@ -45,6 +46,16 @@ std::wstring FormatClockTime(const SYSTEMTIME &localTime, std::wstring_view form
         written = GetTimeFormatEx(LOCALE_NAME_USER_DEFAULT, TIME_NOSECONDS, &localTime, nullptr, text, kClockBuffer);
     }
     return written > 0 ? std::wstring(text) : std::wstring();
+}
+
+std::optional<int64_t> MillisUntil(int64_t nowMs, int64_t nextMs)
+{
+    if (nextMs <= nowMs)
+        return std::nullopt;
+    int64_t remaining = 0;
+    if (__builtin_sub_overflow(nextMs, nowMs, &remaining))
+        return std::numeric_limits<int64_t>::max();
+    return remaining;
 }
 
 std::wstring FormatHms(int64_t seconds)

@@ -28,6 +28,12 @@ std::wstring_view ArabicPrayerName(std::wstring_view prayer);
 // The current UTC time in Unix epoch milliseconds.
 int64_t NowMillis();
 
+// Milliseconds from now until next, only when next is later than now;
+// absent for no next time or one that has come. Times from the display map
+// can be anything (a hostile "-99999999999999999999" reads as the lowest
+// 64-bit value), so the difference saturates instead of overflowing.
+std::optional<int64_t> MillisUntil(int64_t nowMs, int64_t nextMs);
+
 // Unix epoch milliseconds as the user's local time; absent for times that
 // Windows cannot represent.
 std::optional<SYSTEMTIME> LocalTimeOfMillis(int64_t millis);

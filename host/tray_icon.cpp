@@ -37,6 +37,7 @@ TrayIcon::TrayIcon(TrayIconCreateArgs args)
         .data = &m_map,
         .environment = &m_environment,
         .nowMillis = m_args.nowMillis,
+        .tickMillis = m_args.tickMillis,
         .openMainWindow = [this] { ShowMainWindow(); },
     });
 
@@ -221,6 +222,11 @@ void TrayIcon::ToggleFlyout()
         HideFlyout();
         return;
     }
+    // A click on the icon while the flyout is open takes activation from it
+    // first, which hides it; the click that follows meant "close", so it
+    // must not open the flyout again.
+    if (m_flyout->TakeRecentHideByDeactivation(GetDoubleClickTime()))
+        return;
     RECT anchor{};
     if (const std::optional<RECT> icon = m_environment.NotifyIconRect(m_args.mainWindow, kIconId)) {
         anchor = *icon;

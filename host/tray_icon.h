@@ -36,6 +36,9 @@ struct TrayIconCreateArgs {
     DesktopEnvironment *environment = nullptr;
     // UTC now in Unix epoch milliseconds; empty: the system clock.
     std::function<int64_t()> nowMillis;
+    // A steady clock in milliseconds (see PrayerFlyoutCreateArgs); empty:
+    // GetTickCount64.
+    std::function<uint64_t()> tickMillis;
 };
 
 // The host's notification-area icon: a ring of the time to the next prayer

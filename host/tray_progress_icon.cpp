@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "paint_kit.h"
+#include "time_text.h"
 
 namespace {
 
@@ -25,22 +26,24 @@ constexpr wchar_t kDigitFace[] = L"Segoe UI";
 std::optional<TrayProgress> ChooseTrayProgress(int64_t nowMs, int64_t nextMs, int64_t windowStartMs,
                                                bool highContrast)
 {
-    if (highContrast || nowMs >= nextMs)
+    const std::optional<int64_t> remaining = MillisUntil(nowMs, nextMs);
+    if (highContrast || !remaining)
         return std::nullopt;
     TrayProgress shown;
     if (windowStartMs > 0 && windowStartMs < nextMs && nowMs >= windowStartMs)
         shown.progress = static_cast<float>(nowMs - windowStartMs) / static_cast<float>(nextMs - windowStartMs);
-    const int64_t minutes = (nextMs - nowMs) / kMsPerMinute;
+    const int64_t minutes = *remaining / kMsPerMinute;
     shown.minutes = minutes < 60 ? static_cast<int>(minutes) : -1;
     return shown;
 }
 
 std::optional<UINT> NextIconRefreshDelay(int64_t nowMs, int64_t nextMs)
 {
-    if (nowMs >= nextMs)
+    const std::optional<int64_t> remaining = MillisUntil(nowMs, nextMs);
+    if (!remaining)
         return std::nullopt;
     // One past the moment the whole minutes left drop by one.
-    return static_cast<UINT>((nextMs - nowMs) % kMsPerMinute + 1);
+    return static_cast<UINT>(*remaining % kMsPerMinute + 1);
 }
 
 TrayRingGeometry TrayRingGeometryFor(int size)
@@ -60,8 +63,8 @@ TrayIconColors TrayIconColorsFor(bool lightTaskbar)
 
 UniqueIcon DrawTrayProgressIcon(int size, float progress, int minutes, bool lightTaskbar)
 {
-    EnsureGdiplus();
-    if (size <= 0)
+    // Without GDI+ the caller shows the plain icon.
+    if (!EnsureGdiplus() || size <= 0)
         return nullptr;
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(info.bmiHeader);
@@ -107,11 +110,11 @@ UniqueIcon DrawTrayProgressIcon(int size, float progress, int minutes, bool ligh
                 graphics.SetTextRenderingHint(Gdiplus::TextRenderingHintAntiAliasGridFit);
                 Gdiplus::RectF bounds;
                 graphics.MeasureString(digits.c_str(), static_cast<INT>(digits.size()), font.get(),
-                                       Gdiplus::PointF(0, 0), &TypographicFormat(), &bounds);
+                                       Gdiplus::PointF(0, 0), TypographicFormat(), &bounds);
                 const Gdiplus::SolidBrush brush{Gdiplus::Color(colors.digits)};
                 graphics.DrawString(digits.c_str(), static_cast<INT>(digits.size()), font.get(),
                                     Gdiplus::PointF((w - bounds.Width) / 2, (w - bounds.Height) / 2),
-                                    &TypographicFormat(), &brush);
+                                    TypographicFormat(), &brush);
             }
         } else {
             const float r = kDotRadiusFraction * w;

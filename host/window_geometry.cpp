@@ -1,5 +1,7 @@
 #include "window_geometry.h"
 
+#include <algorithm>
+
 namespace {
 
 int ScaleTruncated(int dip, double scale) { return static_cast<int>(dip * scale); }
@@ -43,23 +45,30 @@ RECT TitleStrip(const RECT &saved, UINT dpi)
     return strip;
 }
 
-bool IsRestorableWindowRect(const RECT &saved, UINT dpi, const WorkAreaLookup &workAreaOf)
+std::optional<RECT> RestorableWindowRect(const RECT &saved, UINT dpi, SIZE virtualScreen,
+                                         const WorkAreaLookup &workAreaOf)
 {
     // 64-bit differences: the values come from the registry and may be
-    // anything, and a wrapped subtraction must not pass the size test.
-    const int64_t width = int64_t{saved.right} - saved.left;
-    const int64_t height = int64_t{saved.bottom} - saved.top;
+    // anything, and a wrapped subtraction must not pass the size test. A
+    // bounded side is no longer than the saved one, so the bounded edges stay
+    // within the 32-bit range.
+    const int64_t width = std::min<int64_t>(int64_t{saved.right} - saved.left, virtualScreen.cx);
+    const int64_t height = std::min<int64_t>(int64_t{saved.bottom} - saved.top, virtualScreen.cy);
     if (width < kMinimumRestoredExtentPx || height < kMinimumRestoredExtentPx)
-        return false;
-    const RECT strip = TitleStrip(saved, dpi);
+        return std::nullopt;
+    const RECT bounded{saved.left, saved.top, static_cast<LONG>(saved.left + width),
+                       static_cast<LONG>(saved.top + height)};
+    const RECT strip = TitleStrip(bounded, dpi);
     const std::optional<RECT> workArea = workAreaOf(strip);
     if (!workArea)
-        return false;
+        return std::nullopt;
     RECT visible{};
     if (!IntersectRect(&visible, &strip, &*workArea))
-        return false;
-    return visible.right - visible.left >= MulDiv(kMinimumVisibleTitleWidthDip, static_cast<int>(dpi), 96) &&
-           visible.bottom - visible.top == strip.bottom - strip.top;
+        return std::nullopt;
+    if (visible.right - visible.left < MulDiv(kMinimumVisibleTitleWidthDip, static_cast<int>(dpi), 96) ||
+        visible.bottom - visible.top != strip.bottom - strip.top)
+        return std::nullopt;
+    return bounded;
 }
 
 std::array<uint8_t, 16> EncodeWindowRect(const RECT &rect)

@@ -42,10 +42,14 @@ RECT TitleStrip(const RECT &saved, UINT dpi);
 // none.
 using WorkAreaLookup = std::function<std::optional<RECT>(const RECT &titleStrip)>;
 
-// Whether a saved rectangle may be restored: both sides at least 300 pixels,
-// and its title strip on a monitor with its full height and at least 100 dip
-// of its width inside that monitor's work area.
-bool IsRestorableWindowRect(const RECT &saved, UINT dpi, const WorkAreaLookup &workAreaOf);
+// The rectangle to restore from a saved one, or nothing when it may not be
+// restored. Its width and height are first bounded by the virtual screen's
+// (the registry value may hold anything, and a window larger than every
+// monitor together is never useful); then both sides must be at least 300
+// pixels, and the title strip must lie on a monitor with its full height and
+// at least 100 dip of its width inside that monitor's work area.
+std::optional<RECT> RestorableWindowRect(const RECT &saved, UINT dpi, SIZE virtualScreen,
+                                         const WorkAreaLookup &workAreaOf);
 
 // The registry form of a window rectangle: left, top, right, bottom as 32-bit
 // little-endian signed values.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "time_text.h"
 
 namespace {
@@ -112,6 +114,51 @@ TEST(FlyoutLayout, TheCardShowsTheNextPrayerOrWhatIsMissing)
         EXPECT_EQ(FlyoutCard(map, kNow).subtitleColor, lightSky ? RGB(0x17, 0x3F, 0x6B) : RGB(0xE8, 0xEC, 0xF4))
             << std::wstring(scene);
     }
+}
+
+// The display map's times are text from the application and may be
+// anything; "-99999999999999999999" reads as the lowest 64-bit value, and
+// taking now from it would overflow. No text tells a time left that is not.
+TEST(FlyoutLayout, AHostileNextTimeShowsNoTimeLeft)
+{
+    const struct {
+        const wchar_t *next;
+        const wchar_t *countdown;
+    } cases[] = {
+        {L"-99999999999999999999", L"\u2014"},
+        {L"-9223372036854775808", L"\u2014"},
+        {L"-1", L"\u2014"},
+        {L"0", L"\u2014"},
+        {L"not a number", L"\u2014"},
+        // Already passed: the application has not sent the next one yet.
+        {L"1741175940000", L"Updating\u2026"},
+    };
+    for (const auto &c : cases) {
+        const DisplayMap map{{L"next_prayer_name", L"Asr"}, {L"next_prayer_time_millis", c.next}};
+        EXPECT_EQ(FlyoutWindowText(map, kNow).find(L", in "), std::wstring::npos) << std::wstring(c.next);
+        EXPECT_EQ(FlyoutCard(map, kNow).countdown, c.countdown) << std::wstring(c.next);
+    }
+}
+
+TEST(MillisUntil, OnlyWhenNextIsLaterAndNeverOverflowing)
+{
+    constexpr int64_t kLowest = std::numeric_limits<int64_t>::min();
+    constexpr int64_t kHighest = std::numeric_limits<int64_t>::max();
+    const struct {
+        int64_t now;
+        int64_t next;
+        std::optional<int64_t> remaining;
+    } cases[] = {
+        {kNow, kNow + 1500, 1500},
+        {kNow, kNow, std::nullopt},
+        {kNow, kNow - 1, std::nullopt},
+        {kNow, kLowest, std::nullopt},
+        {kNow, kHighest, kHighest - kNow},
+        {-1, kHighest, kHighest},
+        {kLowest, kHighest, kHighest},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(MillisUntil(c.now, c.next), c.remaining) << c.now << " to " << c.next;
 }
 
 TEST(FlyoutLayout, TheProgressBarNeedsAWindowUnderWay)

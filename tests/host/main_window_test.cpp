@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "app_links_plugin.h"
 #include "host_messages.h"
 #include "host_palette.h"
@@ -293,11 +295,17 @@ TEST_F(MainWindowTest, ASavedRectangleIsRestoredWhenItsTitleStripIsReachable)
         {"299 wide", {100, 60, 399, 760}, false},
         {"title strip off screen", {100, -200, 1100, 20}, false},
         {"on no monitor", {5000, 60, 6000, 760}, false},
+        // Its strip spans the screen, but its width fits no 32-bit number.
+        {"from the lowest to the highest x", {INT_MIN, 100, INT_MAX, 900}, false},
     };
+    // Where the window is made when nothing is restored.
+    ASSERT_TRUE(Create());
+    const RECT made = WindowRectOf(handle());
+    window.reset();
     for (const auto &c : cases) {
         SaveRect(c.saved);
         ASSERT_TRUE(Create());
-        EXPECT_EQ(SameRect(WindowRectOf(handle()), c.saved), c.restored) << c.name;
+        EXPECT_TRUE(SameRect(WindowRectOf(handle()), c.restored ? c.saved : made)) << c.name;
         window.reset();
     }
 }

@@ -2,7 +2,64 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <string>
+#include <vector>
+
+#include "flyout_layout.h"
+#include "flyout_paint.h"
+#include "host_log.h"
+#include "tray_progress_icon.h"
+
+namespace {
+
+Gdiplus::Status WINAPI FailingStartup(ULONG_PTR *, const Gdiplus::GdiplusStartupInput *,
+                                      Gdiplus::GdiplusStartupOutput *)
+{
+    return Gdiplus::GdiplusNotInitialized;
+}
+
+// A 32-bit memory canvas filled with one colour, to see whether anything
+// was drawn on it.
+class MarkedCanvas {
+public:
+    static constexpr uint32_t kMark = 0x00123456;
+
+    MarkedCanvas(int width, int height) : m_width(width), m_height(height)
+    {
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof(info.bmiHeader);
+        info.bmiHeader.biWidth = width;
+        info.bmiHeader.biHeight = -height;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        m_bitmap.reset(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &m_pixels, nullptr, 0));
+        m_dc.reset(CreateCompatibleDC(nullptr));
+        m_previous = SelectObject(m_dc.get(), m_bitmap.get());
+        std::fill_n(static_cast<uint32_t *>(m_pixels), width * height, kMark);
+    }
+    ~MarkedCanvas() { SelectObject(m_dc.get(), m_previous); }
+
+    HDC dc() const { return m_dc.get(); }
+    bool untouched() const
+    {
+        GdiFlush();
+        const auto *pixels = static_cast<const uint32_t *>(m_pixels);
+        return std::all_of(pixels, pixels + m_width * m_height, [](uint32_t p) { return p == kMark; });
+    }
+
+private:
+    int m_width;
+    int m_height;
+    void *m_pixels = nullptr;
+    UniqueBitmap m_bitmap;
+    UniqueMemoryDc m_dc;
+    HGDIOBJ m_previous = nullptr;
+};
+
+} // namespace
 
 TEST(PaintKit, RoundedCornersNeverExceedTheRectangle)
 {
@@ -70,4 +127,39 @@ TEST(PaintKit, PrivateFontsComeFromTheAssetFolderWithWindowsFacesInstead)
     EXPECT_EQ(ArabicFontWeight(), fontsBeside ? 700 : 400);
     EXPECT_EQ(PrivateCollectionFor(L"Reem Kufi") != nullptr, fontsBeside);
     EXPECT_EQ(PrivateCollectionFor(L"Segoe UI"), nullptr);
+}
+
+// Without GDI+ every GDI+ object is invalid (a null string format crashed
+// the first paint): the pictures are left empty, the tray keeps its plain
+// icon, and the host log says why, once.
+TEST(PaintKit, WhenGdiplusCannotStartNothingIsDrawnAndTheLogSaysWhy)
+{
+    std::vector<std::string> logged;
+    const HostLogSink previous = SetHostLogSink([&logged](std::string_view line) { logged.emplace_back(line); });
+    const DisplayMap data{{L"next_prayer_name", L"Asr"}, {L"next_prayer_time_millis", L"1741176000000"}};
+    {
+        const ScopedGdiplusStartup failing(FailingStartup);
+        EXPECT_FALSE(EnsureGdiplus());
+        EXPECT_FALSE(EnsureGdiplus());
+        EXPECT_EQ(TypographicFormat(), nullptr);
+        EXPECT_EQ(DrawTrayProgressIcon(16, 0.5f, 12, false), nullptr);
+
+        const FlyoutFonts fonts = CreateFlyoutFonts(96);
+        const HostPalette palette = ResolvePalette(false, data);
+        MarkedCanvas picture(340, 436);
+        EXPECT_FALSE(PaintFlyoutPicture(picture.dc(), SIZE{340, 436},
+                                        FlyoutPaintInput{data, 1741170000000, palette, 96, fonts}));
+        EXPECT_TRUE(picture.untouched());
+        MarkedCanvas button(120, 32);
+        PaintFlyoutButton(button.dc(), RECT{0, 0, 120, 32}, FlyoutButtonLook{flyout::kOpenButtonId, false, true},
+                          palette, fonts, 96);
+        EXPECT_TRUE(button.untouched());
+    }
+    SetHostLogSink(previous);
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_EQ(logged[0], "GDI+ did not start (status 18); the tray picture and the flyout are not drawn");
+
+    // Once GDI+ runs, the same calls draw.
+    EXPECT_TRUE(EnsureGdiplus());
+    EXPECT_NE(DrawTrayProgressIcon(16, 0.5f, 12, false), nullptr);
 }

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <objbase.h>
+
+#include <thread>
+
 #include "loopback_engine.h"
 
 using Arguments = std::vector<std::string>;
@@ -66,4 +70,38 @@ TEST(ParseEnginePort, AcceptsOnlyADecimalPort)
     };
     for (const auto &c : cases)
         EXPECT_EQ(ParseEnginePort(c.text), c.expected) << c.text;
+}
+
+// COM is given back only when this object took it: a thread already in the
+// other apartment keeps its own initialisation, which a stray CoUninitialize
+// would end.
+TEST(ComApartment, UninitialisesOnlyAfterItsOwnInitialisationSucceeded)
+{
+    // Each case on a fresh thread, so COM starts uninitialised.
+    const auto onNewThread = [](auto body) { std::thread(body).join(); };
+
+    onNewThread([] {
+        {
+            const ComApartment apartment;
+            EXPECT_TRUE(apartment.initialized());
+        }
+        // Uninitialised again: the thread may now join the other apartment.
+        const HRESULT next = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+        EXPECT_EQ(next, S_OK);
+        if (SUCCEEDED(next))
+            CoUninitialize();
+    });
+
+    onNewThread([] {
+        ASSERT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_OK);
+        {
+            const ComApartment apartment; // RPC_E_CHANGED_MODE
+            EXPECT_FALSE(apartment.initialized());
+        }
+        // The thread's own initialisation is still there: a further one is
+        // only counted (S_FALSE), not new (S_OK).
+        EXPECT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_FALSE);
+        CoUninitialize();
+        CoUninitialize();
+    });
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <vector>
 
@@ -134,6 +135,7 @@ protected:
             trayArgs.resourceIcon = resourceIcon.get();
             trayArgs.environment = &desktop;
             trayArgs.nowMillis = [this] { return now; };
+            trayArgs.tickMillis = [this] { return tick; };
             auto icon = std::make_unique<TrayIcon>(std::move(trayArgs));
             tray = icon.get();
             return icon;
@@ -186,6 +188,7 @@ protected:
     TestEngine *engine = nullptr;
     TrayIcon *tray = nullptr;
     int64_t now = kNow;
+    uint64_t tick = 5000000;
     std::unique_ptr<MainWindow> window;
 };
 
@@ -228,6 +231,9 @@ TEST(TrayProgress, TheIconIsRedrawnWhenTheMinutesLeftChange)
     EXPECT_EQ(NextIconRefreshDelay(kNow, kNow + 500), 501u);
     EXPECT_FALSE(NextIconRefreshDelay(kNow, kNow));
     EXPECT_FALSE(NextIconRefreshDelay(kNow, 0));
+    // "-99999999999999999999" in the display map reads as the lowest value.
+    EXPECT_FALSE(NextIconRefreshDelay(kNow, std::numeric_limits<int64_t>::min()));
+    EXPECT_FALSE(ChooseTrayProgress(kNow, std::numeric_limits<int64_t>::min(), kNow - kMinute, false));
 }
 
 TEST_F(TrayIconTest, IsAddedWithTheFirstTooltipAndVersionFour)
@@ -468,6 +474,7 @@ TEST_F(TrayIconTest, TheFlyoutClosesOnEscapeAndDeactivationAndEnterOpensTheWindo
     EXPECT_FALSE(FlyoutVisible());
 
     // Enter presses the default button, "Open Miqvera".
+    tick += GetDoubleClickTime();
     flyout = OpenFlyout();
     ASSERT_TRUE(FlyoutVisible());
     ASSERT_FALSE(IsWindowVisible(main()));
@@ -482,4 +489,49 @@ TEST_F(TrayIconTest, TheFlyoutClosesOnEscapeAndDeactivationAndEnterOpensTheWindo
     SendMessageW(tray->flyout().window(), WM_COMMAND, MAKEWPARAM(flyout::kQuitButtonId, BN_CLICKED), 0);
     PumpMessages();
     EXPECT_EQ(main(), nullptr);
+}
+
+// A click on the icon while the flyout is open first takes activation from
+// the flyout (which hides it) and then arrives as a toggle: within the
+// double-click time of such a hide it leaves the flyout closed.
+TEST_F(TrayIconTest, AClickThatHidTheFlyoutByDeactivationDoesNotOpenItAgain)
+{
+    const UINT doubleClick = GetDoubleClickTime();
+    const struct {
+        const char *name;
+        uint64_t clickAfterMs;
+        bool opens;
+    } cases[] = {
+        {"at once", 0, false},
+        {"just inside the double-click time", doubleClick - 1, false},
+        {"at the double-click time", doubleClick, true},
+        {"much later", 10 * doubleClick, true},
+    };
+    for (const auto &c : cases) {
+        HWND flyout = OpenFlyout();
+        ASSERT_TRUE(FlyoutVisible()) << c.name;
+        SendMessageW(flyout, WM_ACTIVATE, WA_INACTIVE, 0);
+        ASSERT_FALSE(FlyoutVisible()) << c.name;
+        tick += c.clickAfterMs;
+        OpenFlyout();
+        EXPECT_EQ(FlyoutVisible(), c.opens) << c.name;
+        if (!c.opens) {
+            // It stays closed for that one click only.
+            OpenFlyout();
+            EXPECT_TRUE(FlyoutVisible()) << c.name;
+        }
+        tray->HideFlyout();
+        tick += 10 * doubleClick;
+    }
+
+    // Closing by Escape or by the icon itself is no deactivation: the next
+    // click opens at once.
+    OpenFlyout();
+    ASSERT_TRUE(PreTranslate(tray->flyout().window(), WM_KEYDOWN, VK_ESCAPE));
+    OpenFlyout();
+    EXPECT_TRUE(FlyoutVisible());
+    OpenFlyout();
+    ASSERT_FALSE(FlyoutVisible());
+    OpenFlyout();
+    EXPECT_TRUE(FlyoutVisible());
 }

@@ -35,9 +35,10 @@ TEST(MinimumTrackSize, IsTheDipMinimumAtTheWindowDpi)
     EXPECT_EQ(MinimumTrackSize(144).y, 1050);
 }
 
-TEST(IsRestorableWindowRect, NeedsASizeAndAReachableTitleStrip)
+TEST(RestorableWindowRect, NeedsASizeAndAReachableTitleStrip)
 {
     const RECT screen{0, 0, 1920, 1040}; // work area above a taskbar
+    const SIZE virtualScreen{1920, 1080};
     // The work area when the strip touches the screen, like MonitorFromRect.
     const WorkAreaLookup oneMonitor = [screen](const RECT &strip) -> std::optional<RECT> {
         RECT overlap{};
@@ -50,26 +51,37 @@ TEST(IsRestorableWindowRect, NeedsASizeAndAReachableTitleStrip)
         const char *name;
         RECT saved;
         UINT dpi;
-        bool restorable;
+        std::optional<RECT> restored;
     } cases[] = {
-        {"300 by 300", {100, 100, 400, 400}, 96, true},
-        {"299 wide", {100, 100, 399, 800}, 96, false},
-        {"299 high", {100, 100, 900, 399}, 96, false},
-        {"inverted", {900, 900, 100, 100}, 96, false},
-        {"on no monitor", {3000, 100, 4000, 900}, 96, false},
-        {"strip partly above the work area", {100, -10, 1000, 700}, 96, false},
-        {"strip under the work area's bottom edge", {100, 1020, 1000, 1700}, 96, false},
-        {"strip just inside the bottom edge", {100, 1008, 1000, 1700}, 96, true},
-        {"99 dip visible at the right", {1821, 100, 2800, 900}, 96, false},
-        {"100 dip visible at the right", {1820, 100, 2800, 900}, 96, true},
-        {"149 px visible at 144 dpi", {1771, 100, 2800, 900}, 144, false},
-        {"150 px visible at 144 dpi", {1770, 100, 2800, 900}, 144, true},
-        {"48 px strip fits at 144 dpi", {100, 992, 1000, 1700}, 144, true},
-        {"48 px strip cut at 144 dpi", {100, 993, 1000, 1700}, 144, false},
-        {"far outside the int range", {LONG_MIN, LONG_MIN, LONG_MAX, LONG_MAX}, 96, false},
+        {"300 by 300", {100, 100, 400, 400}, 96, RECT{100, 100, 400, 400}},
+        {"299 wide", {100, 100, 399, 800}, 96, std::nullopt},
+        {"299 high", {100, 100, 900, 399}, 96, std::nullopt},
+        {"inverted", {900, 900, 100, 100}, 96, std::nullopt},
+        {"on no monitor", {3000, 100, 4000, 900}, 96, std::nullopt},
+        {"strip partly above the work area", {100, -10, 1000, 700}, 96, std::nullopt},
+        {"strip under the work area's bottom edge", {100, 1020, 1000, 1700}, 96, std::nullopt},
+        {"strip just inside the bottom edge", {100, 1008, 1000, 1700}, 96, RECT{100, 1008, 1000, 1700}},
+        {"99 dip visible at the right", {1821, 100, 2800, 900}, 96, std::nullopt},
+        {"100 dip visible at the right", {1820, 100, 2800, 900}, 96, RECT{1820, 100, 2800, 900}},
+        {"149 px visible at 144 dpi", {1771, 100, 2800, 900}, 144, std::nullopt},
+        {"150 px visible at 144 dpi", {1770, 100, 2800, 900}, 144, RECT{1770, 100, 2800, 900}},
+        {"48 px strip fits at 144 dpi", {100, 992, 1000, 1700}, 144, RECT{100, 992, 1000, 1700}},
+        {"48 px strip cut at 144 dpi", {100, 993, 1000, 1700}, 144, std::nullopt},
+        {"far outside the int range", {LONG_MIN, LONG_MIN, LONG_MAX, LONG_MAX}, 96, std::nullopt},
+        // Its strip spans the screen, but no 32-bit width holds it; bounded
+        // by the virtual screen it lies far off to the left.
+        {"from the lowest to the highest x", {LONG_MIN, 100, LONG_MAX, 900}, 96, std::nullopt},
+        {"to the highest x: bounded to the screen's width", {100, 100, LONG_MAX, 900}, 96, RECT{100, 100, 2020, 900}},
+        {"to the highest y: bounded to the screen's height", {100, 100, 900, LONG_MAX}, 96, RECT{100, 100, 900, 1180}},
+        {"a frame's width wider than the screen", {-7, 0, 1927, 1047}, 96, RECT{-7, 0, 1913, 1047}},
     };
-    for (const auto &c : cases)
-        EXPECT_EQ(IsRestorableWindowRect(c.saved, c.dpi, oneMonitor), c.restorable) << c.name;
+    for (const auto &c : cases) {
+        const std::optional<RECT> restored = RestorableWindowRect(c.saved, c.dpi, virtualScreen, oneMonitor);
+        ASSERT_EQ(restored.has_value(), c.restored.has_value()) << c.name;
+        if (restored) {
+            EXPECT_TRUE(SameRect(*restored, *c.restored)) << c.name;
+        }
+    }
 }
 
 TEST(WindowRectEncoding, IsSixteenLittleEndianBytes)

@@ -11,7 +11,9 @@ enum class Edition { Desktop, Phone };
 Edition currentEdition();
 void setCurrentEdition(Edition edition);
 
-// The paths the Parts call "running on Windows" belong to the desktop edition.
+// Services that behave differently on Windows (calendar busy time for the
+// reminders, the permission rules) take their Windows behaviour in the
+// desktop edition.
 inline bool isDesktopEdition() { return currentEdition() == Edition::Desktop; }
 
 // The root view of an edition.

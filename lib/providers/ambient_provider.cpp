@@ -4,6 +4,7 @@
 
 #include "data/services/astronomy/solar_altitude.h"
 #include "preferences/preferences.h"
+#include "utils/guarded.h"
 
 AmbientProvider::AmbientProvider(std::shared_ptr<PrayerWindowRepository> windows, Preferences *preferences,
                                  const Clock &clock, TimerDriver &timers, QObject *parent)
@@ -61,7 +62,9 @@ void AmbientProvider::armTimer()
     m_timer = m_timers.start(kRefreshInterval, [this]() {
         m_timer = 0;
         armTimer();
-        refresh();
+        // A refresh fails when the preferences cannot be read; from a timer
+        // that must not reach the event loop, and the next tick tries again.
+        runGuarded(QStringLiteral("ambient tint refresh failed"), [this]() { refresh(); });
     });
 }
 

@@ -62,7 +62,10 @@ void AppModeProvider::setMode(AppMode mode)
 {
     if (mode == m_mode)
         return;
+    // The smart reminders read the mode back from the preferences, so a mode
+    // that could not be saved is not taken on at all.
+    if (!preferences().setString(kModeKey, appModeName(mode)))
+        throw PreferencesError("the app mode could not be saved");
     m_mode = mode;
-    preferences().setString(kModeKey, appModeName(mode));
     emit changed();
 }

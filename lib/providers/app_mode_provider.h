@@ -27,6 +27,8 @@ public:
     // Reads the stored mode and notifies.
     void load();
     // Saves and notifies only when the mode differs from the current one.
+    // Throws when the mode cannot be saved; the current mode then stays and
+    // nobody is notified.
     void setMode(AppMode mode);
 
 signals:

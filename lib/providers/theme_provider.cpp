@@ -90,6 +90,9 @@ void ThemeProvider::_loadTheme()
             const auto scale = m_preferences->getDouble(kFontScaleKey);
             if (!scale)
                 throw std::runtime_error("font_scale is not a number");
+            // A NaN would show as "-2147483648%" and scale every text by nothing.
+            if (!std::isfinite(*scale))
+                throw std::runtime_error("font_scale is not a finite number");
             m_fontScale = *scale;
         }
         emit changed();
@@ -132,6 +135,9 @@ void ThemeProvider::setColorTheme(const AppTheme &theme)
 
 void ThemeProvider::setFontScale(double scale)
 {
+    // Clamping keeps a NaN as it is; no text size can come of it.
+    if (!std::isfinite(scale))
+        return;
     m_fontScale = std::clamp(scale, kMinFontScale, kMaxFontScale);
     const double stored = m_fontScale;
     save(QStringLiteral("Error saving font scale: "),

@@ -60,7 +60,7 @@ public:
     Q_INVOKABLE void setThemeMode(ThemeMode mode);
     void setColorTheme(const AppTheme &theme);
     Q_INVOKABLE void setColorThemeById(const QString &id) { setColorTheme(AppThemes::getThemeById(id)); }
-    // Clamped to 0.8 to 1.0.
+    // Clamped to 0.8 to 1.0; a value that is not a finite number is ignored.
     Q_INVOKABLE void setFontScale(double scale);
 
     void previewTheme(const AppTheme &theme);

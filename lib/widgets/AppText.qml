@@ -3,8 +3,9 @@ import Miqvera
 
 // A text in one of the typography styles. The style's line height is a
 // multiple of the size with the extra space shared above and below the
-// glyphs in proportion to the typeface's ascent and descent, as the styles
-// are specified; Qt's fixed line height would put all of it below.
+// glyphs in proportion to the typeface's ascent and descent, so a line sits
+// where the style's design puts it; Qt's fixed line height would put all of
+// the extra space below.
 Text {
     id: root
 

@@ -99,7 +99,7 @@ TEST_F(ContentPackServiceTest, FirstRunCopiesTheAssetAndLaterRunsOpenTheInstalle
     EXPECT_TRUE(printed.lines().isEmpty()) << printed.lines().join('\n').toStdString();
 }
 
-TEST_F(ContentPackServiceTest, TheDatabaseBeforeEnsureReadyFailsWithThePartsMessage)
+TEST_F(ContentPackServiceTest, TheDatabaseBeforeEnsureReadyFailsNamingThePackAndTheMissingStep)
 {
     auto service = pack();
     try {

@@ -16,7 +16,7 @@ inline void PrintTo(const QVariant &value, std::ostream *os)
 }
 
 // Same type and equal; doubles by their bits, so -0.0, infinities and NaN
-// count as stored exactly only when they are; date-times with their spec.
+// count as stored exactly only when they are; date-times with their time spec.
 inline bool sameStored(const QVariant &a, const QVariant &b)
 {
     if (a.metaType() != b.metaType())

@@ -11,8 +11,10 @@
 
 #include "../prayer/scoped_time_zone.h"
 #include "data/services/astronomy/solar_altitude.h"
+#include "debug_print_capture.h"
 #include "fake_time.h"
 #include "preferences/preferences.h"
+#include "sqlite/sqlite_database.h"
 #include "providers/ambient_provider.h"
 #include "providers/app_mode_provider.h"
 
@@ -162,6 +164,26 @@ TEST_F(AmbientProviderTest, RefreshesEveryFiveMinutesAndNotifiesOnlyANewPeriod)
     EXPECT_EQ(time.pendingTimers(), 0);
 }
 
+// The periodic refresh runs from a timer: a refresh that cannot read the
+// preferences is reported, never thrown into the event loop, and the next
+// tick tries again.
+TEST_F(AmbientProviderTest, ARefreshThatFailsOnItsTimerIsReportedAndTheCycleGoesOn)
+{
+    ASSERT_EQ(Preferences::shared(), nullptr);
+    FakeTime time(at(15, 25));
+    DebugPrintCapture printed;
+    // No store of its own and none for the process.
+    AmbientProvider provider(std::make_shared<PrayerWindowRepository>(&preferences, time), nullptr, time, time);
+    provider.startAutoRefresh();
+
+    for (int tick = 1; tick <= 2; ++tick) {
+        EXPECT_NO_THROW(time.advance(AmbientProvider::kRefreshInterval));
+        EXPECT_EQ(printed.count("⚠️ ambient tint refresh failed: "), tick);
+        EXPECT_EQ(time.pendingTimers(), 1);
+    }
+    EXPECT_EQ(provider.tint().label, "neutral");
+}
+
 TEST(AppModeProvider, LoadsTheStoredModeAndSavesOnlyAChange)
 {
     QTemporaryDir folder;
@@ -191,4 +213,19 @@ TEST(AppModeProvider, LoadsTheStoredModeAndSavesOnlyAChange)
     provider.setMode(AppMode::cycle);
     EXPECT_EQ(changed.count(), 1);
     EXPECT_EQ(preferences.getString("app_mode"), "cycle");
+}
+
+TEST(AppModeProvider, AModeThatCannotBeSavedIsReportedAndNotTakenOn)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath("preferences.sqlite");
+    Preferences preferences(path);
+    AppModeProvider provider(AppMode::standard, &preferences);
+    QSignalSpy changed(&provider, &AppModeProvider::changed);
+    SqliteDatabase(path).exec("DROP TABLE preferences");
+
+    EXPECT_THROW(provider.setMode(AppMode::travel), PreferencesError);
+    EXPECT_EQ(provider.mode(), AppMode::standard);
+    EXPECT_EQ(changed.count(), 0);
+    EXPECT_FALSE(preferences.containsKey("app_mode"));
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 #include "preferences/preferences.h"
 #include "providers/desktop_theme_provider.h"
@@ -54,6 +55,12 @@ TEST_F(ThemeProviderTest, LoadsTheSavedChoicesOrFallsBackToTheDefaults)
          ThemeProvider::System, "emerald_teal", 0.8, false},
         {"a mode that is not a number", [](Preferences &p) { p.setString("theme_mode", "dark"); },
          ThemeProvider::System, "emerald_teal", 0.8, false},
+        {"a scale that is NaN",
+         [](Preferences &p) { p.setDouble("font_scale", std::numeric_limits<double>::quiet_NaN()); },
+         ThemeProvider::System, "emerald_teal", 0.8, false},
+        {"an infinite scale",
+         [](Preferences &p) { p.setDouble("font_scale", -std::numeric_limits<double>::infinity()); },
+         ThemeProvider::System, "emerald_teal", 0.8, false},
     };
     for (const StoredChoices &c : cases) {
         SCOPED_TRACE(c.name);
@@ -98,6 +105,18 @@ TEST_F(ThemeProviderTest, ChoicesAreSavedAndTheFontScaleIsClamped)
         EXPECT_EQ(preferences.getDouble("font_scale"), scale.stored);
         EXPECT_EQ(provider.fontScalePercentage(), scale.percentage);
     }
+
+    // No text size comes of a value that is not a number: the last one stays
+    // and nothing is saved or announced.
+    QSignalSpy notified(&provider, &ThemeProvider::changed);
+    for (const double notANumber : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                                    -std::numeric_limits<double>::infinity()}) {
+        provider.setFontScale(notANumber);
+        EXPECT_DOUBLE_EQ(provider.fontScale(), 0.85) << notANumber;
+        EXPECT_EQ(preferences.getDouble("font_scale"), 0.85) << notANumber;
+        EXPECT_EQ(provider.fontScalePercentage(), "85%") << notANumber;
+    }
+    EXPECT_EQ(notified.count(), 0);
 
     ThemeProvider reloaded(&preferences);
     EXPECT_EQ(reloaded.themeMode(), ThemeProvider::Light);

@@ -1,5 +1,7 @@
 #include "engine/method_channel.h"
 
+#include <exception>
+
 namespace engine {
 
 struct MethodResult::State {
@@ -26,6 +28,20 @@ struct MethodResult::State {
         }
     }
 };
+
+namespace {
+
+// Answering allocates too, and may fail when memory has run out: then the
+// caller gets no error but the empty reply, and nothing leaves the handler.
+void answerError(MethodResult &result, const char *code, const char *message) noexcept
+{
+    try {
+        result.error(code, message);
+    } catch (...) {
+    }
+}
+
+} // namespace
 
 MethodResult::MethodResult(BinaryReply reply) : m_state(std::make_shared<State>())
 {
@@ -68,11 +84,16 @@ void MethodChannel::invokeMethod(const std::string &method, const EncodableValue
     BinaryReply reply;
     if (onResponse) {
         reply = [onResponse = std::move(onResponse)](std::span<const uint8_t> bytes) {
+            // Whatever a hostile or broken reply makes the decoder throw
+            // (running out of memory included) ends here, as an error the
+            // caller sees.
             MethodResponse response = MethodResponse::notImplemented();
             try {
                 response = StandardMethodCodec::decodeEnvelope(bytes);
-            } catch (const CodecError &e) {
+            } catch (const std::exception &e) {
                 response = MethodResponse::error({"malformed_reply", e.what(), {}});
+            } catch (...) {
+                response = MethodResponse::error({"malformed_reply", "unknown exception", {}});
             }
             onResponse(response);
         };
@@ -94,16 +115,19 @@ void MethodChannel::setMethodCallHandler(MethodCallHandler handler)
             MethodCall call;
             try {
                 call = StandardMethodCodec::decodeMethodCall(message);
-            } catch (const CodecError &e) {
-                result.error("malformed_call", e.what());
+            } catch (const std::exception &e) {
+                answerError(result, "malformed_call", e.what());
+                return;
+            } catch (...) {
+                answerError(result, "malformed_call", "unknown exception");
                 return;
             }
             try {
                 handler(call, result);
             } catch (const std::exception &e) {
-                result.error("handler_exception", e.what());
+                answerError(result, "handler_exception", e.what());
             } catch (...) {
-                result.error("handler_exception", "unknown exception");
+                answerError(result, "handler_exception", "unknown exception");
             }
         });
 }

@@ -1,6 +1,8 @@
 #include "engine/standard_codec.h"
 
+#include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstring>
 
 namespace engine {
@@ -125,10 +127,47 @@ void MessageWriter::writeValue(const EncodableValue &value)
 
 // ---- reading ---------------------------------------------------------------
 
+namespace {
+
+// What a map entry costs besides its two values: the tree node's links and colour.
+constexpr size_t kMapEntryCost = 2 * sizeof(EncodableValue) + 4 * sizeof(void *);
+
+// Minimum bytes an element takes on the wire: a type byte; a map entry is two.
+constexpr size_t kListElementWireSize = 1;
+constexpr size_t kMapEntryWireSize = 2;
+
+// NaN compares unordered with everything, so a key holding one anywhere
+// would break the ordering a map relies on.
+bool containsNaN(const EncodableValue &value)
+{
+    return std::visit(
+        [](const auto &v) {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, double>) {
+                return std::isnan(v);
+            } else if constexpr (std::is_same_v<T, std::vector<double>> || std::is_same_v<T, std::vector<float>>) {
+                return std::any_of(v.begin(), v.end(), [](auto x) { return std::isnan(x); });
+            } else if constexpr (std::is_same_v<T, EncodableList>) {
+                return std::any_of(v.begin(), v.end(), containsNaN);
+            } else if constexpr (std::is_same_v<T, EncodableMap>) {
+                return std::any_of(v.begin(), v.end(),
+                                   [](const auto &entry) { return containsNaN(entry.first) || containsNaN(entry.second); });
+            } else {
+                return false;
+            }
+        },
+        value.variant());
+}
+
+} // namespace
+
 void MessageReader::readBytes(void *out, size_t size)
 {
     if (size > remaining())
         throw CodecError("truncated message");
+    // An empty array has no storage: memcpy must not be given its null pointer.
+    if (size == 0)
+        return;
     std::memcpy(out, m_data.data() + m_pos, size);
     m_pos += size;
 }
@@ -166,6 +205,20 @@ void MessageReader::readAlignment(size_t alignment)
     m_pos += padding;
 }
 
+void MessageReader::charge(size_t bytes)
+{
+    if (bytes > StandardMessageCodec::kMaxDecodedBytes - m_decodedBytes)
+        throw CodecError("message decodes to more than the memory limit");
+    m_decodedBytes += bytes;
+}
+
+void MessageReader::claimElements(size_t count, size_t minimumWireSize)
+{
+    if (m_promisedBytes > remaining() || count > (remaining() - m_promisedBytes) / minimumWireSize)
+        throw CodecError("element count larger than the message");
+    m_promisedBytes += count * minimumWireSize;
+}
+
 template <typename T>
 std::vector<T> MessageReader::readArray()
 {
@@ -174,9 +227,47 @@ std::vector<T> MessageReader::readArray()
         readAlignment(sizeof(T));
     if (count > remaining() / sizeof(T))
         throw CodecError("array size larger than the message");
+    charge(count * sizeof(T));
     std::vector<T> values(count);
     readBytes(values.data(), count * sizeof(T));
     return values;
+}
+
+EncodableValue MessageReader::readList(int depth)
+{
+    if (depth >= StandardMessageCodec::kMaxDepth)
+        throw CodecError("nesting too deep");
+    const size_t count = readSize();
+    claimElements(count, kListElementWireSize);
+    charge(count * sizeof(EncodableValue));
+    EncodableList list;
+    list.reserve(count);
+    for (size_t i = 0; i < count; ++i) {
+        m_promisedBytes -= kListElementWireSize;
+        list.push_back(readValue(depth + 1));
+    }
+    return EncodableValue(std::move(list));
+}
+
+EncodableValue MessageReader::readMap(int depth)
+{
+    if (depth >= StandardMessageCodec::kMaxDepth)
+        throw CodecError("nesting too deep");
+    const size_t count = readSize();
+    claimElements(count, kMapEntryWireSize);
+    charge(count * kMapEntryCost);
+    EncodableMap map;
+    for (size_t i = 0; i < count; ++i) {
+        m_promisedBytes -= kMapEntryWireSize;
+        EncodableValue key = readValue(depth + 1);
+        if (containsNaN(key))
+            throw CodecError("map key holds NaN");
+        EncodableValue value = readValue(depth + 1);
+        // A repeated key would silently drop one of the values the sender meant.
+        if (!map.try_emplace(std::move(key), std::move(value)).second)
+            throw CodecError("repeated map key");
+    }
+    return EncodableValue(std::move(map));
 }
 
 EncodableValue MessageReader::readValue(int depth)
@@ -209,6 +300,7 @@ EncodableValue MessageReader::readValue(int depth)
         const size_t size = readSize();
         if (size > remaining())
             throw CodecError("string size larger than the message");
+        charge(size);
         std::string text(reinterpret_cast<const char *>(m_data.data() + m_pos), size);
         m_pos += size;
         return EncodableValue(std::move(text));
@@ -223,34 +315,10 @@ EncodableValue MessageReader::readValue(int depth)
         return EncodableValue(readArray<double>());
     case kFloat32Array:
         return EncodableValue(readArray<float>());
-    case kList: {
-        if (depth >= StandardMessageCodec::kMaxDepth)
-            throw CodecError("nesting too deep");
-        const size_t count = readSize();
-        // Every element takes at least one byte.
-        if (count > remaining())
-            throw CodecError("list size larger than the message");
-        EncodableList list;
-        list.reserve(count);
-        for (size_t i = 0; i < count; ++i)
-            list.push_back(readValue(depth + 1));
-        return EncodableValue(std::move(list));
-    }
-    case kMap: {
-        if (depth >= StandardMessageCodec::kMaxDepth)
-            throw CodecError("nesting too deep");
-        const size_t count = readSize();
-        // Every entry takes at least two bytes.
-        if (count > remaining() / 2)
-            throw CodecError("map size larger than the message");
-        EncodableMap map;
-        for (size_t i = 0; i < count; ++i) {
-            EncodableValue key = readValue(depth + 1);
-            EncodableValue value = readValue(depth + 1);
-            map.insert_or_assign(std::move(key), std::move(value));
-        }
-        return EncodableValue(std::move(map));
-    }
+    case kList:
+        return readList(depth);
+    case kMap:
+        return readMap(depth);
     default:
         throw CodecError("unknown type byte " + std::to_string(type));
     }

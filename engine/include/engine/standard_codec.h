@@ -13,7 +13,8 @@ namespace engine {
 
 // Thrown for every frame that is not a well-formed encoding: truncated data,
 // a size larger than what is left, an unknown type byte, nesting deeper than
-// the limit, or bytes left over after the value.
+// the limit, a map with a repeated or NaN key, a frame that would decode to
+// more than the memory limit, or bytes left over after the value.
 class CodecError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -28,6 +29,10 @@ public:
     // Nesting limit for lists and maps; deeper frames are rejected so a
     // hostile frame cannot exhaust the stack.
     static constexpr int kMaxDepth = 64;
+    // What one message may take once decoded (values, map entries, text and
+    // array bytes). A frame asking for more is rejected before it is built,
+    // so a small hostile frame cannot make the reader allocate gigabytes.
+    static constexpr size_t kMaxDecodedBytes = 64 * 1024 * 1024;
 
     static std::vector<uint8_t> encode(const EncodableValue &value);
     static EncodableValue decode(std::span<const uint8_t> message);
@@ -53,7 +58,8 @@ private:
 };
 
 // Reads values from a message, checking every size against what is left
-// before allocating anything.
+// before allocating anything. One reader keeps one budget, so the values of a
+// method call or an envelope share the message's limit.
 class MessageReader {
 public:
     explicit MessageReader(std::span<const uint8_t> message) : m_data(message) {}
@@ -70,9 +76,19 @@ private:
     void readBytes(void *out, size_t size);
     template <typename T>
     std::vector<T> readArray();
+    EncodableValue readList(int depth);
+    EncodableValue readMap(int depth);
+    void claimElements(size_t count, size_t minimumWireSize);
+    void charge(size_t bytes);
 
     std::span<const uint8_t> m_data;
     size_t m_pos = 0;
+    // Bytes that the elements announced by open lists and maps, and not read
+    // yet, take at the least. Each element owns bytes of its own, so a new
+    // count must fit beside them in what is left: nested lists that each
+    // claim the rest of the frame are caught at the second one.
+    size_t m_promisedBytes = 0;
+    size_t m_decodedBytes = 0;
 };
 
 } // namespace engine

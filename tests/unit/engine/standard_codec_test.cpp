@@ -3,8 +3,19 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <limits>
+#include <new>
+#include <string>
+
+#if defined(__linux__)
+#include <sys/resource.h>
+#endif
+
+#include "engine/binary_messenger.h"
+#include "engine/method_channel.h"
 
 #include "test_bytes.h"
 
@@ -129,6 +140,9 @@ INSTANTIATE_TEST_SUITE_P(
         FrameCase{"string_65536", EncodableValue(std::string(65536, 'y')),
                   concat(bytesOf({7, 255, 0x00, 0x00, 0x01, 0x00}), Bytes(65536, 'y'))},
         FrameCase{"uint8_array", EncodableValue(Bytes{5, 6}), bytesOf({8, 2, 5, 6})},
+        // Empty arrays have no storage to copy into or out of.
+        FrameCase{"uint8_array_empty", EncodableValue(Bytes{}), bytesOf({8, 0})},
+        FrameCase{"float64_array_empty", EncodableValue(std::vector<double>{}), bytesOf({11, 0, 0, 0, 0, 0, 0, 0})},
         // Size byte at offset 1, then two bytes of padding to offset 4.
         FrameCase{"int32_array", EncodableValue(std::vector<int32_t>{1, 2}),
                   bytesOf({9, 2, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0})},
@@ -178,6 +192,7 @@ TEST(StandardCodec, RejectsEveryTruncationOfAValidFrame)
 struct BadFrameCase {
     std::string name;
     Bytes frame;
+    std::string reason = {}; // part of the error's text, where the case is about one cause
 };
 
 // Names the case instead of dumping its bytes into the test name.
@@ -187,7 +202,12 @@ class BadFrame : public testing::TestWithParam<BadFrameCase> {};
 
 TEST_P(BadFrame, IsRejected)
 {
-    EXPECT_THROW(StandardMessageCodec::decode(GetParam().frame), CodecError);
+    try {
+        StandardMessageCodec::decode(GetParam().frame);
+        ADD_FAILURE() << "decoded";
+    } catch (const CodecError &e) {
+        EXPECT_THAT(e.what(), testing::HasSubstr(GetParam().reason));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -206,7 +226,23 @@ INSTANTIATE_TEST_SUITE_P(
         BadFrameCase{"float64_array_of_four_billion", bytesOf({11, 255, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0})},
         BadFrameCase{"int32_array_odd_bytes", bytesOf({9, 1, 0, 0, 1, 0, 0})},
         BadFrameCase{"trailing_bytes", bytesOf({0, 0})},
-        BadFrameCase{"map_missing_value", bytesOf({13, 1, 7, 1, 'a'})}),
+        BadFrameCase{"map_missing_value", bytesOf({13, 1, 7, 1, 'a'})},
+        // A second value under the same key would silently replace the first.
+        BadFrameCase{"map_repeated_key", bytesOf({13, 2, 7, 1, 'a', 0, 7, 1, 'a', 1}), "repeated map key"},
+        BadFrameCase{"map_zero_and_negative_zero_keys",
+                     concat(bytesOf({13, 2, 6, 0, 0, 0, 0, 0, /* 0.0 */ 0, 0, 0, 0, 0, 0, 0, 0, 0}),
+                            bytesOf({6, 0, 0, 0, 0, 0, 0, /* -0.0 */ 0, 0, 0, 0, 0, 0, 0, 0x80, 0})),
+                     "repeated map key"},
+        // NaN is unordered, so a map cannot hold it as a key, however deep.
+        BadFrameCase{"map_nan_key", bytesOf({13, 1, 6, 0, 0, 0, 0, 0, /* NaN */ 0, 0, 0, 0, 0, 0, 0xF8, 0x7F, 0}),
+                     "NaN"},
+        BadFrameCase{"map_key_list_holding_nan",
+                     bytesOf({13, 1, 12, 1, 6, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xF8, 0x7F, 0}), "NaN"},
+        BadFrameCase{"map_key_float32_array_holding_nan", bytesOf({13, 1, 14, 1, 0x00, 0x00, 0xC0, 0x7F, 0}),
+                     "NaN"},
+        // Counts that fit in what is left only if the same bytes are counted twice.
+        BadFrameCase{"list_inside_list_claiming_the_same_bytes", bytesOf({12, 3, 12, 2, 0, 0}), "count"},
+        BadFrameCase{"map_inside_list_claiming_the_same_bytes", bytesOf({12, 2, 13, 1, 0, 0}), "count"}),
     [](const testing::TestParamInfo<BadFrameCase> &p) { return p.param.name; });
 
 TEST(StandardCodec, NestingIsLimited)
@@ -223,3 +259,99 @@ TEST(StandardCodec, NestingIsLimited)
     // Far deeper than any stack could take if the reader recursed without a limit.
     EXPECT_THROW(StandardMessageCodec::decode(nested(1'000'000)), CodecError);
 }
+
+TEST(StandardCodec, ADecodedMessageIsBounded)
+{
+    // Valid, but a message of nulls expands about fifty-fold once decoded.
+    const size_t count = StandardMessageCodec::kMaxDecodedBytes / sizeof(EncodableValue) + 1;
+    Bytes frame = bytesOf({12, 255});
+    for (int i = 0; i < 4; ++i)
+        frame.push_back(static_cast<uint8_t>(count >> (8 * i)));
+    frame.resize(frame.size() + count, 0);
+    EXPECT_THROW(StandardMessageCodec::decode(frame), CodecError);
+}
+
+// ---- under a memory limit ----------------------------------------------------
+
+#if defined(__linux__)
+namespace {
+
+// Lists nested to the depth limit, each claiming every byte after its own
+// header; the rest of the frame is nulls. Trusted, the counts would reserve
+// gigabytes before a single element is read.
+Bytes nestedListsClaimingTheRest(size_t frameBytes)
+{
+    constexpr size_t kHeaderBytes = 6; // type, 255, uint32 count
+    Bytes frame(frameBytes, 0);
+    for (size_t level = 0; level < StandardMessageCodec::kMaxDepth; ++level) {
+        const size_t at = level * kHeaderBytes;
+        const auto count = static_cast<uint32_t>(frameBytes - at - kHeaderBytes);
+        frame[at] = 12;
+        frame[at + 1] = 255;
+        std::memcpy(&frame[at + 2], &count, sizeof count);
+    }
+    return frame;
+}
+
+size_t addressSpaceInUse()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmSize:", 0) == 0)
+            return std::stoull(line.substr(7)) * 1024; // in kB
+    }
+    return 0;
+}
+
+// Runs in a child process: what this process holds now, and a little more.
+void limitAddressSpace(size_t extraBytes)
+{
+    const rlimit limit{addressSpaceInUse() + extraBytes, addressSpaceInUse() + extraBytes};
+    if (setrlimit(RLIMIT_AS, &limit) != 0)
+        std::_Exit(10);
+}
+
+// 0 when the frame is refused as malformed both by the codec and by a
+// channel's call handler; another code names what happened instead.
+int decodeHostileFrameUnderTheLimit(const Bytes &frame)
+{
+    try {
+        StandardMessageCodec::decode(frame);
+        return 1;
+    } catch (const CodecError &) {
+    } catch (const std::bad_alloc &) {
+        return 2;
+    }
+    // The same arguments in a call: the handler answers with an error and
+    // the process goes on.
+    InProcessMessengerLink link;
+    MethodChannel channel(link.hostSide(), "c");
+    bool handled = false;
+    channel.setMethodCallHandler([&](const MethodCall &, MethodResult result) {
+        handled = true;
+        result.success();
+    });
+    Bytes call = bytesOf({7, 1, 'x'});
+    call.insert(call.end(), frame.begin(), frame.end());
+    std::optional<MethodResponse> response;
+    link.appSide().send("c", call, [&](std::span<const uint8_t> reply) {
+        response = StandardMethodCodec::decodeEnvelope(reply);
+    });
+    if (handled || !response || !response->isError() || response->error().code != "malformed_call")
+        return 3;
+    return 0;
+}
+
+} // namespace
+
+TEST(StandardCodecDeathTest, NestedListsClaimingTheRestAreRefusedUnderAMemoryLimit)
+{
+    const Bytes frame = nestedListsClaimingTheRest(4 * 1024 * 1024);
+    EXPECT_EXIT(
+        {
+            limitAddressSpace(256 * 1024 * 1024);
+            std::_Exit(decodeHostileFrameUnderTheLimit(frame));
+        },
+        testing::ExitedWithCode(0), "");
+}
+#endif

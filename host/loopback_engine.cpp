@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <exception>
 #include <map>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "host_messages.h"
 #include "loopback_wire.h"
 #include "plugin_registrar.h"
+#include "text_conversion.h"
 
 namespace {
 
@@ -63,7 +65,8 @@ private:
 
 class LoopbackEngine final : public ViewController, public Engine, public EngineView, public ::engine::BinaryMessenger {
 public:
-    static std::unique_ptr<LoopbackEngine> Connect(uint16_t port, int width, int height);
+    static std::unique_ptr<LoopbackEngine> Connect(uint16_t port, const loopback::Secret &secret, int width,
+                                                   int height);
 
     // ViewController
     Engine *GetEngine() override { return this; }
@@ -102,6 +105,8 @@ private:
 
     bool OnSocketEvent(LPARAM lparam);
     void ReadAvailable();
+    // False when the engine is gone or the connection was cut.
+    bool DispatchBuffered();
     void Dispatch(loopback::Record record);
     void Write(const loopback::Record &record);
     void Flush();
@@ -120,7 +125,8 @@ private:
     std::shared_ptr<LoopbackEngine *> m_self;
 };
 
-std::unique_ptr<LoopbackEngine> LoopbackEngine::Connect(uint16_t port, int width, int height)
+std::unique_ptr<LoopbackEngine> LoopbackEngine::Connect(uint16_t port, const loopback::Secret &secret, int width,
+                                                        int height)
 {
     std::unique_ptr<LoopbackEngine> engine(new LoopbackEngine());
     if (!engine->m_winsock.started())
@@ -139,6 +145,13 @@ std::unique_ptr<LoopbackEngine> LoopbackEngine::Connect(uint16_t port, int width
     const BOOL noDelay = TRUE;
     setsockopt(engine->m_socket.get(), IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char *>(&noDelay),
                sizeof(noDelay));
+    // The runner reads nothing from a connection that does not open with
+    // the run's secret.
+    const std::vector<uint8_t> hello = loopback::EncodeHello(secret);
+    engine->m_outgoing.assign(hello.begin(), hello.end());
+    engine->Flush();
+    if (!engine->m_socket.valid())
+        return nullptr;
 
     LoopbackEngine *self = engine.get();
     engine->m_view = EngineViewWindow::Create({
@@ -197,30 +210,59 @@ void LoopbackEngine::ReadAvailable()
 {
     if (!m_socket.valid())
         return;
+    // A chunk at a time, taking the complete records out after each: the
+    // reader checks each record's length as it arrives and never holds more
+    // than one record that is still arriving.
     std::vector<uint8_t> chunk(kReadChunkBytes);
     for (;;) {
         const int received = recv(m_socket.get(), reinterpret_cast<char *>(chunk.data()),
                                   static_cast<int>(chunk.size()), 0);
         if (received > 0) {
-            m_reader.Append(std::span<const uint8_t>(chunk.data(), static_cast<size_t>(received)));
+            try {
+                m_reader.Append(std::span<const uint8_t>(chunk.data(), static_cast<size_t>(received)));
+            } catch (const std::exception &error) {
+                std::fprintf(stderr, "Miqvera: the runner sent a malformed record (%s)\n", error.what());
+                Disconnect();
+                return;
+            }
+            if (!DispatchBuffered())
+                return;
             continue;
         }
         if (received < 0 && WSAGetLastError() == WSAEWOULDBLOCK)
-            break;
+            return;
         Disconnect();
-        break;
+        return;
     }
+}
+
+bool LoopbackEngine::DispatchBuffered()
+{
     const std::weak_ptr<LoopbackEngine *> alive = m_self;
-    try {
-        while (auto record = m_reader.Next()) {
-            Dispatch(std::move(*record));
-            // A handler may have ended the window and with it this engine.
-            if (alive.expired())
-                return;
+    for (;;) {
+        std::optional<loopback::Record> record;
+        try {
+            record = m_reader.Next();
+        } catch (const std::exception &error) {
+            // Whatever the decoder threw, running out of memory included: the
+            // stream cannot be read on.
+            std::fprintf(stderr, "Miqvera: the runner sent a malformed record (%s)\n", error.what());
+            Disconnect();
+            return false;
         }
-    } catch (const ::engine::CodecError &error) {
-        std::fprintf(stderr, "Miqvera: the runner sent a malformed record (%s)\n", error.what());
-        Disconnect();
+        if (!record)
+            return true;
+        // A handler that throws loses its own message, not the link.
+        try {
+            Dispatch(std::move(*record));
+        } catch (const std::exception &error) {
+            std::fprintf(stderr, "Miqvera: a message from the runner failed (%s)\n", error.what());
+        } catch (...) {
+            std::fprintf(stderr, "Miqvera: a message from the runner failed\n");
+        }
+        // A handler may have ended the window and with it this engine.
+        if (alive.expired() || !m_socket.valid())
+            return false;
     }
 }
 
@@ -237,6 +279,7 @@ void LoopbackEngine::Dispatch(loopback::Record record)
         }
         return;
     case loopback::RecordKind::Redraw: // only the host asks for frames
+    case loopback::RecordKind::Hello:  // only the host opens with the secret
     case loopback::RecordKind::Message:
     case loopback::RecordKind::Reply:
         return;
@@ -280,9 +323,19 @@ void LoopbackEngine::Disconnect()
     // The application has ended. With the real engine that cannot happen
     // while the host runs; here the runner can be closed, and a host whose
     // application is gone has nothing left to show.
+    if (!m_view)
+        return; // still connecting: Connect reports the failure
     const HWND mainWindow = GetAncestor(m_view->handle(), GA_ROOT);
     if (mainWindow && mainWindow != m_view->handle())
         PostMessageW(mainWindow, kQuitMessage, 0, 0);
+}
+
+// The variable's value; empty when it is unset or absurdly long.
+std::wstring ReadEnvironmentVariable(const wchar_t *name)
+{
+    wchar_t value[128] = {};
+    const DWORD length = GetEnvironmentVariableW(name, value, static_cast<DWORD>(std::size(value)));
+    return length < std::size(value) ? std::wstring(value, length) : std::wstring();
 }
 
 } // namespace
@@ -302,27 +355,26 @@ std::optional<uint16_t> ParseEnginePort(std::wstring_view text)
     return static_cast<uint16_t>(port);
 }
 
-std::unique_ptr<ViewController> CreateLoopbackViewController(uint16_t port, int width, int height,
-                                                             const EngineProject &)
+std::unique_ptr<ViewController> CreateLoopbackViewController(uint16_t port, const loopback::Secret &secret,
+                                                             int width, int height, const EngineProject &)
 {
     // The project names files of the real engine; the runner has loaded the
     // application library already and needs none of them.
-    return LoopbackEngine::Connect(port, width, height);
+    return LoopbackEngine::Connect(port, secret, width, height);
 }
 
 ViewControllerFactory LoopbackViewControllerFactory()
 {
-    return [](int width, int height, const EngineProject &project) -> std::unique_ptr<ViewController> {
-        wchar_t value[16] = {};
-        const DWORD length = GetEnvironmentVariableW(kEnginePortVariable, value, static_cast<DWORD>(std::size(value)));
-        const auto port = length > 0 && length < std::size(value) ? ParseEnginePort(std::wstring_view(value, length))
-                                                                 : std::nullopt;
-        if (!port) {
-            std::fprintf(stderr, "Miqvera: no engine; set MIQVERA_ENGINE_PORT to the port of a runner "
-                                 "started with --host-port\n");
+    const auto port = ParseEnginePort(ReadEnvironmentVariable(kEnginePortVariable));
+    const auto secret = loopback::SecretFromHex(Utf16ToUtf8(ReadEnvironmentVariable(kEngineSecretVariable).c_str()));
+    SetEnvironmentVariableW(kEngineSecretVariable, nullptr);
+    return [port, secret](int width, int height, const EngineProject &project) -> std::unique_ptr<ViewController> {
+        if (!port || !secret) {
+            std::fprintf(stderr, "Miqvera: no engine; start the host with miqvera-runner --host-exe, which "
+                                 "gives it the port and secret of its link\n");
             return nullptr;
         }
-        auto controller = CreateLoopbackViewController(*port, width, height, project);
+        auto controller = CreateLoopbackViewController(*port, *secret, width, height, project);
         if (!controller)
             std::fprintf(stderr, "Miqvera: no runner answers on 127.0.0.1:%u\n", static_cast<unsigned>(*port));
         return controller;

@@ -7,8 +7,6 @@ namespace loopback {
 
 namespace {
 
-constexpr size_t kLengthBytes = 4;
-
 Record DecodeBody(std::span<const uint8_t> body)
 {
     const engine::EncodableValue value = engine::StandardMessageCodec::decode(body);
@@ -21,7 +19,7 @@ Record DecodeBody(std::span<const uint8_t> body)
     const auto *payload = (*fields)[3].getIf<std::vector<uint8_t>>();
     if (!kind || !id || !channel || !payload)
         throw engine::CodecError("loopback record has a field of the wrong type");
-    if (*kind < static_cast<int32_t>(RecordKind::Message) || *kind > static_cast<int32_t>(RecordKind::Frame))
+    if (*kind < static_cast<int32_t>(RecordKind::Message) || *kind > static_cast<int32_t>(RecordKind::Hello))
         throw engine::CodecError("loopback record of unknown kind");
     Record record{static_cast<RecordKind>(*kind), *id, *channel, *payload};
     if (record.kind == RecordKind::Message && record.channel.empty())
@@ -29,7 +27,77 @@ Record DecodeBody(std::span<const uint8_t> body)
     return record;
 }
 
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
 } // namespace
+
+std::string SecretToHex(const Secret &secret)
+{
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string text;
+    text.reserve(2 * secret.size());
+    for (const uint8_t byte : secret) {
+        text.push_back(kDigits[byte >> 4]);
+        text.push_back(kDigits[byte & 0x0F]);
+    }
+    return text;
+}
+
+std::optional<Secret> SecretFromHex(std::string_view text)
+{
+    Secret secret{};
+    if (text.size() != 2 * secret.size())
+        return std::nullopt;
+    for (size_t i = 0; i < secret.size(); ++i) {
+        const int high = HexDigit(text[2 * i]);
+        const int low = HexDigit(text[2 * i + 1]);
+        if (high < 0 || low < 0)
+            return std::nullopt;
+        secret[i] = static_cast<uint8_t>(high << 4 | low);
+    }
+    return secret;
+}
+
+bool SecretsEqual(std::span<const uint8_t> a, std::span<const uint8_t> b)
+{
+    if (a.size() != b.size())
+        return false;
+    // Every byte is looked at, and the only branch is on the sum; volatile
+    // keeps the compiler from stopping at the first difference.
+    volatile uint8_t difference = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+        difference = difference | static_cast<uint8_t>(a[i] ^ b[i]);
+    return difference == 0;
+}
+
+std::vector<uint8_t> EncodeHello(const Secret &secret)
+{
+    return EncodeRecord({RecordKind::Hello, 0, {}, std::vector<uint8_t>(secret.begin(), secret.end())});
+}
+
+HelloCheck::HelloCheck(const Secret &secret) : m_expected(EncodeHello(secret))
+{
+    m_received.reserve(m_expected.size());
+}
+
+HelloCheck::Verdict HelloCheck::Feed(std::span<const uint8_t> bytes)
+{
+    if (bytes.size() > BytesWanted())
+        return Verdict::Rejected;
+    m_received.insert(m_received.end(), bytes.begin(), bytes.end());
+    if (BytesWanted() > 0)
+        return Verdict::Waiting;
+    return SecretsEqual(m_received, m_expected) ? Verdict::Accepted : Verdict::Rejected;
+}
 
 std::vector<uint8_t> EncodeRecord(const Record &record)
 {
@@ -48,15 +116,34 @@ std::vector<uint8_t> EncodeRecord(const Record &record)
     return out;
 }
 
+uint32_t RecordReader::LengthAt(size_t offset) const
+{
+    uint32_t length = 0;
+    for (size_t i = 0; i < kLengthBytes; ++i)
+        length |= static_cast<uint32_t>(m_buffer[offset + i]) << (8 * i);
+    return length;
+}
+
 void RecordReader::Append(std::span<const uint8_t> bytes)
 {
+    if (bytes.size() > kMaxBufferedBytes - (m_buffer.size() - m_consumed))
+        throw engine::CodecError("loopback peer sent more than can be buffered");
     // Drop what was read once it is the larger part, so the buffer stays
     // about the size of one record.
     if (m_consumed > 0 && m_consumed >= m_buffer.size() / 2) {
         m_buffer.erase(m_buffer.begin(), m_buffer.begin() + static_cast<std::ptrdiff_t>(m_consumed));
+        m_checked -= m_consumed;
         m_consumed = 0;
     }
     m_buffer.insert(m_buffer.end(), bytes.begin(), bytes.end());
+    // Each length is checked as soon as it has arrived, not once its record
+    // is complete: a peer announcing a giant record is cut off at once.
+    while (m_checked + kLengthBytes <= m_buffer.size()) {
+        const uint32_t length = LengthAt(m_checked);
+        if (length > kMaxRecordBytes)
+            throw engine::CodecError("loopback record longer than the limit");
+        m_checked += kLengthBytes + length;
+    }
 }
 
 std::optional<Record> RecordReader::Next()
@@ -64,9 +151,7 @@ std::optional<Record> RecordReader::Next()
     const size_t available = m_buffer.size() - m_consumed;
     if (available < kLengthBytes)
         return std::nullopt;
-    uint32_t length = 0;
-    for (size_t i = 0; i < kLengthBytes; ++i)
-        length |= static_cast<uint32_t>(m_buffer[m_consumed + i]) << (8 * i);
+    const uint32_t length = LengthAt(m_consumed);
     if (length > kMaxRecordBytes)
         throw engine::CodecError("loopback record longer than the limit");
     if (available - kLengthBytes < length)
@@ -136,6 +221,7 @@ bool ChannelTable::Dispatch(const Record &record)
     }
     case RecordKind::Redraw:
     case RecordKind::Frame:
+    case RecordKind::Hello:
         return false;
     }
     return false;

@@ -1,23 +1,50 @@
 #include "host_link.h"
 
 #include <QHostAddress>
+#include <QRandomGenerator>
 #include <QTcpSocket>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
+#include <cstring>
+#include <exception>
+#include <utility>
 #include <vector>
 
 #include "engine/standard_codec.h"
 
-HostLink::HostLink(QObject *parent) : QObject(parent), m_self(std::make_shared<HostLink *>(this))
+namespace {
+
+// Strangers that connect and say nothing must not keep the host out: past
+// this many waiting connections the one that has waited longest is closed.
+constexpr size_t kMaxCandidates = 8;
+// What Qt may hold from the host before the link has taken it, and what the
+// link takes at a time; the record reader bounds the rest.
+constexpr qint64 kReadBufferBytes = 1024 * 1024;
+constexpr qint64 kReadChunkBytes = 64 * 1024;
+
+loopback::Secret makeSecret()
 {
-    connect(&m_server, &QTcpServer::newConnection, this, &HostLink::acceptHost);
+    std::array<quint32, loopback::kSecretBytes / sizeof(quint32)> words{};
+    QRandomGenerator::system()->generate(words.begin(), words.end());
+    loopback::Secret secret{};
+    std::memcpy(secret.data(), words.data(), secret.size());
+    return secret;
+}
+
+} // namespace
+
+HostLink::HostLink(QObject *parent)
+    : QObject(parent), m_secret(makeSecret()), m_self(std::make_shared<HostLink *>(this))
+{
+    connect(&m_server, &QTcpServer::newConnection, this, &HostLink::acceptConnections);
 }
 
 HostLink::~HostLink()
 {
     m_self.reset();
-    if (m_host)
-        m_host->abort();
+    close();
 }
 
 bool HostLink::listen(quint16 port)
@@ -29,20 +56,115 @@ bool HostLink::listen(quint16 port)
 
 bool HostLink::isConnected() const { return m_host && m_host->state() == QAbstractSocket::ConnectedState; }
 
-void HostLink::acceptHost()
+QProcessEnvironment HostLink::hostEnvironment(QProcessEnvironment base) const
 {
-    QTcpSocket *socket = m_server.nextPendingConnection();
-    if (!socket)
+    base.insert(QString::fromLatin1(loopback::kPortVariable), QString::number(port()));
+    base.insert(QString::fromLatin1(loopback::kSecretVariable),
+                QString::fromStdString(loopback::SecretToHex(m_secret)));
+    return base;
+}
+
+void HostLink::close()
+{
+    m_server.close();
+    auto candidates = std::move(m_candidates);
+    m_candidates.clear();
+    for (const auto &candidate : candidates) {
+        if (candidate->socket) {
+            candidate->socket->disconnect(this);
+            candidate->socket->abort();
+            candidate->socket->deleteLater();
+        }
+    }
+    if (m_host)
+        m_host->abort();
+}
+
+void HostLink::acceptConnections()
+{
+    while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+        if (m_host) {
+            // One host per run, as one host starts one engine.
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        if (m_candidates.size() >= kMaxCandidates) {
+            const QPointer<QTcpSocket> oldest = m_candidates.front()->socket;
+            m_candidates.erase(m_candidates.begin());
+            if (oldest) {
+                oldest->disconnect(this);
+                oldest->abort();
+                oldest->deleteLater();
+            }
+        }
+        socket->setParent(this);
+        auto candidate = std::make_unique<Candidate>(Candidate{socket, loopback::HelloCheck(m_secret)});
+        // Qt reads no more than the hello ahead: whatever a stranger sends
+        // after it is never buffered.
+        socket->setReadBufferSize(static_cast<qint64>(candidate->check.BytesWanted()));
+        m_candidates.push_back(std::move(candidate));
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket]() { checkCandidate(socket); });
+        connect(socket, &QTcpSocket::disconnected, this, [this, socket]() { dropCandidate(socket); });
+        checkCandidate(socket);
+    }
+}
+
+void HostLink::checkCandidate(QTcpSocket *socket)
+{
+    const auto found = std::find_if(m_candidates.begin(), m_candidates.end(),
+                                    [socket](const auto &candidate) { return candidate->socket == socket; });
+    if (found == m_candidates.end())
         return;
-    if (m_host) {
-        // One host per run, as one host starts one engine.
-        socket->abort();
-        socket->deleteLater();
+    loopback::HelloCheck &check = (*found)->check;
+    auto verdict = loopback::HelloCheck::Verdict::Waiting;
+    while (verdict == loopback::HelloCheck::Verdict::Waiting && socket->bytesAvailable() > 0) {
+        const QByteArray bytes = socket->read(static_cast<qint64>(check.BytesWanted()));
+        verdict = check.Feed(std::span<const uint8_t>(reinterpret_cast<const uint8_t *>(bytes.constData()),
+                                                      static_cast<size_t>(bytes.size())));
+    }
+    switch (verdict) {
+    case loopback::HelloCheck::Verdict::Waiting:
+        return;
+    case loopback::HelloCheck::Verdict::Rejected:
+        std::fprintf(stderr, "a local connection without this run's secret was closed\n");
+        dropCandidate(socket);
+        return;
+    case loopback::HelloCheck::Verdict::Accepted:
+        acceptHost(socket);
         return;
     }
+}
+
+void HostLink::dropCandidate(QTcpSocket *socket)
+{
+    const auto found = std::find_if(m_candidates.begin(), m_candidates.end(),
+                                    [socket](const auto &candidate) { return candidate->socket == socket; });
+    if (found == m_candidates.end())
+        return;
+    m_candidates.erase(found);
+    socket->disconnect(this);
+    socket->abort();
+    socket->deleteLater();
+}
+
+void HostLink::acceptHost(QTcpSocket *socket)
+{
+    const auto found = std::find_if(m_candidates.begin(), m_candidates.end(),
+                                    [socket](const auto &candidate) { return candidate->socket == socket; });
+    m_candidates.erase(found);
+    // The host is in: nobody else may connect, and the others waiting are strangers.
     m_server.close();
+    for (const auto &other : std::exchange(m_candidates, {})) {
+        if (other->socket) {
+            other->socket->disconnect(this);
+            other->socket->abort();
+            other->socket->deleteLater();
+        }
+    }
+    socket->disconnect(this);
     m_host = socket;
-    socket->setParent(this);
+    socket->setReadBufferSize(kReadBufferBytes);
     socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     connect(socket, &QTcpSocket::readyRead, this, &HostLink::readRecords);
     connect(socket, &QTcpSocket::disconnected, this, &HostLink::dropHost);
@@ -77,21 +199,37 @@ void HostLink::setMessageHandler(const std::string &channel, engine::BinaryMessa
 
 void HostLink::readRecords()
 {
-    if (!m_host)
-        return;
-    const QByteArray bytes = m_host->readAll();
-    m_reader.Append(std::span<const uint8_t>(reinterpret_cast<const uint8_t *>(bytes.constData()),
-                                             static_cast<size_t>(bytes.size())));
     const std::weak_ptr<HostLink *> alive = m_self;
-    try {
-        while (auto record = m_reader.Next()) {
-            dispatch(std::move(*record));
-            if (alive.expired() || !m_host)
-                return;
+    // A chunk at a time, taking the complete records out after each, so the
+    // reader never holds more than one record that is still arriving.
+    while (m_host && m_host->bytesAvailable() > 0) {
+        const QByteArray bytes = m_host->read(kReadChunkBytes);
+        try {
+            m_reader.Append(std::span<const uint8_t>(reinterpret_cast<const uint8_t *>(bytes.constData()),
+                                                     static_cast<size_t>(bytes.size())));
+            while (auto record = m_reader.Next()) {
+                // A handler that throws loses its own message, not the link.
+                try {
+                    dispatch(std::move(*record));
+                } catch (const std::exception &error) {
+                    std::fprintf(stderr, "a message from the Windows host failed (%s)\n", error.what());
+                } catch (...) {
+                    std::fprintf(stderr, "a message from the Windows host failed\n");
+                }
+                if (alive.expired() || !m_host)
+                    return;
+            }
+        } catch (const std::exception &error) {
+            // The stream cannot be read on after a bad record, whatever the
+            // decoder threw (running out of memory included).
+            std::fprintf(stderr, "the Windows host sent a malformed record (%s)\n", error.what());
+            m_host->abort();
+            return;
+        } catch (...) {
+            std::fprintf(stderr, "the Windows host sent a malformed record\n");
+            m_host->abort();
+            return;
         }
-    } catch (const engine::CodecError &error) {
-        std::fprintf(stderr, "the Windows host sent a malformed record (%s)\n", error.what());
-        m_host->abort();
     }
 }
 
@@ -105,6 +243,7 @@ void HostLink::dispatch(loopback::Record record)
         emit frameRequested();
         return;
     case loopback::RecordKind::Frame: // only the application draws frames
+    case loopback::RecordKind::Hello: // the host said it already
     case loopback::RecordKind::Message:
     case loopback::RecordKind::Reply:
         return;

@@ -2,12 +2,14 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QProcessEnvironment>
 #include <QTcpServer>
 
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/binary_messenger.h"
 #include "loopback_wire.h"
@@ -19,6 +21,11 @@ class QTcpSocket;
 // and tells the host when the frames it asks for have been drawn. Until a
 // host connects, and after it has gone, the application's messages are
 // answered as an absent host answers them.
+//
+// Each link makes a random secret; the host learns it from the environment
+// it is started with (hostEnvironment). A connection whose first bytes are
+// not the hello with that secret is closed unread, and the link goes on
+// waiting for the real host.
 class HostLink : public QObject, public engine::BinaryMessenger {
     Q_OBJECT
 public:
@@ -29,6 +36,11 @@ public:
     bool listen(quint16 port);
     quint16 port() const { return m_server.serverPort(); }
     bool isConnected() const;
+    // The variables that a host started for this link needs: the port and
+    // the secret, added to the given environment. After listen.
+    QProcessEnvironment hostEnvironment(QProcessEnvironment base) const;
+    // Ends the host's connection and stops listening.
+    void close();
 
     // A frame was drawn; the host hears of it when it has asked for one.
     void frameDrawn();
@@ -43,13 +55,24 @@ signals:
     void frameRequested();
 
 private:
-    void acceptHost();
+    // A connection that has not yet shown the secret.
+    struct Candidate {
+        QPointer<QTcpSocket> socket;
+        loopback::HelloCheck check;
+    };
+
+    void acceptConnections();
+    void checkCandidate(QTcpSocket *socket);
+    void dropCandidate(QTcpSocket *socket);
+    void acceptHost(QTcpSocket *socket);
     void readRecords();
     void dispatch(loopback::Record record);
     void write(const loopback::Record &record);
     void dropHost();
 
     QTcpServer m_server;
+    const loopback::Secret m_secret;
+    std::vector<std::unique_ptr<Candidate>> m_candidates;
     QPointer<QTcpSocket> m_host;
     loopback::RecordReader m_reader;
     loopback::ChannelTable m_channels{[this](const loopback::Record &record) { write(record); }};

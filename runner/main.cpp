@@ -1,7 +1,7 @@
 // The Linux runner: hosts the application library in a Qt Quick window, with a
 // messenger whose host side answers every call as an absent host would; or,
-// with --host-port, as the engine of a Windows host that connects over the
-// loopback engine.
+// with --host-exe, as the engine of the Windows host it starts under Wine,
+// which connects over the loopback engine.
 
 #include <QGuiApplication>
 #include <QImage>
@@ -14,6 +14,7 @@
 #include "app/app_launcher.h"
 #include "engine/binary_messenger.h"
 #include "host_link.h"
+#include "host_process.h"
 #include "runner_options.h"
 #include "ui/core/gallery/kit_gallery.h"
 
@@ -50,7 +51,7 @@ int main(int argc, char *argv[])
 
     const RunnerOptions options = RunnerOptions::parse(QCoreApplication::arguments());
     if (!options.error.isEmpty()) {
-        std::fprintf(stderr, "%s\nusage: miqvera-runner [--phone] [--screenshot FILE] [--host-port PORT] [--gallery]\n",
+        std::fprintf(stderr, "%s\nusage: miqvera-runner [--phone] [--screenshot FILE] [--host-exe FILE [--host-port PORT]] [--gallery]\n",
                      qPrintable(options.error));
         return 2;
     }
@@ -60,6 +61,8 @@ int main(int argc, char *argv[])
     engine::InProcessMessengerLink messengers(app::queuedOnEventLoop());
 
     HostLink hostLink;
+    HostProcess hostProcess;
+    bool hostConnected = false;
     if (options.hostPort) {
         if (!hostLink.listen(*options.hostPort)) {
             std::fprintf(stderr, "cannot listen on 127.0.0.1:%u\n", static_cast<unsigned>(*options.hostPort));
@@ -67,6 +70,16 @@ int main(int argc, char *argv[])
         }
         std::printf("waiting for the Windows host on 127.0.0.1:%u\n", static_cast<unsigned>(hostLink.port()));
         std::fflush(stdout);
+        if (!hostProcess.start(options.hostExecutable,
+                               hostLink.hostEnvironment(QProcessEnvironment::systemEnvironment())))
+            return 1;
+        QObject::connect(&hostLink, &HostLink::hostConnected, &application, [&]() { hostConnected = true; });
+        QObject::connect(&hostProcess, &HostProcess::ended, &application, [&]() {
+            if (hostConnected)
+                return; // the link's end says the rest
+            std::fprintf(stderr, "the Windows host ended before it connected\n");
+            QCoreApplication::exit(1);
+        });
     }
 
     QQmlApplicationEngine qmlEngine;
@@ -101,5 +114,16 @@ int main(int argc, char *argv[])
     } else {
         launcher.start(options.edition);
     }
-    return application.exec();
+    const int code = application.exec();
+    if (!options.hostPort)
+        return code;
+    // The application has ended: the host follows once its link is gone,
+    // and the run fails when the host does.
+    hostLink.close();
+    const int hostCode = hostProcess.finish();
+    if (hostCode != 0) {
+        std::fprintf(stderr, "the Windows host ended with code %d\n", hostCode);
+        return code != 0 ? code : 1;
+    }
+    return code;
 }

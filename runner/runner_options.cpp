@@ -41,10 +41,23 @@ RunnerOptions RunnerOptions::parse(const QStringList &arguments)
                 options.error = QStringLiteral("--host-port needs a port from 0 to 65535");
                 return options;
             }
+        } else if (argument == QLatin1String("--host-exe")) {
+            if (i + 1 >= arguments.size() || arguments.at(i + 1).isEmpty()) {
+                options.error = QStringLiteral("--host-exe needs the path of Miqvera.exe");
+                return options;
+            }
+            options.hostExecutable = arguments.at(++i);
         } else {
             options.error = QStringLiteral("unknown argument: ") + argument;
             return options;
         }
     }
+    if (options.hostPort && options.hostExecutable.isEmpty()) {
+        // A host started by anyone else would not know the link's secret.
+        options.error = QStringLiteral("--host-port needs --host-exe: the runner starts the host");
+        return options;
+    }
+    if (!options.hostExecutable.isEmpty() && !options.hostPort)
+        options.hostPort = 0;
     return options;
 }

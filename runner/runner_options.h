@@ -9,14 +9,17 @@
 
 // The runner's command line: "--phone" for the phone edition,
 // "--screenshot FILE" to render the first frame to a PNG and exit, and
-// "--host-port PORT" to wait on 127.0.0.1:PORT for the Windows host (0 picks a
-// free port) and run the application as that host's engine; "--gallery"
-// shows the kit gallery instead of the application.
+// "--host-exe FILE" to start that Windows host under Wine and run the
+// application as its engine, over a link on 127.0.0.1 ("--host-port PORT"
+// picks the port; without it, or with 0, a free one); "--gallery" shows the
+// kit gallery instead of the application. The runner starts the host itself
+// because only the host it starts learns the link's secret.
 struct RunnerOptions {
     app::Edition edition = app::Edition::Desktop;
     QString screenshotPath;
     bool gallery = false;
-    std::optional<quint16> hostPort;
+    std::optional<quint16> hostPort; // set whenever hostExecutable is
+    QString hostExecutable;
     QString error; // non-empty when the command line was not understood
 
     static RunnerOptions parse(const QStringList &arguments);

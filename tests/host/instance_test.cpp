@@ -28,16 +28,18 @@ std::wstring ExecutablePath()
 
 // Runs the host with a command line, serving this thread's windows while it
 // runs (a second instance sends to them); its exit code.
-DWORD RunHost(const std::wstring &arguments, const wchar_t *enginePort = nullptr)
+DWORD RunHost(const std::wstring &arguments, const wchar_t *enginePort = nullptr, const wchar_t *secret = nullptr)
 {
     std::wstring commandLine = L"\"" + ExecutablePath() + L"\"" + (arguments.empty() ? L"" : L" " + arguments);
     SetEnvironmentVariableW(kEnginePortVariable, enginePort);
+    SetEnvironmentVariableW(kEngineSecretVariable, secret);
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION process{};
     const BOOL started = CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                                         &startup, &process);
     SetEnvironmentVariableW(kEnginePortVariable, nullptr);
+    SetEnvironmentVariableW(kEngineSecretVariable, nullptr);
     if (!started)
         return 0xFFFFFFFF;
     const UniqueHandle processHandle(process.hProcess);
@@ -85,9 +87,19 @@ TEST(HostExecutable, ExitsWithOneWhenNoEngineCanBeStarted)
 {
     // No runner: without a port, with a port nobody listens on, with a
     // malformed port.
-    const wchar_t *ports[] = {nullptr, L"1", L"http://127.0.0.1:80"};
-    for (const wchar_t *port : ports)
-        EXPECT_EQ(RunHost(L"", port), 1u) << (port ? Utf16ToUtf8(port) : "unset");
+    const wchar_t kSecret[] = L"00112233445566778899aabbccddeeff00112233445566778899aabbccddeeff";
+    const struct {
+        const wchar_t *port;
+        const wchar_t *secret;
+    } cases[] = {
+        {nullptr, kSecret},
+        {L"1", kSecret},
+        {L"http://127.0.0.1:80", kSecret},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(RunHost(L"", c.port, c.secret), 1u)
+            << (c.port ? Utf16ToUtf8(c.port) : "unset") << ", " << (c.secret ? Utf16ToUtf8(c.secret) : "unset");
+    }
 }
 
 TEST(HostExecutable, ASecondStartHandsItsCommandLineOverAndExits)

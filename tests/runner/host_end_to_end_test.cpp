@@ -1,6 +1,6 @@
 // The Linux side and the Windows host under Wine, joined by the loopback
-// engine. Each test starts the real Miqvera.exe; the second one also starts
-// the runner.
+// engine. The first test starts the real Miqvera.exe itself, for a link of its
+// own; the second starts the runner, which starts the host.
 
 #include <QFileInfo>
 #include <QProcess>
@@ -13,6 +13,7 @@
 
 #include "engine/method_channel.h"
 #include "host_link.h"
+#include "loopback_wire.h"
 
 namespace {
 
@@ -27,14 +28,15 @@ bool HostAvailable()
            !QStandardPaths::findExecutable(QStringLiteral("wine")).isEmpty();
 }
 
-// Starts Miqvera.exe under Wine; port 0 starts it without an engine port.
-std::unique_ptr<QProcess> StartHost(quint16 port, const QStringList &arguments = {})
+// Starts Miqvera.exe under Wine for the link; without one, with no engine.
+std::unique_ptr<QProcess> StartHost(const HostLink *link, const QStringList &arguments = {})
 {
     auto process = std::make_unique<QProcess>();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(QStringLiteral("MIQVERA_ENGINE_PORT"));
-    if (port != 0)
-        environment.insert(QStringLiteral("MIQVERA_ENGINE_PORT"), QString::number(port));
+    environment.remove(QString::fromLatin1(loopback::kPortVariable));
+    environment.remove(QString::fromLatin1(loopback::kSecretVariable));
+    if (link)
+        environment = link->hostEnvironment(environment);
     process->setProcessEnvironment(environment);
     process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process->start(QStringLiteral("wine"), QStringList{QStringLiteral(MIQVERA_HOST_EXE)} + arguments);
@@ -71,7 +73,7 @@ TEST(HostEndToEnd, ChannelCallsCrossInBothDirections)
         result.success();
     });
 
-    auto host = StartHost(link->port());
+    auto host = StartHost(link.get());
     ASSERT_TRUE(QTest::qWaitFor([&] { return connected.count() == 1; }, kWaitMs)) << "the host connects";
     ASSERT_TRUE(QTest::qWaitFor([&] { return frameRequested.count() >= 1; }, kWaitMs)) << "and asks for a frame";
     link->frameDrawn();
@@ -86,7 +88,7 @@ TEST(HostEndToEnd, ChannelCallsCrossInBothDirections)
 
     // Host to application: a second start hands its command line over, and
     // the host passes it on as a call.
-    auto second = StartHost(0, {QStringLiteral("miqvera://login-callback?code=abc&state=xyz")});
+    auto second = StartHost(nullptr, {QStringLiteral("miqvera://login-callback?code=abc&state=xyz")});
     EXPECT_EQ(WaitForExit(*second), 0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return forwarded.has_value(); }, kWaitMs));
     EXPECT_NE(forwarded->find("Miqvera.exe"), std::string::npos) << *forwarded;
@@ -111,28 +113,16 @@ TEST(HostEndToEnd, TheRunnerRunsTheApplicationForTheHost)
     runner.setProcessEnvironment(environment);
     runner.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     const QString shot = work.filePath(QStringLiteral("first-frame.png"));
-    runner.start(QStringLiteral(MIQVERA_RUNNER), {QStringLiteral("--host-port"), QStringLiteral("0"),
+    runner.start(QStringLiteral(MIQVERA_RUNNER), {QStringLiteral("--host-exe"), QStringLiteral(MIQVERA_HOST_EXE),
                                                    QStringLiteral("--screenshot"), shot});
 
-    // "waiting for the Windows host on 127.0.0.1:PORT"
-    QByteArray output;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            output += runner.readAllStandardOutput();
-            return output.contains('\n') || runner.state() == QProcess::NotRunning;
-        },
-        kWaitMs));
-    const QByteArray firstLine = output.left(output.indexOf('\n'));
-    ASSERT_TRUE(firstLine.startsWith("waiting for the Windows host on 127.0.0.1:")) << firstLine.constData();
-    const quint16 port = firstLine.mid(firstLine.lastIndexOf(':') + 1).toUShort();
-    ASSERT_NE(port, 0);
-
-    // The runner starts the application when the host connects, writes its
-    // first frame and ends; the host ends with it.
-    auto host = StartHost(port);
+    // The runner listens, starts the host with the link's port and secret,
+    // starts the application when the host connects, writes its first frame
+    // and ends; the host ends with it, and the runner fails if the host does.
+    ASSERT_TRUE(runner.waitForStarted());
     EXPECT_EQ(WaitForExit(runner), 0);
-    output += runner.readAllStandardOutput();
+    const QByteArray output = runner.readAllStandardOutput();
+    EXPECT_TRUE(output.startsWith("waiting for the Windows host on 127.0.0.1:")) << output.constData();
     EXPECT_TRUE(output.contains("screenshot written to")) << output.constData();
     EXPECT_TRUE(QFileInfo::exists(shot));
-    EXPECT_EQ(WaitForExit(*host), 0);
 }

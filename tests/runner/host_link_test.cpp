@@ -16,16 +16,40 @@ namespace {
 using loopback::Record;
 using loopback::RecordKind;
 
-// The host's side of the connection, driven by the test.
+constexpr char kTrayChannel[] = "com.yarrowbyte.miqvera/windows_tray";
+
+// The secret that the link hands to the host it starts.
+loopback::Secret SecretOf(const HostLink &link)
+{
+    const QString hex = link.hostEnvironment({}).value(QString::fromLatin1(loopback::kSecretVariable));
+    return loopback::SecretFromHex(hex.toStdString()).value();
+}
+
+QByteArray Bytes(const std::vector<uint8_t> &bytes)
+{
+    return QByteArray(reinterpret_cast<const char *>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+}
+
+// The host's side of the connection, driven by the test; with a secret it
+// opens with the hello, as the real host does.
 class ScriptedHost {
 public:
-    explicit ScriptedHost(quint16 port)
+    explicit ScriptedHost(quint16 port, std::optional<loopback::Secret> secret = std::nullopt)
     {
         m_socket.connectToHost(QHostAddress::LocalHost, port);
         m_connected = m_socket.waitForConnected(10000);
+        if (m_connected && secret)
+            sendRaw(Bytes(loopback::EncodeHello(*secret)));
     }
 
     bool connected() const { return m_connected; }
+
+    // Waits until the link has closed the connection.
+    bool closedByTheLink()
+    {
+        return QTest::qWaitFor([&] { return m_socket.state() == QAbstractSocket::UnconnectedState; });
+    }
+    bool open() const { return m_socket.state() == QAbstractSocket::ConnectedState; }
 
     void send(const Record &record)
     {
@@ -79,7 +103,7 @@ TEST(HostLink, CarriesCallsBothWaysAndTheFrameTheHostAskedFor)
     HostLink link;
     ASSERT_TRUE(link.listen(0));
     QSignalSpy connected(&link, &HostLink::hostConnected);
-    ScriptedHost host(link.port());
+    ScriptedHost host(link.port(), SecretOf(link));
     ASSERT_TRUE(host.connected());
     ASSERT_TRUE(QTest::qWaitFor([&] { return connected.count() == 1; }));
 
@@ -131,10 +155,74 @@ TEST(HostLink, AMalformedRecordEndsTheHostsConnection)
     HostLink link;
     ASSERT_TRUE(link.listen(0));
     QSignalSpy disconnected(&link, &HostLink::hostDisconnected);
-    ScriptedHost host(link.port());
+    ScriptedHost host(link.port(), SecretOf(link));
     ASSERT_TRUE(host.connected());
     // A length beyond the limit.
     host.sendRaw(QByteArray("\xFF\xFF\xFF\x7F", 4));
     ASSERT_TRUE(QTest::qWaitFor([&] { return disconnected.count() == 1; }));
     EXPECT_FALSE(link.isConnected());
+}
+
+TEST(HostLink, ConnectionsWithoutTheSecretAreClosedUnreadAndTheHostStillGetsIn)
+{
+    HostLink link;
+    ASSERT_TRUE(link.listen(0));
+    const loopback::Secret secret = SecretOf(link);
+    QSignalSpy connected(&link, &HostLink::hostConnected);
+    int handled = 0;
+    engine::MethodChannel tray(link, kTrayChannel);
+    tray.setMethodCallHandler([&](const engine::MethodCall &, engine::MethodResult result) {
+        ++handled;
+        result.success();
+    });
+    const QByteArray call = Bytes(loopback::EncodeRecord(
+        {RecordKind::Message, 7, kTrayChannel, engine::StandardMethodCodec::encodeMethodCall({"windowClosed", {}})}));
+    loopback::Secret anotherRun = secret;
+    anotherRun[0] ^= 0x01;
+
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        bool closedAtOnce; // else it waits, unread, until the host is in
+    } strangers[] = {
+        {"a message", call, true},
+        {"another run's hello, then a message", Bytes(loopback::EncodeHello(anotherRun)) + call, true},
+        {"a length over the limit", QByteArray("\xFF\xFF\xFF\x7F", 4) + QByteArray(100, 'x'), true},
+        {"nothing", {}, false},
+        {"part of the hello", Bytes(loopback::EncodeHello(secret)).left(20), false},
+    };
+    std::vector<std::unique_ptr<ScriptedHost>> sockets;
+    for (const auto &stranger : strangers) {
+        sockets.push_back(std::make_unique<ScriptedHost>(link.port()));
+        ASSERT_TRUE(sockets.back()->connected()) << stranger.name;
+        sockets.back()->sendRaw(stranger.bytes);
+    }
+    for (size_t i = 0; i < std::size(strangers); ++i) {
+        if (strangers[i].closedAtOnce) {
+            EXPECT_TRUE(sockets[i]->closedByTheLink()) << strangers[i].name;
+        }
+    }
+    // Strangers that say nothing, more of them than the link lets wait, do
+    // not keep the host out either.
+    for (int i = 0; i < 10; ++i)
+        sockets.push_back(std::make_unique<ScriptedHost>(link.port()));
+    QTest::qWait(0);
+    EXPECT_EQ(connected.count(), 0);
+    EXPECT_FALSE(link.isConnected());
+    EXPECT_EQ(handled, 0) << "no stranger's message was read";
+
+    ScriptedHost host(link.port(), secret);
+    ASSERT_TRUE(host.connected());
+    host.sendRaw(call);
+    const auto reply = host.receive();
+    ASSERT_TRUE(reply.has_value());
+    EXPECT_EQ(reply->kind, RecordKind::Reply);
+    EXPECT_EQ(reply->id, 7);
+    EXPECT_EQ(connected.count(), 1);
+    EXPECT_EQ(handled, 1);
+    for (size_t i = 0; i < sockets.size(); ++i)
+        EXPECT_TRUE(sockets[i]->closedByTheLink()) << "stranger " << i << " is closed once the host is in";
+    ScriptedHost late(link.port(), secret);
+    EXPECT_TRUE(!late.connected() || late.closedByTheLink()) << "one host per run";
+    EXPECT_TRUE(link.isConnected());
 }

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(RunnerOptions, ReadsTheHostPortAndRejectsAnythingElse)
+TEST(RunnerOptions, ReadsTheHostAndItsPortAndRejectsAnythingElse)
 {
     const struct {
         QStringList arguments;
@@ -10,14 +10,18 @@ TEST(RunnerOptions, ReadsTheHostPortAndRejectsAnythingElse)
         bool valid;
     } cases[] = {
         {{}, std::nullopt, true},
-        {{"--host-port", "5000"}, 5000, true},
-        {{"--host-port", "0"}, 0, true}, // a free port, printed at start
-        {{"--phone", "--host-port", "65535", "--screenshot", "x.png"}, 65535, true},
-        {{"--host-port"}, std::nullopt, false},
-        {{"--host-port", "65536"}, std::nullopt, false},
-        {{"--host-port", "-1"}, std::nullopt, false},
-        {{"--host-port", "80x"}, std::nullopt, false},
-        {{"--host-port", ""}, std::nullopt, false},
+        {{"--host-exe", "M.exe"}, 0, true}, // a free port, printed at start
+        {{"--host-exe", "M.exe", "--host-port", "5000"}, 5000, true},
+        {{"--host-port", "0", "--host-exe", "M.exe"}, 0, true},
+        {{"--phone", "--host-port", "65535", "--screenshot", "x.png", "--host-exe", "M.exe"}, 65535, true},
+        {{"--host-port", "5000"}, std::nullopt, false}, // a host the runner does not start has no secret
+        {{"--host-exe"}, std::nullopt, false},
+        {{"--host-exe", ""}, std::nullopt, false},
+        {{"--host-exe", "M.exe", "--host-port"}, std::nullopt, false},
+        {{"--host-exe", "M.exe", "--host-port", "65536"}, std::nullopt, false},
+        {{"--host-exe", "M.exe", "--host-port", "-1"}, std::nullopt, false},
+        {{"--host-exe", "M.exe", "--host-port", "80x"}, std::nullopt, false},
+        {{"--host-exe", "M.exe", "--host-port", ""}, std::nullopt, false},
     };
     for (const auto &c : cases) {
         const RunnerOptions options = RunnerOptions::parse(QStringList{"miqvera-runner"} + c.arguments);

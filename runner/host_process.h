@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QObject>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+
+// The Windows host that the runner starts under Wine for its link. Only the
+// runner can start it: the link's port and secret reach the host through the
+// environment given here, and nobody else learns the secret.
+class HostProcess : public QObject {
+    Q_OBJECT
+public:
+    explicit HostProcess(QObject *parent = nullptr);
+    ~HostProcess() override;
+
+    // False when Wine is missing or the host cannot be started.
+    bool start(const QString &executable, const QProcessEnvironment &environment);
+    // Once the link is closed the host quits too: waits for that, and gives
+    // its exit code, or -1 when it crashed or had to be stopped.
+    int finish();
+
+signals:
+    void ended();
+
+private:
+    QProcess m_process;
+};

@@ -96,8 +96,13 @@ TEST(LoopbackWire, RejectsMalformedRecords)
     };
     for (const auto &c : cases) {
         RecordReader reader;
-        reader.Append(c.bytes);
-        EXPECT_THROW(reader.Next(), engine::CodecError) << c.name;
+        EXPECT_THROW(
+            {
+                reader.Append(c.bytes);
+                reader.Next();
+            },
+            engine::CodecError)
+            << c.name;
     }
 }
 

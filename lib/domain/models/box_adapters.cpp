@@ -2,6 +2,7 @@
 
 #include "box_store/box_store.h"
 #include "domain/models/bookmark_adapters.h"
+#include "domain/models/tracking_adapters.h"
 
 QColor ColorAdapter::readRecord(BoxReader &reader) const
 {
@@ -39,6 +40,8 @@ void registerBoxAdapters(BoxStore &store)
 {
     store.registerAdapter(std::make_unique<ColorAdapter>());
     store.registerAdapter(std::make_unique<IconDataAdapter>());
+    store.registerAdapter(std::make_unique<PrayerStreakAdapter>());
+    store.registerAdapter(std::make_unique<AchievementAdapter>());
     store.registerAdapter(std::make_unique<BookmarkItemAdapter>());
     store.registerAdapter(std::make_unique<BookmarkCategoryAdapter>());
 }

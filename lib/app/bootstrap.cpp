@@ -246,7 +246,7 @@ QCoro::Task<> Bootstrap::_postFrameStart()
     if (!self)
         co_return;
     auto activity = sl.get<ActivityTrackerRepository>();
-    activity->incrementAppOpenCount();
+    co_await activity->incrementAppOpenCount();
     activity->getInstallDate();
     co_await _initializeServicesInBackground();
 }

@@ -26,6 +26,11 @@
 #include "data/repositories/travel_mode_repository.h"
 #include "data/services/calendar/busy_time_source.h"
 #include "data/services/content_pack_service.h"
+#include "data/services/notification_service.h"
+#include "data/services/prayer_sync_monitor_service.h"
+#include "data/services/prayer_widget_sync_service.h"
+#include "data/services/user_profile_service.h"
+#include "data/services/widget_storage.h"
 #include "data/services/quran_audio_player.h"
 #include "data/services/quran_font_loader.h"
 #include "data/services/quran_reference_service.h"
@@ -86,6 +91,16 @@ QCoro::Task<> registerDependencies(ServiceLocator &locator)
     lazy<StreakRepository>(*sl);
     lazy<ActivityTrackerRepository>(*sl);
     lazy<AchievementNotificationRepository>(*sl);
+    lazy<UserProfileService>(*sl);
+    lazy<NotificationService>(*sl);
+    // No home-screen widget bridge on this platform: every widget read fails.
+    sl->registerLazySingleton<WidgetStorage>([]() { return std::make_shared<UnavailableWidgetStorage>(); });
+    sl->registerLazySingleton<PrayerSyncMonitorService>([sl]() {
+        auto widgetSync =
+            sl->isRegistered<PrayerWidgetSyncService>() ? sl->get<PrayerWidgetSyncService>() : nullptr;
+        return std::make_shared<PrayerSyncMonitorService>(sl->get<WidgetStorage>(), std::move(widgetSync),
+                                                          sl->get<StreakRepository>());
+    });
     lazy<NotificationSettingsRepository>(*sl);
     sl->registerLazySingleton<IcsBusyTimeSource>(
         []() { return std::make_shared<IcsBusyTimeSource>(createCalendarLinkStore()); });

@@ -171,16 +171,16 @@ TEST_F(BootstrapTest, BackgroundStartWaitsTwoAndAHalfSecondsAfterTheFirstFrame)
         QQuickWindow *window = start();
         ASSERT_NE(window, nullptr);
         auto activity = sl.get<ActivityTrackerRepository>();
-        EXPECT_EQ(activity->appOpenCount(), run - 1);
+        EXPECT_EQ(activity->getAppOpenCount(), run - 1);
 
         time.advance(5000ms); // time before the first frame does not count
-        EXPECT_EQ(activity->appOpenCount(), run - 1);
+        EXPECT_EQ(activity->getAppOpenCount(), run - 1);
         waitForFirstFrame(window);
         time.advance(2499ms);
-        EXPECT_EQ(activity->appOpenCount(), run - 1);
+        EXPECT_EQ(activity->getAppOpenCount(), run - 1);
         QSignalSpy finished(m_bootstrap.get(), &Bootstrap::backgroundFinished);
         time.advance(1ms);
-        EXPECT_EQ(activity->appOpenCount(), run); // exactly one more per start
+        EXPECT_EQ(activity->getAppOpenCount(), run); // exactly one more per start
         if (finished.isEmpty())
             finished.wait(5000); // the du'a pack's update check asks the backend
         EXPECT_EQ(finished.count(), 1);

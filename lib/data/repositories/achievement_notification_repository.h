@@ -1,7 +1,13 @@
 #pragma once
 
-// Achievements unlocked and not yet shown.
+#include <QString>
+
+#include <QCoroTask>
+
+// Achievements unlocked and not yet shown: the ids in the box
+// "achievement_notifications" under "pending", in unlock order, each once.
 class AchievementNotificationRepository {
 public:
     virtual ~AchievementNotificationRepository() = default;
+    virtual QCoro::Task<> queueNotification(QString achievementId);
 };

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QCoroTask>
+
 #include <memory>
 #include "data/repositories/quran_reading_local_storage.h"
+#include "domain/models/quran_reading_progress.h"
 #include "utils/clock.h"
 
 // Reading progress and sessions of the Quran reader.
@@ -12,6 +15,14 @@ public:
     {
     }
     virtual ~QuranReadingRepository() = default;
+
+    // The reading progress. The reader does not record verses yet, so this is
+    // a new progress: the default goal and no days.
+    virtual QCoro::Task<QuranReadingProgress> load()
+    {
+        const QuranReadingProgress progress;
+        co_return progress;
+    }
 
 private:
     std::shared_ptr<QuranReadingLocalStorage> m_storage;

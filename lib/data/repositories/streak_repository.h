@@ -1,7 +1,107 @@
 #pragma once
 
-// Prayer marks, the streak record and its rollover.
+#include <QDateTime>
+#include <QList>
+#include <QMap>
+#include <QString>
+
+#include <QCoroTask>
+
+#include <memory>
+#include <optional>
+
+#include "domain/models/achievement.h"
+#include "domain/models/prayer_streak.h"
+#include "utils/async_lock.h"
+#include "utils/clock.h"
+
+class ActivityTrackerRepository;
+class AchievementNotificationRepository;
+class BuddyRepository;
+class CycleTrackingRepository;
+class NotificationService;
+class PrayerWindowRepository;
+class QuranReadingRepository;
+class ServiceLocator;
+class UserProfileService;
+
+// The user's prayer marks, the streak computed from the daily history, and
+// the achievements. Keeps no state of its own: everything lives in the boxes
+// "prayer_data", "prayer_history" and "achievements" and in two class-wide
+// locks, so any number of these objects behave alike.
+//
+// - Reads of the streak record run one after another under one lock, so two
+//   readers at midnight never both roll the record over from the same state.
+// - The four marking operations and the chain recalculation run one after
+//   another under a second lock: a recalculation walks up to 400 days and must
+//   not store a chain over a mark made meanwhile.
+//
+// Refused marks fail with a Refusal carrying the user's sentence.
 class StreakRepository {
 public:
+    // The locator gives the neighbouring repositories and services, looked up
+    // when they are used.
+    explicit StreakRepository(ServiceLocator *locator = nullptr, const Clock &clock = SystemClock::instance());
     virtual ~StreakRepository() = default;
+
+    // The record, rolled over to today.
+    QCoro::Task<PrayerStreak> getPrayerStreak();
+    // Repairs the history's late Isha marks, then rebuilds the counts and the
+    // chain from the history and re-runs the achievement check.
+    QCoro::Task<> recalculateStreakChain();
+    // Moves an Isha recorded on the day after its own; true when any moved.
+    QCoro::Task<bool> repairIshaAfterMidnightHistory();
+    QCoro::Task<bool> isStreakFrozenToday();
+    // Today's marks from the record, any other day's from the history.
+    QCoro::Task<QMap<QString, bool>> getPrayerCompletionForDate(QDateTime date);
+
+    QCoro::Task<> markPrayerCompleted(QString prayer);
+    QCoro::Task<> unmarkPrayerCompleted(QString prayer);
+    // A prayer of one of the last seven days.
+    QCoro::Task<> markPastPrayerCompleted(QString prayer, QDateTime day);
+    QCoro::Task<> unmarkPastPrayerCompleted(QString prayer, QDateTime day);
+
+    // The stored achievements, brought in line with the catalogue.
+    QCoro::Task<QList<Achievement>> getAchievements();
+    QCoro::Task<> saveAchievements(QList<Achievement> achievements);
+    // The achievement check with this record; never fails.
+    QCoro::Task<> checkAchievementsPublic(PrayerStreak record);
+    // The 54 goals, fresh, in catalogue order.
+    static QList<Achievement> _getDefaultAchievements();
+
+private:
+    QCoro::Task<PrayerStreak> _getPrayerStreakLocked();
+    QCoro::Task<PrayerStreak> _updateStreakForNewDay(PrayerStreak record);
+    QCoro::Task<> _recalculateStreakChainLocked();
+    QCoro::Task<bool> _isDateFrozen(QDateTime date);
+    QCoro::Task<int> _countFrozenDaysBetween(QDateTime start, QDateTime end);
+    void _savePrayerStreak(const PrayerStreak &record);
+
+    QCoro::Task<> _markTodayLocked(QString prayer, QDateTime now);
+    QCoro::Task<> _markAfterMidnightLocked(QString prayer, QDateTime effectiveDate);
+    QCoro::Task<> _syncBuddyStatus(QString prayer, QDateTime date, std::optional<QDateTime> completedAt);
+    QCoro::Task<> _cancelFollowUps(QString prayer);
+    // Sets or clears one mark of the record's day and stores it at once.
+    QCoro::Task<PrayerStreak> setRecordMark(QString prayer, bool marked);
+
+    QCoro::Task<> _checkAchievements(PrayerStreak record);
+    QCoro::Task<> _checkAchievementsInner(PrayerStreak record);
+    QCoro::Task<> _checkAchievementReversals(PrayerStreak record);
+
+    QDate today() const;
+
+    std::shared_ptr<PrayerWindowRepository> windows() const;
+    std::shared_ptr<CycleTrackingRepository> cycles() const;
+    std::shared_ptr<UserProfileService> profile() const;
+    std::shared_ptr<ActivityTrackerRepository> activity() const;
+    std::shared_ptr<AchievementNotificationRepository> notifications() const;
+    std::shared_ptr<BuddyRepository> buddy() const;
+    std::shared_ptr<NotificationService> notificationService() const;
+    std::shared_ptr<QuranReadingRepository> quranReading() const;
+
+    ServiceLocator *m_locator;
+    const Clock &m_clock;
+
+    static AsyncLock s_readLock;
+    static AsyncLock s_markLock;
 };

@@ -26,6 +26,10 @@
 #include "data/repositories/tasbih_repository.h"
 #include "data/repositories/travel_mode_repository.h"
 #include "data/services/content_pack_service.h"
+#include "data/services/notification_service.h"
+#include "data/services/prayer_sync_monitor_service.h"
+#include "data/services/user_profile_service.h"
+#include "data/services/widget_storage.h"
 #include "data/services/quran_audio_player.h"
 #include "data/services/quran_font_loader.h"
 #include "data/services/quran_reference_service.h"
@@ -63,7 +67,8 @@ TEST_F(ServiceLocatorTest, EveryTypeButTheAudioPlayerIsOneObject)
         FamilyRepository, PrayerTimesRepository, PrayerWindowRepository, AutoLocationRepository, PermissionRepository,
         StreakRepository, ActivityTrackerRepository, AchievementNotificationRepository, NotificationSettingsRepository,
         IcsBusyTimeSource, SmartReminderRepository, QuranFontLoader, QuranReferenceService, QuranTafsirService,
-        DuaRepository, QuranRepository>(locator);
+        DuaRepository, QuranRepository, UserProfileService, NotificationService, WidgetStorage,
+        PrayerSyncMonitorService>(locator);
 
     EXPECT_NE(locator.get<QuranAudioPlayer>(), locator.get<QuranAudioPlayer>());
     EXPECT_EQ(locator.get<QuranFontLoader>().get(), &QuranFontLoader::instance());

@@ -1,0 +1,282 @@
+// The four marking operations of StreakRepository.
+
+#include "data/repositories/streak_repository.h"
+
+#include "data/repositories/activity_tracker_repository.h"
+#include "data/repositories/buddy_repository.h"
+#include "data/repositories/prayer_window_repository.h"
+#include "data/services/notification_service.h"
+#include "data/services/widget_update_service.h"
+#include "domain/models/daily_prayers.h"
+#include "utils/refusal.h"
+#include "utils/shared_stores.h"
+
+// Calls with arguments are started as named tasks before they are awaited:
+// GCC 12 mishandles non-trivial temporaries inside a co_await expression.
+
+namespace {
+
+const QString kFajr = QStringLiteral("Fajr");
+const QString kIsha = QStringLiteral("Isha");
+const QString kFrozenMark = QStringLiteral("Prayers cannot be marked during menstrual cycle period");
+const QString kFrozenUnmark = QStringLiteral("Prayers cannot be unmarked during menstrual cycle period");
+constexpr qint64 kDayMillis = 24LL * 3600 * 1000;
+
+bool sameDay(const QDateTime &a, const QDateTime &b) { return a.toLocalTime().date() == b.toLocalTime().date(); }
+
+} // namespace
+
+QCoro::Task<> StreakRepository::_syncBuddyStatus(QString prayer, QDateTime date, std::optional<QDateTime> completedAt)
+{
+    try {
+        const auto windowsToday = windows()->getAllPrayerWindows();
+        const auto window = windowsToday.constFind(prayer);
+        if (window == windowsToday.cend())
+            co_return;
+        auto repository = buddy();
+        QCoro::Task<> sync = repository->syncPrayerStatus(prayer, date, window->end, completedAt);
+        co_await std::move(sync);
+    } catch (...) {
+        // The buddy upload never holds up a mark.
+    }
+}
+
+QCoro::Task<> StreakRepository::_cancelFollowUps(QString prayer)
+{
+    try {
+        auto service = notificationService();
+        QCoro::Task<> cancel = service->cancelFollowUps(prayer);
+        co_await std::move(cancel);
+    } catch (...) {
+        // A reminder left behind is no reason to fail the mark.
+    }
+}
+
+QCoro::Task<PrayerStreak> StreakRepository::setRecordMark(QString prayer, bool marked)
+{
+    PrayerStreak record = co_await getPrayerStreak();
+    record.todayPrayers.insert(prayer, marked);
+    _savePrayerStreak(record);
+    co_return record;
+}
+
+QCoro::Task<> StreakRepository::markPrayerCompleted(QString prayer)
+{
+    AsyncLock::Guard guard = co_await s_markLock.lock();
+    const QDateTime now = m_clock.now();
+    QCoro::Task<bool> frozenCheck = _isDateFrozen(now);
+    if (co_await std::move(frozenCheck))
+        throw Refusal(kFrozenMark);
+
+    auto windowRepository = windows();
+    const PrayerWindowValidation verdict = windowRepository->canMarkPrayer(prayer, now);
+    if (!verdict.canMark && verdict.enforced)
+        throw Refusal(verdict.reason);
+
+    const QDateTime effective = windowRepository->getEffectivePrayerDate(prayer, now);
+    if (sameDay(effective, now)) {
+        QCoro::Task<> mark = _markTodayLocked(prayer, now);
+        co_await std::move(mark);
+    } else {
+        QCoro::Task<> mark = _markAfterMidnightLocked(prayer, effective);
+        co_await std::move(mark);
+    }
+    QCoro::Task<> cancel = _cancelFollowUps(prayer);
+    co_await std::move(cancel);
+}
+
+QCoro::Task<> StreakRepository::_markTodayLocked(QString prayer, QDateTime now)
+{
+    const PrayerStreak record = co_await getPrayerStreak();
+    QMap<QString, bool> before = record.todayPrayers;
+    QMap<QString, bool> marks = record.todayPrayers;
+    marks.insert(prayer, true);
+    int current = record.currentStreak;
+    int longest = record.longestStreak;
+    QList<QDateTime> history = record.streakHistory;
+
+    const QDate day = now.toLocalTime().date();
+    if (record.lastPrayerDate.toLocalTime().date() != day) {
+        // Only a record never stored (the empty one) is dated another day.
+        const QDate yesterday = day.addDays(-1);
+        QCoro::Task<QMap<QString, bool>> read = WidgetUpdateService::getPrayerCompletionForDate(yesterday.startOfDay());
+        const QMap<QString, bool> yesterdayFlags = co_await std::move(read);
+        bool continues = daily_prayers::isFullDay(yesterdayFlags) || daily_prayers::isFullDay(record.todayPrayers);
+        if (!continues) {
+            QCoro::Task<bool> frozenCheck = _isDateFrozen(yesterday.startOfDay());
+            continues = co_await std::move(frozenCheck);
+        }
+        if (!continues) {
+            QCoro::Task<int> frozenCount = _countFrozenDaysBetween(record.lastPrayerDate, now);
+            const int frozenDays = co_await std::move(frozenCount);
+            const qint64 wholeDays = record.lastPrayerDate.msecsTo(now) / kDayMillis;
+            continues = frozenDays >= 1 && frozenDays >= wholeDays - 1;
+        }
+        if (continues) {
+            history.append(yesterday.startOfDay());
+            current += 1;
+        } else {
+            history = {now};
+            current = 1;
+        }
+        before = daily_prayers::unmarked();
+        marks = daily_prayers::unmarked();
+        marks.insert(prayer, true);
+        longest = std::max(longest, current);
+    } else if (current == 0) {
+        history = {now};
+        current = 1;
+        longest = std::max(longest, 1);
+    }
+
+    const PrayerStreak saved{current, longest, now, marks, history};
+    _savePrayerStreak(saved);
+
+    QCoro::Task<> buddySync = _syncBuddyStatus(prayer, now, now);
+    co_await std::move(buddySync);
+    QCoro::Task<> check = _checkAchievements(saved);
+    co_await std::move(check);
+
+    // Counted on the change only: marking a marked prayer again, or a full
+    // day again, adds nothing.
+    auto counters = activity();
+    if (prayer == kFajr && !before.value(kFajr, false))
+        co_await counters->incrementFajrCount();
+    if (daily_prayers::isFullDay(marks) && !daily_prayers::isFullDay(before))
+        co_await counters->incrementPerfectDays();
+
+    // A history that cannot be written fails the mark: the streak is rebuilt
+    // from the history, so a mark missing there would silently vanish.
+    QCoro::Task<> save = WidgetUpdateService::savePrayerCompletion(prayer, true, now);
+    co_await std::move(save);
+    co_await _recalculateStreakChainLocked();
+}
+
+QCoro::Task<> StreakRepository::_markAfterMidnightLocked(QString prayer, QDateTime effectiveDate)
+{
+    QCoro::Task<bool> frozenCheck = _isDateFrozen(effectiveDate);
+    if (co_await std::move(frozenCheck))
+        throw Refusal(kFrozenMark);
+
+    QCoro::Task<QMap<QString, bool>> readBefore = WidgetUpdateService::readPrayerCompletionForDate(effectiveDate);
+    const QMap<QString, bool> before = co_await std::move(readBefore);
+    QCoro::Task<> save = WidgetUpdateService::savePrayerCompletion(prayer, true, effectiveDate);
+    co_await std::move(save);
+
+    // Until the next rollover the new day shows Isha as marked as well.
+    QCoro::Task<PrayerStreak> setMark = setRecordMark(kIsha, true);
+    co_await std::move(setMark);
+    co_await _recalculateStreakChainLocked();
+
+    QMap<QString, bool> after = before;
+    after.insert(prayer, true);
+    if (daily_prayers::isFullDay(after) && !daily_prayers::isFullDay(before)) {
+        auto counters = activity();
+        co_await counters->incrementPerfectDays();
+    }
+}
+
+QCoro::Task<> StreakRepository::unmarkPrayerCompleted(QString prayer)
+{
+    AsyncLock::Guard guard = co_await s_markLock.lock();
+    const QDateTime now = m_clock.now();
+    QCoro::Task<bool> frozenCheck = _isDateFrozen(now);
+    if (co_await std::move(frozenCheck))
+        throw Refusal(kFrozenUnmark);
+
+    const QDateTime effective = windows()->getEffectivePrayerDate(prayer, now);
+    auto counters = activity();
+    if (sameDay(effective, now)) {
+        const PrayerStreak record = co_await getPrayerStreak();
+        QMap<QString, bool> before = record.todayPrayers;
+        QMap<QString, bool> marks = record.todayPrayers;
+        marks.insert(prayer, false);
+        int current = record.currentStreak;
+        QList<QDateTime> history = record.streakHistory;
+        if (!sameDay(record.lastPrayerDate, now)) {
+            before = daily_prayers::unmarked();
+            marks = daily_prayers::unmarked();
+        } else if (current == 1 && !daily_prayers::anyMarked(marks)) {
+            if (!history.isEmpty() && sameDay(history.last(), now))
+                history.removeLast();
+            current = 0;
+        }
+        const PrayerStreak saved{current, record.longestStreak, now, marks, history};
+        _savePrayerStreak(saved);
+
+        QCoro::Task<> buddySync = _syncBuddyStatus(prayer, now, std::nullopt);
+        co_await std::move(buddySync);
+        QCoro::Task<> check = _checkAchievements(saved);
+        co_await std::move(check);
+        QCoro::Task<> reversals = _checkAchievementReversals(saved);
+        co_await std::move(reversals);
+
+        // Taking a mark back takes back what the mark counted, as for a past day.
+        if (prayer == kFajr && before.value(kFajr, false))
+            co_await counters->decrementFajrCount();
+        if (daily_prayers::isFullDay(before))
+            co_await counters->decrementPerfectDays();
+
+        QCoro::Task<> save = WidgetUpdateService::savePrayerCompletion(prayer, false, now);
+        co_await std::move(save);
+        co_await _recalculateStreakChainLocked();
+        co_return;
+    }
+
+    QCoro::Task<QMap<QString, bool>> readBefore = WidgetUpdateService::readPrayerCompletionForDate(effective);
+    const QMap<QString, bool> before = co_await std::move(readBefore);
+    QCoro::Task<> save = WidgetUpdateService::savePrayerCompletion(prayer, false, effective);
+    co_await std::move(save);
+    QCoro::Task<PrayerStreak> setMark = setRecordMark(kIsha, false);
+    const PrayerStreak saved = co_await std::move(setMark);
+    co_await _recalculateStreakChainLocked();
+    QCoro::Task<> reversals = _checkAchievementReversals(saved);
+    co_await std::move(reversals);
+    if (daily_prayers::isFullDay(before))
+        co_await counters->decrementPerfectDays();
+}
+
+QCoro::Task<> StreakRepository::markPastPrayerCompleted(QString prayer, QDateTime day)
+{
+    AsyncLock::Guard guard = co_await s_markLock.lock();
+    QCoro::Task<bool> frozenCheck = _isDateFrozen(day);
+    if (co_await std::move(frozenCheck))
+        throw Refusal(kFrozenMark);
+    const PrayerWindowValidation verdict = windows()->canMarkPastPrayer(day.toLocalTime().date());
+    if (!verdict.canMark)
+        throw Refusal(verdict.reason);
+
+    QCoro::Task<QMap<QString, bool>> readBefore = WidgetUpdateService::readPrayerCompletionForDate(day);
+    const QMap<QString, bool> before = co_await std::move(readBefore);
+    QCoro::Task<> save = WidgetUpdateService::savePrayerCompletion(prayer, true, day);
+    co_await std::move(save);
+
+    QMap<QString, bool> after = before;
+    after.insert(prayer, true);
+    auto counters = activity();
+    if (prayer == kFajr && !before.value(kFajr, false))
+        co_await counters->incrementFajrCount();
+    if (daily_prayers::isFullDay(after) && !daily_prayers::isFullDay(before))
+        co_await counters->incrementPerfectDays();
+    co_await _recalculateStreakChainLocked();
+}
+
+QCoro::Task<> StreakRepository::unmarkPastPrayerCompleted(QString prayer, QDateTime day)
+{
+    AsyncLock::Guard guard = co_await s_markLock.lock();
+    QCoro::Task<bool> frozenCheck = _isDateFrozen(day);
+    if (co_await std::move(frozenCheck))
+        throw Refusal(kFrozenUnmark);
+
+    QCoro::Task<QMap<QString, bool>> readBefore = WidgetUpdateService::readPrayerCompletionForDate(day);
+    const QMap<QString, bool> before = co_await std::move(readBefore);
+    QCoro::Task<> save = WidgetUpdateService::savePrayerCompletion(prayer, false, day);
+    co_await std::move(save);
+
+    auto counters = activity();
+    if (prayer == kFajr && before.value(kFajr, false))
+        co_await counters->decrementFajrCount();
+    if (daily_prayers::isFullDay(before))
+        co_await counters->decrementPerfectDays();
+    co_await _recalculateStreakChainLocked();
+}

@@ -1,0 +1,103 @@
+#include "data/services/prayer_sync_monitor_service.h"
+
+#include "data/repositories/streak_repository.h"
+#include "data/services/crash_reporter.h"
+#include "data/services/prayer_widget_sync_service.h"
+#include "data/services/widget_storage.h"
+#include "domain/models/daily_prayers.h"
+
+// Calls with arguments are started as named tasks before they are awaited:
+// GCC 12 mishandles non-trivial temporaries inside a co_await expression.
+
+namespace {
+
+QString currentError() { return describeException(std::current_exception()); }
+QString boolText(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
+
+} // namespace
+
+PrayerSyncMonitorService::PrayerSyncMonitorService(std::shared_ptr<WidgetStorage> storage,
+                                                   std::shared_ptr<PrayerWidgetSyncService> sync,
+                                                   std::shared_ptr<StreakRepository> streaks)
+    : m_storage(std::move(storage)), m_sync(std::move(sync)), m_streaks(std::move(streaks))
+{
+}
+
+QCoro::Task<> PrayerSyncMonitorService::checkPendingSync()
+{
+    CrashReporter::log(QStringLiteral("📱 Checking for prayer marks made on the widget"));
+    co_await _checkForPrayerSync();
+    co_await _syncFromNativeSharedPrefs();
+}
+
+QCoro::Task<> PrayerSyncMonitorService::_checkForPrayerSync()
+{
+    QVariant name;
+    QVariant completed;
+    QVariant stamp;
+    try {
+        QCoro::Task<QVariant> readName = m_storage->getWidgetData(QStringLiteral("last_prayer_sync"));
+        name = co_await std::move(readName);
+        QCoro::Task<QVariant> readCompleted = m_storage->getWidgetData(QStringLiteral("last_prayer_completed"));
+        completed = co_await std::move(readCompleted);
+        QCoro::Task<QVariant> readStamp = m_storage->getWidgetData(QStringLiteral("last_sync_timestamp"));
+        stamp = co_await std::move(readStamp);
+    } catch (...) {
+        CrashReporter::log(QStringLiteral("❌ Error checking for prayer sync: ") + currentError());
+        co_return;
+    }
+    if (!name.isValid() || name.toString().isEmpty() || !completed.isValid() || !stamp.isValid()
+        || stamp.toString().isEmpty())
+        co_return;
+
+    try {
+        bool ok = false;
+        const qint64 time = stamp.toString().trimmed().toLongLong(&ok);
+        if (!ok)
+            throw std::invalid_argument("the tick's time stamp is not a decimal integer");
+        const QString prayer = name.toString();
+        const bool marked = completed.toBool();
+        const QString tick = prayer + QLatin1Char('_') + QString::number(time);
+        if (m_lastTick == tick)
+            co_return;
+        CrashReporter::log(QStringLiteral("📱 Processing prayer sync from widget: ") + prayer + QStringLiteral(" = ")
+                           + boolText(marked));
+        if (!m_sync)
+            throw std::runtime_error("no widget sync service");
+        QCoro::Task<> apply = m_sync->syncPrayerCompletionFromWidget(prayer, marked);
+        co_await std::move(apply);
+        m_lastTick = tick;
+        QCoro::Task<> clearName = m_storage->saveWidgetData(QStringLiteral("last_prayer_sync"), QString());
+        co_await std::move(clearName);
+        QCoro::Task<> clearStamp = m_storage->saveWidgetData(QStringLiteral("last_sync_timestamp"), QString());
+        co_await std::move(clearStamp);
+        QCoro::Task<> clearFlag = m_storage->saveWidgetData(QStringLiteral("last_prayer_completed"), false);
+        co_await std::move(clearFlag);
+    } catch (...) {
+        CrashReporter::log(QStringLiteral("❌ Error parsing timestamp: ") + currentError());
+    }
+}
+
+QCoro::Task<> PrayerSyncMonitorService::_syncFromNativeSharedPrefs()
+{
+    try {
+        const PrayerStreak record = co_await m_streaks->getPrayerStreak();
+        for (const QString &prayer : daily_prayers::names()) {
+            QCoro::Task<QVariant> read =
+                m_storage->getWidgetData(QStringLiteral("prayer_") + prayer.toLower() + QStringLiteral("_completed"));
+            const QVariant stored = co_await std::move(read);
+            const bool widget = stored.isValid() && stored.toBool();
+            const bool app = record.todayPrayers.value(prayer, false);
+            if (widget == app)
+                continue;
+            CrashReporter::log(QStringLiteral("📱 Sync mismatch for %1: native=%2, app=%3")
+                                   .arg(prayer, boolText(widget), boolText(app)));
+            if (!m_sync)
+                throw std::runtime_error("no widget sync service");
+            QCoro::Task<> apply = m_sync->syncPrayerCompletionFromWidget(prayer, widget);
+            co_await std::move(apply);
+        }
+    } catch (...) {
+        CrashReporter::log(QStringLiteral("❌ Error syncing prayer marks from the widget: ") + currentError());
+    }
+}

@@ -1,0 +1,125 @@
+#include "tracking_fixture.h"
+
+#include "../theme/recording_crash_backend.h"
+#include "data/services/prayer_sync_monitor_service.h"
+#include "data/services/prayer_widget_sync_service.h"
+#include "data/services/widget_storage.h"
+
+namespace {
+
+class MemoryWidgetStorage : public WidgetStorage {
+public:
+    QCoro::Task<QVariant> getWidgetData(QString key) override
+    {
+        const QVariant value = values.value(key);
+        co_return value;
+    }
+    QCoro::Task<> saveWidgetData(QString key, QVariant value) override
+    {
+        if (failWrites)
+            throw std::runtime_error("the widget storage is read-only");
+        values.insert(key, value);
+        co_return;
+    }
+    QVariantMap values;
+    bool failWrites = false;
+};
+
+// Applies a widget's mark as the widget code does, through the streak
+// repository, and records it.
+class RecordingWidgetSync : public PrayerWidgetSyncService {
+public:
+    explicit RecordingWidgetSync(std::shared_ptr<StreakRepository> streaks) : m_streaks(std::move(streaks)) {}
+    QCoro::Task<> syncPrayerCompletionFromWidget(QString prayer, bool completed) override
+    {
+        applied << prayer + (completed ? "=true" : "=false");
+        QCoro::Task<> change =
+            completed ? m_streaks->markPrayerCompleted(prayer) : m_streaks->unmarkPrayerCompleted(prayer);
+        co_await std::move(change);
+    }
+    QStringList applied;
+
+private:
+    std::shared_ptr<StreakRepository> m_streaks;
+};
+
+} // namespace
+
+class WidgetImportTest : public TrackingTest {
+protected:
+    void SetUp() override
+    {
+        TrackingTest::SetUp();
+        storage = std::make_shared<MemoryWidgetStorage>();
+        sync = std::make_shared<RecordingWidgetSync>(streaks);
+    }
+    PrayerSyncMonitorService monitor() { return PrayerSyncMonitorService(storage, sync, streaks); }
+    void tick(const QString &prayer, bool completed, const QString &stamp)
+    {
+        storage->values.insert("last_prayer_sync", prayer);
+        storage->values.insert("last_prayer_completed", completed);
+        storage->values.insert("last_sync_timestamp", stamp);
+        storage->values.insert("prayer_" + prayer.toLower() + "_completed", completed);
+    }
+
+    std::shared_ptr<MemoryWidgetStorage> storage;
+    std::shared_ptr<RecordingWidgetSync> sync;
+};
+
+TEST_F(WidgetImportTest, ATickIsAppliedOncePerProcess)
+{
+    storage->failWrites = true; // so the tick stays in the storage
+    tick("Asr", true, "1741788000");
+    PrayerSyncMonitorService running = monitor();
+    runTask(running.checkPendingSync());
+    runTask(running.checkPendingSync());
+    EXPECT_EQ(sync->applied, QStringList{"Asr=true"}); // the comparison found nothing more to do
+
+    runTask(streaks->unmarkPrayerCompleted("Asr"));
+    PrayerSyncMonitorService restarted = monitor();
+    runTask(restarted.checkPendingSync());
+    EXPECT_EQ(sync->applied, (QStringList{"Asr=true", "Asr=true"}));
+    EXPECT_EQ(storedRecord()->todayPrayers, marks({"Asr"}));
+}
+
+TEST_F(WidgetImportTest, AClearedOrStamplessTickIsLeftAlone)
+{
+    tick("Maghrib", true, "1741788000");
+    PrayerSyncMonitorService running = monitor();
+    runTask(running.checkPendingSync());
+    EXPECT_EQ(storage->values.value("last_prayer_sync"), QString());
+    EXPECT_EQ(storage->values.value("last_sync_timestamp"), QString());
+    EXPECT_EQ(storage->values.value("last_prayer_completed"), false);
+
+    tick("Isha", true, "");
+    storage->values.insert("prayer_isha_completed", false);
+    runTask(running.checkPendingSync());
+    EXPECT_EQ(sync->applied, QStringList{"Maghrib=true"});
+    EXPECT_EQ(storage->values.value("last_prayer_sync"), "Isha");
+}
+
+TEST_F(WidgetImportTest, MismatchesMarkAndUnmark)
+{
+    runTask(streaks->markPrayerCompleted("Fajr"));
+    runTask(streaks->markPrayerCompleted("Asr"));
+    storage->values.insert("prayer_fajr_completed", true);
+    storage->values.insert("prayer_dhuhr_completed", true);
+    BreadcrumbCapture crumbs;
+    PrayerSyncMonitorService running = monitor();
+    runTask(running.checkPendingSync());
+    EXPECT_EQ(sync->applied, (QStringList{"Dhuhr=true", "Asr=false"}));
+    EXPECT_EQ(storedRecord()->todayPrayers, marks({"Fajr", "Dhuhr"}));
+    EXPECT_TRUE(crumbs.breadcrumbs().contains("📱 Sync mismatch for Dhuhr: native=true, app=false"));
+}
+
+TEST_F(WidgetImportTest, WithoutAWidgetBridgeNothingChanges)
+{
+    runTask(streaks->markPrayerCompleted("Fajr"));
+    BreadcrumbCapture crumbs;
+    PrayerSyncMonitorService windows(std::make_shared<UnavailableWidgetStorage>(), sync, streaks);
+    runTask(windows.checkPendingSync());
+    EXPECT_TRUE(sync->applied.isEmpty());
+    EXPECT_EQ(storedRecord()->todayPrayers, marks({"Fajr"}));
+    EXPECT_EQ(crumbs.breadcrumbs().filter("❌ Error checking for prayer sync: ").size(), 1);
+    EXPECT_EQ(crumbs.breadcrumbs().filter("❌ Error syncing prayer marks from the widget: ").size(), 1);
+}

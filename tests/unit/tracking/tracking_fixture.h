@@ -199,6 +199,11 @@ protected:
 
     void TearDown() override
     {
+        // A test that stopped early may have left work waiting at the gate,
+        // holding a class-wide lock: let it finish while the stores exist.
+        cycles->releaseNewestFirst();
+        for (int i = 0; i < 10; ++i)
+            QCoreApplication::processEvents();
         BoxStore::setShared(nullptr);
         Preferences::setShared(nullptr);
     }

@@ -105,12 +105,12 @@ TEST(TrackingRecords, DamagedBodiesFailTheRead)
         SCOPED_TRACE(c.name);
         QTemporaryDir folder;
         putStoredEntry(folder.path(), c.box, "entry", c.bytes);
-        try {
-            readEntry(folder.path(), c.box, "entry");
-            ADD_FAILURE() << "the read succeeded";
-        } catch (const BoxStoreError &error) {
-            EXPECT_NE(std::string(error.what()).find(c.error), std::string::npos) << error.what();
-        }
+        BoxStore store(folder.path());
+        registerBoxAdapters(store);
+        const Box &box = store.openBox(c.box);
+        EXPECT_FALSE(box.containsKey("entry"));
+        ASSERT_EQ(box.skippedEntries().size(), 1u);
+        EXPECT_TRUE(box.skippedEntries()[0].reason.contains(c.error)) << box.skippedEntries()[0].reason.toStdString();
     }
 }
 

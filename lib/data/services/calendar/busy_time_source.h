@@ -1,26 +1,36 @@
 #pragma once
 
-#include <memory>
+#include <QDateTime>
+#include <QList>
+#include <QSet>
+#include <QString>
 
-#include "data/services/calendar/calendar_link_store.h"
+#include <QCoroTask>
 
-// Where smart reminders read the user's busy time.
+#include <optional>
+
+#include "domain/models/busy_block.h"
+
+// Whether busy time can be read on this machine.
+enum class CalendarAccess { granted, notDetermined, unsupported };
+
+// Where smart reminders read the user's busy time. Both operations are tasks:
+// a source may read a protected store and the network.
 class BusyTimeSource {
 public:
     virtual ~BusyTimeSource() = default;
-};
 
-// Busy time from the user's private ICS calendar feed.
-class IcsBusyTimeSource : public BusyTimeSource {
-public:
-    explicit IcsBusyTimeSource(std::shared_ptr<CalendarLinkStore> linkStore) : m_linkStore(std::move(linkStore)) {}
-
-private:
-    std::shared_ptr<CalendarLinkStore> m_linkStore;
+    virtual QCoro::Task<CalendarAccess> access() = 0;
+    // Busy intervals that overlap [from, to]. A selection of calendars that
+    // leaves a calendar out excludes it; no selection reads every calendar.
+    virtual QCoro::Task<QList<BusyBlock>> busyBlocks(QDateTime from, QDateTime to,
+                                                     std::optional<QSet<QString>> calendarIds = std::nullopt) = 0;
 };
 
 // For platforms without a calendar source: never any busy time.
-class UnsupportedBusyTimeSource : public BusyTimeSource {};
-
-// The calendar-link store of this platform.
-std::shared_ptr<CalendarLinkStore> createCalendarLinkStore();
+class UnsupportedBusyTimeSource : public BusyTimeSource {
+public:
+    QCoro::Task<CalendarAccess> access() override;
+    QCoro::Task<QList<BusyBlock>> busyBlocks(QDateTime from, QDateTime to,
+                                             std::optional<QSet<QString>> calendarIds = std::nullopt) override;
+};

@@ -65,9 +65,57 @@ public:
     {
         DwmSetWindowAttribute(window, attribute, &value, sizeof(value));
     }
+
+    bool SystemBackdropSupported() override
+    {
+        static const bool supported = [] {
+            const std::optional<DWORD> build = ReadWindowsBuildNumber();
+            return build && *build >= kFirstBackdropBuild;
+        }();
+        return supported;
+    }
+
+    void ExtendFrameIntoClientArea(HWND window, int margin) override
+    {
+        const MARGINS margins{margin, margin, margin, margin};
+        DwmExtendFrameIntoClientArea(window, &margins);
+    }
+
+    RECT WorkAreaNear(POINT point) override
+    {
+        MONITORINFO info{};
+        info.cbSize = sizeof(info);
+        if (!GetMonitorInfoW(MonitorFromPoint(point, MONITOR_DEFAULTTONEAREST), &info))
+            return RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+        return info.rcWork;
+    }
+
+    HWND ForegroundWindow() override { return GetForegroundWindow(); }
+
+    HWND ShellWindow() override { return GetShellWindow(); }
+
+    bool AltKeyDown() override { return (GetAsyncKeyState(VK_MENU) & 0x8000) != 0; }
 };
 
 } // namespace
+
+std::optional<DWORD> ReadWindowsBuildNumber()
+{
+    using RtlGetVersionFunction = LONG(WINAPI *)(OSVERSIONINFOW *);
+    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    if (!ntdll)
+        return std::nullopt;
+    const auto rtlGetVersion =
+        reinterpret_cast<RtlGetVersionFunction>(reinterpret_cast<void *>(GetProcAddress(ntdll, "RtlGetVersion")));
+    if (!rtlGetVersion)
+        return std::nullopt;
+    OSVERSIONINFOW version{};
+    version.dwOSVersionInfoSize = sizeof(version);
+    // STATUS_SUCCESS is 0.
+    if (rtlGetVersion(&version) != 0)
+        return std::nullopt;
+    return version.dwBuildNumber;
+}
 
 DesktopEnvironment &SystemDesktopEnvironment()
 {

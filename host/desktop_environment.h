@@ -13,6 +13,13 @@ inline constexpr DWORD kDwmTextColor = 36;
 inline constexpr DWORD kDwmWindowCornerPreference = 33;
 inline constexpr DWORD kDwmBorderColor = 34;
 inline constexpr DWORD kDwmCornerRound = 2;
+inline constexpr DWORD kDwmSystemBackdropType = 38;
+inline constexpr DWORD kDwmBackdropNone = 1;
+inline constexpr DWORD kDwmBackdropTransientWindow = 3;
+// DWMWA_BORDER_COLOR's "the system's own colour".
+inline constexpr DWORD kDwmColorDefault = 0xFFFFFFFF;
+// The first Windows build with system backdrops.
+inline constexpr DWORD kFirstBackdropBuild = 22621;
 
 // What the windows ask of the desktop where the answer depends on the machine
 // or where Wine only pretends: Wine accepts every DWM attribute and shows
@@ -41,7 +48,26 @@ public:
     // DwmSetWindowAttribute with a 4-byte value (a BOOL or a COLORREF); no
     // caller acts on its result.
     virtual void SetWindowAttribute(HWND window, DWORD attribute, DWORD value) = 0;
+
+    // Windows offers system backdrops (build 22621 on); asked of the kernel
+    // once per process.
+    virtual bool SystemBackdropSupported() = 0;
+    // DwmExtendFrameIntoClientArea with the same margin on every side (-1:
+    // the whole window).
+    virtual void ExtendFrameIntoClientArea(HWND window, int margin) = 0;
+    // The work area of the monitor nearest a point.
+    virtual RECT WorkAreaNear(POINT point) = 0;
+    // GetForegroundWindow and GetShellWindow.
+    virtual HWND ForegroundWindow() = 0;
+    virtual HWND ShellWindow() = 0;
+    // The Alt key is held down now.
+    virtual bool AltKeyDown() = 0;
 };
+
+// The build number from the kernel's own version record (GetVersionEx lies
+// to programs without a manifest naming the system); absent when ntdll
+// cannot tell.
+std::optional<DWORD> ReadWindowsBuildNumber();
 
 // The real desktop.
 DesktopEnvironment &SystemDesktopEnvironment();

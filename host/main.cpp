@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "desktop_widget_factory.h"
 #include "host_startup.h"
 #include "loopback_engine.h"
 #include "main_window.h"
@@ -39,6 +40,11 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
         TrayIconCreateArgs trayArgs;
         trayArgs.mainWindow = mainWindow;
         return std::make_unique<TrayIcon>(std::move(trayArgs));
+    };
+    windowArgs.createWidget = [](std::string_view id, HWND mainWindow) -> std::unique_ptr<DesktopWidget> {
+        WidgetCreateArgs widgetArgs;
+        widgetArgs.owner = mainWindow;
+        return MakeDesktopWidget(id, std::move(widgetArgs));
     };
     auto window = std::make_unique<MainWindow>(std::move(windowArgs));
     if (!window->Create(kMainWindowTitle, kMainWindowOrigin, kMainWindowSize))

@@ -44,6 +44,7 @@ bool MainWindow::OnCreate()
     RegisterHostPlugins(running.registrar());
     if (m_args.createTrayIcon)
         m_trayIcon = m_args.createTrayIcon(GetHandle());
+    CreateWidgets();
 
     m_widgetChannel = OpenChannel(running.messenger(), kWidgetChannel, &MainWindow::HandleWidgetCall);
     m_trayChannel = OpenChannel(running.messenger(), kTrayChannel, &MainWindow::HandleTrayCall);
@@ -72,6 +73,7 @@ void MainWindow::OnDestroy()
     // Channels before the engine, so no handler or event can run against a
     // stopped engine.
     m_widgetChannel.reset();
+    m_widgets.clear();
     m_startupChannel.reset();
     m_trayChannel.reset();
     m_trayIcon.reset();
@@ -124,6 +126,26 @@ LRESULT MainWindow::HandleMessage(HWND window, UINT message, WPARAM wparam, LPAR
         return 0;
     }
     return Win32Window::HandleMessage(window, message, wparam, lparam);
+}
+
+void MainWindow::CreateWidgets()
+{
+    if (!m_args.createWidget)
+        return;
+    // None is shown: that is the application's decision.
+    for (const std::string_view id : kDesktopWidgetIds) {
+        std::unique_ptr<DesktopWidget> made = m_args.createWidget(id, GetHandle());
+        if (made)
+            m_widgets.insert_or_assign(std::string(id), std::move(made));
+        else
+            m_widgets.erase(std::string(id));
+    }
+}
+
+DesktopWidget *MainWindow::widget(std::string_view id) const
+{
+    const auto found = m_widgets.find(id);
+    return found == m_widgets.end() ? nullptr : found->second.get();
 }
 
 bool MainWindow::PreTranslateMessage(const MSG &message)

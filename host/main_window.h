@@ -3,9 +3,12 @@
 #include <windows.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
+#include "desktop_widget.h"
 #include "engine/method_channel.h"
 #include "engine_interface.h"
 #include "notification_area_icon.h"
@@ -25,6 +28,9 @@ struct MainWindowCreateArgs {
     // Makes the notification-area icon for the window; when empty there is
     // none, and closing the window quits.
     std::function<std::unique_ptr<NotificationAreaIcon>(HWND mainWindow)> createTrayIcon;
+    // Makes the floating widget of an id (kDesktopWidgetIds) beside the
+    // window; when empty, or for an id it returns null for, there is none.
+    std::function<std::unique_ptr<DesktopWidget>(std::string_view id, HWND mainWindow)> createWidget;
     // The key of HKEY_CURRENT_USER that holds WindowRect.
     std::wstring settingsKey = kHostSettingsKey;
     // Null: the real desktop.
@@ -42,6 +48,8 @@ public:
     void ApplyTheme();
     // True when the message was consumed and must not be dispatched.
     bool PreTranslateMessage(const MSG &message);
+    // The floating widget of an id; null when there is none.
+    DesktopWidget *widget(std::string_view id) const;
 
 protected:
     LRESULT HandleMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam) override;
@@ -57,6 +65,7 @@ private:
     void HandleWidgetCall(const engine::MethodCall &call, engine::MethodResult result);
     void HandleStartupCall(const engine::MethodCall &call, engine::MethodResult result);
 
+    void CreateWidgets();
     bool TrayIconAdded() const;
     void OnFirstFrame();
     void OnShowMainWindow();
@@ -68,6 +77,7 @@ private:
     MainWindowCreateArgs m_args;
     std::wstring m_themeMode;
     std::unique_ptr<NotificationAreaIcon> m_trayIcon;
+    std::map<std::string, std::unique_ptr<DesktopWidget>, std::less<>> m_widgets;
     std::unique_ptr<engine::MethodChannel> m_widgetChannel;
     std::unique_ptr<engine::MethodChannel> m_trayChannel;
     std::unique_ptr<engine::MethodChannel> m_startupChannel;

@@ -3,10 +3,12 @@
 #include <windows.h>
 
 #include <memory>
+#include <array>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "gdiplus_headers.h"
 #include "host_palette.h"
@@ -90,6 +92,23 @@ float DrawTrackedText(Gdiplus::Graphics &graphics, std::wstring_view text, const
 // The width of tracked text from its characters' widths: one tracking
 // between each two characters.
 float TrackedWidth(std::span<const float> characterWidths, float tracking);
+
+// What tracking spaces apart: user-perceived characters (a surrogate pair,
+// a letter with its combining marks), and whole runs of a joining script
+// such as Arabic, whose letters would otherwise be drawn unjoined.
+std::vector<std::wstring_view> TrackingUnits(std::wstring_view text);
+
+// The family's cell ascent at an em size: texts of different sizes put on
+// one baseline. 0.9 em when the family gives no em height.
+float FontAscent(const wchar_t *family, float emPx, bool bold);
+
+// Text made legible over any background: drawn seven times in a grey halo
+// (heavier below) and once in its colour; returns the last drawing's width.
+float DrawHaloText(Gdiplus::Graphics &graphics, std::wstring_view text, const wchar_t *family, float emPx, bool bold,
+                   ArgbColor color, float x, float y, float scale, TextAlign alignment, BYTE haloAlpha,
+                   BYTE haloGrey);
+// The seven offsets of the halo, in pixels, for a scale.
+std::array<Gdiplus::PointF, 7> HaloOffsets(float scale);
 // The left edge of text of a width placed at x with an alignment.
 float AlignedLeft(float x, float width, TextAlign alignment);
 
@@ -114,3 +133,23 @@ struct RoundedOutline {
 RoundedOutline InsideOutline(const Gdiplus::RectF &rect, float radius, float penWidth);
 void StrokeRoundedRect(Gdiplus::Graphics &graphics, const Gdiplus::RectF &rect, float radius, ArgbColor color,
                        float penWidth);
+
+// The moon's phase as a disc: the lit half on the right while waxing, on the
+// left while waning, and a terminator ellipse of half-width |2f - 1| radius
+// in the lit colour when gibbous (f > 0.5), the shadow colour otherwise.
+struct MoonTerminator {
+    float halfWidth = 0; // 0: none drawn
+    bool lit = false;
+};
+MoonTerminator MoonPhaseTerminator(float radius, double illumination);
+void DrawMoonPhase(Gdiplus::Graphics &graphics, float cx, float cy, float radius, double illumination, bool waxing,
+                   ArgbColor lit, ArgbColor shadow);
+
+// Fills a path with a scene's sky gradient running from 1 px above to 1 px
+// below a bounding rectangle.
+struct HostSkyScene;
+void FillSkyGradientPath(Gdiplus::Graphics &graphics, const Gdiplus::GraphicsPath &path,
+                         const Gdiplus::RectF &bounds, const HostSkyScene &scene);
+
+// Today's local date as "Friday · 7 March 2025" in the en-US locale.
+std::wstring FormatLongDate(const SYSTEMTIME &localDate);

@@ -1,6 +1,7 @@
 // Renders what the host draws by itself into PNG files for a person to look
 // at: the sky scenes, the palettes, the tray icon in several states on both
-// taskbars, and the prayer flyout. Usage: miqvera_paint_preview <folder>
+// taskbars, the prayer flyout, and the five desktop widgets in each style.
+// Usage: miqvera_paint_preview <folder>
 
 #include <windows.h>
 
@@ -13,6 +14,12 @@
 #include "engine/display_map_keys.h"
 #include "flyout_layout.h"
 #include "flyout_paint.h"
+#include "floating_widget.h"
+#include "hijri_widget.h"
+#include "pill_widget.h"
+#include "ring_widget.h"
+#include "wall_text_widget.h"
+#include "widget_paint.h"
 #include "host_palette.h"
 #include "host_sky.h"
 #include "paint_kit.h"
@@ -292,6 +299,158 @@ void WriteFlyout(const std::wstring &path, const DisplayMap &data, int64_t now, 
     std::wprintf(L"%ls: %ls\n", path.c_str(), FlyoutWindowText(data, now).c_str());
 }
 
+// A Friday at 12:10 UTC: Jummah 42 minutes away with the morning's window
+// under way, and a Hijri date with an event coming.
+constexpr int64_t kWidgetNow = 1741349400000;
+
+DisplayMap WidgetData(bool dark)
+{
+    const auto at = [](int64_t minutes) { return std::to_wstring(kWidgetNow + minutes * kMinuteMs); };
+    DisplayMap data;
+    data[L"next_prayer_name"] = L"Jummah";
+    data[L"next_prayer_time_millis"] = at(42);
+    data[L"window_start_time_millis"] = at(-300);
+    data[L"sky_scene"] = L"Dhuhr";
+    data[L"current_prayer"] = L"";
+    data[L"fajr_time_millis"] = at(-390);
+    data[L"dhuhr_display_name"] = L"Jummah";
+    data[L"dhuhr_time_millis"] = at(42);
+    data[L"asr_time_millis"] = at(240);
+    data[L"maghrib_time_millis"] = at(390);
+    data[L"isha_time_millis"] = at(480);
+    data[L"hijri_date"] = L"7 Ramadan 1446";
+    data[L"hijri_day"] = L"7";
+    data[L"hijri_month_name"] = L"Ramadan";
+    data[L"hijri_month_ar"] = L"\u0631\u0645\u0636\u0627\u0646";
+    data[L"hijri_year"] = L"1446";
+    data[L"next_event_title"] = L"Laylat al-Qadr";
+    data[L"next_event_days"] = L"20";
+    data[L"time_format_24h"] = L"0";
+    data[L"app_theme_mode"] = dark ? L"dark" : L"light";
+    return data;
+}
+
+// A desktop to put the widgets on: a dusk gradient with a few soft shapes.
+void PaintWallpaper(HDC dc, int width, int height)
+{
+    Gdiplus::Graphics graphics(dc);
+    graphics.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
+    Gdiplus::LinearGradientBrush sky(Gdiplus::PointF(0, 0), Gdiplus::PointF(float(width), float(height)),
+                                     Gdiplus::Color(0xFF2B4C7E), Gdiplus::Color(0xFFD9A066));
+    graphics.FillRectangle(&sky, 0, 0, width, height);
+    const Gdiplus::SolidBrush hill(Gdiplus::Color(0xFF35503A));
+    graphics.FillEllipse(&hill, -0.2f * width, 0.7f * height, 0.9f * width, 0.6f * height);
+    const Gdiplus::SolidBrush lightHill(Gdiplus::Color(0xFFE8E2D0));
+    graphics.FillEllipse(&lightHill, 0.45f * width, 0.62f * height, 0.8f * width, 0.7f * height);
+}
+
+struct WidgetStyleRow {
+    const wchar_t *name;
+    WidgetStyle style;
+    bool backdrop;
+};
+
+// Draws one widget at a place on the sheet as its window would show it:
+// layered ones and glass over a backdrop blended by their alpha, the others
+// copied as they are.
+void DrawWidget(Canvas &sheet, int x, int y, std::string_view id, const WidgetView &view, UINT dpi)
+{
+    const WidgetConfig config = *WidgetConfigFor(id);
+    const SIZE size = WidgetPixelSize(config, static_cast<int>(dpi));
+    const float scale = static_cast<float>(dpi) / 96.0f;
+    if (id == kNextPrayerWidgetId && view.style == WidgetStyle::Sky) {
+        Canvas canvas(size.cx, size.cy);
+        PaintFloatingSky(canvas.dc(), size.cx, size.cy, static_cast<int>(dpi), view);
+        BitBlt(sheet.dc(), x, y, size.cx, size.cy, canvas.dc(), 0, 0, SRCCOPY);
+        return;
+    }
+    WidgetSurface surface(size.cx, size.cy);
+    if (!surface.ok())
+        return;
+    if (id == kNextPrayerWidgetId)
+        PaintFloatingCard(surface.graphics(), size.cx, size.cy, scale, view);
+    else if (id == kPillWidgetId)
+        PaintPill(surface.graphics(), size.cx, size.cy, scale, view);
+    else if (id == kRingWidgetId)
+        PaintRing(surface.graphics(), size.cx, size.cy, scale, view);
+    else if (id == kHijriWidgetId)
+        PaintHijri(surface.graphics(), size.cx, size.cy, scale, view);
+    else
+        PaintWallText(surface.graphics(), size.cx, size.cy, scale, view);
+    surface.Flush();
+    if (!view.layered && !view.glassActive) {
+        BitBlt(sheet.dc(), x, y, size.cx, size.cy, surface.dc(), 0, 0, SRCCOPY);
+        return;
+    }
+    Gdiplus::Bitmap image(size.cx, size.cy, size.cx * 4, PixelFormat32bppPARGB,
+                          reinterpret_cast<BYTE *>(const_cast<uint32_t *>(surface.pixels().data())));
+    Gdiplus::Graphics graphics(sheet.dc());
+    graphics.DrawImage(&image, x, y, size.cx, size.cy);
+}
+
+void WriteWidgets(const std::wstring &folder, bool dark, UINT dpi)
+{
+    const DisplayMap data = WidgetData(dark);
+    const WidgetStyleRow rows[] = {{L"sky", WidgetStyle::Sky, false},
+                                   {L"glass", WidgetStyle::Glass, false},
+                                   {L"glass, backdrop", WidgetStyle::Glass, true},
+                                   {L"solid", WidgetStyle::Solid, false}};
+    const std::string_view styled[] = {kNextPrayerWidgetId, kRingWidgetId, kHijriWidgetId, kPillWidgetId};
+    const int gap = FlyoutPx(24, dpi);
+    const int labelWidth = FlyoutPx(150, dpi);
+    const int rowHeight = FlyoutPx(176, dpi) + gap;
+    const int wallRowHeight = FlyoutPx(200, dpi) + gap;
+    int sheetWidth = labelWidth;
+    for (const std::string_view id : styled)
+        sheetWidth += WidgetPixelSize(*WidgetConfigFor(id), static_cast<int>(dpi)).cx + gap;
+    const int sheetHeight = gap + 4 * rowHeight + 2 * wallRowHeight;
+    Canvas sheet(sheetWidth, sheetHeight);
+    PaintWallpaper(sheet.dc(), sheetWidth, sheetHeight);
+    const int labelHeight = FlyoutPx(13, dpi);
+
+    int y = gap;
+    for (const WidgetStyleRow &row : rows) {
+        Label(sheet.dc(), row.name, gap / 2, y, RGB(0xFF, 0xFF, 0xFF), labelHeight);
+        int x = labelWidth;
+        for (const std::string_view id : styled) {
+            const WidgetConfig config = *WidgetConfigFor(id);
+            WidgetView view{.data = data, .nowMs = kWidgetNow, .appsUseLightTheme = std::nullopt};
+            view.style = row.style;
+            view.layered = config.layered;
+            // Backdrops never reach layered widgets.
+            view.glassActive = row.backdrop && !config.layered;
+            DrawWidget(sheet, x, y, id, view, dpi);
+            x += WidgetPixelSize(config, static_cast<int>(dpi)).cx + gap;
+        }
+        y += rowHeight;
+    }
+    // The wall text has no style: light and dark text, and the backdrop
+    // that shows while Alt is held over it.
+    DisplayMap darkText = data;
+    darkText[L"wall_text_dark"] = L"1";
+    const struct {
+        const wchar_t *name;
+        const DisplayMap *map;
+        bool altDown;
+    } walls[] = {{L"wall text", &data, false}, {L"dark, Alt held", &darkText, true}};
+    for (const auto &wall : walls) {
+        Label(sheet.dc(), wall.name, gap / 2, y, RGB(0xFF, 0xFF, 0xFF), labelHeight);
+        WidgetView view{.data = *wall.map, .nowMs = kWidgetNow, .appsUseLightTheme = std::nullopt};
+        view.layered = true;
+        view.altDown = wall.altDown;
+        DrawWidget(sheet, labelWidth, y, kWallTextWidgetId, view, dpi);
+        const DisplayMap nothing;
+        WidgetView empty{.data = nothing, .nowMs = kWidgetNow, .appsUseLightTheme = std::nullopt};
+        empty.layered = true;
+        DrawWidget(sheet, labelWidth + FlyoutPx(480, dpi), y, kWallTextWidgetId, empty, dpi);
+        y += wallRowHeight;
+    }
+    const std::wstring name =
+        folder + L"\\widgets_" + (dark ? L"dark" : L"light") + L"_" + std::to_wstring(dpi) + L".png";
+    sheet.Save(name);
+    std::wprintf(L"%ls\n", name.c_str());
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t **argv)
@@ -318,5 +477,9 @@ int wmain(int argc, wchar_t **argv)
     themed[L"desktop_highlight_light"] = L"b0485c";
     themed[L"desktop_positive_light"] = L"2f7d6b";
     WriteFlyout(folder + L"\\flyout_themed_96.png", themed, now, 96);
+    for (const UINT dpi : {96u, 144u}) {
+        WriteWidgets(folder, false, dpi);
+        WriteWidgets(folder, true, dpi);
+    }
     return 0;
 }

@@ -42,6 +42,22 @@ public:
     }
     std::optional<RECT> NotifyIconRect(HWND, UINT) override { return iconRect; }
 
+    // The floating widgets' part of the desktop.
+    bool backdropSupported = false;
+    // Every frame extension, as the margin given.
+    std::vector<int> frameExtensions;
+    RECT workArea{-4000, -4000, 8000, 8000};
+    HWND foreground = nullptr;
+    HWND shell = nullptr;
+    bool altDown = false;
+
+    bool SystemBackdropSupported() override { return backdropSupported; }
+    void ExtendFrameIntoClientArea(HWND, int margin) override { frameExtensions.push_back(margin); }
+    RECT WorkAreaNear(POINT) override { return workArea; }
+    HWND ForegroundWindow() override { return foreground; }
+    HWND ShellWindow() override { return shell; }
+    bool AltKeyDown() override { return altDown; }
+
     std::optional<DWORD> LastAttribute(DWORD attribute) const
     {
         for (auto it = attributes.rbegin(); it != attributes.rend(); ++it) {

@@ -163,3 +163,71 @@ TEST(PaintKit, WhenGdiplusCannotStartNothingIsDrawnAndTheLogSaysWhy)
     EXPECT_TRUE(EnsureGdiplus());
     EXPECT_NE(DrawTrayProgressIcon(16, 0.5f, 12, false), nullptr);
 }
+
+TEST(PaintKit, TrackingSpacesUserPerceivedCharactersAndKeepsJoiningRunsWhole)
+{
+    const auto units = [](std::wstring_view text) {
+        std::vector<std::wstring> out;
+        for (const std::wstring_view unit : TrackingUnits(text))
+            out.emplace_back(unit);
+        return out;
+    };
+    const struct {
+        const char *name;
+        std::wstring text;
+        std::vector<std::wstring> units;
+    } cases[] = {
+        {"plain letters", L"NEXT", {L"N", L"E", L"X", L"T"}},
+        {"a surrogate pair is one character", L"a\U0001F319b", {L"a", L"\U0001F319", L"b"}},
+        {"a letter with a combining mark is one character", L"e\u0301x", {L"e\u0301", L"x"}},
+        {"an Arabic word stays joined", L"\u0627\u0644\u062C\u0645\u0639\u0629 7",
+         {L"\u0627\u0644\u062C\u0645\u0639\u0629", L" ", L"7"}},
+        {"nothing", L"", {}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(units(c.text), c.units) << c.name;
+
+    EnsureGdiplus();
+    Gdiplus::Bitmap bitmap(64, 64, PixelFormat32bppARGB);
+    Gdiplus::Graphics graphics(&bitmap);
+    const wchar_t *face = L"Segoe UI";
+    const INT bold = Gdiplus::FontStyleBold;
+    float letters = 0;
+    for (const wchar_t *letter : {L"N", L"E", L"X", L"T"})
+        letters += MeasureTrackedText(graphics, letter, face, 9.5f, bold, 0);
+    EXPECT_NEAR(MeasureTrackedText(graphics, L"NEXT", face, 9.5f, bold, 1.6f), letters + 4.8f, 0.01)
+        << "four widths and three trackings";
+    const std::wstring arabic = L"\u0627\u0644\u062C\u0645\u0639\u0629";
+    EXPECT_FLOAT_EQ(MeasureTrackedText(graphics, arabic, face, 17, 0, 3), MeasureTrackedText(graphics, arabic, face, 17, 0, 0))
+        << "an Arabic word measures as its untracked run";
+}
+
+TEST(PaintKit, MoonPhaseAndHaloGeometry)
+{
+    const struct {
+        double illumination;
+        float halfWidth;
+        bool lit;
+    } phases[] = {{0.0, 10, false}, {0.25, 5, false}, {0.5, 0, false}, {0.75, 5, true}, {1.0, 10, true},
+                  {1.7, 10, true}, {0.502, 0, false}};
+    for (const auto &phase : phases) {
+        const MoonTerminator terminator = MoonPhaseTerminator(10, phase.illumination);
+        EXPECT_NEAR(terminator.halfWidth, phase.halfWidth, 1e-4) << phase.illumination;
+        EXPECT_EQ(terminator.lit, phase.lit) << phase.illumination;
+    }
+    // Heavier below; never thinner than a pixel.
+    const auto offsets = HaloOffsets(0.5f);
+    EXPECT_FLOAT_EQ(offsets[0].X, -1);
+    EXPECT_FLOAT_EQ(offsets[6].Y, 2);
+    EXPECT_FLOAT_EQ(HaloOffsets(2).back().Y, 4);
+}
+
+TEST(PaintKit, TheLongDateIsInEnglishWhateverTheUsersLocale)
+{
+    SYSTEMTIME friday{};
+    friday.wYear = 2025;
+    friday.wMonth = 3;
+    friday.wDay = 7;
+    friday.wDayOfWeek = 5;
+    EXPECT_EQ(FormatLongDate(friday), L"Friday \u00B7 7 March 2025");
+}

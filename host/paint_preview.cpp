@@ -438,11 +438,13 @@ void WriteWidgets(const std::wstring &folder, bool dark, UINT dpi)
         WidgetView view{.data = *wall.map, .nowMs = kWidgetNow, .appsUseLightTheme = std::nullopt};
         view.layered = true;
         view.altDown = wall.altDown;
-        DrawWidget(sheet, labelWidth, y, kWallTextWidgetId, view, dpi);
         const DisplayMap nothing;
         WidgetView empty{.data = nothing, .nowMs = kWidgetNow, .appsUseLightTheme = std::nullopt};
         empty.layered = true;
-        DrawWidget(sheet, labelWidth + FlyoutPx(480, dpi), y, kWallTextWidgetId, empty, dpi);
+        // Dark text is for light wallpapers: it goes over the light hill.
+        const int right = labelWidth + FlyoutPx(480, dpi);
+        DrawWidget(sheet, wall.altDown ? right : labelWidth, y, kWallTextWidgetId, view, dpi);
+        DrawWidget(sheet, wall.altDown ? labelWidth : right, y, kWallTextWidgetId, empty, dpi);
         y += wallRowHeight;
     }
     const std::wstring name =

@@ -1,15 +1,10 @@
-// Budgets: a cached day read ≤ 20 µs; a city resolved while the parsed city
-// list is kept ≤ 5 ms; the first resolve, which parses the whole list off
-// the UI thread, ≤ 1.5 s on one core (run under `taskset -c 0`).
+// Budget: a cached day read ≤ 20 µs. (The city list's budgets are measured
+// in city_list_bench.)
 
-#include "asset_bundle/asset_bundle.h"
 #include "data/repositories/prayer_times_repository.h"
-#include "data/services/desktop_coordinate_resolver.h"
 #include "preferences/preferences.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -73,69 +68,5 @@ void BM_CachedDayRead(benchmark::State &state)
     Preferences::setShared(nullptr);
 }
 BENCHMARK(BM_CachedDayRead)->Arg(0)->Arg(1)->ArgName("offsets")->Unit(benchmark::kMicrosecond);
-
-// A fresh folder naming the built asset folder, so that the resolver takes
-// it for a new list and parses it again.
-class AssetAlias {
-public:
-    AssetAlias()
-    {
-        QFile::link(QDir(AssetBundle::defaultRoot()).filePath("assets"), m_folder.filePath("assets"));
-    }
-    QString root() const { return m_folder.path(); }
-
-private:
-    QTemporaryDir m_folder;
-};
-
-// Wall time: the parse and the scan run on a worker thread.
-void BM_FirstResolve(benchmark::State &state)
-{
-    ensureApplication();
-    for (auto _ : state) {
-        state.PauseTiming();
-        AssetAlias alias;
-        AssetBundle assets(alias.root());
-        DesktopCoordinateResolver resolver(&assets);
-        state.ResumeTiming();
-        auto found = QCoro::waitFor(resolver.coordinatesFor("Colombo", "Sri Lanka"));
-        if (!found)
-            state.SkipWithError("the city list is missing: build the app_assets target");
-        benchmark::DoNotOptimize(found);
-    }
-}
-BENCHMARK(BM_FirstResolve)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
-
-void BM_SecondResolve(benchmark::State &state)
-{
-    ensureApplication();
-    AssetBundle assets(AssetBundle::defaultRoot());
-    DesktopCoordinateResolver resolver(&assets);
-    if (!QCoro::waitFor(resolver.coordinatesFor("Colombo", "Sri Lanka")))
-        state.SkipWithError("the city list is missing: build the app_assets target");
-    const std::pair<const char *, const char *> cities[] = {
-        {"Kandy", "Sri Lanka"}, {"Springfield", "United States"}, {"Sao Paulo", "Brazil"}, {"Greater London", "United Kingdom"}};
-    size_t next = 0;
-    for (auto _ : state) {
-        const auto &[city, country] = cities[next++ % std::size(cities)];
-        auto found = QCoro::waitFor(resolver.coordinatesFor(city, country));
-        benchmark::DoNotOptimize(found);
-    }
-}
-BENCHMARK(BM_SecondResolve)->UseRealTime()->Unit(benchmark::kMillisecond);
-
-// The position side of the resolver: every city of the world is measured.
-void BM_SecondPositionResolve(benchmark::State &state)
-{
-    ensureApplication();
-    AssetBundle assets(AssetBundle::defaultRoot());
-    DesktopCoordinateResolver resolver(&assets);
-    QCoro::waitFor(resolver.resolve(6.0535, 80.221));
-    for (auto _ : state) {
-        auto place = QCoro::waitFor(resolver.resolve(48.8566, 2.3522));
-        benchmark::DoNotOptimize(place);
-    }
-}
-BENCHMARK(BM_SecondPositionResolve)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -2,37 +2,16 @@
 
 #include <QCoroFuture>
 #include <QHash>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QLocale>
 #include <QtConcurrent>
 
 #include <cmath>
 #include <numbers>
-#include <vector>
+#include <string>
 
 #include "asset_bundle/asset_bundle.h"
-
-struct GeoCity {
-    QString name;
-    QString normalizedName;
-    QString countryCode;
-    double latitude;
-    double longitude;
-};
-
-struct GeoCountry {
-    QString name;
-    QString normalizedName;
-    QString isoCode;
-};
-
-struct GeoTables {
-    std::vector<GeoCity> cities;                 // in list order; only those whose coordinates parse
-    QHash<QString, std::vector<int>> byCountry;  // country code → indexes into cities, in list order
-    std::vector<GeoCountry> countries;
-};
+#include "data/services/geo/geo_tables.h"
+#include "data/services/geo/shared_geo_tables.h"
 
 namespace {
 
@@ -61,42 +40,6 @@ constexpr District kSriLankaDistricts[] = {
     {"Matara District", 5.9549, 80.555},        {"Hambantota District", 6.1241, 81.1185},
 };
 
-std::optional<double> parseNumber(const QJsonValue &value)
-{
-    bool ok = false;
-    const double number = value.isString() ? value.toString().toDouble(&ok) : (value.isDouble() ? (ok = true, value.toDouble()) : 0);
-    if (!ok || !std::isfinite(number))
-        return std::nullopt;
-    return number;
-}
-
-// Runs on a worker: plain bytes in, plain values out.
-std::shared_ptr<const GeoTables> parseTables(const QByteArray &citiesJson, const QByteArray &countriesJson)
-{
-    auto tables = std::make_shared<GeoTables>();
-    const QJsonArray cities = QJsonDocument::fromJson(citiesJson).array();
-    tables->cities.reserve(size_t(cities.size()));
-    for (const QJsonValue &entry : cities) {
-        const QJsonObject city = entry.toObject();
-        const auto latitude = parseNumber(city.value(QLatin1String("latitude")));
-        const auto longitude = parseNumber(city.value(QLatin1String("longitude")));
-        if (!latitude || !longitude)
-            continue;
-        const QString name = city.value(QLatin1String("name")).toString();
-        const QString code = city.value(QLatin1String("countryCode")).toString();
-        tables->byCountry[code].push_back(int(tables->cities.size()));
-        tables->cities.push_back(
-            GeoCity{name, DesktopCoordinateResolver::_normalize(name), code, *latitude, *longitude});
-    }
-    for (const QJsonValue &entry : QJsonDocument::fromJson(countriesJson).array()) {
-        const QJsonObject country = entry.toObject();
-        const QString name = country.value(QLatin1String("name")).toString();
-        tables->countries.push_back(
-            GeoCountry{name, DesktopCoordinateResolver::_normalize(name), country.value(QLatin1String("isoCode")).toString()});
-    }
-    return tables;
-}
-
 // The country facility's own table: territory names as Qt knows them.
 QString territoryCodeByName(const QString &country)
 {
@@ -113,10 +56,13 @@ QString territoryCodeByName(const QString &country)
     return codes.value(country);
 }
 
-std::optional<Coordinates> findCity(const GeoTables &tables, const QString &city, const QString &country, QString code)
+std::optional<Coordinates> findCity(const GeoTables &tables, const QString &city, const QString &country,
+                                    const QString &territoryCode)
 {
-    if (code.isEmpty()) {
-        const QString wanted = DesktopCoordinateResolver::_normalize(country);
+    // Normalised names hold only a–z and 0–9, so they compare as bytes.
+    std::string code = territoryCode.toStdString();
+    if (code.empty()) {
+        const std::string wanted = DesktopCoordinateResolver::_normalize(country).toStdString();
         for (const GeoCountry &entry : tables.countries) {
             if (entry.normalizedName == wanted) {
                 code = entry.isoCode;
@@ -124,19 +70,23 @@ std::optional<Coordinates> findCity(const GeoTables &tables, const QString &city
             }
         }
     }
-    const QString wanted = DesktopCoordinateResolver::_normalize(city);
-    if (code.isEmpty() || wanted.isEmpty())
+    const std::string wanted = DesktopCoordinateResolver::_normalize(city).toStdString();
+    if (code.empty() || wanted.empty())
         return std::nullopt;
     const GeoCity *best = nullptr;
-    for (int index : tables.byCountry.value(code)) {
-        const GeoCity &entry = tables.cities[size_t(index)];
-        if (entry.normalizedName == wanted)
+    size_t bestSize = 0;
+    for (const uint32_t index : tables.citiesOf(code)) {
+        const GeoCity &entry = tables.cities[index];
+        const std::string_view name = tables.normalizedName(entry);
+        if (name == wanted)
             return Coordinates{entry.latitude, entry.longitude};
-        if (entry.normalizedName.isEmpty())
+        if (name.empty())
             continue;
-        const bool related = entry.normalizedName.contains(wanted) || wanted.contains(entry.normalizedName);
-        if (related && (!best || entry.normalizedName.size() < best->normalizedName.size()))
+        const bool related = name.find(wanted) != std::string_view::npos || wanted.find(name) != std::string::npos;
+        if (related && (!best || name.size() < bestSize)) {
             best = &entry; // strictly shorter only: the earlier one wins a tie
+            bestSize = name.size();
+        }
     }
     if (!best)
         return std::nullopt;
@@ -154,14 +104,19 @@ std::optional<ResolvedDesktopPlace> nearestCity(const GeoTables &tables, double 
             nearestKm = km;
         }
     }
-    if (!nearest || nearest->countryCode.isEmpty())
+    if (!nearest)
+        return std::nullopt;
+    const std::string_view code = tables.countryCode(*nearest);
+    if (code.empty())
         return std::nullopt;
     for (const GeoCountry &country : tables.countries) {
-        if (country.isoCode != nearest->countryCode)
+        if (country.isoCode != code)
             continue;
-        if (nearest->name.isEmpty() || country.name.isEmpty())
+        const std::string_view name = tables.name(*nearest);
+        if (name.empty() || country.name.empty())
             return std::nullopt;
-        return ResolvedDesktopPlace{nearest->name, country.name, country.isoCode};
+        return ResolvedDesktopPlace{QString::fromUtf8(name.data(), qsizetype(name.size())),
+                                    QString::fromStdString(country.name), QString::fromStdString(country.isoCode)};
     }
     return std::nullopt;
 }
@@ -210,29 +165,16 @@ double DesktopCoordinateResolver::_distanceKm(double latitude1, double longitude
 
 QCoro::Task<std::shared_ptr<const GeoTables>> DesktopCoordinateResolver::tables()
 {
-    // One parsed copy for the whole process, whichever resolver asked first.
-    static std::shared_ptr<const GeoTables> cached;
-    static QString cachedRoot;
-    const QString root = m_assets ? m_assets->root() : QString();
-    if (cached && cachedRoot == root) {
-        // A copy: QCoro 0.8's co_return moves from a non-const lvalue, which
-        // would empty the cache for the next lookup.
-        const std::shared_ptr<const GeoTables> kept = cached;
-        co_return kept;
-    }
     if (!m_assets)
         throw std::runtime_error("no asset bundle");
-    const auto cities = m_assets->loadBytes(QString::fromLatin1(kCitiesAsset));
-    const auto countries = m_assets->loadBytes(QString::fromLatin1(kCountriesAsset));
-    if (!cities || !countries)
+    // The files are read by path on the worker, past the bundle's cache: the
+    // bytes are needed once, and a cached copy would stay for good.
+    const QString cities = m_assets->filePath(QString::fromLatin1(kCitiesAsset));
+    const QString countries = m_assets->filePath(QString::fromLatin1(kCountriesAsset));
+    if (cities.isEmpty() || countries.isEmpty())
         throw std::runtime_error("the city and country lists are missing from the assets");
-    // The future lives in a named local: GCC 12 mishandles non-trivial
-    // temporaries inside a co_await expression.
-    QFuture<std::shared_ptr<const GeoTables>> parsing = QtConcurrent::run(parseTables, *cities, *countries);
-    std::shared_ptr<const GeoTables> parsed = co_await parsing;
-    cached = parsed;
-    cachedRoot = root;
-    co_return parsed;
+    const std::shared_ptr<const GeoTables> found = co_await SharedGeoTables::process().tables(cities, countries);
+    co_return found;
 }
 
 QCoro::Task<std::optional<Coordinates>> DesktopCoordinateResolver::coordinatesFor(QString city, QString country)

@@ -45,8 +45,9 @@ public:
     static double _distanceKm(double latitude1, double longitude1, double latitude2, double longitude2);
 
 private:
-    // The two lists, parsed on a worker at the first use and then kept: the
-    // city list is large and every later lookup only scans the parsed form.
+    // The two lists, parsed on a worker at the first use and then kept in a
+    // compact form shared by every resolver: the city list is large, and
+    // every later lookup only scans the parsed form.
     QCoro::Task<std::shared_ptr<const GeoTables>> tables();
 
     AssetBundle *m_assets;

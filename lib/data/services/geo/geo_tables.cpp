@@ -1,0 +1,363 @@
+#include "data/services/geo/geo_tables.h"
+
+#include <QFile>
+
+#include <simdjson.h>
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <optional>
+
+#include "data/services/desktop_coordinate_resolver.h"
+#include "data/services/geo/json_array_blocks.h"
+
+namespace ondemand = simdjson::ondemand;
+
+std::span<const uint32_t> GeoTables::citiesOf(const std::string &code) const
+{
+    const auto found = codeIndexes.find(code);
+    if (found == codeIndexes.end())
+        return {};
+    const uint32_t start = codeStarts[found->second];
+    return {codeCities.data() + start, codeStarts[found->second + 1] - start};
+}
+
+namespace {
+
+// Which list a message is about.
+struct ListName {
+    const char *text;
+};
+constexpr ListName kCityList{"city list"};
+constexpr ListName kCountryList{"country list"};
+
+[[noreturn]] void failJson(ListName list, simdjson::error_code error)
+{
+    throw GeoListError(std::string("The ") + list.text + " is not valid JSON: " + simdjson::error_message(error));
+}
+
+// The value of a step that must succeed, or a GeoListError naming the list.
+template <typename T>
+T take(simdjson::simdjson_result<T> &&result, ListName list)
+{
+    T value;
+    if (const simdjson::error_code error = std::move(result).get(value))
+        failJson(list, error);
+    return value;
+}
+
+void openList(QFile &file, ListName list, qint64 maxBytes)
+{
+    if (!file.open(QIODevice::ReadOnly))
+        throw GeoListError(std::string("The ") + list.text + " cannot be read: " + file.errorString().toStdString());
+    if (file.size() > maxBytes)
+        throw GeoListError(std::string("The ") + list.text + " is larger than " + std::to_string(maxBytes) + " bytes");
+}
+
+simdjson::padded_string readWhole(QFile &file, ListName list)
+{
+    const qint64 size = file.size();
+    simdjson::padded_string bytes{static_cast<size_t>(size)};
+    if (size > 0 && bytes.data() == nullptr)
+        throw GeoListError(std::string("No memory to read the ") + list.text);
+    if (!file.seek(0) || file.read(bytes.data(), size) != size)
+        throw GeoListError(std::string("The ") + list.text + " cannot be read: " + file.errorString().toStdString());
+    return bytes;
+}
+
+// A string value as written between its quotes, when it holds no escape:
+// it then needs no copy (the reader has checked the whole text is valid
+// UTF-8 without raw control characters).
+std::optional<std::string_view> plainString(ondemand::value &value)
+{
+    std::string_view token = value.raw_json_token();
+    while (!token.empty() && (token.back() == ' ' || token.back() == '\n' || token.back() == '\r' || token.back() == '\t'))
+        token.remove_suffix(1);
+    if (token.size() < 2 || token.front() != '"' || token.back() != '"')
+        return std::nullopt;
+    token = token.substr(1, token.size() - 2);
+    if (token.find('\\') != std::string_view::npos)
+        return std::nullopt;
+    return token;
+}
+
+bool isString(ondemand::value &value, ListName list)
+{
+    return take(value.type(), list) == ondemand::json_type::string;
+}
+
+// A field's text, or empty when it is not a string (as a missing name reads).
+std::string_view textOf(ondemand::value value, ListName list)
+{
+    if (!isString(value, list))
+        return {};
+    if (const std::optional<std::string_view> plain = plainString(value))
+        return *plain;
+    return take(value.get_string(), list);
+}
+
+// A coordinate written as decimal text (the list's form) or as a number.
+std::optional<double> coordinateOf(ondemand::value value, ListName list)
+{
+    double number = 0;
+    if (isString(value, list)) {
+        const std::optional<std::string_view> plain = plainString(value);
+        const std::string_view text = plain ? *plain : take(value.get_string(), list);
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+        if (error != std::errc() || end != text.data() + text.size()) {
+            // The rarer forms (surrounding spaces, a leading plus sign) are
+            // read as Qt reads numbers, so they mean what they always meant.
+            bool ok = false;
+            number = QString::fromUtf8(text.data(), qsizetype(text.size())).toDouble(&ok);
+            if (!ok)
+                return std::nullopt;
+        }
+    } else if (take(value.type(), list) == ondemand::json_type::number) {
+        // A number too large for a double is left unconsumed on error, and
+        // the entry is skipped like any coordinate that does not parse.
+        if (value.get_double().get(number))
+            return std::nullopt;
+    } else {
+        return std::nullopt;
+    }
+    if (!std::isfinite(number))
+        return std::nullopt;
+    return number;
+}
+
+// What each code point below U+0180 normalises to (ASCII, Latin-1 and Latin
+// Extended-A, which hold nearly every listed name), taken from the
+// resolver's own rule so that the two always agree. Those letters lower-case
+// one by one, so a name folds letter by letter.
+using Fold = std::array<char, 3>; // at most two letters, then NUL
+constexpr char32_t kFoldedBelow = 0x180;
+
+const std::array<Fold, kFoldedBelow> &latinFolds()
+{
+    static const std::array<Fold, kFoldedBelow> folds = [] {
+        std::array<Fold, kFoldedBelow> table{};
+        for (char32_t letter = 1; letter < kFoldedBelow; ++letter) {
+            const QByteArray folded =
+                DesktopCoordinateResolver::_normalize(QString(QChar(char16_t(letter)))).toLatin1().left(2);
+            std::copy(folded.begin(), folded.end(), table[letter].begin());
+        }
+        return table;
+    }();
+    return folds;
+}
+
+// The resolver's normalised form of a UTF-8 name: letters below U+0180
+// through the table, a name with any other letter through the rule itself.
+void appendNormalized(std::string &out, std::string_view name)
+{
+    const std::array<Fold, kFoldedBelow> &folds = latinFolds();
+    const size_t start = out.size();
+    for (size_t i = 0; i < name.size();) {
+        const auto lead = static_cast<unsigned char>(name[i]);
+        char32_t letter = kFoldedBelow;
+        if (lead < 0x80) {
+            letter = lead;
+            i += 1;
+        } else if (lead >= 0xC2 && lead <= 0xC5 && i + 1 < name.size()
+                   && (static_cast<unsigned char>(name[i + 1]) & 0xC0) == 0x80) {
+            letter = char32_t(lead & 0x1F) << 6 | char32_t(static_cast<unsigned char>(name[i + 1]) & 0x3F);
+            i += 2;
+        }
+        if (letter >= kFoldedBelow) {
+            out.resize(start);
+            out += DesktopCoordinateResolver::_normalize(QString::fromUtf8(name.data(), qsizetype(name.size())))
+                       .toStdString();
+            return;
+        }
+        for (const char *c = folds[letter].data(); *c; ++c)
+            out += *c;
+    }
+}
+
+std::string normalized(std::string_view name)
+{
+    std::string out;
+    appendNormalized(out, name);
+    return out;
+}
+
+uint32_t internCode(GeoTables &tables, std::string_view code)
+{
+    // The list runs country by country.
+    if (!tables.cities.empty() && tables.codes[tables.cities.back().code] == code)
+        return tables.cities.back().code;
+    const auto [entry, added] = tables.codeIndexes.try_emplace(std::string(code), uint32_t(tables.codes.size()));
+    if (added)
+        tables.codes.emplace_back(code);
+    return entry->second;
+}
+
+void addCity(GeoTables &tables, uint32_t code, std::string_view name, double latitude, double longitude)
+{
+    const size_t offset = tables.text.size();
+    tables.text += name;
+    appendNormalized(tables.text, name);
+    // Offsets are 32-bit to keep rows small; the file size cap keeps the
+    // buffer far below that.
+    if (tables.text.size() > std::numeric_limits<uint32_t>::max())
+        throw GeoListError("The city list's names are too long");
+    tables.cities.push_back(GeoCity{latitude, longitude, uint32_t(offset), uint32_t(name.size()),
+                                    uint32_t(tables.text.size() - offset - name.size()), code});
+}
+
+// The cities of each code in list order, found with one counting pass
+// instead of a growing list per code.
+void groupByCode(GeoTables &tables)
+{
+    tables.codeStarts.assign(tables.codes.size() + 1, 0);
+    for (const GeoCity &city : tables.cities)
+        ++tables.codeStarts[city.code + 1];
+    for (size_t code = 1; code < tables.codeStarts.size(); ++code)
+        tables.codeStarts[code] += tables.codeStarts[code - 1];
+    std::vector<uint32_t> next(tables.codeStarts.begin(), tables.codeStarts.end() - 1);
+    tables.codeCities.resize(tables.cities.size());
+    for (size_t index = 0; index < tables.cities.size(); ++index)
+        tables.codeCities[next[tables.cities[index].code]++] = uint32_t(index);
+}
+
+ondemand::array entriesOf(ondemand::document &document, ListName list)
+{
+    if (take(document.type(), list) != ondemand::json_type::array)
+        throw GeoListError(std::string("The ") + list.text + " is not a JSON array");
+    return take(document.get_array(), list);
+}
+
+// The reader stops at the end of the list; anything after it is an error.
+void requireEnd(ondemand::document &document, ListName list)
+{
+    if (document.current_location().error() != simdjson::OUT_OF_BOUNDS)
+        throw GeoListError(std::string("The ") + list.text + " is not valid JSON: text follows the list");
+}
+
+// Keys are compared as written (the lists are machine-made, and an escaped
+// key is simply not one of ours). Fields are read in document order, so a
+// repeated key takes its last value, as Qt's JSON reader did before.
+void parseCityArray(ondemand::parser &parser, simdjson::padded_string_view json, GeoTables &tables)
+{
+    ondemand::document document = take(parser.iterate(json), kCityList);
+    ondemand::array entries = entriesOf(document, kCityList);
+    for (auto element : entries) {
+        ondemand::value entry = take(std::move(element), kCityList);
+        if (take(entry.type(), kCityList) != ondemand::json_type::object)
+            continue;
+        std::string_view name;
+        std::string_view code;
+        std::optional<double> latitude;
+        std::optional<double> longitude;
+        for (auto member : take(entry.get_object(), kCityList)) {
+            ondemand::field field = take(std::move(member), kCityList);
+            const ondemand::raw_json_string key = field.key();
+            if (key.unsafe_is_equal("name"))
+                name = textOf(field.value(), kCityList);
+            else if (key.unsafe_is_equal("countryCode"))
+                code = textOf(field.value(), kCityList);
+            else if (key.unsafe_is_equal("latitude"))
+                latitude = coordinateOf(field.value(), kCityList);
+            else if (key.unsafe_is_equal("longitude"))
+                longitude = coordinateOf(field.value(), kCityList);
+        }
+        if (latitude && longitude)
+            addCity(tables, internCode(tables, code), name, *latitude, *longitude);
+    }
+    requireEnd(document, kCityList);
+}
+
+// The list a block at a time (see JsonArrayBlocks); false when the file is
+// laid out otherwise or a block does not parse, leaving the tables partly
+// filled.
+bool parseCityBlocks(QFile &file, GeoTables &tables)
+{
+    constexpr size_t kReadBytes = 256 * 1024;
+    JsonArrayBlocks blocks(file, kReadBytes);
+    ondemand::parser parser;
+    if (parser.allocate(blocks.capacity()))
+        return false;
+    for (;;) {
+        switch (blocks.next()) {
+        case JsonArrayBlocks::Step::End:
+            return true;
+        case JsonArrayBlocks::Step::NotPlain:
+        case JsonArrayBlocks::Step::ReadError:
+            return false;
+        case JsonArrayBlocks::Step::Block:
+            try {
+                parseCityArray(parser, blocks.block(), tables);
+            } catch (const GeoListError &) {
+                return false;
+            }
+            break;
+        }
+    }
+}
+
+void loadCities(const QString &path, qint64 maxBytes, GeoTables &tables)
+{
+    QFile file(path);
+    openList(file, kCityList, maxBytes);
+    // Room for the shipped list's density (about 93 bytes a city), so the
+    // tables are filled in place rather than copied as they grow.
+    tables.cities.reserve(size_t(file.size() / 80));
+    tables.text.reserve(size_t(file.size() / 4));
+    if (parseCityBlocks(file, tables))
+        return;
+    // Read whole, the list either parses after all (a "},{" inside a name,
+    // spaces between the elements) or fails with the reason.
+    tables.cities.clear();
+    tables.text.clear();
+    tables.codes.clear();
+    tables.codeIndexes.clear();
+    const simdjson::padded_string json = readWhole(file, kCityList);
+    ondemand::parser parser;
+    parseCityArray(parser, json, tables);
+}
+
+void loadCountries(const QString &path, qint64 maxBytes, GeoTables &tables)
+{
+    QFile file(path);
+    openList(file, kCountryList, maxBytes);
+    const simdjson::padded_string json = readWhole(file, kCountryList);
+    ondemand::parser parser;
+    ondemand::document document = take(parser.iterate(json), kCountryList);
+    ondemand::array entries = entriesOf(document, kCountryList);
+    for (auto element : entries) {
+        ondemand::value entry = take(std::move(element), kCountryList);
+        GeoCountry country;
+        if (take(entry.type(), kCountryList) == ondemand::json_type::object) {
+            for (auto member : take(entry.get_object(), kCountryList)) {
+                ondemand::field field = take(std::move(member), kCountryList);
+                const ondemand::raw_json_string key = field.key();
+                if (key.unsafe_is_equal("name"))
+                    country.name = textOf(field.value(), kCountryList);
+                else if (key.unsafe_is_equal("isoCode"))
+                    country.isoCode = textOf(field.value(), kCountryList);
+            }
+        }
+        country.normalizedName = normalized(country.name);
+        tables.countries.push_back(std::move(country));
+    }
+    requireEnd(document, kCountryList);
+}
+
+} // namespace
+
+std::shared_ptr<const GeoTables> loadGeoTables(const QString &citiesPath, const QString &countriesPath, qint64 maxBytes)
+{
+    auto tables = std::make_shared<GeoTables>();
+    loadCities(citiesPath, maxBytes, *tables);
+    loadCountries(countriesPath, maxBytes, *tables);
+    // A list much smaller than its bytes suggest gives back the unused room.
+    if (tables->cities.capacity() > tables->cities.size() + tables->cities.size() / 4)
+        tables->cities.shrink_to_fit();
+    if (tables->text.capacity() > tables->text.size() + tables->text.size() / 4)
+        tables->text.shrink_to_fit();
+    groupByCode(*tables);
+    return tables;
+}

@@ -1,6 +1,6 @@
 // Budgets: the first resolve, which reads and parses the whole world city
-// list on a worker, ≤ 50 ms; the memory that parse leaves in the process
-// ≤ 20 MB; a city resolved while the parsed list is kept ≤ 5 ms.
+// list on a worker, ≤ 50 ms; the memory it leaves in the process ≤ 20 MB;
+// a city resolved while the parsed list is kept ≤ 5 ms.
 
 #include "asset_bundle/asset_bundle.h"
 #include "data/services/desktop_coordinate_resolver.h"
@@ -79,13 +79,14 @@ private:
     QTemporaryDir m_folder;
 };
 
-// The memory the first parse leaves behind, as the application keeps it:
-// the parsed list stays for later lookups after the resolver that asked is
-// gone. Registered first, so that it measures the process's first parse
-// (later ones reuse what earlier ones freed). Two counters: the growth of the
-// heap in use (what the tables hold) and of the resident set (what the
-// system sees, including freed memory the allocator keeps).
-void BM_MemoryKeptAfterFirstResolve(benchmark::State &state)
+// The process's first lookup, as a user meets it: wall time of the read, the
+// parse and the scan on a worker, and the memory it leaves behind once the
+// resolver that asked is gone (the parsed list stays for later lookups).
+// Registered first, so that nothing before it has parsed the list or left
+// freed memory for it to reuse. Two memory counters: the growth of the heap
+// in use (what the tables hold) and of the resident set (what the system
+// sees, including freed memory the allocator keeps).
+void BM_FirstResolve(benchmark::State &state)
 {
     ensureApplication();
     // The worker pool's thread exists before the first measure.
@@ -97,15 +98,18 @@ void BM_MemoryKeptAfterFirstResolve(benchmark::State &state)
             DesktopCoordinateResolver resolver(&assets);
             benchmark::DoNotOptimize(coordinatesOf(resolver, "Colombo", "Sri Lanka", state));
         }
+        state.PauseTiming();
         const MemoryUse after = memoryNow();
         state.counters["heap_kept_MB"] = (after.heapBytes - before.heapBytes) / 1e6;
         state.counters["resident_kept_MB"] = (after.residentBytes - before.residentBytes) / 1e6;
+        state.ResumeTiming();
     }
 }
-BENCHMARK(BM_MemoryKeptAfterFirstResolve)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstResolve)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-// Wall time: the read, the parse and the scan run on a worker thread.
-void BM_FirstResolve(benchmark::State &state)
+// The list parsed again under a new folder name, for a steadier figure than
+// the single first lookup (the allocator reuses what the last parse freed).
+void BM_ParseAgain(benchmark::State &state)
 {
     ensureApplication();
     for (auto _ : state) {
@@ -117,7 +121,7 @@ void BM_FirstResolve(benchmark::State &state)
         benchmark::DoNotOptimize(coordinatesOf(resolver, "Colombo", "Sri Lanka", state));
     }
 }
-BENCHMARK(BM_FirstResolve)->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseAgain)->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_SecondResolve(benchmark::State &state)
 {

@@ -73,34 +73,38 @@ std::optional<Coordinates> findCity(const GeoTables &tables, const QString &city
     const std::string wanted = DesktopCoordinateResolver::_normalize(city).toStdString();
     if (code.empty() || wanted.empty())
         return std::nullopt;
-    const GeoCity *best = nullptr;
+    // Names are normalised as they are scanned: one country's worth costs
+    // far less than keeping a second copy of every name.
+    std::string name;
+    std::optional<uint32_t> best;
     size_t bestSize = 0;
     for (const uint32_t index : tables.citiesOf(code)) {
-        const GeoCity &entry = tables.cities[index];
-        const std::string_view name = tables.normalizedName(entry);
+        name.clear();
+        appendNormalizedName(name, tables.name(index));
         if (name == wanted)
-            return Coordinates{entry.latitude, entry.longitude};
+            return Coordinates{tables.points[index].latitude, tables.points[index].longitude};
         if (name.empty())
             continue;
-        const bool related = name.find(wanted) != std::string_view::npos || wanted.find(name) != std::string::npos;
+        const bool related = name.find(wanted) != std::string::npos || wanted.find(name) != std::string::npos;
         if (related && (!best || name.size() < bestSize)) {
-            best = &entry; // strictly shorter only: the earlier one wins a tie
+            best = index; // strictly shorter only: the earlier one wins a tie
             bestSize = name.size();
         }
     }
     if (!best)
         return std::nullopt;
-    return Coordinates{best->latitude, best->longitude};
+    return Coordinates{tables.points[*best].latitude, tables.points[*best].longitude};
 }
 
 std::optional<ResolvedDesktopPlace> nearestCity(const GeoTables &tables, double latitude, double longitude)
 {
-    const GeoCity *nearest = nullptr;
+    std::optional<size_t> nearest;
     double nearestKm = 0;
-    for (const GeoCity &city : tables.cities) {
-        const double km = DesktopCoordinateResolver::_distanceKm(latitude, longitude, city.latitude, city.longitude);
+    for (size_t city = 0; city < tables.cityCount(); ++city) {
+        const GeoPoint &point = tables.points[city];
+        const double km = DesktopCoordinateResolver::_distanceKm(latitude, longitude, point.latitude, point.longitude);
         if (!nearest || km < nearestKm) {
-            nearest = &city;
+            nearest = city;
             nearestKm = km;
         }
     }

@@ -83,7 +83,7 @@ TEST(GeoTables, RefusesListsThatAreNotTheExpectedJson)
 
     // Deep but well-formed nesting is skipped without recursion: no city.
     ListFiles deep("[" + QByteArray(100000, '[') + QByteArray(100000, ']') + "]", kCountries);
-    EXPECT_TRUE(loadGeoTables(deep.cities(), deep.countries())->cities.empty());
+    EXPECT_EQ(loadGeoTables(deep.cities(), deep.countries())->cityCount(), 0u);
 
     ListFiles files(valid, kCountries);
     EXPECT_EQ(loadError(files), "");
@@ -111,29 +111,37 @@ TEST(GeoTables, ReadsEachEntryAsItsFieldsSay)
     const auto tables = loadGeoTables(files.cities(), files.countries());
     const struct {
         const char *name;
-        const char *normalized;
         const char *code;
         double latitude;
         double longitude;
     } rows[] = {
-        {"Plain", "plain", "BR", -8.05, -34.9},     {"Numbers", "numbers", "BR", -8.5, 12},
-        {"Spaced", "spaced", "BR", 1.25, 20},        {"Escaped ç\"", "escapedc", "BR", 1, 2},
-        {"Last", "last", "BR", 1, 2},                {"", "", "", 1, 2},
+        {"Plain", "BR", -8.05, -34.9}, {"Numbers", "BR", -8.5, 12}, {"Spaced", "BR", 1.25, 20},
+        {"Escaped ç\"", "BR", 1, 2},   {"Last", "BR", 1, 2},        {"", "", 1, 2},
     };
-    ASSERT_EQ(tables->cities.size(), std::size(rows));
+    ASSERT_EQ(tables->cityCount(), std::size(rows));
     for (size_t i = 0; i < std::size(rows); ++i) {
-        const GeoCity &city = tables->cities[i];
-        EXPECT_EQ(tables->name(city), rows[i].name) << i;
-        EXPECT_EQ(tables->normalizedName(city), rows[i].normalized) << i;
-        EXPECT_EQ(tables->countryCode(city), rows[i].code) << i;
-        EXPECT_EQ(city.latitude, rows[i].latitude) << i;
-        EXPECT_EQ(city.longitude, rows[i].longitude) << i;
+        EXPECT_EQ(tables->name(i), rows[i].name) << i;
+        EXPECT_EQ(tables->countryCode(i), rows[i].code) << i;
+        EXPECT_EQ(tables->points[i].latitude, rows[i].latitude) << i;
+        EXPECT_EQ(tables->points[i].longitude, rows[i].longitude) << i;
     }
     EXPECT_EQ(tables->citiesOf("BR").size(), 5u);
     ASSERT_EQ(tables->countries.size(), 3u);
     EXPECT_EQ(tables->countries[0].isoCode, "BR");
     EXPECT_EQ(tables->countries[1].name, "");
     EXPECT_EQ(tables->countries[2].isoCode, "");
+}
+
+TEST(GeoTables, NormalisesNamesAsTheResolverDoes)
+{
+    // Latin letters go through a table, others through the resolver's rule.
+    for (const char *name : {"São Paulo", "Sao-Paulo", "Şanlıurfa", "İstanbul", "Ağrı", "St. John's", "Zürich 2",
+                             "Łódź", "Ærøskøbing", "Đà Nẵng", "Москва", "ﬁnale", "Ǆemal", ""}) {
+        std::string normalized;
+        appendNormalizedName(normalized, name);
+        EXPECT_EQ(QString::fromStdString(normalized), DesktopCoordinateResolver::_normalize(QString::fromUtf8(name)))
+            << name;
+    }
 }
 
 TEST(SharedGeoTables, LookupsThatStartTogetherShareOneParse)

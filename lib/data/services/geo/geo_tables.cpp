@@ -51,7 +51,8 @@ T take(simdjson::simdjson_result<T> &&result, ListName list)
 
 void openList(QFile &file, ListName list, qint64 maxBytes)
 {
-    if (!file.open(QIODevice::ReadOnly))
+    // Read straight into the parse buffers: Qt's own buffer would copy every byte twice.
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         throw GeoListError(std::string("The ") + list.text + " cannot be read: " + file.errorString().toStdString());
     if (file.size() > maxBytes)
         throw GeoListError(std::string("The ") + list.text + " is larger than " + std::to_string(maxBytes) + " bytes");
@@ -149,9 +150,9 @@ const std::array<Fold, kFoldedBelow> &latinFolds()
     return folds;
 }
 
-// The resolver's normalised form of a UTF-8 name: letters below U+0180
-// through the table, a name with any other letter through the rule itself.
-void appendNormalized(std::string &out, std::string_view name)
+} // namespace
+
+void appendNormalizedName(std::string &out, std::string_view name)
 {
     const std::array<Fold, kFoldedBelow> &folds = latinFolds();
     const size_t start = out.size();
@@ -177,18 +178,20 @@ void appendNormalized(std::string &out, std::string_view name)
     }
 }
 
+namespace {
+
 std::string normalized(std::string_view name)
 {
     std::string out;
-    appendNormalized(out, name);
+    appendNormalizedName(out, name);
     return out;
 }
 
 uint32_t internCode(GeoTables &tables, std::string_view code)
 {
     // The list runs country by country.
-    if (!tables.cities.empty() && tables.codes[tables.cities.back().code] == code)
-        return tables.cities.back().code;
+    if (!tables.cityCodes.empty() && tables.codes[tables.cityCodes.back()] == code)
+        return tables.cityCodes.back();
     const auto [entry, added] = tables.codeIndexes.try_emplace(std::string(code), uint32_t(tables.codes.size()));
     if (added)
         tables.codes.emplace_back(code);
@@ -197,15 +200,14 @@ uint32_t internCode(GeoTables &tables, std::string_view code)
 
 void addCity(GeoTables &tables, uint32_t code, std::string_view name, double latitude, double longitude)
 {
-    const size_t offset = tables.text.size();
-    tables.text += name;
-    appendNormalized(tables.text, name);
-    // Offsets are 32-bit to keep rows small; the file size cap keeps the
-    // buffer far below that.
-    if (tables.text.size() > std::numeric_limits<uint32_t>::max())
+    tables.names += name;
+    // Offsets are 32-bit to keep cities small; the file size cap keeps the
+    // names far below that.
+    if (tables.names.size() > std::numeric_limits<uint32_t>::max())
         throw GeoListError("The city list's names are too long");
-    tables.cities.push_back(GeoCity{latitude, longitude, uint32_t(offset), uint32_t(name.size()),
-                                    uint32_t(tables.text.size() - offset - name.size()), code});
+    tables.points.push_back(GeoPoint{latitude, longitude});
+    tables.nameEnds.push_back(uint32_t(tables.names.size()));
+    tables.cityCodes.push_back(code);
 }
 
 // The cities of each code in list order, found with one counting pass
@@ -213,14 +215,14 @@ void addCity(GeoTables &tables, uint32_t code, std::string_view name, double lat
 void groupByCode(GeoTables &tables)
 {
     tables.codeStarts.assign(tables.codes.size() + 1, 0);
-    for (const GeoCity &city : tables.cities)
-        ++tables.codeStarts[city.code + 1];
+    for (const uint32_t code : tables.cityCodes)
+        ++tables.codeStarts[code + 1];
     for (size_t code = 1; code < tables.codeStarts.size(); ++code)
         tables.codeStarts[code] += tables.codeStarts[code - 1];
     std::vector<uint32_t> next(tables.codeStarts.begin(), tables.codeStarts.end() - 1);
-    tables.codeCities.resize(tables.cities.size());
-    for (size_t index = 0; index < tables.cities.size(); ++index)
-        tables.codeCities[next[tables.cities[index].code]++] = uint32_t(index);
+    tables.codeCities.resize(tables.cityCount());
+    for (size_t city = 0; city < tables.cityCount(); ++city)
+        tables.codeCities[next[tables.cityCodes[city]]++] = uint32_t(city);
 }
 
 ondemand::array entriesOf(ondemand::document &document, ListName list)
@@ -302,16 +304,22 @@ void loadCities(const QString &path, qint64 maxBytes, GeoTables &tables)
 {
     QFile file(path);
     openList(file, kCityList, maxBytes);
-    // Room for the shipped list's density (about 93 bytes a city), so the
-    // tables are filled in place rather than copied as they grow.
-    tables.cities.reserve(size_t(file.size() / 80));
-    tables.text.reserve(size_t(file.size() / 4));
+    // Room for the shipped list's density (about 93 bytes and a 10-byte
+    // name a city), so the tables are filled in place rather than copied as
+    // they grow.
+    const auto cities = size_t(file.size() / 80);
+    tables.points.reserve(cities);
+    tables.nameEnds.reserve(cities);
+    tables.cityCodes.reserve(cities);
+    tables.names.reserve(size_t(file.size() / 8));
     if (parseCityBlocks(file, tables))
         return;
     // Read whole, the list either parses after all (a "},{" inside a name,
     // spaces between the elements) or fails with the reason.
-    tables.cities.clear();
-    tables.text.clear();
+    tables.points.clear();
+    tables.nameEnds.clear();
+    tables.cityCodes.clear();
+    tables.names.clear();
     tables.codes.clear();
     tables.codeIndexes.clear();
     const simdjson::padded_string json = readWhole(file, kCityList);
@@ -354,10 +362,13 @@ std::shared_ptr<const GeoTables> loadGeoTables(const QString &citiesPath, const 
     loadCities(citiesPath, maxBytes, *tables);
     loadCountries(countriesPath, maxBytes, *tables);
     // A list much smaller than its bytes suggest gives back the unused room.
-    if (tables->cities.capacity() > tables->cities.size() + tables->cities.size() / 4)
-        tables->cities.shrink_to_fit();
-    if (tables->text.capacity() > tables->text.size() + tables->text.size() / 4)
-        tables->text.shrink_to_fit();
+    if (tables->points.capacity() > tables->points.size() + tables->points.size() / 4) {
+        tables->points.shrink_to_fit();
+        tables->nameEnds.shrink_to_fit();
+        tables->cityCodes.shrink_to_fit();
+    }
+    if (tables->names.capacity() > tables->names.size() + tables->names.size() / 4)
+        tables->names.shrink_to_fit();
     groupByCode(*tables);
     return tables;
 }

@@ -17,15 +17,9 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// One listed city whose coordinates parse. Its texts live in the tables'
-// shared text buffer, so a city costs one fixed-size row.
-struct GeoCity {
+struct GeoPoint {
     double latitude;
     double longitude;
-    uint32_t textOffset;     // the UTF-8 name, followed by its normalised form
-    uint32_t nameSize;
-    uint32_t normalizedSize;
-    uint32_t code;           // index into the tables' country codes
 };
 
 struct GeoCountry {
@@ -35,25 +29,34 @@ struct GeoCountry {
 };
 
 // The world city and country lists in the compact form that lookups scan.
-// The whole list stays in memory for the life of the process, so it holds
-// UTF-8 texts in one buffer instead of a string object per field.
+// The whole list stays in memory for the life of the process, so a city is a
+// few fixed-size values and its name part of one UTF-8 buffer, in list
+// order; only cities whose coordinates parse are kept.
 struct GeoTables {
-    std::vector<GeoCity> cities;      // in list order
+    std::vector<GeoPoint> points;
+    std::vector<uint32_t> nameEnds;  // a city's name ends here in names and starts where the previous one ends
+    std::vector<uint32_t> cityCodes; // index into codes
+    std::string names;
     std::vector<GeoCountry> countries; // in list order, every entry
-    std::string text;
+
     std::vector<std::string> codes;                        // distinct city country codes
     std::unordered_map<std::string, uint32_t> codeIndexes; // code → index into codes
-    std::vector<uint32_t> codeCities; // indexes into cities, grouped by code, in list order within a code
+    std::vector<uint32_t> codeCities; // cities grouped by code, in list order within a code
     std::vector<uint32_t> codeStarts; // per code, where its group starts in codeCities; one more at the end
 
-    std::string_view name(const GeoCity &city) const { return {text.data() + city.textOffset, city.nameSize}; }
-    std::string_view normalizedName(const GeoCity &city) const
+    size_t cityCount() const { return points.size(); }
+    std::string_view name(size_t city) const
     {
-        return {text.data() + city.textOffset + city.nameSize, city.normalizedSize};
+        const uint32_t start = city == 0 ? 0 : nameEnds[city - 1];
+        return {names.data() + start, nameEnds[city] - start};
     }
-    std::string_view countryCode(const GeoCity &city) const { return codes[city.code]; }
+    std::string_view countryCode(size_t city) const { return codes[cityCodes[city]]; }
     std::span<const uint32_t> citiesOf(const std::string &code) const;
 };
+
+// Appends the resolver's normalised form of a UTF-8 name (see
+// DesktopCoordinateResolver::_normalize), quickly for Latin letters.
+void appendNormalizedName(std::string &out, std::string_view name);
 
 // The largest list file read. The shipped city list is about 17 MB; the cap
 // bounds what a damaged or replaced file can make the parser allocate.

@@ -6,6 +6,8 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QSslConfiguration>
+#include <QTimer>
 
 #include <QCoroNetworkReply>
 
@@ -92,6 +94,15 @@ void HttpClient::checkPermitted(const QUrl &url) const
                         + text(url.host()) + ")");
 }
 
+void HttpClient::applyTrust(QNetworkRequest &request) const
+{
+    if (m_options.extraCaCertificates.isEmpty())
+        return;
+    QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
+    ssl.addCaCertificates(m_options.extraCaCertificates);
+    request.setSslConfiguration(ssl);
+}
+
 QNetworkAccessManager *HttpClient::manager()
 {
     if (!m_manager) {
@@ -117,6 +128,8 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
                                 m_options.followRedirects ? QNetworkRequest::NoLessSafeRedirectPolicy
                                                           : QNetworkRequest::ManualRedirectPolicy);
 
+    applyTrust(networkRequest);
+
     ReplyPtr reply(manager()->sendCustomRequest(networkRequest, request.method, request.body));
     const qint64 cap = request.maxResponseBytes;
     auto body = std::make_shared<QByteArray>();
@@ -135,11 +148,23 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
     };
     QObject::connect(raw, &QNetworkReply::metaDataChanged, raw, take);
     QObject::connect(raw, &QNetworkReply::readyRead, raw, take);
+    auto pastDeadline = std::make_shared<bool>(false);
+    if (request.deadline.count() > 0) {
+        auto *timer = new QTimer(raw);
+        timer->setSingleShot(true);
+        QObject::connect(timer, &QTimer::timeout, raw, [raw, pastDeadline]() {
+            *pastDeadline = true;
+            raw->abort();
+        });
+        timer->start(request.deadline);
+    }
 
     co_await raw;
+    if (*pastDeadline)
+        throw HttpError("the server did not answer in time");
     take();
     if (*tooLarge)
-        throw HttpError("the answer is larger than " + std::to_string(cap) + " bytes");
+        throw HttpSizeError("the answer is larger than " + std::to_string(cap) + " bytes");
     const QVariant status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid())
         throw HttpError(describeFailure(raw));
@@ -164,6 +189,7 @@ QCoro::Task<qint64> HttpClient::download(QUrl url, QString filePath, qint64 maxB
     networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                                 m_options.followRedirects ? QNetworkRequest::NoLessSafeRedirectPolicy
                                                           : QNetworkRequest::ManualRedirectPolicy);
+    applyTrust(networkRequest);
     ReplyPtr reply(manager()->get(networkRequest));
     QNetworkReply *raw = reply.get();
 

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QList>
 #include <QPointer>
+#include <QSslCertificate>
 #include <QString>
 #include <QUrl>
 
@@ -14,6 +15,7 @@
 #include <utility>
 
 class QNetworkAccessManager;
+class QNetworkRequest;
 
 // A request that got no usable answer: the address was refused by the
 // client's policy, the connection or TLS failed, the transfer stalled, the
@@ -21,6 +23,12 @@ class QNetworkAccessManager;
 class HttpError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+};
+
+// An answer larger than the request allowed; the transfer was abandoned.
+class HttpSizeError : public HttpError {
+public:
+    using HttpError::HttpError;
 };
 
 // A download that the server answered with a status other than 2xx.
@@ -41,6 +49,9 @@ struct HttpRequest {
     // The answer's body may not be larger; a larger one fails the request
     // (checked against Content-Length first, then while it streams in).
     qint64 maxResponseBytes = 16 * 1024 * 1024;
+    // The whole exchange must be over within this time (zero: no limit);
+    // unlike the stall timeout, a server trickling bytes cannot stretch it.
+    std::chrono::milliseconds deadline{0};
 };
 
 struct HttpResponse {
@@ -67,6 +78,8 @@ public:
         bool followRedirects = false;
         // A transfer that moves no bytes for this long is abandoned.
         std::chrono::milliseconds stallTimeout{30000};
+        // Certificate authorities trusted beside the system's (tests' own).
+        QList<QSslCertificate> extraCaCertificates;
     };
 
     HttpClient();
@@ -94,6 +107,7 @@ public:
 private:
     QNetworkAccessManager *manager();
     void checkPermitted(const QUrl &url) const;
+    void applyTrust(QNetworkRequest &request) const;
 
     Options m_options;
     QPointer<QNetworkAccessManager> m_manager;

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QUrl>
+
+// Opens an address outside the application, in the system's browser.
+class UrlLauncher {
+public:
+    virtual ~UrlLauncher() = default;
+    // Whether the system took the address.
+    virtual bool openExternal(const QUrl &url) = 0;
+};
+
+// The desktop's browser, through the platform's URL handlers.
+class DesktopUrlLauncher : public UrlLauncher {
+public:
+    bool openExternal(const QUrl &url) override;
+};

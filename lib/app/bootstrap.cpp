@@ -20,6 +20,7 @@
 #include "preferences/preferences.h"
 #include "providers/home_variant.h"
 #include "ui/core/app_fonts.h"
+#include "ui/features/desktop/views/kit/glyph_image_provider.h"
 #include "utils/debug_print.h"
 #include "utils/timer_driver.h"
 
@@ -212,6 +213,8 @@ void Bootstrap::runRoot()
         AppFonts::loadBundled(*m_options.assets);
     m_providers = std::make_unique<RootProviders>();
     RootProviders::setCurrent(m_providers.get());
+    if (m_options.assets)
+        registerDesktopImageProviders(m_engine, m_options.assets->root());
     m_engine.load(app::rootUrl(m_options.edition));
     const auto roots = m_engine.rootObjects();
     m_window = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(roots.constLast());

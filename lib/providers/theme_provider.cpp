@@ -61,6 +61,20 @@ AppThemeColors ThemeProvider::colorsFor(bool dark) const
     return dark ? theme.dark : theme.light;
 }
 
+DesktopPalette ThemeProvider::desktopPaletteFor(bool dark) const
+{
+    // The theme's own colours: the desktop roles are derived from them, not
+    // from the palette this provider hands the screens.
+    const AppTheme &theme = activeTheme();
+    return DesktopPalette::resolve(dark, dark ? theme.dark : theme.light, theme.id);
+}
+
+DesktopPalette ThemeProvider::resolve(bool dark, const QString &themeId)
+{
+    const AppTheme theme = AppThemes::getThemeById(themeId);
+    return DesktopPalette::resolve(dark, dark ? theme.dark : theme.light, theme.id);
+}
+
 QString ThemeProvider::fontScalePercentage() const
 {
     return QString::number(qRound(m_fontScale * 100)) + QLatin1Char('%');

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "ui/core/app_theme.h"
+#include "ui/core/desktop_palette.h"
 
 class Preferences;
 
@@ -26,6 +27,9 @@ class ThemeProvider : public QObject {
     Q_PROPERTY(AppThemeColors colors READ colors NOTIFY changed)
     Q_PROPERTY(double fontScale READ fontScale NOTIFY changed)
     Q_PROPERTY(QString fontScalePercentage READ fontScalePercentage NOTIFY changed)
+    // The desktop roles of the active theme (the preview first) in the
+    // effective brightness.
+    Q_PROPERTY(DesktopPalette desktopPalette READ desktopPalette NOTIFY changed)
 
 public:
     // Stored by index under "theme_mode", so the order is fixed.
@@ -56,6 +60,11 @@ public:
     virtual AppThemeColors colorsFor(bool dark) const;
     // "85%" for 0.85.
     QString fontScalePercentage() const;
+    DesktopPalette desktopPalette() const { return desktopPaletteFor(isDarkMode()); }
+    // The desktop roles of the active theme in the given brightness.
+    DesktopPalette desktopPaletteFor(bool dark) const;
+    // The desktop roles of any theme, for the tiles that show other themes.
+    Q_INVOKABLE static DesktopPalette resolve(bool dark, const QString &themeId);
 
     Q_INVOKABLE void setThemeMode(ThemeMode mode);
     void setColorTheme(const AppTheme &theme);

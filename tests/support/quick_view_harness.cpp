@@ -1,5 +1,7 @@
 #include "quick_view_harness.h"
 
+#include <QDir>
+#include <QtMath>
 #include <QQmlEngine>
 #include <QTest>
 
@@ -40,4 +42,36 @@ void QuickViewHarness::click(QQuickItem *item) const
 {
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
     QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, centre.toPoint());
+}
+
+void QuickViewHarness::hover(QQuickItem *item) const
+{
+    const QPoint at = item ? item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint()
+                           : QPoint(m_view->width() + 10, m_view->height() + 10);
+    QTest::mouseMove(m_view.get(), at);
+}
+
+QString QuickViewHarness::screenshotFolder() { return QStringLiteral(MIQVERA_SCREENSHOT_DIR); }
+
+QStringList QuickViewHarness::saveThemeShots(const QString &name, const std::function<void(bool dark)> &setDark)
+{
+    QStringList written;
+    QQuickItem *root = rootItem();
+    if (!root)
+        return written;
+    if (root->implicitWidth() > 0 && root->implicitHeight() > 0)
+        m_view->resize(QSize(qCeil(root->implicitWidth()), qCeil(root->implicitHeight())));
+    QDir().mkpath(screenshotFolder());
+    for (const bool dark : {false, true}) {
+        setDark(dark);
+        // Colour changes animate for a few hundred milliseconds; the shot
+        // shows where they settle.
+        QTest::qWait(400);
+        const QImage frame = m_view->grabWindow();
+        const QString file = QDir(screenshotFolder()).filePath(name + (dark ? "-dark.png" : "-light.png"));
+        if (frame.isNull() || !frame.save(file))
+            return {};
+        written << file;
+    }
+    return written;
 }

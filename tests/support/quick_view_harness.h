@@ -6,6 +6,7 @@
 #include <QUrl>
 #include <QVariantMap>
 
+#include <functional>
 #include <memory>
 
 // Loads one view (an Item) into a shown window so that a test can find its
@@ -28,6 +29,17 @@ public:
     QQuickItem *find(const QString &objectName) const;
     // A left click in the middle of the item.
     void click(QQuickItem *item) const;
+    // Moves the pointer onto the middle of the item, or off the window.
+    void hover(QQuickItem *item) const;
+
+    // Renders the view once in light and once in dark and writes
+    // <screenshots>/<name>-light.png and <name>-dark.png, the window sized to
+    // the root item's implicit size when it has one. setDark switches the
+    // brightness the view follows. Returns the files written (empty when a
+    // frame could not be grabbed or written).
+    QStringList saveThemeShots(const QString &name, const std::function<void(bool dark)> &setDark);
+    // The build's folder for screenshots a person looks at.
+    static QString screenshotFolder();
 
 private:
     std::unique_ptr<QQuickView> m_view;

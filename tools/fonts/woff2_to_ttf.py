@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Writes one TrueType font from the web-font subsets of one face.
 
-usage: woff2_to_ttf.py OUTPUT.ttf FAMILY STYLE SUBSET.woff2 [SUBSET.woff2 ...]
+usage: woff2_to_ttf.py [--tabular-figures] OUTPUT.ttf FAMILY STYLE SUBSET.woff2 [SUBSET.woff2 ...]
 
 The font packages split each face into subsets by script (latin, latin-ext,
 arabic, ...). The text engine picks a face by family, weight and style, so two
@@ -12,6 +12,12 @@ Some faces name their weight in the family ("Poppins Medium", style
 "Regular"), which would make each weight a family of its own; the file gets
 the typographic family and style names (FAMILY, STYLE) so that every weight
 belongs to one family.
+
+With --tabular-figures the characters that the face's "tnum" feature swaps
+(the digits, and the punctuation used between them) map straight to their
+tabular forms, and the face is renamed into FAMILY, a family of its own: the
+text engine cannot switch font features per style, and live clocks and
+countdowns drawn in proportional figures jitter on every tick.
 """
 
 import os
@@ -34,7 +40,56 @@ def name_typographic_family(font, family, style):
                           record.platformID, record.platEncID, record.langID)
 
 
+def tabular_substitutions(font):
+    """The glyph each glyph becomes under the tnum feature."""
+    if "GSUB" not in font:
+        return {}
+    table = font["GSUB"].table
+    swaps = {}
+    for record in table.FeatureList.FeatureRecord:
+        if record.FeatureTag != "tnum":
+            continue
+        for index in record.Feature.LookupListIndex:
+            lookup = table.LookupList.Lookup[index]
+            for subtable in lookup.SubTable:
+                # Single substitutions (type 1), possibly behind an extension (type 7).
+                if lookup.LookupType == 7:
+                    subtable = subtable.ExtSubTable
+                mapping = getattr(subtable, "mapping", None)
+                if mapping:
+                    swaps.update(mapping)
+    return swaps
+
+
+def use_tabular_figures(font):
+    swaps = tabular_substitutions(font)
+    if not swaps:
+        raise SystemExit("the face has no tabular figures to use")
+    for table in font["cmap"].tables:
+        if table.isUnicode():
+            for code, glyph in list(table.cmap.items()):
+                if glyph in swaps:
+                    table.cmap[code] = swaps[glyph]
+
+
+def rename_family(font, family):
+    """Puts the face into a family of its own name (legacy, full, PostScript and typographic names)."""
+    names = font["name"]
+    original = names.getDebugName(TYPOGRAPHIC_FAMILY) or names.getDebugName(1)
+    for record in list(names.names):
+        text = record.toUnicode()
+        if record.nameID in (1, 4, TYPOGRAPHIC_FAMILY) and text.startswith(original):
+            record.string = family + text[len(original):]
+        elif record.nameID == 6:
+            compact = original.replace(" ", "")
+            if text.startswith(compact):
+                record.string = family.replace(" ", "") + text[len(compact):]
+
+
 def main(argv):
+    tabular = len(argv) > 1 and argv[1] == "--tabular-figures"
+    if tabular:
+        argv = argv[:1] + argv[2:]
     if len(argv) < 5:
         sys.stderr.write(__doc__)
         return 2
@@ -49,6 +104,9 @@ def main(argv):
             font.save(unwrapped)
             plain.append(unwrapped)
         merged = TTFont(plain[0]) if len(plain) == 1 else Merger().merge(plain)
+        if tabular:
+            use_tabular_figures(merged)
+            rename_family(merged, family)
         name_typographic_family(merged, family, style)
         # Written beside the target and renamed, so an interrupted build never
         # leaves a truncated font that looks up to date.

@@ -17,8 +17,10 @@ const QStringList &AppFonts::files()
         QStringLiteral("assets/fonts/Poppins-SemiBold.ttf"),  QStringLiteral("assets/fonts/Poppins-Bold.ttf"),
         QStringLiteral("assets/fonts/ReemKufi-SemiBold.ttf"), QStringLiteral("assets/fonts/ReemKufi-Bold.ttf"),
         QStringLiteral("assets/fonts/Amiri-Regular.ttf"),     QStringLiteral("assets/fonts/InstrumentSerif-Regular.ttf"),
-        QStringLiteral("assets/fonts/Inter-Regular.ttf"),     QStringLiteral("assets/fonts/Inter-Medium.ttf"),
+        QStringLiteral("assets/fonts/Inter-Light.ttf"),       QStringLiteral("assets/fonts/Inter-Regular.ttf"),     QStringLiteral("assets/fonts/Inter-Medium.ttf"),
         QStringLiteral("assets/fonts/Inter-SemiBold.ttf"),    QStringLiteral("assets/fonts/Inter-Bold.ttf"),
+        QStringLiteral("assets/fonts/InterNumeral-Light.ttf"), QStringLiteral("assets/fonts/InterNumeral-Regular.ttf"),
+        QStringLiteral("assets/fonts/InterNumeral-Medium.ttf"), QStringLiteral("assets/fonts/InterNumeral-SemiBold.ttf"),
         QStringLiteral("assets/fonts/MaterialIcons-Regular.ttf"),
     };
     return paths;

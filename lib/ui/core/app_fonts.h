@@ -21,6 +21,7 @@ class AppFonts : public QObject {
     Q_PROPERTY(QString amiri READ amiri CONSTANT)
     Q_PROPERTY(QString instrumentSerif READ instrumentSerif CONSTANT)
     Q_PROPERTY(QString inter READ inter CONSTANT)
+    Q_PROPERTY(QString interNumeral READ interNumeral CONSTANT)
     Q_PROPERTY(QString icons READ icons CONSTANT)
 
 public:
@@ -29,6 +30,9 @@ public:
     static QString amiri() { return QStringLiteral("Amiri"); }
     static QString instrumentSerif() { return QStringLiteral("Instrument Serif"); }
     static QString inter() { return QStringLiteral("Inter"); }
+    // Inter whose figures are its tabular forms: the text engine cannot
+    // switch font features per style, so the build makes them the default.
+    static QString interNumeral() { return QStringLiteral("Inter Numeral"); }
     // The icon font whose code points (and ligature names) the icons use.
     static QString icons() { return QStringLiteral("Material Icons"); }
 

@@ -1,5 +1,26 @@
 #include "ui/core/app_text_style.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <cmath>
+
+namespace {
+
+// The dots per inch the text engine turns point sizes into pixels with: the
+// primary screen's logical DPI, rounded, as fonts are resolved for items.
+qreal textDpi()
+{
+    if (QCoreApplication::testAttribute(Qt::AA_Use96Dpi))
+        return 96;
+    const QScreen *screen = qobject_cast<QGuiApplication *>(QCoreApplication::instance())
+                                ? QGuiApplication::primaryScreen()
+                                : nullptr;
+    return screen ? std::round(screen->logicalDotsPerInchY()) : 96;
+}
+
+} // namespace
+
 AppTextStyle AppTextStyle::make(const QString &family, int weight, int size, qreal height,
                                 std::optional<qreal> letterSpacing)
 {
@@ -10,5 +31,18 @@ AppTextStyle AppTextStyle::make(const QString &family, int weight, int size, qre
     if (letterSpacing)
         style.font.setLetterSpacing(QFont::AbsoluteSpacing, *letterSpacing);
     style.height = height;
+    return style;
+}
+
+AppTextStyle AppTextStyle::make(const QString &family, int weight, qreal size, qreal height,
+                                std::optional<qreal> letterSpacing)
+{
+    if (size == std::round(size))
+        return make(family, weight, int(std::round(size)), height, letterSpacing);
+    AppTextStyle style = make(family, weight, 1, height, letterSpacing);
+    // A point size carries fractions through to the pixel size the text
+    // engine draws at.
+    style.font.setPointSizeF(size * 72.0 / textDpi());
+    style.fractionalSize = size;
     return style;
 }

@@ -92,6 +92,15 @@ AppThemeColors ThemeScope::colorsAt(QObject *context)
     return dark ? theme.dark : theme.light;
 }
 
+DesktopPalette ThemeScope::desktopPaletteAt(QObject *context)
+{
+    const bool dark = isDarkAt(context);
+    if (ThemeProvider *provider = rootProvider())
+        return provider->desktopPaletteFor(dark);
+    const AppTheme &theme = AppThemes::defaultTheme();
+    return DesktopPalette::resolve(dark, dark ? theme.dark : theme.light, theme.id);
+}
+
 void ThemeScope::notifyDescendants()
 {
     // Scopes below this one were resolved before this mode was set (QML

@@ -5,6 +5,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include "ui/core/app_theme_colors.h"
+#include "ui/core/desktop_palette.h"
 
 class ThemeProvider;
 
@@ -21,6 +22,8 @@ class ThemeScope : public QObject {
     Q_PROPERTY(Mode mode READ mode WRITE setMode NOTIFY modeChanged)
     Q_PROPERTY(bool dark READ isDark NOTIFY changed)
     Q_PROPERTY(AppThemeColors colors READ colors NOTIFY changed)
+    // The desktop roles in force here.
+    Q_PROPERTY(DesktopPalette desktopPalette READ desktopPalette NOTIFY changed)
 
 public:
     enum Mode { Inherit, Light, Dark };
@@ -34,11 +37,13 @@ public:
     void setMode(Mode mode);
     bool isDark() const;
     AppThemeColors colors() const;
+    DesktopPalette desktopPalette() const { return desktopPaletteAt(m_owner); }
 
     // For C++ callers (ThemeColors): the brightness and palette in force at
     // an object, read once, without following later changes.
     static bool isDarkAt(QObject *context);
     static AppThemeColors colorsAt(QObject *context);
+    static DesktopPalette desktopPaletteAt(QObject *context);
 
 signals:
     void modeChanged();

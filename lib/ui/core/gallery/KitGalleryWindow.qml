@@ -12,6 +12,10 @@ Window {
     title: "Miqvera kit gallery"
     color: "#101412"
 
+    // "kit" (the core kit in light and dark) or "desktop" (the desktop kit).
+    property string page: "kit"
+    property bool desktopDark: false
+
     KitGalleryModel { id: gallery }
     AppThemeListModel { id: themes }
 
@@ -34,6 +38,44 @@ Window {
                     text: "Miqvera kit"
                     style: AppTypography.headlineMedium
                     color: "#EEF2EC"
+                }
+                Row {
+                    x: 220
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 6
+                    Repeater {
+                        model: [{ id: "kit", label: "Kit" }, { id: "desktop", label: "Desktop" },
+                                { id: "light", label: "Light" }, { id: "dark", label: "Dark" }]
+                        Rectangle {
+                            required property var modelData
+                            readonly property bool isPage: modelData.id === "kit" || modelData.id === "desktop"
+                            readonly property bool selected: isPage ? window.page === modelData.id
+                                                                    : window.desktopDark === (modelData.id === "dark")
+                            objectName: "galleryTab_" + modelData.id
+                            visible: isPage || window.page === "desktop"
+                            width: tabLabel.implicitWidth + 24
+                            height: 28
+                            radius: 14
+                            color: selected ? "#EEF2EC" : "transparent"
+                            border.width: 1
+                            border.color: "#3A443F"
+                            AppText {
+                                id: tabLabel
+                                anchors.centerIn: parent
+                                text: parent.modelData.label
+                                style: AppTypography.labelMedium
+                                color: parent.selected ? "#101412" : "#EEF2EC"
+                            }
+                            TapHandler {
+                                onTapped: {
+                                    if (parent.isPage)
+                                        window.page = parent.modelData.id
+                                    else
+                                        window.desktopDark = parent.modelData.id === "dark"
+                                }
+                            }
+                        }
+                    }
                 }
                 Row {
                     anchors.right: parent.right
@@ -60,7 +102,14 @@ Window {
                     }
                 }
             }
+            DesktopKitPage {
+                visible: window.page === "desktop"
+                width: parent.width
+                height: visible ? implicitHeight : 0
+                Theme.mode: window.desktopDark ? Theme.Dark : Theme.Light
+            }
             Row {
+                visible: window.page === "kit"
                 width: parent.width
                 KitGalleryColumn {
                     Theme.mode: Theme.Light

@@ -6,6 +6,7 @@
 #include "app/root_providers.h"
 #include "asset_bundle/asset_bundle.h"
 #include "ui/core/app_fonts.h"
+#include "ui/features/desktop/views/kit/glyph_image_provider.h"
 
 namespace {
 // Longer than the slowest entrance (the offline animation's one-second fade).
@@ -29,6 +30,7 @@ void KitGallery::start()
     m_providers = std::make_unique<RootProviders>();
     RootProviders::setCurrent(m_providers.get());
 
+    registerDesktopImageProviders(m_engine, m_assets->root());
     m_engine.load(QUrl(QStringLiteral("qrc:/Miqvera/ui/core/gallery/KitGalleryWindow.qml")));
     const auto roots = m_engine.rootObjects();
     m_window = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(roots.constLast());

@@ -1,0 +1,119 @@
+#include "glyph_image_provider.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPainter>
+#include <QQmlEngine>
+#include <QSvgRenderer>
+
+#include "avatar_picture_loader.h"
+#include "desktop_glyphs.h"
+
+namespace {
+
+const QString kLogoAsset = QStringLiteral("assets/logo/logo_mark.png");
+
+QColor parseColor(const QString &hex)
+{
+    // Exactly eight hex digits; anything else is not a colour.
+    if (hex.size() != 8)
+        return {};
+    bool ok = false;
+    const uint value = hex.toUInt(&ok, 16);
+    return ok ? QColor::fromRgba(value) : QColor();
+}
+
+QImage transparent(QSize pixels)
+{
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    return image;
+}
+
+} // namespace
+
+GlyphImageProvider::GlyphImageProvider(QString assetRoot)
+    : QQuickImageProvider(QQuickImageProvider::Image), m_assetRoot(std::move(assetRoot))
+{
+}
+
+QImage GlyphImageProvider::renderSvg(const QString &file, QSize pixels)
+{
+    QSvgRenderer renderer(file);
+    if (!renderer.isValid() || pixels.isEmpty())
+        return {};
+    QImage image = transparent(pixels);
+    QPainter painter(&image);
+    renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(pixels)));
+    return image;
+}
+
+QImage GlyphImageProvider::recolored(QImage image, const QColor &color)
+{
+    if (image.isNull())
+        return image;
+    if (image.format() != QImage::Format_ARGB32_Premultiplied)
+        image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(image.rect(), color);
+    return image;
+}
+
+QImage GlyphImageProvider::picture(const QString &file, bool vector, QSize pixels, const QColor &color)
+{
+    const QString key = file + QLatin1Char('|') + QString::number(pixels.width()) + QLatin1Char('x') +
+                        QString::number(pixels.height()) + QLatin1Char('|') + color.name(QColor::HexArgb);
+    if (const auto found = m_cache.constFind(key); found != m_cache.constEnd())
+        return *found;
+    QImage image;
+    if (vector) {
+        image = renderSvg(file, pixels);
+    } else {
+        const QImage source(file);
+        if (!source.isNull())
+            image = source.scaled(pixels, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    }
+    image = image.isNull() ? transparent(pixels) : recolored(image, color);
+    if (m_cache.size() >= kMaxCached)
+        m_cache.clear();
+    m_cache.insert(key, image);
+    return image;
+}
+
+QImage GlyphImageProvider::requestImage(const QString &id, QSize *size, const QSize &requestedSize)
+{
+    const QSize pixels(requestedSize.width() > 0 ? requestedSize.width() : kDefaultSize,
+                       requestedSize.height() > 0 ? requestedSize.height() : kDefaultSize);
+    const QStringList parts = id.split(QLatin1Char('/'));
+    QString asset;
+    QColor color;
+    bool vector = true;
+    // The id comes from an image address: only the known styles and names
+    // reach the file system, so it can never name another file.
+    if (parts.size() == 2 && parts[0] == QLatin1String("logo")) {
+        asset = kLogoAsset;
+        color = parseColor(parts[1]);
+        vector = false;
+    } else if (parts.size() == 3 && DesktopGlyphs::styles().contains(parts[0]) &&
+               DesktopGlyphs::names().contains(parts[1])) {
+        asset = DesktopGlyphs::assetPath(parts[0], parts[1]);
+        color = parseColor(parts[2]);
+    }
+    QImage image = asset.isEmpty() || !color.isValid()
+                       ? transparent(pixels)
+                       : picture(QDir(m_assetRoot).filePath(asset), vector, pixels, color);
+    if (size)
+        *size = image.size();
+    return image;
+}
+
+void registerDesktopImageProviders(QQmlEngine &engine, const QString &assetRoot)
+{
+    // The engine owns and deletes the providers; an engine keeps the first
+    // provider of an id.
+    if (!engine.imageProvider(QStringLiteral("glyph")))
+        engine.addImageProvider(QStringLiteral("glyph"), new GlyphImageProvider(assetRoot));
+    if (!engine.imageProvider(QStringLiteral("avatar")))
+        engine.addImageProvider(QStringLiteral("avatar"), new AvatarImageProvider);
+}

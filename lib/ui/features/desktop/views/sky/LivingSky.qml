@@ -1,0 +1,28 @@
+import QtQuick
+import Miqvera
+
+// The painted sky of a prayer window with content laid over it. The sky is
+// painted once per change of scene, size, reserved width or orb position.
+Item {
+    id: root
+
+    property skyScene scene: SkyScenes.sceneFor("Isha")
+    // Width at the right that a high sun keeps clear (text sits there).
+    property real reservedWidth: 0
+    // An explicit orb position (x, y from -1 to 1), or null.
+    property var orbAlignment: null
+    default property alias content: overlay.data
+
+    LivingSkyCanvas {
+        objectName: "livingSkyCanvas"
+        anchors.fill: parent
+        scene: root.scene
+        reservedWidth: root.reservedWidth
+        orbAlignment: root.orbAlignment
+        radius: 28
+    }
+    Item {
+        id: overlay
+        anchors.fill: parent
+    }
+}

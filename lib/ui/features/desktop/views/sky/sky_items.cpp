@@ -1,0 +1,99 @@
+#include "sky_items.h"
+
+#include <QPainter>
+#include <QQuickWindow>
+
+#include <cmath>
+
+namespace {
+
+qreal pixelRatioOf(const QQuickItem *item)
+{
+    return item->window() ? item->window()->effectiveDevicePixelRatio() : 1.0;
+}
+
+QSize logicalSize(const QQuickItem *item)
+{
+    return QSize(int(std::ceil(item->width())), int(std::ceil(item->height())));
+}
+
+} // namespace
+
+LivingSkyCanvas::LivingSkyCanvas(QQuickItem *parent) : QQuickPaintedItem(parent)
+{
+    m_painter.scene = skySceneFor(QStringLiteral("Isha"));
+}
+
+void LivingSkyCanvas::setScene(const SkyScene &scene)
+{
+    if (scene == m_painter.scene)
+        return;
+    m_painter.scene = scene;
+    inputChanged();
+}
+
+void LivingSkyCanvas::setReservedWidth(double width)
+{
+    if (width == m_painter.orbReserve)
+        return;
+    m_painter.orbReserve = width;
+    inputChanged();
+}
+
+QVariant LivingSkyCanvas::orbAlignment() const
+{
+    return m_painter.orbAlignment ? QVariant(*m_painter.orbAlignment) : QVariant();
+}
+
+void LivingSkyCanvas::setOrbAlignment(const QVariant &alignment)
+{
+    std::optional<QPointF> value;
+    if (alignment.isValid() && !alignment.isNull() && alignment.canConvert<QPointF>())
+        value = alignment.toPointF();
+    if (value == m_painter.orbAlignment)
+        return;
+    m_painter.orbAlignment = value;
+    inputChanged();
+}
+
+void LivingSkyCanvas::setRadius(double radius)
+{
+    if (radius == m_radius)
+        return;
+    m_radius = radius;
+    inputChanged();
+}
+
+void LivingSkyCanvas::inputChanged()
+{
+    emit changed();
+    update();
+}
+
+void LivingSkyCanvas::paint(QPainter *painter)
+{
+    const QImage &image = m_picture.image(m_painter, logicalSize(this), pixelRatioOf(this), m_radius);
+    if (!image.isNull())
+        painter->drawImage(QPointF(0, 0), image);
+}
+
+SkyLayerCanvas::SkyLayerCanvas(QQuickItem *parent) : QQuickPaintedItem(parent)
+{
+    m_painter.scene = skySceneFor(QStringLiteral("Isha"));
+}
+
+void SkyLayerCanvas::setScene(const SkyScene &scene)
+{
+    if (scene == m_painter.scene)
+        return;
+    m_painter.scene = scene;
+    emit changed();
+    update();
+}
+
+void SkyLayerCanvas::paint(QPainter *painter)
+{
+    const QImage &image = m_picture.image(m_painter, logicalSize(this), pixelRatioOf(this));
+    if (!image.isNull())
+        painter->drawImage(QPointF(0, 0), image);
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QQuickPaintedItem>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+#include "sky_picture_cache.h"
+
+// The picture of LivingSky: the scene's gradient and its painter, clipped to
+// rounded corners, painted once per change of input and shown from a cache
+// on every other frame.
+class LivingSkyCanvas : public QQuickPaintedItem {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(SkyScene scene READ scene WRITE setScene NOTIFY changed)
+    Q_PROPERTY(double reservedWidth READ reservedWidth WRITE setReservedWidth NOTIFY changed)
+    // A point (x, y from −1 to 1) or null for the scene's own position.
+    Q_PROPERTY(QVariant orbAlignment READ orbAlignment WRITE setOrbAlignment NOTIFY changed)
+    Q_PROPERTY(double radius READ radius WRITE setRadius NOTIFY changed)
+
+public:
+    explicit LivingSkyCanvas(QQuickItem *parent = nullptr);
+
+    SkyScene scene() const { return m_painter.scene; }
+    void setScene(const SkyScene &scene);
+    double reservedWidth() const { return m_painter.orbReserve; }
+    void setReservedWidth(double width);
+    QVariant orbAlignment() const;
+    void setOrbAlignment(const QVariant &alignment);
+    double radius() const { return m_radius; }
+    void setRadius(double radius);
+
+    void paint(QPainter *painter) override;
+
+signals:
+    void changed();
+
+private:
+    void inputChanged();
+
+    LivingSkyPainter m_painter;
+    double m_radius = 28;
+    LivingSkyPicture m_picture;
+};
+
+// The plain full-window sky of the start-up wait.
+class SkyLayerCanvas : public QQuickPaintedItem {
+    Q_OBJECT
+    QML_NAMED_ELEMENT(SkyLayer)
+    Q_PROPERTY(SkyScene scene READ scene WRITE setScene NOTIFY changed)
+
+public:
+    explicit SkyLayerCanvas(QQuickItem *parent = nullptr);
+
+    SkyScene scene() const { return m_painter.scene; }
+    void setScene(const SkyScene &scene);
+
+    void paint(QPainter *painter) override;
+
+signals:
+    void changed();
+
+private:
+    SkyPainter m_painter;
+    SkyLayerPicture m_picture;
+};

@@ -1,0 +1,96 @@
+#include "utils/gaussian_blur.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace GaussianBlur {
+
+void boxWidths(double sigma, int widths[3])
+{
+    // n successive boxes of width w have the variance n (w² − 1) / 12; the
+    // ideal width is rounded down to an odd wl and up to wl + 2, and m of
+    // the passes use the smaller one so the total variance matches sigma².
+    // (W. Jarosz, "Fast Image Convolutions", SIGGRAPH 2001 course notes.)
+    constexpr int n = 3;
+    const double ideal = std::sqrt(12.0 * sigma * sigma / n + 1.0);
+    int wl = int(std::floor(ideal));
+    if (wl % 2 == 0)
+        --wl;
+    wl = std::max(wl, 1);
+    const int wu = wl + 2;
+    const double mIdeal = (12.0 * sigma * sigma - n * wl * wl - 4.0 * n * wl - 3.0 * n) / (-4.0 * wl - 4.0);
+    const int m = int(std::lround(mIdeal));
+    for (int i = 0; i < n; ++i)
+        widths[i] = i < m ? wl : wu;
+}
+
+namespace {
+
+// One box pass along a line of `count` pixels spaced `stride` apart (in
+// 32-bit words) into the contiguous dst; r is the box's half width.
+void boxLine(const quint32 *src, quint32 *dst, int count, int stride, int r)
+{
+    // Running sums per channel; the window covers [i − r, i + r] and pixels
+    // outside the line add nothing.
+    const int width = 2 * r + 1;
+    quint32 sum[4] = {0, 0, 0, 0};
+    const auto add = [&](quint32 px, int sign) {
+        for (int c = 0; c < 4; ++c)
+            sum[c] += quint32(sign) * ((px >> (8 * c)) & 0xFFu);
+    };
+    for (int i = 0; i < std::min(r, count); ++i)
+        add(src[i * stride], 1);
+    for (int i = 0; i < count; ++i) {
+        const int entering = i + r;
+        if (entering < count)
+            add(src[entering * stride], 1);
+        const int leaving = i - r - 1;
+        if (leaving >= 0)
+            add(src[leaving * stride], -1);
+        quint32 out = 0;
+        for (int c = 0; c < 4; ++c) {
+            // Rounded to nearest, so a flat area keeps its value exactly.
+            const quint32 v = (sum[c] + quint32(width / 2)) / quint32(width);
+            out |= std::min<quint32>(v, 255u) << (8 * c);
+        }
+        dst[i] = out;
+    }
+}
+
+} // namespace
+
+void blur(QImage &image, double sigma)
+{
+    if (!(sigma > 0) || image.isNull())
+        return;
+    if (image.format() != QImage::Format_ARGB32_Premultiplied)
+        image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+
+    int widths[3];
+    boxWidths(sigma, widths);
+    const int w = image.width();
+    const int h = image.height();
+    const int stride = int(image.bytesPerLine() / 4);
+    auto *pixels = reinterpret_cast<quint32 *>(image.bits());
+    std::vector<quint32> line(size_t(std::max(w, h)));
+
+    for (const int boxWidth : widths) {
+        const int r = (boxWidth - 1) / 2;
+        if (r == 0)
+            continue;
+        for (int y = 0; y < h; ++y) {
+            quint32 *row = pixels + size_t(y) * size_t(stride);
+            boxLine(row, line.data(), w, 1, r);
+            std::copy(line.begin(), line.begin() + w, row);
+        }
+        for (int x = 0; x < w; ++x) {
+            quint32 *column = pixels + x;
+            boxLine(column, line.data(), h, stride, r);
+            for (int y = 0; y < h; ++y)
+                column[size_t(y) * size_t(stride)] = line[size_t(y)];
+        }
+    }
+}
+
+} // namespace GaussianBlur

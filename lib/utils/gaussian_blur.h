@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QImage>
+
+// A Gaussian blur done on the CPU, for soft shapes that the software scene
+// graph cannot blur itself (clouds, glows, frosted glass). Three box blurs of
+// widths chosen for the sigma approximate the Gaussian closely; pixels
+// outside the image count as transparent, so shapes should keep about three
+// sigmas clear of the edges for nothing to spill out of the picture.
+namespace GaussianBlur {
+
+// Blurs the image in place, every channel alike (it is converted to
+// premultiplied ARGB first, so colours do not bleed into transparency). A
+// sigma at or below zero leaves the image unchanged.
+void blur(QImage &image, double sigma);
+
+// The three box widths (odd) whose successive passes match the sigma.
+void boxWidths(double sigma, int widths[3]);
+
+} // namespace GaussianBlur

@@ -1,0 +1,103 @@
+#include <QDir>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+#include "asset_bundle/asset_bundle.h"
+#include "ui/features/desktop/views/kit/desktop_glyphs.h"
+#include "ui/features/desktop/views/kit/glyph_image_provider.h"
+
+namespace {
+
+QString assetRoot() { return AssetBundle::defaultRoot(); }
+
+bool hasPaint(const QImage &image)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) > 0)
+                return true;
+    return false;
+}
+
+} // namespace
+
+TEST(Glyphs, EveryNameHasAFileInEachStyleFolderAndNothingElseIsThere)
+{
+    EXPECT_EQ(DesktopGlyphs::names().size(), 39);
+    for (const QString &style : DesktopGlyphs::styles()) {
+        SCOPED_TRACE(style.toStdString());
+        const QDir folder(QDir(assetRoot()).filePath(QStringLiteral("assets/icons/desktop/") + style));
+        QStringList files = folder.entryList({QStringLiteral("*.svg")}, QDir::Files, QDir::Name);
+        QStringList expected;
+        for (const QString &name : DesktopGlyphs::names())
+            expected << name + QStringLiteral(".svg");
+        expected.sort();
+        EXPECT_EQ(files, expected);
+        for (const QString &name : DesktopGlyphs::names()) {
+            const QImage image = GlyphImageProvider::renderSvg(
+                QDir(assetRoot()).filePath(DesktopGlyphs::assetPath(style, name)), QSize(24, 24));
+            EXPECT_TRUE(hasPaint(image)) << name.toStdString();
+        }
+    }
+}
+
+TEST(Glyphs, FillWinsOverDuotone)
+{
+    EXPECT_EQ(DesktopGlyphs::styleFolder(false, false), "regular");
+    EXPECT_EQ(DesktopGlyphs::styleFolder(true, false), "duotone");
+    EXPECT_EQ(DesktopGlyphs::styleFolder(false, true), "fill");
+    EXPECT_EQ(DesktopGlyphs::styleFolder(true, true), "fill");
+    EXPECT_EQ(DesktopGlyphs::source("heart", true, true, QColor(0xFF112233u)), "image://glyph/fill/heart/ff112233");
+    EXPECT_EQ(DesktopGlyphs::source("not-a-glyph", false, false, Qt::red), QString());
+}
+
+TEST(Glyphs, TheRecolourGivesEveryPixelTheColourAndKeepsItsAlpha)
+{
+    // The duotone file has a translucent layer, so partial alphas are covered.
+    const QString file = QDir(assetRoot()).filePath(DesktopGlyphs::assetPath("duotone", "heart"));
+    const QImage drawn = GlyphImageProvider::renderSvg(file, QSize(48, 48));
+    ASSERT_FALSE(drawn.isNull());
+    const QColor gold(0xFFE3C07Eu);
+    const QImage tinted = GlyphImageProvider::recolored(drawn, gold);
+    int partial = 0;
+    for (int y = 0; y < drawn.height(); ++y) {
+        for (int x = 0; x < drawn.width(); ++x) {
+            const int alpha = qAlpha(drawn.pixel(x, y));
+            const QColor out = tinted.pixelColor(x, y);
+            ASSERT_EQ(out.alpha(), alpha) << x << "," << y;
+            // Premultiplied storage rounds faint pixels, so the colour is
+            // checked where there is enough alpha to carry it.
+            if (alpha > 120) {
+                EXPECT_NEAR(out.red(), gold.red(), 3);
+                EXPECT_NEAR(out.green(), gold.green(), 3);
+                EXPECT_NEAR(out.blue(), gold.blue(), 3);
+            }
+            partial += alpha > 0 && alpha < 255;
+        }
+    }
+    EXPECT_GT(partial, 0);
+}
+
+TEST(Glyphs, TheProviderDrawsKnownGlyphsAndTheMarkAndNothingElse)
+{
+    GlyphImageProvider provider(assetRoot());
+    QSize size;
+    const QImage glyph = provider.requestImage("regular/bell/ffeef2ec", &size, QSize(40, 40));
+    EXPECT_EQ(size, QSize(40, 40));
+    EXPECT_TRUE(hasPaint(glyph));
+    const QImage mark = provider.requestImage("logo/ebffffff", &size, QSize(120, 120));
+    EXPECT_EQ(size, QSize(120, 120));
+    EXPECT_TRUE(hasPaint(mark));
+    // Every painted pixel of the mark is white at no more than the colour's alpha.
+    for (int y = 0; y < mark.height(); y += 7)
+        for (int x = 0; x < mark.width(); x += 7)
+            EXPECT_LE(qAlpha(mark.pixel(x, y)), 0xEB);
+
+    for (const char *id : {"regular/not-a-glyph/ffffffff", "../../etc/passwd/ffffffff", "regular/../fill/bell/ffffffff",
+                           "bold/bell/ffffffff", "regular/bell/red", "regular/bell", "logo/xyz", ""}) {
+        SCOPED_TRACE(id);
+        const QImage refused = provider.requestImage(QString::fromUtf8(id), &size, QSize(16, 16));
+        EXPECT_EQ(size, QSize(16, 16));
+        EXPECT_FALSE(hasPaint(refused));
+    }
+}

@@ -58,6 +58,39 @@ void boxLine(const quint32 *src, quint32 *dst, int count, int stride, int r)
     }
 }
 
+// One box pass down every column at once, row by row, so memory is read in
+// order (a column at a time would jump a whole row per pixel).
+void verticalPass(quint32 *pixels, int w, int h, int stride, int r, std::vector<quint32> &source)
+{
+    const int width = 2 * r + 1;
+    for (int y = 0; y < h; ++y)
+        std::copy_n(pixels + size_t(y) * size_t(stride), w, source.begin() + ptrdiff_t(y) * w);
+    std::vector<quint32> sums(size_t(w) * 4, 0);
+    const auto addRow = [&](int y, int sign) {
+        const quint32 *row = source.data() + size_t(y) * size_t(w);
+        for (int x = 0; x < w; ++x)
+            for (int c = 0; c < 4; ++c)
+                sums[size_t(x) * 4 + size_t(c)] += quint32(sign) * ((row[x] >> (8 * c)) & 0xFFu);
+    };
+    for (int y = 0; y < std::min(r, h); ++y)
+        addRow(y, 1);
+    for (int y = 0; y < h; ++y) {
+        if (y + r < h)
+            addRow(y + r, 1);
+        if (y - r - 1 >= 0)
+            addRow(y - r - 1, -1);
+        quint32 *out = pixels + size_t(y) * size_t(stride);
+        for (int x = 0; x < w; ++x) {
+            quint32 value = 0;
+            for (int c = 0; c < 4; ++c) {
+                const quint32 v = (sums[size_t(x) * 4 + size_t(c)] + quint32(width / 2)) / quint32(width);
+                value |= std::min<quint32>(v, 255u) << (8 * c);
+            }
+            out[x] = value;
+        }
+    }
+}
+
 } // namespace
 
 void blur(QImage &image, double sigma)
@@ -73,7 +106,8 @@ void blur(QImage &image, double sigma)
     const int h = image.height();
     const int stride = int(image.bytesPerLine() / 4);
     auto *pixels = reinterpret_cast<quint32 *>(image.bits());
-    std::vector<quint32> line(size_t(std::max(w, h)));
+    std::vector<quint32> line(static_cast<size_t>(w));
+    std::vector<quint32> source(size_t(w) * size_t(h));
 
     for (const int boxWidth : widths) {
         const int r = (boxWidth - 1) / 2;
@@ -84,12 +118,7 @@ void blur(QImage &image, double sigma)
             boxLine(row, line.data(), w, 1, r);
             std::copy(line.begin(), line.begin() + w, row);
         }
-        for (int x = 0; x < w; ++x) {
-            quint32 *column = pixels + x;
-            boxLine(column, line.data(), h, stride, r);
-            for (int y = 0; y < h; ++y)
-                column[size_t(y) * size_t(stride)] = line[size_t(y)];
-        }
+        verticalPass(pixels, w, h, stride, r, source);
     }
 }
 

@@ -53,7 +53,12 @@ qreal deviceScale(const QPainter &painter)
 // is laid over the canvas. The software scene graph has no blur of its own.
 void drawBlurred(QPainter &painter, const QRectF &bounds, double sigma, const std::function<void(QPainter &)> &draw)
 {
-    const qreal scale = deviceScale(painter);
+    // A wide blur leaves nothing finer than a few sigmas, so the layer is
+    // drawn and blurred at a resolution where sigma spans kLayerSigma pixels
+    // and smoothly scaled up: the picture is the same to the eye at a small
+    // part of the cost.
+    constexpr double kLayerSigma = 6;
+    const qreal scale = std::min(deviceScale(painter), kLayerSigma / sigma);
     const QRectF padded = bounds.adjusted(-3 * sigma, -3 * sigma, 3 * sigma, 3 * sigma);
     const QSize pixels(int(std::ceil(padded.width() * scale)), int(std::ceil(padded.height() * scale)));
     if (pixels.isEmpty())
@@ -68,7 +73,10 @@ void drawBlurred(QPainter &painter, const QRectF &bounds, double sigma, const st
         draw(layerPainter);
     }
     GaussianBlur::blur(layer, sigma * scale);
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(QRectF(padded.topLeft(), QSizeF(pixels) / scale), layer);
+    painter.restore();
 }
 
 void drawStars(QPainter &painter, const QList<SkyStar> &stars)

@@ -7,6 +7,7 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -288,4 +289,51 @@ TEST_F(PrayerTimeCalculatorTest, TehranMaghribFollowsSunset)
     const PrayerInstants tehran = instantsOf(35.6892, 51.3890, date, PrayerTimeCalculator::_getMethodFromId(7));
     EXPECT_GT(tehran[Prayer::Maghrib] - plain[Prayer::Maghrib], duration<double>(15min));
     EXPECT_LT(tehran[Prayer::Maghrib], tehran[Prayer::Isha]);
+}
+
+// At Rovaniemi on the winter solstice the noon Sun barely clears the horizon:
+// the Asr shadow is reached within a minute of transit, before the method's
+// one-minute Dhuhr adjustment, and must not be shown before Dhuhr.
+TEST(PrayerTimesNearThePolarCircle, AsrIsNeverShownBeforeDhuhr)
+{
+    ScopedTimeZone helsinki("Europe/Helsinki");
+    const PrayerDayMap day =
+        PrayerTimeCalculator::calculatePrayerTimes(QString("Rovaniemi"), QDate(2025, 12, 21), 66.50, 25.73, 3);
+    EXPECT_EQ(day.value("dhuhr").toString(), "2025-12-21T12:16");
+    EXPECT_EQ(day.value("asr").toString(), "2025-12-21T12:16");
+    EXPECT_LE(day.value("asr").toString(), day.value("maghrib").toString());
+}
+
+// Every day of a year between 60° and 68° north, by every method and both Asr
+// schools, has its six times in order.
+TEST(PrayerTimesNearThePolarCircle, EveryDayOfAYearIsInOrder)
+{
+    const int methods[] = {1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+    int checked = 0;
+    QStringList failures;
+    for (double latitude = 60.0; latitude <= 68.0; latitude += 0.5) {
+        for (QDate date(2025, 1, 1); date.year() == 2025; date = date.addDays(1)) {
+            for (int method : methods) {
+                for (bool hanafi : {false, true}) {
+                    CalculationParameters parameters = PrayerTimeCalculator::_getMethodFromId(method);
+                    if (hanafi)
+                        parameters.asrSchool = AsrSchool::Hanafi;
+                    const auto instants = computePrayerInstants({latitude, 25.73}, civil(date), parameters);
+                    if (!instants)
+                        continue; // polar day or night: no times at all
+                    ++checked;
+                    if (!std::is_sorted(instants->times.begin(), instants->times.end())) {
+                        failures << QStringLiteral("%1° %2 method %3%4")
+                                        .arg(latitude)
+                                        .arg(date.toString(Qt::ISODate))
+                                        .arg(method)
+                                        .arg(hanafi ? " hanafi" : "");
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(checked, 150'000);
+    EXPECT_TRUE(failures.isEmpty()) << failures.size() << " days out of order, first: "
+                                    << failures.mid(0, 20).join('\n').toStdString();
 }

@@ -4,11 +4,26 @@
 // instant and every written minute must equal the reference's; days the
 // reference marks "invalid" (no sunrise or sunset) must fail cleanly.
 //
+// The reference stops the Asr shadow moment after Meeus's single correction
+// step. That leaves its Asr up to a quarter of a minute from the moment the
+// Sun reaches the Asr altitude at ordinary latitudes, and breaks down where the
+// noon Sun stands near the horizon, up to putting Asr before Dhuhr or after
+// Maghrib. So: a reference row whose times go backwards is wrong in the
+// reference, and only the order of our times is checked; on every other row the
+// reference's Asr is reproduced here by the single step and must agree like the
+// other five times, while our own Asr, solved to convergence, must be the real
+// moment of the Asr altitude (or held at Dhuhr or Maghrib where that moment
+// falls outside them).
+//
 // MIQVERA_PRAYER_VECTORS and MIQVERA_PRAYER_VECTORS_SECONDS name other files in
 // the same columns (gzip or plain CSV) to check with the same rules.
 
 #include "data/services/astronomy/prayer_instants.h"
+#include "data/services/astronomy/solar_altitude.h"
+#include "data/services/astronomy/solar_coordinates.h"
+#include "data/services/astronomy/solar_time.h"
 #include "data/services/prayer_time_calculator.h"
+#include "utils/app_formatters.h"
 #include "scoped_time_zone.h"
 
 #include <QByteArrayList>
@@ -120,6 +135,41 @@ double wallClockSeconds(Instant instant, const QTimeZone &zone)
     return utc + zone.offsetFromUtc(QDateTime::fromSecsSinceEpoch(qint64(std::floor(utc)), Qt::UTC));
 }
 
+constexpr double kMomentMarginSeconds = 2.0;
+
+// The Sun's altitude at which the Asr shadow is reached, with the declination
+// of the day at 0h UT as the published calculators take it.
+Angle asrAltitude(const VectorRow &row, sys_days date)
+{
+    const double declination = astronomy::SolarCoordinates::at(astronomy::julianDay(date)).declination.degrees();
+    const double shadow = row.hanafi ? 2.0 : 1.0;
+    return arctan(1.0 / (shadow + tan(Angle::fromDegrees(std::abs(row.latitude - declination)))));
+}
+
+// The reference's Asr: one correction from the estimate of Meeus eq. 15.1,
+// taken to the whole second, the method's minutes added.
+std::optional<Instant> singleStepAsr(const VectorRow &row, sys_days date, const CalculationParameters &parameters)
+{
+    const astronomy::SolarTime solar(date, {row.latitude, row.longitude});
+    const std::optional<double> hours = solar.hourAngle(asrAltitude(row, date), true);
+    if (!hours)
+        return std::nullopt;
+    return Instant{date} + duration<double>{std::floor(*hours * 3600.0) + parameters.methodAdjustments.asr * 60.0};
+}
+
+double altitudeAt(Instant instant, const VectorRow &row)
+{
+    const auto ms = qint64(std::llround(instant.time_since_epoch().count() * 1000.0));
+    return solarAltitudeDegrees(QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC), row.latitude, row.longitude);
+}
+
+// Written "yyyy-MM-ddTHH:mm" times compare as text.
+template <typename Times>
+bool inOrder(const Times &times)
+{
+    return std::is_sorted(times.begin(), times.end());
+}
+
 QString describe(const VectorRow &row)
 {
     return QStringLiteral("%1 %2 method %3%4").arg(QString::fromUtf8(row.city), row.date.toString(Qt::ISODate))
@@ -149,8 +199,9 @@ TEST(PrayerVectors, AgreeWithTheReferenceToTheMinuteAndWithinTwoSeconds)
     QByteArray currentZone;
     QTimeZone zone;
     QStringList failures;
-    int fullDays = 0, polarDays = 0, exactRows = 0, instantsCompared = 0;
-    double largestDifference = 0.0;
+    int fullDays = 0, polarDays = 0, exactRows = 0, instantsCompared = 0, backwardsRows = 0;
+    int asrMinutesMoved = 0, asrHeld = 0;
+    double largestDifference = 0.0, largestAsrMove = 0.0;
 
     for (const VectorRow &row : minuteRows) {
         if (row.zone != currentZone) {
@@ -192,14 +243,33 @@ TEST(PrayerVectors, AgreeWithTheReferenceToTheMinuteAndWithinTwoSeconds)
         bool exact = true;
         const PrayerDayMap day = PrayerTimeCalculator::calculatePrayerTimes(
             QString::fromUtf8(row.city), row.date, row.latitude, row.longitude, row.method, row.hanafi);
+        if (!inOrder(row.times)) {
+            ++backwardsRows;
+            std::array<QString, kPrayerCount> written;
+            for (Prayer prayer : kPrayers)
+                written[std::size_t(prayer)] = day.value(QString::fromLatin1(kTimeColumns[std::size_t(prayer)])).toString();
+            if (!inOrder(written))
+                failures << describe(row) + ": times out of order: " + QStringList(written.begin(), written.end()).join(' ');
+            continue;
+        }
         const VectorRow *unrounded = secondsByKey.value(row.key);
         if (!unrounded) {
             failures << describe(row) + ": missing from " + secondsPath;
             exact = false;
         }
+        const sys_days date{year{y} / month{unsigned(m)} / std::chrono::day{unsigned(d)}};
+        const std::optional<Instant> referenceAsr = singleStepAsr(row, date, parameters);
+        if (!referenceAsr) {
+            failures << describe(row) + ": no single-step Asr";
+            continue;
+        }
         for (Prayer prayer : kPrayers) {
             const auto i = std::size_t(prayer);
-            const QString written = day.value(QString::fromLatin1(kTimeColumns[i])).toString();
+            const Instant ours = prayer == Prayer::Asr ? *referenceAsr : (*instants)[prayer];
+            const QString written = prayer == Prayer::Asr
+                ? AppFormatters::isoDateTime().format(
+                      QDateTime::fromSecsSinceEpoch(roundedToMinute(ours).time_since_epoch().count(), zone))
+                : day.value(QString::fromLatin1(kTimeColumns[i])).toString();
             if (written.toLatin1() != row.times[i]) {
                 exact = false;
                 failures << QStringLiteral("%1 %2: wrote %3, reference %4 (unrounded %5)")
@@ -213,7 +283,7 @@ TEST(PrayerVectors, AgreeWithTheReferenceToTheMinuteAndWithinTwoSeconds)
                 failures << describe(row) + ": unreadable unrounded time " + QString::fromLatin1(unrounded->times[i]);
                 continue;
             }
-            const double difference = wallClockSeconds((*instants)[prayer], zone) - *reference;
+            const double difference = wallClockSeconds(ours, zone) - *reference;
             ++instantsCompared;
             largestDifference = std::max(largestDifference, std::abs(difference));
             if (std::abs(difference) > kToleranceSeconds) {
@@ -224,13 +294,35 @@ TEST(PrayerVectors, AgreeWithTheReferenceToTheMinuteAndWithinTwoSeconds)
                                 .arg(QString::fromLatin1(unrounded->times[i]));
             }
         }
+
+        // Our Asr: the moment the Sun sinks through the Asr altitude, unless
+        // held at Dhuhr or Maghrib.
+        const Instant asr = (*instants)[Prayer::Asr];
+        if (asr == (*instants)[Prayer::Dhuhr] || asr == (*instants)[Prayer::Maghrib]) {
+            ++asrHeld;
+        } else {
+            const Instant moment = asr - duration<double>{parameters.methodAdjustments.asr * 60.0};
+            const double target = asrAltitude(row, date).degrees();
+            const duration<double> margin{kMomentMarginSeconds};
+            if ((altitudeAt(moment - margin, row) - target) * (altitudeAt(moment + margin, row) - target) > 0.0) {
+                exact = false;
+                failures << describe(row) + ": the Sun is not at the Asr altitude at our Asr";
+            }
+        }
+        if (day.value(QStringLiteral("asr")).toString().toLatin1() != row.times[std::size_t(Prayer::Asr)])
+            ++asrMinutesMoved;
+        largestAsrMove = std::max(largestAsrMove, std::abs(wallClockSeconds(asr, zone) - wallClockSeconds(*referenceAsr, zone)));
         if (exact)
             ++exactRows;
     }
 
     std::cout << "Checked " << minuteRows.size() << " reference rows from " << minutesPath.toStdString() << ": "
               << fullDays << " full days, " << polarDays << " days without sunrise or sunset; " << exactRows
-              << " rows agree exactly; " << instantsCompared << " instants compared, largest difference "
+              << " rows agree exactly; " << backwardsRows
+              << " rows whose reference times go backwards were checked for order only; our Asr, solved to "
+                 "convergence, moves "
+              << asrMinutesMoved << " written Asr minutes off the reference's single-step value (largest move "
+              << largestAsrMove << " s) and is held at Dhuhr or Maghrib on " << asrHeld << " rows; " << instantsCompared << " instants compared, largest difference "
               << largestDifference << " s." << std::endl;
     EXPECT_EQ(failures.size(), 0) << failures.mid(0, 40).join('\n').toStdString();
 }

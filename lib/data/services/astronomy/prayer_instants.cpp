@@ -2,6 +2,7 @@
 
 #include "data/services/astronomy/moonsighting_twilight.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -33,6 +34,21 @@ Seconds twilightLength(double minutes)
 double shadowLength(AsrSchool school)
 {
     return school == AsrSchool::Hanafi ? 2.0 : 1.0;
+}
+
+// A day's times never go backwards. Where the noon Sun barely clears the
+// horizon the Asr shadow is reached within a minute or so of transit, before a
+// method's Dhuhr adjustment, and where it stays below the horizon at noon the
+// shadow moment falls after sunset: Asr is held between Dhuhr and Maghrib. On
+// days whose night lasts only minutes a method's sunrise or Maghrib adjustment
+// can pass the night-based Fajr or Isha bound; a time that would come before
+// the one ahead of it is given that one's moment.
+void keepInOrder(PrayerInstants &day)
+{
+    auto at = [&day](Prayer prayer) -> Instant & { return day.times[static_cast<std::size_t>(prayer)]; };
+    at(Prayer::Asr) = std::min(at(Prayer::Asr), at(Prayer::Maghrib));
+    for (std::size_t i = 1; i < day.times.size(); ++i)
+        day.times[i] = std::max(day.times[i], day.times[i - 1]);
 }
 
 } // namespace
@@ -125,6 +141,7 @@ std::optional<PrayerInstants> computePrayerInstants(astronomy::Coordinates coord
         if (!std::isfinite(time.time_since_epoch().count()))
             return std::nullopt;
     }
+    keepInOrder(result);
     return result;
 }
 

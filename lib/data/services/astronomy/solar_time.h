@@ -36,7 +36,8 @@ public:
     // empty when it never gets there that day (polar day or night).
     std::optional<double> hourAngle(Angle altitude, bool afterTransit) const;
     // The moment an object's shadow is its noon shadow plus `shadowLength`
-    // times its height: the start of Asr.
+    // times its height: the start of Asr. The transit itself where the noon
+    // shadow is already that long; empty when the Sun never sinks that low.
     std::optional<double> afternoon(double shadowLength) const;
     std::optional<double> sunrise() const { return hourAngle(kStandardAltitude, false); }
     std::optional<double> sunset() const { return hourAngle(kStandardAltitude, true); }
@@ -46,6 +47,23 @@ public:
     static constexpr Angle kStandardAltitude = Angle::fromDegrees(-50.0 / 60.0);
 
 private:
+    // The Sun's centre at `m` days after 0h UT, with α and δ interpolated to
+    // that moment (Meeus ch. 15): its altitude and what Meeus's correction
+    // Δm = (h − h0) / (360 cos δ cos φ sin H) divides by.
+    struct Position
+    {
+        Angle altitude;
+        double cosDelta = 0.0;
+        double sinH = 0.0;
+    };
+    Position positionAt(double m) const;
+    // The rough moment of `h0` from the Sun's declination at 0h UT (Meeus
+    // eq. 15.1), in days after 0h UT; empty when the Sun never gets there.
+    std::optional<double> estimate(Angle h0, bool afterTransit) const;
+    // The moment after transit at which the Sun's altitude falls to `h0`,
+    // solved to convergence.
+    std::optional<double> descentTo(Angle h0) const;
+
     Coordinates m_observer;
     // sin φ, cos φ, sin δ2, cos δ2: each event needs them, the day has several events.
     double m_sinPhi = 0.0;

@@ -54,7 +54,7 @@ Preferences &PrayerWindowRepository::preferences() const
     return *preferences;
 }
 
-std::optional<PrayerWindowRepository::DayTimes> PrayerWindowRepository::_getTodaysPrayerTimes() const
+std::optional<PrayerWindowRepository::DayTimes> PrayerWindowRepository::_readCachedTimes() const
 {
     const std::optional<QString> text = preferences().getString(kCacheKey);
     if (!text)
@@ -78,11 +78,30 @@ std::optional<PrayerWindowRepository::DayTimes> PrayerWindowRepository::_getToda
             return std::nullopt;
         *field = parsed.toLocalTime();
     }
+    return today;
+}
+
+std::optional<PrayerWindowRepository::DayTimes> PrayerWindowRepository::_getTodaysPrayerTimes() const
+{
     // The home screen writes the cache only when it loads a day; yesterday's
     // times would put every window a day in the past.
-    if (today.fajr.date() != m_clock.now().toLocalTime().date())
+    std::optional<DayTimes> cached = _readCachedTimes();
+    if (!cached || cached->fajr.date() != m_clock.now().toLocalTime().date())
         return std::nullopt;
-    return today;
+    return cached;
+}
+
+std::optional<PrayerWindowRepository::DayTimes> PrayerWindowRepository::_lastNightsTimes(const QDateTime &time) const
+{
+    // Just after midnight the cache often still holds yesterday, the day
+    // whose Isha is being prayed: until this morning's Fajr (taken at
+    // yesterday's clock time) its Maghrib and Fajr bound the night in question.
+    std::optional<DayTimes> cached = _readCachedTimes();
+    if (!cached || cached->fajr.date().addDays(1) != m_clock.now().toLocalTime().date())
+        return std::nullopt;
+    if (time >= sameTimeDaysAway(cached->fajr, 1))
+        return std::nullopt;
+    return cached;
 }
 
 QDateTime PrayerWindowRepository::_midnightAround(const DayTimes &today, const QDateTime &reference) const
@@ -103,10 +122,12 @@ std::optional<QDateTime> PrayerWindowRepository::calculateIslamicMidnight(const 
             fajr = sameTimeDaysAway(fajr, 1);
         return midpoint(args.maghribTime, fajr);
     }
-    const std::optional<DayTimes> today = _getTodaysPrayerTimes();
-    if (!today)
-        return std::nullopt;
-    return _midnightAround(*today, args.referenceTime.isNull() ? m_clock.now() : args.referenceTime);
+    const QDateTime reference = args.referenceTime.isNull() ? m_clock.now() : args.referenceTime;
+    if (const std::optional<DayTimes> today = _getTodaysPrayerTimes())
+        return _midnightAround(*today, reference);
+    if (const std::optional<DayTimes> yesterday = _lastNightsTimes(reference))
+        return midpoint(yesterday->maghrib, sameTimeDaysAway(yesterday->fajr, 1));
+    return std::nullopt;
 }
 
 QDateTime PrayerWindowRepository::_getNextFajrTime(const DayTimes &today, const QDateTime &time) const
@@ -212,6 +233,8 @@ bool PrayerWindowRepository::isIshaAfterMidnight(const QDateTime &time) const
         return false;
     if (const std::optional<DayTimes> today = _getTodaysPrayerTimes())
         return time < today->fajr;
+    if (_lastNightsTimes(time))
+        return true;
     return hour < 5;
 }
 

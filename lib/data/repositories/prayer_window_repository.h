@@ -25,7 +25,8 @@ struct IslamicMidnightArgs {
 // prayed, over today's times as the phone home screen caches them in the
 // preference "prayer_times_cache". Where that preference is absent, holds
 // another day than today or cannot be read, every answer takes its
-// no-times form. The strictness ("strict" or "flexible") lives in the
+// no-times form; only Isha and Islamic midnight before this morning's Fajr
+// are also answered from yesterday's cached times. The strictness ("strict" or "flexible") lives in the
 // preference "prayer_time_strictness" and decides whether the window rules
 // bind or only warn.
 //
@@ -71,7 +72,11 @@ private:
     };
 
     Preferences &preferences() const;
+    // The cached times, whatever day they hold.
+    std::optional<DayTimes> _readCachedTimes() const;
     std::optional<DayTimes> _getTodaysPrayerTimes() const;
+    // Yesterday's cached times while `time` lies before this morning's Fajr.
+    std::optional<DayTimes> _lastNightsTimes(const QDateTime &time) const;
     std::optional<PrayerWindow> _getPrayerWindow(const DayTimes &today, const QString &prayer,
                                                  const QDateTime &ishaEnd) const;
     QDateTime _getNextFajrTime(const DayTimes &today, const QDateTime &time) const;

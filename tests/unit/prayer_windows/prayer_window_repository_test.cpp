@@ -117,6 +117,48 @@ TEST_F(PrayerWindowRepositoryTest, VerdictsFollowTheWindowsAndTheStrictness)
     }
 }
 
+// Just after midnight the home screen has often not loaded the new day yet:
+// until this morning's Fajr, yesterday's cached times describe the night.
+TEST_F(PrayerWindowRepositoryTest, BeforeFajrYesterdaysCachedTimesBoundTheNight)
+{
+    // Maghrib 21:21 and Fajr 02:50: Islamic midnight at 00:05:30.
+    const DayTimes summerDay{{2, 50}, {4, 40}, {13, 0}, {17, 20}, {21, 21}, {23, 10}};
+    const QDateTime midnight(kDay, QTime(0, 5, 30));
+    const struct {
+        const char *name;
+        int cachedDay; // relative to today
+        QTime now;
+        const char *reason;
+        bool canMark;
+        std::optional<QDateTime> end;
+    } cases[] = {
+        {"yesterday cached, before midnight", -1, {0, 0, 30}, "Within Isha window (before Islamic midnight)", true,
+         midnight},
+        {"yesterday cached, after midnight", -1, {0, 6}, "Isha time has passed (Islamic midnight)", false, midnight},
+        {"yesterday cached, after this morning's Fajr", -1, {3, 0}, "Isha time has passed (Islamic midnight)", false,
+         std::nullopt},
+        {"today cached", 0, {0, 0, 30}, "Within Isha window (before Islamic midnight)", true, midnight},
+        {"two days old", -2, {0, 0, 30}, "Isha time has passed (Islamic midnight)", false, std::nullopt},
+    };
+    preferences.setString("prayer_time_strictness", "strict");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        cacheDay(kDay.addDays(c.cachedDay), summerDay);
+        const QDateTime now(kDay, c.now);
+        FakeTime clock(now);
+        PrayerWindowRepository repository(&preferences, clock);
+
+        const PrayerWindowValidation v = repository.canMarkPrayer("Isha", now);
+
+        EXPECT_EQ(v.reason, c.reason);
+        EXPECT_EQ(v.canMark, c.canMark);
+        EXPECT_TRUE(v.enforced);
+        EXPECT_EQ(v.windowEnd, c.end);
+        EXPECT_EQ(repository.calculateIslamicMidnight(), c.end);
+        EXPECT_TRUE(repository.isIshaAfterMidnight(now));
+    }
+}
+
 TEST_F(PrayerWindowRepositoryTest, UnusableOrStaleCacheMeansNoTimes)
 {
     QJsonObject withoutIsha = QJsonDocument::fromJson(cacheText(kDay, kStandardDay).toUtf8()).object();

@@ -16,7 +16,12 @@ std::optional<PrayerDayMap> PrayerDayCache::read(const QString &key) const
     const std::optional<QString> text = m_preferences.getString(key);
     if (!text)
         return std::nullopt;
-    std::optional<PrayerDayMap> day = ordered_json::readObject(*text);
+    std::optional<PrayerDayMap> day;
+    try {
+        day = ordered_json::readObject(*text);
+    } catch (const std::exception &) {
+        day.reset(); // a text too large or too deep to decode is as damaged as a truncated one
+    }
     if (!day)
         throw PrayerDayCacheError("the cached day under " + key.toStdString() + " is not a JSON map");
     return day;

@@ -4,6 +4,7 @@
 
 #include "backend/backend_client.h"
 #include "data/repositories/prayer_day_cache.h"
+#include "data/services/app_log.h"
 #include "data/services/hijri_cache_service.h"
 #include "data/services/prayer_time_calculator.h"
 #include "data/services/refresh_service.h"
@@ -101,7 +102,15 @@ QCoro::Task<PrayerDayMap> PrayerTimesRepository::fetchDay(QString city, QString 
     const QString key = PrayerDayCache::key(city, date);
     // Exactly "Sri Lanka": any other spelling is calculated like every other country.
     const bool sriLanka = country == HijriCacheService::kSriLanka;
-    if (std::optional<PrayerDayMap> cached = PrayerDayCache(sharedPreferences()).read(key)) {
+    std::optional<PrayerDayMap> cached;
+    try {
+        cached = PrayerDayCache(sharedPreferences()).read(key);
+    } catch (const PrayerDayCacheError &error) {
+        // Kept, the damaged text would fail this date on every read: the day
+        // is obtained again below and written over it.
+        AppLog::d(QStringLiteral("⚠️ ") + QString::fromUtf8(error.what()) + QStringLiteral("; obtaining the day again"));
+    }
+    if (cached) {
         // A new moon sighting can change the Hijri date of a day already
         // cached; the check runs behind the caller and shows on the next read.
         if (sriLanka)

@@ -8,9 +8,11 @@
 #include <stdexcept>
 
 #include "backend/backend_client.h"
+#include "data/services/app_log.h"
 #include "data/services/backend_sri_lanka_hijri_source.h"
 #include "data/services/refresh_service.h"
 #include "data/services/sri_lanka_hijri_source.h"
+#include "data/services/umm_al_qura_table.h"
 #include "utils/guarded.h"
 #include "utils/shared_stores.h"
 
@@ -128,11 +130,19 @@ QCoro::Task<HijriDateInfo> HijriCacheService::_fetchAndCacheSriLankaDate(QDate d
 {
     try {
         const std::optional<QVariantMap> row = co_await source().fetchDay(date);
+        std::optional<HijriDateInfo> announced;
         if (row) {
-            const HijriDateInfo info = _rowToHijriDateInfo(*row);
-            _saveToDisk(date, info, kSupabase);
-            memory().days.insert(date, info);
-            co_return info;
+            try {
+                announced = _rowToHijriDateInfo(*row);
+            } catch (const std::invalid_argument &error) {
+                // Never stored: the day is placed from the month's other rows instead.
+                AppLog::d(QStringLiteral("⚠️ Skipped a malformed Hijri row: ") + QString::fromUtf8(error.what()));
+            }
+        }
+        if (announced) {
+            _saveToDisk(date, *announced, kSupabase);
+            memory().days.insert(date, *announced);
+            co_return *announced;
         }
         co_await _fetchAndCacheSriLankaMonth(date);
         if (auto it = memory().days.constFind(date); it != memory().days.constEnd())
@@ -195,9 +205,16 @@ QCoro::Task<> HijriCacheService::_fetchAndCacheSriLankaMonth(QDate date)
                 _cacheLibraryDay(current);
             }
         }
-        QSet<QString> announcedDays;
-        for (const QVariantMap &row : inMonth)
-            announcedDays.insert(row.value(QStringLiteral("date")).toString().left(10));
+        // Only well-formed rows count: a month with a bad row is fetched again
+        // until the row is mended.
+        QSet<QDate> announcedDays;
+        for (const QVariantMap &row : inMonth) {
+            try {
+                announcedDays.insert(_anchorFromRow(row).date);
+            } catch (const std::invalid_argument &) {
+                // Already reported while the month was reckoned.
+            }
+        }
         _saveMeta(monthKey, announcedDays.size() == length ? kSupabase : kMixed);
         memory().refreshedThisSession.insert(monthKey);
         RefreshService::instance().triggerRefresh(QStringLiteral("hijri_calendar"));
@@ -262,20 +279,33 @@ void HijriCacheService::_saveToDisk(const QDate &date, const HijriDateInfo &info
 
 std::optional<HijriDateInfo> HijriCacheService::_readFromDisk(const QDate &date)
 {
-    const auto text = sharedPreferences().getString(QStringLiteral("hijri_cache_") + dayKey(date));
+    const QString key = QStringLiteral("hijri_cache_") + dayKey(date);
+    const auto text = sharedPreferences().getString(key);
     if (!text)
         return std::nullopt;
     const QJsonObject json = QJsonDocument::fromJson(text->toUtf8()).object();
-    const auto integer = [&json](const char *key) {
-        const QJsonValue value = json.value(QLatin1String(key));
+    const auto integer = [&json](const char *name, int first, int last) -> std::optional<int> {
+        const QJsonValue value = json.value(QLatin1String(name));
         if (!value.isDouble() || value.toDouble() != double(value.toInt()))
-            throw std::runtime_error(std::string("stored Hijri date without an integer ") + key);
-        return value.toInt();
+            return std::nullopt;
+        const int number = value.toInt();
+        if (number < first || number > last)
+            return std::nullopt;
+        return number;
     };
     const QJsonValue name = json.value(QLatin1String("monthName"));
-    if (!name.isString())
-        throw std::runtime_error("stored Hijri date without a month name");
-    HijriDateInfo info{integer("day"), integer("month"), integer("year"), name.toString()};
+    const std::optional<int> day = integer("day", 1, 30);
+    const std::optional<int> month = integer("month", 1, 12);
+    const std::optional<int> year = integer("year", ummAlQuraMonths().front().year, ummAlQuraMonths().back().year);
+    if (!name.isString() || !day || !month || !year) {
+        // Kept as a failure, the damaged entry would fail this date on every
+        // read: it counts as a miss, and the date obtained again is written
+        // over it.
+        AppLog::d(QStringLiteral("⚠️ The stored Hijri date under ") + key
+                  + QStringLiteral(" does not decode; obtaining it again"));
+        return std::nullopt;
+    }
+    HijriDateInfo info{*day, *month, *year, name.toString()};
     if (json.value(QLatin1String("source")).toString() == kSupabase)
         info.monthName = _sriLankaMonthName(info.month, info.monthName);
     return info;

@@ -49,7 +49,8 @@ public:
     // ---- month reckoning from announced days --------------------------------
 
     // The days of the Gregorian month that the rows of the backend table
-    // place, keyed by day of month. Throws when a row is malformed.
+    // place, keyed by day of month. A malformed row is skipped (with a
+    // breadcrumb).
     static QMap<int, HijriDateInfo> sriLankaMonthFromRows(int year, int month, const QList<QVariantMap> &rows);
     static std::optional<HijriDateInfo> _deriveFromAnchors(const QDate &date, const std::vector<Anchor> &anchors);
     static HijriDateInfo _countForward(const QDate &date, const Anchor &anchor);
@@ -57,8 +58,14 @@ public:
     static std::optional<HijriDateInfo> _countBetween(const QDate &date, const Anchor &previous, const Anchor &next);
 
     // A backend row as a Hijri date with the Sri Lanka month name. Throws
-    // std::invalid_argument when a field is missing or of the wrong type.
+    // std::invalid_argument when the row is malformed: a field missing or of
+    // the wrong type, a number that is not whole and finite, a day outside
+    // 1–30, a month name that names no month, or a year the converter's table
+    // does not hold.
     static HijriDateInfo _rowToHijriDateInfo(const QVariantMap &row);
+    // The row's date with its Hijri date; throws like _rowToHijriDateInfo,
+    // also for a date that is not one.
+    static Anchor _anchorFromRow(const QVariantMap &row);
     // The Sri Lanka spelling of month 1–12; other numbers keep `fallback`.
     static QString _sriLankaMonthName(int month, const QString &fallback = {});
     // The converter's date, with the Sri Lanka month name when asked.

@@ -14,7 +14,9 @@
 #include <map>
 #include <stdexcept>
 
+#include "data/services/app_log.h"
 #include "data/services/umm_al_qura_calendar.h"
+#include "data/services/umm_al_qura_table.h"
 
 namespace {
 
@@ -29,15 +31,20 @@ QDate monthStartOf(const HijriCacheService::Anchor &anchor) { return anchor.date
 
 HijriDateInfo converterDateWithSriLankaName(const QDate &date) { return HijriCacheService::_libraryInfo(date, true); }
 
-int requireInt(const QVariantMap &row, const char *key)
+// A whole number from first to last, both included. JSON numbers arrive as
+// doubles: NaN, infinities and fractions are refused before any conversion to
+// int, which would be undefined for them.
+int requireInt(const QVariantMap &row, const char *key, int first, int last)
 {
     const QVariant value = row.value(QString::fromLatin1(key));
     const int type = value.metaType().id();
     if (type != QMetaType::Int && type != QMetaType::LongLong && type != QMetaType::Double)
         throw std::invalid_argument(std::string("sri_lanka_hijri row: ") + key + " is not an integer");
     const double number = value.toDouble();
-    if (number != std::floor(number))
-        throw std::invalid_argument(std::string("sri_lanka_hijri row: ") + key + " is not an integer");
+    if (!std::isfinite(number) || number != std::floor(number))
+        throw std::invalid_argument(std::string("sri_lanka_hijri row: ") + key + " is not a whole number");
+    if (number < first || number > last)
+        throw std::invalid_argument(std::string("sri_lanka_hijri row: ") + key + " is out of range");
     return int(number);
 }
 
@@ -78,8 +85,21 @@ HijriDateInfo HijriCacheService::_rowToHijriDateInfo(const QVariantMap &row)
     else if (arabicValue.isValid() && !arabicValue.isNull())
         throw std::invalid_argument("sri_lanka_hijri row: hijri_month_ar is not text");
     const int month = HijriDateInfo::parseMonthNumber(english, arabic);
-    return HijriDateInfo{requireInt(row, "hijri_day"), month, requireInt(row, "hijri_year"),
-                         _sriLankaMonthName(month, english)};
+    if (month < 1 || month > 12)
+        throw std::invalid_argument("sri_lanka_hijri row: hijri_month_en names no month");
+    // Years the converter covers: a date the rest of the calendar cannot be
+    // counted from is no anchor.
+    const int day = requireInt(row, "hijri_day", 1, 30);
+    const int year = requireInt(row, "hijri_year", ummAlQuraMonths().front().year, ummAlQuraMonths().back().year);
+    return HijriDateInfo{day, month, year, _sriLankaMonthName(month, english)};
+}
+
+HijriCacheService::Anchor HijriCacheService::_anchorFromRow(const QVariantMap &row)
+{
+    const QDate date = QDate::fromString(requireText(row, "date").left(10), Qt::ISODate);
+    if (!date.isValid())
+        throw std::invalid_argument("sri_lanka_hijri row: date is not a date");
+    return Anchor{date, _rowToHijriDateInfo(row)};
 }
 
 QMap<int, HijriDateInfo> HijriCacheService::sriLankaMonthFromRows(int year, int month, const QList<QVariantMap> &rows)
@@ -88,10 +108,13 @@ QMap<int, HijriDateInfo> HijriCacheService::sriLankaMonthFromRows(int year, int 
     // and the anchors come out in date order.
     std::map<QDate, HijriDateInfo> byDate;
     for (const QVariantMap &row : rows) {
-        const QDate date = QDate::fromString(requireText(row, "date").left(10), Qt::ISODate);
-        if (!date.isValid())
-            throw std::invalid_argument("sri_lanka_hijri row: date is not a date");
-        byDate[date] = _rowToHijriDateInfo(row);
+        try {
+            const Anchor anchor = _anchorFromRow(row);
+            byDate[anchor.date] = anchor.info;
+        } catch (const std::invalid_argument &error) {
+            // One bad row must neither stop the month nor be counted from.
+            AppLog::d(QStringLiteral("⚠️ Skipped a malformed Hijri row: ") + QString::fromUtf8(error.what()));
+        }
     }
     std::vector<Anchor> anchors;
     for (const auto &[date, info] : byDate)

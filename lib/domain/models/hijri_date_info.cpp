@@ -13,10 +13,16 @@ const std::pair<const char16_t *, int> kArabicMonths[] = {
     {u"الحجة", 12},       {u"حجة", 12},
 };
 
-// "Rabi II", "Jumada al-Akhirah", "Rabi al-Thani": the second of the pair.
-bool namesTheSecondOfAPair(const QString &name)
+// "Rabi II", "Jumada al-Akhirah", "Rabi al-Thani", "Jumada al-Ukhra": the
+// second of the pair. `letters` is the name with everything but a–z dropped,
+// `lastWord` its final run of letters: "Rabi I" and "Rabi' I" also end in
+// "ii" once the gap is gone, but their last word is a lone "i", the first.
+bool namesTheSecondOfAPair(const QString &letters, const QString &lastWord)
 {
-    return name.contains(QLatin1String("ak")) || name.contains(QLatin1String("th")) || name.endsWith(QLatin1String("ii"));
+    if (letters.contains(QLatin1String("ak")) || letters.contains(QLatin1String("th"))
+        || letters.contains(QLatin1String("kh")))
+        return true;
+    return letters.endsWith(QLatin1String("ii")) && lastWord != QLatin1String("i");
 }
 
 } // namespace
@@ -30,18 +36,27 @@ int HijriDateInfo::parseMonthNumber(const QString &english, const std::optional<
         }
     }
     QString name;
+    QString lastWord;
+    bool betweenWords = false;
     for (const QChar c : english.toLower()) {
-        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+        if (c >= QLatin1Char('a') && c <= QLatin1Char('z')) {
+            if (betweenWords)
+                lastWord.clear();
+            betweenWords = false;
             name += c;
+            lastWord += c;
+        } else {
+            betweenWords = true;
+        }
     }
     if (name.startsWith(QLatin1String("muh")))
         return 1;
     if (name.startsWith(QLatin1String("saf")))
         return 2;
     if (name.startsWith(QLatin1String("rabi")))
-        return namesTheSecondOfAPair(name) ? 4 : 3;
+        return namesTheSecondOfAPair(name, lastWord) ? 4 : 3;
     if (name.startsWith(QLatin1String("jum")))
-        return namesTheSecondOfAPair(name) ? 6 : 5;
+        return namesTheSecondOfAPair(name, lastWord) ? 6 : 5;
     if (name.startsWith(QLatin1String("raj")))
         return 7;
     if (name.startsWith(QLatin1String("shaw")))

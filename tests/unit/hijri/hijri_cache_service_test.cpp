@@ -4,11 +4,13 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "../theme/recording_crash_backend.h"
 #include "data/services/hijri_cache_service.h"
 #include "data/services/refresh_service.h"
 #include "data/services/sri_lanka_hijri_source.h"
 #include "data/services/umm_al_qura_calendar.h"
 #include "preferences/preferences.h"
+#include "task_wait.h"
 
 namespace {
 
@@ -98,11 +100,11 @@ protected:
 
     HijriDateInfo day(const QDate &date, const QString &region = HijriCacheService::kSriLanka)
     {
-        return QCoro::waitFor(HijriCacheService::getHijriForDate(date, region));
+        return runTask(HijriCacheService::getHijriForDate(date, region));
     }
     QMap<int, HijriDateInfo> month(const QDate &date, const QString &region = HijriCacheService::kSriLanka)
     {
-        return QCoro::waitFor(HijriCacheService::getHijriForMonth(date, region));
+        return runTask(HijriCacheService::getHijriForMonth(date, region));
     }
     QString stored(const QString &key) { return preferences->getString(key).value_or(QString()); }
     QString storedSource(const QDate &date)
@@ -212,4 +214,40 @@ TEST_F(HijriCacheServiceTest, OverrideMapOfNineRamadan)
     EXPECT_EQ(monthMap.value("number").toInt(), 9);
     EXPECT_EQ(monthMap.value("en").toString(), "Ramadan");
     EXPECT_EQ(map.value("year").toString(), "1446");
+}
+
+TEST_F(HijriCacheServiceTest, AMalformedAnnouncedDayIsNeverStored)
+{
+    BreadcrumbCapture capture;
+    const QDate tenth(2025, 3, 10);
+    source->announce(kMarch2025, 1, "Ramadan", 1446);
+    source->announce(tenth, 0, "Ramadan", 1446); // day 0 of a month does not exist
+
+    EXPECT_EQ(day(tenth), (HijriDateInfo{10, 9, 1446, "Ramadan"})); // counted from the 1st instead
+    EXPECT_EQ(QJsonDocument::fromJson(stored("hijri_cache_2025-03-10").toUtf8()).object().value("day").toInt(), 10);
+    EXPECT_EQ(stored("hijri_meta_2025-03"), "mixed"); // the bad row is no announcement: asked again next run
+    EXPECT_FALSE(capture.breadcrumbs().filter("malformed").isEmpty());
+}
+
+TEST_F(HijriCacheServiceTest, AStoredDayThatDoesNotDecodeIsObtainedAgainAndOverwritten)
+{
+    const QDate tenth(2025, 3, 10);
+    source->announce(tenth, 9, "Ramadan", 1446);
+    const char *damaged[] = {
+        "{\"day\":9,\"month\":9,\"ye",
+        "[]",
+        "{\"day\":\"9\",\"month\":9,\"year\":1446,\"monthName\":\"Ramadan\",\"source\":\"supabase\"}",
+        "{\"day\":0,\"month\":9,\"year\":1446,\"monthName\":\"Ramadan\",\"source\":\"supabase\"}",
+        "{\"day\":9,\"month\":0,\"year\":1446,\"monthName\":\"Ramadan\",\"source\":\"supabase\"}",
+    };
+    for (const char *text : damaged) {
+        SCOPED_TRACE(text);
+        HijriCacheService::resetForTests();
+        preferences->setString("hijri_cache_2025-03-10", text);
+
+        EXPECT_EQ(day(tenth), (HijriDateInfo{9, 9, 1446, "Ramadan"}));
+        EXPECT_EQ(storedSource(tenth), "supabase");
+        HijriCacheService::resetForTests();
+        EXPECT_EQ(day(tenth), (HijriDateInfo{9, 9, 1446, "Ramadan"})); // now read back from the store
+    }
 }

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
+#include "../theme/recording_crash_backend.h"
 #include "data/services/hijri_cache_service.h"
 #include "data/services/umm_al_qura_calendar.h"
 
@@ -114,14 +118,42 @@ TEST(MoonSightingReckoning, RowsOnTheFirstAndLastDayPlaceTheWholeMonth)
     EXPECT_EQ(month.value(31), sl(2, 10, 1446));
 }
 
-TEST(MoonSightingReckoning, MalformedRowsFail)
+TEST(MoonSightingReckoning, MalformedRowsAreSkippedWithABreadcrumb)
 {
-    const QVariantMap good = row(QDate(2025, 3, 1), 1, "Ramadan", 1446);
-    QVariantMap badDate = good, badDay = good;
-    badDate["date"] = "yesterday";
-    badDay["hijri_day"] = "1";
-    EXPECT_THROW(HijriCacheService::sriLankaMonthFromRows(2025, 3, {badDate}), std::invalid_argument);
-    EXPECT_THROW(HijriCacheService::sriLankaMonthFromRows(2025, 3, {badDay}), std::invalid_argument);
+    const QDate ramadan = converterStart(1446, 9); // 1 March 2025
+    const QVariantMap good = row(ramadan, 1, "Ramadan", 1446);
+    const QMap<int, HijriDateInfo> fromGoodRowOnly = HijriCacheService::sriLankaMonthFromRows(2025, 3, {good});
+    ASSERT_EQ(fromGoodRowOnly.size(), 31);
+
+    // Each row below claims 10 March; kept, it would shift the rest of the month.
+    const QDate claimed(2025, 3, 10);
+    const struct {
+        const char *name;
+        const char *field;
+        QVariant value;
+    } cases[] = {
+        {"day 0", "hijri_day", 0},
+        {"day 31", "hijri_day", 31},
+        {"a day in a fraction", "hijri_day", 1.5},
+        {"a day that is not a number", "hijri_day", std::nan("")},
+        {"a day given as text", "hijri_day", "1"},
+        {"an infinite year", "hijri_year", std::numeric_limits<double>::infinity()},
+        {"a year past the converter's table", "hijri_year", 1501},
+        {"a year before it", "hijri_year", 1355},
+        {"a year beyond int", "hijri_year", 1e12},
+        {"a month name that names no month", "hijri_month_en", "Mystery"},
+        {"a date that is not one", "date", "yesterday"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QVariantMap bad = row(claimed, 1, "Shawwal", 1446);
+        bad[c.field] = c.value;
+        BreadcrumbCapture capture;
+
+        EXPECT_EQ(HijriCacheService::sriLankaMonthFromRows(2025, 3, {good, bad}), fromGoodRowOnly);
+        ASSERT_EQ(capture.breadcrumbs().size(), 1);
+        EXPECT_TRUE(capture.breadcrumbs().first().contains("malformed")) << capture.breadcrumbs().first().toStdString();
+    }
 }
 
 TEST(HijriDateInfo, ReadsTheMonthFromBackendNames)
@@ -132,7 +164,10 @@ TEST(HijriDateInfo, ReadsTheMonthFromBackendNames)
     } cases[] = {{"Rabi al-Thani", 4}, {"Rabi II", 4},       {"Rabi al-Awwal", 3}, {"Jumada al-Ula", 5},
                  {"Jumada al-Akhirah", 6}, {"Shawwal", 10}, {"Shaban", 8},       {"Sha'ban", 8},
                  {"Dhul Qadah", 11},   {"Zul Hijjah", 12},   {"Safar", 2},        {"Muharram", 1},
-                 {"Ramadhan", 9},      {"Rajab", 7},         {"Winter", 0}};
+                 {"Ramadhan", 9},      {"Rajab", 7},         {"Winter", 0},
+                 // A lone "I" is the first of the pair, though the letters run on into "ii".
+                 {"Rabi I", 3},        {"Rabi' I", 3},       {"Jumada I", 5},     {"Jumada II", 6},
+                 {"RabiII", 4},        {"Jumada al-Ukhra", 6}};
     for (const auto &c : cases)
         EXPECT_EQ(HijriDateInfo::parseMonthNumber(c.english, std::nullopt), c.month) << c.english;
 
@@ -144,7 +179,7 @@ TEST(HijriDateInfo, ReadsTheMonthFromBackendNames)
 TEST(HijriDateInfo, BackendRowsGetOurSpellingOfTheMonth)
 {
     EXPECT_EQ(HijriCacheService::_rowToHijriDateInfo(row(QDate(2025, 9, 1), 8, "Rabi-ul-Awwal", 1447)), sl(8, 3, 1447));
-    // An unknown name keeps its own spelling with month 0.
-    EXPECT_EQ(HijriCacheService::_rowToHijriDateInfo(row(QDate(2025, 9, 1), 8, "Mystery", 1447)),
-              (HijriDateInfo{8, 0, 1447, "Mystery"}));
+    // A name that names no month makes the row malformed: no date with month 0 is kept.
+    EXPECT_THROW(HijriCacheService::_rowToHijriDateInfo(row(QDate(2025, 9, 1), 8, "Mystery", 1447)),
+                 std::invalid_argument);
 }

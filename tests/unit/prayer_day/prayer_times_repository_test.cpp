@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "../theme/recording_crash_backend.h"
 #include "backend/backend_client.h"
 #include "backend_fixture.h"
 #include "data/repositories/prayer_times_repository.h"
@@ -197,6 +198,22 @@ TEST_F(PrayerDayTest, ACalculatedDayIsComputedOnceThenReadFromTheCache)
     EXPECT_EQ(preferences->getDouble("city_lat_London_United Kingdom"), kLondonLatitude);
     EXPECT_EQ(preferences->getDouble("city_lat"), kLondonLatitude) << "the user's own city";
     EXPECT_TRUE(backend.requests().isEmpty());
+}
+
+TEST_F(PrayerDayTest, ACachedDayThatDoesNotDecodeIsComputedAgainAndOverwritten)
+{
+    resolver->coordinates = Coordinates{kLondonLatitude, kLondonLongitude};
+    const PrayerDayMap expected =
+        PrayerTimeCalculator::calculatePrayerTimes(QString("London"), kDay, kLondonLatitude, kLondonLongitude, 2);
+    for (const char *damaged : {"{\"date\":\"2025-03-01\",\"fajr\":\"2025-03-0", "[]", "not JSON at all"}) {
+        SCOPED_TRACE(damaged);
+        preferences->setString("London_2025-03-01", damaged);
+        BreadcrumbCapture capture;
+
+        EXPECT_EQ(fetch("London", "United Kingdom"), expected);
+        EXPECT_EQ(stored("London_2025-03-01"), expected);
+        EXPECT_FALSE(capture.breadcrumbs().filter("London_2025-03-01").isEmpty());
+    }
 }
 
 TEST_F(PrayerDayTest, CoordinatesComeFromTheFirstSourceThatHasThem)

@@ -3,7 +3,7 @@
 #include <QJsonObject>
 
 #include "backend/backend_client.h"
-#include "data/repositories/prayer_times_repository.h"
+#include "data/repositories/prayer_day_cache.h"
 #include "preferences/preferences.h"
 #include "utils/shared_stores.h"
 
@@ -76,6 +76,15 @@ QCoro::Task<std::optional<DetectedLocationChange>> AutoLocationRepository::detec
 
 QCoro::Task<> AutoLocationRepository::applyLocationChange(DetectedLocationChange change)
 {
+    // The zone is looked up before anything is written: a day loaded while
+    // the lookup runs must see either the old city with its zone or the new
+    // one with its own, never the new district with the old zone, or the old
+    // zone's times would be cached under the new district's key.
+    std::optional<qint64> zone;
+    if (change.country.toLower() == kSriLanka.toLower())
+        zone = co_await _lookUpPrayerZone(change.city);
+
+    // From here on nothing waits, so no other work runs between the writes.
     Preferences &store = sharedPreferences();
     const auto writeText = [&store](const QString &key, const QString &value) { require(store.setString(key, value), key); };
     const auto writeNumber = [&store](const QString &key, double value) { require(store.setDouble(key, value), key); };
@@ -95,31 +104,28 @@ QCoro::Task<> AutoLocationRepository::applyLocationChange(DetectedLocationChange
     // only today's and tomorrow's: the calendars cache days weeks ahead.
     // Sri Lanka's days come from the backend by district and stay valid.
     if (change.country != kSriLanka)
-        co_await PrayerTimesRepository::clearDayCache(change.city);
-    co_await storePrayerZone(change.city, change.country);
-}
-
-QCoro::Task<> AutoLocationRepository::storePrayerZone(QString city, QString country)
-{
-    std::optional<qint64> zone;
-    if (country.toLower() == kSriLanka.toLower()) {
-        try {
-            const BackendQuery query = BackendClient::instance()
-                                           .from(QStringLiteral("city_zone_map"))
-                                           .select(QStringLiteral("zone_id"))
-                                           .eq(QStringLiteral("city_name"), city);
-            const QJsonObject row = co_await query.single();
-            const QJsonValue value = row.value(QStringLiteral("zone_id"));
-            if (value.isDouble())
-                zone = value.toInteger(qint64(value.toDouble()));
-        } catch (...) {
-            // Without a zone the days are looked up by the district's name.
-            zone.reset();
-        }
-    }
-    Preferences &store = sharedPreferences();
+        PrayerDayCache(store).clear(change.city);
     if (zone)
         require(store.setInt(kZoneKey, *zone), kZoneKey);
     else
         require(store.remove(kZoneKey), kZoneKey);
+}
+
+QCoro::Task<std::optional<qint64>> AutoLocationRepository::_lookUpPrayerZone(QString city)
+{
+    std::optional<qint64> zone;
+    try {
+        const BackendQuery query = BackendClient::instance()
+                                       .from(QStringLiteral("city_zone_map"))
+                                       .select(QStringLiteral("zone_id"))
+                                       .eq(QStringLiteral("city_name"), city);
+        const QJsonObject row = co_await query.single();
+        const QJsonValue value = row.value(QStringLiteral("zone_id"));
+        if (value.isDouble())
+            zone = value.toInteger(qint64(value.toDouble()));
+    } catch (...) {
+        // Without a zone the days are looked up by the district's name.
+        zone.reset();
+    }
+    co_return zone;
 }

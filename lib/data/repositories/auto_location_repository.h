@@ -46,7 +46,9 @@ public:
 
 private:
     QCoro::Task<std::optional<DetectedLocationChange>> detect();
-    static QCoro::Task<> storePrayerZone(QString city, QString country);
+    // The district's prayer zone from the backend; nothing when it has none
+    // or the lookup fails.
+    static QCoro::Task<std::optional<qint64>> _lookUpPrayerZone(QString city);
 
     std::shared_ptr<DesktopCoordinateResolver> m_resolver;
     std::shared_ptr<PositionSource> m_positions;

@@ -170,6 +170,26 @@ TEST_F(AutoLocationTest, ApplyingStoresThePlaceItsZoneAndDropsItsStaleDays)
     EXPECT_TRUE(backend.requestsTo("/rest/v1/city_zone_map").isEmpty()) << "France asks for no zone";
 }
 
+// A day loaded while the zone lookup is on its way must not pair the new
+// district with the old zone: it would cache the old zone's times under the
+// new district's key.
+TEST_F(AutoLocationTest, TheCityAndItsZoneAreWrittenTogetherAfterTheLookup)
+{
+    backend.seed("city_zone_map", QJsonArray{QJsonObject{{"city_name", "Kandy District"}, {"zone_id", 7}}});
+    preferences->setString("user_city", "Colombo District");
+    preferences->setString("user_country", "Sri Lanka");
+    preferences->setInt("prayer_zone_id", 1);
+
+    QCoro::Task<> applying = repository.applyLocationChange({"Kandy District", "Sri Lanka", 7.29, 80.63});
+    EXPECT_FALSE(applying.isReady()) << "the lookup waits for the backend";
+    EXPECT_EQ(preferences->getString("user_city"), "Colombo District");
+    EXPECT_EQ(preferences->getInt("prayer_zone_id"), 1);
+
+    runTask(std::move(applying));
+    EXPECT_EQ(preferences->getString("user_city"), "Kandy District");
+    EXPECT_EQ(preferences->getInt("prayer_zone_id"), 7);
+}
+
 TEST_F(AutoLocationTest, AfterApplyingOnlyAMoveOf25KmOrMoreIsOfferedAgain)
 {
     preferences->setString("user_city", "Colombo District");

@@ -1,8 +1,208 @@
 #include "data/services/calendar/ics_busy_time_source.h"
 
-QCoro::Task<CalendarAccess> IcsBusyTimeSource::access() { co_return CalendarAccess::notDetermined; }
+#include <QtConcurrent>
 
-QCoro::Task<QList<BusyBlock>> IcsBusyTimeSource::busyBlocks(QDateTime, QDateTime, std::optional<QSet<QString>>)
+#include <QCoroFuture>
+
+#include "data/services/calendar/ics_calendar.h"
+#include "data/services/crash_reporter.h"
+#include "http/http_client.h"
+#include "utils/clock.h"
+
+const QString IcsBusyTimeSource::kCalendarId = QStringLiteral("link");
+
+namespace {
+
+// The charset parameter of a content type ("text/calendar; charset=utf-8").
+QByteArray charsetOf(const QByteArray &contentType)
 {
-    co_return QList<BusyBlock>();
+    for (const QByteArray &part : contentType.split(';')) {
+        const QByteArray trimmed = part.trimmed();
+        if (trimmed.toLower().startsWith("charset="))
+            return trimmed.mid(8).replace('"', "").trimmed();
+    }
+    return {};
+}
+
+// The exception's kind without its text: a network library's text may name
+// the address, and the address is the secret.
+QString failureKind(const std::exception_ptr &error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const HttpSizeError &) {
+        return QStringLiteral("HttpSizeError");
+    } catch (const HttpError &) {
+        return QStringLiteral("HttpError");
+    } catch (const std::exception &) {
+        return QStringLiteral("exception");
+    } catch (...) {
+        return QStringLiteral("unknown");
+    }
+}
+
+} // namespace
+
+IcsBusyTimeSource::IcsBusyTimeSource(std::shared_ptr<CalendarLinkStore> linkStore, std::shared_ptr<HttpClient> http,
+                                     const Clock *clock)
+    : m_linkStore(std::move(linkStore)), m_http(std::move(http)), m_clock(clock ? clock : &SystemClock::instance())
+{
+    if (!m_http) {
+        HttpClient::Options httpOptions;
+        httpOptions.followRedirects = true; // never to plain http: the client refuses that
+        m_http = std::make_shared<HttpClient>(httpOptions);
+    }
+}
+
+IcsBusyTimeSource::~IcsBusyTimeSource() = default;
+
+std::optional<QUrl> IcsBusyTimeSource::normalize(const QString &link)
+{
+    QString text = link.trimmed();
+    if (text.left(9).toLower() == QLatin1String("webcal://"))
+        text.replace(0, 9, QStringLiteral("https://"));
+    const QUrl uri(text, QUrl::StrictMode);
+    if (!uri.isValid() || uri.scheme().toLower() != QLatin1String("https") || uri.host().isEmpty())
+        return std::nullopt;
+    return uri;
+}
+
+bool IcsBusyTimeSource::_looksLikeCalendar(const QByteArray &body) { return body.contains("BEGIN:VCALENDAR"); }
+
+QCoro::Task<std::optional<QString>> IcsBusyTimeSource::storedLink()
+{
+    if (!m_linkLoaded) {
+        m_link = co_await m_linkStore->read();
+        m_linkLoaded = true;
+    }
+    const std::optional<QString> link = m_link;
+    co_return link;
+}
+
+QCoro::Task<CalendarAccess> IcsBusyTimeSource::access()
+{
+    const bool linked = co_await hasLink();
+    co_return linked ? CalendarAccess::granted : CalendarAccess::notDetermined;
+}
+
+QCoro::Task<bool> IcsBusyTimeSource::hasLink()
+{
+    const auto link = co_await storedLink();
+    co_return link.has_value();
+}
+
+QCoro::Task<void> IcsBusyTimeSource::clearLink()
+{
+    m_link.reset();
+    m_linkLoaded = true;
+    m_cached.reset();
+    m_fetchedAt = QDateTime();
+    co_await m_linkStore->clear();
+}
+
+QCoro::Task<std::optional<IcsBusyTimeSource::Feed>> IcsBusyTimeSource::_download(QUrl uri)
+{
+    std::optional<Feed> feed;
+    std::exception_ptr failure;
+    try {
+        HttpRequest request;
+        request.url = uri;
+        request.headers = {{"Accept", "text/calendar, */*"}};
+        request.maxResponseBytes = kMaxFeedBytes;
+        request.deadline = m_deadline;
+        const HttpResponse response = co_await m_http->send(std::move(request));
+        if (response.status != 200)
+            CrashReporter::log(QStringLiteral("📅 calendar link answered %1").arg(response.status));
+        else
+            feed = Feed{response.body, charsetOf(response.header("content-type"))};
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        const QString kind = failureKind(failure);
+        if (kind == QLatin1String("HttpSizeError"))
+            CrashReporter::log(QStringLiteral("📅 calendar feed is larger than 10 MiB"));
+        else
+            CrashReporter::log(QStringLiteral("📅 calendar link could not be reached (%1)").arg(kind));
+    }
+    co_return feed;
+}
+
+QCoro::Task<CalendarLinkResult> IcsBusyTimeSource::setLink(QString link)
+{
+    const auto uri = normalize(link);
+    if (!uri)
+        co_return CalendarLinkResult::invalid;
+    const auto body = co_await _download(*uri);
+    if (!body)
+        co_return CalendarLinkResult::unreachable;
+    if (!_looksLikeCalendar(body->body))
+        co_return CalendarLinkResult::notACalendar;
+    const QString normalized = uri->toString(QUrl::FullyEncoded);
+    bool saved = true;
+    try {
+        co_await m_linkStore->write(normalized);
+    } catch (...) {
+        saved = false;
+    }
+    if (!saved)
+        co_return CalendarLinkResult::notSaved;
+    m_link = normalized;
+    m_linkLoaded = true;
+    m_cached = body;
+    m_fetchedAt = m_clock->now();
+    co_return CalendarLinkResult::accepted;
+}
+
+QCoro::Task<std::optional<IcsBusyTimeSource::Feed>> IcsBusyTimeSource::_currentBody()
+{
+    const auto link = co_await storedLink();
+    if (!link)
+        co_return std::nullopt;
+    const QDateTime now = m_clock->now();
+    if (!m_cached || !m_fetchedAt.isValid() || m_fetchedAt.secsTo(now) >= kFreshSeconds) {
+        const QUrl uri(*link, QUrl::StrictMode);
+        std::optional<Feed> body;
+        if (uri.isValid())
+            body = co_await _download(uri);
+        if (body && _looksLikeCalendar(body->body)) {
+            m_cached = body;
+            m_fetchedAt = now;
+        } else if (!(m_cached && m_fetchedAt.isValid() && m_fetchedAt.secsTo(now) < kStaleSeconds)) {
+            co_return std::nullopt;
+        }
+    }
+    const std::optional<Feed> cached = m_cached;
+    co_return cached;
+}
+
+QCoro::Task<QList<BusyBlock>> IcsBusyTimeSource::busyBlocks(QDateTime from, QDateTime to,
+                                                            std::optional<QSet<QString>> calendarIds)
+{
+    if (calendarIds && !calendarIds->contains(kCalendarId))
+        co_return QList<BusyBlock>();
+    const auto feed = co_await _currentBody();
+    if (!feed)
+        co_return QList<BusyBlock>();
+    // Parsing and expanding a large feed takes long enough to stall the UI.
+    QFuture<QList<BusyBlock>> work = QtConcurrent::run(
+        [body = feed->body, charset = feed->charset, from, to]() { return IcsCalendar::busyBlocks(body, from, to, charset); });
+    const QList<BusyBlock> blocks = co_await work;
+    co_return blocks;
+}
+
+QCoro::Task<bool> IcsBusyTimeSource::refresh()
+{
+    const auto link = co_await storedLink();
+    if (!link)
+        co_return false;
+    const QUrl uri(*link, QUrl::StrictMode);
+    if (!uri.isValid())
+        co_return false;
+    const auto body = co_await _download(uri);
+    if (!body || !_looksLikeCalendar(body->body))
+        co_return false;
+    m_cached = body;
+    m_fetchedAt = m_clock->now();
+    co_return true;
 }

@@ -1,19 +1,74 @@
 #pragma once
 
+#include <QByteArray>
+#include <QDateTime>
+#include <QUrl>
+
+#include <chrono>
 #include <memory>
+#include <optional>
 
 #include "data/services/calendar/busy_time_source.h"
 #include "data/services/calendar/calendar_link_store.h"
 
-// Busy time from the user's private ICS calendar feed.
+class Clock;
+class HttpClient;
+
+// What linking a calendar came to; the settings show a sentence for each.
+enum class CalendarLinkResult { accepted, invalid, unreachable, notACalendar, notSaved };
+
+// Busy time from the user's private ICS calendar feed: downloaded when asked,
+// reused for 10 minutes, and when a download fails the last good copy is
+// served for up to 6 hours. The link never appears in a log line, breadcrumb
+// or error text.
 class IcsBusyTimeSource : public BusyTimeSource {
 public:
-    explicit IcsBusyTimeSource(std::shared_ptr<CalendarLinkStore> linkStore) : m_linkStore(std::move(linkStore)) {}
+    // Without a client or clock the process's own are used.
+    explicit IcsBusyTimeSource(std::shared_ptr<CalendarLinkStore> linkStore, std::shared_ptr<HttpClient> http = {},
+                               const Clock *clock = nullptr);
+    ~IcsBusyTimeSource() override;
 
     QCoro::Task<CalendarAccess> access() override;
     QCoro::Task<QList<BusyBlock>> busyBlocks(QDateTime from, QDateTime to,
                                              std::optional<QSet<QString>> calendarIds = std::nullopt) override;
 
+    QCoro::Task<CalendarLinkResult> setLink(QString link);
+    QCoro::Task<bool> hasLink();
+    QCoro::Task<void> clearLink();
+    // Downloads the stored link now; false leaves the cached feed as it was.
+    QCoro::Task<bool> refresh();
+
+    // The link as an https address (webcal becomes https), or none.
+    static std::optional<QUrl> normalize(const QString &link);
+
+    // The whole download must end within this, however slowly the server
+    // answers (20 seconds; tests shorten it).
+    void setDeadline(std::chrono::milliseconds deadline) { m_deadline = deadline; }
+
+    static constexpr qint64 kMaxFeedBytes = 10485760;
+    static constexpr qint64 kFreshSeconds = 600;
+    static constexpr qint64 kStaleSeconds = 21600;
+    // The calendar id of the linked feed in a calendar selection.
+    static const QString kCalendarId;
+
 private:
+    struct Feed {
+        QByteArray body;
+        QByteArray charset;
+    };
+
+    QCoro::Task<std::optional<QString>> storedLink();
+    QCoro::Task<std::optional<Feed>> _currentBody();
+    QCoro::Task<std::optional<Feed>> _download(QUrl uri);
+    static bool _looksLikeCalendar(const QByteArray &body);
+
     std::shared_ptr<CalendarLinkStore> m_linkStore;
+    std::shared_ptr<HttpClient> m_http;
+    const Clock *m_clock;
+    std::chrono::milliseconds m_deadline{20000};
+    // The store is read once per process; linking and unlinking keep this.
+    bool m_linkLoaded = false;
+    std::optional<QString> m_link;
+    std::optional<Feed> m_cached;
+    QDateTime m_fetchedAt;
 };

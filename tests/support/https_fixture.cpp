@@ -1,0 +1,112 @@
+#include "https_fixture.h"
+
+#include <QFile>
+#include <QPointer>
+#include <QSslSocket>
+#include <QTimer>
+
+namespace {
+
+QByteArray readFile(const char *path)
+{
+    QFile file(QString::fromUtf8(path));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QByteArray reason(int status)
+{
+    switch (status) {
+    case 200: return "OK";
+    case 302: return "Found";
+    case 404: return "Not Found";
+    default: return "Status";
+    }
+}
+
+} // namespace
+
+HttpsFixture::HttpsFixture()
+{
+    m_key = QSslKey(readFile(MIQVERA_TEST_KEY_PEM), QSsl::Rsa);
+    listen(QHostAddress::LocalHost, 0);
+}
+
+QSslCertificate HttpsFixture::certificate() { return QSslCertificate(readFile(MIQVERA_TEST_CERT_PEM)); }
+
+QUrl HttpsFixture::url(const QString &path) const
+{
+    return QUrl(QStringLiteral("https://127.0.0.1:%1%2").arg(serverPort()).arg(path));
+}
+
+void HttpsFixture::incomingConnection(qintptr handle)
+{
+    auto *socket = new QSslSocket(this);
+    if (!socket->setSocketDescriptor(handle)) {
+        delete socket;
+        return;
+    }
+    socket->setLocalCertificate(certificate());
+    socket->setPrivateKey(m_key);
+    auto buffer = std::make_shared<QByteArray>();
+    connect(socket, &QSslSocket::readyRead, socket, [this, socket, buffer]() {
+        buffer->append(socket->readAll());
+        const qsizetype end = buffer->indexOf("\r\n\r\n");
+        if (end < 0)
+            return;
+        const QList<QByteArray> requestLine = buffer->left(buffer->indexOf("\r\n")).split(' ');
+        buffer->clear();
+        answer(socket, requestLine.size() > 1 ? QString::fromUtf8(requestLine[1]) : QString());
+    });
+    connect(socket, &QSslSocket::disconnected, socket, &QObject::deleteLater);
+    socket->startServerEncryption();
+}
+
+void HttpsFixture::answer(QSslSocket *socket, const QString &path)
+{
+    m_requests[path] += 1;
+    const Answer answer = m_answers.value(path, Answer{404, "text/plain", "not found"});
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(answer.status) + ' ' + reason(answer.status) + "\r\n";
+    head += "Content-Type: " + answer.contentType + "\r\n";
+    if (!answer.location.isEmpty())
+        head += "Location: " + answer.location + "\r\n";
+    switch (answer.framing) {
+    case Framing::contentLength:
+        head += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\n";
+        break;
+    case Framing::chunked:
+        head += "Transfer-Encoding: chunked\r\n";
+        break;
+    case Framing::closeDelimited:
+        break;
+    }
+    head += "Connection: close\r\n\r\n";
+    socket->write(head);
+
+    QByteArray payload;
+    if (answer.framing == Framing::chunked) {
+        constexpr qsizetype kChunk = 64 * 1024;
+        for (qsizetype at = 0; at < answer.body.size(); at += kChunk) {
+            const QByteArray piece = answer.body.mid(at, kChunk);
+            payload += QByteArray::number(piece.size(), 16) + "\r\n" + piece + "\r\n";
+        }
+        payload += "0\r\n\r\n";
+    } else {
+        payload = answer.body;
+    }
+    if (answer.trickleMs <= 0) {
+        socket->write(payload);
+        socket->disconnectFromHost();
+        return;
+    }
+    auto *timer = new QTimer(socket);
+    auto sent = std::make_shared<qsizetype>(0);
+    connect(timer, &QTimer::timeout, socket, [socket, timer, payload, sent]() {
+        if (*sent >= payload.size()) {
+            timer->stop();
+            socket->disconnectFromHost();
+            return;
+        }
+        socket->write(payload.mid((*sent)++, 1));
+    });
+    timer->start(answer.trickleMs);
+}

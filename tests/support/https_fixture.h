@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QSslCertificate>
+#include <QSslKey>
+#include <QTcpServer>
+#include <QUrl>
+
+// An https server on 127.0.0.1 with a certificate made at build time, which
+// only the clients of the tests that use it trust. Each path gets a scripted
+// answer: status, body, framing (Content-Length, chunked or ended by closing),
+// a trickle of one byte at a time, a redirect.
+class HttpsFixture : public QTcpServer {
+public:
+    enum class Framing { contentLength, chunked, closeDelimited };
+    struct Answer {
+        int status = 200;
+        QByteArray contentType = "text/calendar; charset=utf-8";
+        QByteArray body;
+        Framing framing = Framing::contentLength;
+        // Milliseconds between single bytes of the body; zero sends it at once.
+        int trickleMs = 0;
+        QByteArray location;
+    };
+
+    HttpsFixture();
+
+    void setAnswer(const QString &path, Answer answer) { m_answers.insert(path, std::move(answer)); }
+    QUrl url(const QString &path) const;
+    int requests(const QString &path) const { return m_requests.value(path); }
+
+    // The certificate a test's client must trust.
+    static QSslCertificate certificate();
+
+protected:
+    void incomingConnection(qintptr handle) override;
+
+private:
+    void answer(class QSslSocket *socket, const QString &path);
+
+    QSslKey m_key;
+    QHash<QString, Answer> m_answers;
+    QHash<QString, int> m_requests;
+};

@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include "data/services/calendar/ics_busy_time_source.h"
+#include "data/services/crash_reporter.h"
+#include "debug_print_capture.h"
+#include "fake_time.h"
+#include "http/http_client.h"
+#include "https_fixture.h"
+#include "task_wait.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+class MemoryLinkStore : public CalendarLinkStore {
+public:
+    std::optional<QString> link;
+    bool failWrites = false;
+    int reads = 0;
+
+    QCoro::Task<std::optional<QString>> read() override
+    {
+        ++reads;
+        const auto value = link;
+        co_return value;
+    }
+    QCoro::Task<void> write(QString value) override
+    {
+        if (failWrites)
+            throw CalendarLinkStoreError("No keyring is available to keep the calendar link safely.");
+        link = value;
+        co_return;
+    }
+    QCoro::Task<void> clear() override
+    {
+        link.reset();
+        co_return;
+    }
+};
+
+class BreadcrumbCapture : public CrashReportingBackend {
+public:
+    QStringList lines;
+    void log(const QString &message) override { lines << message; }
+    void recordError(const QString &error, const QString &, const QString &reason, bool) override
+    {
+        lines << error << reason;
+    }
+};
+
+const QByteArray kFeed = "BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nDTSTART:20260301T100000Z\r\nDURATION:PT1H\r\n"
+                         "END:VEVENT\r\nEND:VCALENDAR\r\n";
+const QString kSecretPath = QStringLiteral("/private/s3cr3t-t0ken/basic.ics");
+
+QByteArray calendarOfSize(qsizetype size)
+{
+    QByteArray body = "BEGIN:VCALENDAR\r\n";
+    body += QByteArray(size - body.size(), 'X');
+    return body;
+}
+
+class IcsBusyTimeSourceTest : public ::testing::Test {
+protected:
+    IcsBusyTimeSourceTest()
+    {
+        HttpClient::Options options;
+        options.followRedirects = true;
+        options.extraCaCertificates = {HttpsFixture::certificate()};
+        http = std::make_shared<HttpClient>(options);
+        renew();
+        CrashReporter::setBackend(breadcrumbs);
+        server.setAnswer(kSecretPath, {200, "text/calendar", kFeed});
+    }
+    ~IcsBusyTimeSourceTest() override { CrashReporter::setBackend(nullptr); }
+
+    // A new source, as after a restart of the process.
+    void renew()
+    {
+        source = std::make_unique<IcsBusyTimeSource>(store, http, &time);
+        source->setDeadline(2s);
+    }
+
+    CalendarLinkResult link(const QString &text) { return runTask(source->setLink(text)); }
+    QList<BusyBlock> blocks(std::optional<QSet<QString>> ids = std::nullopt)
+    {
+        return runTask(source->busyBlocks(QDateTime(QDate(2026, 3, 1), QTime(0, 0), Qt::UTC),
+                                          QDateTime(QDate(2026, 3, 2), QTime(0, 0), Qt::UTC), ids));
+    }
+
+    HttpsFixture server;
+    FakeTime time;
+    std::shared_ptr<MemoryLinkStore> store = std::make_shared<MemoryLinkStore>();
+    std::shared_ptr<HttpClient> http;
+    std::unique_ptr<IcsBusyTimeSource> source;
+    std::shared_ptr<BreadcrumbCapture> breadcrumbs = std::make_shared<BreadcrumbCapture>();
+    DebugPrintCapture printed;
+};
+
+TEST_F(IcsBusyTimeSourceTest, LinkingAnswersByWhatTheLinkGives)
+{
+    const QString http = QStringLiteral("http://127.0.0.1:%1/feed.ics").arg(server.serverPort());
+    struct Case {
+        const char *name;
+        HttpsFixture::Answer answer;
+        CalendarLinkResult expected;
+    };
+    const Case cases[] = {
+        {"a calendar", {200, "text/calendar", kFeed}, CalendarLinkResult::accepted},
+        {"10 MiB exactly", {200, "text/calendar", calendarOfSize(10485760)}, CalendarLinkResult::accepted},
+        {"one byte more", {200, "text/calendar", calendarOfSize(10485761)}, CalendarLinkResult::unreachable},
+        {"one byte more, chunked",
+         {200, "text/calendar", calendarOfSize(10485761), HttpsFixture::Framing::chunked},
+         CalendarLinkResult::unreachable},
+        {"one byte more, no length",
+         {200, "text/calendar", calendarOfSize(10485761), HttpsFixture::Framing::closeDelimited},
+         CalendarLinkResult::unreachable},
+        {"not found", {404, "text/html", "<html>gone</html>"}, CalendarLinkResult::unreachable},
+        {"trickling past the deadline",
+         {200, "text/calendar", kFeed, HttpsFixture::Framing::contentLength, 100},
+         CalendarLinkResult::unreachable},
+        {"redirected to http", {302, "text/plain", {}, {}, 0, http.toUtf8()}, CalendarLinkResult::unreachable},
+        {"an HTML page", {200, "text/html", "<html><body>Sign in</body></html>"}, CalendarLinkResult::notACalendar},
+    };
+    for (const auto &c : cases) {
+        store->link.reset();
+        server.setAnswer(QStringLiteral("/feed.ics"), c.answer);
+        EXPECT_EQ(link(server.url(QStringLiteral("/feed.ics")).toString()), c.expected) << c.name;
+        EXPECT_EQ(store->link.has_value(), c.expected == CalendarLinkResult::accepted) << c.name;
+    }
+    EXPECT_TRUE(breadcrumbs->lines.contains(QStringLiteral("📅 calendar link answered 404")));
+}
+
+TEST_F(IcsBusyTimeSourceTest, LinksAreNormalisedOrRefused)
+{
+    const QString hostPort = QStringLiteral("127.0.0.1:%1").arg(server.serverPort());
+    EXPECT_EQ(link("  WEBCAL://" + hostPort + kSecretPath + "  "), CalendarLinkResult::accepted);
+    EXPECT_EQ(store->link, "https://" + hostPort + kSecretPath);
+    for (const QString &bad : {"http://" + hostPort + kSecretPath, QStringLiteral("https:///feed.ics"),
+                               QStringLiteral("not a link")})
+        EXPECT_EQ(link(bad), CalendarLinkResult::invalid) << bad.toStdString();
+    store->failWrites = true;
+    renew();
+    EXPECT_EQ(link(server.url(kSecretPath).toString()), CalendarLinkResult::notSaved);
+}
+
+TEST_F(IcsBusyTimeSourceTest, FeedIsReusedForTenMinutesAndServedStaleForSixHours)
+{
+    ASSERT_EQ(link(server.url(kSecretPath).toString()), CalendarLinkResult::accepted);
+    EXPECT_EQ(server.requests(kSecretPath), 1);
+    time.advance(599s);
+    EXPECT_EQ(blocks().size(), 1);
+    EXPECT_EQ(server.requests(kSecretPath), 1);
+    time.advance(1s);
+    EXPECT_EQ(blocks().size(), 1);
+    EXPECT_EQ(server.requests(kSecretPath), 2);
+
+    server.setAnswer(kSecretPath, {500, "text/plain", "down"});
+    time.advance(5h + 59min);
+    EXPECT_EQ(blocks().size(), 1) << "5 h 59 min after the last good download";
+    EXPECT_EQ(server.requests(kSecretPath), 3);
+    time.advance(1min);
+    EXPECT_TRUE(blocks().isEmpty()) << "6 h after the last good download";
+}
+
+TEST_F(IcsBusyTimeSourceTest, SelectionDecidesWhetherTheFeedIsRead)
+{
+    EXPECT_EQ(runTask(source->access()), CalendarAccess::notDetermined);
+    EXPECT_TRUE(blocks().isEmpty());
+    store->link = server.url(kSecretPath).toString();
+    renew();
+    EXPECT_EQ(runTask(source->access()), CalendarAccess::granted);
+
+    EXPECT_TRUE(blocks(QSet<QString>{}).isEmpty());
+    EXPECT_EQ(server.requests(kSecretPath), 0);
+    const QList<BusyBlock> expected{{QDateTime(QDate(2026, 3, 1), QTime(10, 0), Qt::UTC),
+                                     QDateTime(QDate(2026, 3, 1), QTime(11, 0), Qt::UTC)}};
+    EXPECT_EQ(blocks(QSet<QString>{QStringLiteral("link")}), expected);
+    EXPECT_EQ(blocks(), expected);
+    const int readsBefore = store->reads;
+    runTask(source->hasLink());
+    EXPECT_EQ(store->reads, readsBefore) << "the store is read once";
+}
+
+TEST_F(IcsBusyTimeSourceTest, LinkNeverAppearsInLogsBreadcrumbsOrErrors)
+{
+    store->link = server.url(kSecretPath).toString();
+    for (const auto &answer : {HttpsFixture::Answer{404, "text/html", "x"},
+                               HttpsFixture::Answer{200, "text/calendar", calendarOfSize(10485761)},
+                               HttpsFixture::Answer{200, "text/calendar", kFeed, {}, 100}}) {
+        server.setAnswer(kSecretPath, answer);
+        renew();
+        EXPECT_NO_THROW(blocks());
+        EXPECT_EQ(link(server.url(kSecretPath).toString()), CalendarLinkResult::unreachable);
+    }
+    // An address nobody answers at gives the network library's own error.
+    store->link = QStringLiteral("https://127.0.0.1:1/private/s3cr3t-t0ken/basic.ics");
+    renew();
+    EXPECT_NO_THROW(blocks());
+
+    ASSERT_FALSE(breadcrumbs->lines.isEmpty());
+    for (const QString &line : breadcrumbs->lines + printed.lines())
+        EXPECT_FALSE(line.contains(QStringLiteral("s3cr3t"))) << line.toStdString();
+}
+
+} // namespace

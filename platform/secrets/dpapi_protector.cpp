@@ -2,7 +2,7 @@
 
 #ifdef Q_OS_WIN
 
-#include "secrets/dpapi.h"
+#include "secrets/windows_dpapi.h"
 #include "secrets/protected_preference_store.h"
 
 #include "preferences/preferences.h"

@@ -15,6 +15,9 @@
 namespace {
 
 constexpr qint64 kMarginMs = 172800LL * 1000; // two days: covers any zone offset
+// Wider than any offset a feed can write (at most 99:59:59), so a wall time
+// this far outside the span cannot reach into it in any zone.
+constexpr qint64 kWallFilterMs = 5LL * 86400 * 1000;
 
 // A wall time (the fields as written, no zone applied), kept in a UTC
 // QDateTime so it compares and moves like a plain clock reading.
@@ -267,18 +270,17 @@ QString unfoldAndDecode(const QByteArray &feed, const QByteArray &charset)
     const char *data = feed.constData();
     const qsizetype size = feed.size();
     qsizetype i = feed.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    qsizetype runStart = i;
     for (; i < size; ++i) {
-        const char c = data[i];
-        if (c == '\r' && i + 2 < size && data[i + 1] == '\n' && (data[i + 2] == ' ' || data[i + 2] == '\t')) {
-            i += 2;
+        if (data[i] != '\n' || i + 1 >= size || (data[i + 1] != ' ' && data[i + 1] != '\t'))
             continue;
-        }
-        if (c == '\n' && i + 1 < size && (data[i + 1] == ' ' || data[i + 1] == '\t')) {
-            i += 1;
-            continue;
-        }
-        bytes.append(c);
+        // A line break followed by one space or tab: drop all three (or two).
+        const qsizetype breakStart = (i > runStart && data[i - 1] == '\r') ? i - 1 : i;
+        bytes.append(data + runStart, breakStart - runStart);
+        ++i;
+        runStart = i + 1;
     }
+    bytes.append(data + runStart, size - runStart);
     std::optional<QStringDecoder> decoder;
     if (!charset.isEmpty()) {
         decoder.emplace(charset.constData());
@@ -317,8 +319,9 @@ Parsed parse(const QByteArray &feed, const QByteArray &charset)
         const auto prop = parseProp(line);
         if (!prop)
             continue;
-        const QString value = prop->value.trimmed().toUpper();
-        if (prop->name == QLatin1String("BEGIN")) {
+        const bool begin = prop->name == QLatin1String("BEGIN"), end = prop->name == QLatin1String("END");
+        const QString value = begin || end ? prop->value.trimmed().toUpper() : QString();
+        if (begin) {
             stack.append(value);
             if (value == QLatin1String("VEVENT") && stack.size() == 2) {
                 event.emplace();
@@ -329,7 +332,7 @@ Parsed parse(const QByteArray &feed, const QByteArray &charset)
             } else if ((value == QLatin1String("STANDARD") || value == QLatin1String("DAYLIGHT")) && builder) {
                 observance.emplace();
             }
-        } else if (prop->name == QLatin1String("END")) {
+        } else if (end) {
             if (!stack.isEmpty())
                 stack.removeLast();
             if (value == QLatin1String("VEVENT") && event) {
@@ -427,14 +430,21 @@ public:
     }
 
     // Calls visit for each occurrence (wall time) from start up to and
-    // including upper, at most kMaxRuleSteps steps from start.
+    // including upper, at most kMaxRuleSteps steps from start. Occurrences
+    // before lower may be skipped: a daily-or-longer rule without a count
+    // starts there at once (each step is costly), while sub-daily and counted
+    // rules are walked from their start, so the cap bounds them.
     template <typename Visit>
-    void expand(const Wall &start, const Wall &upper, Visit visit) const
+    void expand(const Wall &start, const Wall &lower, const Wall &upper, Visit visit) const
     {
         icalrecur_iterator *iterator = icalrecur_iterator_new(m_rule, icalWall(start));
         if (!iterator) {
             icalerror_clear_errno();
             return;
+        }
+        if (lower > start && !isSubDaily(m_rule.freq) && m_rule.count == 0
+            && !icalrecur_iterator_set_start(iterator, icalWall(lower))) {
+            icalerror_clear_errno();
         }
         for (int step = 0; step < IcsCalendar::kMaxRuleSteps; ++step) {
             const icaltimetype next = icalrecur_iterator_next(iterator);
@@ -493,7 +503,7 @@ private:
                 continue;
             }
             const bool bounded = *observance.start < lower;
-            rule->expand(*observance.start, upper, [&](const Wall &time) {
+            rule->expand(*observance.start, lower, upper, [&](const Wall &time) {
                 if (!bounded || time >= lower)
                     transitions.emplace_back(time, observance.offsetTo);
             });
@@ -507,10 +517,55 @@ private:
     QHash<int, Transitions> m_byYear;
 };
 
+// An IANA zone with its transitions around the requested span, so most
+// conversions are a binary search instead of a trip through the zone
+// database; wall times outside that range go through QDateTime.
+class IanaZone {
+public:
+    IanaZone(QTimeZone zone, qint64 fromMs, qint64 toMs) : m_zone(std::move(zone))
+    {
+        constexpr qint64 kReachMs = 400LL * 86400 * 1000;
+        m_lo = fromMs - kReachMs;
+        m_hi = toMs + kReachMs;
+        const QDateTime lo = QDateTime::fromMSecsSinceEpoch(m_lo, Qt::UTC);
+        m_offsetBefore = m_zone.offsetFromUtc(lo);
+        for (const auto &transition : m_zone.transitions(lo, QDateTime::fromMSecsSinceEpoch(m_hi, Qt::UTC)))
+            m_transitions.emplace_back(transition.atUtc.toMSecsSinceEpoch(), transition.offsetFromUtc);
+    }
+
+    qint64 instantMs(const Wall &wall) const
+    {
+        const qint64 w = wall.toMSecsSinceEpoch();
+        if (w < m_lo + kMarginMs || w > m_hi - kMarginMs)
+            return QDateTime(wall.date(), wall.time(), m_zone).toMSecsSinceEpoch();
+        const qint64 guess = w - qint64(offsetAt(w)) * 1000;
+        qint64 t = w - qint64(offsetAt(guess)) * 1000;
+        // In a skipped hour the first answer lands on the other side of the
+        // change; the offset found there moves it past the gap.
+        if (offsetAt(t) * 1000LL != w - t)
+            t = w - qint64(offsetAt(t)) * 1000;
+        return t;
+    }
+
+private:
+    int offsetAt(qint64 utcMs) const
+    {
+        const auto after = std::upper_bound(m_transitions.begin(), m_transitions.end(), utcMs,
+                                            [](qint64 ms, const auto &transition) { return ms < transition.first; });
+        return after == m_transitions.begin() ? m_offsetBefore : std::prev(after)->second;
+    }
+
+    QTimeZone m_zone;
+    qint64 m_lo = 0;
+    qint64 m_hi = 0;
+    int m_offsetBefore = 0;
+    std::vector<std::pair<qint64, int>> m_transitions;
+};
+
 // How the wall times of one feed become instants.
 class Zones {
 public:
-    explicit Zones(const QHash<QString, QList<Observance>> &zones)
+    Zones(const QHash<QString, QList<Observance>> &zones, qint64 fromMs, qint64 toMs) : m_fromMs(fromMs), m_toMs(toMs)
     {
         for (auto it = zones.begin(); it != zones.end(); ++it)
             m_custom.insert(it.key(), std::make_shared<VTimezone>(it.value()));
@@ -524,8 +579,8 @@ public:
             return wall.toMSecsSinceEpoch();
         if (zoneId.isEmpty())
             return deviceLocal(wall);
-        if (const auto zone = iana(zoneId))
-            return QDateTime(wall.date(), wall.time(), *zone).toMSecsSinceEpoch();
+        if (const auto zone = ianaConverter(zoneId))
+            return zone->instantMs(wall);
         if (const auto custom = m_custom.value(zoneId))
             return wall.toMSecsSinceEpoch() - qint64(custom->offsetAtWall(wall)) * 1000;
         return deviceLocal(wall);
@@ -581,8 +636,23 @@ private:
         return zone;
     }
 
+    const IanaZone *ianaConverter(const QString &zoneId)
+    {
+        auto found = m_converters.find(zoneId);
+        if (found != m_converters.end())
+            return found->get();
+        std::shared_ptr<IanaZone> converter;
+        if (const auto zone = iana(zoneId))
+            converter = std::make_shared<IanaZone>(*zone, m_fromMs, m_toMs);
+        m_converters.insert(zoneId, converter);
+        return converter.get();
+    }
+
+    qint64 m_fromMs;
+    qint64 m_toMs;
     QHash<QString, std::shared_ptr<VTimezone>> m_custom;
     QHash<QString, std::optional<QTimeZone>> m_iana;
+    QHash<QString, std::shared_ptr<IanaZone>> m_converters;
 };
 
 // ---- busy blocks -------------------------------------------------------------
@@ -590,7 +660,7 @@ private:
 QList<BusyBlock> busyBlocksUtc(const QByteArray &feed, qint64 fromMs, qint64 toMs, const QByteArray &charset)
 {
     const Parsed parsed = parse(feed, charset);
-    Zones zones(parsed.zones);
+    Zones zones(parsed.zones, fromMs, toMs);
 
     QHash<QString, QSet<qint64>> overridden;
     for (const Event &event : parsed.events)
@@ -602,6 +672,18 @@ QList<BusyBlock> busyBlocksUtc(const QByteArray &feed, qint64 fromMs, qint64 toM
         if (event.cancelled || event.free || !event.start || event.start->allDay)
             continue;
         const DateValue &start = *event.start;
+        // Converting wall times to instants is the costly step; a single
+        // event far outside the span is left before it.
+        if (!event.rule) {
+            const qint64 wallStart = start.wall.toMSecsSinceEpoch();
+            std::optional<qint64> wallEnd;
+            if (event.end && !event.end->allDay)
+                wallEnd = event.end->wall.toMSecsSinceEpoch();
+            else if (event.durationSeconds)
+                wallEnd = wallStart + *event.durationSeconds * 1000;
+            if (wallStart > toMs + kWallFilterMs || (wallEnd && *wallEnd < fromMs - kWallFilterMs))
+                continue;
+        }
         std::optional<qint64> durationMs;
         if (event.end && !event.end->allDay)
             durationMs = zones.instantMs(*event.end) - zones.instantMs(start);
@@ -634,7 +716,7 @@ QList<BusyBlock> busyBlocksUtc(const QByteArray &feed, qint64 fromMs, qint64 toM
         const Wall upper = QDateTime::fromMSecsSinceEpoch(toMs + kMarginMs, Qt::UTC);
         const Wall lower = QDateTime::fromMSecsSinceEpoch(fromMs - *durationMs - kMarginMs, Qt::UTC);
         const bool bounded = start.wall < lower;
-        rule->expand(start.wall, upper, [&](const Wall &occurrence) {
+        rule->expand(start.wall, lower, upper, [&](const Wall &occurrence) {
             if (bounded && occurrence < lower)
                 return;
             const qint64 s = zones.instantMs(occurrence, start.utc, start.zoneId);

@@ -1,6 +1,6 @@
 #ifdef _WIN32
 
-#include "dpapi.h"
+#include "windows_dpapi.h"
 
 #include <windows.h>
 

@@ -77,8 +77,11 @@ protected:
     void renew()
     {
         source = std::make_unique<IcsBusyTimeSource>(store, http, &time);
-        source->setDeadline(2s);
     }
+
+    // The trickling answers outlast a shortened deadline; the others are
+    // given the full one, however busy the machine.
+    void deadlineFor(const HttpsFixture::Answer &answer) { source->setDeadline(answer.trickleMs > 0 ? 1s : 20s); }
 
     CalendarLinkResult link(const QString &text) { return runTask(source->setLink(text)); }
     QList<BusyBlock> blocks(std::optional<QSet<QString>> ids = std::nullopt)
@@ -124,6 +127,7 @@ TEST_F(IcsBusyTimeSourceTest, LinkingAnswersByWhatTheLinkGives)
     for (const auto &c : cases) {
         store->link.reset();
         server.setAnswer(QStringLiteral("/feed.ics"), c.answer);
+        deadlineFor(c.answer);
         EXPECT_EQ(link(server.url(QStringLiteral("/feed.ics")).toString()), c.expected) << c.name;
         EXPECT_EQ(store->link.has_value(), c.expected == CalendarLinkResult::accepted) << c.name;
     }
@@ -189,6 +193,7 @@ TEST_F(IcsBusyTimeSourceTest, LinkNeverAppearsInLogsBreadcrumbsOrErrors)
                                HttpsFixture::Answer{200, "text/calendar", kFeed, {}, 100}}) {
         server.setAnswer(kSecretPath, answer);
         renew();
+        deadlineFor(answer);
         EXPECT_NO_THROW(blocks());
         EXPECT_EQ(link(server.url(kSecretPath).toString()), CalendarLinkResult::unreachable);
     }

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "data/services/umm_al_qura_calendar.h"
+#include "ui/core/hijri_month_names.h"
 #include "ui/core/islamic_events_data.h"
 
 namespace {
@@ -22,11 +23,8 @@ HijriAlmanac::HijriAlmanac(QDateTime today, int hijriDay, int hijriMonth, int hi
 
 QString HijriAlmanac::monthName(int month)
 {
-    static const char16_t *const kNames[] = {
-        u"Muharram", u"Safar",   u"Rabi al-Awwal", u"Rabi al-Thani", u"Jumada al-Ula",  u"Jumada al-Akhirah",
-        u"Rajab",    u"Shaʿban", u"Ramadan",       u"Shawwal",       u"Dhu al-Qaʿdah", u"Dhu al-Hijjah",
-    };
-    return isMonth(month) ? QString::fromUtf16(kNames[month - 1]) : QString();
+    // The desktop pages' one list of English month names.
+    return hijriMonthName(month, QString());
 }
 
 int HijriAlmanac::monthLength(int year, int month)

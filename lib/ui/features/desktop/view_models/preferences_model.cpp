@@ -1,0 +1,241 @@
+#include "preferences_model.h"
+
+#include <QPointer>
+
+#include <exception>
+#include <stdexcept>
+
+#include "data/services/app_log.h"
+#include "preferences/preferences.h"
+#include "ui/features/desktop/services/windows_update_service.h"
+#include "utils/guarded.h"
+
+namespace {
+
+const char *const kPrayers[] = {"Fajr", "Dhuhr", "Asr", "Maghrib", "Isha"};
+const char *const kReminderKeys[] = {"notif_sunnah_reminder_enabled", "notif_qadha_30m_enabled",
+                                     "notif_qadha_10m_enabled", "notif_midnight_warning_enabled"};
+
+QString describe(const std::exception_ptr &error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("unknown error");
+    }
+}
+
+} // namespace
+
+PreferencesModel::PreferencesModel(Services services, QObject *parent) : QObject(parent), m_services(std::move(services))
+{
+}
+
+void PreferencesModel::open(bool focusAccount)
+{
+    m_focusAccount = focusAccount;
+    spawnGuarded(QStringLiteral("Could not load Preferences"), loadState());
+    if (m_services.account) {
+        connect(m_services.account, &DesktopAccountGateway::authStateChanged, this,
+                [this](DesktopAccountGateway::AuthEvent event) {
+                    if (event != DesktopAccountGateway::AuthEvent::other)
+                        spawnGuarded(QStringLiteral("Could not refresh the account"), refreshAccount(true));
+                });
+    }
+    spawnGuarded(QStringLiteral("Could not refresh the account"), refreshAccount(false));
+}
+
+void PreferencesModel::signInWithGoogle() { spawnGuarded(QStringLiteral("Sign-in failed"), signIn(SignInProvider::google)); }
+void PreferencesModel::signInWithApple() { spawnGuarded(QStringLiteral("Sign-in failed"), signIn(SignInProvider::apple)); }
+void PreferencesModel::signOut() { spawnGuarded(QStringLiteral("Sign-out failed"), _signOut()); }
+void PreferencesModel::checkForUpdates()
+{
+    spawnGuarded(QStringLiteral("Windows update check failed"), checkWindowsUpdate());
+}
+
+void PreferencesModel::status(const QString &message, bool isError)
+{
+    m_status = message;
+    m_statusIsError = isError;
+    emit changed();
+}
+
+void PreferencesModel::fail(const QString &message, const QString &error)
+{
+    AppLog::w(message, error);
+    status(message, true);
+}
+
+void PreferencesModel::setBusy(bool busy)
+{
+    m_busy = busy;
+    emit changed();
+}
+
+void PreferencesModel::setUpdate(const QString &message, bool isError)
+{
+    m_update = message;
+    m_updateIsError = isError;
+    emit changed();
+}
+
+QCoro::Task<> PreferencesModel::loadState()
+{
+    QPointer<PreferencesModel> self(this);
+    const std::shared_ptr<AlertSoundReader> sounds = m_services.alertSound;
+    const std::shared_ptr<LaunchAtLoginReader> launch = m_services.launchAtLogin;
+    QString sound = QStringLiteral("system");
+    if (sounds) {
+        auto reading = sounds->savedSound();
+        sound = co_await reading;
+    }
+    if (!self)
+        co_return;
+
+    Preferences *preferences = Preferences::shared();
+    if (!preferences)
+        throw std::runtime_error("the preferences store is not open");
+    m_city = preferences->getString(QStringLiteral("user_city")).value_or(QString());
+    m_country = preferences->getString(QStringLiteral("user_country")).value_or(QString());
+    m_alertsOn = preferences->getBool(QStringLiteral("notifications_enabled")).value_or(false);
+    m_reminderSwitches.clear();
+    for (const char *key : kReminderKeys)
+        m_reminderSwitches.insert(QString::fromLatin1(key), preferences->getBool(QString::fromLatin1(key)).value_or(true));
+    m_alertSound = sound;
+    m_prayerAlerts.clear();
+    m_offsets.clear();
+    for (const char *prayer : kPrayers) {
+        const QString name = QString::fromLatin1(prayer);
+        m_prayerAlerts.insert(name, preferences->getBool(QStringLiteral("windows_alert_") + name).value_or(true));
+        const QString lower = name.toLower();
+        m_offsets.insert(lower, int(preferences->getInt(QStringLiteral("prayer_offset_") + lower).value_or(0)));
+    }
+    m_calculationMethod = int(preferences->getInt(QStringLiteral("prayer_calculation_method")).value_or(2));
+    m_hanafiAsr = preferences->getBool(QStringLiteral("asr_hanafi")).value_or(false);
+    emit changed();
+    if (m_focusAccount)
+        emit accountCardRequested();
+
+    if (!launch)
+        co_return;
+    try {
+        auto asking = launch->isEnabled();
+        const bool enabled = co_await asking;
+        if (!self)
+            co_return;
+        m_launchAtLogin = enabled;
+        emit changed();
+    } catch (...) {
+        const QString error = describe(std::current_exception());
+        if (self)
+            fail(QStringLiteral("Could not read the Windows sign-in setting."), error);
+    }
+}
+
+QCoro::Task<> PreferencesModel::refreshAccount(bool announce)
+{
+    QPointer<PreferencesModel> self(this);
+    QPointer<DesktopAccountGateway> account(m_services.account);
+    if (!account)
+        co_return;
+    if (announce)
+        status(account->hasSignedInUser() ? QStringLiteral("Signed in.") : QStringLiteral("Signed out."));
+    try {
+        auto refreshing = account->refreshProfile();
+        co_await refreshing;
+        if (self)
+            emit changed();
+    } catch (...) {
+        const QString error = describe(std::current_exception());
+        if (self && announce)
+            fail(QStringLiteral("Could not sync your account. Check your connection."), error);
+    }
+}
+
+QCoro::Task<> PreferencesModel::signIn(SignInProvider provider)
+{
+    QPointer<PreferencesModel> self(this);
+    QPointer<DesktopAccountGateway> account(m_services.account);
+    setBusy(true);
+    try {
+        if (!account)
+            throw std::runtime_error("no account service");
+        auto starting = account->signIn(provider);
+        const bool started = co_await starting;
+        if (self) {
+            if (started)
+                status(QStringLiteral("Finish signing in with your browser."));
+            else
+                status(QStringLiteral("Could not open sign-in."), true);
+        }
+    } catch (...) {
+        const QString error = describe(std::current_exception());
+        if (self)
+            fail(QStringLiteral("Sign-in did not complete. Please try again."), error);
+    }
+    if (self)
+        setBusy(false);
+}
+
+QCoro::Task<> PreferencesModel::_signOut()
+{
+    QPointer<PreferencesModel> self(this);
+    QPointer<DesktopAccountGateway> account(m_services.account);
+    setBusy(true);
+    try {
+        if (!account)
+            throw std::runtime_error("no account service");
+        auto leaving = account->signOut();
+        co_await leaving;
+        if (self)
+            status(QStringLiteral("Signed out."));
+    } catch (...) {
+        const QString error = describe(std::current_exception());
+        if (self)
+            fail(QStringLiteral("Could not sign out. Please try again."), error);
+    }
+    if (self)
+        setBusy(false);
+}
+
+QCoro::Task<> PreferencesModel::checkWindowsUpdate()
+{
+    QPointer<PreferencesModel> self(this);
+    WindowsUpdateService &updates = m_services.updates ? *m_services.updates : WindowsUpdateService::instance();
+    const std::shared_ptr<ReleaseDialog> dialog = m_services.releaseDialog;
+    setBusy(true);
+    setUpdate(QStringLiteral("Checking for updates…"), false);
+    try {
+        auto checking = updates.checkForUpdate(true);
+        const std::optional<WindowsRelease> release = co_await checking;
+        if (!self)
+            co_return;
+        if (!release) {
+            setUpdate(QStringLiteral("No newer Windows release is available on the Miqvera website."), false);
+        } else {
+            setUpdate(QStringLiteral("Miqvera ") + release->version + QStringLiteral(" is available."), false);
+            const QString body = release->notes.isEmpty()
+                                     ? QStringLiteral("Download the installer from the Miqvera website.")
+                                     : release->notes;
+            bool openDownload = false;
+            if (dialog) {
+                auto offering = dialog->offer(QStringLiteral("Miqvera ") + release->version + QStringLiteral(" is available"), body);
+                openDownload = co_await offering;
+            }
+            if (openDownload) {
+                auto opening = updates.openInstaller(*release);
+                co_await opening;
+            }
+        }
+    } catch (...) {
+        const QString error = describe(std::current_exception());
+        if (self) {
+            AppLog::w(QStringLiteral("Windows update check failed"), error);
+            setUpdate(QStringLiteral("Could not check for updates. Check your connection."), true);
+        }
+    }
+    if (self)
+        setBusy(false);
+}

@@ -1,6 +1,7 @@
 #include "desktop_environment.h"
 
 #include <dwmapi.h>
+#include <mmsystem.h>
 #include <shellscalingapi.h>
 
 namespace {
@@ -95,6 +96,16 @@ public:
     HWND ShellWindow() override { return GetShellWindow(); }
 
     bool AltKeyDown() override { return (GetAsyncKeyState(VK_MENU) & 0x8000) != 0; }
+
+    DWORD ExecutablePath(wchar_t *buffer, DWORD capacity) override
+    {
+        return GetModuleFileNameW(nullptr, buffer, capacity);
+    }
+
+    bool PlaySoundFile(const wchar_t *sound, DWORD flags) override
+    {
+        return PlaySoundW(sound, nullptr, flags) != FALSE;
+    }
 };
 
 } // namespace

@@ -62,6 +62,14 @@ public:
     virtual HWND ShellWindow() = 0;
     // The Alt key is held down now.
     virtual bool AltKeyDown() = 0;
+
+    // GetModuleFileNameW of the executable into a buffer of `capacity`
+    // characters, with its return value. Tests answer with paths no test
+    // folder has.
+    virtual DWORD ExecutablePath(wchar_t *buffer, DWORD capacity) = 0;
+    // PlaySoundW: `sound` (null stops what the process plays) and its flags.
+    // Wine has no audio device, so tests answer for the sound system.
+    virtual bool PlaySoundFile(const wchar_t *sound, DWORD flags) = 0;
 };
 
 // The build number from the kernel's own version record (GetVersionEx lies

@@ -2,11 +2,14 @@
 
 #include <optional>
 
+#include "azan_clip.h"
 #include "desktop_environment.h"
+#include "engine/display_map_keys.h"
 #include "host_messages.h"
 #include "host_palette.h"
 #include "host_plugins.h"
 #include "plugin_registrar.h"
+#include "text_conversion.h"
 #include "window_geometry.h"
 
 namespace {
@@ -14,6 +17,44 @@ namespace {
 DesktopEnvironment &EnvironmentOf(const MainWindowCreateArgs &args)
 {
     return args.environment ? *args.environment : SystemDesktopEnvironment();
+}
+
+constexpr char kBadArgs[] = "bad_args";
+constexpr char kStartupRegistry[] = "startup_registry";
+
+// The argument's entries when it is a map, else none.
+const engine::EncodableMap &EntriesOf(const engine::EncodableValue &arguments)
+{
+    static const engine::EncodableMap none;
+    const auto *map = arguments.getIf<engine::EncodableMap>();
+    return map ? *map : none;
+}
+
+template <typename T>
+const T *FindEntry(const engine::EncodableMap &map, const std::string &key)
+{
+    const engine::EncodableValue *value = engine::findInMap(map, key);
+    return value ? value->getIf<T>() : nullptr;
+}
+
+// The display map as the host keeps it; absent when an entry is not text to
+// text, so a wrong shape changes nothing.
+std::optional<DisplayMap> ConvertDisplayMap(const engine::EncodableMap &entries)
+{
+    DisplayMap converted;
+    for (const auto &[key, value] : entries) {
+        const auto *keyText = key.getIf<std::string>();
+        const auto *valueText = value.getIf<std::string>();
+        if (!keyText || !valueText)
+            return std::nullopt;
+        converted.insert_or_assign(Utf8ToUtf16(*keyText), Utf8ToUtf16(*valueText));
+    }
+    return converted;
+}
+
+std::string RegistryErrorMessage(const char *what, LONG error)
+{
+    return std::string(what) + " Windows sign-in setting (error " + std::to_string(error) + ")";
 }
 
 } // namespace
@@ -47,6 +88,10 @@ bool MainWindow::OnCreate()
     CreateWidgets();
 
     m_widgetChannel = OpenChannel(running.messenger(), kWidgetChannel, &MainWindow::HandleWidgetCall);
+    for (const auto &[id, made] : m_widgets) {
+        made->SetEventCallback([this](const std::string &widgetId, const std::string &event, const std::string &key,
+                                      const WidgetEventValue &value) { SendWidgetEvent(widgetId, event, key, value); });
+    }
     m_trayChannel = OpenChannel(running.messenger(), kTrayChannel, &MainWindow::HandleTrayCall);
     m_startupChannel = OpenChannel(running.messenger(), kStartupChannel, &MainWindow::HandleStartupCall);
 
@@ -224,17 +269,141 @@ void MainWindow::InvokeOnTrayChannel(const char *method)
         m_trayChannel->invokeMethod(method);
 }
 
-// The channels' methods come with the host's channel handlers; until then
-// every call is answered as not implemented, so callers are never left
-// waiting.
-void MainWindow::HandleTrayCall(const engine::MethodCall &, engine::MethodResult result) { result.notImplemented(); }
-
-void MainWindow::HandleWidgetCall(const engine::MethodCall &, engine::MethodResult result)
+void MainWindow::HandleTrayCall(const engine::MethodCall &call, engine::MethodResult result)
 {
+    const auto *entries = call.arguments.getIf<engine::EncodableMap>();
+    if (!entries) {
+        result.error(kBadArgs, "Expected a string map");
+        return;
+    }
+    const std::optional<DisplayMap> converted = ConvertDisplayMap(*entries);
+    if (!converted) {
+        result.error(kBadArgs, "Expected string values");
+        return;
+    }
+
+    if (call.method == "update") {
+        UpdateDisplayData(*converted);
+        result.success();
+    } else if (call.method == "title") {
+        if (m_trayIcon)
+            m_trayIcon->SetTitle(DisplayValue(*converted, "text"));
+        result.success();
+    } else if (call.method == "open") {
+        Show();
+        SetForegroundWindow(GetHandle());
+        result.success();
+    } else if (call.method == "playAzan") {
+        if (const std::optional<ChannelError> failed = PlayAzanClip(environment()))
+            result.error(failed->code, failed->message);
+        else
+            result.success();
+    } else if (call.method == "stopAzan") {
+        StopAzanClip(environment());
+        result.success();
+    } else {
+        result.notImplemented();
+    }
+}
+
+void MainWindow::UpdateDisplayData(const DisplayMap &map)
+{
+    if (m_trayIcon)
+        m_trayIcon->Update(map);
+    for (const auto &[id, made] : m_widgets)
+        made->Update(map);
+    const auto themeMode = map.find(display_map::kAppThemeMode);
+    if (themeMode != map.end()) {
+        m_themeMode = themeMode->second;
+        ApplyTheme();
+    }
+}
+
+void MainWindow::HandleWidgetCall(const engine::MethodCall &call, engine::MethodResult result)
+{
+    const engine::EncodableMap &entries = EntriesOf(call.arguments);
+    const auto *idText = FindEntry<std::string>(entries, "id");
+    const std::string id = idText ? *idText : std::string(kNextPrayerWidgetId);
+    DesktopWidget *target = widget(id);
+    if (!target) {
+        result.error(kBadArgs, "Unknown widget " + id);
+        return;
+    }
+
+    if (call.method == "isVisible") {
+        result.success(target->IsVisible());
+        return;
+    }
+    if (call.method == "resetPosition") {
+        target->ResetPosition();
+        result.success();
+        return;
+    }
+    if (call.method == "setStyle") {
+        const auto *style = FindEntry<std::string>(entries, "style");
+        if (!style) {
+            result.error(kBadArgs, "Expected a style string");
+            return;
+        }
+        target->SetStyle(ParseWidgetStyle(*style));
+        result.success();
+        return;
+    }
+    const bool *enabled = FindEntry<bool>(entries, "enabled");
+    if (!enabled) {
+        result.error(kBadArgs, "Expected an enabled boolean");
+        return;
+    }
+    if (call.method == "setVisible")
+        target->SetVisible(*enabled);
+    else if (call.method == "setAlwaysOnTop")
+        target->SetAlwaysOnTop(*enabled);
+    else if (call.method == "setLocked")
+        target->SetLocked(*enabled);
+    else {
+        result.notImplemented();
+        return;
+    }
+    result.success();
+}
+
+void MainWindow::HandleStartupCall(const engine::MethodCall &call, engine::MethodResult result)
+{
+    if (call.method == "isEnabled") {
+        const LaunchAtLoginState state = IsLaunchAtLoginEnabled(m_args.launchAtLogin);
+        if (state.error != ERROR_SUCCESS)
+            result.error(kStartupRegistry, RegistryErrorMessage("Could not read", state.error));
+        else
+            result.success(state.enabled);
+        return;
+    }
+    if (call.method == "setEnabled") {
+        const bool *enabled = FindEntry<bool>(EntriesOf(call.arguments), "enabled");
+        if (!enabled) {
+            result.error(kBadArgs, "Expected an enabled boolean");
+            return;
+        }
+        const LONG error = SetLaunchAtLogin(*enabled, m_args.launchAtLogin);
+        if (error != ERROR_SUCCESS)
+            result.error(kStartupRegistry, RegistryErrorMessage("Could not change", error));
+        else
+            result.success();
+        return;
+    }
     result.notImplemented();
 }
 
-void MainWindow::HandleStartupCall(const engine::MethodCall &, engine::MethodResult result)
+void MainWindow::SendWidgetEvent(const std::string &id, const std::string &event, const std::string &key,
+                                 const WidgetEventValue &value)
 {
-    result.notImplemented();
+    if (!m_widgetChannel)
+        return;
+    engine::EncodableMap arguments{{engine::EncodableValue(std::string("id")), engine::EncodableValue(id)}};
+    if (event == kWidgetEventChanged) {
+        arguments.insert_or_assign(engine::EncodableValue(std::string("key")), engine::EncodableValue(key));
+        std::visit([&](const auto &v) { arguments.insert_or_assign(engine::EncodableValue(std::string("value")),
+                                                                   engine::EncodableValue(v)); },
+                   value);
+    }
+    m_widgetChannel->invokeMethod(event, arguments);
 }

@@ -11,6 +11,7 @@
 #include "desktop_widget.h"
 #include "engine/method_channel.h"
 #include "engine_interface.h"
+#include "launch_at_login.h"
 #include "notification_area_icon.h"
 #include "win32_window.h"
 #include "window_rect_store.h"
@@ -35,6 +36,8 @@ struct MainWindowCreateArgs {
     std::wstring settingsKey = kHostSettingsKey;
     // Null: the real desktop.
     DesktopEnvironment *environment = nullptr;
+    // The sign-in switch of the startup channel.
+    LaunchAtLoginPlace launchAtLogin;
 };
 
 // The host's application window: starts the engine, opens the channels,
@@ -64,6 +67,10 @@ private:
     void HandleTrayCall(const engine::MethodCall &call, engine::MethodResult result);
     void HandleWidgetCall(const engine::MethodCall &call, engine::MethodResult result);
     void HandleStartupCall(const engine::MethodCall &call, engine::MethodResult result);
+    // A widget's event, passed on to the application on the widget channel.
+    void SendWidgetEvent(const std::string &id, const std::string &event, const std::string &key,
+                         const WidgetEventValue &value);
+    void UpdateDisplayData(const DisplayMap &map);
 
     void CreateWidgets();
     bool TrayIconAdded() const;

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <string>
@@ -57,6 +58,41 @@ public:
     HWND ForegroundWindow() override { return foreground; }
     HWND ShellWindow() override { return shell; }
     bool AltKeyDown() override { return altDown; }
+
+    // The executable's path as the module-name call gives it (a path longer
+    // than the buffer is cut, and the buffer's capacity returned); empty:
+    // the real one.
+    std::wstring executablePath;
+    // Every sound request: the file (empty: stop) and its flags.
+    struct Sound {
+        std::wstring file;
+        DWORD flags;
+    };
+    std::vector<Sound> sounds;
+    bool soundPlays = true;
+
+    DWORD ExecutablePath(wchar_t *buffer, DWORD capacity) override
+    {
+        if (executablePath.empty())
+            return GetModuleFileNameW(nullptr, buffer, capacity);
+        return CopyAsModuleName(executablePath, buffer, capacity);
+    }
+    bool PlaySoundFile(const wchar_t *sound, DWORD flags) override
+    {
+        sounds.push_back({sound ? sound : L"", flags});
+        return soundPlays;
+    }
+
+    // What GetModuleFileNameW does with a path and a buffer.
+    static DWORD CopyAsModuleName(const std::wstring &path, wchar_t *buffer, DWORD capacity)
+    {
+        if (capacity == 0)
+            return 0;
+        const DWORD length = static_cast<DWORD>(std::min<size_t>(path.size(), capacity - 1));
+        std::copy_n(path.data(), length, buffer);
+        buffer[length] = L'\0';
+        return path.size() >= capacity ? capacity : length;
+    }
 
     std::optional<DWORD> LastAttribute(DWORD attribute) const
     {

@@ -144,11 +144,13 @@ TEST_F(MainWindowTest, StartsTheEngineAndShowsTheWindowAfterTheFirstFrame)
 TEST_F(MainWindowTest, EveryChannelIsOpenAndAnswersEveryCall)
 {
     ASSERT_TRUE(Create());
+    // Even without widgets or a tray icon.
     for (const char *channel : {kTrayChannel, kWidgetChannel, kStartupChannel}) {
         ASSERT_TRUE(engine->HasHandler(channel)) << channel;
-        const auto response = engine->CallHost(channel, "update", engine::EncodableMap{});
-        ASSERT_TRUE(response.has_value()) << channel;
-        EXPECT_TRUE(response->isNotImplemented()) << channel;
+        for (const char *method : {"update", "title", "setVisible", "isEnabled", "unknown"}) {
+            const auto response = engine->CallHost(channel, method, engine::EncodableMap{});
+            EXPECT_TRUE(response.has_value()) << channel << " " << method;
+        }
     }
 }
 

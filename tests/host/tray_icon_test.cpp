@@ -271,6 +271,16 @@ TEST_F(TrayIconTest, TheTitleSetsTheTooltipAfterThePrefixCutToWhatTheShellHolds)
     }
 }
 
+TEST_F(TrayIconTest, TheChannelsTitleWithoutTextLeavesThePrefix)
+{
+    const auto reply = engine->CallHost(kTrayChannel, "title", engine::EncodableMap{});
+    ASSERT_TRUE(reply.has_value() && reply->isSuccess());
+    EXPECT_EQ(tray->tooltip(), L"Miqvera \u00B7 ");
+    const auto titled = engine->CallHost(kTrayChannel, "title", engine::EncodableMap{{"text", "Isha \xC2\xB7 1h"}});
+    ASSERT_TRUE(titled.has_value() && titled->isSuccess());
+    EXPECT_EQ(tray->tooltip(), L"Miqvera \u00B7 Isha \u00B7 1h");
+}
+
 TEST_F(TrayIconTest, UpdateMergesKeysAndNeverRemovesOneNorTouchesTheIcon)
 {
     tray->Update({{L"next_prayer_name", L"Asr"}, {L"user_city", L"Mostar"}, {L"unknown_key", L"kept"}});

@@ -6,6 +6,7 @@
 
 #include "app/bootstrap.h"
 #include "asset_bundle/asset_bundle.h"
+#include "data/services/host_channels/host_channels.h"
 
 namespace app {
 
@@ -18,10 +19,16 @@ AppLauncher::~AppLauncher()
 {
     if (AssetBundle::shared() == m_assets.get())
         AssetBundle::setShared(nullptr);
+    if (HostChannels::shared() == m_hostChannels.get())
+        HostChannels::setShared(nullptr);
 }
 
 void AppLauncher::start(Edition edition)
 {
+    // Every service that talks to the host goes through this one holder.
+    m_hostChannels = std::make_unique<HostChannels>(m_hostMessenger);
+    HostChannels::setShared(m_hostChannels.get());
+
     m_assets = std::make_unique<AssetBundle>(AssetBundle::defaultRoot());
     AssetBundle::setShared(m_assets.get());
 

@@ -10,6 +10,7 @@
 
 class AssetBundle;
 class Bootstrap;
+class HostChannels;
 class QQmlApplicationEngine;
 
 namespace app {
@@ -32,6 +33,7 @@ signals:
 private:
     QQmlApplicationEngine &m_engine;
     engine::BinaryMessenger &m_hostMessenger;
+    std::unique_ptr<HostChannels> m_hostChannels;
     std::unique_ptr<AssetBundle> m_assets;
     std::unique_ptr<Bootstrap> m_bootstrap;
 };

@@ -144,8 +144,9 @@ QCoro::Task<> Bootstrap::_bootstrap()
 
 void Bootstrap::openStores()
 {
-    // The content packs are installed beside the stores.
+    // The content packs and the application's own files live beside the stores.
     AppDirectories::setDocuments(m_options.dataFolder);
+    AppDirectories::setApplicationSupport(m_options.dataFolder);
     try {
         m_boxStore = std::make_unique<BoxStore>(m_options.dataFolder);
         BoxStore::setShared(m_boxStore.get());

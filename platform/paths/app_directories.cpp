@@ -8,6 +8,12 @@ QString &documentsFolder()
     static QString folder;
     return folder;
 }
+
+QString &applicationSupportFolder()
+{
+    static QString folder;
+    return folder;
+}
 } // namespace
 
 QString AppDirectories::documents()
@@ -25,3 +31,11 @@ QString AppDirectories::defaultDocuments()
         return overridden;
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
 }
+
+QString AppDirectories::applicationSupport()
+{
+    const QString &folder = applicationSupportFolder();
+    return folder.isEmpty() ? defaultDocuments() : folder;
+}
+
+void AppDirectories::setApplicationSupport(const QString &folder) { applicationSupportFolder() = folder; }

@@ -13,4 +13,10 @@ public:
 
     // MIQVERA_DATA_DIR, else the platform's application-data folder.
     static QString defaultDocuments();
+
+    // Files the application makes for its own use (the picked azan sound).
+    // Start-up points it at the data folder, so nothing is written
+    // elsewhere; until then it is the documents folder's default.
+    static QString applicationSupport();
+    static void setApplicationSupport(const QString &folder);
 };

@@ -11,7 +11,8 @@
 #include "utils/timer_driver.h"
 
 // A clock and timer driver that move only when the test says so: advance()
-// fires every timer that falls due, in order, also timers armed while it runs.
+// fires every timer that falls due, in order, also timers armed while it runs,
+// each at its due time; jump() moves the clock at once and then fires them.
 class FakeTime : public Clock, public TimerDriver {
 public:
     explicit FakeTime(QDateTime start = QDateTime(QDate(2026, 3, 1), QTime(9, 0))) : m_now(std::move(start)) {}
@@ -39,6 +40,17 @@ public:
             node.mapped()();
         }
         m_now = end;
+    }
+
+    // A machine that slept: the clock moves first, then every timer that fell
+    // due fires late, each seeing the new time.
+    void jump(std::chrono::milliseconds step)
+    {
+        m_now = m_now.addMSecs(step.count());
+        while (!m_timers.empty() && m_timers.begin()->first.first <= m_now) {
+            auto node = m_timers.extract(m_timers.begin());
+            node.mapped()();
+        }
     }
 
     int pendingTimers() const { return int(m_timers.size()); }

@@ -1,0 +1,20 @@
+#include "data/services/registry_writer.h"
+
+#ifdef _WIN32
+#include "windows/registry_string.h"
+#endif
+
+bool SystemRegistryWriter::setRegistryString()
+{
+#ifdef _WIN32
+    return miqvera_windows::setRegistryString();
+#else
+    return false;
+#endif
+}
+
+SystemRegistryWriter &SystemRegistryWriter::instance()
+{
+    static SystemRegistryWriter writer;
+    return writer;
+}

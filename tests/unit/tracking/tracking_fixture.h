@@ -13,7 +13,7 @@
 #include <stdexcept>
 
 #include "../prayer/scoped_time_zone.h"
-#include "../prayer_windows/qt_printers.h"
+#include "qt_printers.h"
 #include "app/service_locator.h"
 #include "box_store/box_store.h"
 #include "data/repositories/achievement_notification_repository.h"

@@ -109,8 +109,8 @@ QCoro::Task<> registerDependencies(ServiceLocator &locator)
             // The desktop has neither rest-day nor completion data for the
             // planner: no day is a rest day and no prayer is marked.
             return std::make_shared<SmartReminderRepository>(
-                sl->get<IcsBusyTimeSource>(), [](const QDate &) { return false; },
-                [](const QDate &) { return QMap<QString, bool>(); });
+                sl->get<IcsBusyTimeSource>(), [](QDateTime) -> QCoro::Task<bool> { co_return false; },
+                [](QDateTime) -> QCoro::Task<QMap<QString, bool>> { co_return QMap<QString, bool>(); });
         }
         return std::make_shared<SmartReminderRepository>(std::make_shared<UnsupportedBusyTimeSource>());
     });

@@ -35,6 +35,7 @@
 #include "data/services/quran_font_loader.h"
 #include "data/services/quran_reference_service.h"
 #include "data/services/quran_tafsir_service.h"
+#include "task_wait.h"
 
 namespace {
 
@@ -96,8 +97,9 @@ TEST_F(ServiceLocatorTest, DesktopSmartRemindersSeeNoRestDaysAndNoMarks)
 {
     auto reminders = locator.get<SmartReminderRepository>();
     ASSERT_TRUE(reminders->cycleDayTest() && reminders->completionLookup());
-    EXPECT_FALSE(reminders->cycleDayTest()(QDate(2026, 3, 1)));
-    EXPECT_TRUE(reminders->completionLookup()(QDate(2026, 3, 1)).isEmpty());
+    const QDateTime day(QDate(2026, 3, 1), QTime(0, 0));
+    EXPECT_FALSE(runTask(reminders->cycleDayTest()(day)));
+    EXPECT_TRUE(runTask(reminders->completionLookup()(day)).isEmpty());
     EXPECT_NE(dynamic_cast<IcsBusyTimeSource *>(&reminders->busyTimeSource()), nullptr);
 }
 

@@ -1,3 +1,4 @@
+#include <QLocale>
 #include <gtest/gtest.h>
 
 #include "qt_printers.h"
@@ -156,4 +157,11 @@ TEST_F(FollowUpPlannerTest, AFreeSlotThatOutlastsTheWindowIsToldByTheWindowEnd)
     alert.busyAt = at(14, 59);
     EXPECT_EQ(FollowUpMessageBuilder::build(alert, "Jummah").body,
               "You're free now until 2:59 PM. A good time to pray Jummah before 3:00 PM.");
+
+    // The clock text stays English whatever language the machine speaks.
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::Arabic, QLocale::Egypt));
+    const QString body = FollowUpMessageBuilder::build(alert, "Jummah").body;
+    QLocale::setDefault(previous);
+    EXPECT_EQ(body, "You're free now until 2:59 PM. A good time to pray Jummah before 3:00 PM.");
 }

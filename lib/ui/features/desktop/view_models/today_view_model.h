@@ -1,13 +1,195 @@
 #pragma once
 
+#include <QDate>
+#include <QDateTime>
+#include <QList>
 #include <QObject>
+#include <QString>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
 
-// The desktop Today view: today's prayers, the next prayer and its countdown.
+#include <QCoroTask>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <tuple>
+
+#include "domain/models/desktop_prayer_time.h"
+#include "domain/models/desktop_reminder.h"
+#include "domain/models/hijri_date_info.h"
+#include "domain/models/prayer_day_map.h"
+#include "ui/features/desktop/services/windows_tray_channel.h"
+#include "utils/timer_driver.h"
+
+class Clock;
+class TodayAlerts;
+
+// One of today's five prayers.
+struct PrayerSlot {
+    Q_GADGET
+    QML_VALUE_TYPE(prayerSlot)
+    Q_PROPERTY(QString name MEMBER name CONSTANT)
+    Q_PROPERTY(QDateTime time MEMBER time CONSTANT)
+    Q_PROPERTY(bool passed MEMBER passed CONSTANT)
+
+public:
+    // "Fajr" … "Isha", also "Dhuhr" on a Friday.
+    QString name;
+    // Local, whole minutes.
+    QDateTime time;
+    // Earlier than the moment the slots were last brought up to date.
+    bool passed = false;
+
+    bool operator==(const PrayerSlot &) const = default;
+};
+
+// The desktop Today view and the application's one clock: today's prayers for
+// the user's city, the next prayer and its countdown, re-armed alerts, and
+// the display data the host's tray and widgets draw. A tick every second
+// brings the countdown up to date, reloads the day when the date, the time
+// zone or tomorrow's Fajr has come, re-arms the alerts after the wall clock
+// jumped, and sends the host only what changed.
 class TodayViewModel : public QObject {
     Q_OBJECT
-public:
-    explicit TodayViewModel(QObject *parent = nullptr) : QObject(parent) {}
+    Q_PROPERTY(bool loading READ loading NOTIFY changed)
+    Q_PROPERTY(QString error READ errorText NOTIFY changed)
+    Q_PROPERTY(bool needsCity READ needsCity NOTIFY changed)
+    Q_PROPERTY(QString city READ city NOTIFY changed)
+    Q_PROPERTY(QString country READ country NOTIFY changed)
+    // "slots" is a Qt keyword, so the list goes by prayerSlots.
+    Q_PROPERTY(QList<PrayerSlot> prayerSlots READ prayerSlots NOTIFY changed)
+    Q_PROPERTY(QString nextName READ nextName NOTIFY changed)
+    Q_PROPERTY(QDateTime nextTime READ nextTimeValue NOTIFY changed)
+    // Milliseconds to the next prayer at the last tick.
+    Q_PROPERTY(qint64 countdown READ countdownMs NOTIFY changed)
+    Q_PROPERTY(QDateTime sunrise READ sunriseValue NOTIFY changed)
+    // {day, month, year, monthName}, or null.
+    Q_PROPERTY(QVariant hijriInfo READ hijriInfoValue NOTIFY changed)
+    Q_PROPERTY(bool isMorning READ isMorning NOTIFY changed)
+    Q_PROPERTY(QString currentPrayer READ currentPrayerName NOTIFY changed)
 
-    // (Re)builds today's schedule; failures become the model's error state.
-    virtual void load() {}
+public:
+    using DayFetcher = std::function<QCoro::Task<PrayerDayMap>(QString city, QString country, QDate date)>;
+    using HijriTextFunction = std::function<QCoro::Task<std::optional<QString>>(QDate date, QString country)>;
+    using HijriDetailsFunction = std::function<QCoro::Task<std::optional<HijriDateInfo>>(QDate date, QString country)>;
+    using ZoneSignature = std::function<QString(const QDateTime &)>;
+
+    // Every member left empty takes the process's own.
+    struct Dependencies {
+        Clock *clock = nullptr;
+        TimerDriver *timers = nullptr;
+        ZoneSignature zoneSignature;
+        DayFetcher fetchDay;
+        HijriTextFunction hijriText;
+        HijriDetailsFunction hijriDetails;
+        std::shared_ptr<TodayAlerts> alerts;
+    };
+
+    // How long one day fetch may take before the load gives up on it.
+    static constexpr std::chrono::seconds kDayFetchLimit{20};
+
+    explicit TodayViewModel(QObject *parent = nullptr);
+    explicit TodayViewModel(Dependencies dependencies, QObject *parent = nullptr);
+    ~TodayViewModel() override;
+
+    // Starts a load and leaves it running (for QML and start-up).
+    Q_INVOKABLE void load();
+    // Loads and completes when the load ends; never fails (a failure lands in
+    // error). When the day or zone changed during it, the load starts over by
+    // itself and this completes at once.
+    QCoro::Task<> loadAndWait();
+    // Hands the reminders and the ten prayer times to the alerts.
+    QCoro::Task<> refreshNotifications();
+    // Back in the foreground: tick at once, reloading a failed day.
+    void didChangeAppLifecycleState(Qt::ApplicationState state);
+    // The next prayer after now: the first later slot, else tomorrow's Fajr.
+    static std::tuple<QString, std::chrono::milliseconds, QDateTime>
+    computeNext(const QList<PrayerSlot> &prayerSlots, const QDateTime &tomorrowFajr, const QDateTime &now);
+
+    bool loading() const { return m_loading; }
+    const std::optional<QString> &error() const { return m_error; }
+    QString errorText() const { return m_error.value_or(QString()); }
+    bool needsCity() const { return m_needsCity; }
+    QString city() const { return m_city; }
+    QString country() const { return m_country; }
+    QList<PrayerSlot> prayerSlots() const { return m_slots; }
+    QString nextName() const { return m_nextName; }
+    const std::optional<QDateTime> &nextTime() const { return m_nextTime; }
+    std::chrono::milliseconds countdown() const { return m_countdown; }
+    const std::optional<QDateTime> &sunrise() const { return m_sunrise; }
+    const std::optional<HijriDateInfo> &hijriInfo() const { return m_hijriInfo; }
+    // Between sunrise and Dhuhr, when no prayer is current.
+    bool isMorning() const;
+    // The last passed slot's name; nothing before Fajr and in the morning.
+    std::optional<QString> currentPrayer() const;
+
+    const QList<DesktopPrayerTime> &desktopPrayerTimes() const { return m_desktopPrayerTimes; }
+    const QList<DesktopReminder> &reminders() const { return m_reminders; }
+    const std::optional<QDateTime> &tomorrowFajr() const { return m_tomorrowFajr; }
+
+signals:
+    void changed();
+
+private:
+    QDateTime nextTimeValue() const { return m_nextTime.value_or(QDateTime()); }
+    qint64 countdownMs() const { return m_countdown.count(); }
+    QDateTime sunriseValue() const { return m_sunrise.value_or(QDateTime()); }
+    QVariant hijriInfoValue() const;
+    QString currentPrayerName() const { return currentPrayer().value_or(QString()); }
+    bool isMorningAt(const QDateTime &now) const;
+    std::optional<QString> currentPrayerAt(const QDateTime &now) const;
+
+    void startClock();
+    void armTick();
+    void tick(bool afterResume);
+    bool hasSchedule() const { return m_scheduleDay.has_value(); }
+    bool isStale(const QDateTime &now) const;
+    bool retryAllowed(const QDateTime &now) const;
+    void clearSchedule();
+    void recompute(const QDateTime &tomorrowFajr, const QDateTime &now);
+    QCoro::Task<> runLoad();
+    QCoro::Task<PrayerDayMap> fetchWithinLimit(QString city, QString country, QDate date);
+    QCoro::Task<QList<DesktopReminder>> followUpAwareReminders();
+    QCoro::Task<> loadHijri(quint64 generation, QDateTime later, QString country);
+    bool isCurrent(quint64 generation) const { return !m_disposed && generation == m_generation; }
+    void send(DisplayMap map);
+    void sendTitle(const QString &text);
+
+    Clock *m_clock;
+    TimerDriver *m_timers;
+    ZoneSignature m_zoneSignature;
+    DayFetcher m_fetchDay;
+    HijriTextFunction m_hijriText;
+    HijriDetailsFunction m_hijriDetails;
+    std::shared_ptr<TodayAlerts> m_alerts;
+
+    bool m_loading = false;
+    std::optional<QString> m_error;
+    bool m_needsCity = false;
+    QString m_city;
+    QString m_country;
+    QList<PrayerSlot> m_slots;
+    QString m_nextName;
+    std::optional<QDateTime> m_nextTime;
+    std::chrono::milliseconds m_countdown{0};
+    std::optional<QDateTime> m_sunrise;
+    std::optional<HijriDateInfo> m_hijriInfo;
+
+    std::optional<TimerDriver::TimerId> m_timer;
+    bool m_observing = false;
+    bool m_disposed = false;
+    quint64 m_generation = 0;
+    std::optional<QDate> m_scheduleDay;
+    std::optional<QString> m_scheduleSignature;
+    std::optional<QDateTime> m_tomorrowFajr;
+    QList<DesktopPrayerTime> m_desktopPrayerTimes;
+    QList<DesktopReminder> m_reminders;
+    std::optional<QDateTime> m_tomorrowSunrise;
+    std::optional<QDateTime> m_lastAttempt;
+    std::optional<QDateTime> m_lastTick;
+    std::optional<QString> m_lastNextStamp;
+    std::optional<QString> m_lastSceneSignature;
+    std::optional<QString> m_lastTitleSignature;
 };

@@ -1,0 +1,606 @@
+#include "ui/features/desktop/view_models/today_view_model.h"
+
+#include <QGuiApplication>
+#include <QPointer>
+#include <QTimeZone>
+#include <QVariantMap>
+
+#include <coroutine>
+#include <exception>
+#include <stdexcept>
+#include <utility>
+
+#include "app/service_locator.h"
+#include "data/repositories/prayer_times_repository.h"
+#include "data/services/crash_reporter.h"
+#include "data/services/hijri_cache_service.h"
+#include "engine/display_map_keys.h"
+#include "ui/features/desktop/services/hijri_widget_data.h"
+#include "ui/features/desktop/services/menubar_channel.h"
+#include "ui/features/desktop/services/widget_data_channel.h"
+#include "ui/features/desktop/view_models/today_alerts.h"
+#include "utils/clock.h"
+#include "utils/debug_print.h"
+#include "utils/guarded.h"
+#include "utils/iso_date_time.h"
+#include "utils/prayer_utils.h"
+#include "utils/shared_stores.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// A prayer time the day map lacks or holds in a form that is no time.
+class DayMapError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class DayFetchTimeout : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+const QString kNone = QStringLiteral("-");
+
+QString key(std::string_view name) { return displayKey(name); }
+
+bool sameDay(const QDateTime &a, const QDateTime &b) { return a.toLocalTime().date() == b.toLocalTime().date(); }
+
+// The prayer's hour and minute on the given day, from the day map's text.
+QDateTime parseDayTime(const PrayerDayMap &day, QDate date, const QString &name)
+{
+    const QVariant value = day.value(name);
+    if (value.typeId() != QMetaType::QString)
+        throw DayMapError(QStringLiteral("The day has no %1 time").arg(name).toStdString());
+    const std::optional<QDateTime> parsed = iso_date_time::parse(value.toString());
+    if (!parsed)
+        throw DayMapError(QStringLiteral("Invalid %1 time: %2").arg(name, value.toString()).toStdString());
+    const QTime local = parsed->toLocalTime().time();
+    return QDateTime(date, QTime(local.hour(), local.minute()));
+}
+
+// Sunrise when the day map has a readable one; nothing otherwise.
+std::optional<QDateTime> parseSunrise(const PrayerDayMap &day, QDate date)
+{
+    if (day.value(QStringLiteral("sunrise")).typeId() != QMetaType::QString)
+        return std::nullopt;
+    try {
+        return parseDayTime(day, date, QStringLiteral("sunrise"));
+    } catch (const DayMapError &) {
+        return std::nullopt;
+    }
+}
+
+QString defaultZoneSignature(const QDateTime &local)
+{
+    return QString::fromUtf8(QTimeZone::systemTimeZoneId()) + u'|' + QString::number(local.offsetFromUtc());
+}
+
+QCoro::Task<PrayerDayMap> defaultFetchDay(QString city, QString country, QDate date)
+{
+    std::shared_ptr<PrayerTimesRepository> repository = sl.get<PrayerTimesRepository>();
+    QCoro::Task<PrayerDayMap> fetching = repository->fetchDay(std::move(city), std::move(country), date);
+    const PrayerDayMap day = co_await std::move(fetching);
+    co_return day;
+}
+
+QCoro::Task<std::optional<HijriDateInfo>> defaultHijriDetails(QDate date, QString country)
+{
+    QCoro::Task<HijriDateInfo> reading = HijriCacheService::getHijriForDate(date, std::move(country));
+    const HijriDateInfo info = co_await std::move(reading);
+    co_return info;
+}
+
+// Where a raced call meets the one waiting for it: its answer, or the limit
+// running out first. Whichever comes first wins; the other is dropped.
+struct RaceState {
+    std::optional<PrayerDayMap> value;
+    std::exception_ptr error;
+    bool done = false;
+    std::coroutine_handle<> waiter;
+    TimerDriver::TimerId timer = 0;
+
+    void finish()
+    {
+        done = true;
+        if (std::coroutine_handle<> handle = std::exchange(waiter, {}))
+            handle.resume();
+    }
+};
+
+struct RaceAwaitable {
+    std::shared_ptr<RaceState> state;
+
+    bool await_ready() const noexcept { return state->done; }
+    void await_suspend(std::coroutine_handle<> handle) noexcept { state->waiter = handle; }
+    PrayerDayMap await_resume() const
+    {
+        if (state->error)
+            std::rethrow_exception(state->error);
+        return std::move(*state->value);
+    }
+};
+
+QCoro::Task<> feedRace(QCoro::Task<PrayerDayMap> task, std::shared_ptr<RaceState> state, TimerDriver *timers)
+{
+    std::optional<PrayerDayMap> value;
+    std::exception_ptr error;
+    try {
+        value.emplace(co_await std::move(task));
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (state->done)
+        co_return; // the limit ran out first
+    timers->cancel(state->timer);
+    state->value = std::move(value);
+    state->error = error;
+    state->finish();
+}
+
+} // namespace
+
+TodayViewModel::TodayViewModel(QObject *parent) : TodayViewModel(Dependencies{}, parent) {}
+
+TodayViewModel::TodayViewModel(Dependencies dependencies, QObject *parent)
+    : QObject(parent),
+      m_clock(dependencies.clock ? dependencies.clock : &SystemClock::instance()),
+      m_timers(dependencies.timers ? dependencies.timers : &QtTimerDriver::instance()),
+      m_zoneSignature(dependencies.zoneSignature ? std::move(dependencies.zoneSignature) : defaultZoneSignature),
+      m_fetchDay(dependencies.fetchDay ? std::move(dependencies.fetchDay) : defaultFetchDay),
+      m_hijriDetails(dependencies.hijriDetails ? std::move(dependencies.hijriDetails) : defaultHijriDetails),
+      m_alerts(std::move(dependencies.alerts))
+{
+    if (dependencies.hijriText) {
+        m_hijriText = std::move(dependencies.hijriText);
+    } else {
+        // "14 Ramadan 1447" from the details.
+        m_hijriText = [details = m_hijriDetails](QDate date, QString country) -> QCoro::Task<std::optional<QString>> {
+            QCoro::Task<std::optional<HijriDateInfo>> reading = details(date, std::move(country));
+            const std::optional<HijriDateInfo> info = co_await std::move(reading);
+            if (!info)
+                co_return std::nullopt;
+            const QString text = QStringLiteral("%1 %2 %3").arg(info->day).arg(info->monthName).arg(info->year);
+            co_return text;
+        };
+    }
+}
+
+TodayViewModel::~TodayViewModel()
+{
+    m_disposed = true;
+    ++m_generation;
+    if (m_timer)
+        m_timers->cancel(*m_timer);
+    m_timer.reset();
+}
+
+// ---- derived values --------------------------------------------------------
+
+bool TodayViewModel::isMorningAt(const QDateTime &now) const
+{
+    return m_sunrise && m_slots.size() >= 2 && now > *m_sunrise && now < m_slots[1].time;
+}
+
+bool TodayViewModel::isMorning() const { return isMorningAt(m_clock->now()); }
+
+std::optional<QString> TodayViewModel::currentPrayerAt(const QDateTime &now) const
+{
+    if (isMorningAt(now))
+        return std::nullopt;
+    std::optional<QString> current;
+    for (const PrayerSlot &slot : m_slots) {
+        if (slot.passed)
+            current = slot.name;
+    }
+    return current;
+}
+
+std::optional<QString> TodayViewModel::currentPrayer() const { return currentPrayerAt(m_clock->now()); }
+
+QVariant TodayViewModel::hijriInfoValue() const
+{
+    if (!m_hijriInfo)
+        return {};
+    return QVariantMap{{"day", m_hijriInfo->day},
+                       {"month", m_hijriInfo->month},
+                       {"year", m_hijriInfo->year},
+                       {"monthName", m_hijriInfo->monthName}};
+}
+
+std::tuple<QString, std::chrono::milliseconds, QDateTime>
+TodayViewModel::computeNext(const QList<PrayerSlot> &prayerSlots, const QDateTime &tomorrowFajr, const QDateTime &now)
+{
+    for (const PrayerSlot &slot : prayerSlots) {
+        if (slot.time > now)
+            return {slot.name, std::chrono::milliseconds(now.msecsTo(slot.time)), slot.time};
+    }
+    return {QStringLiteral("Fajr"), std::chrono::milliseconds(now.msecsTo(tomorrowFajr)), tomorrowFajr};
+}
+
+// ---- the clock -------------------------------------------------------------
+
+void TodayViewModel::startClock()
+{
+    if (!m_timer)
+        armTick();
+    if (!m_observing) {
+        m_observing = true;
+        if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+            connect(app, &QGuiApplication::applicationStateChanged, this,
+                    &TodayViewModel::didChangeAppLifecycleState);
+    }
+}
+
+void TodayViewModel::armTick()
+{
+    m_timer = m_timers->start(1s, [this]() {
+        m_timer.reset();
+        if (m_disposed)
+            return;
+        armTick();
+        runGuarded(QStringLiteral("Today clock tick failed"), [this]() { tick(false); });
+    });
+}
+
+void TodayViewModel::didChangeAppLifecycleState(Qt::ApplicationState state)
+{
+    if (state == Qt::ApplicationActive)
+        tick(true);
+}
+
+bool TodayViewModel::isStale(const QDateTime &now) const
+{
+    if (!m_scheduleDay)
+        return false;
+    if (now.toLocalTime().date() != *m_scheduleDay)
+        return true;
+    if (m_zoneSignature(now) != m_scheduleSignature)
+        return true;
+    return m_tomorrowFajr && now >= *m_tomorrowFajr;
+}
+
+bool TodayViewModel::retryAllowed(const QDateTime &now) const
+{
+    if (!m_lastAttempt)
+        return true;
+    return now < *m_lastAttempt || m_lastAttempt->msecsTo(now) >= 60'000;
+}
+
+void TodayViewModel::tick(bool afterResume)
+{
+    if (m_disposed || m_loading || m_needsCity)
+        return;
+    const QDateTime now = m_clock->now();
+    const std::optional<QDateTime> previous = std::exchange(m_lastTick, now);
+
+    // The machine slept or the clock was set: armed alert timers measured the
+    // wrong interval.
+    if (previous && std::abs(previous->msecsTo(now)) > 30'000 && hasSchedule())
+        spawnGuarded(QStringLiteral("Could not reset prayer alerts after sleep"), refreshNotifications());
+
+    if (isStale(now)) {
+        load();
+        return;
+    }
+    if (hasSchedule()) {
+        if (m_tomorrowFajr)
+            recompute(*m_tomorrowFajr, now);
+    } else if (m_error && (afterResume || retryAllowed(now))) {
+        load();
+    }
+}
+
+void TodayViewModel::recompute(const QDateTime &tomorrowFajr, const QDateTime &now)
+{
+    auto [name, countdown, time] = computeNext(m_slots, tomorrowFajr, now);
+    m_nextName = name;
+    m_countdown = countdown;
+    m_nextTime = time;
+    for (PrayerSlot &slot : m_slots)
+        slot.passed = slot.time < now;
+    emit changed();
+
+    const QString displayName = PrayerUtils::getPrayerDisplayName(m_nextName, time);
+    const std::optional<QString> current = currentPrayerAt(now);
+    std::optional<QDateTime> windowStart;
+    if (current) {
+        for (const PrayerSlot &slot : std::as_const(m_slots)) {
+            if (slot.name == *current)
+                windowStart = slot.time;
+        }
+    } else if (isMorningAt(now)) {
+        windowStart = m_sunrise;
+    }
+
+    // The Windows build offers only two title formats; any other reads as a countdown.
+    const MenubarTitleFormat format = MenubarChannel::format() == MenubarTitleFormat::time
+                                          ? MenubarTitleFormat::time
+                                          : MenubarTitleFormat::nameCountdown;
+    const QString title = menubarTitle(format, displayName, time, countdown);
+    const QString titleSignature = title + u'|' + kNone;
+    if (titleSignature != m_lastTitleSignature) {
+        m_lastTitleSignature = titleSignature;
+        sendTitle(title);
+    }
+
+    const QString stamp = iso_date_time::write(time);
+    if (stamp != m_lastNextStamp) {
+        m_lastNextStamp = stamp;
+        send({{key(display_map::kNextPrayerName), displayName}, {key(display_map::kNextPrayerTimeRaw), stamp}});
+    }
+
+    const QString scene = isMorningAt(now) ? QStringLiteral("Dhuhr") : current.value_or(QStringLiteral("Isha"));
+    const QString windowText = windowStart ? iso_date_time::write(*windowStart) : QString();
+    const QString sceneSignature =
+        scene + u'|' + current.value_or(kNone) + u'|' + (windowStart ? windowText : kNone);
+    if (sceneSignature != m_lastSceneSignature) {
+        m_lastSceneSignature = sceneSignature;
+        send({{key(display_map::kSkyScene), scene},
+              {key(display_map::kCurrentPrayer), current.value_or(QString())},
+              {key(display_map::kWindowStartTimeRaw), windowText}});
+    }
+}
+
+void TodayViewModel::clearSchedule()
+{
+    if (m_alerts)
+        m_alerts->cancelTimers();
+    m_scheduleDay.reset();
+    m_scheduleSignature.reset();
+    m_tomorrowFajr.reset();
+    m_tomorrowSunrise.reset();
+    m_sunrise.reset();
+    m_nextTime.reset();
+    m_hijriInfo.reset();
+    m_lastNextStamp.reset();
+    m_lastSceneSignature.reset();
+    m_lastTitleSignature.reset();
+    m_desktopPrayerTimes.clear();
+    m_reminders.clear();
+    m_slots.clear();
+    m_nextName.clear();
+    m_countdown = 0ms;
+
+    sendTitle(QString());
+    using namespace display_map;
+    DisplayMap blank;
+    for (std::string_view name : {kNextPrayerName, kNextPrayerTimeRaw, kHijriDate})
+        blank.append({key(name), QString()});
+    for (const auto &[hijriKey, value] : hijriWidgetData(std::nullopt, QDateTime()))
+        blank.append({hijriKey, value});
+    for (std::string_view name : {kSunriseTimeRaw, kCurrentPrayer, kWindowStartTimeRaw})
+        blank.append({key(name), QString()});
+    for (const PrayerKeys &prayer : kPrayers)
+        blank.append({key(prayer.timeRaw), QString()});
+    send(std::move(blank));
+    emit changed();
+}
+
+// ---- sends -----------------------------------------------------------------
+
+void TodayViewModel::send(DisplayMap map)
+{
+    // The clock never waits for the host; a missing or refusing host is
+    // already swallowed by the channel.
+    spawnGuarded(QStringLiteral("Could not send display data to the host"), WidgetDataChannel::save(std::move(map)));
+}
+
+void TodayViewModel::sendTitle(const QString &text)
+{
+    spawnGuarded(QStringLiteral("Could not send the tray title to the host"), MenubarChannel::updateTitle(text));
+}
+
+// ---- loading ---------------------------------------------------------------
+
+void TodayViewModel::load()
+{
+    spawnGuarded(QStringLiteral("Could not load today's prayer times"), runLoad());
+}
+
+QCoro::Task<> TodayViewModel::loadAndWait()
+{
+    QCoro::Task<> loading = runLoad();
+    co_await std::move(loading);
+}
+
+QCoro::Task<PrayerDayMap> TodayViewModel::fetchWithinLimit(QString city, QString country, QDate date)
+{
+    // A fetch that never answers would keep loading set, and every tick is
+    // skipped while loading: the countdown, the title, the alerts and the
+    // midnight reload would all freeze.
+    auto state = std::make_shared<RaceState>();
+    state->timer = m_timers->start(kDayFetchLimit, [state]() {
+        if (state->done)
+            return;
+        state->error = std::make_exception_ptr(DayFetchTimeout("Loading prayer times took too long"));
+        state->finish();
+    });
+    QCoro::Task<PrayerDayMap> fetching = m_fetchDay(std::move(city), std::move(country), date);
+    feedRace(std::move(fetching), state, m_timers);
+    RaceAwaitable race{state};
+    const PrayerDayMap day = co_await race;
+    co_return day;
+}
+
+QCoro::Task<> TodayViewModel::runLoad()
+{
+    if (m_disposed)
+        co_return;
+    startClock();
+    const quint64 generation = ++m_generation;
+    const QDateTime now = m_clock->now();
+    const QString signature = m_zoneSignature(now);
+    m_lastAttempt = now;
+    m_loading = true;
+    m_error.reset();
+    if (isStale(now))
+        clearSchedule();
+    emit changed();
+
+    QPointer<TodayViewModel> self(this);
+    try {
+        Preferences &preferences = sharedPreferences();
+        const QString city = preferences.getString(QStringLiteral("user_city")).value_or(QString());
+        const QString country = preferences.getString(QStringLiteral("user_country")).value_or(QString());
+        if (city.trimmed().isEmpty() || country.trimmed().isEmpty()) {
+            m_needsCity = true;
+            m_city.clear();
+            m_country.clear();
+            clearSchedule();
+        } else {
+            m_needsCity = false;
+            if (hasSchedule() && (m_city != city || m_country != country))
+                clearSchedule();
+            const QDate today = now.toLocalTime().date();
+            const QDate tomorrow = today.addDays(1);
+
+            QCoro::Task<PrayerDayMap> fetchingToday = fetchWithinLimit(city, country, today);
+            const PrayerDayMap todayMap = co_await std::move(fetchingToday);
+            if (!self || !isCurrent(generation))
+                co_return;
+            QCoro::Task<PrayerDayMap> fetchingTomorrow = fetchWithinLimit(city, country, tomorrow);
+            const PrayerDayMap tomorrowMap = co_await std::move(fetchingTomorrow);
+            if (!self || !isCurrent(generation))
+                co_return;
+
+            const QDateTime later = m_clock->now();
+            if (!sameDay(later, now) || m_zoneSignature(later) != signature) {
+                // Midnight or a zone change fell inside the load: the new
+                // load owns the generation and ends the loading state.
+                load();
+                co_return;
+            }
+
+            // The schedule.
+            QList<PrayerSlot> todaySlots;
+            for (const display_map::PrayerKeys &prayer : display_map::kPrayers) {
+                const QString name = key(prayer.name);
+                const QDateTime time = parseDayTime(todayMap, today, name.toLower());
+                todaySlots.append({name, time, time < later});
+            }
+            const std::optional<QDateTime> sunrise = parseSunrise(todayMap, today);
+            const QDateTime tomorrowFajr = parseDayTime(tomorrowMap, tomorrow, QStringLiteral("fajr"));
+            QList<DesktopPrayerTime> tomorrowTimes;
+            for (const display_map::PrayerKeys &prayer : display_map::kPrayers) {
+                const QString name = key(prayer.name);
+                tomorrowTimes.append({name, parseDayTime(tomorrowMap, tomorrow, name.toLower())});
+            }
+            const std::optional<QDateTime> tomorrowSunrise = parseSunrise(tomorrowMap, tomorrow);
+
+            m_city = city;
+            m_country = country;
+            m_slots = todaySlots;
+            m_sunrise = sunrise;
+            m_tomorrowFajr = tomorrowFajr;
+            m_scheduleDay = today;
+            m_scheduleSignature = signature;
+            m_lastNextStamp.reset();
+            m_lastSceneSignature.reset();
+            m_lastTitleSignature.reset();
+
+            DisplayMap day{{key(display_map::kUserCity), m_city},
+                           {key(display_map::kSunriseTimeRaw), sunrise ? iso_date_time::write(*sunrise) : QString()}};
+            for (int i = 0; i < int(display_map::kPrayers.size()); ++i) {
+                const display_map::PrayerKeys &prayer = display_map::kPrayers[std::size_t(i)];
+                const PrayerSlot &slot = todaySlots[i];
+                day.append({key(prayer.displayName), PrayerUtils::getPrayerDisplayName(slot.name, slot.time)});
+                day.append({key(prayer.timeRaw), iso_date_time::write(slot.time)});
+            }
+            send(std::move(day));
+            recompute(tomorrowFajr, later);
+            if (!self || !isCurrent(generation))
+                co_return;
+
+            // The alerts of today and tomorrow.
+            m_tomorrowSunrise = tomorrowSunrise;
+            QList<DesktopPrayerTime> todayTimes;
+            for (const PrayerSlot &slot : std::as_const(m_slots))
+                todayTimes.append({slot.name, slot.time});
+            const QDateTime yesterdayMaghrib(today.addDays(-1), todaySlots[3].time.time());
+            m_desktopPrayerTimes = todayTimes + tomorrowTimes;
+            m_reminders.clear();
+            if (m_alerts) {
+                m_reminders = m_alerts->planDay(todayTimes, sunrise, tomorrowFajr, yesterdayMaghrib) +
+                              m_alerts->planDay(tomorrowTimes, tomorrowSunrise, std::nullopt, std::nullopt);
+            }
+            spawnGuarded(QStringLiteral("Could not schedule desktop prayer alerts"), refreshNotifications());
+
+            QCoro::Task<> readingHijri = loadHijri(generation, later, m_country);
+            co_await std::move(readingHijri);
+        }
+    } catch (...) {
+        const std::exception_ptr failure = std::current_exception();
+        if (self && isCurrent(generation)) {
+            m_error = describeException(failure);
+            if (isStale(m_clock->now()))
+                clearSchedule();
+        }
+    }
+    if (self && isCurrent(generation)) {
+        m_loading = false;
+        emit changed();
+        tick(false);
+    }
+}
+
+QCoro::Task<> TodayViewModel::loadHijri(quint64 generation, QDateTime later, QString country)
+{
+    QPointer<TodayViewModel> self(this);
+    try {
+        QCoro::Task<std::optional<QString>> readingText = m_hijriText(later.date(), country);
+        const std::optional<QString> text = co_await std::move(readingText);
+        if (self && isCurrent(generation) && text && sameDay(m_clock->now(), later))
+            send({{key(display_map::kHijriDate), *text}});
+    } catch (...) {
+        debugPrint(QStringLiteral("Hijri date unavailable: ") + describeException(std::current_exception()));
+    }
+    if (!self)
+        co_return;
+    try {
+        QCoro::Task<std::optional<HijriDateInfo>> readingDetails = m_hijriDetails(later.date(), country);
+        const std::optional<HijriDateInfo> details = co_await std::move(readingDetails);
+        if (self && isCurrent(generation) && details) {
+            m_hijriInfo = details;
+            send(hijriWidgetData(details, later));
+        }
+    } catch (...) {
+        debugPrint(QStringLiteral("Hijri details unavailable: ") + describeException(std::current_exception()));
+    }
+}
+
+// ---- alerts ----------------------------------------------------------------
+
+QCoro::Task<QList<DesktopReminder>> TodayViewModel::followUpAwareReminders()
+{
+    const QList<DesktopReminder> plain = m_reminders;
+    if (m_desktopPrayerTimes.size() < 10 || !m_alerts)
+        co_return plain;
+    try {
+        std::shared_ptr<TodayAlerts> alerts = m_alerts;
+        QCoro::Task<QList<DesktopReminder>> applying =
+            alerts->applyFollowUps(m_clock->now(), m_desktopPrayerTimes, plain, m_sunrise, m_tomorrowSunrise);
+        const QList<DesktopReminder> withFollowUps = co_await std::move(applying);
+        co_return withFollowUps;
+    } catch (...) {
+        CrashReporter::recordNonFatal(describeException(std::current_exception()), QString(),
+                                      QStringLiteral("Smart reminders unavailable"));
+    }
+    co_return plain;
+}
+
+QCoro::Task<> TodayViewModel::refreshNotifications()
+{
+    // The alerts outlive this model; only they are used after the wait.
+    std::shared_ptr<TodayAlerts> alerts = m_alerts;
+    QList<WindowsPrayerAlert> prayerAlerts;
+    for (const DesktopPrayerTime &time : std::as_const(m_desktopPrayerTimes))
+        prayerAlerts.append({time.name, time.time});
+    QCoro::Task<QList<DesktopReminder>> planning = followUpAwareReminders();
+    const QList<DesktopReminder> reminders = co_await std::move(planning);
+    if (!alerts)
+        co_return;
+    QCoro::Task<> refreshing = alerts->refresh(reminders, prayerAlerts);
+    co_await std::move(refreshing);
+}

@@ -1,0 +1,435 @@
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <coroutine>
+#include <memory>
+
+#include "../prayer/scoped_time_zone.h"
+#include "fake_time.h"
+#include "non_fatal_capture.h"
+#include "preferences/preferences.h"
+#include "recording_host.h"
+#include "task_wait.h"
+#include "ui/features/desktop/services/menubar_channel.h"
+#include "ui/features/desktop/view_models/today_alerts.h"
+#include "ui/features/desktop/view_models/today_view_model.h"
+#include "utils/iso_date_time.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// The wall clock: the fake time plus an offset the test sets, so that the
+// clock can be moved without moving the timers (a user setting the clock).
+class ShiftedClock : public Clock {
+public:
+    explicit ShiftedClock(FakeTime &time) : m_time(time) {}
+    QDateTime now() const override { return m_time.now().addMSecs(offset.count()); }
+    std::chrono::milliseconds offset{0};
+
+private:
+    FakeTime &m_time;
+};
+
+// Records what the model asks of the alerts.
+class RecordingAlerts : public TodayAlerts {
+public:
+    QList<DesktopReminder> planDay(const QList<DesktopPrayerTime> &day, const std::optional<QDateTime> &,
+                                   const std::optional<QDateTime> &tomorrowFajr,
+                                   const std::optional<QDateTime> &) override
+    {
+        plannedDays << day.size();
+        // One reminder a day; today's is told tonight's bound.
+        return {reminder(tomorrowFajr)};
+    }
+    QCoro::Task<QList<DesktopReminder>> applyFollowUps(QDateTime, QList<DesktopPrayerTime> times,
+                                                       QList<DesktopReminder> reminders, std::optional<QDateTime>,
+                                                       std::optional<QDateTime>) override
+    {
+        followUpTimes << times.size();
+        if (followUpsFail)
+            throw std::runtime_error("calendar feed unreachable");
+        reminders.append(reminder(std::nullopt, QStringLiteral("followup_Asr")));
+        co_return reminders;
+    }
+    QCoro::Task<> refresh(QList<DesktopReminder> reminders, QList<WindowsPrayerAlert> alerts) override
+    {
+        refreshed << std::make_pair(reminders.size(), alerts.size());
+        co_return;
+    }
+    void cancelTimers() override { ++cancelled; }
+
+    static DesktopReminder reminder(const std::optional<QDateTime> &tonight, QString id = QStringLiteral("plan"))
+    {
+        return DesktopReminder{tonight ? id + "_tonight" : id, QDateTime(), "t", "b", false, false, std::nullopt};
+    }
+
+    QList<int> plannedDays;
+    QList<qsizetype> followUpTimes;
+    QList<std::pair<qsizetype, qsizetype>> refreshed;
+    int cancelled = 0;
+    bool followUpsFail = false;
+};
+
+struct Never {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<>) const noexcept {}
+    void await_resume() const noexcept {}
+};
+
+QString at(QDate date, int hour, int minute)
+{
+    return QDateTime(date, QTime(hour, minute)).toString(QStringLiteral("yyyy-MM-dd'T'HH:mm"));
+}
+
+class TodayModel : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        preferences = std::make_unique<Preferences>(folder.filePath("preferences.sqlite"));
+        Preferences::setShared(preferences.get());
+        preferences->setString("user_city", "Colombo");
+        preferences->setString("user_country", "Sri Lanka");
+        MenubarChannel::setFormat(MenubarTitleFormat::nameCountdown);
+    }
+    void TearDown() override
+    {
+        model.reset();
+        Preferences::setShared(nullptr);
+    }
+
+    // Fajr 05:00, sunrise 06:15, Dhuhr 12:15, Asr 15:30, Maghrib 18:20, Isha 19:35;
+    // each later day's Fajr a minute earlier.
+    static PrayerDayMap dayMap(QDate date)
+    {
+        const int fajrMinute = 0 - int(QDate(2026, 3, 2).daysTo(date));
+        const QDateTime fajr = QDateTime(date, QTime(5, 0)).addSecs(60 * fajrMinute);
+        return PrayerDayMap{{"date", date.toString(Qt::ISODate)},
+                            {"fajr", fajr.toString("yyyy-MM-dd'T'HH:mm")},
+                            {"sunrise", at(date, 6, 15)},
+                            {"dhuhr", at(date, 12, 15)},
+                            {"asr", at(date, 15, 30)},
+                            {"maghrib", at(date, 18, 20)},
+                            {"isha", at(date, 19, 35)}};
+    }
+
+    QCoro::Task<PrayerDayMap> fetch(QString, QString, QDate date)
+    {
+        fetched << date;
+        if (fetchHangs)
+            co_await Never{};
+        if (fetchDelay > 0ms) {
+            const auto wait = fetchDelay;
+            co_await delay(time, wait);
+        }
+        if (fetchFails)
+            throw std::runtime_error("network down");
+        co_return dayMap(date);
+    }
+
+    void start(QDateTime now)
+    {
+        time = FakeTime(now);
+        TodayViewModel::Dependencies deps;
+        deps.clock = &clock;
+        deps.timers = &time;
+        deps.zoneSignature = [this](const QDateTime &) { return zone; };
+        deps.fetchDay = [this](QString city, QString country, QDate date) { return fetch(city, country, date); };
+        deps.hijriText = [](QDate, QString) -> QCoro::Task<std::optional<QString>> {
+            co_return QStringLiteral("14 Ramadan 1447");
+        };
+        deps.hijriDetails = [](QDate, QString) -> QCoro::Task<std::optional<HijriDateInfo>> {
+            co_return HijriDateInfo{14, 9, 1447, "Ramadan"};
+        };
+        deps.alerts = alerts;
+        model = std::make_unique<TodayViewModel>(deps);
+    }
+
+    // The last value sent for a key, or nothing.
+    std::optional<QString> lastSent(const QString &key) const
+    {
+        for (auto call = host.calls.crbegin(); call != host.calls.crend(); ++call) {
+            if (call->method == "update" && call->arguments.contains(key))
+                return call->arguments.value(key);
+        }
+        return std::nullopt;
+    }
+
+    static QString millis(const QDateTime &time) { return QString::number(time.toMSecsSinceEpoch()); }
+
+    ScopedTimeZone timeZone{"Asia/Colombo"};
+    QTemporaryDir folder;
+    std::unique_ptr<Preferences> preferences;
+    RecordingHost host;
+    FakeTime time;
+    ShiftedClock clock{time};
+    QString zone = "Asia/Colombo|19800";
+    std::shared_ptr<RecordingAlerts> alerts = std::make_shared<RecordingAlerts>();
+    std::unique_ptr<TodayViewModel> model;
+    QList<QDate> fetched;
+    bool fetchHangs = false;
+    bool fetchFails = false;
+    std::chrono::milliseconds fetchDelay{0};
+};
+
+const QDate kMonday(2026, 3, 2);
+
+} // namespace
+
+TEST_F(TodayModel, SceneCurrentPrayerAndWindowStartThroughTheDay)
+{
+    struct Case {
+        QTime now;
+        QString scene, current, next;
+        QDateTime nextTime;
+        QString windowStart; // epoch ms on the wire, "0" for none
+        bool morning;
+    };
+    const auto on = [](QDate d, int h, int m) { return QDateTime(d, QTime(h, m)); };
+    const Case cases[] = {
+        {QTime(4, 30), "Isha", "", "Fajr", on(kMonday, 5, 0), "0", false},
+        {QTime(9, 0), "Dhuhr", "", "Dhuhr", on(kMonday, 12, 15), millis(on(kMonday, 6, 15)), true},
+        {QTime(16, 0), "Asr", "Asr", "Maghrib", on(kMonday, 18, 20), millis(on(kMonday, 15, 30)), false},
+        {QTime(21, 0), "Isha", "Isha", "Fajr", on(kMonday.addDays(1), 4, 59), millis(on(kMonday, 19, 35)), false},
+    };
+    for (const Case &c : cases) {
+        host.calls.clear();
+        start(QDateTime(kMonday, c.now));
+        runTask(model->loadAndWait());
+        SCOPED_TRACE(c.now.toString().toStdString());
+        EXPECT_FALSE(model->loading());
+        EXPECT_EQ(model->prayerSlots().size(), 5);
+        EXPECT_EQ(model->isMorning(), c.morning);
+        EXPECT_EQ(model->currentPrayer().value_or(""), c.current);
+        EXPECT_EQ(model->nextName(), c.next);
+        EXPECT_EQ(model->nextTime(), c.nextTime);
+        EXPECT_EQ(model->countdown(), std::chrono::milliseconds(QDateTime(kMonday, c.now).msecsTo(c.nextTime)));
+        EXPECT_EQ(lastSent("sky_scene"), c.scene);
+        EXPECT_EQ(lastSent("current_prayer"), c.current);
+        EXPECT_EQ(lastSent("window_start_time_millis"), c.windowStart);
+        EXPECT_EQ(lastSent("next_prayer_time_millis"), millis(c.nextTime));
+        EXPECT_EQ(lastSent("user_city"), "Colombo");
+        EXPECT_EQ(lastSent("hijri_date"), "14 Ramadan 1447");
+        EXPECT_EQ(lastSent("next_event_title"), "1 Shawwal");
+    }
+}
+
+TEST_F(TodayModel, AfterIshaItCountsToTomorrowsFajrAndReloadsAtMidnight)
+{
+    start(QDateTime(kMonday, QTime(23, 59, 30)));
+    runTask(model->loadAndWait());
+    EXPECT_EQ(fetched, (QList<QDate>{kMonday, kMonday.addDays(1)}));
+    EXPECT_EQ(model->nextName(), "Fajr");
+    time.advance(31s);
+    EXPECT_EQ(fetched.mid(2), (QList<QDate>{kMonday.addDays(1), kMonday.addDays(2)}));
+    EXPECT_EQ(model->prayerSlots().first().time, QDateTime(kMonday.addDays(1), QTime(4, 59)));
+    EXPECT_EQ(model->nextTime(), QDateTime(kMonday.addDays(1), QTime(4, 59)));
+    EXPECT_EQ(model->currentPrayer(), std::nullopt);
+}
+
+TEST_F(TodayModel, OnFridayDhuhrIsShownAsJummahButKeepsItsName)
+{
+    const QDate friday(2026, 3, 6);
+    start(QDateTime(friday, QTime(10, 0)));
+    runTask(model->loadAndWait());
+    EXPECT_EQ(model->nextName(), "Dhuhr");
+    EXPECT_EQ(model->prayerSlots()[1].name, "Dhuhr");
+    EXPECT_EQ(lastSent("next_prayer_name"), "Jummah");
+    EXPECT_EQ(lastSent("dhuhr_display_name"), "Jummah");
+    EXPECT_EQ(lastSent("asr_display_name"), "Asr");
+    EXPECT_EQ(host.calls.last().method, "update");
+    time.advance(3h); // 13:00
+    EXPECT_EQ(lastSent("current_prayer"), "Dhuhr");
+    EXPECT_EQ(lastSent("sky_scene"), "Dhuhr");
+    EXPECT_EQ(model->currentPrayer(), "Dhuhr");
+}
+
+TEST_F(TodayModel, EachTickSendsOnlyWhatChangedTitleFirst)
+{
+    start(QDateTime(kMonday, QTime(15, 28, 30)));
+    runTask(model->loadAndWait());
+    host.calls.clear();
+    time.advance(120s); // to 15:30:30 across Asr
+    struct Sent {
+        QString method;
+        QMap<QString, QString> arguments;
+        bool operator==(const Sent &) const = default;
+    };
+    QList<Sent> sent;
+    for (const RecordingHost::Call &call : host.calls)
+        sent.append({call.method, call.arguments});
+    const QString maghrib = millis(QDateTime(kMonday, QTime(18, 20)));
+    const QString asr = millis(QDateTime(kMonday, QTime(15, 30)));
+    const QList<Sent> expected{
+        {"title", {{"text", "Asr · 0m"}}}, // 15:29:01
+        {"title", {{"text", "Maghrib · 2h 50m"}}}, // 15:30:00: the next prayer moves on
+        {"update", {{"next_prayer_name", "Maghrib"}, {"next_prayer_time_millis", maghrib}}},
+        {"title", {{"text", "Maghrib · 2h 49m"}}}, // 15:30:01: Asr has passed
+        {"update", {{"sky_scene", "Asr"}, {"current_prayer", "Asr"}, {"window_start_time_millis", asr}}},
+    };
+    ASSERT_EQ(sent.size(), expected.size());
+    for (int i = 0; i < sent.size(); ++i) {
+        EXPECT_EQ(sent[i].method, expected[i].method) << i;
+        EXPECT_EQ(sent[i].arguments, expected[i].arguments) << i;
+    }
+}
+
+TEST_F(TodayModel, AStaleScheduleBlanksExactlyTheDaysKeys)
+{
+    const QStringList blanked{"next_prayer_name", "next_prayer_time_millis", "hijri_date", "hijri_day",
+                              "hijri_month", "hijri_month_name", "hijri_month_ar", "hijri_year",
+                              "moon_illumination", "moon_waxing", "next_event_title", "next_event_days",
+                              "sunrise_time_millis", "current_prayer", "window_start_time_millis",
+                              "fajr_time_millis", "dhuhr_time_millis", "asr_time_millis", "maghrib_time_millis",
+                              "isha_time_millis"};
+    enum class Cause { midnight, zone };
+    for (Cause cause : {Cause::midnight, Cause::zone}) {
+        host.calls.clear();
+        fetchHangs = false;
+        zone = "Asia/Colombo|19800";
+        start(QDateTime(kMonday, QTime(23, 59, 58)));
+        runTask(model->loadAndWait());
+        const int cancelled = alerts->cancelled;
+        host.calls.clear();
+        fetchHangs = true;
+        if (cause == Cause::zone)
+            zone = "Asia/Kolkata|19800";
+        time.advance(cause == Cause::midnight ? 3s : 1s);
+
+        ASSERT_EQ(host.methods(), (QStringList{"title", "update"}));
+        EXPECT_EQ(host.calls[0].arguments.value("text"), "");
+        const QMap<QString, QString> blank = host.calls[1].arguments;
+        EXPECT_EQ(QStringList(blank.keys()), [&] { QStringList s = blanked; s.sort(); return s; }());
+        for (const QString &key : blank.keys())
+            EXPECT_EQ(blank[key], key.endsWith("_millis") ? "0" : "") << key.toStdString();
+        EXPECT_EQ(alerts->cancelled, cancelled + 1);
+        EXPECT_TRUE(model->prayerSlots().isEmpty());
+        EXPECT_TRUE(model->loading());
+        EXPECT_EQ(model->hijriInfo(), std::nullopt);
+    }
+}
+
+TEST_F(TodayModel, AClockJumpOfMoreThanThirtySecondsReArmsTheAlerts)
+{
+    start(QDateTime(kMonday, QTime(10, 0)));
+    runTask(model->loadAndWait());
+    const qsizetype armed = alerts->refreshed.size();
+    time.jump(30s);
+    EXPECT_EQ(alerts->refreshed.size(), armed);
+    time.jump(31s);
+    EXPECT_EQ(alerts->refreshed.size(), armed + 1);
+    clock.offset = -10min; // set back by hand
+    time.advance(1s);
+    EXPECT_EQ(alerts->refreshed.size(), armed + 2);
+    EXPECT_EQ(fetched.size(), 2) << "the same day is not reloaded";
+}
+
+TEST_F(TodayModel, AFailedLoadRetriesAfterAMinuteOnResumeAndWhenTheClockGoesBack)
+{
+    fetchFails = true;
+    start(QDateTime(kMonday, QTime(10, 0)));
+    runTask(model->loadAndWait());
+    EXPECT_EQ(model->errorText(), "network down");
+    EXPECT_FALSE(model->loading());
+    EXPECT_EQ(fetched.size(), 1);
+    time.advance(59s);
+    EXPECT_EQ(fetched.size(), 1);
+    time.advance(1s);
+    EXPECT_EQ(fetched.size(), 2);
+
+    model->didChangeAppLifecycleState(Qt::ApplicationActive);
+    EXPECT_EQ(fetched.size(), 3);
+    model->didChangeAppLifecycleState(Qt::ApplicationInactive);
+    EXPECT_EQ(fetched.size(), 3);
+
+    time.advance(5s);
+    EXPECT_EQ(fetched.size(), 3);
+    clock.offset = -1min;
+    time.advance(1s);
+    EXPECT_EQ(fetched.size(), 4);
+
+    fetchFails = false;
+    time.advance(60s);
+    EXPECT_EQ(model->error(), std::nullopt);
+    EXPECT_EQ(model->prayerSlots().size(), 5);
+}
+
+TEST_F(TodayModel, AnOlderLoadsResultIsDropped)
+{
+    start(QDateTime(kMonday, QTime(10, 0)));
+    fetchDelay = 10s;
+    model->load(); // waits on the network
+    fetchDelay = 0ms;
+    preferences->setString("user_city", "Kandy");
+    runTask(model->loadAndWait());
+    EXPECT_EQ(model->city(), "Kandy");
+    EXPECT_FALSE(model->loading());
+    host.calls.clear();
+    time.advance(30s); // the first load's answer arrives
+    EXPECT_EQ(model->city(), "Kandy");
+    EXPECT_EQ(lastSent("user_city"), std::nullopt);
+    EXPECT_EQ(fetched.size(), 3);
+}
+
+TEST_F(TodayModel, MidnightDuringALoadStartsItOverForTheNewDay)
+{
+    start(QDateTime(kMonday, QTime(23, 59, 50)));
+    fetchDelay = 15s;
+    model->load();
+    time.advance(70s); // two fetches of 15 s each, twice
+    const QDate tuesday = kMonday.addDays(1);
+    EXPECT_EQ(fetched, (QList<QDate>{kMonday, kMonday.addDays(1), tuesday, tuesday.addDays(1)}));
+    EXPECT_FALSE(model->loading());
+    EXPECT_EQ(model->prayerSlots().first().time.date(), tuesday);
+}
+
+TEST_F(TodayModel, FollowUpsNeedTenPrayerTimesAndFailSoftly)
+{
+    NonFatalCapture failures;
+    start(QDateTime(kMonday, QTime(10, 0)));
+    runTask(model->refreshNotifications()); // nothing loaded yet
+    EXPECT_TRUE(alerts->followUpTimes.isEmpty());
+    EXPECT_EQ(alerts->refreshed.last(), std::make_pair(qsizetype(0), qsizetype(0)));
+
+    runTask(model->loadAndWait());
+    EXPECT_EQ(alerts->plannedDays, (QList<int>{5, 5}));
+    EXPECT_EQ(alerts->followUpTimes, (QList<qsizetype>{10}));
+    EXPECT_EQ(alerts->refreshed.last(), std::make_pair(qsizetype(3), qsizetype(10)));
+
+    alerts->followUpsFail = true;
+    runTask(model->refreshNotifications());
+    EXPECT_EQ(alerts->refreshed.last(), std::make_pair(qsizetype(2), qsizetype(10)));
+    EXPECT_EQ(failures.reasons(), QStringList{"Smart reminders unavailable"});
+}
+
+TEST_F(TodayModel, ADayFetchThatNeverEndsFailsAfterTheLimitAndIsRetried)
+{
+    fetchHangs = true;
+    start(QDateTime(kMonday, QTime(10, 0)));
+    model->load();
+    time.advance(19s);
+    EXPECT_TRUE(model->loading());
+    time.advance(1s);
+    EXPECT_FALSE(model->loading());
+    EXPECT_EQ(model->errorText(), "Loading prayer times took too long");
+    EXPECT_EQ(fetched.size(), 1);
+    fetchHangs = false;
+    time.advance(39s);
+    EXPECT_EQ(fetched.size(), 1);
+    time.advance(1s); // 60 s after the attempt
+    EXPECT_EQ(fetched.size(), 3);
+    EXPECT_EQ(model->prayerSlots().size(), 5);
+}
+
+TEST_F(TodayModel, NoCityMeansNoScheduleAndNoTicks)
+{
+    preferences->setString("user_city", "  ");
+    start(QDateTime(kMonday, QTime(10, 0)));
+    runTask(model->loadAndWait());
+    EXPECT_TRUE(model->needsCity());
+    EXPECT_TRUE(fetched.isEmpty());
+    time.advance(5min);
+    EXPECT_TRUE(fetched.isEmpty());
+}

@@ -18,6 +18,7 @@
 #include "ui/features/desktop/services/hijri_widget_data.h"
 #include "ui/features/desktop/services/menubar_channel.h"
 #include "ui/features/desktop/services/widget_data_channel.h"
+#include "ui/features/desktop/view_models/desktop_today_alerts.h"
 #include "ui/features/desktop/view_models/today_alerts.h"
 #include "utils/clock.h"
 #include "utils/debug_print.h"
@@ -150,7 +151,7 @@ TodayViewModel::TodayViewModel(Dependencies dependencies, QObject *parent)
       m_zoneSignature(dependencies.zoneSignature ? std::move(dependencies.zoneSignature) : defaultZoneSignature),
       m_fetchDay(dependencies.fetchDay ? std::move(dependencies.fetchDay) : defaultFetchDay),
       m_hijriDetails(dependencies.hijriDetails ? std::move(dependencies.hijriDetails) : defaultHijriDetails),
-      m_alerts(std::move(dependencies.alerts))
+      m_alerts(dependencies.alerts ? std::move(dependencies.alerts) : std::make_shared<DesktopTodayAlerts>())
 {
     if (dependencies.hijriText) {
         m_hijriText = std::move(dependencies.hijriText);

@@ -84,6 +84,7 @@ public:
         DayFetcher fetchDay;
         HijriTextFunction hijriText;
         HijriDetailsFunction hijriDetails;
+        // Left empty: the process's desktop alerts.
         std::shared_ptr<TodayAlerts> alerts;
     };
 

@@ -4,6 +4,7 @@
 
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -11,9 +12,14 @@
 
 #include <gtest/gtest.h>
 
+#include "data/services/host_channels/host_channels.h"
 #include "engine/method_channel.h"
 #include "host_link.h"
 #include "loopback_wire.h"
+#include "preferences/preferences.h"
+#include "task_wait.h"
+#include "ui/features/desktop/services/windows_floating_widget_service.h"
+#include "ui/features/desktop/services/windows_launch_at_login_service.h"
 
 namespace {
 
@@ -52,6 +58,35 @@ int WaitForExit(QProcess &process)
         return -1;
     }
     return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+// The sign-in value of the Wine prefix's current user, as reg.exe prints it;
+// empty when there is none.
+QString ReadRunValue()
+{
+    QProcess reg;
+    reg.setProcessChannelMode(QProcess::MergedChannels);
+    reg.start(QStringLiteral("wine"), {QStringLiteral("reg"), QStringLiteral("query"),
+                                       QStringLiteral("HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Run"),
+                                       QStringLiteral("/v"), QStringLiteral("Miqvera")});
+    if (WaitForExit(reg) != 0)
+        return {};
+    return QString::fromUtf8(reg.readAll());
+}
+
+void DeleteRunValue()
+{
+    QProcess reg;
+    reg.start(QStringLiteral("wine"), {QStringLiteral("reg"), QStringLiteral("delete"),
+                                       QStringLiteral("HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Run"),
+                                       QStringLiteral("/v"), QStringLiteral("Miqvera"), QStringLiteral("/f")});
+    WaitForExit(reg);
+}
+
+// The executable as Wine names it to itself: the Unix path on drive Z.
+QString WindowsPathOfHost()
+{
+    return QStringLiteral("Z:") + QString::fromUtf8(MIQVERA_HOST_EXE).replace(QLatin1Char('/'), QLatin1Char('\\'));
 }
 
 } // namespace
@@ -125,4 +160,52 @@ TEST(HostEndToEnd, TheRunnerRunsTheApplicationForTheHost)
     EXPECT_TRUE(output.startsWith("waiting for the Windows host on 127.0.0.1:")) << output.constData();
     EXPECT_TRUE(output.contains("screenshot written to")) << output.constData();
     EXPECT_TRUE(QFileInfo::exists(shot));
+}
+
+TEST(HostEndToEnd, TheDesktopServicesDriveTheRealHost)
+{
+    if (!HostAvailable())
+        GTEST_SKIP() << "needs wine and " << MIQVERA_HOST_EXE;
+
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    Preferences preferences(work.filePath(QStringLiteral("preferences.sqlite")));
+    preferences.setBool(QStringLiteral("windows_widget_pill_visible"), true);
+    preferences.setString(QStringLiteral("windows_widget_ring_style"), QStringLiteral("glass"));
+    preferences.setBool(QStringLiteral("windows_widget_hijri_locked"), true);
+
+    auto link = std::make_unique<HostLink>();
+    ASSERT_TRUE(link->listen(0));
+    QSignalSpy connected(link.get(), &HostLink::hostConnected);
+    auto host = StartHost(link.get());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return connected.count() == 1; }, kWaitMs)) << "the host connects";
+    {
+        HostChannels channels(*link);
+        WindowsFloatingWidgetService widgets(&channels, &preferences);
+        WindowsLaunchAtLoginService launch(&channels);
+        // Leaves nothing behind in the prefix, also when a check fails.
+        const auto cleanUp = qScopeGuard([] { DeleteRunValue(); });
+
+        // The restore fails at the first call the host does not answer with
+        // success.
+        EXPECT_NO_THROW(runTask(widgets.initialize()));
+        EXPECT_EQ(runTask(invokeHostMethod(channels.widget(), "isVisible", engine::EncodableMap{{"id", "pill"}})),
+                  engine::EncodableValue(true));
+        EXPECT_EQ(runTask(invokeHostMethod(channels.widget(), "isVisible", engine::EncodableMap{{"id", "ring"}})),
+                  engine::EncodableValue(false));
+
+        runTask(launch.setEnabled(true));
+        const QString command = QLatin1Char('"') + WindowsPathOfHost() + QStringLiteral("\" --start-in-tray");
+        const QString stored = ReadRunValue();
+        EXPECT_TRUE(stored.contains(QStringLiteral("REG_SZ"))) << stored.toStdString();
+        EXPECT_TRUE(stored.contains(command, Qt::CaseSensitive)) << stored.toStdString() << " lacks " << command.toStdString();
+        EXPECT_TRUE(runTask(launch.isEnabled()));
+
+        runTask(launch.setEnabled(false));
+        EXPECT_TRUE(ReadRunValue().isEmpty());
+        EXPECT_FALSE(runTask(launch.isEnabled()));
+    }
+
+    link.reset();
+    EXPECT_EQ(WaitForExit(*host), 0);
 }

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "data/services/calendar/ics_calendar.h"
-#include "scoped_time_zone.h"
+#include "../prayer/scoped_time_zone.h"
 
 namespace {
 

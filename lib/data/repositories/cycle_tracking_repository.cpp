@@ -26,14 +26,21 @@ bool CycleTrackingRepository::overlaps(const CyclePeriod &a, const CyclePeriod &
     return a.startDate < b.endDate && a.endDate > b.startDate;
 }
 
+QCoro::Task<QList<CyclePeriod>> CycleTrackingRepository::readStoredCycles()
+{
+    auto storage = m_storage;
+    const QList<QVariantMap> stored = co_await storage->readCycles();
+    QList<CyclePeriod> cycles;
+    for (const QVariantMap &entry : stored)
+        cycles.append(CyclePeriod::fromJson(entry));
+    co_return cycles;
+}
+
 QCoro::Task<QList<CyclePeriod>> CycleTrackingRepository::getAllCycles()
 {
     QList<CyclePeriod> cycles;
     try {
-        auto storage = m_storage;
-        const QList<QVariantMap> stored = co_await storage->readCycles();
-        for (const QVariantMap &entry : stored)
-            cycles.append(CyclePeriod::fromJson(entry));
+        cycles = co_await readStoredCycles();
     } catch (...) {
         cycles.clear();
     }
@@ -94,10 +101,7 @@ QCoro::Task<> CycleTrackingRepository::addCycle(CyclePeriod cycle)
     // text for "no periods" would overwrite every stored period with this one.
     QList<CyclePeriod> cycles;
     try {
-        auto storage = m_storage;
-        const QList<QVariantMap> stored = co_await storage->readCycles();
-        for (const QVariantMap &entry : stored)
-            cycles.append(CyclePeriod::fromJson(entry));
+        cycles = co_await readStoredCycles();
     } catch (...) {
         throw Refusal(kUnreadable);
     }

@@ -47,6 +47,8 @@ public:
 private:
     QCoro::Task<> _saveCycles(QList<CyclePeriod> cycles);
     static bool overlaps(const CyclePeriod &a, const CyclePeriod &b);
+    // Throws when the stored text cannot be read; callers decide what that means.
+    QCoro::Task<QList<CyclePeriod>> readStoredCycles();
 
     std::shared_ptr<CycleLocalStorage> m_storage;
     const Clock &m_clock;

@@ -28,7 +28,7 @@ protected:
         ASSERT_TRUE(folder.isValid());
         preferences = std::make_unique<Preferences>(folder.filePath("preferences.sqlite"));
         Preferences::setShared(preferences.get());
-        runTask(DesktopClock::setUse24(false));
+        runTask(DesktopClock::set(false));
         MenubarChannel::setFormat(MenubarTitleFormat::nameCountdown);
         preferences->clear();
         host.calls.clear();
@@ -132,7 +132,7 @@ TEST_F(HostFeed, MenubarTitle)
         {MenubarTitleFormat::time, true, "Asr", 11min, "Asr 15:16"},
     };
     for (const Case &c : cases) {
-        runTask(DesktopClock::setUse24(c.use24));
+        runTask(DesktopClock::set(c.use24));
         EXPECT_EQ(menubarTitle(c.format, c.name, asr, c.countdown), c.title);
     }
 }
@@ -169,7 +169,7 @@ TEST_F(HostFeed, ClockFormatIsAlwaysSentAtStart)
     EXPECT_TRUE(DesktopClock::use24());
     EXPECT_EQ(host.calls.last().arguments, (QMap<QString, QString>{{"time_format_24h", "1"}}));
 
-    runTask(DesktopClock::setUse24(false));
+    runTask(DesktopClock::set(false));
     EXPECT_EQ(preferences->getBool(DesktopClock::kPreferenceKey), false);
     EXPECT_EQ(host.calls.last().arguments, (QMap<QString, QString>{{"time_format_24h", "0"}}));
     EXPECT_EQ(host.calls.size(), 3);

@@ -1,9 +1,8 @@
 #include "ui/features/desktop/services/desktop_clock.h"
 
-#include <QLocale>
-
 #include "engine/display_map_keys.h"
 #include "ui/features/desktop/services/widget_data_channel.h"
+#include "utils/desktop_date_format.h"
 #include "utils/shared_stores.h"
 
 DesktopClock &DesktopClock::instance()
@@ -35,7 +34,7 @@ QCoro::Task<> DesktopClock::load()
     co_await std::move(sending);
 }
 
-QCoro::Task<> DesktopClock::setUse24(bool use24)
+QCoro::Task<> DesktopClock::set(bool use24)
 {
     instance().apply(use24);
     sharedPreferences().setBool(kPreferenceKey, use24);
@@ -45,7 +44,17 @@ QCoro::Task<> DesktopClock::setUse24(bool use24)
 
 QString DesktopClock::time(const QDateTime &dateTime)
 {
-    static const QLocale usEnglish(QLocale::English, QLocale::UnitedStates);
-    const QTime local = dateTime.toLocalTime().time();
-    return usEnglish.toString(local, use24() ? QStringLiteral("HH:mm") : QStringLiteral("h:mm AP"));
+    return DesktopDateFormat::format(dateTime.toLocalTime(), use24() ? u"HH:mm" : u"h:mm a");
+}
+
+QString DesktopClock::hm(const QDateTime &dateTime)
+{
+    return DesktopDateFormat::format(dateTime.toLocalTime(), use24() ? u"HH:mm" : u"h:mm");
+}
+
+QString DesktopClock::meridiem(const QDateTime &dateTime)
+{
+    if (use24())
+        return {};
+    return DesktopDateFormat::format(dateTime.toLocalTime(), u"a");
 }

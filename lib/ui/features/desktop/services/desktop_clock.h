@@ -19,10 +19,17 @@ public:
     // host. The host is told also when nothing is stored: left alone it would
     // follow the machine's locale while the application shows 12-hour times.
     static QCoro::Task<> load();
-    // Sets and stores the format and tells the host.
-    static QCoro::Task<> setUse24(bool use24);
-    // "15:16" or "3:16 PM" in local time.
+    // Sets the format at once, then stores it and tells the host. A failing
+    // store reaches the caller with the new format already in use.
+    static QCoro::Task<> set(bool use24);
+    // Local times in the current format, read at each call:
+    // "15:16" or "3:16 PM".
     static QString time(const QDateTime &dateTime);
+    // "15:16" or "3:16": the digits of time(), without the day half.
+    static QString hm(const QDateTime &dateTime);
+    // "PM" in 12-hour mode, empty in 24-hour mode: so hm() and meridiem()
+    // can be styled apart and still read as time().
+    static QString meridiem(const QDateTime &dateTime);
 
 signals:
     void use24Changed();

@@ -1,9 +1,14 @@
 #pragma once
 
 #include <QObject>
+#include <QSize>
 #include <QString>
+#include <QVariant>
+#include <QVariantMap>
 
 #include <QCoroTask>
+
+#include <optional>
 
 class QQuickItem;
 
@@ -18,6 +23,23 @@ signals:
     void answered(bool confirmed);
 };
 
+// Receives the value a page closes its dialog with.
+class AppDialogResult : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+public slots:
+    // The first of the two counts; the dialog's closing after a chosen value
+    // changes nothing.
+    void finish(const QVariant &value);
+    void dismiss();
+signals:
+    void done(const QVariant &value, bool chosen);
+
+private:
+    bool m_done = false;
+};
+
 // The kit's dialogs, opened from C++ over the window of a context item.
 class AppDialog {
 public:
@@ -27,4 +49,21 @@ public:
     // button in the quieter secondary variant.
     static QCoro::Task<bool> confirm(QQuickItem *context, QString title, QString message, QString confirmLabel,
                                      QString cancelLabel = QStringLiteral("Cancel"), bool destructive = false);
+
+    // Shows a page as a modal dialog of `size`, its content clipped to rounded
+    // corners, over the window of the context item, and waits for it to
+    // close. A side of 0 takes the page's implicit size; neither side grows
+    // past the window.
+    //
+    // `qmlPage` is a type name of the Miqvera module ("CitySelectionScreen")
+    // or the URL of a .qml file. The page is created with `properties` as its
+    // initial properties (required properties included) and fills the box.
+    //
+    // To close the dialog with a value, the page declares on its root item
+    //     signal closeDialog(var result)
+    // and emits it; the task then gives that value (a JavaScript value comes
+    // back as its plain QVariant). A click outside the box, Escape, a page
+    // that cannot be created and the window going away give std::nullopt.
+    static QCoro::Task<std::optional<QVariant>> show(QQuickItem *context, QString qmlPage, QSize size,
+                                                     QVariantMap properties = {});
 };

@@ -1,0 +1,4 @@
+// An empty window content, for tests that open dialogs over it.
+import QtQuick
+
+Item {}

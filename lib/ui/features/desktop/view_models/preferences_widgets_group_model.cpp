@@ -1,0 +1,223 @@
+#include "ui/features/desktop/view_models/preferences_widgets_group_model.h"
+
+#include "ui/features/desktop/services/windows_floating_widget_service.h"
+
+#include <functional>
+#include <stdexcept>
+
+namespace {
+
+struct WidgetTexts {
+    const char *label;
+    const char *description;
+    const char *glyph;
+};
+
+// In the order of kWindowsDesktopWidgets.
+const WidgetTexts kWidgetTexts[] = {
+    {"Next prayer", "The next prayer, its countdown and the sky of the current time", "picture-in-picture"},
+    {"Next prayer pill", "A slim countdown with a progress ring", "timer"},
+    {"Sun ring", "The sun or moon travels round as the prayer time passes", "sun"},
+    {"Hijri date", "Today\u2019s Hijri date, the moon and the next Islamic date", "moon"},
+    {"Wallpaper text",
+     "Large text straight on your wallpaper. Clicks pass through it: hold Alt to drag it or right-click it.",
+     "text-aa"},
+};
+
+struct SizeOption {
+    int percent;
+    const char *label;
+};
+
+const SizeOption kSizes[] = {{100, "Small"}, {125, "Medium"}, {150, "Large"}};
+
+// The coroutine holds the service guard and the call by value: the lambdas
+// that make operations may be gone before the host answers.
+using ServiceCall = std::function<QCoro::Task<>(WindowsFloatingWidgetService &)>;
+
+QCoro::Task<> onService(QPointer<WindowsFloatingWidgetService> service, ServiceCall call)
+{
+    if (!service)
+        throw std::runtime_error("no floating-widget service");
+    QCoro::Task<> calling = call(*service);
+    co_await calling;
+}
+
+QVariantMap option(const QVariant &value, const QString &label)
+{
+    return {{QStringLiteral("value"), value}, {QStringLiteral("label"), label}};
+}
+
+} // namespace
+
+PreferencesWidgetRow preferencesWidgetRow(WindowsDesktopWidget widget, const WindowsWidgetState &state)
+{
+    const WidgetTexts &texts = kWidgetTexts[static_cast<int>(widget)];
+    PreferencesWidgetRow row;
+    row.id = widgetId(widget);
+    row.label = QString::fromUtf8(texts.label);
+    row.description = QString::fromUtf8(texts.description);
+    row.glyph = QString::fromLatin1(texts.glyph);
+    row.supportsStyle = supportsStyle(widget);
+    row.visible = state.visible;
+    row.alwaysOnTop = state.alwaysOnTop;
+    row.locked = state.locked;
+    row.style = styleId(state.style);
+    return row;
+}
+
+std::optional<int> selectedWidgetSize(int scale)
+{
+    for (const SizeOption &size : kSizes) {
+        if (size.percent == scale)
+            return scale;
+    }
+    return std::nullopt;
+}
+
+PreferencesWidgetsGroupModel::PreferencesWidgetsGroupModel(WindowsFloatingWidgetService *service,
+                                                           PreferencesActionRunner run, QObject *parent)
+    : QObject(parent), m_service(service), m_run(std::move(run))
+{
+    if (!service)
+        return;
+    QObject::connect(service, &WindowsFloatingWidgetService::statesChanged, this,
+                     &PreferencesWidgetsGroupModel::changed);
+    QObject::connect(service, &WindowsFloatingWidgetService::scaleChanged, this,
+                     &PreferencesWidgetsGroupModel::changed);
+    QObject::connect(service, &WindowsFloatingWidgetService::wallTextDarkChanged, this,
+                     &PreferencesWidgetsGroupModel::changed);
+}
+
+QList<PreferencesWidgetRow> PreferencesWidgetsGroupModel::rows() const
+{
+    QList<PreferencesWidgetRow> rows;
+    for (const WindowsDesktopWidget widget : kWindowsDesktopWidgets)
+        rows.append(preferencesWidgetRow(widget, m_service ? m_service->stateOf(widget) : WindowsWidgetState{}));
+    return rows;
+}
+
+bool PreferencesWidgetsGroupModel::anyVisible() const
+{
+    if (!m_service)
+        return false;
+    for (const WindowsDesktopWidget widget : kWindowsDesktopWidgets) {
+        if (m_service->stateOf(widget).visible)
+            return true;
+    }
+    return false;
+}
+
+QVariantList PreferencesWidgetsGroupModel::styleOptions() const
+{
+    return {option(QStringLiteral("sky"), QStringLiteral("Sky")), option(QStringLiteral("glass"), QStringLiteral("Glass")),
+            option(QStringLiteral("solid"), QStringLiteral("Solid"))};
+}
+
+QVariantList PreferencesWidgetsGroupModel::wallTextOptions() const
+{
+    return {option(false, QStringLiteral("Light text")), option(true, QStringLiteral("Dark text"))};
+}
+
+QVariantList PreferencesWidgetsGroupModel::sizeOptions() const
+{
+    QVariantList options;
+    for (const SizeOption &size : kSizes)
+        options.append(option(size.percent, QString::fromLatin1(size.label)));
+    return options;
+}
+
+QVariant PreferencesWidgetsGroupModel::selectedSizeValue() const
+{
+    const std::optional<int> size = m_service ? selectedWidgetSize(m_service->scale()) : std::nullopt;
+    return size ? QVariant(*size) : QVariant();
+}
+
+bool PreferencesWidgetsGroupModel::wallTextDark() const { return m_service && m_service->wallTextDark(); }
+
+void PreferencesWidgetsGroupModel::run(PreferencesOperation operation, const QString &failure)
+{
+    if (m_run)
+        m_run(std::move(operation), failure + QStringLiteral("."));
+}
+
+void PreferencesWidgetsGroupModel::setVisible(const QString &id, bool visible)
+{
+    const std::optional<WindowsDesktopWidget> widget = windowsDesktopWidgetFromId(id);
+    if (!widget)
+        return;
+    QPointer<WindowsFloatingWidgetService> service = m_service;
+    run([service, widget = *widget, visible]() {
+            return onService(service, [widget, visible](WindowsFloatingWidgetService &s) { return s.setVisible(widget, visible); });
+        },
+        QStringLiteral("Could not show the widget"));
+}
+
+void PreferencesWidgetsGroupModel::setStyle(const QString &id, const QString &style)
+{
+    const std::optional<WindowsDesktopWidget> widget = windowsDesktopWidgetFromId(id);
+    const bool known = style == QLatin1String("sky") || style == QLatin1String("glass") ||
+                       style == QLatin1String("solid");
+    if (!widget || !known)
+        return;
+    QPointer<WindowsFloatingWidgetService> service = m_service;
+    run([service, widget = *widget, chosen = windowsWidgetStyleFromId(style)]() {
+            return onService(service, [widget, chosen](WindowsFloatingWidgetService &s) { return s.setStyle(widget, chosen); });
+        },
+        QStringLiteral("Could not change the widget style"));
+}
+
+void PreferencesWidgetsGroupModel::toggleOnTop(const QString &id)
+{
+    const std::optional<WindowsDesktopWidget> widget = windowsDesktopWidgetFromId(id);
+    if (!widget || !m_service)
+        return;
+    const bool onTop = !m_service->stateOf(*widget).alwaysOnTop;
+    QPointer<WindowsFloatingWidgetService> service = m_service;
+    run([service, widget = *widget, onTop]() {
+            return onService(service, [widget, onTop](WindowsFloatingWidgetService &s) { return s.setAlwaysOnTop(widget, onTop); });
+        },
+        QStringLiteral("Could not change the widget layer"));
+}
+
+void PreferencesWidgetsGroupModel::toggleLocked(const QString &id)
+{
+    const std::optional<WindowsDesktopWidget> widget = windowsDesktopWidgetFromId(id);
+    if (!widget || !m_service)
+        return;
+    const bool locked = !m_service->stateOf(*widget).locked;
+    QPointer<WindowsFloatingWidgetService> service = m_service;
+    run([service, widget = *widget, locked]() {
+            return onService(service, [widget, locked](WindowsFloatingWidgetService &s) { return s.setLocked(widget, locked); });
+        },
+        QStringLiteral("Could not lock the widget"));
+}
+
+void PreferencesWidgetsGroupModel::setWallTextDark(bool dark)
+{
+    QPointer<WindowsFloatingWidgetService> service = m_service;
+    run([service, dark]() {
+            return onService(service, [dark](WindowsFloatingWidgetService &s) { return s.setWallTextDark(dark); });
+        },
+        QStringLiteral("Could not change the text colour"));
+}
+
+void PreferencesWidgetsGroupModel::setSize(int percent)
+{
+    if (!selectedWidgetSize(percent))
+        return;
+    QPointer<WindowsFloatingWidgetService> service = m_service;
+    run([service, percent]() {
+            return onService(service, [percent](WindowsFloatingWidgetService &s) { return s.setScale(percent); });
+        },
+        QStringLiteral("Could not change the widget size"));
+}
+
+void PreferencesWidgetsGroupModel::resetPositions()
+{
+    QPointer<WindowsFloatingWidgetService> service = m_service;
+    run([service]() {
+            return onService(service, [](WindowsFloatingWidgetService &s) { return s.resetPositions(); });
+        },
+        QStringLiteral("Could not reset the widgets"));
+}

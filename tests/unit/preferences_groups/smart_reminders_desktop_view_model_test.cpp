@@ -145,7 +145,6 @@ TEST_F(SmartRemindersDesktopViewModelTest, eachLinkResultHasItsSentence)
         QString status;
     };
     const Case cases[] = {
-        {CalendarLinkResult::accepted, true, "Connected. No timed events found for today."},
         {CalendarLinkResult::invalid, false,
          "That doesn't look like a calendar link. It should start with https:// or webcal://."},
         {CalendarLinkResult::unreachable, false,
@@ -154,6 +153,8 @@ TEST_F(SmartRemindersDesktopViewModelTest, eachLinkResultHasItsSentence)
          "That address isn't a calendar. Use the secret address in iCal (.ics) format."},
         {CalendarLinkResult::notSaved, false,
          "Couldn't store the link safely on this computer, so nothing was saved."},
+        // Last: it stores the switch.
+        {CalendarLinkResult::accepted, true, "Connected. No timed events found for today."},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.status.toStdString());

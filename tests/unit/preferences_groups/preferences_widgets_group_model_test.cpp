@@ -1,0 +1,146 @@
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <exception>
+
+#include "fake_host.h"
+#include "preferences/preferences.h"
+#include "task_wait.h"
+#include "ui/features/desktop/services/windows_floating_widget_service.h"
+#include "ui/features/desktop/view_models/preferences_widgets_group_model.h"
+
+namespace {
+
+// Stands in for the page's busy routine: runs each operation to its end and
+// keeps the failure texts it would show.
+struct RecordingRoutine {
+    QStringList failures;
+    int runs = 0;
+
+    static QCoro::Task<> attempt(PreferencesOperation operation, QString text, RecordingRoutine *self)
+    {
+        try {
+            QCoro::Task<> running = operation();
+            co_await running;
+        } catch (...) {
+            self->failures << text;
+        }
+    }
+
+    PreferencesActionRunner runner()
+    {
+        return [this](PreferencesOperation operation, QString text) {
+            ++runs;
+            runTask(attempt(std::move(operation), std::move(text), this));
+        };
+    }
+};
+
+class PreferencesWidgetsGroupTest : public testing::Test {
+protected:
+    QTemporaryDir folder;
+    Preferences preferences{folder.filePath("preferences.sqlite")};
+    engine::InProcessMessengerLink link;
+    HostChannels channels{link.appSide()};
+    FakeHost host{link};
+    WindowsFloatingWidgetService service{&channels, &preferences};
+    RecordingRoutine routine;
+    PreferencesWidgetsGroupModel model{&service, routine.runner()};
+
+    PreferencesWidgetRow row(int index) const { return model.rows().at(index); }
+    std::vector<FakeHost::Call> widgetCallsAfterRestore() const
+    {
+        std::vector<FakeHost::Call> calls;
+        // The restore's 20 calls (the look and four per widget, three for the
+        // wall text) come first.
+        for (std::size_t i = 20; i < host.calls.size(); ++i)
+            calls.push_back(host.calls[i]);
+        return calls;
+    }
+};
+
+TEST_F(PreferencesWidgetsGroupTest, RowsInOrderWithOptionsOnlyWhileShown)
+{
+    QStringList labels;
+    for (const PreferencesWidgetRow &r : model.rows())
+        labels << r.label;
+    EXPECT_EQ(labels, QStringList({"Next prayer", "Next prayer pill", "Sun ring", "Hijri date", "Wallpaper text"}));
+    EXPECT_EQ(row(3).description, QString::fromUtf8("Today\u2019s Hijri date, the moon and the next Islamic date"));
+    EXPECT_FALSE(row(4).supportsStyle);
+    EXPECT_FALSE(model.anyVisible());
+
+    model.setVisible("pill", true);
+    EXPECT_TRUE(row(1).visible);
+    EXPECT_TRUE(model.anyVisible());
+    model.setVisible("pill", false);
+    EXPECT_FALSE(model.anyVisible());
+    EXPECT_TRUE(routine.failures.isEmpty());
+}
+
+TEST_F(PreferencesWidgetsGroupTest, ChipsSendTheOppositeOfWhatTheyShow)
+{
+    model.toggleOnTop("ring");
+    model.toggleLocked("ring");
+    model.toggleOnTop("ring");
+    EXPECT_FALSE(row(2).alwaysOnTop);
+    EXPECT_TRUE(row(2).locked);
+    const std::vector<FakeHost::Call> expected{
+        {HostChannels::kWidgetChannel, "setAlwaysOnTop", engine::EncodableMap{{"id", "ring"}, {"enabled", true}}},
+        {HostChannels::kWidgetChannel, "setLocked", engine::EncodableMap{{"id", "ring"}, {"enabled", true}}},
+        {HostChannels::kWidgetChannel, "setAlwaysOnTop", engine::EncodableMap{{"id", "ring"}, {"enabled", false}}},
+    };
+    EXPECT_EQ(widgetCallsAfterRestore(), expected);
+}
+
+TEST_F(PreferencesWidgetsGroupTest, RefusedCallsShowTheirTextAndKeepTheOldState)
+{
+    runTask(service.initialize());
+    host.errors["setVisible"] = "bad_args";
+    host.errors["setStyle"] = "bad_args";
+    model.setVisible("next_prayer", true);
+    model.setStyle("hijri", "glass");
+    EXPECT_EQ(routine.failures, QStringList({"Could not show the widget.", "Could not change the widget style."}));
+    EXPECT_FALSE(row(0).visible);
+    EXPECT_EQ(row(3).style, "sky");
+    EXPECT_FALSE(preferences.getBool("windows_floating_widget_visible").has_value());
+
+    host.removeWidgetChannel();
+    model.resetPositions();
+    EXPECT_EQ(routine.failures.constLast(), "Could not reset the widgets.");
+}
+
+TEST_F(PreferencesWidgetsGroupTest, SizeShowsOnlyTheThreeScales)
+{
+    const std::pair<qint64, QVariant> cases[] = {
+        {100, 100}, {125, 125}, {150, 150}, {110, QVariant()}, {0, QVariant()},
+    };
+    for (const auto &[stored, shown] : cases) {
+        WindowsFloatingWidgetService restored{&channels, &preferences};
+        PreferencesWidgetsGroupModel group{&restored, routine.runner()};
+        preferences.setInt("windows_widget_scale", stored);
+        runTask(restored.initialize());
+        EXPECT_EQ(group.selectedSizeValue(), shown) << stored;
+    }
+    model.setSize(125);
+    EXPECT_EQ(model.selectedSizeValue(), 125);
+    EXPECT_EQ(preferences.getInt("windows_widget_scale"), 125);
+    model.setSize(110);
+    EXPECT_EQ(routine.runs, 1);
+}
+
+TEST_F(PreferencesWidgetsGroupTest, WallTextOffersTextColoursAndTakesNoStyle)
+{
+    QStringList colours;
+    for (const QVariant &option : model.wallTextOptions())
+        colours << option.toMap().value("label").toString();
+    EXPECT_EQ(colours, QStringList({"Light text", "Dark text"}));
+
+    model.setWallTextDark(true);
+    EXPECT_TRUE(model.wallTextDark());
+    EXPECT_EQ(preferences.getBool("windows_wall_text_dark"), true);
+    model.setStyle("wall_text", "solid");
+    for (const FakeHost::Call &call : host.calls)
+        EXPECT_NE(call.method, "setStyle") << "wall text";
+}
+
+} // namespace

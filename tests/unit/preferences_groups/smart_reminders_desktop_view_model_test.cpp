@@ -7,6 +7,7 @@
 #include "data/repositories/smart_reminder_repository.h"
 #include "data/services/windows_alerts/windows_prayer_notification_service.h"
 #include "fake_busy_time_source.h"
+#include "fake_calendar_link.h"
 #include "fake_time.h"
 #include "gate.h"
 #include "prayer/scoped_time_zone.h"
@@ -17,47 +18,6 @@
 namespace {
 
 const QString kLink = QStringLiteral("https://calendar.example.org/private-0f3a9c/basic.ics");
-
-// A calendar link that answers what the test sets and keeps the busy blocks
-// that overlap the span it is asked for.
-class FakeCalendarLink : public SmartReminderCalendarLink {
-public:
-    QCoro::Task<bool> hasLink() override { co_return stored; }
-    QCoro::Task<CalendarLinkResult> setLink(QString link) override
-    {
-        links.append(link);
-        if (gate) {
-            Gate *waiting = gate;
-            co_await waiting->wait();
-        }
-        if (answer == CalendarLinkResult::accepted)
-            stored = true;
-        co_return answer;
-    }
-    QCoro::Task<> clearLink() override
-    {
-        stored = false;
-        co_return;
-    }
-    QCoro::Task<bool> refresh() override { co_return refreshes; }
-    QCoro::Task<QList<BusyBlock>> busyBlocks(QDateTime from, QDateTime to) override
-    {
-        spans.append({from, to});
-        QList<BusyBlock> overlapping;
-        for (const BusyBlock &block : blocks)
-            if (block.start < to && block.end > from)
-                overlapping.append(block);
-        co_return overlapping;
-    }
-
-    bool stored = false;
-    bool refreshes = true;
-    CalendarLinkResult answer = CalendarLinkResult::accepted;
-    Gate *gate = nullptr;
-    QStringList links;
-    QList<BusyBlock> blocks;
-    QList<std::pair<QDateTime, QDateTime>> spans;
-};
 
 class SmartRemindersDesktopViewModelTest : public testing::Test {
 public:
@@ -187,7 +147,7 @@ TEST_F(SmartRemindersDesktopViewModelTest, aSecondConnectWhileOneRunsIsRefused)
 {
     auto model = make();
     Gate gate;
-    link->gate = &gate;
+    link->beforeAnswer = [&gate]() { return gate.wait(); };
     QCoro::Task<bool> first = model->connect(kLink);
     EXPECT_TRUE(model->connecting());
     EXPECT_FALSE(runTask(model->connect(kLink)));

@@ -22,10 +22,12 @@ constexpr int kArabicWeight = FW_BOLD;
 constexpr int kArabicFallbackWeight = FW_NORMAL;
 
 // Process-wide, from the first EnsureGdiplus to the end of the process. The
-// collection is never deleted: GDI+ is never shut down, and fonts made from
-// it may be alive until the very end.
+// collection and its families are never deleted: GDI+ is never shut down,
+// and fonts made from them may be alive until the very end.
 struct FontState {
     Gdiplus::PrivateFontCollection *collection = nullptr;
+    Gdiplus::FontFamily *families = nullptr;
+    INT familyCount = 0;
     bool serif = false;
     bool arabic = false;
 };
@@ -36,10 +38,18 @@ FontState &Fonts()
     return state;
 }
 
-bool CollectionHas(Gdiplus::PrivateFontCollection &collection, const wchar_t *family)
+// The family as the collection lists it. It is taken from the collection's
+// own list rather than looked up by name: some GDI+ versions (Wine's) find a
+// private family by name only when the face's full name is its family name,
+// which "Reem Kufi Bold" is not.
+const Gdiplus::FontFamily *FindPrivateFamily(const FontState &state, std::wstring_view family)
 {
-    const Gdiplus::FontFamily candidate(family, &collection);
-    return candidate.GetLastStatus() == Gdiplus::Ok;
+    for (INT i = 0; i < state.familyCount; ++i) {
+        wchar_t name[LF_FACESIZE] = {};
+        if (state.families[i].GetFamilyName(name) == Gdiplus::Ok && family == name)
+            return &state.families[i];
+    }
+    return nullptr;
 }
 
 void LoadWidgetFonts()
@@ -55,13 +65,20 @@ void LoadWidgetFonts()
     FontState &state = Fonts();
     state.collection = new Gdiplus::PrivateFontCollection();
     for (const std::wstring *file : {&files->serif, &files->arabic}) {
-        // Private to the process, so GDI fonts made by face name (the flyout's
-        // Arabic names) find it too. Missing files leave the fallbacks.
-        AddFontResourceExW(file->c_str(), FR_PRIVATE, nullptr);
+        // Missing files leave the fallbacks.
         state.collection->AddFontFile(file->c_str());
+        // Private to the process, so GDI fonts made by face name (the flyout's
+        // Arabic names) find it too.
+        AddFontResourceExW(file->c_str(), FR_PRIVATE, nullptr);
     }
-    state.serif = CollectionHas(*state.collection, kSerifFamily);
-    state.arabic = CollectionHas(*state.collection, kArabicFamily);
+    const INT count = state.collection->GetFamilyCount();
+    if (count > 0) {
+        state.families = new Gdiplus::FontFamily[count];
+        if (state.collection->GetFamilies(count, state.families, &state.familyCount) != Gdiplus::Ok)
+            state.familyCount = 0;
+    }
+    state.serif = FindPrivateFamily(state, kSerifFamily) != nullptr;
+    state.arabic = FindPrivateFamily(state, kArabicFamily) != nullptr;
 }
 
 // The text rendering hint for drawing, for one scope; the caller's hint goes
@@ -268,13 +285,7 @@ int ArabicFontWeight() { return Fonts().arabic ? kArabicWeight : kArabicFallback
 
 bool IsArabicFontLoaded() { return Fonts().arabic; }
 
-const Gdiplus::FontCollection *PrivateCollectionFor(std::wstring_view family)
-{
-    const FontState &state = Fonts();
-    if ((family == kSerifFamily && state.serif) || (family == kArabicFamily && state.arabic))
-        return state.collection;
-    return nullptr;
-}
+const Gdiplus::FontFamily *PrivateFamily(std::wstring_view family) { return FindPrivateFamily(Fonts(), family); }
 
 UniqueFont CreateGdiFont(int pixelHeight, int weight, const wchar_t *face)
 {
@@ -302,10 +313,13 @@ const Gdiplus::StringFormat *TypographicFormat()
 
 KitFont::KitFont(const wchar_t *family, float emPx, INT style)
 {
-    m_family = std::make_unique<Gdiplus::FontFamily>(family, PrivateCollectionFor(family));
-    const Gdiplus::FontFamily *chosen = m_family.get();
-    if (m_family->GetLastStatus() != Gdiplus::Ok)
-        chosen = Gdiplus::FontFamily::GenericSansSerif();
+    const Gdiplus::FontFamily *chosen = PrivateFamily(family);
+    if (!chosen) {
+        m_family = std::make_unique<Gdiplus::FontFamily>(family);
+        chosen = m_family.get();
+        if (m_family->GetLastStatus() != Gdiplus::Ok)
+            chosen = Gdiplus::FontFamily::GenericSansSerif();
+    }
     if (!chosen || chosen->GetLastStatus() != Gdiplus::Ok)
         return;
     m_font = std::make_unique<Gdiplus::Font>(chosen, emPx, style, Gdiplus::UnitPixel);
@@ -379,10 +393,10 @@ float DrawTrackedText(Gdiplus::Graphics &graphics, std::wstring_view text, const
 float FontAscent(const wchar_t *family, float emPx, bool bold)
 {
     const INT style = bold ? Gdiplus::FontStyleBold : Gdiplus::FontStyleRegular;
-    const Gdiplus::FontFamily found(family, PrivateCollectionFor(family));
-    const Gdiplus::FontFamily *chosen = &found;
-    if (found.GetLastStatus() != Gdiplus::Ok)
-        chosen = Gdiplus::FontFamily::GenericSansSerif();
+    const Gdiplus::FontFamily installed(family);
+    const Gdiplus::FontFamily *chosen = PrivateFamily(family);
+    if (!chosen)
+        chosen = installed.GetLastStatus() == Gdiplus::Ok ? &installed : Gdiplus::FontFamily::GenericSansSerif();
     const UINT16 emHeight = chosen ? chosen->GetEmHeight(style) : 0;
     if (emHeight == 0)
         return 0.9f * emPx;

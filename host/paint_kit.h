@@ -54,9 +54,8 @@ const wchar_t *SerifFaceName();  // "Instrument Serif" or "Georgia"
 const wchar_t *ArabicFaceName(); // "Reem Kufi" or "Segoe UI"
 int ArabicFontWeight();          // 700 for Reem Kufi, else 400
 bool IsArabicFontLoaded();
-// The private collection that holds the family, or null for the installed
-// fonts.
-const Gdiplus::FontCollection *PrivateCollectionFor(std::wstring_view family);
+// The family from the private fonts, or null when it is not one of them.
+const Gdiplus::FontFamily *PrivateFamily(std::wstring_view family);
 
 // A GDI font of a character height in pixels, ClearType quality.
 UniqueFont CreateGdiFont(int pixelHeight, int weight, const wchar_t *face);

@@ -125,8 +125,8 @@ TEST(PaintKit, PrivateFontsComeFromTheAssetFolderWithWindowsFacesInstead)
     EXPECT_EQ(IsArabicFontLoaded(), fontsBeside);
     EXPECT_STREQ(ArabicFaceName(), fontsBeside ? L"Reem Kufi" : L"Segoe UI");
     EXPECT_EQ(ArabicFontWeight(), fontsBeside ? 700 : 400);
-    EXPECT_EQ(PrivateCollectionFor(L"Reem Kufi") != nullptr, fontsBeside);
-    EXPECT_EQ(PrivateCollectionFor(L"Segoe UI"), nullptr);
+    EXPECT_EQ(PrivateFamily(L"Reem Kufi") != nullptr, fontsBeside);
+    EXPECT_EQ(PrivateFamily(L"Segoe UI"), nullptr);
 }
 
 // Without GDI+ every GDI+ object is invalid (a null string format crashed

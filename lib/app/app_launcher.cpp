@@ -6,6 +6,7 @@
 
 #include "app/bootstrap.h"
 #include "asset_bundle/asset_bundle.h"
+#include "data/services/auth/incoming_link_channel.h"
 #include "data/services/host_channels/host_channels.h"
 
 namespace app {
@@ -28,6 +29,7 @@ void AppLauncher::start(Edition edition)
     // Every service that talks to the host goes through this one holder.
     m_hostChannels = std::make_unique<HostChannels>(m_hostMessenger);
     HostChannels::setShared(m_hostChannels.get());
+    m_incomingLinks = std::make_unique<IncomingLinkChannel>(m_hostMessenger);
 
     m_assets = std::make_unique<AssetBundle>(AssetBundle::defaultRoot());
     AssetBundle::setShared(m_assets.get());

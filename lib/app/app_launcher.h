@@ -11,6 +11,7 @@
 class AssetBundle;
 class Bootstrap;
 class HostChannels;
+class IncomingLinkChannel;
 class QQmlApplicationEngine;
 
 namespace app {
@@ -34,6 +35,8 @@ private:
     QQmlApplicationEngine &m_engine;
     engine::BinaryMessenger &m_hostMessenger;
     std::unique_ptr<HostChannels> m_hostChannels;
+    // Links handed over by a second start (the sign-in return).
+    std::unique_ptr<IncomingLinkChannel> m_incomingLinks;
     std::unique_ptr<AssetBundle> m_assets;
     std::unique_ptr<Bootstrap> m_bootstrap;
 };

@@ -13,6 +13,7 @@
 #include "data/repositories/activity_tracker_repository.h"
 #include "data/repositories/bookmark_repository.h"
 #include "data/repositories/iqamah_repository.h"
+#include "data/services/auth/backend_auth_settings.h"
 #include "data/services/content_pack_service.h"
 #include "data/services/crash_reporter.h"
 #include "domain/models/box_adapters.h"
@@ -22,6 +23,7 @@
 #include "ui/core/app_fonts.h"
 #include "ui/features/desktop/views/kit/glyph_image_provider.h"
 #include "utils/debug_print.h"
+#include "utils/guarded.h"
 #include "utils/timer_driver.h"
 
 using namespace std::chrono_literals;
@@ -204,7 +206,10 @@ void Bootstrap::initializeBackend()
         BackendClient::instance().initialize(*url, *anonKey);
     } catch (...) {
         debugPrint(QStringLiteral("❌ Supabase init failed: ") + currentError());
+        return;
     }
+    BackendClient::instance().setAuthOptions(appBackendAuthOptions(config.get(QStringLiteral("AUTH_RETURN_URL"))));
+    spawnGuarded(QStringLiteral("session restore failed"), BackendClient::instance().restoreSession());
 }
 
 void Bootstrap::runRoot()

@@ -24,6 +24,7 @@
 #include "data/repositories/streak_repository.h"
 #include "data/repositories/tasbih_repository.h"
 #include "data/repositories/travel_mode_repository.h"
+#include "data/services/auth/connectivity_service.h"
 #include "data/services/calendar/ics_busy_time_source.h"
 #include "data/services/content_pack_service.h"
 #include "data/services/notification_service.h"
@@ -35,6 +36,7 @@
 #include "data/services/quran_font_loader.h"
 #include "data/services/quran_reference_service.h"
 #include "data/services/quran_tafsir_service.h"
+#include "data/services/url_launcher.h"
 
 namespace {
 
@@ -92,6 +94,8 @@ QCoro::Task<> registerDependencies(ServiceLocator &locator)
     lazy<ActivityTrackerRepository>(*sl);
     lazy<AchievementNotificationRepository>(*sl);
     lazy<UserProfileService>(*sl);
+    sl->registerLazySingleton<ConnectivityService>([]() { return std::make_shared<QtConnectivityService>(); });
+    sl->registerLazySingleton<UrlLauncher>([]() { return std::make_shared<DesktopUrlLauncher>(); });
     lazy<NotificationService>(*sl);
     // No home-screen widget bridge on this platform: every widget read fails.
     sl->registerLazySingleton<WidgetStorage>([]() { return std::make_shared<UnavailableWidgetStorage>(); });

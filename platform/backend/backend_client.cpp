@@ -97,7 +97,7 @@ BackendClient::BackendClient()
     m_http = std::make_unique<HttpClient>(options);
 }
 
-BackendClient::~BackendClient() = default;
+BackendClient::~BackendClient() { disarmRefresh(); }
 
 BackendClient &BackendClient::instance()
 {
@@ -122,7 +122,12 @@ void BackendClient::initialize(const QString &url, const QString &anonKey)
     m_initialized = true;
 }
 
-void BackendClient::setSession(std::optional<BackendSession> session) { m_session = std::move(session); }
+void BackendClient::setSession(std::optional<BackendSession> session)
+{
+    m_session = std::move(session);
+    ++m_sessionGeneration;
+    armRefresh();
+}
 
 std::optional<BackendUser> BackendClient::currentUser() const
 {
@@ -133,10 +138,15 @@ std::optional<BackendUser> BackendClient::currentUser() const
 
 void BackendClient::resetForTests()
 {
+    disarmRefresh();
     m_initialized = false;
     m_url.clear();
     m_anonKey.clear();
     m_session.reset();
+    m_pendingVerifier.clear();
+    m_auth = BackendAuthOptions();
+    m_warnedMemoryOnly = false;
+    ++m_sessionGeneration;
 }
 
 QString BackendClient::timestamp(const QDateTime &moment) { return moment.toUTC().toString(Qt::ISODateWithMs); }
@@ -151,6 +161,21 @@ QCoro::Task<Reply> BackendClient::send(Call call)
 {
     if (!m_initialized)
         throw BackendNotInitializedError();
+    if (!call.authService && m_session && isExpiring(*m_session)) {
+        // Refreshing never throws: a refused refresh signs out (the call
+        // then goes with the key), a failed one leaves the old token.
+        QCoro::Task<> refreshing = refreshSession();
+        co_await refreshing;
+    }
+    QCoro::Task<Reply> sending = transmit(std::move(call));
+    Reply reply = co_await sending;
+    co_return reply;
+}
+
+QCoro::Task<Reply> BackendClient::transmit(Call call)
+{
+    if (!m_initialized)
+        throw BackendNotInitializedError();
     if (call.matchesNothing)
         co_return Reply{200, QByteArray("[]"), QByteArray("application/json")};
 
@@ -160,7 +185,9 @@ QCoro::Task<Reply> BackendClient::send(Call call)
     if (!call.query.isEmpty())
         url.setQuery(encodeQuery(call.query), QUrl::StrictMode);
     request.url = url;
-    const QString bearer = m_session && !m_session->accessToken.isEmpty() ? m_session->accessToken : m_anonKey;
+    QString bearer = m_session && !m_session->accessToken.isEmpty() ? m_session->accessToken : m_anonKey;
+    if (call.bearer)
+        bearer = *call.bearer;
     request.headers.emplaceBack("apikey", m_anonKey.toUtf8());
     request.headers.emplaceBack("Authorization", "Bearer " + bearer.toUtf8());
     request.headers.emplaceBack("X-Client-Info", "miqvera");

@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QObject>
+#include <QPointer>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
@@ -10,6 +12,8 @@
 
 #include <QCoroTask>
 
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -18,6 +22,8 @@
 #include "backend/backend_query.h"
 
 class HttpClient;
+class SecretStore;
+class QTimer;
 
 // The signed-in user as the backend describes it.
 struct BackendUser {
@@ -28,10 +34,38 @@ struct BackendUser {
 };
 
 // A signed-in session: its access token goes with every request in place of
-// the public key.
+// the public key. The refresh token buys the next access token; a session
+// without an expiry is never refreshed.
 struct BackendSession {
+    BackendSession() = default;
+    BackendSession(QString access, BackendUser who, QString refresh = {}, QDateTime expiry = {})
+        : accessToken(std::move(access)), user(std::move(who)), refreshToken(std::move(refresh)),
+          expiresAt(std::move(expiry))
+    {
+    }
+
     QString accessToken;
     BackendUser user;
+    QString refreshToken;
+    QDateTime expiresAt;
+};
+
+// How the client signs in, keeps its session and tells the time.
+struct BackendAuthOptions {
+    // Where the session is kept between runs; null keeps it in memory only.
+    std::shared_ptr<SecretStore> secrets;
+    // The address the backend sends the browser back to after sign-in; the
+    // backend project must name the same one.
+    QUrl returnUrl{QStringLiteral("miqvera://auth-callback")};
+    // The current moment (the system clock when empty).
+    std::function<QDateTime()> now;
+    // One-shot timers (real Qt timers when empty): start answers an id that
+    // cancel takes.
+    std::function<quint64(std::chrono::milliseconds, std::function<void()>)> startTimer;
+    std::function<void(quint64)> cancelTimer;
+    // Debug lines (warnings about where the session is kept); never given a
+    // token.
+    std::function<void(const QString &)> debugLine;
 };
 
 // The hosted-backend client of the process (Supabase's public REST protocol:
@@ -46,10 +80,20 @@ struct BackendSession {
 // the backend's own; anything else (no connection, a stalled or oversized
 // answer, an answer that is not JSON) as BackendNetworkError. The key and the
 // tokens are never printed and never part of an error text.
-class BackendClient {
+//
+// Sign-in is the PKCE flow of the backend's auth service (/auth/v1): the
+// client makes the verifier, hands out the provider's authorization address,
+// and completes the exchange itself when the return link reaches it. The
+// session (tokens, expiry, user) lives in the secret store, is restored at
+// start and refreshed shortly before it expires, one refresh at a time.
+class BackendClient : public QObject {
+    Q_OBJECT
 public:
+    enum class AuthEvent { initialSession, signedIn, tokenRefreshed, signedOut };
+    Q_ENUM(AuthEvent)
+
     BackendClient();
-    ~BackendClient();
+    ~BackendClient() override;
     BackendClient(const BackendClient &) = delete;
     BackendClient &operator=(const BackendClient &) = delete;
 
@@ -64,10 +108,35 @@ public:
     QString url() const { return m_url; }
 
     // The signed-in session, or none. Setting one makes its token the
-    // bearer of every later request; none brings the public key back.
+    // bearer of every later request; none brings the public key back. It is
+    // neither stored nor announced (sign-in does both).
     void setSession(std::optional<BackendSession> session);
     const std::optional<BackendSession> &session() const { return m_session; }
     std::optional<BackendUser> currentUser() const;
+
+    // ---- sign-in ----
+    void setAuthOptions(BackendAuthOptions options);
+    const BackendAuthOptions &authOptions() const { return m_auth; }
+    // Reads the stored session (refreshing it once when it has expired or
+    // is about to) and announces initialSession, signed in or not.
+    QCoro::Task<> restoreSession();
+    // The authorization address of a provider ("google", "apple") with a
+    // fresh S256 challenge; its verifier replaces any earlier pending one.
+    // No return address is sent: the backend uses the one it is configured
+    // with. Throws BackendNotInitializedError before initialize(),
+    // std::invalid_argument for another provider.
+    QUrl getOAuthSignInUrl(const QString &provider);
+    bool hasPendingSignIn() const { return !m_pendingVerifier.isEmpty(); }
+    // A link that may be the return of the pending sign-in: checked (see
+    // the source), its code exchanged, the session stored, then signedIn.
+    // True when it signed the user in. Never throws; a link that is not
+    // taken leaves everything as it was, the pending flow included.
+    QCoro::Task<bool> handleIncomingLink(QString text);
+    // Ends the session at the backend, then forgets it here and announces
+    // signedOut. Throws BackendNetworkError (still signed in) when the
+    // backend is out of reach; a backend that no longer knows the session
+    // does not stop the sign-out.
+    QCoro::Task<> signOut();
 
     // Tables.
     BackendTable from(const QString &table);
@@ -92,10 +161,32 @@ public:
     // Tests only: back to the uninitialised state without a session.
     void resetForTests();
 
+signals:
+    // The sign-in state stream.
+    void authStateChanged(BackendClient::AuthEvent event);
+
 private:
     friend class BackendQuery;
-    // Sends a call; a non-2xx answer throws BackendRequestError.
+    // Sends a call; a non-2xx answer throws BackendRequestError. Refreshes
+    // an expiring session first, unless the call is itself one of the auth
+    // service's.
     QCoro::Task<backend_detail::Reply> send(backend_detail::Call call);
+    QCoro::Task<backend_detail::Reply> transmit(backend_detail::Call call);
+
+    QDateTime now() const;
+    bool isExpiring(const BackendSession &session) const;
+    // One refresh at a time: a caller that finds one under way waits for it.
+    QCoro::Task<> refreshSession();
+    QCoro::Task<> runRefresh();
+    QCoro::Task<bool> exchangeCode(QString code);
+    // Stores the session, then makes it the bearer and arms its refresh.
+    QCoro::Task<> adopt(BackendSession session);
+    QCoro::Task<> forgetSession();
+    void armRefresh();
+    void armRetry();
+    void armTimer(std::chrono::milliseconds delay);
+    void disarmRefresh();
+    void warnOnce(const QString &line);
 
     bool m_initialized = false;
     QString m_url;
@@ -103,4 +194,21 @@ private:
     std::optional<BackendSession> m_session;
     qint64 m_maxResponseBytes = 16 * 1024 * 1024;
     std::unique_ptr<HttpClient> m_http;
+
+    BackendAuthOptions m_auth;
+    QByteArray m_pendingVerifier;
+    bool m_exchanging = false;
+    bool m_refreshing = false;
+    std::optional<quint64> m_refreshTimer;
+    QPointer<QTimer> m_ownTimer;
+    bool m_announceRefreshSignOut = true;
+    bool m_warnedMemoryOnly = false;
+    // Bumped whenever the session is replaced or forgotten, so a refresh
+    // that finishes late does not bring an old session back.
+    quint64 m_sessionGeneration = 0;
+
+signals:
+    // Internal: a refresh or an exchange finished (waiters go on).
+    void refreshSettled();
+    void exchangeSettled();
 };

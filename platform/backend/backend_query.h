@@ -28,6 +28,11 @@ struct Call {
     QByteArray body;
     // An empty "in" list: nothing can match, nothing is sent.
     bool matchesNothing = false;
+    // A call to the auth service itself: sent as it is, never held back for
+    // a refresh of the session.
+    bool authService = false;
+    // The bearer of this call in place of the session's token or the key.
+    std::optional<QString> bearer;
 };
 struct Reply {
     int status = 0;

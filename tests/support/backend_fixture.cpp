@@ -1,6 +1,8 @@
 #include "backend_fixture.h"
 
 #include <QAbstractHttpServer>
+#include <QCryptographicHash>
+#include <QTcpSocket>
 #include <QDateTime>
 #include <QFile>
 #include <QHostAddress>
@@ -536,6 +538,10 @@ public:
 protected:
     bool handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) override
     {
+        if (m_fixture.m_unreachable) {
+            socket->abort();
+            return true;
+        }
         FixtureRequest recorded;
         recorded.method = methodName(request.method());
         recorded.path = request.url().path(QUrl::FullyDecoded);
@@ -545,8 +551,12 @@ protected:
         recorded.body = request.body();
         const Answer answer = m_fixture.answer(recorded);
         QHttpServerResponder responder = makeResponder(request, socket);
-        responder.write(answer.body, {{"Content-Type", answer.contentType}},
-                        QHttpServerResponder::StatusCode(answer.status));
+        if (answer.location.isEmpty())
+            responder.write(answer.body, {{"Content-Type", answer.contentType}},
+                            QHttpServerResponder::StatusCode(answer.status));
+        else
+            responder.write(answer.body, {{"Content-Type", answer.contentType}, {"Location", answer.location}},
+                            QHttpServerResponder::StatusCode(answer.status));
         return true;
     }
     void missingHandler(const QHttpServerRequest &, QTcpSocket *) override {}
@@ -588,6 +598,118 @@ QString BackendFixture::url() const { return QStringLiteral("http://127.0.0.1:%1
 void BackendFixture::addSession(const QString &accessToken, const QString &userId)
 {
     m_sessions.insert(accessToken, userId);
+}
+
+void BackendFixture::setAuthorizingUser(const QString &userId, const QString &email, const QJsonObject &metadata)
+{
+    m_authUsers.insert(userId, AuthUser{email, metadata});
+    m_authorizingUser = userId;
+}
+
+namespace {
+
+Answer authError(int status, const QString &error, const QString &description)
+{
+    return json(status, QJsonObject{{"error", error}, {"error_description", description}});
+}
+
+QJsonObject bodyObject(const FixtureRequest &request)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(request.body);
+    return document.isObject() ? document.object() : QJsonObject();
+}
+
+QString queryValue(const FixtureRequest &request, const QString &key)
+{
+    for (const auto &[k, v] : parseQuery(request.rawQuery)) {
+        if (k == key)
+            return v;
+    }
+    return {};
+}
+
+} // namespace
+
+Answer BackendFixture::answerAuthorize(const FixtureRequest &request)
+{
+    const QString provider = queryValue(request, QStringLiteral("provider"));
+    const QString challenge = queryValue(request, QStringLiteral("code_challenge"));
+    const QString method = queryValue(request, QStringLiteral("code_challenge_method")).toLower();
+    if (provider != QLatin1String("google") && provider != QLatin1String("apple"))
+        return authError(400, QStringLiteral("validation_failed"), QStringLiteral("Unsupported provider"));
+    if (challenge.isEmpty() || method != QLatin1String("s256") || m_authorizingUser.isEmpty())
+        return authError(400, QStringLiteral("validation_failed"), QStringLiteral("PKCE flow expected"));
+    const QString code = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    m_codes.insert(code, PendingCode{challenge, m_authorizingUser});
+    Answer answer{302, QByteArray(), "text/html"};
+    answer.location = (m_authRedirect + QStringLiteral("?code=") + code).toUtf8();
+    return answer;
+}
+
+Answer BackendFixture::mintSession(const QString &userId)
+{
+    ++m_mintCount;
+    const QString suffix = QUuid::createUuid().toString(QUuid::Id128);
+    const QString access = QStringLiteral("access-%1-%2").arg(m_mintCount).arg(suffix);
+    const QString refresh = QStringLiteral("refresh-%1-%2").arg(m_mintCount).arg(suffix);
+    m_sessions.insert(access, userId);
+    m_refreshTokens.insert(refresh, userId);
+    m_issuedAccessTokens << access;
+    const AuthUser user = m_authUsers.value(userId);
+    return json(200, QJsonObject{{"access_token", access},
+                                 {"token_type", "bearer"},
+                                 {"expires_in", double(m_tokenLifetime)},
+                                 {"refresh_token", refresh},
+                                 {"user", QJsonObject{{"id", userId},
+                                                      {"aud", "authenticated"},
+                                                      {"email", user.email},
+                                                      {"user_metadata", user.metadata}}}});
+}
+
+Answer BackendFixture::answerAuth(const FixtureRequest &request, const QString &route)
+{
+    if (route == QLatin1String("token") && request.method == "POST") {
+        const QString grant = queryValue(request, QStringLiteral("grant_type"));
+        const QJsonObject body = bodyObject(request);
+        if (grant == QLatin1String("pkce")) {
+            const QString code = body.value(QLatin1String("auth_code")).toString();
+            const QByteArray verifier = body.value(QLatin1String("code_verifier")).toString().toLatin1();
+            const auto pending = m_codes.constFind(code);
+            if (pending == m_codes.constEnd())
+                return authError(404, QStringLiteral("flow_state_not_found"), QStringLiteral("invalid flow state"));
+            const QByteArray challenge = QCryptographicHash::hash(verifier, QCryptographicHash::Sha256)
+                                             .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
+            if (verifier.isEmpty() || QString::fromLatin1(challenge) != pending->challenge)
+                return authError(400, QStringLiteral("bad_code_verifier"), QStringLiteral("code challenge does not match"));
+            const QString userId = pending->userId;
+            m_codes.erase(pending);
+            return mintSession(userId);
+        }
+        if (grant == QLatin1String("refresh_token")) {
+            const QString token = body.value(QLatin1String("refresh_token")).toString();
+            const auto known = m_refreshTokens.constFind(token);
+            if (m_refreshRefused || known == m_refreshTokens.constEnd())
+                return authError(400, QStringLiteral("invalid_grant"), QStringLiteral("Invalid Refresh Token"));
+            const QString userId = *known;
+            m_refreshTokens.erase(known);
+            return mintSession(userId);
+        }
+        return authError(400, QStringLiteral("unsupported_grant_type"), QStringLiteral("unsupported grant type"));
+    }
+    if (!request.caller.isSignedIn())
+        return authError(401, QStringLiteral("no_authorization"), QStringLiteral("This endpoint requires a bearer"));
+    if (route == QLatin1String("user") && request.method == "GET") {
+        const AuthUser user = m_authUsers.value(request.caller.userId);
+        return json(200, QJsonObject{{"id", request.caller.userId},
+                                     {"email", user.email},
+                                     {"user_metadata", user.metadata}});
+    }
+    if (route == QLatin1String("logout") && request.method == "POST") {
+        const QByteArray bearer = request.header("authorization").mid(7);
+        m_sessions.remove(QString::fromUtf8(bearer));
+        return Answer{204, QByteArray(), "application/json"};
+    }
+    return json(404, QJsonObject{{"message", "no route"}});
 }
 
 void BackendFixture::defineTable(const QString &table, FixtureTableOptions options)
@@ -660,6 +782,11 @@ Answer BackendFixture::answer(FixtureRequest &request)
             m_requests.append(request);
             return answerStorage(request.path.mid(publicStorage.size()));
         }
+        // The browser's visit: no key, no bearer.
+        if (request.method == "GET" && request.path == QLatin1String("/auth/v1/authorize")) {
+            m_requests.append(request);
+            return answerAuthorize(request);
+        }
         // The gateway: the public key in "apikey", a known bearer.
         const QByteArray apiKey = request.header("apikey");
         const QByteArray authorization = request.header("authorization");
@@ -694,6 +821,9 @@ Answer BackendFixture::answer(FixtureRequest &request)
             return answerTable(request, request.path.mid(rest.size()));
         if (request.path.startsWith(functions) && request.method == "POST")
             return answerFunction(request, request.path.mid(functions.size()));
+        static const QString auth = QStringLiteral("/auth/v1/");
+        if (request.path.startsWith(auth))
+            return answerAuth(request, request.path.mid(auth.size()));
         return json(404, QJsonObject{{"message", "no route"}});
     } catch (const Refused &refused) {
         return refused.answer;

@@ -113,6 +113,28 @@ public:
     // A session token and the user it signs in.
     void addSession(const QString &accessToken, const QString &userId);
 
+    // ---- the auth service (/auth/v1) ----
+    // GET /authorize?provider=google|apple&code_challenge=C&code_challenge_method=s256
+    // answers 302 to the redirect address with a single-use code bound to C
+    // and to the authorizing user; POST /token?grant_type=pkce exchanges the
+    // code for tokens when SHA-256 of the verifier matches C; POST
+    // /token?grant_type=refresh_token rotates (a refresh token works once);
+    // GET /user answers the caller; POST /logout ends the caller's session.
+    void setAuthorizingUser(const QString &userId, const QString &email = {}, const QJsonObject &metadata = {});
+    // Where /authorize sends the browser; "miqvera://auth-callback" unless set.
+    void setAuthRedirect(const QString &url) { m_authRedirect = url; }
+    // expires_in of the tokens handed out; 3600 unless set.
+    void setTokenLifetime(qint64 seconds) { m_tokenLifetime = seconds; }
+    // Every refresh is refused (a revoked session).
+    void setRefreshRefused(bool refused) { m_refreshRefused = refused; }
+    // Every connection is dropped without an answer (a server out of reach).
+    void setUnreachable(bool unreachable) { m_unreachable = unreachable; }
+    bool isUnreachable() const { return m_unreachable; }
+    // The access tokens handed out so far, in order.
+    const QStringList &issuedAccessTokens() const { return m_issuedAccessTokens; }
+    // Whether an access token still signs its user in (not logged out).
+    bool isSessionLive(const QString &accessToken) const { return m_sessions.contains(accessToken); }
+
     // Tables: defined (or redefined, keeping the rows), seeded, read back.
     void defineTable(const QString &table, FixtureTableOptions options = {});
     // Defines the table with default options when it is not yet defined.
@@ -144,9 +166,14 @@ public:
     // The part that reads and answers a request (public for the server
     // object only).
     struct Answer {
+        Answer(int code = 200, QByteArray bytes = {}, QByteArray type = "application/json")
+            : status(code), body(std::move(bytes)), contentType(std::move(type))
+        {
+        }
         int status = 200;
         QByteArray body;
         QByteArray contentType = "application/json";
+        QByteArray location; // for a redirect
     };
     Answer answer(FixtureRequest &request);
 
@@ -159,6 +186,9 @@ private:
     Answer answerRpc(const FixtureRequest &request, const QString &name);
     Answer answerFunction(const FixtureRequest &request, const QString &name);
     Answer answerStorage(const QString &path);
+    Answer answerAuthorize(const FixtureRequest &request);
+    Answer answerAuth(const FixtureRequest &request, const QString &route);
+    Answer mintSession(const QString &userId);
     QJsonObject withDefaults(const Table &table, QJsonObject row) const;
 
     class Server;
@@ -172,4 +202,24 @@ private:
     QHash<QString, QList<FixtureFunctionCall>> m_functionCalls;
     QHash<QString, QString> m_objects;
     QList<FixtureRequest> m_requests;
+
+    struct AuthUser {
+        QString email;
+        QJsonObject metadata;
+    };
+    struct PendingCode {
+        QString challenge;
+        QString userId;
+    };
+    QHash<QString, AuthUser> m_authUsers;
+    QString m_authorizingUser;
+    QString m_authRedirect = QStringLiteral("miqvera://auth-callback");
+    qint64 m_tokenLifetime = 3600;
+    bool m_refreshRefused = false;
+    bool m_unreachable = false;
+    QHash<QString, PendingCode> m_codes;
+    // Refresh token -> user, removed once used.
+    QHash<QString, QString> m_refreshTokens;
+    QStringList m_issuedAccessTokens;
+    int m_mintCount = 0;
 };

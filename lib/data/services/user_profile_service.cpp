@@ -1,35 +1,88 @@
 #include "data/services/user_profile_service.h"
 
+#include <QJsonObject>
+
+#include "backend/backend_client.h"
+#include "data/services/crash_reporter.h"
+#include "utils/debug_print.h"
 #include "utils/shared_stores.h"
 
 namespace {
 
-void store(const QString &key, bool value)
+const QString kOnboardingStep = QStringLiteral("onboarding_step");
+const QString kGender = QStringLiteral("user_gender");
+const QString kCycleTracking = QStringLiteral("cycle_tracking_enabled");
+const QString kStreakTracking = QStringLiteral("streak_tracking_enabled");
+const QString kFoundingMember = QStringLiteral("is_founding_member");
+
+void require(bool written)
 {
-    if (!sharedPreferences().setBool(key, value))
+    if (!written)
         throw PreferencesError("the profile switch could not be saved");
 }
 
 } // namespace
 
-bool UserProfileService::isFemale() const
+BackendClient &UserProfileService::backend() const { return m_backend ? *m_backend : BackendClient::instance(); }
+
+int UserProfileService::getOnboardingStep() const
 {
-    return sharedPreferences().getString(QStringLiteral("user_gender")) == QStringLiteral("female");
+    return int(sharedPreferences().getInt(kOnboardingStep).value_or(0));
 }
+
+void UserProfileService::setOnboardingStep(int step) { require(sharedPreferences().setInt(kOnboardingStep, step)); }
+
+std::optional<QString> UserProfileService::getGender() const { return sharedPreferences().getString(kGender); }
+
+void UserProfileService::setGender(const QString &gender) { require(sharedPreferences().setString(kGender, gender)); }
+
+bool UserProfileService::isFemale() const { return getGender() == QStringLiteral("female"); }
 
 bool UserProfileService::isCycleTrackingEnabled() const
 {
-    return sharedPreferences().getBool(QStringLiteral("cycle_tracking_enabled")).value_or(false);
+    return sharedPreferences().getBool(kCycleTracking).value_or(false);
 }
 
-void UserProfileService::setCycleTrackingEnabled(bool enabled) { store(QStringLiteral("cycle_tracking_enabled"), enabled); }
+void UserProfileService::setCycleTrackingEnabled(bool enabled) { require(sharedPreferences().setBool(kCycleTracking, enabled)); }
 
 bool UserProfileService::isStreakTrackingEnabled() const
 {
-    return sharedPreferences().getBool(QStringLiteral("streak_tracking_enabled")).value_or(true);
+    return sharedPreferences().getBool(kStreakTracking).value_or(true);
 }
 
 void UserProfileService::setStreakTrackingEnabled(bool enabled)
 {
-    store(QStringLiteral("streak_tracking_enabled"), enabled);
+    require(sharedPreferences().setBool(kStreakTracking, enabled));
+}
+
+bool UserProfileService::isFoundingMember() const
+{
+    return sharedPreferences().getBool(kFoundingMember).value_or(false);
+}
+
+QCoro::Task<bool> UserProfileService::fetchFoundingMemberStatus()
+{
+    try {
+        const auto user = backend().currentUser();
+        if (!user)
+            co_return false;
+        QCoro::Task<std::optional<QJsonObject>> asking = backend()
+                                                             .from(QStringLiteral("profiles"))
+                                                             .select(QStringLiteral("is_founding_member"))
+                                                             .eq(QStringLiteral("id"), user->id)
+                                                             .maybeSingle();
+        const std::optional<QJsonObject> row = co_await asking;
+        const bool founding = row && row->value(kFoundingMember).isBool() && row->value(kFoundingMember).toBool();
+        require(sharedPreferences().setBool(kFoundingMember, founding));
+        co_return founding;
+    } catch (...) {
+        debugPrint(QStringLiteral("Error fetching founding member status: ")
+                   + describeException(std::current_exception()));
+    }
+    bool cached = false;
+    try {
+        cached = isFoundingMember();
+    } catch (...) {
+    }
+    co_return cached;
 }

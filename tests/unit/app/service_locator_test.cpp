@@ -25,6 +25,7 @@
 #include "data/repositories/streak_repository.h"
 #include "data/repositories/tasbih_repository.h"
 #include "data/repositories/travel_mode_repository.h"
+#include "data/services/auth/connectivity_service.h"
 #include "data/services/calendar/ics_busy_time_source.h"
 #include "data/services/content_pack_service.h"
 #include "data/services/notification_service.h"
@@ -35,6 +36,7 @@
 #include "data/services/quran_font_loader.h"
 #include "data/services/quran_reference_service.h"
 #include "data/services/quran_tafsir_service.h"
+#include "data/services/url_launcher.h"
 #include "task_wait.h"
 
 namespace {
@@ -70,7 +72,7 @@ TEST_F(ServiceLocatorTest, EveryTypeButTheAudioPlayerIsOneObject)
         StreakRepository, ActivityTrackerRepository, AchievementNotificationRepository, NotificationSettingsRepository,
         IcsBusyTimeSource, SmartReminderRepository, QuranFontLoader, QuranReferenceService, QuranTafsirService,
         DuaRepository, QuranRepository, UserProfileService, NotificationService, WidgetStorage,
-        PrayerSyncMonitorService>(locator);
+        PrayerSyncMonitorService, ConnectivityService, UrlLauncher>(locator);
 
     EXPECT_NE(locator.get<QuranAudioPlayer>(), locator.get<QuranAudioPlayer>());
     EXPECT_EQ(locator.get<QuranFontLoader>().get(), &QuranFontLoader::instance());

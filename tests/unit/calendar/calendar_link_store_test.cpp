@@ -7,43 +7,15 @@
 #include "data/services/calendar/calendar_link_store.h"
 #include "data/services/calendar/ics_busy_time_source.h"
 #include "http/http_client.h"
+#include "fake_data_protector.h"
 #include "https_fixture.h"
+#include "private_session_bus.h"
 #include "preferences/preferences.h"
 #include "secrets/keychain_secret_store.h"
 #include "secrets/protected_preference_store.h"
 #include "task_wait.h"
 
 namespace {
-
-// Stands in for Windows' data protection: the bytes come back only with the
-// same entropy.
-class FakeProtector : public DataProtector {
-public:
-    bool fail = false;
-
-    std::optional<QByteArray> protect(const QByteArray &data, const QByteArray &entropy) override
-    {
-        if (fail || data.isEmpty())
-            return std::nullopt;
-        return entropyTag(entropy) + scramble(data);
-    }
-    std::optional<QByteArray> unprotect(const QByteArray &data, const QByteArray &entropy) override
-    {
-        const QByteArray tag = entropyTag(entropy);
-        if (!data.startsWith(tag))
-            return std::nullopt;
-        return scramble(data.mid(tag.size()));
-    }
-
-private:
-    static QByteArray entropyTag(const QByteArray &entropy) { return QByteArray::number(qHash(entropy)) + ':'; }
-    static QByteArray scramble(QByteArray data)
-    {
-        for (char &c : data)
-            c = char(c ^ 0x5A);
-        return data;
-    }
-};
 
 const QString kKey = QStringLiteral("smart_reminders_calendar_link_enc");
 const QString kLink = QStringLiteral("https://calendar.example/private-ключ-çé/basic.ics");
@@ -99,29 +71,6 @@ TEST_F(ProtectedLinkStoreTest, FailingProtectionStoresNothing)
     }
     EXPECT_FALSE(preferences.containsKey(kKey));
 }
-
-// A private session bus with no secret service on it.
-class PrivateBus {
-public:
-    PrivateBus()
-    {
-        m_daemon.start(QStringLiteral("dbus-daemon"),
-                       {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
-        if (m_daemon.waitForStarted() && m_daemon.waitForReadyRead())
-            m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
-        qputenv("DBUS_SESSION_BUS_ADDRESS", m_address.toUtf8());
-    }
-    ~PrivateBus()
-    {
-        m_daemon.kill();
-        m_daemon.waitForFinished();
-    }
-    const QString &address() const { return m_address; }
-
-private:
-    QProcess m_daemon;
-    QString m_address;
-};
 
 TEST(KeychainLinkStoreTest, WithoutAKeyringTheLinkIsNotSavedAnywhere)
 {

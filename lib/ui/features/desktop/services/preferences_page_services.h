@@ -8,7 +8,7 @@
 
 #include <QQuickItem>
 
-enum class SignInProvider { google, apple };
+#include "data/services/auth/sign_in_provider.h"
 
 // The account as the Preferences page uses it: browser sign-in, sign-out, the
 // signed-in user, the profile refresh and the backend's sign-in and sign-out

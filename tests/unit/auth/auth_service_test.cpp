@@ -1,0 +1,85 @@
+#include <QUrlQuery>
+
+#include "app/service_locator.h"
+#include "data/services/auth/auth_service.h"
+#include "data/services/auth/windows_account_service.h"
+#include "fake_connectivity_service.h"
+#include "recording_url_launcher.h"
+#include "sign_in_harness.h"
+
+namespace {
+
+class AuthServiceTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        sl.reset();
+        sl.registerLazySingleton<ConnectivityService>([this]() { return connectivity; });
+        sl.registerLazySingleton<UrlLauncher>([this]() { return launcher; });
+    }
+    void TearDown() override { sl.reset(); }
+
+    SignInHarness harness;
+    std::shared_ptr<FakeConnectivityService> connectivity = std::make_shared<FakeConnectivityService>();
+    std::shared_ptr<RecordingUrlLauncher> launcher = std::make_shared<RecordingUrlLauncher>();
+};
+
+} // namespace
+
+TEST_F(AuthServiceTest, OfflineItThrowsTheSentenceAndOpensNothing)
+{
+    connectivity->kinds = {QStringLiteral("none")};
+    try {
+        runTask(AuthService::signIn(SignInProvider::google));
+        ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error &error) {
+        EXPECT_STREQ(error.what(), "No internet connection. Please check your network.");
+    }
+    EXPECT_TRUE(launcher->opened.isEmpty());
+    EXPECT_FALSE(harness.client.hasPendingSignIn());
+}
+
+TEST_F(AuthServiceTest, AnswersWhetherTheBrowserOpenedTheProvidersPage)
+{
+    struct Case {
+        SignInProvider provider;
+        bool opens;
+    };
+    for (const Case c : {Case{SignInProvider::google, true}, Case{SignInProvider::apple, true},
+                         Case{SignInProvider::google, false}}) {
+        launcher->answer = c.opens;
+        launcher->opened.clear();
+        EXPECT_EQ(runTask(AuthService::signIn(c.provider)), c.opens);
+        ASSERT_EQ(launcher->opened.size(), 1);
+        const QUrlQuery query(launcher->opened.at(0));
+        EXPECT_EQ(query.queryItemValue(QStringLiteral("provider")), backendProviderOf(c.provider));
+        EXPECT_EQ(query.queryItemValue(QStringLiteral("code_challenge_method")).toUpper(), QStringLiteral("S256"));
+        EXPECT_FALSE(query.queryItemValue(QStringLiteral("code_challenge")).isEmpty());
+        EXPECT_FALSE(harness.client.currentUser()) << "opened, not yet signed in";
+    }
+    EXPECT_EQ(toString(SignInProvider::apple), QStringLiteral("SignInProvider.apple"));
+}
+
+TEST_F(AuthServiceTest, WithoutABackendTheFailureReachesTheCaller)
+{
+    harness.client.resetForTests();
+    EXPECT_THROW(runTask(AuthService::signIn(SignInProvider::google)), BackendNotInitializedError);
+    EXPECT_TRUE(launcher->opened.isEmpty());
+}
+
+TEST(WindowsAccountService, SignOutAwaitsTheGivenOperationAndPassesItsFailure)
+{
+    int calls = 0;
+    WindowsAccountService service([&]() -> QCoro::Task<> {
+        ++calls;
+        co_return;
+    });
+    runTask(service.signOut());
+    EXPECT_EQ(calls, 1);
+
+    WindowsAccountService failing([]() -> QCoro::Task<> {
+        throw BackendNetworkError(QStringLiteral("offline"));
+        co_return;
+    });
+    EXPECT_THROW(runTask(failing.signOut()), BackendNetworkError);
+}

@@ -7,14 +7,18 @@
 #include <QImage>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
+#include <QPointer>
 #include <QTimer>
 
 #include <cstdio>
 
 #include "app/app_launcher.h"
+#include "data/services/auth/incoming_link_channel.h"
 #include "engine/binary_messenger.h"
+#include "engine/method_channel.h"
 #include "host_link.h"
 #include "host_process.h"
+#include "runner_instance.h"
 #include "runner_options.h"
 #include "ui/core/gallery/kit_gallery.h"
 
@@ -51,14 +55,50 @@ int main(int argc, char *argv[])
 
     const RunnerOptions options = RunnerOptions::parse(QCoreApplication::arguments());
     if (!options.error.isEmpty()) {
-        std::fprintf(stderr, "%s\nusage: miqvera-runner [--phone] [--screenshot FILE] [--host-exe FILE [--host-port PORT]] [--gallery]\n",
+        std::fprintf(stderr, "%s\nusage: miqvera-runner [--phone] [--screenshot FILE] [--host-exe FILE [--host-port PORT]] [--gallery] [LINK]\n",
                      qPrintable(options.error));
         return 2;
     }
 
+    // A window of its own, as the desktop starts it: one runner per user.
+    // A later start with a link hands the link to the running one and
+    // leaves; the running one shows its window and passes the link on.
+    const bool ownWindow = !options.hostPort && !options.gallery && options.screenshotPath.isEmpty();
+    if (ownWindow && !options.link.isEmpty() && RunnerInstance::forward(RunnerInstance::defaultServerName(), options.link))
+        return 0;
+    std::unique_ptr<RunnerInstance> instance;
+    if (ownWindow) {
+        instance = std::make_unique<RunnerInstance>();
+        if (!instance->listen()) {
+            std::fprintf(stderr, "another runner is running: links go to it\n");
+            instance.reset();
+        }
+    }
+
     // No handler is ever set on the host side: every call is answered with
-    // the empty "not implemented" reply.
+    // the empty "not implemented" reply. The host side only calls: links
+    // are handed over as the Windows host does, as a forwarded command line.
     engine::InProcessMessengerLink messengers(app::queuedOnEventLoop());
+    engine::MethodChannel appLinks(messengers.hostSide(), IncomingLinkChannel::kChannel);
+    QPointer<QQuickWindow> shownWindow;
+    QStringList waitingLinks;
+    if (ownWindow && !options.link.isEmpty())
+        waitingLinks << options.link;
+    auto deliverLink = [&](const QString &link) {
+        if (!shownWindow) {
+            waitingLinks << link;
+            return;
+        }
+        shownWindow->show();
+        shownWindow->raise();
+        shownWindow->requestActivate();
+        const QString commandLine =
+            quoteWindowsArgument(QCoreApplication::applicationFilePath()) + QLatin1Char(' ') + quoteWindowsArgument(link);
+        appLinks.invokeMethod(IncomingLinkChannel::kForwardedCommandLine,
+                              engine::EncodableValue(commandLine.toStdString()));
+    };
+    if (instance)
+        QObject::connect(instance.get(), &RunnerInstance::linkReceived, &application, deliverLink);
 
     HostLink hostLink;
     HostProcess hostProcess;
@@ -99,6 +139,11 @@ int main(int argc, char *argv[])
         }
         if (!options.screenshotPath.isEmpty())
             saveFirstFrame(window, options.screenshotPath);
+        if (!options.hostPort && !options.gallery) {
+            shownWindow = window;
+            for (const QString &link : std::exchange(waitingLinks, {}))
+                deliverLink(link);
+        }
     });
     // The gallery's window goes through the same screenshot path as the application's.
     KitGallery gallery(qmlEngine);

@@ -47,6 +47,9 @@ RunnerOptions RunnerOptions::parse(const QStringList &arguments)
                 return options;
             }
             options.hostExecutable = arguments.at(++i);
+        } else if (!argument.startsWith(QLatin1String("--")) && options.link.isEmpty() && !argument.isEmpty()) {
+            // A link the desktop opens the runner with (the sign-in return).
+            options.link = argument;
         } else {
             options.error = QStringLiteral("unknown argument: ") + argument;
             return options;

@@ -13,13 +13,16 @@
 // application as its engine, over a link on 127.0.0.1 ("--host-port PORT"
 // picks the port; without it, or with 0, a free one); "--gallery" shows the
 // kit gallery instead of the application. The runner starts the host itself
-// because only the host it starts learns the link's secret.
+// because only the host it starts learns the link's secret. One plain
+// argument is a link (the sign-in return): a runner already running takes
+// it, else this one starts with it.
 struct RunnerOptions {
     app::Edition edition = app::Edition::Desktop;
     QString screenshotPath;
     bool gallery = false;
     std::optional<quint16> hostPort; // set whenever hostExecutable is
     QString hostExecutable;
+    QString link;
     QString error; // non-empty when the command line was not understood
 
     static RunnerOptions parse(const QStringList &arguments);

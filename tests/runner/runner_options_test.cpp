@@ -22,6 +22,9 @@ TEST(RunnerOptions, ReadsTheHostAndItsPortAndRejectsAnythingElse)
         {{"--host-exe", "M.exe", "--host-port", "-1"}, std::nullopt, false},
         {{"--host-exe", "M.exe", "--host-port", "80x"}, std::nullopt, false},
         {{"--host-exe", "M.exe", "--host-port", ""}, std::nullopt, false},
+        {{"miqvera://auth-callback?code=abc"}, std::nullopt, true},
+        {{"miqvera://auth-callback?code=abc", "second"}, std::nullopt, false},
+        {{"--unknown"}, std::nullopt, false},
     };
     for (const auto &c : cases) {
         const RunnerOptions options = RunnerOptions::parse(QStringList{"miqvera-runner"} + c.arguments);

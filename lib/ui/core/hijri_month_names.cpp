@@ -41,7 +41,7 @@ QStringList hijriDayTags(int month, int day, bool isFriday)
     if (day >= 13 && day <= 15)
         tags << QStringLiteral("White day");
     if (isFriday)
-        tags << QStringLiteral("Jum\u02BFah");
+        tags << QStringLiteral("Jumu\u02BFah");
     return tags;
 }
 

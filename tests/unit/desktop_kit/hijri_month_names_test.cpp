@@ -13,11 +13,11 @@ TEST(HijriMonthNames, TheDayTagsComeInTheirOrder)
         {1, 1, false, {}},
         {3, 12, false, {}},
         {1, 10, false, {"Ashura"}},
-        {12, 13, true, {"Days of Tashreeq", "White day", QStringLiteral("Jum\u02BFah")}},
+        {12, 13, true, {"Days of Tashreeq", "White day", QStringLiteral("Jumu\u02BFah")}},
         {3, 14, false, {"White day"}},
-        {7, 15, true, {"White day", QStringLiteral("Jum\u02BFah")}},
+        {7, 15, true, {"White day", QStringLiteral("Jumu\u02BFah")}},
         {7, 16, false, {}},
-        {10, 1, true, {"Eid al-Fitr", QStringLiteral("Jum\u02BFah")}},
+        {10, 1, true, {"Eid al-Fitr", QStringLiteral("Jumu\u02BFah")}},
     };
     for (const auto &row : rows)
         EXPECT_EQ(hijriDayTags(row.month, row.day, row.friday), row.tags) << row.month << "-" << row.day;

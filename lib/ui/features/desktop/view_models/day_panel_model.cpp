@@ -1,41 +1,86 @@
 #include "day_panel_model.h"
 
-#include <QPointer>
-
 #include <stdexcept>
 
+#include "ui/core/hijri_month_names.h"
 #include "ui/features/desktop/services/calendar_day_sources.h"
+#include "ui/features/desktop/services/desktop_clock.h"
+#include "ui/features/desktop/services/today_prayer_source.h"
+#include "utils/desktop_date_format.h"
 #include "utils/guarded.h"
 
-DayPanelModel::DayPanelModel(std::shared_ptr<PrayerDaySource> source, const Clock &clock, QObject *parent)
+namespace {
+constexpr int kFriday = 5;
+} // namespace
+
+DayPanelModel::DayPanelModel(std::shared_ptr<PrayerDaySource> source, const Clock &clock, TodayPrayerSource *today,
+                             QObject *parent)
     : QObject(parent), m_source(std::move(source)), m_clock(clock)
 {
+    setTodaySource(today);
+    connect(&DesktopClock::instance(), &DesktopClock::use24Changed, this, &DayPanelModel::changed);
+}
+
+void DayPanelModel::setTodaySource(TodayPrayerSource *today)
+{
+    if (m_today)
+        disconnect(m_today, nullptr, this, nullptr);
+    m_today = today;
+    // Today's rows follow the Today view; other days do not depend on it.
+    if (today)
+        connect(today, &TodayPrayerSource::changed, this, [this]() {
+            if (isToday())
+                emit changed();
+        });
+}
+
+void DayPanelModel::setDay(CalendarDay day, QList<CalendarDay> days, bool hijriMode, QString city, QString country,
+                           bool reload)
+{
+    const bool sameDay = m_day.date.isValid() && m_day.date == day.date;
+    m_day = std::move(day);
+    m_hijriMode = hijriMode;
+    m_events = _monthEvents(days, hijriMode);
+    m_city = std::move(city);
+    m_country = std::move(country);
+    if (sameDay && !reload)
+        emit changed();
+    else
+        spawnGuarded(QStringLiteral("Desktop day panel load failed"), _loadTimes());
 }
 
 void DayPanelModel::setDay(QDate date, QString city, QString country)
 {
-    const bool sameDay = m_date.isValid() && m_date == date;
-    m_date = date;
-    m_city = std::move(city);
-    m_country = std::move(country);
-    if (!sameDay)
-        spawnGuarded(QStringLiteral("Desktop day panel load failed"), _loadTimes());
+    setDay({date, std::nullopt}, {}, m_hijriMode, std::move(city), std::move(country));
 }
+
+void DayPanelModel::refreshToday()
+{
+    if (m_day.date.isValid() && isToday() != m_loadedAsToday)
+        spawnGuarded(QStringLiteral("Desktop day panel load failed"), _loadTimes());
+    else
+        emit changed();
+}
+
+bool DayPanelModel::isToday() const { return m_day.date == m_clock.now().date(); }
 
 QCoro::Task<> DayPanelModel::_loadTimes()
 {
     const int generation = ++m_timesGeneration;
     m_times.reset();
     m_failed = false;
+    m_loadedAsToday = isToday();
     emit changed();
-    if (m_date == m_clock.now().date())
+    if (m_loadedAsToday)
         co_return;
 
     QPointer<DayPanelModel> self(this);
     const std::shared_ptr<PrayerDaySource> source = m_source;
-    const QDate date = m_date;
+    const QDate date = m_day.date;
     std::optional<QList<PrayerTime>> times;
     try {
+        if (!source)
+            throw std::runtime_error("no source of prayer days");
         auto fetching = source->fetchDay(m_city, m_country, date);
         const PrayerDayMap day = co_await fetching;
         QList<PrayerTime> list;
@@ -57,4 +102,84 @@ QCoro::Task<> DayPanelModel::_loadTimes()
     else
         m_failed = true;
     emit changed();
+}
+
+QString DayPanelModel::eyebrow() const
+{
+    if (!m_day.date.isValid())
+        return {};
+    QString text = DesktopDateFormat::format(m_day.date, u"EEEE").toUpper();
+    if (isToday())
+        text += QStringLiteral(" · TODAY");
+    return text;
+}
+
+QString DayPanelModel::hijriDay() const
+{
+    return m_day.hijriDate ? QString::number(m_day.hijriDate->day) : QString();
+}
+
+QString DayPanelModel::hijriMonth() const
+{
+    return m_day.hijriDate ? hijriMonthName(m_day.hijriDate->month, m_day.hijriDate->monthName) : QString();
+}
+
+QString DayPanelModel::gregorianLine() const
+{
+    if (!m_day.date.isValid())
+        return {};
+    QString text = DesktopDateFormat::format(m_day.date, u"d MMMM y");
+    if (m_day.hijriDate)
+        text += QStringLiteral(" · %1 AH").arg(m_day.hijriDate->year);
+    return text;
+}
+
+QString DayPanelModel::arabicDate() const
+{
+    if (!m_day.hijriDate || m_day.hijriDate->month < 1 || m_day.hijriDate->month > 12)
+        return {};
+    const HijriDateInfo &hijri = *m_day.hijriDate;
+    return toArabicDigits(hijri.day) + QLatin1Char(' ') + hijriMonthNamesArabic().at(hijri.month - 1)
+           + QLatin1Char(' ') + toArabicDigits(hijri.year);
+}
+
+QList<CalendarPrayerRow> DayPanelModel::rows() const
+{
+    QList<PrayerTime> times;
+    std::optional<QString> current;
+    if (isToday()) {
+        if (m_today) {
+            for (const PrayerSlot &slot : m_today->prayerSlots())
+                times.append({slot.name, slot.time});
+            current = m_today->currentPrayer();
+        }
+    } else if (m_times) {
+        times = *m_times;
+    }
+    const QStringView pattern = DesktopClock::use24() ? u"HH:mm" : u"h:mm a";
+    QList<CalendarPrayerRow> rows;
+    for (const auto &[name, time] : times) {
+        const bool jummah = name == QLatin1String("Dhuhr") && time.date().dayOfWeek() == kFriday;
+        rows.append({name, jummah ? QStringLiteral("Jummah") : name, DesktopDateFormat::format(time, pattern),
+                     current && *current == name});
+    }
+    return rows;
+}
+
+QString DayPanelModel::timesNote() const
+{
+    if (isToday() || m_times)
+        return {};
+    return QString::fromUtf8(m_failed ? kUnavailable : kLoading);
+}
+
+QString DayPanelModel::eventsHeading() const
+{
+    return m_hijriMode ? QStringLiteral("THIS MONTH") : QStringLiteral("IN VIEW");
+}
+
+QString DayPanelModel::closingNote() const
+{
+    return QStringLiteral("Calculated for ") + m_country
+           + QStringLiteral(". Local moon sighting may shift a date by one day.");
 }

@@ -1,0 +1,92 @@
+import QtQuick
+import Miqvera
+
+// One day of the month grid: the main number with its mark, the other
+// calendar's date and the day's first tag. A tap selects the day.
+Rectangle {
+    id: root
+
+    required property var cell
+    required property int row
+    required property DesktopCalendarModel calendar
+    readonly property bool hovered: mouse.containsMouse
+    readonly property real inset: calendar.compact ? 6 : 10
+
+    function paletteColor(role) { return role.length > 0 ? Theme.desktopPalette[role] : "transparent" }
+
+    radius: calendar.cellRadius
+    color: paletteColor(hovered ? cell.hoverFill : cell.fill)
+    border.color: paletteColor(cell.border)
+    border.width: cell.borderWidth
+    clip: true
+    Behavior on color { ColorAnimation { duration: 120 } }
+    Behavior on border.color { ColorAnimation { duration: 120 } }
+
+    Accessible.role: Accessible.Button
+    Accessible.name: cell.accessibleLabel
+    Accessible.selectable: true
+    Accessible.selected: cell.selected
+    Accessible.onPressAction: calendar.selectCell(row)
+
+    Row {
+        id: numberRow
+        x: root.inset
+        y: root.inset - 2
+        spacing: 6
+        Accessible.ignored: true
+        AppText {
+            objectName: "cellNumber"
+            text: root.cell.number
+            style: DesktopType.numeral(root.calendar.tight ? 18 : 24)
+            color: root.paletteColor(root.cell.numberColor)
+        }
+        Rectangle {
+            objectName: "cellDot"
+            visible: root.cell.mark === "dot"
+            anchors.verticalCenter: parent.verticalCenter
+            width: 6
+            height: 6
+            radius: 3
+            color: visible ? root.paletteColor(root.cell.markColor) : "transparent"
+        }
+        MoonPhase {
+            objectName: "cellMoon"
+            visible: root.cell.mark === "moon"
+            anchors.verticalCenter: parent.verticalCenter
+            day: Math.max(1, root.cell.moonDay)
+            size: 12
+            dark: Theme.desktopPalette.dark
+        }
+    }
+    AppText {
+        objectName: "cellSecondLine"
+        x: root.inset
+        y: numberRow.y + numberRow.height
+        width: root.width - 2 * root.inset
+        text: root.cell.secondLine
+        style: DesktopType.sans(11, 500)
+        color: Theme.desktopPalette.text3
+        elide: Text.ElideRight
+        maximumLineCount: 1
+        Accessible.ignored: true
+    }
+    DesktopChip {
+        objectName: "cellChip"
+        visible: root.cell.chipText.length > 0 && !root.calendar.tight
+        x: root.inset
+        y: root.height - height - root.inset + 2
+        width: Math.min(implicitWidth, root.width - 2 * root.inset)
+        label: root.cell.chipText
+        size: 10
+        background: visible ? root.paletteColor(root.cell.chipBackground) : "transparent"
+        foreground: visible ? root.paletteColor(root.cell.chipForeground) : "transparent"
+        Accessible.ignored: true
+    }
+    MouseArea {
+        id: mouse
+        anchors.fill: parent
+        hoverEnabled: true
+        cursorShape: Qt.PointingHandCursor
+        onClicked: root.calendar.selectCell(root.row)
+    }
+}

@@ -223,6 +223,8 @@ void DesktopCalendarModel::setAvailableWidth(double width)
     if (compactChanged)
         refreshCells();
     emit layoutChanged();
+    if (compactChanged)
+        emit cellHeightChanged();
 }
 
 void DesktopCalendarModel::setCellHeight(double height)
@@ -232,7 +234,7 @@ void DesktopCalendarModel::setCellHeight(double height)
     if (height == m_cellHeight)
         return;
     m_cellHeight = height;
-    emit layoutChanged();
+    emit cellHeightChanged();
 }
 
 QString DesktopCalendarModel::eyebrow() const

@@ -51,11 +51,11 @@ class DesktopCalendarModel : public QObject {
     // The body's width, set by the page; the layout follows from it.
     Q_PROPERTY(double availableWidth READ availableWidth WRITE setAvailableWidth NOTIFY layoutChanged)
     // The height of one grid row, set by the page.
-    Q_PROPERTY(double cellHeight READ cellHeight WRITE setCellHeight NOTIFY layoutChanged)
+    Q_PROPERTY(double cellHeight READ cellHeight WRITE setCellHeight NOTIFY cellHeightChanged)
     Q_PROPERTY(double panelWidth READ panelWidth NOTIFY layoutChanged)
     Q_PROPERTY(double gap READ gap NOTIFY layoutChanged)
     Q_PROPERTY(bool compact READ compact NOTIFY layoutChanged)
-    Q_PROPERTY(bool tight READ tight NOTIFY layoutChanged)
+    Q_PROPERTY(bool tight READ tight NOTIFY cellHeightChanged)
     Q_PROPERTY(double gridSpacing READ gridSpacing NOTIFY layoutChanged)
     Q_PROPERTY(double cellRadius READ cellRadius NOTIFY layoutChanged)
     Q_PROPERTY(QList<CalendarWeekday> weekdays READ weekdays NOTIFY layoutChanged)
@@ -149,6 +149,7 @@ public:
 signals:
     void changed();
     void layoutChanged();
+    void cellHeightChanged();
 
 private:
     struct Completed {};

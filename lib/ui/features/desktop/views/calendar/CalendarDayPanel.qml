@@ -122,8 +122,8 @@ DesktopCard {
                         anchors.right: parent.right
                         anchors.verticalCenter: parent.verticalCenter
                         text: modelData.time
-                        style: DesktopType.sans(13, modelData.current ? 600 : 400)
-                        font.features: { "tnum": 1 }
+                        // The numeral face: every digit has one advance.
+                        style: DesktopType.numeral(13, modelData.current ? 600 : 400)
                         color: modelData.current ? Theme.desktopPalette.highlight : Theme.desktopPalette.text2
                     }
                 }

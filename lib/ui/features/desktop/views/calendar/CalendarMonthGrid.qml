@@ -7,21 +7,21 @@ Item {
     id: root
 
     required property DesktopCalendarModel calendar
-    readonly property real spacing: calendar.gridSpacing
+    readonly property real cellGap: calendar.gridSpacing
     readonly property int rows: Math.max(1, calendar.cells.rows)
 
     Row {
         id: header
         objectName: "weekdayHeader"
         width: parent.width
-        spacing: root.spacing
+        spacing: root.cellGap
         Repeater {
             model: root.calendar.weekdays
             AppText {
                 required property var modelData
                 required property int index
                 objectName: "weekday_" + index
-                width: (header.width - 6 * root.spacing) / 7
+                width: (header.width - 6 * root.cellGap) / 7
                 horizontalAlignment: Text.AlignHCenter
                 text: modelData.label
                 style: DesktopType.eyebrow(10)
@@ -38,7 +38,7 @@ Item {
         width: parent.width
         height: parent.height - y
         columns: 7
-        spacing: root.spacing
+        spacing: root.cellGap
         readonly property real cellWidth: (width - 6 * spacing) / 7
         readonly property real cellHeight: (height - (root.rows - 1) * spacing) / root.rows
 

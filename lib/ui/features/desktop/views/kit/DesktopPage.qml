@@ -20,8 +20,20 @@ Item {
     readonly property real _contentWidth: Math.max(0, Math.min(width - 40 - 40, maxWidth))
     readonly property real _fixedBodyHeight: Math.max(0, height - 34 - header.height - 28 - 32)
 
+    // A Repeater makes nothing of a list of ready items, so the trailing
+    // items are moved into the title's row themselves, after the title.
+    function _placeTitleTrailing() {
+        for (let i = 0; i < titleTrailing.length; ++i)
+            titleTrailing[i].parent = titleRow
+    }
+
     onActionsChanged: if (actions) actions.parent = actionsHolder
-    Component.onCompleted: if (actions) actions.parent = actionsHolder
+    onTitleTrailingChanged: _placeTitleTrailing()
+    Component.onCompleted: {
+        if (actions)
+            actions.parent = actionsHolder
+        _placeTitleTrailing()
+    }
 
     Flickable {
         id: scroller
@@ -62,15 +74,27 @@ Item {
                     }
                     Item { visible: root.eyebrow.length > 0; width: 1; height: 8 }
                     Flow {
-                        width: Math.min(implicitWidth, header.width)
+                        id: titleRow
+                        // As wide as the title and its trailing items on one
+                        // line; they wrap only when the header is narrower.
+                        readonly property real naturalWidth: {
+                            let total = titleText.implicitWidth
+                            for (let i = 0; i < root.titleTrailing.length; ++i) {
+                                const item = root.titleTrailing[i]
+                                if (item.visible)
+                                    total += spacing + item.implicitWidth
+                            }
+                            return total
+                        }
+                        width: Math.min(naturalWidth, header.width)
                         spacing: 14
                         AppText {
+                            id: titleText
                             objectName: "pageTitle"
                             text: root.title
                             style: DesktopType.serif(56, 1.0)
                             color: Theme.desktopPalette.text
                         }
-                        Repeater { model: root.titleTrailing }
                     }
                     Item { width: 1; height: 10 }
                     AppText {

@@ -1,0 +1,200 @@
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "../unit/prayer/scoped_time_zone.h"
+#include "app/root_providers.h"
+#include "asset_bundle/asset_bundle.h"
+#include "fake_time.h"
+#include "preferences/preferences.h"
+#include "providers/desktop_theme_provider.h"
+#include "qt_printers.h"
+#include "quick_view_harness.h"
+#include "ui/core/app_fonts.h"
+#include "ui/features/desktop/services/calendar_day_sources.h"
+#include "ui/features/desktop/services/today_prayer_source.h"
+#include "ui/features/desktop/view_models/desktop_calendar_model.h"
+#include "ui/features/desktop/views/kit/glyph_image_provider.h"
+
+namespace {
+
+// Today's prayers as the Today view gives them, after Maghrib.
+class EveningToday : public TodayPrayerSource {
+public:
+    explicit EveningToday(QDate today)
+    {
+        for (const auto &[name, hour] : {std::pair{"Fajr", 4}, {"Dhuhr", 11}, {"Asr", 15}, {"Maghrib", 17}, {"Isha", 19}})
+            m_slots.append({QString::fromLatin1(name), QDateTime(today, QTime(hour, 45)), false});
+    }
+    QList<PrayerSlot> prayerSlots() const override { return m_slots; }
+    std::optional<QString> currentPrayer() const override { return QStringLiteral("Maghrib"); }
+
+private:
+    QList<PrayerSlot> m_slots;
+};
+
+// Every day the same times.
+class SteadyDays : public PrayerDaySource {
+public:
+    QCoro::Task<PrayerDayMap> fetchDay(QString, QString, QDate date) override
+    {
+        const QString day = date.toString(Qt::ISODate);
+        co_return PrayerDayMap{{"fajr", day + "T04:41"},  {"sunrise", day + "T05:58"}, {"dhuhr", day + "T11:52"},
+                               {"asr", day + "T15:14"},   {"maghrib", day + "T17:44"}, {"isha", day + "T19:02"}};
+    }
+};
+
+// The calendar screen as the shell shows it, on 13 Ramadan 1447 (Monday
+// 2 March 2026) in the evening, over the Umm al-Qura months.
+class DesktopCalendarScreenTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        preferences = std::make_unique<Preferences>(folder.filePath(QStringLiteral("prefs.sqlite")));
+        Preferences::setShared(preferences.get());
+        preferences->setString(QStringLiteral("user_country"), QStringLiteral("Qatar"));
+        preferences->setString(QStringLiteral("user_city"), QStringLiteral("Doha"));
+        RootProviders::setCurrent(&providers);
+        AppFonts::loadBundled(AssetBundle(AssetBundle::defaultRoot()));
+        registerDesktopImageProviders(*harness.window()->engine(), AssetBundle::defaultRoot());
+        DesktopCalendarModel::Services services;
+        services.hijri = std::make_shared<HijriCacheCalendarSource>();
+        services.prayerDays = std::make_shared<SteadyDays>();
+        services.clock = &time;
+        services.timers = &time;
+        services.today = &today;
+        DesktopCalendarModel::setPageServices(services);
+    }
+    void TearDown() override
+    {
+        DesktopCalendarModel::setPageServices(std::nullopt);
+        RootProviders::setCurrent(nullptr);
+        Preferences::setShared(nullptr);
+    }
+
+    void load(QSize size)
+    {
+        ASSERT_TRUE(harness.load(QUrl::fromLocalFile(QStringLiteral(UI_TEST_DATA "/CalendarScreenHost.qml")), {}, size))
+            << harness.errors().join('\n').toStdString();
+        settle();
+    }
+    DesktopCalendarModel *calendar() const
+    {
+        return harness.find(QStringLiteral("calendarScreen"))->property("calendar").value<DesktopCalendarModel *>();
+    }
+    void settle()
+    {
+        for (int i = 0; i < 200 && calendar()->loading(); ++i)
+            QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    }
+    // Through the visual tree, which also holds what a Repeater made.
+    QQuickItem *find(const QString &name) const
+    {
+        QQuickItem *root = harness.rootItem();
+        if (root && root->objectName() == name)
+            return root;
+        QQuickItem *found = below(root, name);
+        return found ? found : harness.find(name);
+    }
+    QString text(const char *name) const
+    {
+        QQuickItem *item = find(QString::fromLatin1(name));
+        return item ? item->property("text").toString() : QStringLiteral("<missing %1>").arg(name);
+    }
+    // The shown item of a grid cell.
+    QQuickItem *cell(int index) const
+    {
+        QQuickItem *loader = find(QStringLiteral("cell_%1").arg(index));
+        return loader ? loader->property("item").value<QQuickItem *>() : nullptr;
+    }
+    static QQuickItem *below(QQuickItem *parent, const QString &name)
+    {
+        if (!parent)
+            return nullptr;
+        for (QQuickItem *child : parent->childItems()) {
+            if (child->objectName() == name)
+                return child;
+            if (QQuickItem *found = below(child, name))
+                return found;
+        }
+        return nullptr;
+    }
+    void shoot(const char *name)
+    {
+        const QStringList shots = harness.saveThemeShots(QString::fromLatin1(name), [this](bool dark) {
+            providers.themeProvider()->setThemeMode(dark ? ThemeProvider::Dark : ThemeProvider::Light);
+        });
+        EXPECT_EQ(shots.size(), 2) << name;
+    }
+
+    ScopedTimeZone zone{"Asia/Qatar"};
+    QTemporaryDir folder;
+    std::unique_ptr<Preferences> preferences;
+    FakeTime time{QDateTime(QDate(2026, 3, 2), QTime(18, 30))};
+    EveningToday today{QDate(2026, 3, 2)};
+    RootProviders providers;
+    QuickViewHarness harness;
+};
+
+} // namespace
+
+TEST_F(DesktopCalendarScreenTest, RamadanWideThenCompactThenUnavailable)
+{
+    load({1280, 860});
+    EXPECT_EQ(text("pageTitle"), "Ramadan");
+    EXPECT_EQ(text("pageEyebrow"), "HIJRI CALENDAR");
+    EXPECT_EQ(text("ornamentArabic"), "رمضان");
+    EXPECT_EQ(text("ornamentYear"), "1447");
+    // The ornaments stand in the title's row.
+    EXPECT_EQ(find(QStringLiteral("ornamentYear"))->parentItem(), find(QStringLiteral("pageTitle"))->parentItem());
+    EXPECT_EQ(text("weekday_5"), "FRI");
+    // Wednesday 18 February is day 1: three blanks, then today on the 13th.
+    QQuickItem *todayCell = cell(3 + 12);
+    ASSERT_NE(todayCell, nullptr);
+    QQuickItem *chip = below(todayCell, QStringLiteral("cellChip"));
+    ASSERT_NE(chip, nullptr);
+    EXPECT_TRUE(chip->isVisible());
+    EXPECT_EQ(chip->property("label").toString(), "Today");
+    EXPECT_TRUE(below(cell(3), QStringLiteral("cellMoon"))->isVisible());
+    EXPECT_EQ(text("panelEyebrow"), "MONDAY · TODAY");
+    EXPECT_EQ(text("panelTimesNote"), "");
+    QQuickItem *maghrib = find(QStringLiteral("prayerRow_3"));
+    ASSERT_NE(maghrib, nullptr);
+    EXPECT_EQ(below(maghrib, QStringLiteral("prayerTime"))->property("text").toString(), "5:45 PM");
+    // The last week ends with 1 Shawwal, named.
+    EXPECT_EQ(below(cell(3 + 30), QStringLiteral("outsideMonth"))->property("label").toString(), "Shawwal");
+    shoot("desktop-calendar");
+
+    // A tap on Friday 17 Ramadan selects it; its times are fetched.
+    harness.click(cell(3 + 16));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(calendar()->selected(), QDate(2026, 3, 6));
+    EXPECT_EQ(text("panelEyebrow"), "FRIDAY");
+    EXPECT_EQ(below(find(QStringLiteral("prayerRow_1")), QStringLiteral("prayerLabel"))->property("text").toString(),
+              "Jummah");
+
+    // A narrow window: single-letter weekdays and dots instead of chips.
+    harness.window()->resize(760, 700);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(calendar()->compact());
+    EXPECT_EQ(calendar()->panelWidth(), 260);
+    EXPECT_EQ(text("weekday_0"), "S");
+    EXPECT_FALSE(below(cell(3 + 12), QStringLiteral("cellChip"))->isVisible());
+    EXPECT_TRUE(below(cell(3 + 13), QStringLiteral("cellDot"))->isVisible());
+    shoot("desktop-calendar-compact");
+
+    // Without a country the page says what to do and offers to try again.
+    harness.window()->resize(1280, 860);
+    preferences->setString(QStringLiteral("user_country"), QString());
+    harness.click(find(QStringLiteral("nextMonth")));
+    settle();
+    EXPECT_TRUE(find(QStringLiteral("calendarFailure"))->isVisible());
+    EXPECT_EQ(text("calendarError"), "Choose your location in Preferences.");
+    shoot("desktop-calendar-failure");
+    preferences->setString(QStringLiteral("user_country"), QStringLiteral("Qatar"));
+    harness.click(find(QStringLiteral("tryAgain")));
+    settle();
+    EXPECT_EQ(text("pageTitle"), "Shawwal");
+}

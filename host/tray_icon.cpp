@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr UINT kIconId = 1;
 constexpr int kAppIconResource = 101;
 
 constexpr wchar_t kFirstTooltip[] = L"Miqvera \u2014 prayer times";
@@ -45,7 +44,7 @@ TrayIcon::TrayIcon(TrayIconCreateArgs args)
                                          : LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kAppIconResource));
     m_data.cbSize = sizeof(m_data);
     m_data.hWnd = m_args.mainWindow;
-    m_data.uID = kIconId;
+    m_data.uID = kTrayIconId;
     m_data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP | NIF_SHOWTIP;
     m_data.uCallbackMessage = kTrayIconMessage;
     m_data.hIcon = m_resourceIcon;
@@ -228,7 +227,7 @@ void TrayIcon::ToggleFlyout()
     if (m_flyout->TakeRecentHideByDeactivation(GetDoubleClickTime()))
         return;
     RECT anchor{};
-    if (const std::optional<RECT> icon = m_environment.NotifyIconRect(m_args.mainWindow, kIconId)) {
+    if (const std::optional<RECT> icon = m_environment.NotifyIconRect(m_args.mainWindow, kTrayIconId)) {
         anchor = *icon;
     } else {
         POINT cursor{};

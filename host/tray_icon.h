@@ -17,6 +17,9 @@
 
 class DesktopEnvironment;
 
+// The icon's id within the main window's icons (it has only this one).
+inline constexpr UINT kTrayIconId = 1;
+
 // The context menu's commands.
 inline constexpr UINT kTrayMenuOpen = 101;
 inline constexpr UINT kTrayMenuQuit = 102;

@@ -3,6 +3,7 @@
 // with --host-exe, as the engine of the Windows host it starts under Wine,
 // which connects over the loopback engine.
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QQmlApplicationEngine>
@@ -45,10 +46,25 @@ void saveFirstFrame(QQuickWindow *window, const QString &path)
         Qt::SingleShotConnection);
 }
 
+// Prints how long after the start of main the window's first frame was
+// drawn, for people and benchmarks that time the start-up.
+void reportFirstFrame(QQuickWindow *window, const QElapsedTimer &sinceStart)
+{
+    QObject::connect(
+        window, &QQuickWindow::frameSwapped, window,
+        [&sinceStart]() {
+            std::printf("first frame after %lld ms\n", static_cast<long long>(sinceStart.elapsed()));
+            std::fflush(stdout);
+        },
+        Qt::SingleShotConnection);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    QElapsedTimer sinceStart;
+    sinceStart.start();
     QGuiApplication application(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Miqvera"));
     QGuiApplication::setOrganizationName(QStringLiteral("Yarrowbyte"));
@@ -113,6 +129,8 @@ int main(int argc, char *argv[])
         if (!hostProcess.start(options.hostExecutable,
                                hostLink.hostEnvironment(QProcessEnvironment::systemEnvironment())))
             return 1;
+        std::printf("the Windows host runs as process %lld\n", static_cast<long long>(hostProcess.processId()));
+        std::fflush(stdout);
         QObject::connect(&hostLink, &HostLink::hostConnected, &application, [&]() { hostConnected = true; });
         QObject::connect(&hostProcess, &HostProcess::ended, &application, [&]() {
             if (hostConnected)
@@ -137,6 +155,7 @@ int main(int argc, char *argv[])
             QObject::connect(&hostLink, &HostLink::frameRequested, window, &QQuickWindow::requestUpdate);
             window->requestUpdate();
         }
+        reportFirstFrame(window, sinceStart);
         if (!options.screenshotPath.isEmpty())
             saveFirstFrame(window, options.screenshotPath);
         if (!options.hostPort && !options.gallery) {

@@ -4,6 +4,7 @@
 
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -11,6 +12,9 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <sys/prctl.h>
+#include <sys/wait.h>
 
 #include "data/services/host_channels/host_channels.h"
 #include "engine/method_channel.h"
@@ -208,4 +212,58 @@ TEST(HostEndToEnd, TheDesktopServicesDriveTheRealHost)
 
     link.reset();
     EXPECT_EQ(WaitForExit(*host), 0);
+}
+
+// The runner is killed while the host runs. The host has no application left
+// to show and ends by itself, with a normal exit: it neither crashes nor
+// stays behind spinning on a dead link.
+TEST(HostEndToEnd, AKilledRunnerLeavesTheHostToEndCleanly)
+{
+    if (!HostAvailable())
+        GTEST_SKIP() << "needs wine and " << MIQVERA_HOST_EXE;
+
+    // The host is the runner's child; once the runner is gone it becomes
+    // this process's, so its exit status can be read here.
+    ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    const auto notReaper = qScopeGuard([] { prctl(PR_SET_CHILD_SUBREAPER, 0); });
+
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    QProcess runner;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("MIQVERA_DATA_DIR"), work.filePath(QStringLiteral("data")));
+    runner.setProcessEnvironment(environment);
+    runner.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    runner.start(QStringLiteral(MIQVERA_RUNNER), {QStringLiteral("--host-exe"), QStringLiteral(MIQVERA_HOST_EXE)});
+    ASSERT_TRUE(runner.waitForStarted());
+
+    // Linked and drawing: the host connected, and the application it started
+    // drew its first frame.
+    QByteArray output;
+    const bool drawing = QTest::qWaitFor(
+        [&] {
+            output += runner.readAllStandardOutput();
+            return output.contains("first frame after") || runner.state() == QProcess::NotRunning;
+        },
+        kWaitMs);
+    ASSERT_TRUE(drawing && runner.state() == QProcess::Running) << output.constData();
+    const QRegularExpressionMatch host =
+        QRegularExpression(QStringLiteral("the Windows host runs as process (\\d+)")).match(QString::fromUtf8(output));
+    ASSERT_TRUE(host.hasMatch()) << output.constData();
+    const pid_t hostPid = host.captured(1).toInt();
+    ASSERT_GT(hostPid, 0);
+
+    runner.kill();
+    ASSERT_TRUE(runner.waitForFinished());
+
+    int status = 0;
+    const bool ended = QTest::qWaitFor([&] { return waitpid(hostPid, &status, WNOHANG) == hostPid; }, kWaitMs);
+    if (!ended) {
+        kill(hostPid, SIGKILL);
+        waitpid(hostPid, &status, 0);
+    }
+    ASSERT_TRUE(ended) << "the host did not end without its runner";
+    ASSERT_TRUE(WIFEXITED(status)) << "the host was ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }

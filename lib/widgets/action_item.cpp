@@ -18,11 +18,18 @@ void ActionItem::disconnectNotify(const QMetaMethod &signal)
         refreshAction();
 }
 
+void ActionItem::itemChange(ItemChange change, const ItemChangeData &value)
+{
+    QQuickItem::itemChange(change, value);
+    if (change == ItemEnabledHasChanged)
+        refreshAction();
+}
+
 void ActionItem::refreshAction()
 {
-    const bool connected = isSignalConnected(actionSignal());
-    if (connected == m_hasAction)
+    const bool active = isEnabled() && isSignalConnected(actionSignal());
+    if (active == m_hasAction)
         return;
-    m_hasAction = connected;
+    m_hasAction = active;
     emit hasActionChanged();
 }

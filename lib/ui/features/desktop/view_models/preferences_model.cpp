@@ -6,7 +6,9 @@
 #include <stdexcept>
 
 #include "data/services/app_log.h"
+#include "data/services/windows_alerts/windows_prayer_notification_service.h"
 #include "preferences/preferences.h"
+#include "ui/features/desktop/services/windows_launch_at_login_service.h"
 #include "ui/features/desktop/services/windows_update_service.h"
 #include "utils/guarded.h"
 
@@ -27,10 +29,128 @@ QString describe(const std::exception_ptr &error)
     }
 }
 
+class HostLaunchAtLogin : public LaunchAtLoginReader {
+public:
+    QCoro::Task<bool> isEnabled() override
+    {
+        auto asking = WindowsLaunchAtLoginService::instance().isEnabled();
+        const bool enabled = co_await asking;
+        co_return enabled;
+    }
+};
+
+class StoredAlertSound : public AlertSoundReader {
+public:
+    QCoro::Task<QString> savedSound() override
+    {
+        const QString name = windowsAlertSoundName(WindowsPrayerNotificationService::savedSound());
+        co_return name;
+    }
+};
+
 } // namespace
+
+PreferencesModel::PreferencesModel(QObject *parent)
+    : PreferencesModel(Services{nullptr, std::make_shared<HostLaunchAtLogin>(), std::make_shared<StoredAlertSound>(),
+                                nullptr, nullptr},
+                       parent)
+{
+}
 
 PreferencesModel::PreferencesModel(Services services, QObject *parent) : QObject(parent), m_services(std::move(services))
 {
+}
+
+int PreferencesModel::columnCount(qreal availableWidth) { return availableWidth >= kTwoColumnWidth ? 2 : 1; }
+
+QString PreferencesModel::describeCurrentException() { return describe(std::current_exception()); }
+
+QCoro::Task<bool> PreferencesModel::run(Action action)
+{
+    QPointer<PreferencesModel> self(this);
+    m_busy = true;
+    if (action.clearsMessage)
+        m_status.clear();
+    emit changed();
+    bool succeeded = false;
+    try {
+        auto running = action.operation();
+        const bool proceed = co_await running;
+        if (self && proceed) {
+            if (action.store)
+                action.store();
+            succeeded = true;
+        }
+    } catch (...) {
+        const QString error = describe(std::current_exception());
+        if (self)
+            fail(action.failureText, error);
+    }
+    if (self)
+        setBusy(false);
+    co_return succeeded;
+}
+
+void PreferencesModel::start(Action action)
+{
+    const QString reason = action.failureText;
+    auto running = [](PreferencesModel *model, Action action) -> QCoro::Task<> {
+        auto task = model->run(std::move(action));
+        co_await task;
+    }(this, std::move(action));
+    spawnGuarded(reason, std::move(running));
+}
+
+void PreferencesModel::setHanafiAsr(bool hanafi)
+{
+    if (m_hanafiAsr == hanafi)
+        return;
+    m_hanafiAsr = hanafi;
+    emit changed();
+}
+
+void PreferencesModel::setOffset(const QString &prayerKey, int minutes)
+{
+    if (m_offsets.value(prayerKey) == minutes && m_offsets.contains(prayerKey))
+        return;
+    m_offsets.insert(prayerKey, minutes);
+    emit changed();
+}
+
+void PreferencesModel::setAlertsOn(bool on)
+{
+    if (m_alertsOn == on)
+        return;
+    m_alertsOn = on;
+    emit changed();
+}
+
+void PreferencesModel::setReminderSwitch(const QString &key, bool on)
+{
+    m_reminderSwitches.insert(key, on);
+    emit changed();
+}
+
+void PreferencesModel::setPrayerAlert(const QString &name, bool on)
+{
+    m_prayerAlerts.insert(name, on);
+    emit changed();
+}
+
+void PreferencesModel::setAlertSound(const QString &sound)
+{
+    if (m_alertSound == sound)
+        return;
+    m_alertSound = sound;
+    emit changed();
+}
+
+void PreferencesModel::setLaunchAtLogin(bool on)
+{
+    if (m_launchAtLogin == on)
+        return;
+    m_launchAtLogin = on;
+    emit changed();
 }
 
 void PreferencesModel::open(bool focusAccount)
@@ -114,6 +234,8 @@ QCoro::Task<> PreferencesModel::loadState()
     }
     m_calculationMethod = int(preferences->getInt(QStringLiteral("prayer_calculation_method")).value_or(2));
     m_hanafiAsr = preferences->getBool(QStringLiteral("asr_hanafi")).value_or(false);
+    if (m_focusAccount)
+        ++m_accountScrollRequests;
     emit changed();
     if (m_focusAccount)
         emit accountCardRequested();

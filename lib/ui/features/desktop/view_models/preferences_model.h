@@ -7,6 +7,7 @@
 
 #include <QCoroTask>
 
+#include <functional>
 #include <memory>
 
 #include "ui/features/desktop/services/preferences_page_services.h"
@@ -14,12 +15,12 @@
 class WindowsUpdateService;
 
 // The Preferences page's state: what it loads when it opens, the account
-// actions, the manual update check and the feedback lines. Every action ends
-// quietly when the page was closed while it waited.
+// actions, the manual update check, the feedback lines, and the one way every
+// group runs a service action (run). Every action ends quietly when the page
+// was closed while it waited.
 class PreferencesModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("made by the Preferences page")
     Q_PROPERTY(QString city READ city NOTIFY changed)
     Q_PROPERTY(QString country READ country NOTIFY changed)
     Q_PROPERTY(bool alertsOn READ alertsOn NOTIFY changed)
@@ -31,6 +32,13 @@ class PreferencesModel : public QObject {
     Q_PROPERTY(bool hanafiAsr READ hanafiAsr NOTIFY changed)
     Q_PROPERTY(QVariantMap offsets READ offsets NOTIFY changed)
     Q_PROPERTY(bool busy READ busy NOTIFY changed)
+    // Controls that start a service action; off while one runs. Controls that
+    // only write a local setting (steppers, formats, appearance) ignore busy.
+    Q_PROPERTY(bool serviceControlsEnabled READ serviceControlsEnabled NOTIFY changed)
+    // Raised by each load of a page opened at the account: the view scrolls
+    // the Account group into view after the next frame (320 ms, ease-out
+    // cubic). A count, so a view that appears after the load still sees it.
+    Q_PROPERTY(int accountScrollRequests READ accountScrollRequests NOTIFY changed)
     Q_PROPERTY(QString statusMessage READ statusMessage NOTIFY changed)
     Q_PROPERTY(bool statusIsError READ statusIsError NOTIFY changed)
     Q_PROPERTY(QString updateMessage READ updateMessage NOTIFY changed)
@@ -44,6 +52,23 @@ public:
         WindowsUpdateService *updates = nullptr;
     };
 
+    // One service action of a group. The operation answers false when it
+    // stopped on purpose (it showed its own message, or the user declined):
+    // nothing is stored then. store runs only after the operation succeeded
+    // and only while the page is open.
+    struct Action {
+        QString failureText;
+        std::function<QCoro::Task<bool>()> operation;
+        std::function<void()> store;
+        // Clears the status banner when the action starts.
+        bool clearsMessage = false;
+    };
+
+    // The narrowest body that still holds two columns.
+    static constexpr qreal kTwoColumnWidth = 980;
+
+    // The process's services, for the page built by the shell.
+    explicit PreferencesModel(QObject *parent = nullptr);
     explicit PreferencesModel(Services services, QObject *parent = nullptr);
 
     QString city() const { return m_city; }
@@ -57,6 +82,8 @@ public:
     bool hanafiAsr() const { return m_hanafiAsr; }
     QVariantMap offsets() const { return m_offsets; }
     bool busy() const { return m_busy; }
+    bool serviceControlsEnabled() const { return !m_busy; }
+    int accountScrollRequests() const { return m_accountScrollRequests; }
     QString statusMessage() const { return m_status; }
     bool statusIsError() const { return m_statusIsError; }
     QString updateMessage() const { return m_update; }
@@ -66,6 +93,16 @@ public:
     // refreshes the account quietly. With focusAccount the page is asked to
     // bring the account card into view once the state is shown.
     Q_INVOKABLE void open(bool focusAccount = false);
+    // 2 when the body is at least kTwoColumnWidth wide, else 1.
+    Q_INVOKABLE static int columnCount(qreal availableWidth);
+
+    // Busy on (clearing the banner when asked), await the operation, store,
+    // or on failure log the failure text with the error and show it; busy
+    // off. After each await nothing of the page is touched once it is gone.
+    // True when the operation succeeded (and the page is still open).
+    QCoro::Task<bool> run(Action action);
+    // run, started from a control and left running.
+    void start(Action action);
 
     Q_INVOKABLE void signInWithGoogle();
     Q_INVOKABLE void signInWithApple();
@@ -80,10 +117,21 @@ public:
 
     void status(const QString &message, bool isError = false);
     void fail(const QString &message, const QString &error);
+    // The text of the exception being handled, for the log.
+    static QString describeCurrentException();
+
+    // The fields the groups store after their actions succeeded.
+    void setHanafiAsr(bool hanafi);
+    void setOffset(const QString &prayerKey, int minutes);
+    void setAlertsOn(bool on);
+    void setReminderSwitch(const QString &key, bool on);
+    void setPrayerAlert(const QString &name, bool on);
+    void setAlertSound(const QString &sound);
+    void setLaunchAtLogin(bool on);
 
 signals:
     void changed();
-    // The view scrolls the account card into view (320 ms, ease-out cubic).
+    // After a load of a page opened at the account (see accountScrollRequests).
     void accountCardRequested();
 
 private:
@@ -92,6 +140,7 @@ private:
 
     Services m_services;
     bool m_focusAccount = false;
+    int m_accountScrollRequests = 0;
     QString m_city;
     QString m_country;
     bool m_alertsOn = false;

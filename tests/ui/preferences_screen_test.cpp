@@ -1,0 +1,234 @@
+#include <QCoroSignal>
+#include <QQuickItem>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "app/root_providers.h"
+#include "asset_bundle/asset_bundle.h"
+#include "fake_preferences_services.h"
+#include "preferences/preferences.h"
+#include "providers/desktop_theme_provider.h"
+#include "quick_view_harness.h"
+#include "task_wait.h"
+#include "ui/core/app_fonts.h"
+#include "ui/features/desktop/view_models/preferences_model.h"
+#include "ui/features/desktop/view_models/preferences_place_actions.h"
+#include "ui/features/desktop/view_models/preferences_reminder_actions.h"
+#include "ui/features/desktop/views/kit/glyph_image_provider.h"
+
+namespace {
+
+// Holds an answer back until the test opens it.
+class Gate {
+public:
+    QCoro::Task<> wait()
+    {
+        if (m_open)
+            co_return;
+        auto opening = qCoro(&m_signal, &QObject::objectNameChanged);
+        co_await opening;
+    }
+    void open()
+    {
+        m_open = true;
+        m_signal.setObjectName(QStringLiteral("open"));
+    }
+
+private:
+    QObject m_signal;
+    bool m_open = false;
+};
+
+const QUrl kScreen(QStringLiteral("qrc:/Miqvera/ui/features/desktop/views/preferences/DesktopPreferencesScreen.qml"));
+
+// An item below another by objectName, through the visual tree, which also
+// holds what a Repeater or a Loader made.
+QQuickItem *itemBelow(QQuickItem *parent, const QString &name)
+{
+    if (!parent)
+        return nullptr;
+    for (QQuickItem *child : parent->childItems()) {
+        if (child->objectName() == name)
+            return child;
+        if (QQuickItem *found = itemBelow(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+// The Preferences page over a fresh store, its groups over fakes.
+class PreferencesScreenTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        preferences = std::make_unique<Preferences>(folder.filePath(QStringLiteral("prefs.sqlite")));
+        Preferences::setShared(preferences.get());
+        RootProviders::setCurrent(&providers);
+        AppFonts::loadBundled(AssetBundle(AssetBundle::defaultRoot()));
+        registerDesktopImageProviders(*harness.window()->engine(), AssetBundle::defaultRoot());
+        place.setPage(&model);
+        reminders.setPage(&model);
+    }
+    void TearDown() override
+    {
+        RootProviders::setCurrent(nullptr);
+        Preferences::setShared(nullptr);
+    }
+
+    void load(QSize size, bool atAccount = false)
+    {
+        ASSERT_TRUE(harness.load(kScreen,
+                                 {{"model", QVariant::fromValue<QObject *>(&model)},
+                                  {"placeActions", QVariant::fromValue<QObject *>(&place)},
+                                  {"reminderActions", QVariant::fromValue<QObject *>(&reminders)},
+                                  {"atAccount", atAccount}},
+                                 size))
+            << harness.errors().join('\n').toStdString();
+        QTest::qWait(50); // the opening load
+    }
+    QQuickItem *item(const char *name)
+    {
+        QQuickItem *found = itemBelow(harness.rootItem(), QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    QPointF topLeft(const char *name) { return item(name)->mapToScene(QPointF(0, 0)); }
+    qreal scrollY() { return item("pageScroller")->property("contentY").toReal(); }
+    QStringList shots(const QString &name)
+    {
+        return harness.saveThemeShots(name, [this](bool dark) {
+            providers.themeProvider()->setThemeMode(dark ? ThemeProvider::Dark : ThemeProvider::Light);
+            harness.window()->setColor(providers.themeProvider()->desktopPaletteFor(dark).base);
+        });
+    }
+    static QList<WindowsPrayerAlert> fiveAlerts()
+    {
+        QList<WindowsPrayerAlert> alerts;
+        for (const char *name : {"Fajr", "Dhuhr", "Asr", "Maghrib", "Isha"})
+            alerts.append({QString::fromLatin1(name), QDateTime(QDate(2026, 3, 2), QTime(12, 0))});
+        return alerts;
+    }
+
+    QTemporaryDir folder;
+    std::unique_ptr<Preferences> preferences;
+    RootProviders providers;
+    std::shared_ptr<FakePlaceServices> placeServices = std::make_shared<FakePlaceServices>();
+    std::shared_ptr<FakePlaceDialogs> dialogs = std::make_shared<FakePlaceDialogs>();
+    std::shared_ptr<FakePreferencesToday> today = std::make_shared<FakePreferencesToday>();
+    std::shared_ptr<FakeAlertSettings> alertSettings = std::make_shared<FakeAlertSettings>();
+    PreferencesModel model{PreferencesModel::Services{}};
+    PreferencesPlaceActions place{PreferencesPlaceActions::Services{placeServices, dialogs, today}};
+    PreferencesReminderActions reminders{PreferencesReminderActions::Services{alertSettings, today}};
+    QuickViewHarness harness;
+};
+
+TEST_F(PreferencesScreenTest, OneColumnBelow980WithAccountFirstAndUpdatesLast)
+{
+    // The page frame keeps 40 pixels each side: 1059 leaves 979 for the body.
+    load({1059, 700});
+    const QPointF account = topLeft("accountGroup");
+    EXPECT_EQ(topLeft("appearanceGroup").x(), account.x());
+    EXPECT_GT(topLeft("updatesGroup").y(), topLeft("appearanceGroup").y());
+    EXPECT_GT(topLeft("appearanceGroup").y(), topLeft("widgetsGroup").y());
+    const char *order[] = {"accountGroup", "locationGroup", "prayerTimesGroup", "remindersGroup",
+                           "smartRemindersGroup", "thisPcGroup", "widgetsGroup"};
+    for (size_t i = 1; i < std::size(order); ++i)
+        EXPECT_GT(topLeft(order[i]).y(), topLeft(order[i - 1]).y()) << order[i];
+
+    harness.window()->resize(1060, 700);
+    QTest::qWait(20);
+    EXPECT_GT(topLeft("appearanceGroup").x(), account.x());
+    EXPECT_EQ(topLeft("appearanceGroup").y(), topLeft("accountGroup").y());
+    EXPECT_EQ(topLeft("updatesGroup").x(), topLeft("appearanceGroup").x());
+}
+
+TEST_F(PreferencesScreenTest, BusyDisablesTheServiceControlsOnly)
+{
+    preferences->setString(QStringLiteral("user_city"), QStringLiteral("Doha"));
+    preferences->setString(QStringLiteral("user_country"), QStringLiteral("Qatar"));
+    load({1280, 900});
+    QQuickItem *detect = item("detectLocationButton");
+    QQuickItem *method = item("changeMethodButton");
+    EXPECT_TRUE(detect->property("hasAction").toBool());
+    EXPECT_TRUE(method->property("hasAction").toBool());
+
+    Gate gate;
+    placeServices->hold = [&]() { return gate.wait(); };
+    harness.click(detect);
+    EXPECT_TRUE(model.busy());
+    for (const char *name : {"detectLocationButton", "changeCityButton", "changeMethodButton", "asrChoice",
+                             "notificationsSwitch"})
+        EXPECT_FALSE(item(name)->property("hasAction").toBool()) << name;
+    EXPECT_TRUE(item("timeFormatChoice")->property("hasAction").toBool());
+
+    // A stepper still writes while the detection waits.
+    harness.click(item("later_maghrib"));
+    EXPECT_EQ(preferences->getInt(QStringLiteral("prayer_offset_maghrib")), 1);
+    EXPECT_EQ(item("offset_maghrib")->property("text").toString(), "+1");
+
+    gate.open();
+    QTRY_VERIFY(!model.busy());
+    EXPECT_TRUE(detect->property("hasAction").toBool());
+    EXPECT_EQ(item("statusText")->property("text").toString(), "You are still in Doha. Nothing changed.");
+}
+
+TEST_F(PreferencesScreenTest, APlainOpenStaysAtTheTop)
+{
+    // A plain open stays at the top.
+    load({1059, 500});
+    QTest::qWait(400);
+    EXPECT_EQ(scrollY(), 0);
+}
+
+TEST_F(PreferencesScreenTest, OpenedAtTheAccountScrolls)
+{
+    load({1059, 500}, true);
+    QTRY_VERIFY(scrollY() > 0);
+    QTRY_COMPARE(item("preferencesBody")->property("scrolling").toBool(), false);
+    const qreal accountTop = item("accountGroup")->mapToItem(item("pageScroller"), QPointF(0, 0)).y();
+    EXPECT_NEAR(accountTop, 16, 1);
+}
+
+TEST_F(PreferencesScreenTest, ThePageAt1280WithAlertsOnAndAt900)
+{
+    preferences->setString(QStringLiteral("user_city"), QStringLiteral("Colombo"));
+    preferences->setString(QStringLiteral("user_country"), QStringLiteral("Sri Lanka"));
+    preferences->setInt(QStringLiteral("prayer_offset_asr"), 2);
+    preferences->setInt(QStringLiteral("prayer_offset_isha"), -3);
+    preferences->setBool(QStringLiteral("notifications_enabled"), true);
+    preferences->setBool(QStringLiteral("windows_alert_Maghrib"), false);
+    load({1280, 1900});
+    EXPECT_TRUE(item("timetableRow")->isVisible());
+    EXPECT_FALSE(item("methodRow")->isVisible());
+    EXPECT_TRUE(item("alertChipsRow")->isVisible());
+    EXPECT_EQ(item("chip_Dhuhr")->property("label").toString(), "Dhuhr / Jummah");
+    EXPECT_FALSE(item("chip_Maghrib")->property("on").toBool());
+    model.status(QStringLiteral("Could not change notifications. Please try again."), true);
+    EXPECT_EQ(shots(QStringLiteral("preferences-1280")).size(), 2);
+
+    model.status(QStringLiteral("Location updated."));
+    harness.window()->resize(900, 2600);
+    EXPECT_EQ(shots(QStringLiteral("preferences-900")).size(), 2);
+}
+
+TEST_F(PreferencesScreenTest, AlertsTurnedOnShowTheirRowsAndAChipSendsTheOpposite)
+{
+    today->alerts = fiveAlerts();
+    load({1280, 1400});
+    EXPECT_FALSE(item("alertChipsRow")->isVisible());
+    harness.click(item("notificationsSwitch"));
+    QTRY_VERIFY(model.alertsOn());
+    EXPECT_TRUE(item("alertChipsRow")->isVisible());
+    for (const char *name : {"reminder_notif_sunnah_reminder_enabled", "reminder_notif_midnight_warning_enabled"})
+        EXPECT_TRUE(item(name)->property("value").toBool()) << name;
+    harness.click(item("chip_Asr"));
+    // The chips are made again from the new state.
+    QTRY_VERIFY(!item("chip_Asr")->property("on").toBool());
+    EXPECT_EQ(alertSettings->calls.last(), "prayer Asr 0");
+}
+
+} // namespace

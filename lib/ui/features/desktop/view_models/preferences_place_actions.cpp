@@ -275,7 +275,7 @@ QCoro::Task<> PreferencesPlaceActions::_setTimeFormat(bool use24)
 {
     QPointer<PreferencesPlaceActions> self(this);
     const std::shared_ptr<PreferencesToday> today = m_services.today;
-    auto setting = DesktopClock::setUse24(use24);
+    auto setting = DesktopClock::set(use24);
     co_await setting;
     if (self && m_page)
         today->load();

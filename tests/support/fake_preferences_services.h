@@ -74,34 +74,6 @@ public:
     std::function<QCoro::Task<>()> hold;
 };
 
-class FakePlaceDialogs : public PreferencesPlaceDialogs {
-public:
-    QCoro::Task<bool> chooseCity() override
-    {
-        asked << QStringLiteral("city");
-        co_return saves;
-    }
-    QCoro::Task<bool> chooseCalculationMethod(QString city, QString country) override
-    {
-        asked << QStringLiteral("method ") + city + QStringLiteral(", ") + country;
-        co_return saves;
-    }
-    QCoro::Task<bool> confirmDetectedLocation(DetectedLocationChange change) override
-    {
-        asked << QStringLiteral("confirm ") + change.city;
-        co_return confirms;
-    }
-    QCoro::Task<> chooseMethodForDetectedLocation(DetectedLocationChange change) override
-    {
-        asked << QStringLiteral("method for ") + change.city;
-        co_return;
-    }
-
-    bool saves = true;
-    bool confirms = true;
-    QStringList asked;
-};
-
 class FakeAlertSettings : public PrayerAlertSettings {
 public:
     QCoro::Task<> setEnabled(bool on, QList<WindowsPrayerAlert> alerts) override

@@ -9,6 +9,7 @@
 #include "app/root_providers.h"
 #include "asset_bundle/asset_bundle.h"
 #include "fake_preferences_services.h"
+#include "recording_desktop_dialogs.h"
 #include "preferences/preferences.h"
 #include "providers/desktop_theme_provider.h"
 #include "quick_view_harness.h"
@@ -117,7 +118,7 @@ protected:
     std::unique_ptr<Preferences> preferences;
     RootProviders providers;
     std::shared_ptr<FakePlaceServices> placeServices = std::make_shared<FakePlaceServices>();
-    std::shared_ptr<FakePlaceDialogs> dialogs = std::make_shared<FakePlaceDialogs>();
+    std::shared_ptr<RecordingDesktopDialogs> dialogs = std::make_shared<RecordingDesktopDialogs>();
     std::shared_ptr<FakePreferencesToday> today = std::make_shared<FakePreferencesToday>();
     std::shared_ptr<FakeAlertSettings> alertSettings = std::make_shared<FakeAlertSettings>();
     PreferencesModel model{PreferencesModel::Services{}};
@@ -136,8 +137,15 @@ TEST_F(PreferencesScreenTest, OneColumnBelow980WithAccountFirstAndUpdatesLast)
     EXPECT_GT(topLeft("appearanceGroup").y(), topLeft("widgetsGroup").y());
     const char *order[] = {"accountGroup", "locationGroup", "prayerTimesGroup", "remindersGroup",
                            "smartRemindersGroup", "thisPcGroup", "widgetsGroup"};
-    for (size_t i = 1; i < std::size(order); ++i)
-        EXPECT_GT(topLeft(order[i]).y(), topLeft(order[i - 1]).y()) << order[i];
+    // A group with nothing to show (smart reminders without their settings)
+    // takes no place.
+    qreal previous = -1;
+    for (const char *name : order) {
+        if (item(name)->height() == 0)
+            continue;
+        EXPECT_GT(topLeft(name).y(), previous) << name;
+        previous = topLeft(name).y();
+    }
 
     harness.window()->resize(1060, 700);
     QTest::qWait(20);

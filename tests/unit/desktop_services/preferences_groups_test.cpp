@@ -5,6 +5,7 @@
 
 #include "debug_print_capture.h"
 #include "fake_preferences_services.h"
+#include "recording_desktop_dialogs.h"
 #include "gate.h"
 #include "maker_site_test_support.h"
 #include "task_wait.h"
@@ -37,7 +38,7 @@ protected:
         return alerts;
     }
     std::shared_ptr<FakePlaceServices> placeServices = std::make_shared<FakePlaceServices>();
-    std::shared_ptr<FakePlaceDialogs> dialogs = std::make_shared<FakePlaceDialogs>();
+    std::shared_ptr<RecordingDesktopDialogs> dialogs = std::make_shared<RecordingDesktopDialogs>();
     std::shared_ptr<FakePreferencesToday> today = std::make_shared<FakePreferencesToday>();
     std::shared_ptr<FakeAlertSettings> alertSettings = std::make_shared<FakeAlertSettings>();
     std::unique_ptr<PreferencesModel> page;
@@ -103,6 +104,32 @@ TEST_F(PreferencesGroupsTest, TheRoutineStoresOnlyOnSuccessAndAlwaysEndsBusy)
     EXPECT_EQ(page->statusMessage(), "Nothing changed.");
 }
 
+TEST_F(PreferencesGroupsTest, TheRunnerOfSelfStoringGroupsGoesThroughTheRoutine)
+{
+    const PreferencesActionRunner run = page->actionRunner();
+    int ran = 0;
+    run([&]() -> QCoro::Task<> {
+        ++ran;
+        throw std::runtime_error("bad_args");
+        co_return;
+    },
+        QStringLiteral("Could not show the widget."));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ran, 1);
+    EXPECT_EQ(page->statusMessage(), "Could not show the widget.");
+    EXPECT_FALSE(page->busy());
+
+    place.reset();
+    reminders.reset();
+    page.reset();
+    run([&]() -> QCoro::Task<> {
+        ++ran;
+        co_return;
+    },
+        QStringLiteral("Could not reset the widgets."));
+    EXPECT_EQ(ran, 1); // the page is gone: nothing starts
+}
+
 TEST_F(PreferencesGroupsTest, ThePageClosedDuringTheAwaitIsLeftAlone)
 {
     Gate gate;
@@ -129,29 +156,33 @@ TEST_F(PreferencesGroupsTest, DetectingTheLocation)
     const DetectedLocationChange kandy{QStringLiteral("Kandy"), QStringLiteral("Sri Lanka"), 7.29, 80.63};
     const struct {
         const char *name;
-        std::function<void(FakePlaceServices &, FakePlaceDialogs &)> arrange;
+        std::function<void(FakePlaceServices &, RecordingDesktopDialogs &)> arrange;
         const char *message;
         bool isError;
         int applied;
         int loads;
     } cases[] = {
-        {"refused", [](FakePlaceServices &s, FakePlaceDialogs &) { s.granted = false; },
+        {"refused", [](FakePlaceServices &s, RecordingDesktopDialogs &) { s.granted = false; },
          "Location permission denied \u2014 use \"Choose a city\" to set it manually.", true, 0, 0},
-        {"no change", [](FakePlaceServices &, FakePlaceDialogs &) {}, "You are still in Colombo. Nothing changed.",
+        {"no change", [](FakePlaceServices &, RecordingDesktopDialogs &) {}, "You are still in Colombo. Nothing changed.",
          false, 0, 0},
-        {"declined", [&](FakePlaceServices &s, FakePlaceDialogs &d) { s.change = kandy; d.confirms = false; }, "",
+        {"declined", [&](FakePlaceServices &s, RecordingDesktopDialogs &) { s.change = kandy; }, "",
          false, 0, 0},
-        {"applied", [&](FakePlaceServices &s, FakePlaceDialogs &) { s.change = kandy; }, "Location updated.", false, 1,
+        {"applied", [&](FakePlaceServices &s, RecordingDesktopDialogs &d) {
+             s.change = kandy;
+             d.confirmAnswer = true;
+         },
+         "Location updated.", false, 1,
          1},
-        {"failed", [](FakePlaceServices &s, FakePlaceDialogs &) { s.checkFails = true; },
+        {"failed", [](FakePlaceServices &s, RecordingDesktopDialogs &) { s.checkFails = true; },
          "Could not detect your location. Use \"Change city\" instead.", true, 0, 0},
     };
     QStringList asked;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        asked += dialogs->asked;
         *placeServices = FakePlaceServices();
-        *dialogs = FakePlaceDialogs();
+        dialogs->calls.clear();
+        dialogs->confirmAnswer = false;
         today->loads = 0;
         c.arrange(*placeServices, *dialogs);
         load();
@@ -162,9 +193,10 @@ TEST_F(PreferencesGroupsTest, DetectingTheLocation)
         EXPECT_EQ(placeServices->applied.size(), c.applied);
         EXPECT_EQ(today->loads, c.loads);
         EXPECT_FALSE(page->busy()); // the location buttons answer again
+        for (const auto &call : dialogs->calls)
+            asked << call.dialog;
     }
-    asked += dialogs->asked;
-    EXPECT_EQ(asked, QStringList({"confirm Kandy", "confirm Kandy", "method for Kandy"}));
+    EXPECT_EQ(asked, QStringList({"confirmLocation", "confirmLocation", "chooseMethod"}));
 }
 
 TEST_F(PreferencesGroupsTest, ChoosingACityOrMethodReloadsOnlyWhenSaved)
@@ -172,11 +204,13 @@ TEST_F(PreferencesGroupsTest, ChoosingACityOrMethodReloadsOnlyWhenSaved)
     preferences->setString(QStringLiteral("user_city"), QStringLiteral("Doha"));
     preferences->setString(QStringLiteral("user_country"), QStringLiteral("Qatar"));
     load();
-    dialogs->saves = false;
+    runTask(place->_changeMethod()); // closed without a choice
+    dialogs->methodAnswer = false;
     runTask(place->_changeMethod());
     EXPECT_EQ(today->loads, 0);
 
-    dialogs->saves = true;
+    dialogs->methodAnswer = true;
+    dialogs->cityAnswer = true;
     preferences->setInt(QStringLiteral("prayer_calculation_method"), 10);
     runTask(place->_changeMethod());
     EXPECT_EQ(page->calculationMethod(), 10);
@@ -184,7 +218,9 @@ TEST_F(PreferencesGroupsTest, ChoosingACityOrMethodReloadsOnlyWhenSaved)
     runTask(place->_changeLocationManually());
     EXPECT_EQ(page->city(), "Lusail");
     EXPECT_EQ(today->loads, 2);
-    EXPECT_EQ(dialogs->asked, QStringList({"method Doha, Qatar", "method Doha, Qatar", "city"}));
+    ASSERT_EQ(dialogs->calls.size(), 4u);
+    EXPECT_EQ(dialogs->calls[0].arguments, QVariantList({"Doha", "Qatar"}));
+    EXPECT_EQ(dialogs->calls[3].dialog, "city");
 }
 
 TEST_F(PreferencesGroupsTest, OffsetsStopAtSixtyAndStillWrite)

@@ -41,18 +41,6 @@ public:
     static std::shared_ptr<PreferencesPlaceServices> process();
 };
 
-// The dialogs the place actions open; each answers true when the user saved
-// a new choice.
-class PreferencesPlaceDialogs {
-public:
-    virtual ~PreferencesPlaceDialogs() = default;
-    virtual QCoro::Task<bool> chooseCity() = 0;
-    virtual QCoro::Task<bool> chooseCalculationMethod(QString city, QString country) = 0;
-    virtual QCoro::Task<bool> confirmDetectedLocation(DetectedLocationChange change) = 0;
-    // Outside Sri Lanka: the method dialog for the new place.
-    virtual QCoro::Task<> chooseMethodForDetectedLocation(DetectedLocationChange change) = 0;
-};
-
 // The Windows prayer alerts' settings.
 class PrayerAlertSettings {
 public:

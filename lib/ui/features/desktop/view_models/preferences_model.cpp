@@ -101,6 +101,20 @@ void PreferencesModel::start(Action action)
     spawnGuarded(reason, std::move(running));
 }
 
+PreferencesActionRunner PreferencesModel::actionRunner()
+{
+    QPointer<PreferencesModel> self(this);
+    return [self](PreferencesOperation operation, QString failureText) {
+        if (!self)
+            return;
+        self->start({std::move(failureText), [operation = std::move(operation)]() -> QCoro::Task<bool> {
+                         auto running = operation();
+                         co_await running;
+                         co_return true;
+                     }});
+    };
+}
+
 void PreferencesModel::setHanafiAsr(bool hanafi)
 {
     if (m_hanafiAsr == hanafi)

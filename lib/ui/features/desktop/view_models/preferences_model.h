@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "ui/features/desktop/services/preferences_page_services.h"
+#include "ui/features/desktop/view_models/preferences_action_runner.h"
 
 class WindowsUpdateService;
 
@@ -103,6 +104,9 @@ public:
     QCoro::Task<bool> run(Action action);
     // run, started from a control and left running.
     void start(Action action);
+    // start for groups whose operation stores its own result: a runner that
+    // holds the page weakly and does nothing once the page is gone.
+    PreferencesActionRunner actionRunner();
 
     Q_INVOKABLE void signInWithGoogle();
     Q_INVOKABLE void signInWithApple();

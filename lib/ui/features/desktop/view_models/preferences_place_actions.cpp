@@ -18,6 +18,14 @@ const QString kPermissionDenied =
 const QString kDetectFailed = QStringLiteral("Could not detect your location. Use \"Change city\" instead.");
 const QString kAsrFailed = QStringLiteral("Could not change the Asr time. Please try again.");
 
+// The method dialog's answer as "saved or not": closing it is not saving.
+QCoro::Task<bool> methodChosen(std::shared_ptr<DesktopDialogs> dialogs, QString city, QString country)
+{
+    auto showing = dialogs->showCalculationMethodDialog(city, country);
+    const std::optional<bool> saved = co_await showing;
+    co_return saved.value_or(false);
+}
+
 bool isOffsetKey(const QString &key)
 {
     return std::any_of(std::begin(kOffsetKeys), std::end(kOffsetKeys),
@@ -32,23 +40,25 @@ Preferences &store()
     return *preferences;
 }
 
-// Until the shell's dialog host is there, no dialog opens and every choice
-// counts as closed without a result.
-class NoPlaceDialogs : public PreferencesPlaceDialogs {
+// Without a window to open them over, every dialog counts as closed
+// without a result.
+class NoDialogs : public DesktopDialogs {
 public:
-    QCoro::Task<bool> chooseCity() override { co_return false; }
-    QCoro::Task<bool> chooseCalculationMethod(QString, QString) override { co_return false; }
+    QCoro::Task<bool> showCitySelectionDialog() override { co_return false; }
+    QCoro::Task<std::optional<bool>> showCalculationMethodDialog(QString, QString) override { co_return std::nullopt; }
     QCoro::Task<bool> confirmDetectedLocation(DetectedLocationChange) override { co_return false; }
     QCoro::Task<> chooseMethodForDetectedLocation(DetectedLocationChange) override { co_return; }
+    QCoro::Task<std::optional<bool>> showSupportMilestoneDialog(int) override { co_return std::nullopt; }
 };
 
 } // namespace
 
 PreferencesPlaceActions::PreferencesPlaceActions(QObject *parent)
     : PreferencesPlaceActions(
-          Services{PreferencesPlaceServices::process(), std::make_shared<NoPlaceDialogs>(), PreferencesToday::process()},
+          Services{PreferencesPlaceServices::process(), std::make_shared<NoDialogs>(), PreferencesToday::process()},
           parent)
 {
+    m_dialogsFromContext = true;
 }
 
 PreferencesPlaceActions::PreferencesPlaceActions(Services services, QObject *parent)
@@ -67,6 +77,16 @@ void PreferencesPlaceActions::setPage(PreferencesModel *page)
     m_requestedOffsets.clear();
     if (m_page)
         connect(m_page, &PreferencesModel::changed, this, &PreferencesPlaceActions::changed);
+    emit changed();
+}
+
+void PreferencesPlaceActions::setDialogContext(QQuickItem *context)
+{
+    if (m_dialogContext == context)
+        return;
+    m_dialogContext = context;
+    if (context && m_dialogsFromContext)
+        m_services.dialogs = std::make_shared<AppDesktopDialogs>(context);
     emit changed();
 }
 
@@ -212,7 +232,7 @@ QCoro::Task<> PreferencesPlaceActions::_changeLocationManually()
 {
     if (!m_page)
         co_return;
-    auto reloading = reloadAfterChoice(m_services.dialogs->chooseCity());
+    auto reloading = reloadAfterChoice(m_services.dialogs->showCitySelectionDialog());
     co_await reloading;
 }
 
@@ -220,8 +240,7 @@ QCoro::Task<> PreferencesPlaceActions::_changeMethod()
 {
     if (!m_page)
         co_return;
-    auto reloading =
-        reloadAfterChoice(m_services.dialogs->chooseCalculationMethod(m_page->city(), m_page->country()));
+    auto reloading = reloadAfterChoice(methodChosen(m_services.dialogs, m_page->city(), m_page->country()));
     co_await reloading;
 }
 

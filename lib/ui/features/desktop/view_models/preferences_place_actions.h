@@ -4,6 +4,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QQuickItem>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
@@ -11,6 +12,7 @@
 
 #include <memory>
 
+#include "ui/features/desktop/services/desktop_dialogs.h"
 #include "ui/features/desktop/services/preferences_group_services.h"
 #include "ui/features/desktop/view_models/preferences_model.h"
 
@@ -51,6 +53,8 @@ class PreferencesPlaceActions : public QObject {
     Q_PROPERTY(bool methodChangeEnabled READ methodChangeEnabled NOTIFY changed)
     Q_PROPERTY(QList<OffsetStepperRow> offsetSteppers READ offsetSteppers NOTIFY changed)
     Q_PROPERTY(bool use24 READ use24 NOTIFY use24Changed)
+    // The item whose window the dialogs open over, when no dialogs were given.
+    Q_PROPERTY(QQuickItem *dialogContext READ dialogContext WRITE setDialogContext NOTIFY changed)
 
 public:
     static inline const QString kSriLanka = QStringLiteral("Sri Lanka");
@@ -58,7 +62,8 @@ public:
 
     struct Services {
         std::shared_ptr<PreferencesPlaceServices> place;
-        std::shared_ptr<PreferencesPlaceDialogs> dialogs;
+        // Left empty: the kit's dialogs over dialogContext.
+        std::shared_ptr<DesktopDialogs> dialogs;
         std::shared_ptr<PreferencesToday> today;
     };
 
@@ -76,6 +81,8 @@ public:
     bool methodChangeEnabled() const;
     QList<OffsetStepperRow> offsetSteppers() const;
     bool use24() const;
+    QQuickItem *dialogContext() const { return m_dialogContext; }
+    void setDialogContext(QQuickItem *context);
 
     Q_INVOKABLE void detectLocation();
     Q_INVOKABLE void changeLocationManually();
@@ -103,6 +110,9 @@ private:
 
     Services m_services;
     QPointer<PreferencesModel> m_page;
+    QPointer<QQuickItem> m_dialogContext;
+    // The dialogs follow dialogContext (not when a test gave its own).
+    bool m_dialogsFromContext = false;
     // The last shift asked for per prayer: a second click counts from it
     // even before the first one's state update landed.
     QHash<QString, int> m_requestedOffsets;

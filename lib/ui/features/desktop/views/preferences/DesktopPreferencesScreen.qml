@@ -26,6 +26,7 @@ Item {
 
     Component.onCompleted: {
         placeActions.page = model;
+        placeActions.dialogContext = root;
         reminderActions.page = model;
         model.open(atAccount);
     }

@@ -1,3 +1,4 @@
+#include <QJsonArray>
 #include <QUrlQuery>
 
 #include "app/service_locator.h"
@@ -5,6 +6,7 @@
 #include "data/services/auth/windows_account_service.h"
 #include "fake_connectivity_service.h"
 #include "recording_url_launcher.h"
+#include "ui/features/desktop/services/backend_account_gateway.h"
 #include "sign_in_harness.h"
 
 namespace {
@@ -82,4 +84,35 @@ TEST(WindowsAccountService, SignOutAwaitsTheGivenOperationAndPassesItsFailure)
         co_return;
     });
     EXPECT_THROW(runTask(failing.signOut()), BackendNetworkError);
+}
+
+TEST_F(AuthServiceTest, ThePreferencesAccountFollowsTheSignInStream)
+{
+    int refreshes = 0;
+    BackendAccountGateway account([&]() -> QCoro::Task<> {
+        ++refreshes;
+        co_return;
+    });
+    QSignalSpy events(&account, &DesktopAccountGateway::authStateChanged);
+    harness.fixture.seed(QStringLiteral("profiles"), QJsonArray{QJsonObject{{"id", "user-amina"}}});
+
+    ASSERT_TRUE(runTask(account.signIn(SignInProvider::google)));
+    EXPECT_FALSE(account.hasSignedInUser());
+    ASSERT_TRUE(runTask(harness.client.handleIncomingLink(harness.visit(launcher->opened.at(0)))));
+    EXPECT_TRUE(account.hasSignedInUser());
+    runTask(account.refreshProfile());
+    EXPECT_EQ(refreshes, 1);
+
+    harness.time.jump(std::chrono::hours(2));
+    runTask(harness.client.from(QStringLiteral("profiles")).select(QStringLiteral("id")).rows()); // renews
+    runTask(account.signOut());
+    EXPECT_FALSE(account.hasSignedInUser());
+    EXPECT_TRUE(harness.secrets->secrets.isEmpty());
+
+    QList<DesktopAccountGateway::AuthEvent> seen;
+    for (const QList<QVariant> &event : events)
+        seen << event.at(0).value<DesktopAccountGateway::AuthEvent>();
+    EXPECT_EQ(seen, (QList<DesktopAccountGateway::AuthEvent>{DesktopAccountGateway::AuthEvent::signedIn,
+                                                             DesktopAccountGateway::AuthEvent::other,
+                                                             DesktopAccountGateway::AuthEvent::signedOut}));
 }

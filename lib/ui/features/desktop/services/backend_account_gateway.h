@@ -1,0 +1,30 @@
+#pragma once
+
+#include <functional>
+
+#include "ui/features/desktop/services/preferences_page_services.h"
+
+class BackendClient;
+
+// The Preferences page's account over the sign-in services: the browser
+// sign-in of AuthService, the sign-out of WindowsAccountService over the
+// backend client, its signed-in user and its sign-in state stream. The
+// profile refresh is the desktop profile's own, given by whoever builds the
+// page (nothing to refresh when none is given).
+class BackendAccountGateway : public DesktopAccountGateway {
+    Q_OBJECT
+public:
+    using ProfileRefresh = std::function<QCoro::Task<>()>;
+    // backend: the process's client when null.
+    explicit BackendAccountGateway(ProfileRefresh refreshProfile = {}, BackendClient *backend = nullptr,
+                                   QObject *parent = nullptr);
+
+    QCoro::Task<bool> signIn(SignInProvider provider) override;
+    QCoro::Task<> signOut() override;
+    bool hasSignedInUser() const override;
+    QCoro::Task<> refreshProfile() override;
+
+private:
+    BackendClient &m_backend;
+    ProfileRefresh m_refreshProfile;
+};

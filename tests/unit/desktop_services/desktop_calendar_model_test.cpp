@@ -465,7 +465,14 @@ TEST_F(CalendarPageTest, PanelShowsTodayFromTheTodayViewAndFetchesOtherDays)
     // Between sunrise and Dhuhr the Today view has no current prayer.
     EXPECT_EQ(rowTexts(panel), QStringList({"Fajr 4:45 AM", "Dhuhr 11:45 AM", "Asr 3:45 PM", "Maghrib 5:45 PM",
                                             "Isha 7:45 PM"}));
+    // The Today view ticks every second; the panel tells only what changed.
+    int notices = 0;
+    QObject::connect(&panel, &DayPanelModel::changed, [&] { ++notices; });
+    emit todaySource.changed();
+    emit todaySource.changed();
+    EXPECT_EQ(notices, 1);
     todaySource.setCurrent(QStringLiteral("Maghrib"));
+    EXPECT_EQ(notices, 2);
     EXPECT_EQ(rowTexts(panel).at(3), "Maghrib 5:45 PM *");
     EXPECT_EQ(panel.rows().size(), 5);
     EXPECT_TRUE(days->fetched.isEmpty());

@@ -27,10 +27,16 @@ void DayPanelModel::setTodaySource(TodayPrayerSource *today)
         disconnect(m_today, nullptr, this, nullptr);
     m_today = today;
     // Today's rows follow the Today view; other days do not depend on it.
+    // The view notifies every second, so only a change of the rows counts.
     if (today)
         connect(today, &TodayPrayerSource::changed, this, [this]() {
-            if (isToday())
-                emit changed();
+            if (!isToday())
+                return;
+            QList<CalendarPrayerRow> now = rows();
+            if (now == m_todayRows)
+                return;
+            m_todayRows = std::move(now);
+            emit changed();
         });
 }
 

@@ -122,4 +122,6 @@ private:
     // Whether the last times load was for today.
     bool m_loadedAsToday = false;
     int m_timesGeneration = 0;
+    // Today's rows as last told, to notify only when they change.
+    QList<CalendarPrayerRow> m_todayRows;
 };

@@ -32,7 +32,6 @@ QString preference(const QString &key)
 
 int hijriDayOf(const CalendarDay &day) { return day.hijriDate ? day.hijriDate->day : 0; }
 
-
 std::optional<DesktopCalendarModel::Services> &pageServices()
 {
     static std::optional<DesktopCalendarModel::Services> services;

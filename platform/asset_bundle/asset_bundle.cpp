@@ -37,7 +37,8 @@ std::optional<QByteArray> AssetBundle::loadBytes(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
     QByteArray bytes = file.readAll();
-    m_cache.insert(path, bytes);
+    if (bytes.size() <= kMaxCachedBytes)
+        m_cache.insert(path, bytes);
     return bytes;
 }
 

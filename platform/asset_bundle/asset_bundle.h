@@ -8,9 +8,15 @@
 
 // The application's asset folder, holding the paths as the application names
 // them ("assets/fonts/...", ".env"). The host reads files from the same
-// folder. Reads are cached; a path that leaves the folder is refused.
+// folder. Reads of small files are cached; a path that leaves the folder is
+// refused.
 class AssetBundle {
 public:
+    // Larger files are read afresh each time and never kept: whoever reads
+    // a large asset (a font, a list) turns it into what it needs, and a
+    // copy here would stay for the whole process beside that.
+    static constexpr qsizetype kMaxCachedBytes = 64 * 1024;
+
     explicit AssetBundle(QString root);
 
     QString root() const { return m_root; }

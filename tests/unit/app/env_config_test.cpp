@@ -48,3 +48,26 @@ TEST(AssetBundle, NeverReadsOutsideItsFolder)
     EXPECT_FALSE(assets.loadBytes(folder.filePath("secret.txt")).has_value());
     EXPECT_FALSE(assets.loadBytes("assets/missing.png").has_value());
 }
+
+// Rewriting the files on disk shows which reads came from the cache.
+TEST(AssetBundle, KeepsSmallFilesButNeverALargeOne)
+{
+    QTemporaryDir folder;
+    auto write = [&](const char *name, const QByteArray &bytes) {
+        QFile file(folder.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    };
+    const QByteArray small(AssetBundle::kMaxCachedBytes, 'a');
+    const QByteArray large(AssetBundle::kMaxCachedBytes + 1, 'b');
+    write("small.txt", small);
+    write("large.json", large);
+
+    AssetBundle assets(folder.path());
+    EXPECT_EQ(assets.loadBytes("small.txt"), small);
+    EXPECT_EQ(assets.loadBytes("large.json"), large);
+    write("small.txt", "changed");
+    write("large.json", "changed");
+    EXPECT_EQ(assets.loadBytes("small.txt"), small);
+    EXPECT_EQ(assets.loadBytes("large.json"), QByteArray("changed"));
+}

@@ -1,0 +1,179 @@
+// The desktop edition as a person starts it: the runner as a process of its
+// own, offscreen. Measures the time from starting the process to the first
+// frame of its window (a first start with a fresh profile, and a later start
+// with a city chosen and its day cached), and, after it has stood idle, its
+// resident memory and the processor time it takes per second of idling (the
+// one-second clock and whatever else wakes it).
+//
+// The idle period is MIQVERA_BENCH_IDLE_SECONDS (60 unless set).
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <optional>
+#include <stdexcept>
+
+#include "preferences/preferences.h"
+
+namespace {
+
+constexpr int kWaitMs = 60000; // a guard against hanging, not a measure
+
+int idleSeconds()
+{
+    bool ok = false;
+    const int seconds = qEnvironmentVariableIntValue("MIQVERA_BENCH_IDLE_SECONDS", &ok);
+    return ok && seconds > 0 ? seconds : 60;
+}
+
+// A profile whose city is set, so the runner starts straight into the shell.
+void chooseCity(const QString &dataFolder)
+{
+    Preferences preferences(dataFolder + QStringLiteral("/preferences.sqlite"));
+    preferences.setString(QStringLiteral("user_city"), QStringLiteral("London"));
+    preferences.setString(QStringLiteral("user_country"), QStringLiteral("United Kingdom"));
+}
+
+class Runner {
+public:
+    explicit Runner(const QString &dataFolder)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("MIQVERA_DATA_DIR"), dataFolder);
+        m_process.setProcessEnvironment(environment);
+        m_process.setProcessChannelMode(QProcess::SeparateChannels);
+        m_process.setStandardErrorFile(QProcess::nullDevice());
+    }
+    ~Runner()
+    {
+        m_process.kill();
+        m_process.waitForFinished();
+    }
+
+    // Starts the runner and waits for its first frame; the wall time from
+    // the start, and the runner's own figure (from its main).
+    std::pair<double, double> startToFirstFrame()
+    {
+        QElapsedTimer clock;
+        clock.start();
+        m_process.start(QStringLiteral(MIQVERA_RUNNER), {});
+        if (!m_process.waitForStarted(kWaitMs))
+            throw std::runtime_error("the runner did not start");
+        QByteArray output;
+        for (;;) {
+            const qsizetype at = output.indexOf("first frame after ");
+            const qsizetype end = at < 0 ? -1 : output.indexOf(" ms", at);
+            if (end >= 0) {
+                const double wallMs = double(clock.nsecsElapsed()) / 1e6;
+                const qsizetype from = at + qsizetype(sizeof("first frame after ") - 1);
+                return {wallMs, output.mid(from, end - from).toDouble()};
+            }
+            if (!m_process.waitForReadyRead(kWaitMs))
+                throw std::runtime_error("the runner drew no frame");
+            output += m_process.readAllStandardOutput();
+        }
+    }
+
+    // The process's user and system time so far, in milliseconds.
+    double cpuMs() const
+    {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(m_process.processId()));
+        if (!stat.open(QIODevice::ReadOnly))
+            throw std::runtime_error("the runner is gone");
+        const QByteArray line = stat.readAll();
+        // The fields after the command name, which is in parentheses.
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        const double ticks = fields.value(11).toDouble() + fields.value(12).toDouble();
+        return ticks * 1000.0 / double(sysconf(_SC_CLK_TCK));
+    }
+
+    double residentMb() const
+    {
+        QFile status(QStringLiteral("/proc/%1/status").arg(m_process.processId()));
+        if (!status.open(QIODevice::ReadOnly))
+            throw std::runtime_error("the runner is gone");
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith("VmRSS:"))
+                return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+        }
+        throw std::runtime_error("no resident size");
+    }
+
+private:
+    QProcess m_process;
+};
+
+void reportStart(benchmark::State &state, const QString &dataFolder)
+{
+    double runnerMs = 0;
+    for (auto _ : state) {
+        Runner runner(dataFolder);
+        const auto [wallMs, ownMs] = runner.startToFirstFrame();
+        state.SetIterationTime(wallMs / 1000.0);
+        runnerMs += ownMs;
+    }
+    state.counters["runner_ms"] = benchmark::Counter(runnerMs / double(state.iterations()));
+}
+
+void BM_FirstStartToFirstFrame(benchmark::State &state)
+{
+    // Each start is a first start: a profile of its own.
+    double runnerMs = 0;
+    for (auto _ : state) {
+        QTemporaryDir data;
+        Runner runner(data.path());
+        const auto [wallMs, ownMs] = runner.startToFirstFrame();
+        state.SetIterationTime(wallMs / 1000.0);
+        runnerMs += ownMs;
+    }
+    state.counters["runner_ms"] = benchmark::Counter(runnerMs / double(state.iterations()));
+}
+BENCHMARK(BM_FirstStartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_LaterStartToFirstFrame(benchmark::State &state)
+{
+    QTemporaryDir data;
+    chooseCity(data.path());
+    {
+        // The start that computes and caches the day.
+        Runner first(data.path());
+        first.startToFirstFrame();
+        QThread::sleep(2);
+    }
+    reportStart(state, data.path());
+}
+BENCHMARK(BM_LaterStartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Idle with a city chosen; the first two seconds after the first frame
+// (start-up's deferred work) are left out of the processor time.
+void BM_Idle(benchmark::State &state)
+{
+    QTemporaryDir data;
+    chooseCity(data.path());
+    for (auto _ : state) {
+        Runner runner(data.path());
+        runner.startToFirstFrame();
+        QThread::sleep(2);
+        const double before = runner.cpuMs();
+        QElapsedTimer clock;
+        clock.start();
+        QThread::sleep(static_cast<unsigned long>(idleSeconds()));
+        const double cpu = runner.cpuMs() - before;
+        const double seconds = double(clock.elapsed()) / 1000.0;
+        state.SetIterationTime(seconds);
+        state.counters["cpu_ms_per_s"] = benchmark::Counter(cpu / seconds);
+        state.counters["rss_mb"] = benchmark::Counter(runner.residentMb());
+    }
+}
+BENCHMARK(BM_Idle)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace

@@ -2,8 +2,8 @@
 
 #include <QJsonObject>
 
-#include "backend/backend_client.h"
 #include "data/repositories/prayer_day_cache.h"
+#include "data/repositories/prayer_zone_lookup.h"
 #include "preferences/preferences.h"
 #include "utils/shared_stores.h"
 
@@ -115,14 +115,7 @@ QCoro::Task<std::optional<qint64>> AutoLocationRepository::_lookUpPrayerZone(QSt
 {
     std::optional<qint64> zone;
     try {
-        const BackendQuery query = BackendClient::instance()
-                                       .from(QStringLiteral("city_zone_map"))
-                                       .select(QStringLiteral("zone_id"))
-                                       .eq(QStringLiteral("city_name"), city);
-        const QJsonObject row = co_await query.single();
-        const QJsonValue value = row.value(QStringLiteral("zone_id"));
-        if (value.isDouble())
-            zone = value.toInteger(qint64(value.toDouble()));
+        zone = co_await fetchPrayerZoneId(city);
     } catch (...) {
         // Without a zone the days are looked up by the district's name.
         zone.reset();

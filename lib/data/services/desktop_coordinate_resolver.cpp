@@ -79,6 +79,8 @@ std::optional<Coordinates> findCity(const GeoTables &tables, const QString &city
     std::optional<uint32_t> best;
     size_t bestSize = 0;
     for (const uint32_t index : tables.citiesOf(code)) {
+        if (!tables.hasPoint(index))
+            continue;
         name.clear();
         appendNormalizedName(name, tables.name(index));
         if (name == wanted)
@@ -101,6 +103,8 @@ std::optional<ResolvedDesktopPlace> nearestCity(const GeoTables &tables, double 
     std::optional<size_t> nearest;
     double nearestKm = 0;
     for (size_t city = 0; city < tables.cityCount(); ++city) {
+        if (!tables.hasPoint(city))
+            continue;
         const GeoPoint &point = tables.points[city];
         const double km = DesktopCoordinateResolver::_distanceKm(latitude, longitude, point.latitude, point.longitude);
         if (!nearest || km < nearestKm) {
@@ -169,15 +173,7 @@ double DesktopCoordinateResolver::_distanceKm(double latitude1, double longitude
 
 QCoro::Task<std::shared_ptr<const GeoTables>> DesktopCoordinateResolver::tables()
 {
-    if (!m_assets)
-        throw std::runtime_error("no asset bundle");
-    // The files are read by path on the worker, past the bundle's cache: the
-    // bytes are needed once, and a cached copy would stay for good.
-    const QString cities = m_assets->filePath(QString::fromLatin1(kCitiesAsset));
-    const QString countries = m_assets->filePath(QString::fromLatin1(kCountriesAsset));
-    if (cities.isEmpty() || countries.isEmpty())
-        throw std::runtime_error("the city and country lists are missing from the assets");
-    const std::shared_ptr<const GeoTables> found = co_await SharedGeoTables::process().tables(cities, countries);
+    const std::shared_ptr<const GeoTables> found = co_await assetGeoTables(m_assets);
     co_return found;
 }
 

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
+#include <limits>
 #include <string>
 
 #include "asset_bundle/asset_bundle.h"
@@ -109,6 +111,7 @@ TEST(GeoTables, ReadsEachEntryAsItsFieldsSay)
     ])",
                     R"([{"name": "Brazil", "isoCode": "BR"}, "odd", {"name": "Peru"}])");
     const auto tables = loadGeoTables(files.cities(), files.countries());
+    constexpr double none = std::numeric_limits<double>::quiet_NaN();
     const struct {
         const char *name;
         const char *code;
@@ -117,15 +120,21 @@ TEST(GeoTables, ReadsEachEntryAsItsFieldsSay)
     } rows[] = {
         {"Plain", "BR", -8.05, -34.9}, {"Numbers", "BR", -8.5, 12}, {"Spaced", "BR", 1.25, 20},
         {"Escaped ç\"", "BR", 1, 2},   {"Last", "BR", 1, 2},        {"", "", 1, 2},
+        // Kept for choosing by name, without a point.
+        {"Unparsed", "BR", none, none}, {"Infinite", "BR", none, none}, {"Huge", "BR", none, none},
+        {"Missing", "BR", none, none},
     };
     ASSERT_EQ(tables->cityCount(), std::size(rows));
     for (size_t i = 0; i < std::size(rows); ++i) {
         EXPECT_EQ(tables->name(i), rows[i].name) << i;
         EXPECT_EQ(tables->countryCode(i), rows[i].code) << i;
-        EXPECT_EQ(tables->points[i].latitude, rows[i].latitude) << i;
-        EXPECT_EQ(tables->points[i].longitude, rows[i].longitude) << i;
+        EXPECT_EQ(tables->hasPoint(i), !std::isnan(rows[i].latitude)) << i;
+        if (tables->hasPoint(i)) {
+            EXPECT_EQ(tables->points[i].latitude, rows[i].latitude) << i;
+            EXPECT_EQ(tables->points[i].longitude, rows[i].longitude) << i;
+        }
     }
-    EXPECT_EQ(tables->citiesOf("BR").size(), 5u);
+    EXPECT_EQ(tables->citiesOf("BR").size(), 9u);
     ASSERT_EQ(tables->countries.size(), 3u);
     EXPECT_EQ(tables->countries[0].isoCode, "BR");
     EXPECT_EQ(tables->countries[1].name, "");
@@ -149,7 +158,7 @@ TEST(SharedGeoTables, LookupsThatStartTogetherShareOneParse)
     QSemaphore release;
     std::atomic<int> loads = 0;
     std::atomic<bool> failing = false;
-    SharedGeoTables shared([&](const QString &, const QString &) -> std::shared_ptr<const GeoTables> {
+    SharedGeoTables shared([&](const QString &, const QString &, const QString &) -> std::shared_ptr<const GeoTables> {
         ++loads;
         release.acquire();
         if (failing)

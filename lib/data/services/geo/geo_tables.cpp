@@ -33,6 +33,7 @@ struct ListName {
 };
 constexpr ListName kCityList{"city list"};
 constexpr ListName kCountryList{"country list"};
+constexpr ListName kStateList{"state list"};
 
 [[noreturn]] void failJson(ListName list, simdjson::error_code error)
 {
@@ -198,7 +199,19 @@ uint32_t internCode(GeoTables &tables, std::string_view code)
     return entry->second;
 }
 
-void addCity(GeoTables &tables, uint32_t code, std::string_view name, double latitude, double longitude)
+uint32_t internStateCode(GeoTables &tables, std::string_view code)
+{
+    if (!tables.cityStates.empty() && tables.stateCodes[tables.cityStates.back()] == code)
+        return tables.cityStates.back();
+    const auto [entry, added] =
+        tables.stateCodeIndexes.try_emplace(std::string(code), uint32_t(tables.stateCodes.size()));
+    if (added)
+        tables.stateCodes.emplace_back(code);
+    return entry->second;
+}
+
+void addCity(GeoTables &tables, uint32_t code, uint32_t state, std::string_view name, double latitude,
+             double longitude)
 {
     tables.names += name;
     // Offsets are 32-bit to keep cities small; the file size cap keeps the
@@ -208,6 +221,7 @@ void addCity(GeoTables &tables, uint32_t code, std::string_view name, double lat
     tables.points.push_back(GeoPoint{latitude, longitude});
     tables.nameEnds.push_back(uint32_t(tables.names.size()));
     tables.cityCodes.push_back(code);
+    tables.cityStates.push_back(state);
 }
 
 // The cities of each code in list order, found with one counting pass
@@ -252,6 +266,7 @@ void parseCityArray(ondemand::parser &parser, simdjson::padded_string_view json,
             continue;
         std::string_view name;
         std::string_view code;
+        std::string_view state;
         std::optional<double> latitude;
         std::optional<double> longitude;
         for (auto member : take(entry.get_object(), kCityList)) {
@@ -261,13 +276,18 @@ void parseCityArray(ondemand::parser &parser, simdjson::padded_string_view json,
                 name = textOf(field.value(), kCityList);
             else if (key.unsafe_is_equal("countryCode"))
                 code = textOf(field.value(), kCityList);
+            else if (key.unsafe_is_equal("stateCode"))
+                state = textOf(field.value(), kCityList);
             else if (key.unsafe_is_equal("latitude"))
                 latitude = coordinateOf(field.value(), kCityList);
             else if (key.unsafe_is_equal("longitude"))
                 longitude = coordinateOf(field.value(), kCityList);
         }
-        if (latitude && longitude)
-            addCity(tables, internCode(tables, code), name, *latitude, *longitude);
+        // A city without both coordinates can still be chosen by name.
+        constexpr double kNoCoordinate = std::numeric_limits<double>::quiet_NaN();
+        const bool located = latitude && longitude;
+        addCity(tables, internCode(tables, code), internStateCode(tables, state), name,
+                located ? *latitude : kNoCoordinate, located ? *longitude : kNoCoordinate);
     }
     requireEnd(document, kCityList);
 }
@@ -311,6 +331,7 @@ void loadCities(const QString &path, qint64 maxBytes, GeoTables &tables)
     tables.points.reserve(cities);
     tables.nameEnds.reserve(cities);
     tables.cityCodes.reserve(cities);
+    tables.cityStates.reserve(cities);
     tables.names.reserve(size_t(file.size() / 8));
     if (parseCityBlocks(file, tables))
         return;
@@ -319,9 +340,12 @@ void loadCities(const QString &path, qint64 maxBytes, GeoTables &tables)
     tables.points.clear();
     tables.nameEnds.clear();
     tables.cityCodes.clear();
+    tables.cityStates.clear();
     tables.names.clear();
     tables.codes.clear();
     tables.codeIndexes.clear();
+    tables.stateCodes.clear();
+    tables.stateCodeIndexes.clear();
     const simdjson::padded_string json = readWhole(file, kCityList);
     ondemand::parser parser;
     parseCityArray(parser, json, tables);
@@ -354,18 +378,50 @@ void loadCountries(const QString &path, qint64 maxBytes, GeoTables &tables)
     requireEnd(document, kCountryList);
 }
 
+void loadStates(const QString &path, qint64 maxBytes, GeoTables &tables)
+{
+    QFile file(path);
+    openList(file, kStateList, maxBytes);
+    const simdjson::padded_string json = readWhole(file, kStateList);
+    ondemand::parser parser;
+    ondemand::document document = take(parser.iterate(json), kStateList);
+    ondemand::array entries = entriesOf(document, kStateList);
+    for (auto element : entries) {
+        ondemand::value entry = take(std::move(element), kStateList);
+        if (take(entry.type(), kStateList) != ondemand::json_type::object)
+            continue;
+        GeoState state;
+        for (auto member : take(entry.get_object(), kStateList)) {
+            ondemand::field field = take(std::move(member), kStateList);
+            const ondemand::raw_json_string key = field.key();
+            if (key.unsafe_is_equal("name"))
+                state.name = textOf(field.value(), kStateList);
+            else if (key.unsafe_is_equal("countryCode"))
+                state.countryCode = textOf(field.value(), kStateList);
+            else if (key.unsafe_is_equal("isoCode"))
+                state.isoCode = textOf(field.value(), kStateList);
+        }
+        tables.states.push_back(std::move(state));
+    }
+    requireEnd(document, kStateList);
+}
+
 } // namespace
 
-std::shared_ptr<const GeoTables> loadGeoTables(const QString &citiesPath, const QString &countriesPath, qint64 maxBytes)
+std::shared_ptr<const GeoTables> loadGeoTables(const QString &citiesPath, const QString &countriesPath,
+                                               const QString &statesPath, qint64 maxBytes)
 {
     auto tables = std::make_shared<GeoTables>();
     loadCities(citiesPath, maxBytes, *tables);
     loadCountries(countriesPath, maxBytes, *tables);
+    if (!statesPath.isEmpty())
+        loadStates(statesPath, maxBytes, *tables);
     // A list much smaller than its bytes suggest gives back the unused room.
     if (tables->points.capacity() > tables->points.size() + tables->points.size() / 4) {
         tables->points.shrink_to_fit();
         tables->nameEnds.shrink_to_fit();
         tables->cityCodes.shrink_to_fit();
+        tables->cityStates.shrink_to_fit();
     }
     if (tables->names.capacity() > tables->names.size() + tables->names.size() / 4)
         tables->names.shrink_to_fit();

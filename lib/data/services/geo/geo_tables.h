@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -28,16 +29,30 @@ struct GeoCountry {
     std::string isoCode;
 };
 
+// A first-level division of a country; cities name theirs by `isoCode`.
+struct GeoState {
+    std::string name;
+    std::string countryCode;
+    std::string isoCode;
+};
+
 // The world city and country lists in the compact form that lookups scan.
 // The whole list stays in memory for the life of the process, so a city is a
 // few fixed-size values and its name part of one UTF-8 buffer, in list
-// order; only cities whose coordinates parse are kept.
+// order. A city whose coordinates do not parse is kept (it can still be
+// chosen by name) with a point that is not finite; lookups by position or
+// for coordinates pass over it.
 struct GeoTables {
     std::vector<GeoPoint> points;
     std::vector<uint32_t> nameEnds;  // a city's name ends here in names and starts where the previous one ends
     std::vector<uint32_t> cityCodes; // index into codes
     std::string names;
+    std::vector<uint32_t> cityStates;  // index into stateCodes
     std::vector<GeoCountry> countries; // in list order, every entry
+    std::vector<GeoState> states;      // in list order, every entry
+
+    std::vector<std::string> stateCodes;                        // distinct city state codes
+    std::unordered_map<std::string, uint32_t> stateCodeIndexes; // code → index into stateCodes
 
     std::vector<std::string> codes;                        // distinct city country codes
     std::unordered_map<std::string, uint32_t> codeIndexes; // code → index into codes
@@ -51,6 +66,8 @@ struct GeoTables {
         return {names.data() + start, nameEnds[city] - start};
     }
     std::string_view countryCode(size_t city) const { return codes[cityCodes[city]]; }
+    std::string_view stateCode(size_t city) const { return stateCodes[cityStates[city]]; }
+    bool hasPoint(size_t city) const { return std::isfinite(points[city].latitude) && std::isfinite(points[city].longitude); }
     std::span<const uint32_t> citiesOf(const std::string &code) const;
 };
 
@@ -62,11 +79,17 @@ void appendNormalizedName(std::string &out, std::string_view name);
 // bounds what a damaged or replaced file can make the parser allocate.
 inline constexpr qint64 kMaxGeoListBytes = 64LL * 1024 * 1024;
 
-// Reads and parses the two list files (run it on a worker: it takes tens of
-// milliseconds). Cities: a JSON array of {name, countryCode, latitude,
-// longitude}, coordinates as decimal texts or numbers; an entry whose
-// coordinates do not both parse to finite numbers is left out. Countries: a
-// JSON array of {name, isoCode}. Throws GeoListError when a file cannot be
-// read, is larger than maxBytes or is not such JSON.
+// Reads and parses the list files (run it on a worker: it takes tens of
+// milliseconds). Cities: a JSON array of {name, countryCode, stateCode,
+// latitude, longitude}, coordinates as decimal texts or numbers; an entry
+// whose coordinates do not both parse to finite numbers keeps no point.
+// Countries: a JSON array of {name, isoCode}. States: a JSON array of {name,
+// countryCode, isoCode}; without a path there are none. Throws GeoListError
+// when a file cannot be read, is larger than maxBytes or is not such JSON.
 std::shared_ptr<const GeoTables> loadGeoTables(const QString &citiesPath, const QString &countriesPath,
-                                               qint64 maxBytes = kMaxGeoListBytes);
+                                               const QString &statesPath, qint64 maxBytes = kMaxGeoListBytes);
+inline std::shared_ptr<const GeoTables> loadGeoTables(const QString &citiesPath, const QString &countriesPath,
+                                                      qint64 maxBytes = kMaxGeoListBytes)
+{
+    return loadGeoTables(citiesPath, countriesPath, QString(), maxBytes);
+}

@@ -1,29 +1,34 @@
 #include "data/services/geo/shared_geo_tables.h"
 
 #include <QCoroFuture>
+#include <QFileInfo>
 #include <QtConcurrent>
+
+#include "asset_bundle/asset_bundle.h"
+#include "data/services/desktop_coordinate_resolver.h"
 
 SharedGeoTables::SharedGeoTables(Loader loader) : m_loader(std::move(loader)) {}
 
 SharedGeoTables &SharedGeoTables::process()
 {
-    static SharedGeoTables shared([](const QString &cities, const QString &countries) {
-        return loadGeoTables(cities, countries);
+    static SharedGeoTables shared([](const QString &cities, const QString &countries, const QString &states) {
+        return loadGeoTables(cities, countries, states);
     });
     return shared;
 }
 
-QCoro::Task<std::shared_ptr<const GeoTables>> SharedGeoTables::tables(QString citiesPath, QString countriesPath)
+QCoro::Task<std::shared_ptr<const GeoTables>> SharedGeoTables::tables(QString citiesPath, QString countriesPath,
+                                                                      QString statesPath)
 {
-    const QString key = citiesPath + QLatin1Char('\n') + countriesPath;
+    const QString key = citiesPath + QLatin1Char('\n') + countriesPath + QLatin1Char('\n') + statesPath;
     if (!m_load || m_key != key) {
         m_key = key;
         ++m_generation;
         // Nothing is thrown across the thread: the worker hands back the
         // tables or the reason, and the reason is thrown here.
-        m_load = QtConcurrent::run([loader = m_loader, citiesPath, countriesPath]() -> Outcome {
+        m_load = QtConcurrent::run([loader = m_loader, citiesPath, countriesPath, statesPath]() -> Outcome {
             try {
-                return Outcome{loader(citiesPath, countriesPath), {}};
+                return Outcome{loader(citiesPath, countriesPath, statesPath), {}};
             } catch (const std::exception &error) {
                 return Outcome{nullptr, error.what()};
             } catch (...) {
@@ -43,4 +48,22 @@ QCoro::Task<std::shared_ptr<const GeoTables>> SharedGeoTables::tables(QString ci
     }
     const std::shared_ptr<const GeoTables> tables = outcome.tables;
     co_return tables;
+}
+
+QCoro::Task<std::shared_ptr<const GeoTables>> assetGeoTables(AssetBundle *assets)
+{
+    if (!assets)
+        throw std::runtime_error("no asset bundle");
+    // The files are read by path on the worker, past the bundle's cache: the
+    // bytes are needed once, and a cached copy would stay for good.
+    const QString cities = assets->filePath(QString::fromLatin1(DesktopCoordinateResolver::kCitiesAsset));
+    const QString countries = assets->filePath(QString::fromLatin1(DesktopCoordinateResolver::kCountriesAsset));
+    if (cities.isEmpty() || countries.isEmpty())
+        throw std::runtime_error("the city and country lists are missing from the assets");
+    QString states = assets->filePath(QString::fromLatin1(kStatesAsset));
+    if (!QFileInfo::exists(states))
+        states.clear();
+    QCoro::Task<std::shared_ptr<const GeoTables>> loading = process().tables(cities, countries, states);
+    const std::shared_ptr<const GeoTables> found = co_await std::move(loading);
+    co_return found;
 }

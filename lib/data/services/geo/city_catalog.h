@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <QCoroTask>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "data/services/geo/geo_tables.h"
+
+class AssetBundle;
+
+// A country of the country list: its English name and ISO 3166 code.
+struct CatalogCountry {
+    QString name;
+    QString isoCode;
+
+    friend bool operator==(const CatalogCountry &, const CatalogCountry &) = default;
+};
+
+// One row of a country's city list.
+struct CitySuggestion {
+    QString city;
+    QString country; // the chosen country's name, empty when none is chosen
+    std::optional<double> latitude;
+    std::optional<double> longitude;
+    std::optional<QString> region; // the name of the city's state, when the country lists it
+};
+
+// One country's cities sorted by name (UTF-16 code units), held as positions
+// in the process's shared tables rather than as a copy, with the names of
+// the country's states by their ISO codes.
+class CountryCities {
+public:
+    CountryCities() = default;
+    CountryCities(std::shared_ptr<const GeoTables> tables, const QString &isoCode);
+
+    size_t size() const { return m_cities.size(); }
+    QString name(size_t index) const;
+    CitySuggestion suggestion(size_t index, const QString &country) const;
+
+    struct Matches {
+        size_t count = 0;
+        std::vector<uint32_t> first; // positions in this list, at most the limit asked for
+    };
+    // The cities whose lower-cased name holds the lower-cased text anywhere,
+    // in list order; every city for an empty text. The text is not trimmed.
+    Matches search(const QString &text, size_t limit) const;
+
+private:
+    std::shared_ptr<const GeoTables> m_tables;
+    std::vector<uint32_t> m_cities; // indexes into the tables
+    QHash<QString, QString> m_stateNames;
+};
+
+// The country list and the country/state/city table the city picker reads.
+class CityCatalog {
+public:
+    virtual ~CityCatalog() = default;
+    virtual QCoro::Task<QList<CatalogCountry>> countries() = 0;
+    virtual QCoro::Task<CountryCities> citiesOf(QString isoCode) = 0;
+};
+
+// The catalogue over the asset folder's lists, parsed once for the process
+// and shared with the coordinate resolver.
+class AssetCityCatalog : public CityCatalog {
+public:
+    explicit AssetCityCatalog(AssetBundle *assets);
+    QCoro::Task<QList<CatalogCountry>> countries() override;
+    QCoro::Task<CountryCities> citiesOf(QString isoCode) override;
+
+private:
+    AssetBundle *m_assets;
+};

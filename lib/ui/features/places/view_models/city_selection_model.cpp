@@ -1,0 +1,361 @@
+#include "ui/features/places/view_models/city_selection_model.h"
+
+#include <algorithm>
+
+#include "app/service_locator.h"
+#include "asset_bundle/asset_bundle.h"
+#include "data/repositories/prayer_times_repository.h"
+#include "data/repositories/prayer_zone_lookup.h"
+#include "data/services/crash_reporter.h"
+#include "preferences/preferences.h"
+#include "utils/debug_print.h"
+#include "utils/guarded.h"
+#include "utils/shared_stores.h"
+
+namespace {
+
+const QString kUserCity = QStringLiteral("user_city");
+const QString kUserCountry = QStringLiteral("user_country");
+const QString kCityLatitude = QStringLiteral("city_lat");
+const QString kCityLongitude = QStringLiteral("city_lng");
+const QString kZone = QStringLiteral("prayer_zone_id");
+const QString kSriLankaCode = QStringLiteral("LK");
+const QString kMethodPage = QStringLiteral("qrc:/Miqvera/ui/features/places/views/MethodSelectionScreen.qml");
+// The onboarding summary is not built yet: the journey ends on the placeholder.
+const QString kSummaryPage = QStringLiteral("qrc:/Miqvera/screens/PhonePlaceholderPage.qml");
+
+void require(bool written, const QString &key)
+{
+    if (!written)
+        throw PreferencesError("could not store " + key.toStdString());
+}
+
+QString describeCurrentException() { return describeException(std::current_exception()); }
+
+} // namespace
+
+CitySelectionServices CitySelectionServices::defaults()
+{
+    CitySelectionServices services;
+    services.catalog = std::make_shared<AssetCityCatalog>(AssetBundle::shared());
+    services.resolveCoordinates = [](QString city, QString country) {
+        return sl.get<PrayerTimesRepository>()->resolveCoordinates(std::move(city), std::move(country));
+    };
+    services.clearDayCache = [](QString city) { return PrayerTimesRepository::clearDayCache(std::move(city)); };
+    services.fetchPrayerZone = [](QString city) { return fetchPrayerZoneId(std::move(city)); };
+    services.setOnboardingStep = [](int step) {
+        require(sharedPreferences().setInt(QStringLiteral("onboarding_step"), step), QStringLiteral("onboarding_step"));
+    };
+    services.chooseMethod = [](QQuickItem *, QString, QString) -> QCoro::Task<std::optional<bool>> {
+        co_return std::nullopt;
+    };
+    services.timers = &QtTimerDriver::instance();
+    return services;
+}
+
+CitySelectionModel::CitySelectionModel(QObject *parent) : CitySelectionModel(CitySelectionServices::defaults(), parent) {}
+
+CitySelectionModel::CitySelectionModel(CitySelectionServices services, QObject *parent)
+    : QObject(parent),
+      m_services(std::move(services)),
+      m_countryRows(new CountryListModel(this)),
+      m_rows(new PlaceRowListModel(this)),
+      m_sriLankaShown(sriLankaPlaces())
+{
+    spawnGuarded(QStringLiteral("city selection: country list"), _loadCountries());
+}
+
+CitySelectionModel::~CitySelectionModel()
+{
+    if (m_searchTimer)
+        m_services.timers->cancel(m_searchTimer);
+}
+
+const QStringList &CitySelectionModel::sriLankaPlaces()
+{
+    static const QStringList places = [] {
+        QStringList names{
+            "Ampara District",     "Anuradhapura District", "Badulla District",      "Batticaloa District",
+            "Colombo District",    "Dehiaththakandiya",     "Galle District",        "Gampaha District",
+            "Hambantota District", "Jaffna District",       "Kalutara District",     "Kandy District",
+            "Kegalle District",    "Kilinochchi District",  "Kurunegala District",   "Mannar District",
+            "Matale District",     "Matara District",       "Monaragala District",   "Mullaitivu District",
+            "Nallur",              "Nuwara Eliya District", "Padiyatalawa",          "Polonnaruwa District",
+            "Puttalam District",   "Ratnapura District",    "Trincomalee District",  "Vavuniya District",
+        };
+        std::sort(names.begin(), names.end());
+        return names;
+    }();
+    return places;
+}
+
+void CitySelectionModel::setIsFromSettings(bool fromSettings)
+{
+    if (m_isFromSettings == fromSettings)
+        return;
+    m_isFromSettings = fromSettings;
+    emit changed();
+}
+
+void CitySelectionModel::setDialogContext(QQuickItem *context)
+{
+    if (m_dialogContext == context)
+        return;
+    m_dialogContext = context;
+    emit changed();
+}
+
+QString CitySelectionModel::searchHint() const
+{
+    return m_country && m_country->isoCode == kSriLankaCode ? QStringLiteral("Search districts")
+                                                            : QStringLiteral("Search cities");
+}
+
+CitySelectionModel::Body CitySelectionModel::body() const
+{
+    if (m_loading)
+        return Loading;
+    if (!m_country)
+        return NoCountry;
+    return m_rows->rowCount() > 0 ? Rows : NoMatches;
+}
+
+QString CitySelectionModel::moreText() const
+{
+    if (!m_country || m_country->isoCode == kSriLankaCode || m_matchCount <= m_shown.size())
+        return {};
+    return QString::number(m_matchCount - m_shown.size()) + QStringLiteral(" more. Type a few letters to narrow the list.");
+}
+
+QCoro::Task<> CitySelectionModel::_loadCountries()
+{
+    QPointer<CitySelectionModel> self(this);
+    QCoro::Task<QList<CatalogCountry>> loading = m_services.catalog->countries();
+    QList<CatalogCountry> countries = co_await std::move(loading);
+    if (!self)
+        co_return;
+    m_allCountries = std::move(countries);
+    setCountryQuery(QString());
+}
+
+void CitySelectionModel::setCountryQuery(const QString &text)
+{
+    const QString wanted = text.trimmed();
+    QList<QString> names;
+    QList<qsizetype> shown;
+    names.reserve(m_allCountries.size());
+    for (qsizetype i = 0; i < m_allCountries.size(); ++i) {
+        names.append(m_allCountries[i].name);
+        if (m_allCountries[i].name.contains(wanted, Qt::CaseInsensitive))
+            shown.append(i);
+    }
+    m_countryRows->setShown(std::move(names), std::move(shown));
+}
+
+void CitySelectionModel::chooseCountry(int row)
+{
+    const QList<qsizetype> &shown = m_countryRows->shown();
+    if (row < 0 || row >= shown.size())
+        return;
+    const CatalogCountry country = m_allCountries[shown[row]];
+    if (m_searchTimer) {
+        m_services.timers->cancel(m_searchTimer);
+        m_searchTimer = 0;
+    }
+    m_country = country;
+    m_searchText.clear();
+    m_catalogue = CountryCities();
+    m_shown.clear();
+    m_matchCount = 0;
+    m_sriLankaShown = sriLankaPlaces();
+    // A load still running for an earlier choice is dropped when it ends.
+    const quint64 generation = ++m_countryGeneration;
+    m_loading = country.isoCode != kSriLankaCode;
+    _showRows();
+    emit searchCleared();
+    if (m_loading)
+        spawnGuarded(QStringLiteral("city selection: cities of a country"), _loadCitiesForCountry(country, generation));
+}
+
+QCoro::Task<> CitySelectionModel::_loadCitiesForCountry(CatalogCountry country, quint64 generation)
+{
+    QPointer<CitySelectionModel> self(this);
+    CountryCities cities;
+    try {
+        QCoro::Task<CountryCities> loading = m_services.catalog->citiesOf(country.isoCode);
+        cities = co_await std::move(loading);
+    } catch (...) {
+        debugPrint(QStringLiteral("Error loading cities: ") + describeCurrentException());
+    }
+    if (!self || generation != m_countryGeneration)
+        co_return;
+    m_catalogue = std::move(cities);
+    m_loading = false;
+    // Text typed while the list was loading applies now.
+    _filterCitiesLocally(m_searchText);
+}
+
+void CitySelectionModel::search(const QString &text)
+{
+    m_searchText = text;
+    if (m_searchTimer)
+        m_services.timers->cancel(m_searchTimer);
+    QPointer<CitySelectionModel> self(this);
+    m_searchTimer = m_services.timers->start(kSearchPause, [self]() {
+        if (!self)
+            return;
+        self->m_searchTimer = 0;
+        self->_filter(self->m_searchText);
+    });
+}
+
+void CitySelectionModel::_filter(const QString &text)
+{
+    if (m_country && m_country->isoCode == kSriLankaCode) {
+        const QString wanted = text.toLower();
+        m_sriLankaShown.clear();
+        for (const QString &place : sriLankaPlaces()) {
+            if (place.toLower().contains(wanted))
+                m_sriLankaShown.append(place);
+        }
+        _showRows();
+        return;
+    }
+    _filterCitiesLocally(text);
+}
+
+void CitySelectionModel::_filterCitiesLocally(const QString &text)
+{
+    if (!m_country)
+        return;
+    const CountryCities::Matches matches = m_catalogue.search(text, kShownRows);
+    m_matchCount = matches.count;
+    m_shown.clear();
+    m_shown.reserve(matches.first.size());
+    for (const uint32_t index : matches.first)
+        m_shown.push_back(m_catalogue.suggestion(index, m_country->name));
+    _showRows();
+}
+
+void CitySelectionModel::_showRows()
+{
+    QList<PlaceRow> rows;
+    if (m_country && m_country->isoCode == kSriLankaCode) {
+        for (const QString &place : m_sriLankaShown)
+            rows.append({place, QString()});
+    } else if (m_country && !m_loading) {
+        for (const CitySuggestion &city : m_shown)
+            rows.append({city.city, city.region.value_or(QString())});
+    }
+    if (rows != m_rows->rows())
+        m_rows->setRows(std::move(rows));
+    emit changed();
+}
+
+void CitySelectionModel::pick(int row)
+{
+    if (m_saving || !m_country || row < 0 || row >= m_rows->rowCount())
+        return;
+    if (m_country->isoCode == kSriLankaCode) {
+        spawnGuarded(QStringLiteral("city selection: saving a place"),
+                     _selectCity(m_sriLankaShown[row], m_country->name, std::nullopt, std::nullopt));
+        return;
+    }
+    const CitySuggestion &city = m_shown[size_t(row)];
+    spawnGuarded(QStringLiteral("city selection: saving a place"),
+                 _selectCity(city.city, city.country, city.latitude, city.longitude));
+}
+
+void CitySelectionModel::pickFirst() { pick(0); }
+
+void CitySelectionModel::close() { emit finished(QVariant()); }
+
+QCoro::Task<> CitySelectionModel::_selectCity(QString city, QString country, std::optional<double> latitude,
+                                              std::optional<double> longitude)
+{
+    QPointer<CitySelectionModel> self(this);
+    m_saving = true;
+    emit changed();
+    // A failure ends the save but must not leave the screen refusing taps.
+    struct SavingEnds {
+        QPointer<CitySelectionModel> model;
+        ~SavingEnds()
+        {
+            if (model && model->m_saving) {
+                model->m_saving = false;
+                emit model->changed();
+            }
+        }
+    } savingEnds{self};
+
+    Preferences &store = sharedPreferences();
+    // The coordinates of the previous place go first: a failure further on
+    // must not leave them standing under the new place's name.
+    require(store.remove(kCityLatitude), kCityLatitude);
+    require(store.remove(kCityLongitude), kCityLongitude);
+    require(store.setString(kUserCity, city), kUserCity);
+    require(store.setString(kUserCountry, country), kUserCountry);
+
+    QCoro::Task<> clearing = m_services.clearDayCache(city);
+    co_await std::move(clearing);
+
+    if (latitude && longitude) {
+        const QString place = city + QLatin1Char('_') + country;
+        require(store.setDouble(kCityLatitude + QLatin1Char('_') + place, *latitude), kCityLatitude);
+        require(store.setDouble(kCityLongitude + QLatin1Char('_') + place, *longitude), kCityLongitude);
+    }
+
+    std::optional<Coordinates> coordinates;
+    try {
+        QCoro::Task<std::optional<Coordinates>> resolving = m_services.resolveCoordinates(city, country);
+        coordinates = co_await std::move(resolving);
+    } catch (...) {
+        debugPrint(QStringLiteral("Could not resolve coordinates for ") + city + QStringLiteral(": ")
+                   + describeCurrentException());
+    }
+    if (coordinates) {
+        require(store.setDouble(kCityLatitude, coordinates->latitude), kCityLatitude);
+        require(store.setDouble(kCityLongitude, coordinates->longitude), kCityLongitude);
+    }
+
+    if (country == kSriLanka) {
+        std::optional<qint64> zone;
+        try {
+            QCoro::Task<std::optional<qint64>> fetching = m_services.fetchPrayerZone(city);
+            zone = co_await std::move(fetching);
+        } catch (...) {
+            debugPrint(QStringLiteral("Error fetching prayer zone for ") + city + QStringLiteral(": ")
+                       + describeCurrentException());
+        }
+        if (zone)
+            require(store.setInt(kZone, *zone), kZone);
+        else
+            require(store.remove(kZone), kZone);
+        if (!self)
+            co_return;
+        if (m_isFromSettings) {
+            emit finished(true);
+        } else {
+            m_services.setOnboardingStep(5);
+            emit journeyNext(QUrl(kSummaryPage), {});
+        }
+        co_return;
+    }
+
+    require(store.remove(kZone), kZone);
+    if (!self)
+        co_return;
+    if (!m_isFromSettings) {
+        m_services.setOnboardingStep(5);
+        emit journeyNext(QUrl(kMethodPage),
+                         {{QStringLiteral("city"), city},
+                          {QStringLiteral("country"), country},
+                          {QStringLiteral("isFromSettings"), false}});
+        co_return;
+    }
+    QCoro::Task<std::optional<bool>> choosing = m_services.chooseMethod(m_dialogContext.data(), city, country);
+    const std::optional<bool> chosen = co_await std::move(choosing);
+    if (!self)
+        co_return;
+    emit finished(chosen.value_or(true));
+}

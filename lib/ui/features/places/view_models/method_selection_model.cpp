@@ -1,0 +1,229 @@
+#include "ui/features/places/view_models/method_selection_model.h"
+
+#include <QPointer>
+
+#include "app/service_locator.h"
+#include "data/repositories/prayer_times_repository.h"
+#include "data/services/crash_reporter.h"
+#include "preferences/preferences.h"
+#include "ui/features/desktop/services/desktop_clock.h"
+#include "utils/desktop_date_format.h"
+#include "utils/guarded.h"
+#include "utils/shared_stores.h"
+
+namespace {
+
+const QString kUserCity = QStringLiteral("user_city");
+const QString kUserCountry = QStringLiteral("user_country");
+// The onboarding summary is not built yet: the journey ends on the placeholder.
+const QString kSummaryPage = QStringLiteral("qrc:/Miqvera/screens/PhonePlaceholderPage.qml");
+const char *const kPrayers[] = {"fajr", "dhuhr", "asr", "maghrib", "isha"};
+
+void require(bool written, const QString &key)
+{
+    if (!written)
+        throw PreferencesError("could not store " + key.toStdString());
+}
+
+} // namespace
+
+MethodSelectionServices MethodSelectionServices::defaults()
+{
+    MethodSelectionServices services;
+    services.fetchComparison = [](QString city, QString country, QDate date) {
+        return sl.get<PrayerTimesRepository>()->fetchPrayerTimesComparison(std::move(city), std::move(country), date);
+    };
+    services.clearDayCache = [](QString city) { return PrayerTimesRepository::clearDayCache(std::move(city)); };
+    services.storedMethod = []() -> QCoro::Task<std::optional<int>> {
+        const std::optional<qint64> stored = sharedPreferences().getInt(MethodSelectionModel::kPreferenceKey);
+        co_return stored ? std::optional<int>(int(*stored)) : std::nullopt;
+    };
+    services.now = []() { return QDateTime::currentDateTime(); };
+    services.clockTime = [](const QDateTime &time) { return DesktopClock::time(time); };
+    return services;
+}
+
+MethodSelectionModel::MethodSelectionModel(QObject *parent)
+    : MethodSelectionModel(MethodSelectionServices::defaults(), parent)
+{
+}
+
+MethodSelectionModel::MethodSelectionModel(MethodSelectionServices services, QObject *parent)
+    : QObject(parent), m_services(std::move(services)), m_cards(new MethodCardListModel(this))
+{
+}
+
+void MethodSelectionModel::setCity(const QString &city)
+{
+    if (m_city == city)
+        return;
+    m_city = city;
+    emit changed();
+}
+
+void MethodSelectionModel::setCountry(const QString &country)
+{
+    if (m_country == country)
+        return;
+    m_country = country;
+    emit changed();
+}
+
+void MethodSelectionModel::setIsFromSettings(bool fromSettings)
+{
+    if (m_isFromSettings == fromSettings)
+        return;
+    m_isFromSettings = fromSettings;
+    emit changed();
+}
+
+QString MethodSelectionModel::subtitle() const
+{
+    return QStringLiteral("Choose the calculation method recommended in ") + m_city + QLatin1Char('.');
+}
+
+QString MethodSelectionModel::failureTitle() const
+{
+    return QStringLiteral("We couldn\u2019t work out times for ") + m_city + QLatin1Char('.');
+}
+
+MethodSelectionModel::Body MethodSelectionModel::body() const
+{
+    if (m_loading)
+        return Loading;
+    return m_error || m_cards->rowCount() == 0 ? Failure : Cards;
+}
+
+void MethodSelectionModel::start()
+{
+    if (m_started)
+        return;
+    m_started = true;
+    spawnGuarded(QStringLiteral("method selection: comparison"), _loadPrayerTimesComparison());
+    // In a dialog the stored method is preselected; the journey preselects nothing.
+    if (m_isFromSettings)
+        spawnGuarded(QStringLiteral("method selection: stored method"), _preselectStoredMethod());
+}
+
+QCoro::Task<> MethodSelectionModel::_preselectStoredMethod()
+{
+    QPointer<MethodSelectionModel> self(this);
+    QCoro::Task<std::optional<int>> reading = m_services.storedMethod();
+    const std::optional<int> stored = co_await std::move(reading);
+    // A card the user clicked meanwhile keeps its selection.
+    if (!self || !stored || m_userSelected)
+        co_return;
+    m_selected = stored;
+    m_cards->setSelected(m_selected);
+    emit changed();
+}
+
+QCoro::Task<> MethodSelectionModel::_loadPrayerTimesComparison()
+{
+    QPointer<MethodSelectionModel> self(this);
+    const quint64 generation = ++m_loadGeneration;
+    m_loading = true;
+    m_error.reset();
+    emit changed();
+    QList<PrayerDayMap> days;
+    std::optional<QString> error;
+    try {
+        QCoro::Task<QList<PrayerDayMap>> fetching =
+            m_services.fetchComparison(m_city, m_country, m_services.now().date());
+        days = co_await std::move(fetching);
+    } catch (...) {
+        error = describeException(std::current_exception());
+    }
+    if (!self || generation != m_loadGeneration)
+        co_return;
+    QList<MethodCard> cards;
+    if (!error) {
+        for (const PrayerDayMap &day : days)
+            cards.append(_card(day));
+    }
+    m_cards->setCards(std::move(cards));
+    m_error = error;
+    m_loading = false;
+    emit changed();
+}
+
+MethodCard MethodSelectionModel::_card(const PrayerDayMap &day) const
+{
+    MethodCard card;
+    card.methodId = day.value(QStringLiteral("method")).toInt();
+    card.name = day.value(QStringLiteral("method_name")).toString();
+    for (const char *prayer : kPrayers) {
+        QString label = QString::fromLatin1(prayer);
+        label[0] = label[0].toUpper();
+        card.prayers.append(label + QStringLiteral("  ")
+                            + _formatPrayerTime(day.value(QString::fromLatin1(prayer)).toString()));
+    }
+    return card;
+}
+
+QString MethodSelectionModel::_formatPrayerTime(const QString &text) const
+{
+    const QDateTime parsed = QDateTime::fromString(text, Qt::ISODate);
+    if (parsed.isValid())
+        return m_services.clockTime(parsed.toLocalTime());
+    if (!text.contains(QLatin1Char('T')))
+        return text;
+    const QString piece = text.split(QLatin1Char('T')).value(1).trimmed();
+    const QTime time = QTime::fromString(piece, QStringLiteral("HH:mm"));
+    if (!time.isValid())
+        return piece;
+    // The locale's hour-minute form (the "jm" skeleton) of English (United States).
+    return DesktopDateFormat::format(QDateTime(QDate(2000, 1, 1), time), u"h:mm a");
+}
+
+void MethodSelectionModel::selectCard(int row)
+{
+    if (row < 0 || row >= m_cards->rowCount())
+        return;
+    m_userSelected = true;
+    m_selected = m_cards->cards()[row].methodId;
+    m_cards->setSelected(m_selected);
+    emit changed();
+}
+
+void MethodSelectionModel::confirm()
+{
+    if (!m_selected || m_saving)
+        return;
+    spawnGuarded(QStringLiteral("method selection: storing the method"), _selectMethod(*m_selected));
+}
+
+void MethodSelectionModel::retry() { spawnGuarded(QStringLiteral("method selection: comparison"), _loadPrayerTimesComparison()); }
+
+void MethodSelectionModel::close() { emit finished(QVariant()); }
+
+QCoro::Task<> MethodSelectionModel::_selectMethod(int methodId)
+{
+    QPointer<MethodSelectionModel> self(this);
+    m_saving = true;
+    emit changed();
+    // A failure ends the storing with the screen unchanged, ready for another try.
+    struct SavingEnds {
+        QPointer<MethodSelectionModel> model;
+        ~SavingEnds()
+        {
+            if (model && model->m_saving) {
+                model->m_saving = false;
+                emit model->changed();
+            }
+        }
+    } savingEnds{self};
+
+    Preferences &store = sharedPreferences();
+    require(store.setInt(kPreferenceKey, methodId), kPreferenceKey);
+    require(store.setString(kUserCity, m_city), kUserCity);
+    require(store.setString(kUserCountry, m_country), kUserCountry);
+    QCoro::Task<> clearing = m_services.clearDayCache(m_city);
+    co_await std::move(clearing);
+    if (!self)
+        co_return;
+    if (m_isFromSettings)
+        emit finished(true);
+    else
+        emit journeyNext(QUrl(kSummaryPage), {});
+}

@@ -1,0 +1,237 @@
+#include <QImage>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "../unit/places/place_test_support.h"
+#include "app/root_providers.h"
+#include "asset_bundle/asset_bundle.h"
+#include "fake_time.h"
+#include "preferences/preferences.h"
+#include "providers/desktop_theme_provider.h"
+#include "quick_view_harness.h"
+#include "ui/core/app_fonts.h"
+#include "ui/features/desktop/views/kit/glyph_image_provider.h"
+#include "ui/features/places/view_models/city_selection_model.h"
+#include "ui/features/places/view_models/method_selection_model.h"
+
+namespace {
+
+QQuickItem *findItem(QQuickItem *root, const QString &objectName)
+{
+    if (!root)
+        return nullptr;
+    if (root->objectName() == objectName)
+        return root;
+    for (QQuickItem *child : root->childItems()) {
+        if (QQuickItem *found = findItem(child, objectName))
+            return found;
+    }
+    return nullptr;
+}
+
+// Whether the signal came, at once or within a few seconds.
+bool arrived(QSignalSpy &spy) { return !spy.isEmpty() || spy.wait(5000); }
+
+PrayerDayMap day(int method, const QString &name, const QString &fajr)
+{
+    return PrayerDayMap{{"fajr", fajr},
+                        {"dhuhr", "2026-03-01T12:31"},
+                        {"asr", "2026-03-01T15:52"},
+                        {"maghrib", "2026-03-01T18:33"},
+                        {"isha", "2026-03-01T19:50"},
+                        {"method", method},
+                        {"method_name", name}};
+}
+
+// The place screens over fake services, in the desktop theme, offscreen.
+class PlacesScreensTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        preferences = std::make_unique<Preferences>(folder.filePath("preferences.sqlite"));
+        Preferences::setShared(preferences.get());
+        RootProviders::setCurrent(&providers);
+        AppFonts::loadBundled(AssetBundle(AssetBundle::defaultRoot()));
+        registerDesktopImageProviders(*harness.window()->engine(), AssetBundle::defaultRoot());
+    }
+    void TearDown() override
+    {
+        RootProviders::setCurrent(nullptr);
+        Preferences::setShared(nullptr);
+    }
+
+    void load(const char *page, const QVariantMap &properties, QSize size)
+    {
+        ASSERT_TRUE(harness.load(QUrl(QStringLiteral("qrc:/Miqvera/ui/features/places/views/") + page), properties, size))
+            << harness.errors().join('\n').toStdString();
+    }
+    QQuickItem *item(const QString &name) const
+    {
+        QQuickItem *found = findItem(harness.rootItem(), name);
+        EXPECT_NE(found, nullptr) << name.toStdString();
+        return found;
+    }
+    bool shown(const QString &name) const
+    {
+        QQuickItem *found = item(name);
+        return found && found->isVisible();
+    }
+    void shots(const QString &name)
+    {
+        const QStringList files = harness.saveThemeShots(name, [this](bool dark) {
+            providers.themeProvider()->setThemeMode(dark ? ThemeProvider::Dark : ThemeProvider::Light);
+        });
+        ASSERT_EQ(files.size(), 2);
+        EXPECT_EQ(QImage(files[1]).pixelColor(3, 3), providers.themeProvider()->desktopPaletteFor(true).base);
+    }
+
+    std::unique_ptr<CitySelectionModel> cityModel()
+    {
+        CitySelectionServices services;
+        services.catalog = std::make_shared<FakeCatalog>(geoTables(
+            R"([{"name":"Marseille","countryCode":"FR","stateCode":"PAC","latitude":"43.3","longitude":"5.4"},
+                {"name":"Abbeville","countryCode":"FR","stateCode":"HDF","latitude":"50.1","longitude":"1.8"},
+                {"name":"Lyon","countryCode":"FR","stateCode":"ARA","latitude":"45.7","longitude":"4.8"}])",
+            R"([{"name":"France","isoCode":"FR"},{"name":"Sri Lanka","isoCode":"LK"}])",
+            R"([{"name":"Provence-Alpes-Côte d'Azur","countryCode":"FR","isoCode":"PAC"},
+                {"name":"Hauts-de-France","countryCode":"FR","isoCode":"HDF"},
+                {"name":"Auvergne-Rhône-Alpes","countryCode":"FR","isoCode":"ARA"}])"));
+        services.resolveCoordinates = [](QString, QString) -> QCoro::Task<std::optional<Coordinates>> {
+            co_return Coordinates{43.3, 5.4};
+        };
+        services.clearDayCache = [](QString) -> QCoro::Task<> { co_return; };
+        services.fetchPrayerZone = [](QString) -> QCoro::Task<std::optional<qint64>> { co_return std::nullopt; };
+        services.setOnboardingStep = [](int) {};
+        services.chooseMethod = [](QQuickItem *, QString, QString) -> QCoro::Task<std::optional<bool>> {
+            co_return std::nullopt;
+        };
+        services.timers = &time;
+        auto model = std::make_unique<CitySelectionModel>(services);
+        model->setIsFromSettings(true);
+        return model;
+    }
+
+    QTemporaryDir folder;
+    std::unique_ptr<Preferences> preferences;
+    RootProviders providers;
+    QuickViewHarness harness;
+    FakeTime time;
+};
+
+} // namespace
+
+TEST_F(PlacesScreensTest, CityScreenPicksARowByClickOrEnterAndClosesWithTrue)
+{
+    auto model = cityModel();
+    load("CitySelectionScreen.qml", {{"model", QVariant::fromValue<QObject *>(model.get())}}, {640, 620});
+    if (HasFatalFailure())
+        return;
+    EXPECT_TRUE(shown("cityNoCountry"));
+    EXPECT_FALSE(shown("citySearchField"));
+    shots("city-selection-empty");
+
+    model->setCountryQuery("fra");
+    model->chooseCountry(0);
+    EXPECT_TRUE(shown("citySearchField"));
+    EXPECT_EQ(item("citySearchField")->property("placeholderText"), "Search cities");
+    EXPECT_TRUE(shown("placeList"));
+    shots("city-selection-france");
+
+    QSignalSpy closed(harness.rootItem(), SIGNAL(closeDialog(QVariant)));
+    QQuickItem *field = item("citySearchField");
+    field->forceActiveFocus();
+    QTest::keyClick(harness.window(), Qt::Key_Return);
+    ASSERT_TRUE(arrived(closed));
+    EXPECT_EQ(closed[0][0], QVariant(true));
+    EXPECT_EQ(preferences->getString("user_city"), "Abbeville");
+
+    // A click on a row.
+    auto again = cityModel();
+    load("CitySelectionScreen.qml", {{"model", QVariant::fromValue<QObject *>(again.get())}}, {640, 620});
+    again->setCountryQuery("fra");
+    again->chooseCountry(0);
+    QSignalSpy closedAgain(harness.rootItem(), SIGNAL(closeDialog(QVariant)));
+    QTRY_VERIFY(findItem(harness.rootItem(), "placeRow2") != nullptr);
+    harness.click(item("placeRow2"));
+    ASSERT_TRUE(arrived(closedAgain));
+    EXPECT_EQ(preferences->getString("user_city"), "Marseille");
+
+    // Sri Lanka's places and the close button.
+    auto lanka = cityModel();
+    load("CitySelectionScreen.qml", {{"model", QVariant::fromValue<QObject *>(lanka.get())}}, {640, 620});
+    lanka->setCountryQuery("Sri");
+    lanka->chooseCountry(0);
+    EXPECT_EQ(item("citySearchField")->property("placeholderText"), "Search districts");
+    shots("city-selection-sri-lanka");
+    QSignalSpy dismissed(harness.rootItem(), SIGNAL(closeDialog(QVariant)));
+    harness.click(item("cityCloseButton"));
+    ASSERT_EQ(dismissed.size(), 1);
+    EXPECT_FALSE(dismissed[0][0].isValid());
+}
+
+TEST_F(PlacesScreensTest, MethodScreenSelectsACardAndUsesIt)
+{
+    MethodSelectionServices services = MethodSelectionServices::defaults();
+    services.fetchComparison = [](QString, QString, QDate) -> QCoro::Task<QList<PrayerDayMap>> {
+        co_return QList<PrayerDayMap>{day(2, "Islamic Society of North America (ISNA)", "2026-03-01T05:20"),
+                                      day(3, "Muslim World League (MWL)", "2026-03-01T05:07"),
+                                      day(4, "Umm al-Qura, Makkah", "2026-03-01T05:12")};
+    };
+    services.clearDayCache = [](QString) -> QCoro::Task<> { co_return; };
+    preferences->setInt(MethodSelectionModel::kPreferenceKey, 3);
+    MethodSelectionModel model(services);
+    load("MethodSelectionScreen.qml",
+         {{"model", QVariant::fromValue<QObject *>(&model)}, {"city", "Makkah"}, {"country", "Saudi Arabia"}},
+         {700, 650});
+    if (HasFatalFailure())
+        return;
+    model.setCity("Makkah");
+    model.setCountry("Saudi Arabia");
+    model.setIsFromSettings(true);
+    model.start();
+    EXPECT_TRUE(shown("methodList"));
+    EXPECT_TRUE(shown("useMethodButton"));
+    EXPECT_EQ(item("methodSubtitle")->property("text"), "Choose the calculation method recommended in Makkah.");
+    shots("method-selection");
+
+    QSignalSpy closed(harness.rootItem(), SIGNAL(closeDialog(QVariant)));
+    QTRY_VERIFY(findItem(harness.rootItem(), "methodCard2") != nullptr);
+    harness.click(item("methodCard2"));
+    EXPECT_EQ(model.selectedMethod(), 4);
+    harness.click(item("useMethodButton"));
+    ASSERT_EQ(closed.size(), 1);
+    EXPECT_EQ(closed[0][0], QVariant(true));
+    EXPECT_EQ(preferences->getInt(MethodSelectionModel::kPreferenceKey), 4);
+
+    // The failure view.
+    services.fetchComparison = [](QString, QString, QDate) -> QCoro::Task<QList<PrayerDayMap>> {
+        throw std::runtime_error("no coordinates");
+        co_return QList<PrayerDayMap>{};
+    };
+    MethodSelectionModel failing(services);
+    load("MethodSelectionScreen.qml",
+         {{"model", QVariant::fromValue<QObject *>(&failing)}, {"city", "Atlantis"}, {"country", "Nowhere"}},
+         {700, 650});
+    failing.setCity("Atlantis");
+    failing.start();
+    EXPECT_TRUE(shown("methodFailure"));
+    EXPECT_TRUE(shown("useMethodButtonDisabled"));
+    shots("method-selection-failure");
+}
+
+TEST_F(PlacesScreensTest, DetectedLocationDialogAnswersWithItsButtons)
+{
+    for (const auto &[button, answer] : {std::pair{"useLocationButton", true}, std::pair{"keepCurrentButton", false}}) {
+        load("DetectedLocationDialog.qml", {{"city", "Colombo District"}, {"country", "Sri Lanka"}}, {480, 300});
+        if (HasFatalFailure())
+            return;
+        EXPECT_EQ(item("detectedPlace")->property("text"), "Colombo District, Sri Lanka");
+        QSignalSpy closed(harness.rootItem(), SIGNAL(closeDialog(QVariant)));
+        harness.click(item(button));
+        ASSERT_EQ(closed.size(), 1);
+        EXPECT_EQ(closed[0][0], QVariant(answer));
+    }
+    shots("detected-location");
+}

@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include "asset_bundle/asset_bundle.h"
+#include "data/services/geo/shared_geo_tables.h"
+#include "data/services/geo/city_catalog.h"
+#include "place_test_support.h"
+#include "task_wait.h"
+
+TEST(CountryCities, SortsByNameAndSearchesIgnoringCase)
+{
+    const auto tables = geoTables(R"([
+        {"name":"Évian","countryCode":"FR","stateCode":"ARA","latitude":"46.4","longitude":"6.6"},
+        {"name":"annecy","countryCode":"FR","stateCode":"ARA","latitude":"45.9","longitude":"6.1"},
+        {"name":"Zurich","countryCode":"CH","stateCode":"ZH","latitude":"47.4","longitude":"8.5"},
+        {"name":"Bastia","countryCode":"FR","stateCode":"COR","latitude":"","longitude":"9.4"},
+        {"name":"İzmir Köy","countryCode":"FR","stateCode":"ARA","latitude":"1","longitude":"2"}
+    ])",
+                                  R"([{"name":"France","isoCode":"FR"}])",
+                                  R"([{"name":"Auvergne-Rhône-Alpes","countryCode":"FR","isoCode":"ARA"},
+                                      {"name":"Zürich","countryCode":"CH","isoCode":"ZH"}])");
+    const CountryCities france(tables, "FR");
+    ASSERT_EQ(france.size(), 4u);
+    // Code-unit order: capitals before small letters, accented letters last.
+    EXPECT_EQ(france.name(0), "Bastia");
+    EXPECT_EQ(france.name(1), "annecy");
+    EXPECT_EQ(france.name(2), "Évian");
+    EXPECT_EQ(france.name(3), "İzmir Köy");
+
+    const CitySuggestion bastia = france.suggestion(0, "France");
+    EXPECT_EQ(bastia.country, "France");
+    EXPECT_FALSE(bastia.latitude); // no coordinates: still listed
+    EXPECT_FALSE(bastia.region);   // COR is not a listed state
+    const CitySuggestion evian = france.suggestion(2, "France");
+    EXPECT_EQ(evian.region, "Auvergne-Rhône-Alpes");
+    EXPECT_EQ(evian.latitude, 46.4);
+
+    const struct {
+        const char *text;
+        size_t count;
+    } searches[] = {
+        {"", 4}, {"AN", 2}, {"évian", 1}, {"ÉVI", 1}, {"köy", 1}, {"i", 3}, {"Auvergne", 0}, {"zurich", 0},
+    };
+    for (const auto &s : searches) {
+        const CountryCities::Matches matches = france.search(QString::fromUtf8(s.text), 2);
+        EXPECT_EQ(matches.count, s.count) << s.text;
+        EXPECT_EQ(matches.first.size(), std::min<size_t>(s.count, 2)) << s.text;
+    }
+}
+
+TEST(AssetCityCatalog, SharesTheResolversParsedLists)
+{
+    AssetBundle assets(AssetBundle::defaultRoot());
+    AssetCityCatalog catalog(&assets);
+    const auto resolverTables = runTask(assetGeoTables(&assets));
+    const QList<CatalogCountry> countries = runTask(catalog.countries());
+    EXPECT_TRUE(countries.contains(CatalogCountry{"Sri Lanka", "LK"}));
+    EXPECT_EQ(size_t(countries.size()), resolverTables->countries.size());
+    const CountryCities lanka = runTask(catalog.citiesOf("LK"));
+    EXPECT_EQ(lanka.size(), resolverTables->citiesOf("LK").size());
+    // The shipped list names each city's state.
+    bool anyRegion = false;
+    for (size_t i = 0; i < lanka.size(); ++i)
+        anyRegion = anyRegion || lanka.suggestion(i, "Sri Lanka").region.has_value();
+    EXPECT_TRUE(anyRegion);
+    EXPECT_EQ(runTask(assetGeoTables(&assets)), resolverTables) << "parsed once";
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QDir>
+#include <QFile>
+#include <QObject>
+#include <QTemporaryDir>
+
+#include <QCoroSignal>
+
+#include <memory>
+#include <vector>
+#include <stdexcept>
+
+#include "data/services/geo/city_catalog.h"
+
+// Releases what a fake holds back until the test says so.
+class Gate : public QObject {
+    Q_OBJECT
+public:
+    void open() { emit opened(); }
+signals:
+    void opened();
+};
+
+// City, country and state lists written to a folder and parsed as the
+// application parses them.
+inline std::shared_ptr<const GeoTables> geoTables(const QByteArray &cities, const QByteArray &countries,
+                                                  const QByteArray &states)
+{
+    QTemporaryDir folder;
+    const auto write = [&folder](const char *name, const QByteArray &bytes) {
+        QFile file(folder.filePath(name));
+        file.open(QIODevice::WriteOnly);
+        file.write(bytes);
+        return folder.filePath(name);
+    };
+    return loadGeoTables(write("cities.json", cities), write("countries.json", countries),
+                         write("states.json", states));
+}
+
+// A catalogue over tables the test made; a country's load can be held back
+// at a gate or made to fail.
+class FakeCatalog : public CityCatalog {
+public:
+    explicit FakeCatalog(std::shared_ptr<const GeoTables> tables) : m_tables(std::move(tables)) {}
+
+    QStringList asked;
+    bool hold = false; // each load then waits at its own gate, in gates
+    std::vector<std::unique_ptr<Gate>> gates;
+    bool fail = false;
+
+    QCoro::Task<QList<CatalogCountry>> countries() override
+    {
+        QList<CatalogCountry> all;
+        for (const GeoCountry &country : m_tables->countries)
+            all.append({QString::fromStdString(country.name), QString::fromStdString(country.isoCode)});
+        co_return all;
+    }
+    QCoro::Task<CountryCities> citiesOf(QString isoCode) override
+    {
+        asked << isoCode;
+        if (hold) {
+            gates.push_back(std::make_unique<Gate>());
+            auto opened = qCoro(gates.back().get(), &Gate::opened);
+            co_await opened;
+        }
+        if (fail)
+            throw std::runtime_error("the catalogue is unreadable");
+        co_return CountryCities(m_tables, isoCode);
+    }
+
+private:
+    std::shared_ptr<const GeoTables> m_tables;
+};

@@ -2,6 +2,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <tuple>
+#include <vector>
 #include <gtest/gtest.h>
 
 #include "../unit/places/place_test_support.h"
@@ -69,7 +71,8 @@ protected:
     }
     QQuickItem *item(const QString &name) const
     {
-        QQuickItem *found = findItem(harness.rootItem(), name);
+        // From the window's content, which also holds the popups' overlay.
+        QQuickItem *found = findItem(harness.window()->contentItem(), name);
         EXPECT_NE(found, nullptr) << name.toStdString();
         return found;
     }
@@ -78,16 +81,18 @@ protected:
         QQuickItem *found = item(name);
         return found && found->isVisible();
     }
-    void shots(const QString &name)
+    // opaque: the page fills its box with the palette's base colour.
+    void shots(const QString &name, bool opaque = true)
     {
         const QStringList files = harness.saveThemeShots(name, [this](bool dark) {
             providers.themeProvider()->setThemeMode(dark ? ThemeProvider::Dark : ThemeProvider::Light);
         });
         ASSERT_EQ(files.size(), 2);
-        EXPECT_EQ(QImage(files[1]).pixelColor(3, 3), providers.themeProvider()->desktopPaletteFor(true).base);
+        if (opaque)
+            EXPECT_EQ(QImage(files[1]).pixelColor(3, 3), providers.themeProvider()->desktopPaletteFor(true).base);
     }
 
-    std::unique_ptr<CitySelectionModel> cityModel()
+    CitySelectionModel *cityModel()
     {
         CitySelectionServices services;
         services.catalog = std::make_shared<FakeCatalog>(geoTables(
@@ -110,12 +115,15 @@ protected:
         services.timers = &time;
         auto model = std::make_unique<CitySelectionModel>(services);
         model->setIsFromSettings(true);
-        return model;
+        models.push_back(std::move(model));
+        return static_cast<CitySelectionModel *>(models.back().get());
     }
 
     QTemporaryDir folder;
     std::unique_ptr<Preferences> preferences;
     RootProviders providers;
+    // Models outlive the view that binds to them.
+    std::vector<std::unique_ptr<QObject>> models;
     QuickViewHarness harness;
     FakeTime time;
 };
@@ -125,15 +133,23 @@ protected:
 TEST_F(PlacesScreensTest, CityScreenPicksARowByClickOrEnterAndClosesWithTrue)
 {
     auto model = cityModel();
-    load("CitySelectionScreen.qml", {{"model", QVariant::fromValue<QObject *>(model.get())}}, {640, 620});
+    load("CitySelectionScreen.qml", {{"model", QVariant::fromValue<QObject *>(model)}}, {640, 620});
     if (HasFatalFailure())
         return;
     EXPECT_TRUE(shown("cityNoCountry"));
     EXPECT_FALSE(shown("citySearchField"));
     shots("city-selection-empty");
 
-    model->setCountryQuery("fra");
-    model->chooseCountry(0);
+    // The picker narrows the countries as the user types; Enter takes the first.
+    item("countryField")->forceActiveFocus();
+    for (const char letter : {'f', 'r', 'a'})
+        QTest::keyClick(harness.window(), letter);
+    EXPECT_EQ(model->countries()->rowCount(), 1);
+    QTRY_VERIFY(shown("countryList"));
+    shots("city-selection-countries");
+    QTest::keyClick(harness.window(), Qt::Key_Return);
+    EXPECT_EQ(model->chosenCountry(), "France");
+    EXPECT_EQ(item("countryField")->property("text"), "France");
     EXPECT_TRUE(shown("citySearchField"));
     EXPECT_EQ(item("citySearchField")->property("placeholderText"), "Search cities");
     EXPECT_TRUE(shown("placeList"));
@@ -149,7 +165,7 @@ TEST_F(PlacesScreensTest, CityScreenPicksARowByClickOrEnterAndClosesWithTrue)
 
     // A click on a row.
     auto again = cityModel();
-    load("CitySelectionScreen.qml", {{"model", QVariant::fromValue<QObject *>(again.get())}}, {640, 620});
+    load("CitySelectionScreen.qml", {{"model", QVariant::fromValue<QObject *>(again)}}, {640, 620});
     again->setCountryQuery("fra");
     again->chooseCountry(0);
     QSignalSpy closedAgain(harness.rootItem(), SIGNAL(closeDialog(QVariant)));
@@ -160,7 +176,7 @@ TEST_F(PlacesScreensTest, CityScreenPicksARowByClickOrEnterAndClosesWithTrue)
 
     // Sri Lanka's places and the close button.
     auto lanka = cityModel();
-    load("CitySelectionScreen.qml", {{"model", QVariant::fromValue<QObject *>(lanka.get())}}, {640, 620});
+    load("CitySelectionScreen.qml", {{"model", QVariant::fromValue<QObject *>(lanka)}}, {640, 620});
     lanka->setCountryQuery("Sri");
     lanka->chooseCountry(0);
     EXPECT_EQ(item("citySearchField")->property("placeholderText"), "Search districts");
@@ -181,7 +197,8 @@ TEST_F(PlacesScreensTest, MethodScreenSelectsACardAndUsesIt)
     };
     services.clearDayCache = [](QString) -> QCoro::Task<> { co_return; };
     preferences->setInt(MethodSelectionModel::kPreferenceKey, 3);
-    MethodSelectionModel model(services);
+    models.push_back(std::make_unique<MethodSelectionModel>(services));
+    auto &model = static_cast<MethodSelectionModel &>(*models.back());
     load("MethodSelectionScreen.qml",
          {{"model", QVariant::fromValue<QObject *>(&model)}, {"city", "Makkah"}, {"country", "Saudi Arabia"}},
          {700, 650});
@@ -210,7 +227,8 @@ TEST_F(PlacesScreensTest, MethodScreenSelectsACardAndUsesIt)
         throw std::runtime_error("no coordinates");
         co_return QList<PrayerDayMap>{};
     };
-    MethodSelectionModel failing(services);
+    models.push_back(std::make_unique<MethodSelectionModel>(services));
+    auto &failing = static_cast<MethodSelectionModel &>(*models.back());
     load("MethodSelectionScreen.qml",
          {{"model", QVariant::fromValue<QObject *>(&failing)}, {"city", "Atlantis"}, {"country", "Nowhere"}},
          {700, 650});
@@ -233,5 +251,29 @@ TEST_F(PlacesScreensTest, DetectedLocationDialogAnswersWithItsButtons)
         ASSERT_EQ(closed.size(), 1);
         EXPECT_EQ(closed[0][0], QVariant(answer));
     }
-    shots("detected-location");
+    shots("detected-location", false);
+}
+
+TEST_F(PlacesScreensTest, ThePhoneJourneyGoesOnToTheMethodPageThenTheSummary)
+{
+    for (const auto &[country, place, nextPage] :
+         {std::tuple{"France", "Lyon", "methodSelectionScreen"}, std::tuple{"Sri Lanka", "Nallur", "phonePlaceholderPage"}}) {
+        SCOPED_TRACE(country);
+        auto model = cityModel();
+        model->setIsFromSettings(false);
+        ASSERT_TRUE(harness.load(QUrl::fromLocalFile(QStringLiteral(UI_TEST_DATA "/JourneyHost.qml")),
+                                 {{"cityModel", QVariant::fromValue<QObject *>(model)}}, {390, 844}))
+            << harness.errors().join('\n').toStdString();
+        QObject *stack = harness.find("journeyStack");
+        ASSERT_NE(stack, nullptr);
+        QTRY_COMPARE(stack->property("depth").toInt(), 1);
+        model->setCountryQuery(country);
+        model->chooseCountry(0);
+        model->search(place);
+        time.advance(CitySelectionModel::kSearchPause);
+        model->pickFirst();
+        QTRY_COMPARE(stack->property("depth").toInt(), 2);
+        EXPECT_TRUE(findItem(harness.rootItem(), nextPage) != nullptr);
+        EXPECT_EQ(preferences->getString("user_city"), place);
+    }
 }

@@ -17,10 +17,11 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// "Town 001" … with a state each, in reverse order so that sorting shows.
+// "Town 001" … with a state each, in reverse order so that sorting shows:
+// list entries, each followed by a comma.
 QByteArray townList(const char *code, int count)
 {
-    QByteArray list = "[";
+    QByteArray list;
     for (int i = count; i >= 1; --i) {
         list += QStringLiteral(R"({"name":"Town %1","countryCode":"%2","stateCode":"N","latitude":"1.5","longitude":"2.5"},)")
                     .arg(i, 3, 10, QLatin1Char('0'))
@@ -32,7 +33,7 @@ QByteArray townList(const char *code, int count)
 
 std::shared_ptr<const GeoTables> fixtureTables()
 {
-    QByteArray cities = townList("TW", 250) + townList("HU", 100);
+    QByteArray cities = "[" + townList("TW", 250) + townList("HU", 100);
     cities += R"(
         {"name":"Marseille","countryCode":"FR","stateCode":"PAC","latitude":"43.3","longitude":"5.4"},
         {"name":"Nowhere Point","countryCode":"FR","stateCode":"XX","latitude":"bad","longitude":"5"},
@@ -328,6 +329,7 @@ TEST_F(CitySelectionTest, AnotherCountryStoresCoordinatesAndAsksForTheMethod)
 
     // A city without coordinates is still chosen; the resolver decides.
     preferences->clear();
+    resolverFails = false;
     fallback = Coordinates{43, 5};
     auto model = makeModel(true);
     chooseCountry(*model, "France");

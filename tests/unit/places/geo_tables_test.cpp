@@ -1,6 +1,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSemaphore>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -139,6 +140,34 @@ TEST(GeoTables, ReadsEachEntryAsItsFieldsSay)
     EXPECT_EQ(tables->countries[0].isoCode, "BR");
     EXPECT_EQ(tables->countries[1].name, "");
     EXPECT_EQ(tables->countries[2].isoCode, "");
+}
+
+TEST(GeoTables, KeepsEachCitysStateAndTheStateList)
+{
+    ListFiles files(R"([
+        {"name": "Recife", "countryCode": "BR", "stateCode": "PE", "latitude": "-8.05", "longitude": "-34.9"},
+        {"name": "Olinda", "countryCode": "BR", "stateCode": "PE", "latitude": "-8.0", "longitude": "-34.8"},
+        {"name": "Natal", "countryCode": "BR", "latitude": "-5.8", "longitude": "-35.2"}
+    ])",
+                    kCountries);
+    QFile states(QFileInfo(files.countries()).dir().filePath("states.json"));
+    ASSERT_TRUE(states.open(QIODevice::WriteOnly));
+    states.write(R"([{"name": "Pernambuco", "countryCode": "BR", "isoCode": "PE"}, 7, {"name": "Lonely"}])");
+    states.close();
+    const auto tables = loadGeoTables(files.cities(), files.countries(), states.fileName());
+    EXPECT_EQ(tables->stateCode(0), "PE");
+    EXPECT_EQ(tables->stateCode(1), "PE");
+    EXPECT_EQ(tables->stateCode(2), "");
+    ASSERT_EQ(tables->states.size(), 2u);
+    EXPECT_EQ(tables->states[0].name, "Pernambuco");
+    EXPECT_EQ(tables->states[0].countryCode, "BR");
+    EXPECT_EQ(tables->states[0].isoCode, "PE");
+    EXPECT_EQ(tables->states[1].isoCode, "");
+
+    ASSERT_TRUE(states.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    states.write(R"([{"name": "Pernam)");
+    states.close();
+    EXPECT_THROW(loadGeoTables(files.cities(), files.countries(), states.fileName()), GeoListError);
 }
 
 TEST(GeoTables, NormalisesNamesAsTheResolverDoes)

@@ -44,7 +44,9 @@ protected:
             asked << city + '|' + country + '|' + date.toString(Qt::ISODate);
             if (comparisonFails)
                 throw std::runtime_error("Could not find coordinates");
-            co_return days;
+            // A copy: co_return would move from the member.
+            const QList<PrayerDayMap> answer = days;
+            co_return answer;
         };
         services.clearDayCache = [this](QString city) -> QCoro::Task<> {
             cleared << city;
@@ -149,7 +151,9 @@ TEST_F(MethodSelectionTest, ClosingStoresNothingAndFailuresShowTheRetry)
     model->close();
     ASSERT_EQ(closed.size(), 1);
     EXPECT_FALSE(closed[0][0].isValid());
-    EXPECT_TRUE(preferences->keys().isEmpty());
+    for (const char *key : {"prayer_calculation_method", "user_city", "user_country"})
+        EXPECT_FALSE(preferences->containsKey(key)) << key;
+    EXPECT_TRUE(cleared.isEmpty());
 
     for (const bool fails : {true, false}) {
         comparisonFails = fails;

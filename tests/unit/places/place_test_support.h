@@ -2,22 +2,33 @@
 
 #include <QDir>
 #include <QFile>
-#include <QObject>
 #include <QTemporaryDir>
 
+#include <QCoreApplication>
+#include <QObject>
+
 #include <QCoroSignal>
+#include <QCoroTask>
 
 #include <memory>
+#include <utility>
 #include <vector>
 #include <stdexcept>
 
 #include "data/services/geo/city_catalog.h"
 
-// Releases what a fake holds back until the test says so.
+// Holds a fake's coroutine back until the test opens it; open() returns
+// once the coroutine has gone on (the signal resumes it through the event
+// loop).
 class Gate : public QObject {
     Q_OBJECT
 public:
-    void open() { emit opened(); }
+    void open()
+    {
+        emit opened();
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
 signals:
     void opened();
 };

@@ -63,7 +63,7 @@ QCoro::Task<std::shared_ptr<const GeoTables>> assetGeoTables(AssetBundle *assets
     QString states = assets->filePath(QString::fromLatin1(kStatesAsset));
     if (!QFileInfo::exists(states))
         states.clear();
-    QCoro::Task<std::shared_ptr<const GeoTables>> loading = process().tables(cities, countries, states);
+    QCoro::Task<std::shared_ptr<const GeoTables>> loading = SharedGeoTables::process().tables(cities, countries, states);
     const std::shared_ptr<const GeoTables> found = co_await std::move(loading);
     co_return found;
 }

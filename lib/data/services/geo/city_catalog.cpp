@@ -88,8 +88,13 @@ CountryCities::Matches CountryCities::search(const QString &needle, size_t limit
     const bool asciiNeedle = isAscii(utf8Needle);
     for (size_t index = 0; index < m_cities.size(); ++index) {
         const std::string_view name = m_tables->name(m_cities[index]);
-        const bool found = asciiNeedle && isAscii(name) ? asciiContains(name, utf8Needle)
-                                                         : text(name).toLower().contains(lowerNeedle);
+        bool found = false;
+        if (!isAscii(name))
+            found = text(name).toLower().contains(lowerNeedle);
+        else if (asciiNeedle)
+            found = asciiContains(name, utf8Needle);
+        // An ASCII name stays ASCII in lower case, so it cannot hold a needle
+        // that is not.
         if (found)
             take(index);
     }

@@ -13,6 +13,8 @@
 #include "preferences/preferences.h"
 #include "providers/desktop_theme_provider.h"
 #include "quick_view_harness.h"
+#include "task_wait.h"
+#include "ui/features/desktop/services/desktop_dialogs.h"
 #include "ui/core/app_fonts.h"
 #include "ui/features/desktop/views/kit/glyph_image_provider.h"
 #include "ui/features/places/view_models/city_selection_model.h"
@@ -276,4 +278,25 @@ TEST_F(PlacesScreensTest, ThePhoneJourneyGoesOnToTheMethodPageThenTheSummary)
         EXPECT_TRUE(findItem(harness.rootItem(), nextPage) != nullptr);
         EXPECT_EQ(preferences->getString("user_city"), place);
     }
+}
+
+TEST_F(PlacesScreensTest, TheDialogHostTakesThePagesAnswers)
+{
+    ASSERT_TRUE(harness.load(QUrl::fromLocalFile(QStringLiteral(UI_TEST_DATA "/PlainHost.qml")), {}, {800, 720}))
+        << harness.errors().join('\n').toStdString();
+    AppDesktopDialogs dialogs(harness.rootItem());
+
+    for (const auto &[button, answer] : {std::pair{"useLocationButton", true}, std::pair{"keepCurrentButton", false}}) {
+        auto confirming = dialogs.confirmDetectedLocation({"Colombo District", "Sri Lanka", 6.9, 79.8});
+        QTRY_VERIFY(findItem(harness.window()->contentItem(), button) != nullptr);
+        harness.click(item(button));
+        EXPECT_EQ(runTask(std::move(confirming)), answer) << button;
+    }
+
+    // The method page's close button gives no answer.
+    auto choosing = dialogs.showCalculationMethodDialog("Makkah", "Saudi Arabia");
+    QTRY_VERIFY(findItem(harness.window()->contentItem(), "methodCloseButton") != nullptr);
+    harness.click(item("methodCloseButton"));
+    EXPECT_EQ(runTask(std::move(choosing)), std::nullopt);
+    EXPECT_FALSE(preferences->containsKey(MethodSelectionModel::kPreferenceKey));
 }

@@ -21,7 +21,7 @@ PrayerDayMap comparisonDay(int method, const QString &name)
 void setClock24(bool use24)
 {
     try {
-        runTask(DesktopClock::setUse24(use24));
+        runTask(DesktopClock::set(use24));
     } catch (...) {
         // No host to tell here; the setting itself is in force.
     }

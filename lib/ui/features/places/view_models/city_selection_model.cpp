@@ -8,6 +8,7 @@
 #include "data/repositories/prayer_zone_lookup.h"
 #include "data/services/crash_reporter.h"
 #include "preferences/preferences.h"
+#include "ui/features/desktop/services/desktop_dialogs.h"
 #include "utils/debug_print.h"
 #include "utils/guarded.h"
 #include "utils/shared_stores.h"
@@ -46,8 +47,11 @@ CitySelectionServices CitySelectionServices::defaults()
     services.setOnboardingStep = [](int step) {
         require(sharedPreferences().setInt(QStringLiteral("onboarding_step"), step), QStringLiteral("onboarding_step"));
     };
-    services.chooseMethod = [](QQuickItem *, QString, QString) -> QCoro::Task<std::optional<bool>> {
-        co_return std::nullopt;
+    services.chooseMethod = [](QQuickItem *context, QString city, QString country) -> QCoro::Task<std::optional<bool>> {
+        AppDesktopDialogs dialogs(context);
+        QCoro::Task<std::optional<bool>> choosing = dialogs.showCalculationMethodDialog(city, country);
+        const std::optional<bool> chosen = co_await std::move(choosing);
+        co_return chosen;
     };
     services.timers = &QtTimerDriver::instance();
     return services;

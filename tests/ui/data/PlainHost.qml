@@ -1,0 +1,4 @@
+import QtQuick
+
+// An empty page for what opens over a window.
+Item {}

@@ -2,6 +2,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "data/repositories/prayer_day_cache.h"
+#include "data/repositories/prayer_times_repository.h"
 #include "place_test_support.h"
 #include "preferences/preferences.h"
 #include "task_wait.h"
@@ -50,7 +52,8 @@ protected:
         };
         services.clearDayCache = [this](QString city) -> QCoro::Task<> {
             cleared << city;
-            co_return;
+            QCoro::Task<> clearing = PrayerTimesRepository::clearDayCache(city);
+            co_await std::move(clearing);
         };
         if (storedGate) {
             services.storedMethod = [this]() -> QCoro::Task<std::optional<int>> {
@@ -120,6 +123,9 @@ TEST_F(MethodSelectionTest, PreselectsTheStoredMethodOnlyInADialogAndOnlyBeforeA
 
 TEST_F(MethodSelectionTest, StoringAMethodWritesThePlaceAndDropsItsDays)
 {
+    PrayerDayCache cache(*preferences);
+    for (const char *key : {"Makkah_2026-03-01", "Makkah_2026-03-02", "Jeddah_2026-03-01"})
+        ASSERT_TRUE(cache.write(key, comparisonDay(2, "Islamic Society of North America (ISNA)")));
     auto model = makeModel(true);
     QSignalSpy closed(model.get(), &MethodSelectionModel::finished);
     model->start();
@@ -131,6 +137,9 @@ TEST_F(MethodSelectionTest, StoringAMethodWritesThePlaceAndDropsItsDays)
     EXPECT_EQ(preferences->getString("user_city"), "Makkah");
     EXPECT_EQ(preferences->getString("user_country"), "Saudi Arabia");
     EXPECT_EQ(cleared, QStringList{"Makkah"});
+    EXPECT_FALSE(preferences->containsKey("Makkah_2026-03-01"));
+    EXPECT_FALSE(preferences->containsKey("Makkah_2026-03-02"));
+    EXPECT_TRUE(preferences->containsKey("Jeddah_2026-03-01"));
 
     // The journey moves on to the summary instead.
     auto journey = makeModel(false);

@@ -7,6 +7,7 @@
 #include "data/repositories/prayer_times_repository.h"
 #include "data/repositories/prayer_zone_lookup.h"
 #include "data/services/crash_reporter.h"
+#include "data/services/user_profile_service.h"
 #include "preferences/preferences.h"
 #include "ui/features/desktop/services/desktop_dialogs.h"
 #include "utils/debug_print.h"
@@ -44,9 +45,7 @@ CitySelectionServices CitySelectionServices::defaults()
     };
     services.clearDayCache = [](QString city) { return PrayerTimesRepository::clearDayCache(std::move(city)); };
     services.fetchPrayerZone = [](QString city) { return fetchPrayerZoneId(std::move(city)); };
-    services.setOnboardingStep = [](int step) {
-        require(sharedPreferences().setInt(QStringLiteral("onboarding_step"), step), QStringLiteral("onboarding_step"));
-    };
+    services.setOnboardingStep = [](int step) { sl.get<UserProfileService>()->setOnboardingStep(step); };
     services.chooseMethod = [](QQuickItem *context, QString city, QString country) -> QCoro::Task<std::optional<bool>> {
         AppDesktopDialogs dialogs(context);
         QCoro::Task<std::optional<bool>> choosing = dialogs.showCalculationMethodDialog(city, country);

@@ -28,7 +28,7 @@ TEST(PreferencesTrayTooltip, EveryFormatButTimeShowsTheCountdownSample)
     EXPECT_EQ(trayTooltipSelection(MenubarTitleFormat::ring), "name_countdown");
     EXPECT_EQ(trayTooltipSelection(MenubarTitleFormat::time), "time");
 
-    PreferencesThisPcGroupModel model([] {});
+    PreferencesThisPcGroupModel model(PreferencesThisPcGroupModel::Services{});
     const QVariantList options = model.trayOptions();
     ASSERT_EQ(options.size(), 2);
     EXPECT_EQ(options.at(0).toMap().value("label"), QString::fromUtf8("Asr \u00b7 11m"));

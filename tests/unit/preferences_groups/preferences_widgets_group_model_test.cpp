@@ -1,3 +1,4 @@
+#include <QCoreApplication>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -6,35 +7,18 @@
 #include "fake_host.h"
 #include "preferences/preferences.h"
 #include "task_wait.h"
+#include "ui/features/desktop/view_models/preferences_model.h"
 #include "ui/features/desktop/services/windows_floating_widget_service.h"
 #include "ui/features/desktop/view_models/preferences_widgets_group_model.h"
 
 namespace {
 
-// Stands in for the page's busy routine: runs each operation to its end and
-// keeps the failure texts it would show.
-struct RecordingRoutine {
-    QStringList failures;
-    int runs = 0;
-
-    static QCoro::Task<> attempt(PreferencesOperation operation, QString text, RecordingRoutine *self)
-    {
-        try {
-            QCoro::Task<> running = operation();
-            co_await running;
-        } catch (...) {
-            self->failures << text;
-        }
-    }
-
-    PreferencesActionRunner runner()
-    {
-        return [this](PreferencesOperation operation, QString text) {
-            ++runs;
-            runTask(attempt(std::move(operation), std::move(text), this));
-        };
-    }
-};
+// Lets the page's detached actions run to their end.
+void settle(const PreferencesModel &page)
+{
+    for (int i = 0; i < 1000 && page.busy(); ++i)
+        QCoreApplication::processEvents();
+}
 
 class PreferencesWidgetsGroupTest : public testing::Test {
 protected:
@@ -44,8 +28,10 @@ protected:
     HostChannels channels{link.appSide()};
     FakeHost host{link};
     WindowsFloatingWidgetService service{&channels, &preferences};
-    RecordingRoutine routine;
-    PreferencesWidgetsGroupModel model{&service, routine.runner()};
+    PreferencesModel page{PreferencesModel::Services{}};
+    PreferencesWidgetsGroupModel model{&service};
+
+    void SetUp() override { model.setPage(&page); }
 
     PreferencesWidgetRow row(int index) const { return model.rows().at(index); }
     std::vector<FakeHost::Call> widgetCallsAfterRestore() const
@@ -70,18 +56,23 @@ TEST_F(PreferencesWidgetsGroupTest, RowsInOrderWithOptionsOnlyWhileShown)
     EXPECT_FALSE(model.anyVisible());
 
     model.setVisible("pill", true);
+    settle(page);
     EXPECT_TRUE(row(1).visible);
     EXPECT_TRUE(model.anyVisible());
     model.setVisible("pill", false);
+    settle(page);
     EXPECT_FALSE(model.anyVisible());
-    EXPECT_TRUE(routine.failures.isEmpty());
+    EXPECT_EQ(page.statusMessage(), QString());
 }
 
 TEST_F(PreferencesWidgetsGroupTest, ChipsSendTheOppositeOfWhatTheyShow)
 {
     model.toggleOnTop("ring");
+    settle(page);
     model.toggleLocked("ring");
+    settle(page);
     model.toggleOnTop("ring");
+    settle(page);
     EXPECT_FALSE(row(2).alwaysOnTop);
     EXPECT_TRUE(row(2).locked);
     const std::vector<FakeHost::Call> expected{
@@ -98,15 +89,21 @@ TEST_F(PreferencesWidgetsGroupTest, RefusedCallsShowTheirTextAndKeepTheOldState)
     host.errors["setVisible"] = "bad_args";
     host.errors["setStyle"] = "bad_args";
     model.setVisible("next_prayer", true);
+    settle(page);
+    EXPECT_EQ(page.statusMessage(), "Could not show the widget.");
+    EXPECT_TRUE(page.statusIsError());
+    EXPECT_FALSE(page.busy());
     model.setStyle("hijri", "glass");
-    EXPECT_EQ(routine.failures, QStringList({"Could not show the widget.", "Could not change the widget style."}));
+    settle(page);
+    EXPECT_EQ(page.statusMessage(), "Could not change the widget style.");
     EXPECT_FALSE(row(0).visible);
     EXPECT_EQ(row(3).style, "sky");
     EXPECT_FALSE(preferences.getBool("windows_floating_widget_visible").has_value());
 
     host.removeWidgetChannel();
     model.resetPositions();
-    EXPECT_EQ(routine.failures.constLast(), "Could not reset the widgets.");
+    settle(page);
+    EXPECT_EQ(page.statusMessage(), "Could not reset the widgets.");
 }
 
 TEST_F(PreferencesWidgetsGroupTest, SizeShowsOnlyTheThreeScales)
@@ -116,16 +113,19 @@ TEST_F(PreferencesWidgetsGroupTest, SizeShowsOnlyTheThreeScales)
     };
     for (const auto &[stored, shown] : cases) {
         WindowsFloatingWidgetService restored{&channels, &preferences};
-        PreferencesWidgetsGroupModel group{&restored, routine.runner()};
+        PreferencesWidgetsGroupModel group{&restored};
         preferences.setInt("windows_widget_scale", stored);
         runTask(restored.initialize());
         EXPECT_EQ(group.selectedSizeValue(), shown) << stored;
     }
     model.setSize(125);
+    settle(page);
     EXPECT_EQ(model.selectedSizeValue(), 125);
     EXPECT_EQ(preferences.getInt("windows_widget_scale"), 125);
+    // Only the three sizes are offered; anything else from the view is dropped.
     model.setSize(110);
-    EXPECT_EQ(routine.runs, 1);
+    settle(page);
+    EXPECT_EQ(model.selectedSizeValue(), 125);
 }
 
 TEST_F(PreferencesWidgetsGroupTest, WallTextOffersTextColoursAndTakesNoStyle)
@@ -136,9 +136,11 @@ TEST_F(PreferencesWidgetsGroupTest, WallTextOffersTextColoursAndTakesNoStyle)
     EXPECT_EQ(colours, QStringList({"Light text", "Dark text"}));
 
     model.setWallTextDark(true);
+    settle(page);
     EXPECT_TRUE(model.wallTextDark());
     EXPECT_EQ(preferences.getBool("windows_wall_text_dark"), true);
     model.setStyle("wall_text", "solid");
+    settle(page);
     for (const FakeHost::Call &call : host.calls)
         EXPECT_NE(call.method, "setStyle") << "wall text";
 }

@@ -6,6 +6,8 @@
 
 #include <QCoroTask>
 
+#include <optional>
+
 #include <QQuickItem>
 
 #include "data/services/auth/sign_in_provider.h"
@@ -23,6 +25,12 @@ public:
     virtual QCoro::Task<bool> signIn(SignInProvider provider) = 0;
     virtual QCoro::Task<> signOut() = 0;
     virtual bool hasSignedInUser() const = 0;
+    // The signed-in user's e-mail; none without one. May throw.
+    virtual std::optional<QString> email() const { return std::nullopt; }
+    // The signed-in user's display name; none until the profile is known.
+    virtual std::optional<QString> displayName() const { return std::nullopt; }
+    // Where the signed-in user's picture is; empty without one.
+    virtual QString avatarUrl() const { return {}; }
     // Refreshes the signed-in user's display name and picture.
     virtual QCoro::Task<> refreshProfile() = 0;
 

@@ -83,6 +83,8 @@ public:
     bool hanafiAsr() const { return m_hanafiAsr; }
     QVariantMap offsets() const { return m_offsets; }
     bool busy() const { return m_busy; }
+    // The account the page signs in and out of; null without one.
+    DesktopAccountGateway *account() const { return m_services.account; }
     bool serviceControlsEnabled() const { return !m_busy; }
     int accountScrollRequests() const { return m_accountScrollRequests; }
     QString statusMessage() const { return m_status; }

@@ -31,16 +31,16 @@ struct SizeOption {
 
 const SizeOption kSizes[] = {{100, "Small"}, {125, "Medium"}, {150, "Large"}};
 
-// The coroutine holds the service guard and the call by value: the lambdas
-// that make operations may be gone before the host answers.
-using ServiceCall = std::function<QCoro::Task<>(WindowsFloatingWidgetService &)>;
-
-QCoro::Task<> onService(QPointer<WindowsFloatingWidgetService> service, ServiceCall call)
+// The coroutine keeps the guard and the call by value: the action that made
+// it may be gone before the host answers.
+QCoro::Task<bool> onService(QPointer<WindowsFloatingWidgetService> service,
+                            std::function<QCoro::Task<>(WindowsFloatingWidgetService &)> call)
 {
     if (!service)
         throw std::runtime_error("no floating-widget service");
     QCoro::Task<> calling = call(*service);
     co_await calling;
+    co_return true;
 }
 
 QVariantMap option(const QVariant &value, const QString &label)
@@ -75,9 +75,13 @@ std::optional<int> selectedWidgetSize(int scale)
     return std::nullopt;
 }
 
-PreferencesWidgetsGroupModel::PreferencesWidgetsGroupModel(WindowsFloatingWidgetService *service,
-                                                           PreferencesActionRunner run, QObject *parent)
-    : QObject(parent), m_service(service), m_run(std::move(run))
+PreferencesWidgetsGroupModel::PreferencesWidgetsGroupModel(QObject *parent)
+    : PreferencesWidgetsGroupModel(&WindowsFloatingWidgetService::instance(), parent)
+{
+}
+
+PreferencesWidgetsGroupModel::PreferencesWidgetsGroupModel(WindowsFloatingWidgetService *service, QObject *parent)
+    : QObject(parent), m_service(service)
 {
     if (!service)
         return;
@@ -135,10 +139,22 @@ QVariant PreferencesWidgetsGroupModel::selectedSizeValue() const
 
 bool PreferencesWidgetsGroupModel::wallTextDark() const { return m_service && m_service->wallTextDark(); }
 
-void PreferencesWidgetsGroupModel::run(PreferencesOperation operation, const QString &failure)
+void PreferencesWidgetsGroupModel::setPage(PreferencesModel *page)
 {
-    if (m_run)
-        m_run(std::move(operation), failure + QStringLiteral("."));
+    if (m_page == page)
+        return;
+    m_page = page;
+    emit changed();
+}
+
+void PreferencesWidgetsGroupModel::run(ServiceCall call, const QString &failure)
+{
+    if (!m_page)
+        return;
+    PreferencesModel::Action action;
+    action.failureText = failure + QStringLiteral(".");
+    action.operation = [service = m_service, call = std::move(call)]() { return onService(service, call); };
+    m_page->start(std::move(action));
 }
 
 void PreferencesWidgetsGroupModel::setVisible(const QString &id, bool visible)
@@ -146,10 +162,7 @@ void PreferencesWidgetsGroupModel::setVisible(const QString &id, bool visible)
     const std::optional<WindowsDesktopWidget> widget = windowsDesktopWidgetFromId(id);
     if (!widget)
         return;
-    QPointer<WindowsFloatingWidgetService> service = m_service;
-    run([service, widget = *widget, visible]() {
-            return onService(service, [widget, visible](WindowsFloatingWidgetService &s) { return s.setVisible(widget, visible); });
-        },
+    run([widget = *widget, visible](WindowsFloatingWidgetService &s) { return s.setVisible(widget, visible); },
         QStringLiteral("Could not show the widget"));
 }
 
@@ -160,9 +173,8 @@ void PreferencesWidgetsGroupModel::setStyle(const QString &id, const QString &st
                        style == QLatin1String("solid");
     if (!widget || !known)
         return;
-    QPointer<WindowsFloatingWidgetService> service = m_service;
-    run([service, widget = *widget, chosen = windowsWidgetStyleFromId(style)]() {
-            return onService(service, [widget, chosen](WindowsFloatingWidgetService &s) { return s.setStyle(widget, chosen); });
+    run([widget = *widget, chosen = windowsWidgetStyleFromId(style)](WindowsFloatingWidgetService &s) {
+            return s.setStyle(widget, chosen);
         },
         QStringLiteral("Could not change the widget style"));
 }
@@ -173,10 +185,7 @@ void PreferencesWidgetsGroupModel::toggleOnTop(const QString &id)
     if (!widget || !m_service)
         return;
     const bool onTop = !m_service->stateOf(*widget).alwaysOnTop;
-    QPointer<WindowsFloatingWidgetService> service = m_service;
-    run([service, widget = *widget, onTop]() {
-            return onService(service, [widget, onTop](WindowsFloatingWidgetService &s) { return s.setAlwaysOnTop(widget, onTop); });
-        },
+    run([widget = *widget, onTop](WindowsFloatingWidgetService &s) { return s.setAlwaysOnTop(widget, onTop); },
         QStringLiteral("Could not change the widget layer"));
 }
 
@@ -186,19 +195,13 @@ void PreferencesWidgetsGroupModel::toggleLocked(const QString &id)
     if (!widget || !m_service)
         return;
     const bool locked = !m_service->stateOf(*widget).locked;
-    QPointer<WindowsFloatingWidgetService> service = m_service;
-    run([service, widget = *widget, locked]() {
-            return onService(service, [widget, locked](WindowsFloatingWidgetService &s) { return s.setLocked(widget, locked); });
-        },
+    run([widget = *widget, locked](WindowsFloatingWidgetService &s) { return s.setLocked(widget, locked); },
         QStringLiteral("Could not lock the widget"));
 }
 
 void PreferencesWidgetsGroupModel::setWallTextDark(bool dark)
 {
-    QPointer<WindowsFloatingWidgetService> service = m_service;
-    run([service, dark]() {
-            return onService(service, [dark](WindowsFloatingWidgetService &s) { return s.setWallTextDark(dark); });
-        },
+    run([dark](WindowsFloatingWidgetService &s) { return s.setWallTextDark(dark); },
         QStringLiteral("Could not change the text colour"));
 }
 
@@ -206,18 +209,12 @@ void PreferencesWidgetsGroupModel::setSize(int percent)
 {
     if (!selectedWidgetSize(percent))
         return;
-    QPointer<WindowsFloatingWidgetService> service = m_service;
-    run([service, percent]() {
-            return onService(service, [percent](WindowsFloatingWidgetService &s) { return s.setScale(percent); });
-        },
+    run([percent](WindowsFloatingWidgetService &s) { return s.setScale(percent); },
         QStringLiteral("Could not change the widget size"));
 }
 
 void PreferencesWidgetsGroupModel::resetPositions()
 {
-    QPointer<WindowsFloatingWidgetService> service = m_service;
-    run([service]() {
-            return onService(service, [](WindowsFloatingWidgetService &s) { return s.resetPositions(); });
-        },
+    run([](WindowsFloatingWidgetService &s) { return s.resetPositions(); },
         QStringLiteral("Could not reset the widgets"));
 }

@@ -8,10 +8,11 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
 #include <optional>
 
 #include "ui/features/desktop/services/windows_desktop_widget.h"
-#include "ui/features/desktop/view_models/preferences_action_runner.h"
+#include "ui/features/desktop/view_models/preferences_model.h"
 
 class WindowsFloatingWidgetService;
 
@@ -51,11 +52,12 @@ std::optional<int> selectedWidgetSize(int scale);
 // The "Desktop widgets" group: a row per widget with its options while it
 // shows, and the size and positions rows while any shows. Every control runs
 // its service call through the page's busy routine and stores nothing itself:
-// the rows follow the service's published states.
+// the rows follow the service's published states, which also change when the
+// user changes a widget from its own menu.
 class PreferencesWidgetsGroupModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("made by the Preferences page")
+    Q_PROPERTY(PreferencesModel *page READ page WRITE setPage NOTIFY changed)
     Q_PROPERTY(QList<PreferencesWidgetRow> rows READ rows NOTIFY changed)
     Q_PROPERTY(bool anyVisible READ anyVisible NOTIFY changed)
     // {value, label}: the three styles; the wall text's two colours; the
@@ -68,8 +70,12 @@ class PreferencesWidgetsGroupModel : public QObject {
     Q_PROPERTY(bool wallTextDark READ wallTextDark NOTIFY changed)
 
 public:
-    PreferencesWidgetsGroupModel(WindowsFloatingWidgetService *service, PreferencesActionRunner run,
-                                 QObject *parent = nullptr);
+    // The process's floating-widget service.
+    explicit PreferencesWidgetsGroupModel(QObject *parent = nullptr);
+    explicit PreferencesWidgetsGroupModel(WindowsFloatingWidgetService *service, QObject *parent = nullptr);
+
+    PreferencesModel *page() const { return m_page; }
+    void setPage(PreferencesModel *page);
 
     QList<PreferencesWidgetRow> rows() const;
     bool anyVisible() const;
@@ -94,8 +100,10 @@ signals:
     void changed();
 
 private:
-    void run(PreferencesOperation operation, const QString &failure);
+    using ServiceCall = std::function<QCoro::Task<>(WindowsFloatingWidgetService &)>;
+    // Through the page's busy routine; the banner keeps its message.
+    void run(ServiceCall call, const QString &failure);
 
     QPointer<WindowsFloatingWidgetService> m_service;
-    PreferencesActionRunner m_run;
+    QPointer<PreferencesModel> m_page;
 };

@@ -1,0 +1,130 @@
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+
+#include "preferences/preferences.h"
+#include "ui/features/desktop/services/preferences_group_services.h"
+#include "ui/features/desktop/view_models/preferences_account_group_model.h"
+#include "ui/features/desktop/view_models/preferences_this_pc_group_model.h"
+
+namespace {
+
+void settle(const PreferencesModel &page)
+{
+    for (int i = 0; i < 1000 && page.busy(); ++i)
+        QCoreApplication::processEvents();
+}
+
+class CountingToday : public PreferencesToday {
+public:
+    void load() override { ++loads; }
+    QCoro::Task<> refreshNotifications() override { co_return; }
+    QList<WindowsPrayerAlert> currentAlerts() const override { return {}; }
+    int loads = 0;
+};
+
+class PreferencesThisPcTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        Preferences::setShared(&preferences);
+        model.setPage(&page);
+    }
+    void TearDown() override
+    {
+        MenubarChannel::setFormat(MenubarTitleFormat::nameCountdown);
+        Preferences::setShared(nullptr);
+    }
+
+    QTemporaryDir folder;
+    Preferences preferences{folder.filePath("preferences.sqlite")};
+    std::shared_ptr<CountingToday> today = std::make_shared<CountingToday>();
+    QList<bool> requested;
+    bool hostRefuses = false;
+    PreferencesModel page{PreferencesModel::Services{}};
+    PreferencesThisPcGroupModel model{PreferencesThisPcGroupModel::Services{
+        [this](bool on) -> QCoro::Task<> {
+            requested << on;
+            if (hostRefuses)
+                throw std::runtime_error("startup_registry: access denied");
+            co_return;
+        },
+        today}};
+};
+
+TEST_F(PreferencesThisPcTest, LaunchAtLoginChangesOnlyWhenTheHostTookIt)
+{
+    page.status(QStringLiteral("Location updated."));
+    model.toggleLaunchAtLogin(true);
+    settle(page);
+    EXPECT_TRUE(page.launchAtLogin());
+    // The action clears the banner when it starts.
+    EXPECT_EQ(page.statusMessage(), QString());
+
+    hostRefuses = true;
+    model.toggleLaunchAtLogin(false);
+    settle(page);
+    EXPECT_TRUE(page.launchAtLogin());
+    EXPECT_EQ(page.statusMessage(), "Could not change the Windows sign-in setting.");
+    EXPECT_TRUE(page.statusIsError());
+    EXPECT_EQ(requested, QList<bool>({true, false}));
+}
+
+TEST_F(PreferencesThisPcTest, TrayFormatIsStoredAndTodayReloads)
+{
+    model.setTrayFormat("time");
+    EXPECT_EQ(MenubarChannel::format(), MenubarTitleFormat::time);
+    EXPECT_EQ(preferences.getString(MenubarChannel::kFormatKey), "time");
+    EXPECT_EQ(model.traySelection(), "time");
+    EXPECT_EQ(today->loads, 1);
+
+    model.setTrayFormat("ring");
+    model.setTrayFormat("bogus");
+    EXPECT_EQ(MenubarChannel::format(), MenubarTitleFormat::time);
+    EXPECT_EQ(today->loads, 1);
+}
+
+class FakeAccount : public DesktopAccountGateway {
+public:
+    QCoro::Task<bool> signIn(SignInProvider) override { co_return true; }
+    QCoro::Task<> signOut() override { co_return; }
+    bool hasSignedInUser() const override
+    {
+        if (unreadable)
+            throw std::runtime_error("session store unreadable");
+        return signedIn;
+    }
+    QCoro::Task<> refreshProfile() override { co_return; }
+    std::optional<QString> email() const override { return mail; }
+    std::optional<QString> displayName() const override { return name; }
+
+    bool signedIn = false;
+    bool unreadable = false;
+    std::optional<QString> mail;
+    std::optional<QString> name;
+};
+
+TEST(PreferencesAccountGroup, CardFollowsThePagesAccount)
+{
+    FakeAccount account;
+    PreferencesModel page{PreferencesModel::Services{&account, nullptr, nullptr, nullptr, nullptr}};
+    PreferencesAccountGroupModel model;
+    model.setPage(&page);
+    EXPECT_EQ(model.card().title, "Make yourself at home");
+    EXPECT_EQ(model.card().actions, QStringList({"google", "apple"}));
+
+    account.signedIn = true;
+    account.name = QStringLiteral("Yusuf");
+    EXPECT_EQ(model.card().title, "Yusuf");
+    EXPECT_EQ(model.card().subtitle, "Your Miqvera account");
+    EXPECT_EQ(model.card().actions, QStringList{"signOut"});
+
+    account.unreadable = true;
+    EXPECT_FALSE(model.card().signedIn);
+    EXPECT_TRUE(model.updatesSubtitle().startsWith("Get new versions from "));
+}
+
+} // namespace

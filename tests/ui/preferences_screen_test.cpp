@@ -7,6 +7,10 @@
 #include <memory>
 
 #include "app/root_providers.h"
+#include "app/service_locator.h"
+#include "data/repositories/smart_reminder_repository.h"
+#include "data/services/calendar/ics_busy_time_source.h"
+#include "fake_busy_time_source.h"
 #include "asset_bundle/asset_bundle.h"
 #include "fake_preferences_services.h"
 #include "recording_desktop_dialogs.h"
@@ -60,6 +64,27 @@ QQuickItem *itemBelow(QQuickItem *parent, const QString &name)
     return nullptr;
 }
 
+// A calendar link kept in memory, for a page whose smart reminders are set up.
+class MemoryLinkStore : public CalendarLinkStore {
+public:
+    QCoro::Task<std::optional<QString>> read() override
+    {
+        const std::optional<QString> stored = link;
+        co_return stored;
+    }
+    QCoro::Task<void> write(QString value) override
+    {
+        link = value;
+        co_return;
+    }
+    QCoro::Task<void> clear() override
+    {
+        link.reset();
+        co_return;
+    }
+    std::optional<QString> link;
+};
+
 // The Preferences page over a fresh store, its groups over fakes.
 class PreferencesScreenTest : public testing::Test {
 protected:
@@ -73,9 +98,20 @@ protected:
         registerDesktopImageProviders(*harness.window()->engine(), AssetBundle::defaultRoot());
         place.setPage(&model);
         reminders.setPage(&model);
+        // The smart-reminders group shows only with its settings and a calendar source.
+        Preferences *store = preferences.get();
+        sl.reset();
+        sl.registerLazySingleton<IcsBusyTimeSource>(
+            []() { return std::make_shared<IcsBusyTimeSource>(std::make_shared<MemoryLinkStore>()); });
+        sl.registerLazySingleton<SmartReminderRepository>([store]() {
+            return std::make_shared<SmartReminderRepository>(std::make_shared<FakeBusyTimeSource>(),
+                                                             SmartReminderRepository::CycleDayTest{},
+                                                             SmartReminderRepository::CompletionLookup{}, store);
+        });
     }
     void TearDown() override
     {
+        sl.reset();
         RootProviders::setCurrent(nullptr);
         Preferences::setShared(nullptr);
     }

@@ -85,7 +85,7 @@ QVariantList PreferencesAppearanceGroupModel::textSizeOptions() const
     for (const double size : kPreferencesTextSizes) {
         options.append(QVariantMap{{QStringLiteral("value"), size},
                                    {QStringLiteral("label"), QStringLiteral("A")},
-                                   {QStringLiteral("pixelSize"), pixelSize}});
+                                   {QStringLiteral("size"), pixelSize}});
         pixelSize += 2;
     }
     return options;

@@ -56,7 +56,7 @@ class PreferencesAppearanceGroupModel : public QObject {
     // {mode, name, selected} for System, Light and Dark.
     Q_PROPERTY(QVariantList themeTiles READ themeTiles NOTIFY changed)
     Q_PROPERTY(QList<PreferencesColorThemeTile> colorThemeTiles READ colorTiles NOTIFY changed)
-    // {value, label, pixelSize}: "A" at 11, 13, 15, 17 and 19 pixels.
+    // {value, label, size}: "A" at 11, 13, 15, 17 and 19 pixels.
     Q_PROPERTY(QVariantList textSizeOptions READ textSizeOptions CONSTANT)
     Q_PROPERTY(double selectedTextSize READ selectedTextSize NOTIFY changed)
 

@@ -2,8 +2,9 @@ import QtQuick
 import Miqvera
 
 // A row of segments on a pill track, one of them selected. `segments` is a
-// list of { value, label }. Handling onChanged enables it; a tap on any
-// segment, the selected one too, calls it with that segment's value.
+// list of { value, label }, each with an optional label `size` in pixels.
+// Handling onChanged enables it; a tap on any segment, the selected one too,
+// calls it with that segment's value.
 DesktopSegmentedBase {
     id: root
 
@@ -67,7 +68,8 @@ DesktopSegmentedBase {
                             id: segmentLabel
                             anchors.centerIn: parent
                             text: String(segment.modelData.label)
-                            style: DesktopType.sans(12, segment.selected ? 600 : 500)
+                            style: DesktopType.sans(segment.modelData.size !== undefined ? segment.modelData.size : 12,
+                                                    segment.selected ? 600 : 500)
                             color: segment.selected ? Theme.desktopPalette.text : Theme.desktopPalette.text2
                         }
                         TapHandler { onTapped: root.tap(segment.index) }

@@ -60,7 +60,7 @@ Item {
         Item {
             width: 1
             height: 8
-            visible: belowHolder.children.length > 0
+            visible: belowHolder.visibleChildren.length > 0
         }
         Column {
             id: belowHolder

@@ -1,9 +1,35 @@
 import QtQuick
 import Miqvera
 
-// The "On this PC" group of the Preferences page (its rows are still to come).
+// Launch at login and what the tray icon's tooltip shows.
 PreferencesGroup {
+    id: root
+
     property PreferencesModel page
+    property PreferencesThisPcGroupModel groupModel: PreferencesThisPcGroupModel { page: root.page }
+
     title: "On this PC"
-    padded: true
+
+    PreferencesSwitchRow {
+        divided: false
+        glyph: "power"
+        title: "Start with Windows"
+        subtitle: "Opens quietly in the tray. Prayer alerts still need to be on."
+        switchName: "launchAtLoginSwitch"
+        value: root.page ? root.page.launchAtLogin : false
+        actionEnabled: root.page ? root.page.serviceControlsEnabled : false
+        onToggled: function(value) { root.groupModel.toggleLaunchAtLogin(value) }
+    }
+    PreferencesRow {
+        glyph: "text-align-left"
+        title: "Tray tooltip shows"
+        subtitle: "What you read when the pointer rests on the tray icon."
+
+        DesktopSegmented {
+            objectName: "trayFormatChoice"
+            segments: root.groupModel.trayOptions
+            value: root.groupModel.traySelection
+            onChanged: function(value) { root.groupModel.setTrayFormat(value) }
+        }
+    }
 }

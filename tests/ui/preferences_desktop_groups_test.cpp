@@ -1,0 +1,161 @@
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "../unit/desktop_services/fake_host.h"
+#include "app/root_providers.h"
+#include "asset_bundle/asset_bundle.h"
+#include "preferences/preferences.h"
+#include "providers/desktop_theme_provider.h"
+#include "quick_view_harness.h"
+#include "task_wait.h"
+#include "ui/core/app_fonts.h"
+#include "ui/features/desktop/services/windows_floating_widget_service.h"
+#include "ui/features/desktop/services/windows_launch_at_login_service.h"
+#include "ui/features/desktop/view_models/preferences_appearance_group_model.h"
+#include "ui/features/desktop/view_models/preferences_model.h"
+#include "ui/features/desktop/view_models/preferences_this_pc_group_model.h"
+#include "ui/features/desktop/view_models/preferences_widgets_group_model.h"
+#include "ui/features/desktop/views/kit/glyph_image_provider.h"
+
+namespace {
+
+// An item below another by objectName, through the visual tree, which also
+// holds what a Repeater made.
+QQuickItem *itemBelow(QQuickItem *parent, const QString &name)
+{
+    if (!parent)
+        return nullptr;
+    for (QQuickItem *child : parent->childItems()) {
+        if (child->objectName() == name)
+            return child;
+        if (QQuickItem *found = itemBelow(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+// The desktop, appearance, account and updates groups over a page model, a
+// floating-widget service that talks to a fake host, and the root's theme.
+class PreferencesDesktopGroupsTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        Preferences::setShared(&preferences);
+        RootProviders::setCurrent(&providers);
+        AppFonts::loadBundled(AssetBundle(AssetBundle::defaultRoot()));
+        registerDesktopImageProviders(*harness.window()->engine(), AssetBundle::defaultRoot());
+        widgets.setPage(&page);
+        thisPc.setPage(&page);
+        appearance.setProvider(providers.themeProvider());
+    }
+    void TearDown() override
+    {
+        RootProviders::setCurrent(nullptr);
+        Preferences::setShared(nullptr);
+    }
+
+    void show()
+    {
+        ASSERT_TRUE(harness.load(QUrl::fromLocalFile(QStringLiteral(UI_TEST_DATA "/PreferencesDesktopGroupsProbe.qml")),
+                                 {{QStringLiteral("page"), QVariant::fromValue(&page)},
+                                  {QStringLiteral("widgets"), QVariant::fromValue(&widgets)},
+                                  {QStringLiteral("appearance"), QVariant::fromValue(&appearance)},
+                                  {QStringLiteral("thisPc"), QVariant::fromValue(&thisPc)}},
+                                 {1100, 900}))
+            << harness.errors().join('\n').toStdString();
+    }
+    QQuickItem *item(const QString &name) const
+    {
+        QQuickItem *found = itemBelow(harness.rootItem(), name);
+        EXPECT_NE(found, nullptr) << name.toStdString();
+        return found;
+    }
+    bool shown(const QString &name) const
+    {
+        QQuickItem *found = itemBelow(harness.rootItem(), name);
+        return found && found->isVisible();
+    }
+    void settle()
+    {
+        for (int i = 0; i < 1000 && page.busy(); ++i)
+            QCoreApplication::processEvents();
+    }
+
+    QTemporaryDir folder;
+    Preferences preferences{folder.filePath("preferences.sqlite")};
+    engine::InProcessMessengerLink link;
+    HostChannels channels{link.appSide()};
+    FakeHost host{link};
+    WindowsFloatingWidgetService service{&channels, &preferences};
+    RootProviders providers;
+    PreferencesModel page{PreferencesModel::Services{}};
+    PreferencesWidgetsGroupModel widgets{&service};
+    WindowsLaunchAtLoginService launch{&channels};
+    PreferencesThisPcGroupModel thisPc{
+        PreferencesThisPcGroupModel::Services{[this](bool on) { return launch.setEnabled(on); }, nullptr}};
+    PreferencesAppearanceGroupModel appearance;
+    // Last, so the view goes before the models it shows.
+    QuickViewHarness harness;
+};
+
+TEST_F(PreferencesDesktopGroupsTest, WidgetOptionsAndTheSizeRowsShowOnlyWhileAWidgetShows)
+{
+    show();
+    if (HasFatalFailure())
+        return;
+    EXPECT_FALSE(shown("widgetOptions_pill"));
+    EXPECT_FALSE(shown("widgetSizeRow"));
+    EXPECT_FALSE(shown("widgetPositionsRow"));
+
+    ASSERT_NE(item("widgetSwitch_pill"), nullptr);
+    harness.click(item("widgetSwitch_pill"));
+    settle();
+    QTRY_VERIFY(shown("widgetOptions_pill"));
+    EXPECT_TRUE(shown("widgetSizeRow"));
+    EXPECT_TRUE(shown("widgetPositionsRow"));
+    EXPECT_FALSE(shown("widgetOptions_ring"));
+
+    harness.click(item("widgetSwitch_pill"));
+    settle();
+    QTRY_VERIFY(!shown("widgetSizeRow"));
+}
+
+TEST_F(PreferencesDesktopGroupsTest, BusyRestsTheServiceControlsOnly)
+{
+    runTask(service.setVisible(WindowsDesktopWidget::wallText, true));
+    show();
+    if (HasFatalFailure())
+        return;
+    host.hold = true;
+    ASSERT_NE(item("launchAtLoginSwitch"), nullptr);
+    harness.click(item("launchAtLoginSwitch"));
+    ASSERT_TRUE(page.busy());
+    for (const char *name : {"widgetSwitch_pill", "widgetLook_wall_text", "widgetSizeChoice", "resetWidgetsButton",
+                             "googleButton", "checkUpdatesButton"})
+        EXPECT_FALSE(item(name) && item(name)->isEnabled()) << name;
+    for (const char *name : {"trayFormatChoice", "textSizeChoice"})
+        EXPECT_TRUE(item(name) && item(name)->isEnabled()) << name;
+    host.answerAll();
+    settle();
+    EXPECT_TRUE(page.launchAtLogin());
+    EXPECT_TRUE(item("googleButton") && item("googleButton")->isEnabled());
+}
+
+TEST_F(PreferencesDesktopGroupsTest, GroupsRenderInBothBrightnesses)
+{
+    runTask(service.setVisible(WindowsDesktopWidget::nextPrayer, true));
+    runTask(service.setAlwaysOnTop(WindowsDesktopWidget::nextPrayer, true));
+    show();
+    if (HasFatalFailure())
+        return;
+    const QStringList shots = harness.saveThemeShots(QStringLiteral("preferences-desktop-groups"), [this](bool dark) {
+        providers.themeProvider()->setThemeMode(dark ? ThemeProvider::Dark : ThemeProvider::Light);
+    });
+    EXPECT_EQ(shots.size(), 2);
+}
+
+} // namespace

@@ -5,7 +5,11 @@
 #include <memory>
 #include <stdexcept>
 
+#include <QJsonObject>
+
+#include "backend/backend_client.h"
 #include "preferences/preferences.h"
+#include "ui/features/desktop/services/backend_account_gateway.h"
 #include "ui/features/desktop/services/preferences_group_services.h"
 #include "ui/features/desktop/view_models/preferences_account_group_model.h"
 #include "ui/features/desktop/view_models/preferences_this_pc_group_model.h"
@@ -125,6 +129,43 @@ TEST(PreferencesAccountGroup, CardFollowsThePagesAccount)
     account.unreadable = true;
     EXPECT_FALSE(model.card().signedIn);
     EXPECT_TRUE(model.updatesSubtitle().startsWith("Get new versions from "));
+}
+
+} // namespace
+
+namespace {
+
+TEST(BackendAccountGatewayTest, TheCardReadsTheSessionsUser)
+{
+    BackendClient client;
+    BackendAccountGateway account(&client);
+    PreferencesModel page{PreferencesModel::Services{&account, nullptr, nullptr, nullptr, nullptr}};
+    PreferencesAccountGroupModel model;
+    model.setPage(&page);
+    EXPECT_FALSE(model.card().signedIn);
+
+    struct Case {
+        const char *name;
+        QString email;
+        QJsonObject metadata;
+        QString title;
+        QString subtitle;
+    };
+    const Case cases[] = {
+        {"named", "amina@example.org", {{"full_name", "Amina Perera"}}, "Amina Perera", "amina@example.org"},
+        {"no name", "amina@example.org", {}, "amina", "amina@example.org"},
+        {"no e-mail", "", {{"name", "Amina"}}, "Amina", "Your Miqvera account"},
+        {"nothing", "", {}, "Make yourself at home", "Your Miqvera account"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        client.setSession(BackendSession(QStringLiteral("token"), BackendUser{QStringLiteral("u1"), c.email, c.metadata}));
+        const PreferencesAccountCard card = model.card();
+        EXPECT_TRUE(card.signedIn);
+        EXPECT_EQ(card.title, c.title);
+        EXPECT_EQ(card.subtitle, c.subtitle);
+        EXPECT_EQ(card.actions, QStringList{"signOut"});
+    }
 }
 
 } // namespace

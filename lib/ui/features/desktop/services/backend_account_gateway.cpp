@@ -1,8 +1,24 @@
 #include "ui/features/desktop/services/backend_account_gateway.h"
 
+#include <QJsonObject>
+
 #include "backend/backend_client.h"
 #include "data/services/auth/auth_service.h"
 #include "data/services/auth/windows_account_service.h"
+
+namespace {
+
+QString metadataText(const BackendUser &user, std::initializer_list<const char *> keys)
+{
+    for (const char *key : keys) {
+        const QString value = user.userMetadata.value(QLatin1String(key)).toString().trimmed();
+        if (!value.isEmpty())
+            return value;
+    }
+    return {};
+}
+
+} // namespace
 
 BackendAccountGateway::BackendAccountGateway(ProfileRefresh refreshProfile, BackendClient *backend, QObject *parent)
     : DesktopAccountGateway(parent), m_backend(backend ? *backend : BackendClient::instance()),
@@ -39,6 +55,34 @@ QCoro::Task<> BackendAccountGateway::signOut()
 }
 
 bool BackendAccountGateway::hasSignedInUser() const { return m_backend.currentUser().has_value(); }
+
+std::optional<QString> BackendAccountGateway::email() const
+{
+    const std::optional<BackendUser> user = m_backend.currentUser();
+    if (!user || user->email.trimmed().isEmpty())
+        return std::nullopt;
+    return user->email;
+}
+
+std::optional<QString> BackendAccountGateway::displayName() const
+{
+    const std::optional<BackendUser> user = m_backend.currentUser();
+    if (!user)
+        return std::nullopt;
+    const QString name = metadataText(*user, {"full_name", "name"});
+    if (!name.isEmpty())
+        return name;
+    const QString local = user->email.section(QLatin1Char('@'), 0, 0).trimmed();
+    if (local.isEmpty())
+        return std::nullopt;
+    return local;
+}
+
+QString BackendAccountGateway::avatarUrl() const
+{
+    const std::optional<BackendUser> user = m_backend.currentUser();
+    return user ? metadataText(*user, {"avatar_url", "picture"}) : QString();
+}
 
 QCoro::Task<> BackendAccountGateway::refreshProfile()
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include "ui/features/desktop/services/preferences_page_services.h"
 
@@ -22,6 +23,11 @@ public:
     QCoro::Task<bool> signIn(SignInProvider provider) override;
     QCoro::Task<> signOut() override;
     bool hasSignedInUser() const override;
+    // The user's e-mail, and a name and picture from the user's metadata
+    // (the name falls back to the e-mail's local part).
+    std::optional<QString> email() const override;
+    std::optional<QString> displayName() const override;
+    QString avatarUrl() const override;
     QCoro::Task<> refreshProfile() override;
 
 private:

@@ -8,6 +8,7 @@
 #include "data/services/app_log.h"
 #include "data/services/windows_alerts/windows_prayer_notification_service.h"
 #include "preferences/preferences.h"
+#include "ui/features/desktop/services/backend_account_gateway.h"
 #include "ui/features/desktop/services/windows_launch_at_login_service.h"
 #include "ui/features/desktop/services/windows_update_service.h"
 #include "utils/guarded.h"
@@ -55,6 +56,8 @@ PreferencesModel::PreferencesModel(QObject *parent)
                                 nullptr, nullptr},
                        parent)
 {
+    // The page's account is the backend session; it lives as long as the page.
+    m_services.account = new BackendAccountGateway(nullptr, this);
 }
 
 PreferencesModel::PreferencesModel(Services services, QObject *parent) : QObject(parent), m_services(std::move(services))

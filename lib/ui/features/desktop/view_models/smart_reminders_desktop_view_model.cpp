@@ -8,6 +8,7 @@
 #include "app/root_providers.h"
 #include "app/service_locator.h"
 #include "data/repositories/smart_reminder_repository.h"
+#include "data/services/app_log.h"
 #include "data/services/windows_alerts/windows_prayer_notification_service.h"
 #include "ui/features/desktop/view_models/today_view_model.h"
 #include "utils/clock.h"
@@ -24,8 +25,15 @@ SmartRemindersDesktopViewModel::Dependencies applicationDependencies()
     SmartRemindersDesktopViewModel::Dependencies deps;
     if (!sl.isRegistered<SmartReminderRepository>() || !sl.isRegistered<IcsBusyTimeSource>())
         return deps;
-    deps.repository = sl.get<SmartReminderRepository>();
-    deps.link = std::make_shared<IcsSmartReminderCalendarLink>(sl.get<IcsBusyTimeSource>());
+    // A view builds this; a failing factory leaves the group empty instead
+    // of ending the application.
+    try {
+        deps.repository = sl.get<SmartReminderRepository>();
+        deps.link = std::make_shared<IcsSmartReminderCalendarLink>(sl.get<IcsBusyTimeSource>());
+    } catch (const std::exception &error) {
+        AppLog::w(QStringLiteral("Smart reminders are not available"), QString::fromUtf8(error.what()));
+        return {};
+    }
     deps.refresh = []() -> QCoro::Task<> {
         RootProviders *providers = RootProviders::current();
         if (!providers)

@@ -138,7 +138,7 @@ namespace {
 TEST(BackendAccountGatewayTest, TheCardReadsTheSessionsUser)
 {
     BackendClient client;
-    BackendAccountGateway account(&client);
+    BackendAccountGateway account({}, &client);
     PreferencesModel page{PreferencesModel::Services{&account, nullptr, nullptr, nullptr, nullptr}};
     PreferencesAccountGroupModel model;
     model.setPage(&page);

@@ -57,7 +57,7 @@ PreferencesModel::PreferencesModel(QObject *parent)
                        parent)
 {
     // The page's account is the backend session; it lives as long as the page.
-    m_services.account = new BackendAccountGateway(nullptr, this);
+    m_services.account = new BackendAccountGateway({}, nullptr, this);
 }
 
 PreferencesModel::PreferencesModel(Services services, QObject *parent) : QObject(parent), m_services(std::move(services))

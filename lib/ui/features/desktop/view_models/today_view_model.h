@@ -125,6 +125,10 @@ public:
     bool isMorning() const;
     // The last passed slot's name; nothing before Fajr and in the morning.
     std::optional<QString> currentPrayer() const;
+    // The same two at a given moment, for a view that reads the whole page
+    // from one instant.
+    bool isMorningAt(const QDateTime &now) const;
+    std::optional<QString> currentPrayerAt(const QDateTime &now) const;
 
     const QList<DesktopPrayerTime> &desktopPrayerTimes() const { return m_desktopPrayerTimes; }
     const QList<DesktopReminder> &reminders() const { return m_reminders; }
@@ -139,8 +143,6 @@ private:
     QDateTime sunriseValue() const { return m_sunrise.value_or(QDateTime()); }
     QVariant hijriInfoValue() const;
     QString currentPrayerName() const { return currentPrayer().value_or(QString()); }
-    bool isMorningAt(const QDateTime &now) const;
-    std::optional<QString> currentPrayerAt(const QDateTime &now) const;
 
     void startClock();
     void armTick();

@@ -1,0 +1,324 @@
+#include "today_presenter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/root_providers.h"
+#include "ui/core/hijri_month_names.h"
+#include "ui/features/desktop/services/desktop_clock.h"
+#include "ui/features/desktop/services/hijri_almanac.h"
+#include "ui/features/desktop/view_models/today_text.h"
+#include "ui/features/desktop/view_models/today_view_model.h"
+#include "ui/features/desktop/views/sky/sky_scene.h"
+#include "utils/clock.h"
+#include "utils/desktop_date_format.h"
+#include "utils/prayer_utils.h"
+
+namespace {
+
+std::chrono::milliseconds between(const QDateTime &from, const QDateTime &to)
+{
+    return std::chrono::milliseconds(from.msecsTo(to));
+}
+
+bool sameDay(const QDateTime &a, const QDateTime &b) { return a.toLocalTime().date() == b.toLocalTime().date(); }
+
+QString hijriMonthNameOf(const HijriDateInfo &info) { return hijriMonthName(info.month, info.monthName); }
+
+QString arabicFor(const QString &displayName, const QString &rawName)
+{
+    const QString arabic = TodayText::arabicPrayerName(displayName);
+    return arabic.isEmpty() ? TodayText::arabicPrayerName(rawName) : arabic;
+}
+
+} // namespace
+
+TodayPresenter::TodayPresenter(QObject *parent) : QObject(parent), m_clock(&SystemClock::instance())
+{
+    // Every time on the page follows the clock format at once.
+    connect(&DesktopClock::instance(), &DesktopClock::use24Changed, this, &TodayPresenter::recompute);
+    recompute();
+}
+
+TodayPresenter::~TodayPresenter() = default;
+
+void TodayPresenter::componentComplete()
+{
+    if (!m_model) {
+        if (RootProviders *providers = RootProviders::current())
+            setViewModel(providers->todayViewModel());
+    }
+}
+
+QObject *TodayPresenter::viewModelObject() const { return m_model.data(); }
+
+void TodayPresenter::setViewModelObject(QObject *object) { setViewModel(qobject_cast<TodayViewModel *>(object)); }
+
+void TodayPresenter::setViewModel(TodayViewModel *model)
+{
+    if (model == m_model)
+        return;
+    disconnect(m_modelConnection);
+    m_model = model;
+    if (model)
+        m_modelConnection = connect(model, &TodayViewModel::changed, this, &TodayPresenter::recompute);
+    recompute();
+}
+
+void TodayPresenter::setClock(Clock *clock)
+{
+    m_clock = clock ? clock : &SystemClock::instance();
+    recompute();
+}
+
+void TodayPresenter::setInfoRowWidth(double width)
+{
+    if (width == m_infoRowWidth)
+        return;
+    m_infoRowWidth = width;
+    recompute();
+}
+
+void TodayPresenter::load()
+{
+    if (m_model)
+        m_model->load();
+}
+
+void TodayPresenter::recompute()
+{
+    const QDateTime now = m_clock->now();
+    const TodayViewModel *model = m_model;
+    if (!model) {
+        m_pageState = Loading;
+        emit changed();
+        return;
+    }
+
+    const bool noSlots = model->prayerSlots().isEmpty();
+    if (model->loading() && noSlots)
+        m_pageState = Loading;
+    else if (model->needsCity() || (model->error() && noSlots))
+        m_pageState = Message;
+    else
+        m_pageState = Data;
+    m_messageText = model->needsCity() ? QStringLiteral("Choose your city in Preferences.")
+                                       : QStringLiteral("Your times are unavailable. Please try again.");
+    m_refreshEnabled = !model->loading();
+
+    m_dateText = DesktopDateFormat::format(now.date(), u"EEEE, d MMMM y");
+    QStringList place;
+    for (const QString &part : {model->city(), model->country()}) {
+        if (!part.isEmpty())
+            place << part;
+    }
+    m_placeText = place.join(QStringLiteral(", "));
+
+    m_morning = model->isMorningAt(now);
+    m_current = model->currentPrayerAt(now);
+    m_currentTime.reset();
+    if (m_current) {
+        for (const PrayerSlot &slot : model->prayerSlots()) {
+            if (slot.name == *m_current)
+                m_currentTime = slot.time;
+        }
+    }
+    m_next = PrayerUtils::getPrayerDisplayName(model->nextName(), model->nextTime().value_or(now));
+
+    computeHero(now);
+    computeCountdown(now);
+    computeCards(now);
+    computeInfoCards(now);
+    emit changed();
+}
+
+void TodayPresenter::computeHero(const QDateTime &now)
+{
+    const TodayViewModel &model = *m_model;
+    const std::optional<QDateTime> &sunrise = model.sunrise();
+    const std::optional<HijriDateInfo> &hijri = model.hijriInfo();
+    const QList<PrayerSlot> daySlots = model.prayerSlots();
+
+    m_sceneName = m_morning ? QStringLiteral("Dhuhr") : m_current.value_or(QString());
+    m_factInk = skyHorizonIsLight(skySceneFor(m_sceneName)) ? QColor::fromRgbF(0x17 / 255.0, 0x3F / 255.0, 0x6B / 255.0, 0.85)
+                                                            : QColor::fromRgbF(1, 1, 1, 0.78);
+
+    m_liveDot = m_current.has_value();
+    if (m_current && m_currentTime) {
+        m_statusText = PrayerUtils::getPrayerDisplayName(*m_current, *m_currentTime) + QStringLiteral(" now · began ") +
+                       TodayText::span(between(*m_currentTime, now)) + QStringLiteral(" ago");
+    } else if (m_morning && sunrise) {
+        m_statusText = QStringLiteral("Morning · sunrise was at ") + DesktopClock::time(*sunrise);
+    } else if (hijri) {
+        m_statusText = QStringLiteral("%1 %2 %3").arg(hijri->day).arg(hijriMonthNameOf(*hijri)).arg(hijri->year);
+    } else {
+        m_statusText = QStringLiteral("Before dawn");
+    }
+
+    m_facts.clear();
+    if (sunrise)
+        m_facts.append({QStringLiteral("sun-horizon"), QStringLiteral("Sunrise ") + DesktopClock::time(*sunrise)});
+    if (daySlots.size() == 5)
+        m_facts.append({QStringLiteral("sun"), QStringLiteral("Maghrib ") + DesktopClock::time(daySlots[3].time)});
+    if (hijri) {
+        m_facts.append({QStringLiteral("moon-stars"),
+                        QStringLiteral("%1% %2 moon")
+                            .arg(TodayText::moonIllumination(hijri->day))
+                            .arg(hijri->day > 15 ? QStringLiteral("waning") : QStringLiteral("waxing"))});
+    }
+
+    const std::optional<QDateTime> &nextTime = model.nextTime();
+    m_eyebrowText = !nextTime || sameDay(*nextTime, now) ? QStringLiteral("NEXT PRAYER")
+                                                          : QStringLiteral("NEXT PRAYER · TOMORROW");
+    m_nextNameText = m_next.isEmpty() ? QStringLiteral("—") : m_next;
+    m_arabicName = arabicFor(m_next, model.nextName());
+    m_beginsText = nextTime ? QStringLiteral("Begins at ") + DesktopClock::time(*nextTime)
+                            : QStringLiteral("Waiting for your times");
+    // The morning between sunrise and Dhuhr is a window of its own, though
+    // its sky is Dhuhr's.
+    const QString window = m_current ? *m_current : (m_morning ? QStringLiteral("morning") : QStringLiteral("night"));
+    m_heroLabel = QStringLiteral("Living sky for the ") + window + QStringLiteral(" window");
+}
+
+void TodayPresenter::computeCountdown(const QDateTime &now)
+{
+    const TodayViewModel &model = *m_model;
+    const std::optional<QDateTime> &nextTime = model.nextTime();
+
+    const qint64 seconds = TodayText::countdownSeconds(model.countdown());
+    m_hmsText = TodayText::hms(seconds);
+    m_untilText = nextTime ? QStringLiteral("until ") + m_next + QStringLiteral(" at ") + DesktopClock::time(*nextTime)
+                           : QStringLiteral("until the next prayer");
+    m_countdownLabel = QStringLiteral("%1 in %2 hours and %3 minutes").arg(m_next).arg(seconds / 3600).arg((seconds % 3600) / 60);
+
+    std::optional<QDateTime> start;
+    QString startLabel = QStringLiteral("Sunrise");
+    if (m_current && m_currentTime) {
+        start = m_currentTime;
+        startLabel = PrayerUtils::getPrayerDisplayName(*m_current, *m_currentTime);
+    } else if (m_morning) {
+        start = model.sunrise();
+    }
+
+    m_hasProgress = false;
+    if (start && nextTime && *nextTime > *start) {
+        const double elapsed = double(start->secsTo(now));
+        const double whole = double(start->secsTo(*nextTime));
+        m_hasProgress = whole > 0;
+        m_progress = m_hasProgress ? std::clamp(elapsed / whole, 0.0, 1.0) : 0;
+    }
+    if (m_hasProgress) {
+        m_progressStartText = startLabel + u' ' + DesktopClock::hm(*start);
+        m_progressPercentText = QStringLiteral("%1%").arg(std::lround(m_progress * 100));
+        m_progressEndText = m_next + u' ' + DesktopClock::hm(*nextTime);
+    } else {
+        m_progress = 0;
+        m_progressStartText.clear();
+        m_progressPercentText.clear();
+        m_progressEndText.clear();
+    }
+}
+
+void TodayPresenter::computeCards(const QDateTime &now)
+{
+    const TodayViewModel &model = *m_model;
+    const std::optional<QDateTime> &nextTime = model.nextTime();
+
+    QList<TodayPrayerCard> cards;
+    for (const PrayerSlot &slot : model.prayerSlots()) {
+        TodayPrayerCard card;
+        card.name = slot.name;
+        // States go by the raw names, so a Friday's Dhuhr is still "Dhuhr" here.
+        if (slot.name == model.nextName())
+            card.state = TodayCardState::Next;
+        else if (m_current && slot.name == *m_current)
+            card.state = TodayCardState::Now;
+        else if (slot.passed)
+            card.state = TodayCardState::Passed;
+        else
+            card.state = TodayCardState::Upcoming;
+
+        card.displayName = PrayerUtils::getPrayerDisplayName(slot.name, slot.time);
+        card.arabicName = arabicFor(card.displayName, slot.name);
+        switch (card.state) {
+        case TodayCardState::Passed:
+            card.chipLabel = QStringLiteral("Passed");
+            card.chipGlyph = QStringLiteral("check");
+            break;
+        case TodayCardState::Now:
+            card.chipLabel = QStringLiteral("Now");
+            card.chipDot = true;
+            break;
+        case TodayCardState::Next: {
+            const QDateTime target = nextTime.value_or(slot.time);
+            card.chipLabel = sameDay(target, now) ? QStringLiteral("in ") + TodayText::span(between(now, target))
+                                                  : QStringLiteral("Tomorrow");
+            break;
+        }
+        case TodayCardState::Upcoming:
+            card.chipLabel = QStringLiteral("in ") + TodayText::span(between(now, slot.time));
+            break;
+        }
+        // The card shows the slot's own time, also when its chip says tomorrow.
+        card.timeText = DesktopClock::hm(slot.time);
+        card.meridiem = DesktopClock::meridiem(slot.time);
+        card.accessibleLabel = card.displayName + QStringLiteral(" at ") + DesktopClock::time(slot.time);
+        if (card.state == TodayCardState::Next)
+            card.accessibleLabel += QStringLiteral(", next prayer");
+        else if (card.state == TodayCardState::Now)
+            card.accessibleLabel += QStringLiteral(", current prayer");
+        cards.append(std::move(card));
+    }
+    m_cards.setCards(std::move(cards));
+}
+
+void TodayPresenter::computeInfoCards(const QDateTime &now)
+{
+    const TodayViewModel &model = *m_model;
+    const std::optional<QDateTime> &sunrise = model.sunrise();
+    const std::optional<HijriDateInfo> &hijri = model.hijriInfo();
+    const QList<PrayerSlot> daySlots = model.prayerSlots();
+
+    QList<TodayInfoCard> cards;
+    if (TodayLayout::rowFitsSunriseCard(m_infoRowWidth) && sunrise && daySlots.size() == 5) {
+        const QDateTime &maghrib = daySlots[3].time;
+        TodayInfoCard card;
+        card.kind = TodayInfoCard::Sunrise;
+        card.glyph = QStringLiteral("sun-horizon");
+        card.title = QStringLiteral("SUNRISE & MAGHRIB");
+        card.stats = {
+            {DesktopClock::hm(*sunrise), TodayText::withMeridiem(QStringLiteral("Sunrise"), *sunrise)},
+            {DesktopClock::hm(maghrib), TodayText::withMeridiem(QStringLiteral("Maghrib"), maghrib)},
+            {TodayText::span(between(*sunrise, maghrib)), QStringLiteral("Daylight")},
+        };
+        cards.append(std::move(card));
+    }
+    if (hijri) {
+        TodayInfoCard moon;
+        moon.kind = TodayInfoCard::Moon;
+        moon.glyph = QStringLiteral("moon");
+        moon.title = QStringLiteral("MOON TONIGHT");
+        moon.moonDay = hijri->day;
+        moon.phaseName = TodayText::moonPhaseName(hijri->day);
+        moon.moonDetail = QStringLiteral("%1% lit · night %2 of %3")
+                              .arg(TodayText::moonIllumination(hijri->day))
+                              .arg(hijri->day)
+                              .arg(hijriMonthNameOf(*hijri));
+        cards.append(std::move(moon));
+
+        TodayInfoCard almanac;
+        almanac.kind = TodayInfoCard::Almanac;
+        almanac.glyph = QStringLiteral("sparkle");
+        almanac.title = QStringLiteral("COMING UP");
+        const HijriAlmanac calendar(now, hijri->day, hijri->month, hijri->year);
+        for (const AlmanacEvent &event : calendar.upcoming()) {
+            almanac.entries.append({event.title,
+                                    (event.approximate ? QStringLiteral("≈ ") : QString()) +
+                                        DesktopDateFormat::format(event.date, u"EEE, d MMM y"),
+                                    event.daysUntil == 1 ? QStringLiteral("tomorrow")
+                                                         : QStringLiteral("%1 days").arg(event.daysUntil)});
+        }
+        cards.append(std::move(almanac));
+    }
+    m_infoCards.setCards(std::move(cards));
+}

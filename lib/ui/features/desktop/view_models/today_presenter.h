@@ -1,0 +1,157 @@
+#pragma once
+
+#include <QColor>
+#include <QDateTime>
+#include <QObject>
+#include <QPointer>
+#include <QQmlParserStatus>
+#include <QString>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include "today_cards.h"
+#include "today_layout.h"
+
+class Clock;
+class TodayViewModel;
+
+// Everything the Today page shows, worked out afresh from TodayViewModel and
+// one moment ("now") each time the model changes (once a second while a
+// schedule is loaded) or the clock format changes. The page only lays it out.
+class TodayPresenter : public QObject, public QQmlParserStatus {
+    Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
+    QML_ELEMENT
+    // Left unset, the root's TodayViewModel.
+    Q_PROPERTY(QObject *viewModel READ viewModelObject WRITE setViewModelObject NOTIFY changed)
+    Q_PROPERTY(PageState pageState READ pageState NOTIFY changed)
+    Q_PROPERTY(QString messageText READ messageText NOTIFY changed)
+    Q_PROPERTY(bool refreshEnabled READ refreshEnabled NOTIFY changed)
+    Q_PROPERTY(QString dateText READ dateText NOTIFY changed)
+    Q_PROPERTY(QString placeText READ placeText NOTIFY changed)
+    // Hero.
+    Q_PROPERTY(QString sceneName READ sceneName NOTIFY changed)
+    Q_PROPERTY(QColor factInk READ factInk NOTIFY changed)
+    Q_PROPERTY(QVariantList facts READ facts NOTIFY changed)
+    Q_PROPERTY(bool liveDot READ liveDot NOTIFY changed)
+    Q_PROPERTY(QString statusText READ statusText NOTIFY changed)
+    Q_PROPERTY(QString eyebrowText READ eyebrowText NOTIFY changed)
+    Q_PROPERTY(QString nextNameText READ nextNameText NOTIFY changed)
+    Q_PROPERTY(QString arabicName READ arabicName NOTIFY changed)
+    Q_PROPERTY(QString beginsText READ beginsText NOTIFY changed)
+    Q_PROPERTY(QString heroLabel READ heroLabel NOTIFY changed)
+    // Countdown panel.
+    Q_PROPERTY(QString hmsText READ hmsText NOTIFY changed)
+    Q_PROPERTY(QString untilText READ untilText NOTIFY changed)
+    Q_PROPERTY(bool hasProgress READ hasProgress NOTIFY changed)
+    Q_PROPERTY(double progress READ progress NOTIFY changed)
+    Q_PROPERTY(QString progressStartText READ progressStartText NOTIFY changed)
+    Q_PROPERTY(QString progressPercentText READ progressPercentText NOTIFY changed)
+    Q_PROPERTY(QString progressEndText READ progressEndText NOTIFY changed)
+    Q_PROPERTY(QString countdownLabel READ countdownLabel NOTIFY changed)
+    // Cards.
+    Q_PROPERTY(TodayPrayerCardModel *cards READ cards CONSTANT)
+    Q_PROPERTY(TodayInfoCardModel *infoCards READ infoCards CONSTANT)
+    // The width the information row is given; the sunrise card needs 900.
+    Q_PROPERTY(double infoRowWidth READ infoRowWidth WRITE setInfoRowWidth NOTIFY changed)
+
+public:
+    enum PageState { Loading, Message, Data };
+    Q_ENUM(PageState)
+
+    explicit TodayPresenter(QObject *parent = nullptr);
+    ~TodayPresenter() override;
+
+    TodayViewModel *viewModel() const { return m_model; }
+    void setViewModel(TodayViewModel *model);
+    // The moment each recompute reads; the system clock when none is given.
+    void setClock(Clock *clock);
+
+    Q_INVOKABLE void load();
+    Q_INVOKABLE static TodayPageLayout pageLayout(double width, double height) { return TodayLayout::page(width, height); }
+    Q_INVOKABLE static TodayHeroLayout heroLayout(double width, double height) { return TodayLayout::hero(width, height); }
+    Q_INVOKABLE static bool cardShowsSwatch(double width) { return TodayLayout::cardShowsSwatch(width); }
+
+    // Works every value out again from the model and the clock's now.
+    void recompute();
+
+    PageState pageState() const { return m_pageState; }
+    QString messageText() const { return m_messageText; }
+    bool refreshEnabled() const { return m_refreshEnabled; }
+    QString dateText() const { return m_dateText; }
+    QString placeText() const { return m_placeText; }
+    QString sceneName() const { return m_sceneName; }
+    QColor factInk() const { return m_factInk; }
+    QVariantList facts() const { return toVariantList(m_facts); }
+    const QList<TodayFact> &factList() const { return m_facts; }
+    bool liveDot() const { return m_liveDot; }
+    QString statusText() const { return m_statusText; }
+    QString eyebrowText() const { return m_eyebrowText; }
+    QString nextNameText() const { return m_nextNameText; }
+    QString arabicName() const { return m_arabicName; }
+    QString beginsText() const { return m_beginsText; }
+    QString heroLabel() const { return m_heroLabel; }
+    QString hmsText() const { return m_hmsText; }
+    QString untilText() const { return m_untilText; }
+    bool hasProgress() const { return m_hasProgress; }
+    double progress() const { return m_progress; }
+    QString progressStartText() const { return m_progressStartText; }
+    QString progressPercentText() const { return m_progressPercentText; }
+    QString progressEndText() const { return m_progressEndText; }
+    QString countdownLabel() const { return m_countdownLabel; }
+    TodayPrayerCardModel *cards() { return &m_cards; }
+    TodayInfoCardModel *infoCards() { return &m_infoCards; }
+    double infoRowWidth() const { return m_infoRowWidth; }
+    void setInfoRowWidth(double width);
+
+    void classBegin() override {}
+    void componentComplete() override;
+
+signals:
+    void changed();
+
+private:
+    QObject *viewModelObject() const;
+    void setViewModelObject(QObject *object);
+    void computeHero(const QDateTime &now);
+    void computeCountdown(const QDateTime &now);
+    void computeCards(const QDateTime &now);
+    void computeInfoCards(const QDateTime &now);
+
+    QPointer<TodayViewModel> m_model;
+    Clock *m_clock;
+    QMetaObject::Connection m_modelConnection;
+
+    PageState m_pageState = Data;
+    QString m_messageText;
+    bool m_refreshEnabled = true;
+    QString m_dateText;
+    QString m_placeText;
+    QString m_sceneName;
+    QColor m_factInk;
+    QList<TodayFact> m_facts;
+    bool m_liveDot = false;
+    QString m_statusText;
+    QString m_eyebrowText;
+    QString m_nextNameText;
+    QString m_arabicName;
+    QString m_beginsText;
+    QString m_heroLabel;
+    QString m_hmsText;
+    QString m_untilText;
+    bool m_hasProgress = false;
+    double m_progress = 0;
+    QString m_progressStartText;
+    QString m_progressPercentText;
+    QString m_progressEndText;
+    QString m_countdownLabel;
+    TodayPrayerCardModel m_cards;
+    TodayInfoCardModel m_infoCards;
+    double m_infoRowWidth = 0;
+
+    // Values shared by the parts of one recompute.
+    std::optional<QString> m_current;
+    std::optional<QDateTime> m_currentTime;
+    bool m_morning = false;
+    QString m_next;
+};

@@ -48,13 +48,12 @@ public:
 };
 
 // How a prayer card stands against now.
-class TodayCardState {
-    Q_GADGET
-    QML_ELEMENT
-public:
-    enum Value { Passed, Now, Next, Upcoming };
-    Q_ENUM(Value)
-};
+namespace TodayCardState {
+Q_NAMESPACE
+QML_ELEMENT
+enum Value { Passed, Now, Next, Upcoming };
+Q_ENUM_NS(Value)
+} // namespace TodayCardState
 
 // One of the five prayer cards, every text ready to show.
 struct TodayPrayerCard {

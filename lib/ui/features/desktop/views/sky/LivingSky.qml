@@ -12,8 +12,11 @@ Item {
     // An explicit orb position (x, y from -1 to 1), or null.
     property var orbAlignment: null
     default property alias content: overlay.data
+    // The painted sky, for panels that frost a crop of it.
+    readonly property alias canvas: skyCanvas
 
     LivingSkyCanvas {
+        id: skyCanvas
         objectName: "livingSkyCanvas"
         anchors.fill: parent
         scene: root.scene

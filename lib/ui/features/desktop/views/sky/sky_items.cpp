@@ -70,9 +70,14 @@ void LivingSkyCanvas::inputChanged()
     update();
 }
 
+const QImage &LivingSkyCanvas::picture()
+{
+    return m_picture.image(m_painter, logicalSize(this), pixelRatioOf(this), m_radius);
+}
+
 void LivingSkyCanvas::paint(QPainter *painter)
 {
-    const QImage &image = m_picture.image(m_painter, logicalSize(this), pixelRatioOf(this), m_radius);
+    const QImage &image = picture();
     if (!image.isNull())
         painter->drawImage(QPointF(0, 0), image);
 }

@@ -31,6 +31,9 @@ public:
     void setRadius(double radius);
 
     void paint(QPainter *painter) override;
+    // The painted sky in device pixels, as it is shown (made now when the
+    // inputs changed since the last paint); frosted panels blur their crop.
+    const QImage &picture();
 
 signals:
     void changed();

@@ -1,0 +1,170 @@
+import QtQuick
+import Miqvera
+
+// Up to three small cards under the prayers: sunrise and Maghrib, tonight's
+// moon, and what comes up in the Hijri calendar.
+Row {
+    id: root
+
+    property TodayPresenter presenter
+    readonly property var pal: Theme.desktopPalette
+
+    spacing: 14
+    height: repeater.count > 0 ? 108 + 2 * 18 : 0
+
+    Repeater {
+        id: repeater
+        model: root.presenter ? root.presenter.infoCards : null
+
+        DesktopCard {
+            id: card
+            required property int index
+            required property int kind
+            required property string glyph
+            required property string title
+            required property var stats
+            required property int moonDay
+            required property string phaseName
+            required property string moonDetail
+            required property var entries
+
+            objectName: "infoCard" + index
+            width: Math.max(0, (root.width - (repeater.count - 1) * root.spacing) / repeater.count)
+            height: root.height
+            padding: 18
+            borderWidth: 1
+
+            Column {
+                width: parent.width
+                height: 108
+                spacing: 12
+
+                Row {
+                    spacing: 8
+                    GlyphIcon {
+                        glyph: card.glyph
+                        size: 15
+                        duotone: true
+                        color: root.pal.text3
+                        anchors.verticalCenter: parent.verticalCenter
+                    }
+                    AppText {
+                        text: card.title
+                        style: DesktopType.eyebrow()
+                        color: root.pal.text3
+                        anchors.verticalCenter: parent.verticalCenter
+                    }
+                }
+
+                Loader {
+                    width: parent.width
+                    height: 108 - 12 - 16
+                    sourceComponent: card.kind === 0 ? sunriseBody : card.kind === 1 ? moonBody : almanacBody
+                }
+            }
+
+            Component {
+                id: sunriseBody
+                Flow {
+                    spacing: 26
+                    Repeater {
+                        model: card.stats
+                        Column {
+                            required property var modelData
+                            height: implicitHeight + 10
+                            AppText {
+                                text: modelData.value
+                                style: DesktopType.numeral(24)
+                                color: root.pal.text
+                            }
+                            AppText {
+                                text: modelData.label
+                                style: DesktopType.sans(11)
+                                color: root.pal.text3
+                            }
+                        }
+                    }
+                }
+            }
+
+            Component {
+                id: moonBody
+                Row {
+                    spacing: 14
+                    MoonPhase {
+                        day: card.moonDay
+                        dark: root.pal.dark
+                        size: 44
+                        anchors.verticalCenter: parent.verticalCenter
+                    }
+                    Column {
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: Math.max(0, card.width - card.leftPadding - card.rightPadding - 58)
+                        AppText {
+                            objectName: "moonPhaseName"
+                            width: parent.width
+                            text: card.phaseName
+                            style: DesktopType.serif(22)
+                            color: root.pal.text
+                            elide: Text.ElideRight
+                            maximumLineCount: 1
+                        }
+                        AppText {
+                            objectName: "moonDetail"
+                            width: parent.width
+                            text: card.moonDetail
+                            style: DesktopType.sans(11)
+                            color: root.pal.text3
+                            elide: Text.ElideRight
+                            maximumLineCount: 1
+                        }
+                    }
+                }
+            }
+
+            Component {
+                id: almanacBody
+                Column {
+                    spacing: 6
+                    Repeater {
+                        model: card.entries
+                        Item {
+                            required property var modelData
+                            width: card.width - card.leftPadding - card.rightPadding
+                            height: Math.max(entryText.implicitHeight, entryChip.implicitHeight)
+                            Column {
+                                id: entryText
+                                width: Math.max(0, parent.width - entryChip.width - 10)
+                                AppText {
+                                    width: parent.width
+                                    text: modelData.title
+                                    style: DesktopType.sans(14, 500)
+                                    color: root.pal.text
+                                    elide: Text.ElideRight
+                                    maximumLineCount: 1
+                                }
+                                AppText {
+                                    width: parent.width
+                                    text: modelData.dateText
+                                    style: DesktopType.sans(11)
+                                    color: root.pal.text3
+                                    elide: Text.ElideRight
+                                    maximumLineCount: 1
+                                }
+                            }
+                            DesktopChip {
+                                id: entryChip
+                                anchors.right: parent.right
+                                anchors.verticalCenter: parent.verticalCenter
+                                size: 11
+                                label: modelData.chipText
+                                background: root.pal.highlightSoft
+                                foreground: root.pal.highlight
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

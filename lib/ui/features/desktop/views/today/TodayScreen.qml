@@ -1,0 +1,492 @@
+import QtQuick
+import QtQuick.Controls
+import Miqvera
+
+// The Today section: the date and place, the living sky of the current
+// prayer window with the next prayer and its countdown, the day's five
+// prayers and, on tall windows, the information cards. TodayPresenter works
+// out every text and state; this file only lays them out.
+Item {
+    id: root
+    objectName: "todayScreen"
+
+    // Left null, the presenter follows the root's TodayViewModel.
+    property QtObject viewModel: null
+
+    readonly property todayPageLayout layout: presenter.pageLayout(width, height)
+    readonly property var pal: Theme.desktopPalette
+    readonly property color glassInk: Qt.rgba(1, 1, 1, 0.92)
+
+    TodayPresenter {
+        id: presenter
+        objectName: "todayPresenter"
+        viewModel: root.viewModel
+        infoRowWidth: root.layout.contentWidth
+    }
+
+    AppSpinner {
+        objectName: "todaySpinner"
+        visible: presenter.pageState === TodayPresenter.Loading
+        anchors.centerIn: parent
+        size: 28
+        strokeWidth: 2.5
+        color: root.pal.text2
+    }
+
+    Column {
+        objectName: "todayMessage"
+        visible: presenter.pageState === TodayPresenter.Message
+        anchors.centerIn: parent
+        width: Math.min(parent.width - 56, 520)
+        spacing: 10
+
+        AppText {
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            text: "A moment to reconnect."
+            style: DesktopType.serif(44)
+            color: root.pal.text
+        }
+        AppText {
+            objectName: "todayMessageText"
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            text: presenter.messageText
+            style: DesktopType.sans(14)
+            color: root.pal.text2
+        }
+        Item { width: 1; height: 8 }
+        DesktopButton {
+            objectName: "tryAgainButton"
+            anchors.horizontalCenter: parent.horizontalCenter
+            label: "Try again"
+            variant: AppButtonVariant.Primary
+            size: AppButtonSize.Medium
+            onPressed: presenter.load()
+        }
+    }
+
+    Flickable {
+        id: scroller
+        objectName: "todayScroller"
+        visible: presenter.pageState === TodayPresenter.Data
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: root.layout.contentHeight
+        interactive: root.layout.scrolls
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+
+        Column {
+            id: content
+            x: (root.width - width) / 2
+            y: root.layout.topInset
+            width: root.layout.contentWidth
+            height: root.layout.contentHeight - root.layout.topInset - root.layout.bottomInset
+
+            // The date, the place and the refresh button.
+            Item {
+                id: topLine
+                width: parent.width
+                height: 30
+
+                readonly property real fixedWidth: separator.implicitWidth + 14 + 6 + 8 + refresh.width
+                readonly property real textWidth: Math.max(0, width - fixedWidth)
+                readonly property real dateWidth: Math.min(dateText.implicitWidth,
+                                                           Math.max(textWidth / 2, textWidth - placeText.implicitWidth))
+
+                Row {
+                    anchors.verticalCenter: parent.verticalCenter
+                    AppText {
+                        id: dateText
+                        objectName: "todayDate"
+                        width: topLine.dateWidth
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: presenter.dateText
+                        style: DesktopType.sans(14)
+                        color: root.pal.text2
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
+                    }
+                    AppText {
+                        id: separator
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: "  ·  "
+                        style: DesktopType.sans(14)
+                        color: root.pal.text3
+                    }
+                    GlyphIcon {
+                        anchors.verticalCenter: parent.verticalCenter
+                        glyph: "map-pin"
+                        size: 14
+                        color: root.pal.text3
+                    }
+                    Item { width: 6; height: 1 }
+                    AppText {
+                        id: placeText
+                        objectName: "todayPlace"
+                        width: Math.min(implicitWidth, topLine.textWidth - topLine.dateWidth)
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: presenter.placeText
+                        style: DesktopType.sans(14)
+                        color: root.pal.text2
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
+                    }
+                    Item { width: 8; height: 1 }
+                    Rectangle {
+                        id: refresh
+                        objectName: "refreshButton"
+                        readonly property bool enabledNow: presenter.refreshEnabled
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: 28
+                        height: 28
+                        radius: 14
+                        color: refreshHover.hovered && enabledNow ? root.pal.fill : "transparent"
+                        opacity: enabledNow ? 1 : 0.5
+                        Accessible.role: Accessible.Button
+                        Accessible.name: "Refresh prayer times"
+                        ToolTip.visible: refreshHover.hovered
+                        ToolTip.text: "Refresh prayer times"
+                        ToolTip.delay: 500
+
+                        GlyphIcon {
+                            anchors.centerIn: parent
+                            glyph: "arrow-clockwise"
+                            size: 16
+                            color: root.pal.text3
+                        }
+                        HoverHandler {
+                            id: refreshHover
+                            cursorShape: refresh.enabledNow ? Qt.PointingHandCursor : Qt.ArrowCursor
+                        }
+                        TapHandler {
+                            enabled: refresh.enabledNow
+                            onTapped: presenter.load()
+                        }
+                    }
+                }
+            }
+
+            Item { width: 1; height: 14 }
+
+            LivingSky {
+                id: hero
+                objectName: "todayHero"
+                width: parent.width
+                height: Math.max(0, content.height - topLine.height - 14 - 20 - heading.height - 12 - prayerRow.height
+                                 - (root.layout.tall ? 14 + infoRow.height : 0))
+                scene: SkyScenes.sceneFor(presenter.sceneName)
+                reservedWidth: 340
+
+                readonly property todayHeroLayout heroLayout: presenter.heroLayout(width, height)
+
+                Accessible.role: Accessible.Graphic
+                Accessible.name: presenter.heroLabel
+
+                Item {
+                    id: heroContent
+                    x: hero.heroLayout.leftInset
+                    y: hero.heroLayout.topInset
+                    width: hero.width - hero.heroLayout.leftInset - hero.heroLayout.rightInset
+                    height: hero.height - hero.heroLayout.topInset - hero.heroLayout.bottomInset
+
+                    Item {
+                        id: heroLeft
+                        width: Math.max(0, heroContent.width - 24 - hero.heroLayout.countdownWidth)
+                        height: heroContent.height
+
+                        Column {
+                            id: details
+                            width: parent.width
+
+                            FrostedSky {
+                                id: pill
+                                objectName: "statusPill"
+                                sky: hero.canvas
+                                sigma: 14
+                                width: Math.min(pillRow.implicitWidth + 28, details.width)
+                                height: pillRow.implicitHeight + 14
+
+                                Row {
+                                    id: pillRow
+                                    x: 14
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    spacing: 8
+
+                                    Item {
+                                        objectName: "liveDot"
+                                        visible: presenter.liveDot
+                                        width: 8
+                                        height: 8
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        RadialGlow {
+                                            anchors.centerIn: parent
+                                            width: 24
+                                            height: 24
+                                            color: "#7CE0B4"
+                                            centreOpacity: 0.7
+                                            middleOpacity: 0.25
+                                            middleStop: 0.45
+                                        }
+                                        Rectangle {
+                                            anchors.fill: parent
+                                            radius: 4
+                                            color: "#7CE0B4"
+                                        }
+                                    }
+                                    AppText {
+                                        objectName: "statusText"
+                                        width: Math.min(implicitWidth, details.width - 28 - (presenter.liveDot ? 16 : 0))
+                                        text: presenter.statusText
+                                        style: DesktopType.sans(13, 500)
+                                        color: root.glassInk
+                                        elide: Text.ElideRight
+                                        maximumLineCount: 1
+                                    }
+                                }
+                            }
+                            Item { width: 1; height: 22 }
+                            AppText {
+                                objectName: "nextEyebrow"
+                                text: presenter.eyebrowText
+                                style: DesktopType.eyebrow()
+                                color: Qt.rgba(1, 1, 1, 0.72)
+                            }
+                            Item {
+                                id: nameBox
+                                width: details.width
+                                height: nameRow.height * nameRow.scale
+
+                                Item {
+                                    id: nameRow
+                                    readonly property bool showArabic: arabicName.text.length > 0 && !hero.heroLayout.narrow
+                                    width: nextName.implicitWidth + (showArabic ? 18 + arabicName.implicitWidth : 0)
+                                    height: nextName.implicitHeight
+                                    scale: width > 0 ? Math.min(1, nameBox.width / width) : 1
+                                    transformOrigin: Item.TopLeft
+
+                                    AppText {
+                                        id: nextName
+                                        objectName: "nextName"
+                                        text: presenter.nextNameText
+                                        style: DesktopType.serif(hero.heroLayout.nameSize, 1.05)
+                                        color: "white"
+                                    }
+                                    AppText {
+                                        id: arabicName
+                                        objectName: "nextArabicName"
+                                        visible: nameRow.showArabic
+                                        x: nextName.implicitWidth + 18
+                                        y: nextName.implicitHeight - implicitHeight - 14
+                                        text: presenter.arabicName
+                                        style: DesktopType.arabic(hero.heroLayout.nameSize * 0.36)
+                                        color: Qt.rgba(1, 1, 1, 0.82)
+                                    }
+                                }
+                            }
+                            AppText {
+                                objectName: "beginsText"
+                                width: details.width
+                                text: presenter.beginsText
+                                style: DesktopType.sans(14)
+                                color: Qt.rgba(1, 1, 1, 0.8)
+                                elide: Text.ElideRight
+                                maximumLineCount: 1
+                            }
+                        }
+
+                        Flow {
+                            objectName: "heroFacts"
+                            anchors.bottom: parent.bottom
+                            width: parent.width
+                            spacing: 18
+                            // The flow keeps 6 between wrapped lines.
+                            Repeater {
+                                model: presenter.facts
+                                Row {
+                                    required property var modelData
+                                    spacing: 6
+                                    height: factText.implicitHeight + 6
+                                    GlyphIcon {
+                                        glyph: modelData.glyph
+                                        size: 15
+                                        color: presenter.factInk
+                                        anchors.verticalCenter: factText.verticalCenter
+                                    }
+                                    AppText {
+                                        id: factText
+                                        width: Math.min(implicitWidth, heroLeft.width - 21)
+                                        text: modelData.text
+                                        style: DesktopType.sans(13, 500)
+                                        color: presenter.factInk
+                                        elide: Text.ElideRight
+                                        maximumLineCount: 1
+                                    }
+                                }
+                            }
+                        }
+                    }
+
+                    Item {
+                        x: heroLeft.width + 24
+                        width: hero.heroLayout.countdownWidth
+                        height: heroContent.height
+
+                        FrostedSky {
+                            id: panel
+                            objectName: "countdownPanel"
+                            sky: hero.canvas
+                            sigma: 24
+                            radius: 22
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: parent.width
+                            height: panelColumn.implicitHeight + 2 * 22
+
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: presenter.countdownLabel
+
+                            Column {
+                                id: panelColumn
+                                x: 22
+                                y: 22
+                                width: panel.width - 44
+                                spacing: 6
+                                Accessible.ignored: true
+
+                                AppText {
+                                    text: "TIME REMAINING"
+                                    style: DesktopType.eyebrow()
+                                    color: Qt.rgba(1, 1, 1, 0.72)
+                                }
+                                Item {
+                                    width: parent.width
+                                    height: hms.implicitHeight * hms.scale
+                                    AppText {
+                                        id: hms
+                                        objectName: "countdownText"
+                                        text: presenter.hmsText
+                                        style: DesktopType.numeral(58)
+                                        color: "white"
+                                        scale: implicitWidth > 0 ? Math.min(1, parent.width / implicitWidth) : 1
+                                        transformOrigin: Item.TopLeft
+                                    }
+                                }
+                                AppText {
+                                    objectName: "untilText"
+                                    width: parent.width
+                                    text: presenter.untilText
+                                    style: DesktopType.sans(13)
+                                    color: Qt.rgba(1, 1, 1, 0.82)
+                                    elide: Text.ElideRight
+                                    maximumLineCount: 1
+                                }
+                                Item {
+                                    visible: presenter.hasProgress
+                                    width: 1
+                                    height: 6
+                                }
+                                Rectangle {
+                                    objectName: "progressBar"
+                                    visible: presenter.hasProgress
+                                    width: parent.width
+                                    height: 4
+                                    radius: 2
+                                    color: Qt.rgba(1, 1, 1, 0.2)
+                                    Rectangle {
+                                        width: parent.width * presenter.progress
+                                        height: parent.height
+                                        radius: 2
+                                        color: "#E3C07E"
+                                    }
+                                }
+                                Item {
+                                    visible: presenter.hasProgress
+                                    width: parent.width
+                                    height: progressStart.implicitHeight
+
+                                    AppText {
+                                        id: progressStart
+                                        objectName: "progressStart"
+                                        width: Math.max(0, (parent.width - percent.implicitWidth) / 2 - 6)
+                                        text: presenter.progressStartText
+                                        style: DesktopType.sans(11, 500)
+                                        color: Qt.rgba(1, 1, 1, 0.72)
+                                        elide: Text.ElideRight
+                                        maximumLineCount: 1
+                                    }
+                                    AppText {
+                                        id: percent
+                                        objectName: "progressPercent"
+                                        anchors.horizontalCenter: parent.horizontalCenter
+                                        text: presenter.progressPercentText
+                                        style: DesktopType.sans(11, 600)
+                                        color: Qt.rgba(1, 1, 1, 0.9)
+                                    }
+                                    AppText {
+                                        objectName: "progressEnd"
+                                        anchors.right: parent.right
+                                        width: progressStart.width
+                                        horizontalAlignment: Text.AlignRight
+                                        text: presenter.progressEndText
+                                        style: DesktopType.sans(11, 500)
+                                        color: Qt.rgba(1, 1, 1, 0.72)
+                                        elide: Text.ElideRight
+                                        maximumLineCount: 1
+                                    }
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+
+            Item { width: 1; height: 20 }
+
+            Item {
+                id: heading
+                width: parent.width
+                height: headingText.implicitHeight
+
+                AppText {
+                    id: headingText
+                    width: Math.max(0, parent.width - zoneText.implicitWidth - 16)
+                    text: "Today’s prayers"
+                    style: DesktopType.serif(26)
+                    color: root.pal.text
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                }
+                AppText {
+                    id: zoneText
+                    anchors.right: parent.right
+                    anchors.baseline: headingText.baseline
+                    text: "IN YOUR TIME ZONE"
+                    style: DesktopType.eyebrow()
+                    color: root.pal.text3
+                }
+            }
+
+            Item { width: 1; height: 12 }
+
+            TodayPrayerRow {
+                id: prayerRow
+                width: parent.width
+                height: 142
+                presenter: presenter
+            }
+
+            Item { visible: root.layout.tall; width: 1; height: 14 }
+
+            TodayInfoRow {
+                id: infoRow
+                objectName: "infoRow"
+                visible: root.layout.tall
+                width: parent.width
+                presenter: presenter
+            }
+        }
+    }
+}

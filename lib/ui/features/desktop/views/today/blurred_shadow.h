@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QQuickPaintedItem>
+#include <QtQml/qqmlregistration.h>
+
+// A soft shadow under a rounded box, blurred once per size on the CPU (the
+// software scene graph draws no shader effects). The item is the box grown
+// by `margin` on every side, so the blur has room to fade out. Like a box
+// shadow it is left out under the box itself.
+class BlurredShadow : public QQuickPaintedItem {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QColor color MEMBER m_color WRITE setColor NOTIFY changed)
+    Q_PROPERTY(double radius MEMBER m_radius WRITE setRadius NOTIFY changed)
+    // The blur distance; the Gaussian's sigma is about 0.58 of it.
+    Q_PROPERTY(double blur MEMBER m_blur WRITE setBlur NOTIFY changed)
+    Q_PROPERTY(double offsetY MEMBER m_offsetY WRITE setOffsetY NOTIFY changed)
+    // Grows (or, negative, shrinks) the shape before the blur.
+    Q_PROPERTY(double spread MEMBER m_spread WRITE setSpread NOTIFY changed)
+    Q_PROPERTY(double margin MEMBER m_margin WRITE setMargin NOTIFY changed)
+
+public:
+    explicit BlurredShadow(QQuickItem *parent = nullptr);
+
+    void setColor(const QColor &color);
+    void setRadius(double radius);
+    void setBlur(double blur);
+    void setOffsetY(double offsetY);
+    void setSpread(double spread);
+    void setMargin(double margin);
+
+    void paint(QPainter *painter) override;
+
+signals:
+    void changed();
+
+private:
+    void inputChanged();
+
+    QColor m_color = QColor::fromRgbF(0, 0, 0, 0.2);
+    double m_radius = 16;
+    double m_blur = 30;
+    double m_offsetY = 0;
+    double m_spread = 0;
+    double m_margin = 40;
+    QImage m_image;
+};

@@ -1,0 +1,215 @@
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <coroutine>
+#include <stdexcept>
+
+#include "app/root_providers.h"
+#include "asset_bundle/asset_bundle.h"
+#include "data/services/snack_bar_service.h"
+#include "non_fatal_capture.h"
+#include "providers/desktop_theme_provider.h"
+#include "quick_view_harness.h"
+#include "ui/core/app_fonts.h"
+#include "ui/features/desktop/view_models/support_model.h"
+#include "ui/features/desktop/views/kit/glyph_image_provider.h"
+
+namespace {
+
+// Holds a coroutine until the test lets it go on. (The awaiter is a copy,
+// so it hands the handle back to the gate.)
+struct Gate {
+    struct Awaiter {
+        Gate *gate;
+        bool await_ready() const noexcept { return false; }
+        void await_suspend(std::coroutine_handle<> handle) { gate->waiting = handle; }
+        void await_resume() const noexcept {}
+    };
+    Awaiter wait() { return Awaiter{this}; }
+
+    std::coroutine_handle<> waiting;
+    void open()
+    {
+        auto handle = std::exchange(waiting, {});
+        if (handle)
+            handle.resume();
+    }
+};
+
+class SupportScreenTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        RootProviders::setCurrent(&providers);
+        AppFonts::loadBundled(AssetBundle(AssetBundle::defaultRoot()));
+        registerDesktopImageProviders(*harness.window()->engine(), AssetBundle::defaultRoot());
+        SnackBarService::instance().remove();
+        SupportModel::setDefaultDependencies(dependencies());
+    }
+    void TearDown() override
+    {
+        SupportModel::setDefaultDependencies(std::nullopt);
+        SnackBarService::instance().remove();
+        RootProviders::setCurrent(nullptr);
+    }
+
+    SupportModel::Dependencies dependencies()
+    {
+        return {
+            [this]() -> QCoro::Task<bool> {
+                ++asked;
+                if (holdCheckout)
+                    co_await checkoutGate.wait();
+                co_return available;
+            },
+            [this](QUrl url) -> QCoro::Task<bool> {
+                opened << url;
+                if (launcherThrows)
+                    throw std::runtime_error("no browser");
+                if (holdLauncher)
+                    co_await launcherGate.wait();
+                co_return launched;
+            },
+            QUrl("https://maker.example/support"),
+        };
+    }
+
+    void load(const char *file, QVariantMap properties = {}, QSize size = {1000, 760})
+    {
+        ASSERT_TRUE(harness.load(QUrl::fromLocalFile(QStringLiteral(UI_TEST_DATA "/") + file), properties, size))
+            << harness.errors().join('\n').toStdString();
+    }
+    bool shown(const char *name)
+    {
+        QQuickItem *item = harness.find(name);
+        return item && item->isVisible();
+    }
+    QStringList shots(const QString &name)
+    {
+        return harness.saveThemeShots(name, [this](bool dark) {
+            providers.themeProvider()->setThemeMode(dark ? ThemeProvider::Dark : ThemeProvider::Light);
+        });
+    }
+
+    RootProviders providers;
+    QuickViewHarness harness;
+    int asked = 0;
+    bool available = true;
+    bool holdCheckout = false;
+    Gate checkoutGate;
+    QList<QUrl> opened;
+    bool launched = true;
+    bool launcherThrows = false;
+    bool holdLauncher = false;
+    Gate launcherGate;
+};
+
+} // namespace
+
+TEST_F(SupportScreenTest, WhileTheSiteIsAskedASpinner)
+{
+    holdCheckout = true;
+    load("SupportScreenProbe.qml");
+    if (HasFatalFailure())
+        return;
+    EXPECT_TRUE(shown("supportSpinner"));
+    EXPECT_FALSE(shown("supportButton"));
+    EXPECT_FALSE(shown("checkAgainButton"));
+    checkoutGate.open();
+    EXPECT_TRUE(shown("supportButton"));
+}
+
+TEST_F(SupportScreenTest, AvailableOpensTheSupportPageEachTime)
+{
+    load("SupportScreenProbe.qml");
+    if (HasFatalFailure())
+        return;
+    EXPECT_FALSE(shown("supportSpinner"));
+    ASSERT_TRUE(shown("supportButton"));
+    EXPECT_EQ(shots("support-available").size(), 2);
+
+    harness.click(harness.find("supportButton"));
+    harness.click(harness.find("supportButton"));
+    EXPECT_EQ(opened, (QList<QUrl>{QUrl("https://maker.example/support"), QUrl("https://maker.example/support")}));
+    EXPECT_FALSE(SnackBarService::instance().isVisible());
+
+    // A refusal says so in the snack bar.
+    launched = false;
+    harness.click(harness.find("supportButton"));
+    EXPECT_TRUE(SnackBarService::instance().isVisible());
+    EXPECT_EQ(SnackBarService::instance().message(), "Could not open the support page. Please try again.");
+}
+
+TEST_F(SupportScreenTest, NotAvailableOffersCheckAgain)
+{
+    available = false;
+    load("SupportScreenProbe.qml");
+    if (HasFatalFailure())
+        return;
+    EXPECT_TRUE(shown("supportPreparing"));
+    EXPECT_FALSE(shown("supportButton"));
+    EXPECT_EQ(shots("support-unavailable").size(), 2);
+
+    available = true;
+    harness.click(harness.find("checkAgainButton"));
+    EXPECT_EQ(asked, 2);
+    EXPECT_TRUE(shown("supportButton"));
+    EXPECT_FALSE(shown("supportPreparing"));
+}
+
+TEST_F(SupportScreenTest, ARefusalAfterThePageClosedShowsNothing)
+{
+    launched = false;
+    holdLauncher = true;
+    auto model = std::make_unique<SupportModel>(dependencies());
+    model->openSupportPage();
+    ASSERT_TRUE(launcherGate.waiting);
+    model.reset();
+    launcherGate.open();
+    EXPECT_FALSE(SnackBarService::instance().isVisible());
+}
+
+TEST_F(SupportScreenTest, ALauncherThatThrowsIsRecordedAndChangesNothing)
+{
+    NonFatalCapture failures;
+    launcherThrows = true;
+    SupportModel model(dependencies());
+    model.openSupportPage();
+    EXPECT_EQ(failures.reasons(), QStringList{"Could not open the support page"});
+    EXPECT_FALSE(SnackBarService::instance().isVisible());
+    EXPECT_EQ(model.checkout(), SupportModel::Available);
+}
+
+TEST_F(SupportScreenTest, AnOlderAnswerDoesNotOverwriteANewerOne)
+{
+    holdCheckout = true;
+    available = false;
+    SupportModel model(dependencies());
+    Gate first = std::exchange(checkoutGate, Gate{});
+    holdCheckout = false;
+    available = true;
+    model.refresh();
+    EXPECT_EQ(model.checkout(), SupportModel::Available);
+    available = false;
+    first.open();
+    EXPECT_EQ(model.checkout(), SupportModel::Available);
+}
+
+TEST_F(SupportScreenTest, MilestoneDialogShowsTheDaysAndAnswers)
+{
+    load("MilestoneDialogProbe.qml", {{"days", 35}});
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(harness.find("milestoneDays")->property("text").toString(), "35");
+    EXPECT_EQ(shots("support-milestone").size(), 2);
+
+    QObject *dialog = harness.rootItem()->property("dialog").value<QObject *>();
+    ASSERT_NE(dialog, nullptr);
+    QSignalSpy answers(dialog, SIGNAL(closeDialog(QVariant)));
+    harness.click(harness.find("milestoneSupport"));
+    harness.click(harness.find("milestoneRemember"));
+    ASSERT_EQ(answers.size(), 2);
+    EXPECT_EQ(answers[0][0].toBool(), true);
+    EXPECT_EQ(answers[1][0], QVariant(false));
+}

@@ -13,6 +13,7 @@
 #include "quick_view_harness.h"
 #include "ui/core/app_fonts.h"
 #include "ui/features/desktop/view_models/support_model.h"
+#include "ui/features/desktop/services/desktop_dialogs.h"
 #include "ui/features/desktop/views/kit/glyph_image_provider.h"
 
 namespace {
@@ -212,4 +213,30 @@ TEST_F(SupportScreenTest, MilestoneDialogShowsTheDaysAndAnswers)
     ASSERT_EQ(answers.size(), 2);
     EXPECT_EQ(answers[0][0].toBool(), true);
     EXPECT_EQ(answers[1][0], QVariant(false));
+}
+
+TEST_F(SupportScreenTest, MilestoneDialogThroughTheDialogHost)
+{
+    load("EmptyHost.qml", {}, {900, 760});
+    if (HasFatalFailure())
+        return;
+    AppDesktopDialogs dialogs(harness.rootItem());
+    const auto dialogItem = [this](const char *name) {
+        return harness.window()->contentItem()->findChild<QQuickItem *>(QString::fromLatin1(name));
+    };
+    for (const auto &[button, expected] : {std::pair{"milestoneSupport", true}, std::pair{"milestoneRemember", false}}) {
+        std::optional<std::optional<bool>> answer;
+        auto run = [&]() -> QCoro::Task<> {
+            auto showing = dialogs.showSupportMilestoneDialog(35);
+            answer = co_await std::move(showing);
+        };
+        auto task = run();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialogItem("milestoneDays") != nullptr; }));
+        EXPECT_EQ(dialogItem("milestoneDays")->property("text").toString(), "35");
+        QTest::qWait(200);
+        harness.click(dialogItem(button));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }));
+        EXPECT_EQ(*answer, std::optional<bool>(expected)) << button;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogItem("pageDialog"); }));
+    }
 }

@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <memory>
 
 #include "app/app_launcher.h"
 #include "data/services/auth/incoming_link_channel.h"
@@ -25,25 +26,29 @@
 
 namespace {
 
-// Saves the window's first rendered frame and ends the event loop.
+// Saves the window's first rendered frame and ends the event loop. A window
+// with a "settled" property (the desktop root) is grabbed at its first frame
+// after it has chosen what to show.
 void saveFirstFrame(QQuickWindow *window, const QString &path)
 {
-    QObject::connect(
-        window, &QQuickWindow::frameSwapped, window,
-        [window, path]() {
-            // Grab after the swap returns: grabbing inside the signal would
-            // re-enter the renderer.
-            QTimer::singleShot(0, window, [window, path]() {
-                const QImage image = window->grabWindow();
-                const bool saved = !image.isNull() && image.save(path, "PNG");
-                if (saved)
-                    std::printf("screenshot written to %s\n", qPrintable(path));
-                else
-                    std::fprintf(stderr, "could not write the screenshot to %s\n", qPrintable(path));
-                QCoreApplication::exit(saved ? 0 : 1);
-            });
-        },
-        Qt::SingleShotConnection);
+    auto grabbed = std::make_shared<bool>(false);
+    QObject::connect(window, &QQuickWindow::frameSwapped, window, [window, path, grabbed]() {
+        const QVariant settled = window->property("settled");
+        if (*grabbed || (settled.isValid() && !settled.toBool()))
+            return;
+        *grabbed = true;
+        // Grab after the swap returns: grabbing inside the signal would
+        // re-enter the renderer.
+        QTimer::singleShot(0, window, [window, path]() {
+            const QImage image = window->grabWindow();
+            const bool saved = !image.isNull() && image.save(path, "PNG");
+            if (saved)
+                std::printf("screenshot written to %s\n", qPrintable(path));
+            else
+                std::fprintf(stderr, "could not write the screenshot to %s\n", qPrintable(path));
+            QCoreApplication::exit(saved ? 0 : 1);
+        });
+    });
 }
 
 // Prints how long after the start of main the window's first frame was

@@ -11,9 +11,15 @@ Window {
     minimumHeight: 700
     visible: true
     title: "Miqvera"
-    color: "#0E2A2B"
+    color: Theme.desktopPalette.base
 
-    DesktopPlaceholderPage {
+    // The root's choice between onboarding and the shell is on screen.
+    readonly property bool settled: desktopRoot.settled
+
+    DesktopApp {}
+
+    DesktopRoot {
+        id: desktopRoot
         anchors.fill: parent
     }
 

@@ -35,23 +35,31 @@ DisplayMap WindowsTrayChannel::payload(const DisplayMap &map)
 
 QCoro::Task<> WindowsTrayChannel::update(DisplayMap map)
 {
-    QCoro::Task<> sending = _send("update", toWire(payload(map)));
+    QCoro::Task<bool> sending = _send("update", toWire(payload(map)));
     co_await std::move(sending);
+}
+
+QCoro::Task<bool> WindowsTrayChannel::updateAnswered(DisplayMap map)
+{
+    QCoro::Task<bool> sending = _send("update", toWire(payload(map)));
+    const bool answered = co_await std::move(sending);
+    co_return answered;
 }
 
 QCoro::Task<> WindowsTrayChannel::title(QString text)
 {
     engine::EncodableMap arguments{{engine::EncodableValue("text"), engine::EncodableValue(text.toStdString())}};
-    QCoro::Task<> sending = _send("title", engine::EncodableValue(std::move(arguments)));
+    QCoro::Task<bool> sending = _send("title", engine::EncodableValue(std::move(arguments)));
     co_await std::move(sending);
 }
 
-QCoro::Task<> WindowsTrayChannel::_send(std::string method, engine::EncodableValue arguments)
+QCoro::Task<bool> WindowsTrayChannel::_send(std::string method, engine::EncodableValue arguments)
 {
     HostChannels *channels = HostChannels::shared();
     // No channels at all is a run without the host, as a missing handler is.
     if (!channels)
-        co_return;
+        co_return false;
     QCoro::Task<bool> sending = sendToHost(channels->tray(), std::move(method), std::move(arguments));
-    co_await std::move(sending);
+    const bool answered = co_await std::move(sending);
+    co_return answered;
 }

@@ -27,6 +27,9 @@ public:
     WindowsTrayChannel() = delete;
 
     static QCoro::Task<> update(DisplayMap map);
+    // The same send, answering whether the host took it (false for a missing
+    // host or a refusal).
+    static QCoro::Task<bool> updateAnswered(DisplayMap map);
     static QCoro::Task<> title(QString text);
     // What "update" sends: each "_time_raw" key becomes "_time_millis" with
     // the time as Unix epoch milliseconds ("0" when it does not parse); other
@@ -34,5 +37,5 @@ public:
     static DisplayMap payload(const DisplayMap &map);
 
 private:
-    static QCoro::Task<> _send(std::string method, engine::EncodableValue arguments);
+    static QCoro::Task<bool> _send(std::string method, engine::EncodableValue arguments);
 };

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+#include <QCoroTask>
+
+#include <optional>
+
+#include "ui/features/desktop/services/desktop_profile.h"
+
+class DesktopAccountGateway;
+
+// The sidebar's account row: the signed-in profile, re-read at creation and
+// on every sign-in state change.
+class AccountRowModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(bool signedIn READ signedIn NOTIFY changed)
+    Q_PROPERTY(QString displayName READ displayName NOTIFY changed)
+    Q_PROPERTY(QString avatarUrl READ avatarUrl NOTIFY changed)
+public:
+    // Follows the process's account events (see setAuthEvents).
+    explicit AccountRowModel(QObject *parent = nullptr);
+    AccountRowModel(DesktopAccountGateway *authEvents, QObject *parent);
+
+    bool signedIn() const { return m_profile.has_value(); }
+    QString displayName() const { return m_profile ? m_profile->displayName : QStringLiteral("Not signed in"); }
+    QString avatarUrl() const { return m_profile ? m_profile->avatarUrl.value_or(QString()) : QString(); }
+    const std::optional<DesktopProfile> &profile() const { return m_profile; }
+
+    QCoro::Task<> load();
+
+    // The account feature's sign-in events, for rows made from QML; without
+    // them a row reads the profile only when it is made.
+    static void setAuthEvents(DesktopAccountGateway *events);
+
+signals:
+    void changed();
+
+private:
+    void setProfile(std::optional<DesktopProfile> profile);
+
+    std::optional<DesktopProfile> m_profile;
+};

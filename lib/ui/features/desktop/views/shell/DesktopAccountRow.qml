@@ -1,0 +1,67 @@
+import QtQuick
+import QtQuick.Layouts
+import Miqvera
+
+// The signed-in user at the foot of the sidebar, or a prompt to sign in from
+// Preferences; a tap opens Preferences at the account.
+Item {
+    id: root
+    objectName: "accountRow"
+
+    property AccountRowModel model: AccountRowModel {}
+    readonly property var palette: Theme.desktopPalette
+    signal tapped()
+
+    implicitHeight: row.implicitHeight + 12
+
+    RowLayout {
+        id: row
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.leftMargin: 8
+        anchors.rightMargin: 8
+        spacing: 10
+
+        DesktopAvatar {
+            visible: root.model.signedIn
+            size: 32
+            displayName: root.model.displayName
+            pictureUrl: root.model.avatarUrl
+        }
+        Rectangle {
+            visible: !root.model.signedIn
+            implicitWidth: 32
+            implicitHeight: 32
+            radius: 16
+            color: root.palette.fill
+            border.width: 1
+            border.color: root.palette.lineStrong
+            GlyphIcon { anchors.centerIn: parent; glyph: "user-circle"; size: 18; color: root.palette.text2 }
+        }
+        ColumnLayout {
+            Layout.fillWidth: true
+            spacing: 0
+            AppText {
+                objectName: "accountName"
+                Layout.fillWidth: true
+                text: root.model.displayName
+                style: DesktopType.sans(13, 500)
+                color: root.palette.text
+                elide: Text.ElideRight
+                maximumLineCount: 1
+            }
+            AppText {
+                visible: !root.model.signedIn
+                Layout.fillWidth: true
+                text: "Sign in from Preferences"
+                style: DesktopType.sans(11)
+                color: root.palette.text3
+                elide: Text.ElideRight
+                maximumLineCount: 1
+            }
+        }
+    }
+    HoverHandler { cursorShape: Qt.PointingHandCursor }
+    TapHandler { onTapped: root.tapped() }
+}

@@ -1,0 +1,73 @@
+import QtQuick
+import QtQuick.Layouts
+import Miqvera
+
+// The main page once a city is known: the sidebar, an update notice when a
+// newer release is known, and the selected section's page, cross-faded.
+FocusScope {
+    id: root
+    objectName: "desktopShell"
+
+    property ShellModel model: ShellModel {}
+    readonly property var palette: Theme.desktopPalette
+
+    focus: true
+    Component.onCompleted: {
+        root.forceActiveFocus()
+        model.setDialogContext(root)
+        model.start()
+    }
+    Connections {
+        target: root.Window.window
+        enabled: target !== null
+        function onFrameSwapped() {
+            root.model.firstFrameShown()
+        }
+    }
+
+    // The shortcuts work wherever the focus is inside the shell: keys that
+    // no page takes arrive here.
+    Keys.onPressed: (event) => {
+        event.accepted = root.model.activateKey(event.key, event.modifiers)
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: root.palette.base
+    }
+
+    DesktopSidebar {
+        id: sidebar
+        width: 232
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        model: root.model
+    }
+
+    ColumnLayout {
+        anchors.left: sidebar.right
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        spacing: 0
+
+        DesktopUpdateBanner {
+            Layout.fillWidth: true
+            Layout.leftMargin: 40
+            Layout.rightMargin: 40
+            Layout.topMargin: 14
+            visible: root.model.hasRelease
+            text: root.model.releaseText
+            onDownload: root.model.openInstaller()
+            onDismiss: root.model.dismissRelease()
+        }
+
+        DesktopSectionStack {
+            objectName: "sectionStack"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            contentKey: root.model.contentKey
+            focusAccount: root.model.focusAccount
+        }
+    }
+}

@@ -1,0 +1,74 @@
+import QtQuick
+import QtQuick.Layouts
+import Miqvera
+
+// The shell's sidebar: the product mark, Today and Calendar, the Hijri card,
+// then Support, Preferences and the account row at the bottom.
+Rectangle {
+    id: root
+    objectName: "sidebar"
+
+    property ShellModel model
+    readonly property var palette: Theme.desktopPalette
+    readonly property var items: model ? model.navItems : []
+
+    color: palette.sidebar
+
+    Rectangle {
+        anchors.right: parent.right
+        width: 1
+        height: parent.height
+        color: root.palette.line
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.leftMargin: 14
+        anchors.rightMargin: 15
+        anchors.topMargin: 34
+        anchors.bottomMargin: 16
+        spacing: 0
+
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.leftMargin: 6
+            Layout.bottomMargin: 28
+            spacing: 12
+            Image {
+                source: Glyphs.logoSource(root.palette.dark ? "#F3E6C8" : root.palette.text)
+                sourceSize: Qt.size(54, 54)
+                Layout.preferredWidth: 54
+                Layout.preferredHeight: 54
+                fillMode: Image.PreserveAspectFit
+            }
+            AppText {
+                Layout.fillWidth: true
+                text: "Miqvera"
+                style: DesktopType.serif(36)
+                color: root.palette.text
+                elide: Text.ElideRight
+                maximumLineCount: 1
+            }
+        }
+
+        DesktopNavItem { item: root.items[0]; model: root.model }
+        DesktopNavItem { item: root.items[1]; model: root.model }
+        Item { implicitHeight: 18 }
+        DesktopHijriCard { Layout.fillWidth: true; model: root.model }
+        Item { Layout.fillHeight: true }
+        DesktopNavItem { item: root.items[2]; model: root.model }
+        DesktopNavItem { item: root.items[3]; model: root.model }
+        Item { implicitHeight: 8 }
+        Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: root.palette.line }
+        Loader {
+            // Made anew on every section change, so it re-reads the profile.
+            id: accountLoader
+            Layout.fillWidth: true
+            property int section: root.model.section
+            onSectionChanged: { active = false; active = true }
+            sourceComponent: DesktopAccountRow {
+                onTapped: root.model.select(ShellModel.Settings, true)
+            }
+        }
+    }
+}

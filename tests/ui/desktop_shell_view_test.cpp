@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QTest>
+
+#include "app/root_providers.h"
+#include "asset_bundle/asset_bundle.h"
+#include "providers/desktop_theme_provider.h"
+#include "qt_printers.h"
+#include "quick_view_harness.h"
+#include "recording_desktop_dialogs.h"
+#include "ui/core/app_fonts.h"
+#include "ui/features/desktop/views/kit/glyph_image_provider.h"
+#include "ui/features/desktop/view_models/shell_model.h"
+
+namespace {
+
+QCoro::Task<> nothing() { co_return; }
+
+// The shell over a root theme and a model with quiet services, a known
+// newer release and a Hijri date.
+class DesktopShellView : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        RootProviders::setCurrent(&providers);
+        AppFonts::loadBundled(AssetBundle(AssetBundle::defaultRoot()));
+        registerDesktopImageProviders(*harness.window()->engine(), AssetBundle::defaultRoot());
+        ShellModel::Services s;
+        s.checkForUpdate = []() -> QCoro::Task<std::optional<WindowsRelease>> {
+            co_return WindowsRelease{"1.4.0", 40, QUrl("https://miqvera.app/setup.exe"), {}};
+        };
+        s.restoreWidgets = nothing;
+        s.hijriInfo = []() { return std::optional<HijriDateInfo>(HijriDateInfo{17, 9, 1447, "Ramadan"}); };
+        s.currentDate = []() { return QDate(2026, 3, 6); };
+        s.dialogs = std::make_shared<RecordingDesktopDialogs>();
+        model = std::make_unique<ShellModel>(std::move(s));
+        ASSERT_TRUE(harness.load(QUrl("qrc:/Miqvera/ui/features/desktop/views/shell/DesktopShell.qml"),
+                                 {{"model", QVariant::fromValue<QObject *>(model.get())}}, QSize(1100, 760)))
+            << harness.errors().join('\n').toStdString();
+        // Shortcuts answer in the active window.
+        harness.window()->requestActivate();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(harness.window()));
+    }
+    void TearDown() override { RootProviders::setCurrent(nullptr); }
+
+    // The section page now shown (the newest child of the stack).
+    QQuickItem *shownPage() const
+    {
+        QQuickItem *stack = harness.find("sectionStack");
+        return stack ? qvariant_cast<QQuickItem *>(stack->property("current")) : nullptr;
+    }
+    void press(const char *keys)
+    {
+        QTest::keySequence(harness.window(), QKeySequence(QString::fromLatin1(keys)));
+        QTest::qWait(10);
+    }
+
+    RootProviders providers;
+    std::unique_ptr<ShellModel> model;
+    QuickViewHarness harness;
+};
+
+} // namespace
+
+TEST_F(DesktopShellView, ShortcutsAndTheAccountRowBuildThePages)
+{
+    QQuickItem *today = shownPage();
+    ASSERT_TRUE(today);
+    EXPECT_EQ(today->objectName(), "TodayScreen");
+    press("Ctrl+1");
+    EXPECT_EQ(shownPage(), today); // Today again keeps its page
+
+    press("Ctrl+,");
+    QQuickItem *first = shownPage();
+    ASSERT_EQ(first->objectName(), "DesktopPreferencesScreen");
+    press("Ctrl+,");
+    QQuickItem *second = shownPage();
+    EXPECT_EQ(second->objectName(), "DesktopPreferencesScreen");
+    EXPECT_NE(second, first); // a fresh page each time
+    EXPECT_FALSE(second->property("atAccount").toBool());
+
+    harness.click(harness.find("accountRow"));
+    QTest::qWait(10);
+    EXPECT_TRUE(shownPage()->property("atAccount").toBool());
+    harness.click(harness.find("navPreferences"));
+    QTest::qWait(10);
+    EXPECT_FALSE(shownPage()->property("atAccount").toBool());
+
+    press("Ctrl+4");
+    EXPECT_EQ(shownPage()->objectName(), "SupportDevelopmentScreen");
+    press("Ctrl+2");
+    EXPECT_EQ(shownPage()->objectName(), "DesktopCalendarScreen");
+}
+
+TEST_F(DesktopShellView, BannerAndHijriCardInLightAndDark)
+{
+    QQuickItem *banner = harness.find("updateBanner");
+    ASSERT_TRUE(banner);
+    EXPECT_TRUE(banner->isVisible());
+    EXPECT_EQ(harness.find("updateText")->property("text").toString(), "Miqvera 1.4.0 is available");
+    EXPECT_EQ(harness.find("hijriMonth")->property("text").toString(), "Ramadan");
+    EXPECT_EQ(harness.find("accountName")->property("text").toString(), "Not signed in");
+
+    const QStringList shots = harness.saveThemeShots(QStringLiteral("desktop-shell"), [this](bool dark) {
+        providers.themeProvider()->setThemeMode(dark ? ThemeProvider::Dark : ThemeProvider::Light);
+    });
+    ASSERT_EQ(shots.size(), 2);
+
+    harness.click(harness.find("dismissUpdate"));
+    QTest::qWait(10);
+    EXPECT_FALSE(banner->isVisible());
+}

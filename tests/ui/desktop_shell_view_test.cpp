@@ -11,6 +11,7 @@
 #include "recording_desktop_dialogs.h"
 #include "ui/core/app_fonts.h"
 #include "ui/features/desktop/views/kit/glyph_image_provider.h"
+#include "ui/features/desktop/view_models/onboarding_model.h"
 #include "ui/features/desktop/view_models/shell_model.h"
 
 namespace {
@@ -50,6 +51,12 @@ protected:
         QQuickItem *stack = harness.find("sectionStack");
         return stack ? qvariant_cast<QQuickItem *>(stack->property("current")) : nullptr;
     }
+    // The QML type of a page ("TodayScreen").
+    static QString typeOf(QQuickItem *page)
+    {
+        return page ? QString::fromLatin1(page->metaObject()->className()).section(QLatin1String("_QML"), 0, 0)
+                    : QString();
+    }
     void press(const char *keys)
     {
         QTest::keySequence(harness.window(), QKeySequence(QString::fromLatin1(keys)));
@@ -67,16 +74,16 @@ TEST_F(DesktopShellView, ShortcutsAndTheAccountRowBuildThePages)
 {
     QQuickItem *today = shownPage();
     ASSERT_TRUE(today);
-    EXPECT_EQ(today->objectName(), "TodayScreen");
+    EXPECT_EQ(typeOf(today), "TodayScreen");
     press("Ctrl+1");
     EXPECT_EQ(shownPage(), today); // Today again keeps its page
 
     press("Ctrl+,");
     QQuickItem *first = shownPage();
-    ASSERT_EQ(first->objectName(), "DesktopPreferencesScreen");
+    ASSERT_EQ(typeOf(first), "DesktopPreferencesScreen");
     press("Ctrl+,");
     QQuickItem *second = shownPage();
-    EXPECT_EQ(second->objectName(), "DesktopPreferencesScreen");
+    EXPECT_EQ(typeOf(second), "DesktopPreferencesScreen");
     EXPECT_NE(second, first); // a fresh page each time
     EXPECT_FALSE(second->property("atAccount").toBool());
 
@@ -88,9 +95,9 @@ TEST_F(DesktopShellView, ShortcutsAndTheAccountRowBuildThePages)
     EXPECT_FALSE(shownPage()->property("atAccount").toBool());
 
     press("Ctrl+4");
-    EXPECT_EQ(shownPage()->objectName(), "SupportDevelopmentScreen");
+    EXPECT_EQ(typeOf(shownPage()), "SupportDevelopmentScreen");
     press("Ctrl+2");
-    EXPECT_EQ(shownPage()->objectName(), "DesktopCalendarScreen");
+    EXPECT_EQ(typeOf(shownPage()), "DesktopCalendarScreen");
 }
 
 TEST_F(DesktopShellView, BannerAndHijriCardInLightAndDark)
@@ -110,4 +117,36 @@ TEST_F(DesktopShellView, BannerAndHijriCardInLightAndDark)
     harness.click(harness.find("dismissUpdate"));
     QTest::qWait(10);
     EXPECT_FALSE(banner->isVisible());
+}
+
+TEST(DesktopOnboardingView, BothStagesInLightAndDark)
+{
+    RootProviders providers;
+    RootProviders::setCurrent(&providers);
+    AppFonts::loadBundled(AssetBundle(AssetBundle::defaultRoot()));
+    OnboardingModel::Services s;
+    auto dialogs = std::make_shared<RecordingDesktopDialogs>();
+    dialogs->cityAnswer = true;
+    s.dialogs = dialogs;
+    s.loadToday = nothing;
+    s.todayCity = []() { return QStringLiteral("Kandy"); };
+    OnboardingModel model(std::move(s));
+    {
+        QuickViewHarness harness;
+        registerDesktopImageProviders(*harness.window()->engine(), AssetBundle::defaultRoot());
+        ASSERT_TRUE(harness.load(QUrl("qrc:/Miqvera/ui/features/desktop/views/onboarding/DesktopOnboardingScreen.qml"),
+                                 {{"model", QVariant::fromValue<QObject *>(&model)}}, QSize(1100, 760)))
+            << harness.errors().join('\n').toStdString();
+        auto setDark = [&providers](bool dark) {
+            providers.themeProvider()->setThemeMode(dark ? ThemeProvider::Dark : ThemeProvider::Light);
+        };
+        EXPECT_TRUE(harness.find("onboardingSky")->isVisible());
+        EXPECT_EQ(harness.saveThemeShots(QStringLiteral("desktop-onboarding-location"), setDark).size(), 2);
+        harness.click(harness.find("chooseCityButton"));
+        QTest::qWait(10);
+        ASSERT_TRUE(model.setupStage());
+        EXPECT_EQ(harness.find("setupTitle")->property("text").toString(), QString::fromUtf8("You’re set for\nKandy."));
+        EXPECT_EQ(harness.saveThemeShots(QStringLiteral("desktop-onboarding-setup"), setDark).size(), 2);
+    }
+    RootProviders::setCurrent(nullptr);
 }

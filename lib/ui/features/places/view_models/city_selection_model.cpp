@@ -11,6 +11,7 @@
 #include "preferences/preferences.h"
 #include "ui/features/desktop/services/desktop_dialogs.h"
 #include "utils/debug_print.h"
+#include "utils/busy_flag_reset.h"
 #include "utils/guarded.h"
 #include "utils/shared_stores.h"
 
@@ -280,16 +281,7 @@ QCoro::Task<> CitySelectionModel::_selectCity(QString city, QString country, std
     m_saving = true;
     emit changed();
     // A failure ends the save but must not leave the screen refusing taps.
-    struct SavingEnds {
-        QPointer<CitySelectionModel> model;
-        ~SavingEnds()
-        {
-            if (model && model->m_saving) {
-                model->m_saving = false;
-                emit model->changed();
-            }
-        }
-    } savingEnds{self};
+    const BusyFlagReset savingEnds(this, &CitySelectionModel::m_saving);
 
     Preferences &store = sharedPreferences();
     // The coordinates of the previous place go first: a failure further on

@@ -8,6 +8,7 @@
 #include "preferences/preferences.h"
 #include "ui/features/desktop/services/desktop_clock.h"
 #include "utils/desktop_date_format.h"
+#include "utils/busy_flag_reset.h"
 #include "utils/guarded.h"
 #include "utils/shared_stores.h"
 
@@ -203,16 +204,7 @@ QCoro::Task<> MethodSelectionModel::_selectMethod(int methodId)
     m_saving = true;
     emit changed();
     // A failure ends the storing with the screen unchanged, ready for another try.
-    struct SavingEnds {
-        QPointer<MethodSelectionModel> model;
-        ~SavingEnds()
-        {
-            if (model && model->m_saving) {
-                model->m_saving = false;
-                emit model->changed();
-            }
-        }
-    } savingEnds{self};
+    const BusyFlagReset savingEnds(this, &MethodSelectionModel::m_saving);
 
     Preferences &store = sharedPreferences();
     require(store.setInt(kPreferenceKey, methodId), kPreferenceKey);

@@ -114,7 +114,8 @@ PreferencesActionRunner PreferencesModel::actionRunner()
                          auto running = operation();
                          co_await running;
                          co_return true;
-                     }});
+                     },
+                     {}});
     };
 }
 
@@ -297,46 +298,37 @@ QCoro::Task<> PreferencesModel::signIn(SignInProvider provider)
 {
     QPointer<PreferencesModel> self(this);
     QPointer<DesktopAccountGateway> account(m_services.account);
-    setBusy(true);
-    try {
-        if (!account)
-            throw std::runtime_error("no account service");
-        auto starting = account->signIn(provider);
-        const bool started = co_await starting;
-        if (self) {
-            if (started)
-                status(QStringLiteral("Finish signing in with your browser."));
-            else
-                status(QStringLiteral("Could not open sign-in."), true);
-        }
-    } catch (...) {
-        const QString error = describe(std::current_exception());
-        if (self)
-            fail(QStringLiteral("Sign-in did not complete. Please try again."), error);
-    }
-    if (self)
-        setBusy(false);
+    // The browser not opening is an answer, not a failure: it is shown as
+    // the operation's own message and nothing else happens.
+    Action action{QStringLiteral("Sign-in did not complete. Please try again."),
+                  [self, account, provider]() -> QCoro::Task<bool> {
+                      if (!account)
+                          throw std::runtime_error("no account service");
+                      auto starting = account->signIn(provider);
+                      const bool started = co_await starting;
+                      if (self && !started)
+                          self->status(QStringLiteral("Could not open sign-in."), true);
+                      co_return started;
+                  },
+                  [this]() { status(QStringLiteral("Finish signing in with your browser.")); }};
+    auto running = run(std::move(action));
+    co_await running;
 }
 
 QCoro::Task<> PreferencesModel::_signOut()
 {
-    QPointer<PreferencesModel> self(this);
     QPointer<DesktopAccountGateway> account(m_services.account);
-    setBusy(true);
-    try {
-        if (!account)
-            throw std::runtime_error("no account service");
-        auto leaving = account->signOut();
-        co_await leaving;
-        if (self)
-            status(QStringLiteral("Signed out."));
-    } catch (...) {
-        const QString error = describe(std::current_exception());
-        if (self)
-            fail(QStringLiteral("Could not sign out. Please try again."), error);
-    }
-    if (self)
-        setBusy(false);
+    Action action{QStringLiteral("Could not sign out. Please try again."),
+                  [account]() -> QCoro::Task<bool> {
+                      if (!account)
+                          throw std::runtime_error("no account service");
+                      auto leaving = account->signOut();
+                      co_await leaving;
+                      co_return true;
+                  },
+                  [this]() { status(QStringLiteral("Signed out.")); }};
+    auto running = run(std::move(action));
+    co_await running;
 }
 
 QCoro::Task<> PreferencesModel::checkWindowsUpdate()

@@ -4,6 +4,10 @@
 #include <mmsystem.h>
 #include <shellscalingapi.h>
 
+#include <string>
+
+#include "process_seams.h"
+
 namespace {
 
 constexpr wchar_t kPersonalizeKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize";
@@ -104,8 +108,17 @@ public:
 
     bool PlaySoundFile(const wchar_t *sound, DWORD flags) override
     {
+        if (m_soundRecord) {
+            AppendSoundRecord(*m_soundRecord, sound);
+            return true;
+        }
         return PlaySoundW(sound, nullptr, flags) != FALSE;
     }
+
+private:
+    // Tests that run the real host, where Wine has no audio device, read
+    // what it was asked to play from here.
+    const std::optional<std::wstring> m_soundRecord = ReadEnvironmentText(kSoundRecordVariable);
 };
 
 } // namespace

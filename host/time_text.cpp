@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/display_map_keys.h"
+#include "process_seams.h"
 
 namespace {
 
@@ -91,7 +92,10 @@ int64_t NowMillis()
     FILETIME now{};
     GetSystemTimeAsFileTime(&now);
     const int64_t ticks = (int64_t{now.dwHighDateTime} << 32) | now.dwLowDateTime;
-    return ticks / kFileTimeTicksPerMs - kFileTimeEpochOffsetMs;
+    // Every countdown, refresh timer and widget takes its time from here, so
+    // a test's offset moves all of them together.
+    static const int64_t offset = ClockOffsetFromEnvironment();
+    return ticks / kFileTimeTicksPerMs - kFileTimeEpochOffsetMs + offset;
 }
 
 std::optional<SYSTEMTIME> LocalTimeOfMillis(int64_t millis)

@@ -5,6 +5,8 @@
 
 #include "app/root_providers.h"
 #include "asset_bundle/asset_bundle.h"
+#include "backend/backend_client.h"
+#include "fake_profile_source.h"
 #include "providers/desktop_theme_provider.h"
 #include "qt_printers.h"
 #include "quick_view_harness.h"
@@ -100,6 +102,24 @@ TEST_F(DesktopShellView, ShortcutsAndTheAccountRowBuildThePages)
     EXPECT_EQ(typeOf(shownPage()), "DesktopCalendarScreen");
 }
 
+TEST_F(DesktopShellView, TheAccountRowFollowsSignInAndSignOutWhereItIs)
+{
+    FakeProfileSource::Installed source;
+    QQuickItem *row = harness.find("accountRow");
+    ASSERT_TRUE(row);
+    QQuickItem *name = harness.find("accountName");
+    EXPECT_EQ(name->property("text").toString(), "Not signed in");
+
+    source->user = DesktopAccountUser{"u1", "amina.p@example.org", QJsonObject{{"full_name", "Amina Perera"}}};
+    emit BackendClient::instance().authStateChanged(BackendClient::AuthEvent::signedIn);
+    EXPECT_EQ(name->property("text").toString(), "Amina Perera");
+    source->user.reset();
+    emit BackendClient::instance().authStateChanged(BackendClient::AuthEvent::signedOut);
+    EXPECT_EQ(name->property("text").toString(), "Not signed in");
+    EXPECT_EQ(harness.find("accountRow"), row) << "the same row, not a new one";
+    EXPECT_EQ(typeOf(shownPage()), "TodayScreen");
+}
+
 TEST_F(DesktopShellView, BannerAndHijriCardInLightAndDark)
 {
     QQuickItem *banner = harness.find("updateBanner");
@@ -119,6 +139,27 @@ TEST_F(DesktopShellView, BannerAndHijriCardInLightAndDark)
     EXPECT_FALSE(banner->isVisible());
 }
 
+TEST(DesktopStartupWaitView, LightAndDark)
+{
+    RootProviders providers;
+    RootProviders::setCurrent(&providers);
+    {
+        QuickViewHarness harness;
+        registerDesktopImageProviders(*harness.window()->engine(), AssetBundle::defaultRoot());
+        ASSERT_TRUE(harness.load(QUrl("qrc:/Miqvera/ui/features/desktop/views/DesktopStartupWait.qml"), {},
+                                 QSize(1100, 760)))
+            << harness.errors().join('\n').toStdString();
+        EXPECT_EQ(harness.saveThemeShots(QStringLiteral("desktop-startup-wait"),
+                                         [&providers](bool dark) {
+                                             providers.themeProvider()->setThemeMode(dark ? ThemeProvider::Dark
+                                                                                          : ThemeProvider::Light);
+                                         })
+                      .size(),
+                  2);
+    }
+    RootProviders::setCurrent(nullptr);
+}
+
 TEST(DesktopOnboardingView, BothStagesInLightAndDark)
 {
     RootProviders providers;
@@ -130,6 +171,10 @@ TEST(DesktopOnboardingView, BothStagesInLightAndDark)
     s.dialogs = dialogs;
     s.loadToday = nothing;
     s.todayCity = []() { return QStringLiteral("Kandy"); };
+    s.requestLocationPermission = []() -> QCoro::Task<bool> { co_return true; };
+    s.checkForLocationChange = []() -> QCoro::Task<std::optional<DetectedLocationChange>> {
+        co_return DetectedLocationChange{"Kandy", "Sri Lanka", 7.29, 80.63};
+    };
     OnboardingModel model(std::move(s));
     {
         QuickViewHarness harness;
@@ -142,6 +187,22 @@ TEST(DesktopOnboardingView, BothStagesInLightAndDark)
         };
         EXPECT_TRUE(harness.find("onboardingSky")->isVisible());
         EXPECT_EQ(harness.saveThemeShots(QStringLiteral("desktop-onboarding-location"), setDark).size(), 2);
+
+        // While the detected place waits for its confirmation both buttons rest.
+        QQuickItem *chooseCity = harness.find("chooseCityButton");
+        QQuickItem *useLocation = harness.find("useLocationButton");
+        dialogs->holdOpen = true;
+        harness.click(useLocation);
+        ASSERT_TRUE(QTest::qWaitFor([&model]() { return model.busy(); }));
+        EXPECT_FALSE(chooseCity->isEnabled());
+        EXPECT_FALSE(useLocation->isEnabled());
+        EXPECT_TRUE(useLocation->property("loading").toBool());
+        dialogs->holdOpen = false;
+        dialogs->release(); // declined: back to the buttons without a message
+        ASSERT_TRUE(QTest::qWaitFor([&model]() { return !model.busy(); }));
+        EXPECT_TRUE(chooseCity->isEnabled());
+        EXPECT_TRUE(useLocation->isEnabled());
+        EXPECT_EQ(model.error(), "");
         harness.click(harness.find("chooseCityButton"));
         QTest::qWait(10);
         ASSERT_TRUE(model.setupStage());

@@ -1,17 +1,32 @@
 #include "ui/features/desktop/view_models/account_row_model.h"
 
+#include "backend/backend_client.h"
+#include "ui/features/desktop/services/backend_account_gateway.h"
 #include "ui/features/desktop/services/preferences_page_services.h"
 #include "utils/guarded.h"
 
 namespace {
-QPointer<DesktopAccountGateway> &sharedAuthEvents()
+QPointer<DesktopAccountGateway> &replacedAuthEvents()
 {
     static QPointer<DesktopAccountGateway> events;
     return events;
 }
+
+// The backend client's sign-in state, made once and kept as long as the client.
+DesktopAccountGateway *backendAuthEvents()
+{
+    static DesktopAccountGateway *const events = new BackendAccountGateway({}, nullptr, &BackendClient::instance());
+    return events;
+}
+
+DesktopAccountGateway *processAuthEvents()
+{
+    DesktopAccountGateway *replaced = replacedAuthEvents().data();
+    return replaced ? replaced : backendAuthEvents();
+}
 } // namespace
 
-AccountRowModel::AccountRowModel(QObject *parent) : AccountRowModel(sharedAuthEvents().data(), parent) {}
+AccountRowModel::AccountRowModel(QObject *parent) : AccountRowModel(processAuthEvents(), parent) {}
 
 AccountRowModel::AccountRowModel(DesktopAccountGateway *authEvents, QObject *parent) : QObject(parent)
 {
@@ -22,18 +37,21 @@ AccountRowModel::AccountRowModel(DesktopAccountGateway *authEvents, QObject *par
     spawnGuarded(QStringLiteral("Could not load the account row"), load());
 }
 
-void AccountRowModel::setAuthEvents(DesktopAccountGateway *events) { sharedAuthEvents() = events; }
+void AccountRowModel::setAuthEvents(DesktopAccountGateway *events) { replacedAuthEvents() = events; }
 
 QCoro::Task<> AccountRowModel::load()
 {
     QPointer<AccountRowModel> self(this);
+    const quint64 generation = ++m_loads;
     setProfile(DesktopProfile::current());
     // Nobody signed in: nothing to ask the backend.
     if (!m_profile)
         co_return;
     auto refreshing = DesktopProfile::refresh();
     std::optional<DesktopProfile> fresh = co_await std::move(refreshing);
-    if (self && fresh)
+    // A sign-in state change while the backend answered has read the account
+    // again; this older answer would bring back the user it replaced.
+    if (self && fresh && self->m_loads == generation)
         self->setProfile(std::move(fresh));
 }
 

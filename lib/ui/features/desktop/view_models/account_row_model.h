@@ -22,7 +22,8 @@ class AccountRowModel : public QObject {
     Q_PROPERTY(QString displayName READ displayName NOTIFY changed)
     Q_PROPERTY(QString avatarUrl READ avatarUrl NOTIFY changed)
 public:
-    // Follows the process's account events (see setAuthEvents).
+    // Follows the process's sign-in state: the backend client's unless
+    // setAuthEvents replaced it.
     explicit AccountRowModel(QObject *parent = nullptr);
     AccountRowModel(DesktopAccountGateway *authEvents, QObject *parent);
 
@@ -33,8 +34,8 @@ public:
 
     QCoro::Task<> load();
 
-    // The account feature's sign-in events, for rows made from QML; without
-    // them a row reads the profile only when it is made.
+    // Replaces the sign-in events that rows made from QML follow; null
+    // restores the backend client's.
     static void setAuthEvents(DesktopAccountGateway *events);
 
 signals:
@@ -44,4 +45,5 @@ private:
     void setProfile(std::optional<DesktopProfile> profile);
 
     std::optional<DesktopProfile> m_profile;
+    quint64 m_loads = 0; // the newest load's number; only it may apply a refresh
 };

@@ -133,6 +133,15 @@ void PrayerFlyout::UpdateText()
     InvalidateRect(m_window, nullptr, FALSE);
 }
 
+std::optional<std::wstring> PrayerFlyout::NextPrayerLine() const
+{
+    if (!IsVisible())
+        return std::nullopt;
+    const std::wstring name = DisplayValue(*m_args.data, display_map::kNextPrayerName);
+    const std::wstring countdown = FlyoutCard(*m_args.data, m_args.nowMillis()).countdown;
+    return name.empty() ? countdown : name + L" " + countdown;
+}
+
 bool PrayerFlyout::PreTranslateMessage(const MSG &message)
 {
     if (!IsVisible() || (message.hwnd != m_window && !IsChild(m_window, message.hwnd)))

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "display_map.h"
 #include "flyout_paint.h"
@@ -54,6 +55,9 @@ public:
     void ApplyTheme();
     // Refreshes the window text and repaints.
     void UpdateText();
+    // The next prayer's name and the card's countdown as shown now, "Isha
+    // 01:23:45" (only the countdown without a name); absent while hidden.
+    std::optional<std::wstring> NextPrayerLine() const;
     // Escape closes; Tab, Enter and Space work as in a dialog. Only for
     // messages to the visible flyout or its buttons.
     bool PreTranslateMessage(const MSG &message);

@@ -5,6 +5,7 @@
 #include "desktop_environment.h"
 #include "engine/display_map_keys.h"
 #include "host_messages.h"
+#include "host_query.h"
 #include "paint_kit.h"
 #include "time_text.h"
 #include "tray_progress_icon.h"
@@ -27,6 +28,7 @@ TrayIcon::TrayIcon(TrayIconCreateArgs args)
       m_environment(m_args.environment ? *m_args.environment : SystemDesktopEnvironment())
 {
     m_taskbarCreatedMessage = RegisterWindowMessageW(L"TaskbarCreated");
+    m_queryMessage = RegisterWindowMessageW(kHostQueryMessageName);
     if (!m_args.nowMillis)
         m_args.nowMillis = NowMillis;
     EnsureGdiplus();
@@ -74,6 +76,10 @@ bool TrayIcon::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam)
         OnTaskbarCreated();
         return true;
     }
+    if (m_queryMessage != 0 && message == m_queryMessage) {
+        AnswerQuery(wparam, reinterpret_cast<HWND>(lparam));
+        return true;
+    }
     switch (message) {
     case kTrayIconMessage:
         // Every event counts as handled, also those that do nothing.
@@ -110,6 +116,19 @@ void TrayIcon::OnTaskbarCreated()
     // Without an icon a hidden window could not be reached again.
     if (!m_added && !IsWindowVisible(m_args.mainWindow))
         ShowMainWindow();
+}
+
+void TrayIcon::AnswerQuery(WPARAM question, HWND replyWindow) const
+{
+    switch (question) {
+    case kHostQueryTrayTip:
+        SendHostQueryReply(m_args.mainWindow, replyWindow, tooltip());
+        break;
+    case kHostQueryFlyoutText:
+        if (const std::optional<std::wstring> line = m_flyout->NextPrayerLine())
+            SendHostQueryReply(m_args.mainWindow, replyWindow, *line);
+        break;
+    }
 }
 
 void TrayIcon::OnRefreshTimer()

@@ -86,12 +86,15 @@ private:
     void ShowMenu();
     void OnIconEvent(UINT event);
     void OnTaskbarCreated();
+    // Answers a question of host_query.h; unknown questions get no answer.
+    void AnswerQuery(WPARAM question, HWND replyWindow) const;
     void OnRefreshTimer();
     int64_t Now() const;
 
     TrayIconCreateArgs m_args;
     DesktopEnvironment &m_environment;
     UINT m_taskbarCreatedMessage = 0;
+    UINT m_queryMessage = 0;
     NOTIFYICONDATAW m_data{};
     HICON m_resourceIcon = nullptr;
     UniqueIcon m_progressIcon;

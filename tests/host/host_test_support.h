@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "desktop_environment.h"
+#include "host_query.h"
 
 // A desktop with the DPI, the theme settings, the DWM attributes and the
 // notification area in the test's hands.
@@ -138,3 +139,50 @@ inline bool PumpMessages()
     }
     return true;
 }
+
+// A window of the inspection tool's reply class that keeps every answer the
+// host sends it (a WM_COPYDATA that is no answer keeps nothing).
+class QueryReplyWindow {
+public:
+    QueryReplyWindow()
+    {
+        static const bool registered = [] {
+            WNDCLASSEXW description{};
+            description.cbSize = sizeof(description);
+            description.lpfnWndProc = WndProc;
+            description.hInstance = GetModuleHandleW(nullptr);
+            description.lpszClassName = kHostQueryReplyClassName;
+            return RegisterClassExW(&description) != 0;
+        }();
+        if (!registered)
+            return;
+        m_window = CreateWindowExW(0, kHostQueryReplyClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                   GetModuleHandleW(nullptr), nullptr);
+        SetWindowLongPtrW(m_window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    }
+    ~QueryReplyWindow()
+    {
+        if (m_window)
+            DestroyWindow(m_window);
+    }
+    QueryReplyWindow(const QueryReplyWindow &) = delete;
+    QueryReplyWindow &operator=(const QueryReplyWindow &) = delete;
+
+    HWND handle() const { return m_window; }
+    std::vector<std::wstring> answers;
+
+private:
+    static LRESULT CALLBACK WndProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
+    {
+        auto *self = reinterpret_cast<QueryReplyWindow *>(GetWindowLongPtrW(window, GWLP_USERDATA));
+        if (message != WM_COPYDATA || !self)
+            return DefWindowProcW(window, message, wparam, lparam);
+        const std::optional<std::wstring> text = ReadHostQueryReply(*reinterpret_cast<const COPYDATASTRUCT *>(lparam));
+        if (!text)
+            return FALSE;
+        self->answers.push_back(*text);
+        return TRUE;
+    }
+
+    HWND m_window = nullptr;
+};

@@ -9,6 +9,7 @@
 
 #include "flyout_layout.h"
 #include "host_messages.h"
+#include "host_query.h"
 #include "host_test_support.h"
 #include "main_window.h"
 #include "test_engine.h"
@@ -465,6 +466,34 @@ TEST_F(TrayIconTest, AClickOpensTheFlyoutAboveTheIconWithTheWindowText)
     // A second click closes it.
     OpenFlyout();
     EXPECT_FALSE(FlyoutVisible());
+}
+
+TEST_F(TrayIconTest, QuestionsFromOutsideGetTheTooltipAndTheOpenFlyoutsNextPrayer)
+{
+    QueryReplyWindow reply;
+    ASSERT_NE(reply.handle(), nullptr);
+    const UINT question = RegisterWindowMessageW(kHostQueryMessageName);
+    const auto ask = [&](WPARAM kind) {
+        reply.answers.clear();
+        SendMessageW(main(), question, kind, reinterpret_cast<LPARAM>(reply.handle()));
+        return reply.answers;
+    };
+    using Answers = std::vector<std::wstring>;
+
+    tray->SetTitle(L"Isha in 1h 23m");
+    EXPECT_EQ(ask(kHostQueryTrayTip), Answers{L"Miqvera \u00B7 Isha in 1h 23m"});
+
+    tray->Update({{L"next_prayer_name", L"Isha"}, {L"next_prayer_time_millis", Millis(kNow + 5025000)}});
+    EXPECT_EQ(ask(kHostQueryFlyoutText), Answers{}) << "the flyout is closed";
+    ASSERT_NE(OpenFlyout(), nullptr);
+    EXPECT_EQ(ask(kHostQueryFlyoutText), Answers{L"Isha 01:23:45"});
+    now += 1000;
+    EXPECT_EQ(ask(kHostQueryFlyoutText), Answers{L"Isha 01:23:44"}) << "the countdown as it stands now";
+    tray->Update({{L"next_prayer_name", L""}, {L"next_prayer_time_millis", L"0"}});
+    EXPECT_EQ(ask(kHostQueryFlyoutText), Answers{L"\u2014"}) << "no next prayer: the card's dash alone";
+
+    EXPECT_EQ(ask(0), Answers{});
+    EXPECT_EQ(ask(3), Answers{});
 }
 
 TEST_F(TrayIconTest, TheFlyoutClosesOnEscapeAndDeactivationAndEnterOpensTheWindow)

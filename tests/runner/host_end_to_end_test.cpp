@@ -2,6 +2,9 @@
 // engine. The first test starts the real Miqvera.exe itself, for a link of its
 // own; the second starts the runner, which starts the host.
 
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -39,7 +42,8 @@ bool HostAvailable()
 }
 
 // Starts Miqvera.exe under Wine for the link; without one, with no engine.
-std::unique_ptr<QProcess> StartHost(const HostLink *link, const QStringList &arguments = {})
+std::unique_ptr<QProcess> StartHost(const HostLink *link, const QStringList &arguments = {},
+                                    const QList<std::pair<QString, QString>> &variables = {})
 {
     auto process = std::make_unique<QProcess>();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -47,6 +51,8 @@ std::unique_ptr<QProcess> StartHost(const HostLink *link, const QStringList &arg
     environment.remove(QString::fromLatin1(loopback::kSecretVariable));
     if (link)
         environment = link->hostEnvironment(environment);
+    for (const auto &[name, value] : variables)
+        environment.insert(name, value);
     process->setProcessEnvironment(environment);
     process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process->start(QStringLiteral("wine"), QStringList{QStringLiteral(MIQVERA_HOST_EXE)} + arguments);
@@ -87,10 +93,49 @@ void DeleteRunValue()
     WaitForExit(reg);
 }
 
-// The executable as Wine names it to itself: the Unix path on drive Z.
-QString WindowsPathOfHost()
+// A Unix path as Wine names it: on drive Z.
+QString WindowsPath(const QString &path)
 {
-    return QStringLiteral("Z:") + QString::fromUtf8(MIQVERA_HOST_EXE).replace(QLatin1Char('/'), QLatin1Char('\\'));
+    return QStringLiteral("Z:") + QString(path).replace(QLatin1Char('/'), QLatin1Char('\\'));
+}
+
+QString WindowsPathOfHost() { return WindowsPath(QString::fromUtf8(MIQVERA_HOST_EXE)); }
+
+struct ToolRun {
+    int exitCode = -1;
+    QByteArray output;
+};
+
+// miqvera_host_windows under Wine, as scripts and tests use it.
+ToolRun RunHostWindowsTool(const QStringList &arguments)
+{
+    QProcess tool;
+    tool.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    tool.start(QStringLiteral("wine"), QStringList{QStringLiteral(MIQVERA_HOST_WINDOWS_TOOL)} + arguments);
+    const int exitCode = WaitForExit(tool);
+    return {exitCode, tool.readAllStandardOutput()};
+}
+
+// The place of a window in the tool's list ("widget-1 300 200 264 52").
+std::optional<QPoint> ListedPlace(const QByteArray &list, const QByteArray &name)
+{
+    for (const QByteArray &line : list.split('\n')) {
+        const QList<QByteArray> fields = line.split(' ');
+        if (fields.size() == 5 && fields[0] == name)
+            return QPoint(fields[1].toInt(), fields[2].toInt());
+    }
+    return std::nullopt;
+}
+
+QString ReadWidgetValue(const QString &name)
+{
+    QProcess reg;
+    reg.setProcessChannelMode(QProcess::MergedChannels);
+    reg.start(QStringLiteral("wine"), {QStringLiteral("reg"), QStringLiteral("query"),
+                                       QStringLiteral("HKCU\\Software\\Yarrowbyte\\Miqvera"), QStringLiteral("/v"), name});
+    if (WaitForExit(reg) != 0)
+        return {};
+    return QString::fromUtf8(reg.readAll());
 }
 
 } // namespace
@@ -208,6 +253,93 @@ TEST(HostEndToEnd, TheDesktopServicesDriveTheRealHost)
         runTask(launch.setEnabled(false));
         EXPECT_TRUE(ReadRunValue().isEmpty());
         EXPECT_FALSE(runTask(launch.isEnabled()));
+    }
+
+    link.reset();
+    EXPECT_EQ(WaitForExit(*host), 0);
+}
+
+// What the user sees of the host, read and moved from outside by the
+// inspection tool, with the host's clock pinned by its environment and its
+// sounds written to a record.
+TEST(HostEndToEnd, TheToolReadsTheTrayAndFlyoutAndMovesAWidgetAsADragDoes)
+{
+    if (!HostAvailable() || !QFileInfo::exists(QStringLiteral(MIQVERA_HOST_WINDOWS_TOOL)))
+        GTEST_SKIP() << "needs wine, " << MIQVERA_HOST_EXE << " and " << MIQVERA_HOST_WINDOWS_TOOL;
+
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    const QString sounds = work.filePath(QStringLiteral("sounds.txt"));
+    // Far from the real time, so a countdown from the real clock could not
+    // pass for one from the pinned clock.
+    const qint64 pinned = 1750532400000; // 2025-06-21 19:00 UTC
+    const qint64 startedAt = QDateTime::currentMSecsSinceEpoch();
+    auto link = std::make_unique<HostLink>();
+    ASSERT_TRUE(link->listen(0));
+    QSignalSpy connected(link.get(), &HostLink::hostConnected);
+    auto host = StartHost(link.get(), {},
+                          {{QStringLiteral("MIQVERA_CLOCK_OFFSET_MS"), QString::number(pinned - startedAt)},
+                           {QStringLiteral("MIQVERA_SOUND_RECORD"), WindowsPath(sounds)}});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return connected.count() == 1; }, kWaitMs)) << "the host connects";
+    {
+        HostChannels channels(*link);
+        const qint64 isha = pinned + 2 * 3600 * 1000;
+        runTask(invokeHostMethod(channels.tray(), "update",
+                                 engine::EncodableMap{{"next_prayer_name", "Isha"},
+                                                      {"next_prayer_time_millis", std::to_string(isha)}}));
+        runTask(invokeHostMethod(channels.tray(), "title", engine::EncodableMap{{"text", "Isha \xC2\xB7 2h"}}));
+
+        const ToolRun tip = RunHostWindowsTool({QStringLiteral("tray-tip")});
+        EXPECT_EQ(tip.exitCode, 0);
+        EXPECT_EQ(tip.output, QByteArray("Miqvera \xC2\xB7 Isha \xC2\xB7 2h\n"));
+
+        const ToolRun flyout = RunHostWindowsTool({QStringLiteral("flyout-text")});
+        const qint64 elapsedSeconds = (QDateTime::currentMSecsSinceEpoch() - startedAt) / 1000 + 1;
+        EXPECT_EQ(flyout.exitCode, 0);
+        const QRegularExpressionMatch countdown =
+            QRegularExpression(QStringLiteral("^Isha (\\d\\d):(\\d\\d):(\\d\\d)\n$")).match(QString::fromUtf8(flyout.output));
+        ASSERT_TRUE(countdown.hasMatch()) << flyout.output.constData();
+        const qint64 left = countdown.captured(1).toLongLong() * 3600 + countdown.captured(2).toLongLong() * 60 +
+                            countdown.captured(3).toLongLong();
+        // The host's clock started at the pinned time and has run since.
+        EXPECT_LE(left, 7200);
+        EXPECT_GE(left, 7200 - elapsedSeconds) << flyout.output.constData();
+
+        runTask(invokeHostMethod(channels.tray(), "playAzan", engine::EncodableMap{}));
+        runTask(invokeHostMethod(channels.tray(), "stopAzan", engine::EncodableMap{}));
+        QFile record(sounds);
+        ASSERT_TRUE(record.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = record.readAll().split('\n');
+        ASSERT_EQ(lines.size(), 3) << "two lines and the end";
+        EXPECT_TRUE(lines[0].startsWith("play ") && lines[0].endsWith("\\assets\\sounds\\azan_short.wav"))
+            << lines[0].constData();
+        EXPECT_EQ(lines[1], "stop");
+
+        // Moved as a drag moves it: the host stores the place it ends at.
+        const auto cleanUp = qScopeGuard([&] {
+            runTask(invokeHostMethod(channels.widget(), "resetPosition", engine::EncodableMap{{"id", "pill"}}));
+        });
+        runTask(invokeHostMethod(channels.widget(), "setVisible", engine::EncodableMap{{"id", "pill"}, {"enabled", true}}));
+        ASSERT_TRUE(ListedPlace(RunHostWindowsTool({QStringLiteral("list")}).output, "widget-1").has_value());
+        EXPECT_EQ(RunHostWindowsTool({QStringLiteral("move-widget"), QStringLiteral("1"), QStringLiteral("300"),
+                                      QStringLiteral("200")})
+                      .exitCode,
+                  0);
+        EXPECT_EQ(ListedPlace(RunHostWindowsTool({QStringLiteral("list")}).output, "widget-1"), QPoint(300, 200));
+        EXPECT_TRUE(ReadWidgetValue(QStringLiteral("Widget_pill_X")).contains(QStringLiteral("0x12c")));
+        EXPECT_TRUE(ReadWidgetValue(QStringLiteral("Widget_pill_Y")).contains(QStringLiteral("0xc8")));
+
+        // A locked widget cannot be dragged; nor can one that is not there.
+        runTask(invokeHostMethod(channels.widget(), "setLocked", engine::EncodableMap{{"id", "pill"}, {"enabled", true}}));
+        EXPECT_EQ(RunHostWindowsTool({QStringLiteral("move-widget"), QStringLiteral("1"), QStringLiteral("500"),
+                                      QStringLiteral("400")})
+                      .exitCode,
+                  1);
+        EXPECT_EQ(RunHostWindowsTool({QStringLiteral("move-widget"), QStringLiteral("2"), QStringLiteral("500"),
+                                      QStringLiteral("400")})
+                      .exitCode,
+                  1);
+        EXPECT_EQ(ListedPlace(RunHostWindowsTool({QStringLiteral("list")}).output, "widget-1"), QPoint(300, 200));
     }
 
     link.reset();

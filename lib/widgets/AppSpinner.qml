@@ -2,6 +2,8 @@ import QtQuick
 import QtQuick.Shapes
 
 // The circular progress indicator: an arc that grows and shrinks while it turns.
+// It moves only while shown: a running animation makes the window draw every
+// frame, and most spinners (one in every button) stay hidden.
 Item {
     id: root
 
@@ -21,6 +23,7 @@ Item {
             to: 360
             duration: 1333
             loops: Animation.Infinite
+            running: root.visible
         }
         ShapePath {
             strokeColor: root.color
@@ -40,6 +43,7 @@ Item {
 
     SequentialAnimation on sweep {
         loops: Animation.Infinite
+        running: root.visible
         NumberAnimation { from: 30; to: 270; duration: 666; easing.type: Easing.InOutCubic }
         NumberAnimation { from: 270; to: 30; duration: 666; easing.type: Easing.InOutCubic }
     }

@@ -14,14 +14,17 @@ OfflineAnimationBase {
     implicitWidth: Math.max(320, content.implicitWidth)
     implicitHeight: content.implicitHeight
 
-    // Forth and back without end, on an ease-in-out curve.
+    // Forth and back without end, on an ease-in-out curve; only while shown,
+    // as a running animation makes the window draw every frame.
     SequentialAnimation on _wifi {
         loops: Animation.Infinite
+        running: root.visible
         NumberAnimation { from: 0; to: 1; duration: 2000; easing.type: Easing.InOutCubic }
         NumberAnimation { from: 1; to: 0; duration: 2000; easing.type: Easing.InOutCubic }
     }
     SequentialAnimation on _pulse {
         loops: Animation.Infinite
+        running: root.visible
         NumberAnimation { from: 0.8; to: 1.2; duration: 1500; easing.type: Easing.InOutCubic }
         NumberAnimation { from: 1.2; to: 0.8; duration: 1500; easing.type: Easing.InOutCubic }
     }

@@ -1,6 +1,8 @@
 #include "desktop_date_format.h"
 
+#include <array>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 
 #include <unicode/gregocal.h>
@@ -9,11 +11,48 @@
 
 namespace {
 
+QString withAsciiSpaces(const icu::UnicodeString &text)
+{
+    QString result(reinterpret_cast<const QChar *>(text.getBuffer()), text.length());
+    for (QChar &c : result) {
+        if (c == QChar(0x202F) || c == QChar(0x00A0) || c == QChar(0x2009))
+            c = QLatin1Char(' ');
+    }
+    return result;
+}
+
+// One pattern's formatter and its last few texts: the screens format the
+// same prayer times and the same date again on every one-second tick, and an
+// ICU format costs far more than the lookup.
+class PatternFormat {
+public:
+    explicit PatternFormat(std::unique_ptr<icu::SimpleDateFormat> formatter) : m_formatter(std::move(formatter)) {}
+
+    QString format(UDate instant)
+    {
+        for (const auto &entry : m_recent) {
+            if (entry && entry->first == instant)
+                return entry->second;
+        }
+        icu::UnicodeString out;
+        m_formatter->format(instant, out);
+        QString text = withAsciiSpaces(out);
+        m_recent[m_next] = std::make_pair(instant, text);
+        m_next = (m_next + 1) % m_recent.size();
+        return text;
+    }
+
+private:
+    std::unique_ptr<icu::SimpleDateFormat> m_formatter;
+    std::array<std::optional<std::pair<UDate, QString>>, 8> m_recent;
+    size_t m_next = 0;
+};
+
 // Formatters are costly to build and the screens format the same handful of
 // patterns on every tick, so each pattern keeps its own (UI thread only).
 class FormatterCache {
 public:
-    icu::SimpleDateFormat *get(QStringView pattern)
+    PatternFormat *get(QStringView pattern)
     {
         const QString key = pattern.toString();
         auto found = m_formats.find(key);
@@ -33,30 +72,20 @@ public:
                 const_cast<icu::Calendar *>(format->getCalendar()))) {
             calendar->setGregorianChange(-1e300, status);
         }
-        return m_formats.emplace(key, std::move(format)).first->second.get();
+        return m_formats.emplace(key, std::make_unique<PatternFormat>(std::move(format))).first->second.get();
     }
 
 private:
     struct Hash {
         size_t operator()(const QString &s) const noexcept { return qHash(s); }
     };
-    std::unordered_map<QString, std::unique_ptr<icu::SimpleDateFormat>, Hash> m_formats;
+    std::unordered_map<QString, std::unique_ptr<PatternFormat>, Hash> m_formats;
 };
 
 FormatterCache &cache()
 {
     static FormatterCache instance;
     return instance;
-}
-
-QString withAsciiSpaces(const icu::UnicodeString &text)
-{
-    QString result(reinterpret_cast<const QChar *>(text.getBuffer()), text.length());
-    for (QChar &c : result) {
-        if (c == QChar(0x202F) || c == QChar(0x00A0) || c == QChar(0x2009))
-            c = QLatin1Char(' ');
-    }
-    return result;
 }
 
 } // namespace
@@ -67,14 +96,12 @@ QString format(const QDateTime &dateTime, QStringView pattern)
 {
     if (!dateTime.isValid())
         return {};
-    icu::SimpleDateFormat *formatter = cache().get(pattern);
+    PatternFormat *formatter = cache().get(pattern);
     if (!formatter)
         return {};
     // The same fields read as UTC give the instant ICU formats back as those fields.
     const QDateTime wallClock(dateTime.date(), dateTime.time(), Qt::UTC);
-    icu::UnicodeString out;
-    formatter->format(static_cast<UDate>(wallClock.toMSecsSinceEpoch()), out);
-    return withAsciiSpaces(out);
+    return formatter->format(static_cast<UDate>(wallClock.toMSecsSinceEpoch()));
 }
 
 QString format(const QDate &date, QStringView pattern)

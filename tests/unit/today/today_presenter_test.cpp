@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModelTester>
+#include <QSignalSpy>
 
 #include "../prayer/scoped_time_zone.h"
 #include "qt_printers.h"
@@ -227,6 +228,28 @@ TEST_F(TodayPresenterTest, DuringAsr)
     EXPECT_EQ(all[0].chipGlyph, "check");
     EXPECT_EQ(all[3].timeText, "5:48");
     EXPECT_EQ(all[3].meridiem, "PM");
+}
+
+// A second that only moves the countdown announces only the countdown, so
+// the page does not evaluate every other binding again each second; the
+// minute the texts change announces the rest too.
+TEST_F(TodayPresenterTest, ASecondAnnouncesOnlyTheCountdown)
+{
+    at(kThursday, QTime(15, 43, 10));
+    QSignalSpy changed(&presenter, &TodayPresenter::changed);
+    QSignalSpy countdown(&presenter, &TodayPresenter::countdownChanged);
+    const QString before = presenter.hmsText();
+
+    fixture.time.jump(1s);
+    presenter.recompute();
+    EXPECT_NE(presenter.hmsText(), before);
+    EXPECT_EQ(countdown.count(), 1);
+    EXPECT_EQ(changed.count(), 0);
+
+    fixture.time.jump(50s);
+    presenter.recompute();
+    EXPECT_EQ(countdown.count(), 2);
+    EXPECT_EQ(changed.count(), 1) << "the cards' and the panel's minute texts moved";
 }
 
 TEST_F(TodayPresenterTest, AfterIshaTheNextPrayerIsTomorrowsFajr)

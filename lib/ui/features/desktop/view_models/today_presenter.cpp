@@ -63,6 +63,7 @@ void TodayPresenter::setViewModel(TodayViewModel *model)
     if (model)
         m_modelConnection = connect(model, &TodayViewModel::changed, this, &TodayPresenter::recompute);
     recompute();
+    emit changed();
 }
 
 void TodayPresenter::setClock(Clock *clock)
@@ -77,6 +78,7 @@ void TodayPresenter::setInfoRowWidth(double width)
         return;
     m_infoRowWidth = width;
     recompute();
+    emit changed();
 }
 
 void TodayPresenter::load()
@@ -85,13 +87,35 @@ void TodayPresenter::load()
         m_model->load();
 }
 
+namespace {
+
+// A copy of the values a tuple of references points at.
+template <typename... T>
+std::tuple<std::decay_t<T>...> valuesOf(const std::tuple<T &...> &fields)
+{
+    return fields;
+}
+
+} // namespace
+
 void TodayPresenter::recompute()
+{
+    const auto before = valuesOf(rarelyChanging());
+    const QString hmsBefore = m_hmsText;
+    const double progressBefore = m_progress;
+    computeAll();
+    if (rarelyChanging() != before)
+        emit changed();
+    if (m_hmsText != hmsBefore || m_progress != progressBefore)
+        emit countdownChanged();
+}
+
+void TodayPresenter::computeAll()
 {
     const QDateTime now = m_clock->now();
     const TodayViewModel *model = m_model;
     if (!model) {
         m_pageState = Loading;
-        emit changed();
         return;
     }
 
@@ -129,7 +153,6 @@ void TodayPresenter::recompute()
     computeCountdown(now);
     computeCards(now);
     computeInfoCards(now);
-    emit changed();
 }
 
 void TodayPresenter::computeHero(const QDateTime &now)

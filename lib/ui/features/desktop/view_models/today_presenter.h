@@ -1,5 +1,7 @@
 #pragma once
 
+#include <tuple>
+
 #include <QColor>
 #include <QDateTime>
 #include <QObject>
@@ -41,10 +43,12 @@ class TodayPresenter : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QString beginsText READ beginsText NOTIFY changed)
     Q_PROPERTY(QString heroLabel READ heroLabel NOTIFY changed)
     // Countdown panel.
-    Q_PROPERTY(QString hmsText READ hmsText NOTIFY changed)
+    // These two move every second; the rest changes rarely, and signalling
+    // it each second would make the page evaluate every binding again.
+    Q_PROPERTY(QString hmsText READ hmsText NOTIFY countdownChanged)
     Q_PROPERTY(QString untilText READ untilText NOTIFY changed)
     Q_PROPERTY(bool hasProgress READ hasProgress NOTIFY changed)
-    Q_PROPERTY(double progress READ progress NOTIFY changed)
+    Q_PROPERTY(double progress READ progress NOTIFY countdownChanged)
     Q_PROPERTY(QString progressStartText READ progressStartText NOTIFY changed)
     Q_PROPERTY(QString progressPercentText READ progressPercentText NOTIFY changed)
     Q_PROPERTY(QString progressEndText READ progressEndText NOTIFY changed)
@@ -108,11 +112,23 @@ public:
     void componentComplete() override;
 
 signals:
+    // Any property but the countdown's own two changed.
     void changed();
+    void countdownChanged();
 
 private:
     QObject *viewModelObject() const;
     void setViewModelObject(QObject *object);
+    // The properties announced by changed, for telling whether a recompute
+    // changed any of them.
+    auto rarelyChanging() const
+    {
+        return std::tie(m_pageState, m_messageText, m_refreshEnabled, m_dateText, m_placeText, m_sceneName, m_factInk,
+                        m_facts, m_liveDot, m_statusText, m_eyebrowText, m_nextNameText, m_arabicName, m_beginsText,
+                        m_heroLabel, m_untilText, m_hasProgress, m_progressStartText, m_progressPercentText,
+                        m_progressEndText, m_countdownLabel);
+    }
+    void computeAll();
     void computeHero(const QDateTime &now);
     void computeCountdown(const QDateTime &now);
     void computeCards(const QDateTime &now);

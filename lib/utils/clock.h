@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QDateTime>
 
 // The current moment, injected so that tests move time by hand.
@@ -9,9 +10,30 @@ public:
     virtual QDateTime now() const = 0;
 };
 
+// The real clock, shifted by a fixed offset that flows with it. The process's
+// offset comes from MIQVERA_CLOCK_OFFSET_MS, read once: end-to-end tests pin
+// the application (and the Windows host, which reads the same variable) to a
+// chosen moment from which time runs at normal speed. Absent or malformed
+// means no shift.
 class SystemClock : public Clock {
 public:
-    QDateTime now() const override { return QDateTime::currentDateTime(); }
-    // The process-wide real clock, for code that is given no other.
+    // The largest accepted shift: a hundred years either way.
+    static constexpr qint64 kMaxOffsetMs = 100LL * 366 * 24 * 60 * 60 * 1000;
+
+    SystemClock() : m_offsetMs(processOffsetMs()) {}
+    explicit SystemClock(qint64 offsetMs) : m_offsetMs(offsetMs) {}
+
+    QDateTime now() const override { return QDateTime::currentDateTime().addMSecs(m_offsetMs); }
+    qint64 offsetMs() const { return m_offsetMs; }
+
+    // The process-wide clock, for code that is given no other.
     static SystemClock &instance();
+    // MIQVERA_CLOCK_OFFSET_MS of this process, read on the first call.
+    static qint64 processOffsetMs();
+    // A signed decimal number of milliseconds within kMaxOffsetMs; 0 for
+    // anything else.
+    static qint64 parseOffset(QByteArrayView text);
+
+private:
+    qint64 m_offsetMs;
 };

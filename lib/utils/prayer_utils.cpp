@@ -1,4 +1,5 @@
 #include "utils/prayer_utils.h"
+#include "utils/clock.h"
 
 QString PrayerUtils::getPrayerDisplayName(const QString &prayer, QDate date)
 {
@@ -14,5 +15,5 @@ QString PrayerUtils::getPrayerDisplayName(const QString &prayer, const QDateTime
 
 QString PrayerUtils::getPrayerDisplayNameNow(const QString &prayer)
 {
-    return getPrayerDisplayName(prayer, QDate::currentDate());
+    return getPrayerDisplayName(prayer, SystemClock::instance().now().date());
 }

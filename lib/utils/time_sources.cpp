@@ -3,6 +3,36 @@
 
 #include <QTimer>
 
+#include <cstdlib>
+
+qint64 SystemClock::parseOffset(QByteArrayView text)
+{
+    const bool signed_ = !text.isEmpty() && (text[0] == '-' || text[0] == '+');
+    const bool negative = signed_ && text[0] == '-';
+    qsizetype i = signed_ ? 1 : 0;
+    if (i == text.size())
+        return 0;
+    qint64 value = 0;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c < '0' || c > '9')
+            return 0;
+        value = value * 10 + (c - '0');
+        if (value > kMaxOffsetMs)
+            return 0;
+    }
+    return negative ? -value : value;
+}
+
+qint64 SystemClock::processOffsetMs()
+{
+    static const qint64 offset = [] {
+        const char *text = std::getenv("MIQVERA_CLOCK_OFFSET_MS");
+        return text ? parseOffset(QByteArrayView(text)) : 0;
+    }();
+    return offset;
+}
+
 SystemClock &SystemClock::instance()
 {
     static SystemClock clock;

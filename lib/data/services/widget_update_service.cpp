@@ -1,4 +1,5 @@
 #include "data/services/widget_update_service.h"
+#include "utils/clock.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -90,7 +91,7 @@ QCoro::Task<> WidgetUpdateService::savePrayerCompletion(QString prayer, bool com
                                                         std::optional<QDateTime> forDate)
 {
     co_await ensureHistoryMigrated();
-    const QString key = dayKey(forDate.value_or(QDateTime::currentDateTime()));
+    const QString key = dayKey(forDate.value_or(SystemClock::instance().now()));
     try {
         Box &history = sharedBox(kHistoryBox);
         QVariantMap day;

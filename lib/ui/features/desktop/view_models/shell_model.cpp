@@ -1,4 +1,5 @@
 #include "ui/features/desktop/view_models/shell_model.h"
+#include "utils/clock.h"
 
 #include <QKeySequence>
 #include <QQuickItem>
@@ -53,7 +54,7 @@ ShellModel::Services runningServices()
         services.hijriInfo = [model]() { return model ? model->hijriInfo() : std::nullopt; };
         services.hijriSource = today;
     }
-    services.currentDate = []() { return QDate::currentDate(); };
+    services.currentDate = []() { return SystemClock::instance().now().date(); };
     return services;
 }
 
@@ -118,7 +119,7 @@ void ShellModel::refreshHijri()
     std::optional<HijriCardTexts> texts;
     const std::optional<HijriDateInfo> info = m_services.hijriInfo ? m_services.hijriInfo() : std::nullopt;
     if (info)
-        texts = hijriCardTexts(*info, m_services.currentDate ? m_services.currentDate() : QDate::currentDate());
+        texts = hijriCardTexts(*info, m_services.currentDate ? m_services.currentDate() : SystemClock::instance().now().date());
     if (texts == m_hijri)
         return;
     m_hijri = std::move(texts);

@@ -1,4 +1,5 @@
 #include "ui/features/places/view_models/method_selection_model.h"
+#include "utils/clock.h"
 
 #include <QPointer>
 
@@ -39,7 +40,7 @@ MethodSelectionServices MethodSelectionServices::defaults()
         const std::optional<qint64> stored = sharedPreferences().getInt(MethodSelectionModel::kPreferenceKey);
         co_return stored ? std::optional<int>(int(*stored)) : std::nullopt;
     };
-    services.now = []() { return QDateTime::currentDateTime(); };
+    services.now = []() { return SystemClock::instance().now(); };
     services.clockTime = [](const QDateTime &time) { return DesktopClock::time(time); };
     return services;
 }

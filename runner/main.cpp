@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "app/app_launcher.h"
+#include "automation_driver.h"
 #include "data/services/auth/incoming_link_channel.h"
 #include "engine/binary_messenger.h"
 #include "engine/method_channel.h"
@@ -76,7 +77,7 @@ int main(int argc, char *argv[])
 
     const RunnerOptions options = RunnerOptions::parse(QCoreApplication::arguments());
     if (!options.error.isEmpty()) {
-        std::fprintf(stderr, "%s\nusage: miqvera-runner [--phone] [--screenshot FILE] [--host-exe FILE [--host-port PORT]] [--gallery] [LINK]\n",
+        std::fprintf(stderr, "%s\nusage: miqvera-runner [--phone] [--screenshot FILE] [--host-exe FILE [--host-port PORT]] [--gallery] [--automation] [LINK]\n",
                      qPrintable(options.error));
         return 2;
     }
@@ -145,6 +146,11 @@ int main(int argc, char *argv[])
         });
     }
 
+    AutomationDriver automation;
+    std::unique_ptr<AutomationSession> automationSession;
+    if (options.automation)
+        automationSession = std::make_unique<AutomationSession>(automation);
+
     QQmlApplicationEngine qmlEngine;
     app::AppLauncher launcher(qmlEngine, options.hostPort ? static_cast<engine::BinaryMessenger &>(hostLink)
                                                           : messengers.appSide());
@@ -160,6 +166,7 @@ int main(int argc, char *argv[])
             QObject::connect(&hostLink, &HostLink::frameRequested, window, &QQuickWindow::requestUpdate);
             window->requestUpdate();
         }
+        automation.setWindow(window);
         reportFirstFrame(window, sinceStart);
         if (!options.screenshotPath.isEmpty())
             saveFirstFrame(window, options.screenshotPath);

@@ -27,6 +27,8 @@ RunnerOptions RunnerOptions::parse(const QStringList &arguments)
         const QString &argument = arguments.at(i);
         if (argument == QLatin1String("--phone")) {
             options.edition = app::Edition::Phone;
+        } else if (argument == QLatin1String("--automation")) {
+            options.automation = true;
         } else if (argument == QLatin1String("--gallery")) {
             options.gallery = true;
         } else if (argument == QLatin1String("--screenshot")) {

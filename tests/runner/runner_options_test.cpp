@@ -25,6 +25,7 @@ TEST(RunnerOptions, ReadsTheHostAndItsPortAndRejectsAnythingElse)
         {{"miqvera://auth-callback?code=abc"}, std::nullopt, true},
         {{"miqvera://auth-callback?code=abc", "second"}, std::nullopt, false},
         {{"--unknown"}, std::nullopt, false},
+        {{"--automation", "--host-exe", "M.exe"}, 0, true},
     };
     for (const auto &c : cases) {
         const RunnerOptions options = RunnerOptions::parse(QStringList{"miqvera-runner"} + c.arguments);

@@ -21,6 +21,7 @@ Item {
     width: 400; height: 300
     property int clicks: 0
     property string accepted: ""
+    property int edits: 0
     Rectangle {
         objectName: "button"; x: 10; y: 10; width: 80; height: 30
         MouseArea { anchors.fill: parent; onClicked: parent.parent.clicks++ }
@@ -30,6 +31,7 @@ Item {
         TextInput {
             objectName: "field"; anchors.fill: parent
             onAccepted: parent.parent.accepted = text
+            onTextEdited: parent.parent.edits++
         }
     }
     Item { objectName: "label"; visible: false; property string text: "hidden" }
@@ -109,6 +111,7 @@ TEST_F(AutomationDriverTest, ClicksTypesAndPressesKeysAsAUserDoes)
     EXPECT_EQ(driver.handle(QStringLiteral("type London 1")), QStringLiteral("ok []"));
     EXPECT_EQ(driver.handle(QStringLiteral("key Return")), QStringLiteral("ok []"));
     EXPECT_EQ(harness.rootItem()->property("accepted").toString(), QStringLiteral("London 1"));
+    EXPECT_EQ(harness.rootItem()->property("edits").toInt(), 8) << "typed, not set";
 }
 
 TEST_F(AutomationDriverTest, WritesTheWindowAsAPicture)

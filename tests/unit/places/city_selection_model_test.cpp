@@ -254,6 +254,18 @@ TEST_F(CitySelectionTest, ALoadForACountryNoLongerChosenIsDropped)
     EXPECT_EQ(model->body(), CitySelectionModel::NoMatches);
 }
 
+TEST_F(CitySelectionTest, ACountryTypedBeforeTheListArrivesStillNarrowsIt)
+{
+    catalog->holdCountries = true;
+    auto model = makeModel(true);
+    model->setCountryQuery("fra");
+    ASSERT_EQ(catalog->gates.size(), 1u);
+    catalog->gates[0]->open();
+    ASSERT_EQ(model->countries()->rowCount(), 1);
+    model->chooseCountry(0);
+    EXPECT_EQ(model->chosenCountry(), "France");
+}
+
 TEST_F(CitySelectionTest, SriLankaListsItsPlacesAndStoresTheZone)
 {
     auto model = makeModel(true);

@@ -59,9 +59,15 @@ public:
     bool hold = false; // each load then waits at its own gate, in gates
     std::vector<std::unique_ptr<Gate>> gates;
     bool fail = false;
+    bool holdCountries = false; // the country list then waits at a gate too
 
     QCoro::Task<QList<CatalogCountry>> countries() override
     {
+        if (holdCountries) {
+            gates.push_back(std::make_unique<Gate>());
+            auto opened = qCoro(gates.back().get(), &Gate::opened);
+            co_await opened;
+        }
         QList<CatalogCountry> all;
         for (const GeoCountry &country : m_tables->countries)
             all.append({QString::fromStdString(country.name), QString::fromStdString(country.isoCode)});

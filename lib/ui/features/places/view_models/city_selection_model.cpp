@@ -139,11 +139,13 @@ QCoro::Task<> CitySelectionModel::_loadCountries()
     if (!self)
         co_return;
     m_allCountries = std::move(countries);
-    setCountryQuery(QString());
+    // What the user typed while the list was loading still applies.
+    setCountryQuery(m_countryQuery);
 }
 
 void CitySelectionModel::setCountryQuery(const QString &text)
 {
+    m_countryQuery = text;
     const QString wanted = text.trimmed();
     QList<QString> names;
     QList<qsizetype> shown;

@@ -128,6 +128,7 @@ private:
     PlaceRowListModel *m_rows;
 
     QList<CatalogCountry> m_allCountries;
+    QString m_countryQuery;
     std::optional<CatalogCountry> m_country;
     QString m_searchText;
     bool m_loading = false;

@@ -17,8 +17,9 @@ public:
 // means no shift.
 class SystemClock : public Clock {
 public:
-    // The largest accepted shift: a hundred years either way.
-    static constexpr qint64 kMaxOffsetMs = 100LL * 366 * 24 * 60 * 60 * 1000;
+    // The largest accepted shift: a hundred years (of 365.25 days) either
+    // way, the Windows host's limit too.
+    static constexpr qint64 kMaxOffsetMs = 36525LL * 24 * 60 * 60 * 1000;
 
     SystemClock() : m_offsetMs(processOffsetMs()) {}
     explicit SystemClock(qint64 offsetMs) : m_offsetMs(offsetMs) {}
@@ -30,8 +31,8 @@ public:
     static SystemClock &instance();
     // MIQVERA_CLOCK_OFFSET_MS of this process, read on the first call.
     static qint64 processOffsetMs();
-    // A signed decimal number of milliseconds within kMaxOffsetMs; 0 for
-    // anything else.
+    // Decimal milliseconds with an optional '-', within kMaxOffsetMs; 0 for
+    // anything else, as the Windows host reads it.
     static qint64 parseOffset(QByteArrayView text);
 
 private:

@@ -7,9 +7,8 @@
 
 qint64 SystemClock::parseOffset(QByteArrayView text)
 {
-    const bool signed_ = !text.isEmpty() && (text[0] == '-' || text[0] == '+');
-    const bool negative = signed_ && text[0] == '-';
-    qsizetype i = signed_ ? 1 : 0;
+    const bool negative = !text.isEmpty() && text[0] == '-';
+    qsizetype i = negative ? 1 : 0;
     if (i == text.size())
         return 0;
     qint64 value = 0;

@@ -4,6 +4,7 @@
 
 #include "backend/backend_client.h"
 #include "engine/method_channel.h"
+#include "utils/debug_print.h"
 #include "utils/guarded.h"
 
 namespace {
@@ -126,6 +127,8 @@ IncomingLinkChannel::IncomingLinkChannel(engine::BinaryMessenger &messenger, Lin
         }
         const QStringList arguments = splitWindowsCommandLine(commandLine);
         result.success();
+        // Never the text itself: a link may carry a sign-in code.
+        debugPrint(QStringLiteral("📎 A second start handed over its command line"));
         for (qsizetype i = 1; i < arguments.size(); ++i)
             runGuarded(QStringLiteral("incoming link failed"), [&]() { m_onLink(arguments.at(i)); });
     });

@@ -136,6 +136,7 @@ Row {
                             }
                             AppText {
                                 id: meridiemText
+                                objectName: "cardMeridiem"
                                 x: hm.implicitWidth + 4
                                 y: hm.baselineOffset - baselineOffset
                                 text: card.meridiem

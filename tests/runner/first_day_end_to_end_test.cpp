@@ -1,0 +1,540 @@
+// A person's first day with the desktop edition, with the real processes: the
+// runner (driven through its automation mode as a user would) and the
+// Windows host it starts under Wine. Both run on a clock pinned to a London
+// summer day; time flows at its normal speed from there.
+
+#include <QDBusConnection>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+
+#include "asset_bundle/asset_bundle.h"
+#include "data/services/desktop_coordinate_resolver.h"
+#include "data/services/prayer_time_calculator.h"
+#include "domain/models/windows_alert_sound.h"
+#include "loopback_wire.h"
+#include "quick_view_harness.h"
+#include "task_wait.h"
+#include "ui/features/desktop/services/desktop_clock.h"
+
+namespace {
+
+constexpr int kWaitMs = 90000; // a guard against hanging, not a measure
+constexpr int kMuslimWorldLeague = 3;
+const QStringList kFivePrayers{QStringLiteral("Fajr"), QStringLiteral("Dhuhr"), QStringLiteral("Asr"),
+                           QStringLiteral("Maghrib"), QStringLiteral("Isha")};
+
+bool HostAvailable()
+{
+    return QFileInfo::exists(QStringLiteral(MIQVERA_HOST_EXE)) && QFileInfo::exists(QStringLiteral(MIQVERA_HOST_TOOL)) &&
+           !QStandardPaths::findExecutable(QStringLiteral("wine")).isEmpty() &&
+           !QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty();
+}
+
+// A file of this machine as Wine's programs name it: on drive Z.
+QString WindowsPath(const QString &path)
+{
+    return QStringLiteral("Z:") + QDir::toNativeSeparators(path).replace(QLatin1Char('/'), QLatin1Char('\\'));
+}
+
+// Runs a Wine program to its end; its exit code (-1 when it did not end
+// normally) and its output without Windows line ends.
+std::pair<int, QString> RunWine(const QStringList &arguments)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // A second host must not find the running host's link.
+    environment.remove(QString::fromLatin1(loopback::kPortVariable));
+    environment.remove(QString::fromLatin1(loopback::kSecretVariable));
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral("wine"), arguments);
+    if (!process.waitForStarted() ||
+        !QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, kWaitMs)) {
+        process.kill();
+        process.waitForFinished();
+        return {-1, QString()};
+    }
+    const QString output = QString::fromUtf8(process.readAllStandardOutput()).remove(QLatin1Char('\r')).trimmed();
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, output};
+}
+
+// The outside inspection tool of the host: one command, its one line.
+QString HostTool(const QStringList &arguments)
+{
+    return RunWine(QStringList{QStringLiteral(MIQVERA_HOST_TOOL)} + arguments).second;
+}
+
+// The first floating widget's top left corner on the screen, from the
+// host's list of its windows ("widget-1 left top right bottom").
+std::optional<QPoint> FirstWidgetPlace()
+{
+    const QStringList lines = HostTool({QStringLiteral("list")}).split(QLatin1Char('\n'));
+    for (const QString &line : lines) {
+        const QStringList fields = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (fields.size() == 5 && fields.at(0) == QLatin1String("widget-1"))
+            return QPoint(fields.at(1).toInt(), fields.at(2).toInt());
+    }
+    return std::nullopt;
+}
+
+// A desktop's notification server on a private bus: it records each
+// notification it is asked to show.
+class RecordingNotificationServer : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
+
+public:
+    QStringList summaries;
+
+public slots:
+    uint Notify(const QString &, uint, const QString &, const QString &summary, const QString &, const QStringList &,
+                const QVariantMap &, int)
+    {
+        summaries << summary;
+        return uint(summaries.size());
+    }
+    void CloseNotification(uint) {}
+    QStringList GetCapabilities() { return {QStringLiteral("actions"), QStringLiteral("body")}; }
+    QString GetServerInformation(QString &vendor, QString &version, QString &specVersion)
+    {
+        vendor = QStringLiteral("test");
+        version = specVersion = QStringLiteral("1.2");
+        return QStringLiteral("recorder");
+    }
+};
+
+// A message bus of the test's own, so nothing reaches the user's desktop.
+class PrivateBus {
+public:
+    PrivateBus()
+    {
+        m_daemon.start(QStringLiteral("dbus-daemon"),
+                       {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+        if (m_daemon.waitForStarted() && m_daemon.waitForReadyRead())
+            m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
+    }
+    ~PrivateBus()
+    {
+        QDBusConnection::disconnectFromBus(QStringLiteral("notifications"));
+        m_daemon.terminate();
+        m_daemon.waitForFinished();
+    }
+    const QString &address() const { return m_address; }
+    QDBusConnection connect() { return QDBusConnection::connectToBus(m_address, QStringLiteral("notifications")); }
+
+private:
+    QProcess m_daemon;
+    QString m_address;
+};
+
+// The runner with the Windows host, driven over its automation mode.
+class Runner {
+public:
+    Runner(const QProcessEnvironment &environment, const QString &failureShots)
+        : m_failureShots(failureShots)
+    {
+        m_process.setProcessEnvironment(environment);
+        m_process.start(QStringLiteral(MIQVERA_RUNNER),
+                        {QStringLiteral("--automation"), QStringLiteral("--host-exe"), QStringLiteral(MIQVERA_HOST_EXE)});
+    }
+    ~Runner()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished();
+        }
+    }
+
+    // One command's answer: the value of an "ok", or nothing (the reason
+    // is kept in lastError()).
+    std::optional<QJsonValue> ask(const QString &command)
+    {
+        m_process.write(command.toUtf8() + '\n');
+        QString answer;
+        const bool answered = QTest::qWaitFor(
+            [&] {
+                read();
+                if (!m_answers.isEmpty())
+                    answer = m_answers.takeFirst();
+                return !answer.isEmpty() || m_process.state() == QProcess::NotRunning;
+            },
+            kWaitMs);
+        if (!answered || answer.isEmpty()) {
+            m_lastError = QStringLiteral("no answer to ") + command;
+            return std::nullopt;
+        }
+        if (!answer.startsWith(QLatin1String("ok "))) {
+            m_lastError = answer;
+            return std::nullopt;
+        }
+        return QJsonDocument::fromJson(answer.mid(3).toUtf8()).array().at(0);
+    }
+
+    // Asks again until the answer holds; on a timeout a screenshot of the
+    // window is written for the person who reads the failure.
+    bool waitUntil(const QString &command, const std::function<bool(const QJsonValue &)> &holds)
+    {
+        const bool held = QTest::qWaitFor(
+            [&] {
+                const std::optional<QJsonValue> value = ask(command);
+                return (value && holds(*value)) || m_process.state() == QProcess::NotRunning;
+            },
+            kWaitMs);
+        const std::optional<QJsonValue> last = ask(command);
+        if (held && last && holds(*last))
+            return true;
+        const QString shot = m_failureShots + QStringLiteral("/first-day-failure-%1.png").arg(++m_shots);
+        ask(QStringLiteral("screenshot ") + shot);
+        ADD_FAILURE() << "waiting for " << command.toStdString() << " (last answer "
+                      << (last ? QJsonDocument(QJsonArray{*last}).toJson(QJsonDocument::Compact).toStdString()
+                               : m_lastError.toStdString())
+                      << "); window in " << shot.toStdString();
+        return false;
+    }
+    bool waitForText(const QString &path, const QString &text)
+    {
+        return waitUntil(QStringLiteral("get %1 text").arg(path),
+                         [&](const QJsonValue &value) { return value.toString() == text; });
+    }
+    bool waitShown(const QString &path)
+    {
+        return waitUntil(QStringLiteral("find ") + path,
+                         [](const QJsonValue &value) { return value.toObject().value(QStringLiteral("visible")).toBool(); });
+    }
+    // A click on an item once it shows.
+    bool click(const QString &path)
+    {
+        if (!waitShown(path))
+            return false;
+        ask(QStringLiteral("reveal ") + path);
+        if (ask(QStringLiteral("click ") + path))
+            return true;
+        ADD_FAILURE() << "click " << path.toStdString() << ": " << m_lastError.toStdString();
+        return false;
+    }
+    // The first of the items prefix0, prefix1, … whose property holds,
+    // once one does; empty when none of the first twenty ever does.
+    QString firstOf(const QString &prefix, const QString &property, const std::function<bool(const QString &)> &holds)
+    {
+        QString found;
+        QTest::qWaitFor(
+            [&] {
+                for (int i = 0; i < 20 && found.isEmpty(); ++i) {
+                    const QString name = prefix + QString::number(i);
+                    const std::optional<QJsonValue> value = ask(QStringLiteral("get %1 %2").arg(name, property));
+                    if (!value)
+                        break;
+                    if (holds(value->toString()))
+                        found = name;
+                }
+                return !found.isEmpty() || m_process.state() == QProcess::NotRunning;
+            },
+            kWaitMs);
+        return found;
+    }
+    QString text(const QString &path)
+    {
+        return ask(QStringLiteral("get %1 text").arg(path)).value_or(QJsonValue()).toString();
+    }
+
+    // The host's Quit, as its tray menu gives it: the host ends, and the
+    // runner with it.
+    int quit()
+    {
+        HostTool({QStringLiteral("quit")});
+        if (!QTest::qWaitFor([&] { return m_process.state() == QProcess::NotRunning; }, kWaitMs)) {
+            m_process.kill();
+            m_process.waitForFinished();
+            return -1;
+        }
+        read();
+        return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
+    }
+
+    // Everything the runner printed besides answers.
+    QString log()
+    {
+        read();
+        return m_log;
+    }
+
+private:
+    void read()
+    {
+        m_stdout += m_process.readAllStandardOutput();
+        m_log += QString::fromUtf8(m_process.readAllStandardError());
+        qsizetype end;
+        while ((end = m_stdout.indexOf('\n')) >= 0) {
+            const QString line = QString::fromUtf8(m_stdout.left(end));
+            m_stdout.remove(0, end + 1);
+            if (line.startsWith(QLatin1Char('@')))
+                m_answers << line.mid(1);
+            else
+                m_log += line + QLatin1Char('\n');
+        }
+    }
+
+    QProcess m_process;
+    QString m_failureShots;
+    QByteArray m_stdout;
+    QStringList m_answers;
+    QString m_log;
+    QString m_lastError;
+    int m_shots = 0;
+};
+
+// The countdown of "Isha 01:23:45" in seconds; -1 when there is none.
+qint64 CountdownSeconds(const QString &text)
+{
+    const QRegularExpressionMatch match =
+        QRegularExpression(QStringLiteral("(\\d+):(\\d\\d):(\\d\\d)")).match(text);
+    if (!match.hasMatch())
+        return -1;
+    return match.captured(1).toLongLong() * 3600 + match.captured(2).toLongLong() * 60 + match.captured(3).toLongLong();
+}
+
+// The countdown of "… 1h 52m" or "… 7m" in minutes; -1 when there is none.
+qint64 CountdownMinutes(const QString &text)
+{
+    const QRegularExpressionMatch match =
+        QRegularExpression(QStringLiteral("(?:(\\d+)h )?(\\d+)m$")).match(text);
+    if (!match.hasMatch())
+        return -1;
+    return match.captured(1).toLongLong() * 60 + match.captured(2).toLongLong();
+}
+
+} // namespace
+
+TEST(FirstDay, ALondonSummerDayFromOnboardingToTheMaghribAlert)
+{
+    if (!HostAvailable())
+        GTEST_SKIP() << "needs wine, dbus-daemon, " << MIQVERA_HOST_EXE << " and " << MIQVERA_HOST_TOOL;
+    ASSERT_EQ(qgetenv("TZ"), QByteArray("Europe/London")) << "the test's own times must be London's";
+
+    // What the calculator gives for London on the pinned day.
+    // A Wednesday (Dhuhr keeps its name) late enough in the summer for the
+    // Sun to sink far enough for the method's Fajr and Isha.
+    const QDate day(2026, 8, 19);
+    AssetBundle assets(AssetBundle::defaultRoot());
+    DesktopCoordinateResolver resolver(&assets);
+    const std::optional<Coordinates> london =
+        runTask(resolver.coordinatesFor(QStringLiteral("London"), QStringLiteral("United Kingdom")));
+    ASSERT_TRUE(london);
+    const PrayerDayMap times = PrayerTimeCalculator::calculatePrayerTimes(QStringLiteral("London"), day, london->latitude,
+                                                                          london->longitude, kMuslimWorldLeague);
+    auto at = [&](const QString &prayer) {
+        return QDateTime::fromString(times.value(prayer.toLower()).toString(), Qt::ISODate);
+    };
+    ASSERT_TRUE(at(QStringLiteral("Isha")).isValid()) << times.value(QStringLiteral("isha")).toString().toStdString();
+
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    PrivateBus bus;
+    ASSERT_FALSE(bus.address().isEmpty());
+    RecordingNotificationServer notifications;
+    QDBusConnection connection = bus.connect();
+    ASSERT_TRUE(connection.registerObject(QStringLiteral("/org/freedesktop/Notifications"), &notifications,
+                                          QDBusConnection::ExportAllSlots));
+    ASSERT_TRUE(connection.registerService(QStringLiteral("org.freedesktop.Notifications")));
+
+    const QString sounds = work.filePath(QStringLiteral("sounds.txt"));
+    const QString shots = QuickViewHarness::screenshotFolder();
+    QDir().mkpath(shots);
+    // Both processes read the clock's offset once at their start.
+    auto environmentAt = [&](const QDateTime &pinned) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("MIQVERA_DATA_DIR"), work.filePath(QStringLiteral("data")));
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
+        environment.insert(QStringLiteral("MIQVERA_SOUND_RECORD"), WindowsPath(sounds));
+        environment.insert(QStringLiteral("MIQVERA_CLOCK_OFFSET_MS"),
+                           QString::number(pinned.toMSecsSinceEpoch() - QDateTime::currentMSecsSinceEpoch()));
+        return environment;
+    };
+
+    QPoint moved;
+    {
+        SCOPED_TRACE("the first start, mid-afternoon");
+        Runner runner(environmentAt(QDateTime(day, QTime(15, 0))), shots);
+        const auto showLog = qScopeGuard([&] {
+            if (::testing::Test::HasFailure())
+                std::fprintf(stderr, "runner output:\n%s\n", qPrintable(runner.log()));
+        });
+
+        // Onboarding: the city through the city selection...
+        ASSERT_TRUE(runner.click(QStringLiteral("chooseCityButton")));
+        ASSERT_TRUE(runner.click(QStringLiteral("countryField")));
+        ASSERT_TRUE(runner.ask(QStringLiteral("type United Kingdom")));
+        ASSERT_TRUE(runner.waitUntil(QStringLiteral("get countryList count"),
+                                     [](const QJsonValue &count) { return count.toInt() == 1; }));
+        ASSERT_TRUE(runner.ask(QStringLiteral("key Return")));
+        ASSERT_TRUE(runner.click(QStringLiteral("citySearchField")));
+        ASSERT_TRUE(runner.ask(QStringLiteral("type London")));
+        const QString row = runner.firstOf(QStringLiteral("placeRow"), QStringLiteral("label"),
+                                           [](const QString &label) { return label == u"London"; });
+        ASSERT_FALSE(row.isEmpty()) << "London is not among the first rows";
+        ASSERT_TRUE(runner.click(row));
+
+        // ...and the method through the method selection.
+        const QString card = runner.firstOf(QStringLiteral("methodCard"), QStringLiteral("name"), [](const QString &name) {
+            return name.startsWith(QLatin1String("Muslim World League"));
+        });
+        ASSERT_FALSE(card.isEmpty()) << "no Muslim World League card";
+        ASSERT_TRUE(runner.click(card));
+        ASSERT_TRUE(runner.click(QStringLiteral("useMethodButton")));
+
+        // The set-up stage: alerts on, then the application.
+        ASSERT_TRUE(runner.waitForText(QStringLiteral("setupTitle"), QStringLiteral("You’re set for\nLondon.")));
+        ASSERT_TRUE(runner.click(QStringLiteral("notificationsSwitch")));
+        ASSERT_TRUE(runner.waitUntil(QStringLiteral("get notificationsSwitch value"),
+                                     [](const QJsonValue &on) { return on.toBool(); }));
+        ASSERT_TRUE(runner.click(QStringLiteral("openButton")));
+
+        // Today: the calculator's five times, in the 12-hour clock that is
+        // the format when none was chosen.
+        ASSERT_TRUE(runner.waitShown(QStringLiteral("todayScreen")));
+        for (int i = 0; i < kFivePrayers.size(); ++i) {
+            const QString card = QStringLiteral("prayerCard%1/").arg(i);
+            const QDateTime time = at(kFivePrayers.at(i));
+            EXPECT_TRUE(runner.waitForText(card + QStringLiteral("cardName"), kFivePrayers.at(i)));
+            EXPECT_TRUE(runner.waitForText(card + QStringLiteral("cardTime"), DesktopClock::hm(time)));
+            EXPECT_EQ(runner.text(card + QStringLiteral("cardMeridiem")), DesktopClock::meridiem(time)) << i;
+        }
+        const QString next = at(QStringLiteral("Asr")) > QDateTime(day, QTime(15, 1)) ? QStringLiteral("Asr")
+                                                                                       : QStringLiteral("Maghrib");
+        EXPECT_TRUE(runner.waitForText(QStringLiteral("nextName"), next));
+        runner.ask(QStringLiteral("screenshot ") + shots + QStringLiteral("/first-day-today.png"));
+
+        // Preferences: the short azan, and a floating widget.
+        ASSERT_TRUE(runner.click(QStringLiteral("navPreferences")));
+        ASSERT_TRUE(runner.click(QStringLiteral("soundChoice/segment_1")));
+        const QString shortAzan = windowsAlertSoundName(WindowsAlertSound::shortAzan);
+        ASSERT_TRUE(runner.waitUntil(QStringLiteral("get soundChoice value"),
+                                     [&](const QJsonValue &value) { return value.toString() == shortAzan; }));
+        ASSERT_TRUE(runner.click(QStringLiteral("widgetSwitch_next_prayer")));
+        ASSERT_TRUE(runner.waitUntil(QStringLiteral("get widgetSwitch_next_prayer value"),
+                                     [](const QJsonValue &on) { return on.toBool(); }));
+
+        // The widget shows on the host; the host's flyout, drawn from the
+        // same display map as the widgets, names the same next prayer. Then
+        // the widget is dragged to a new place, which the host keeps.
+        std::optional<QPoint> place;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (place = FirstWidgetPlace()).has_value(); }, kWaitMs))
+            << "no widget on the host";
+        QString flyout;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return (flyout = HostTool({QStringLiteral("flyout-text")})).startsWith(next + QLatin1Char(' ')); },
+            kWaitMs))
+            << flyout.toStdString();
+        moved = *place + QPoint(-137, 91);
+        HostTool({QStringLiteral("move-widget"), QStringLiteral("1"), QString::number(moved.x()),
+                  QString::number(moved.y())});
+        EXPECT_TRUE(QTest::qWaitFor([&] { return FirstWidgetPlace() == moved; }, kWaitMs));
+
+        // A second start of the host hands its command line over and ends.
+        const auto [code, output] = RunWine({QStringLiteral(MIQVERA_HOST_EXE),
+                                             QStringLiteral("miqvera://login-callback?code=abc&state=xyz")});
+        EXPECT_EQ(code, 0) << output.toStdString();
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return runner.log().contains(QStringLiteral("A second start handed over its command line")); },
+            kWaitMs));
+
+        EXPECT_EQ(runner.quit(), 0);
+    }
+
+    {
+        SCOPED_TRACE("the second start, just before Maghrib");
+        const QDateTime maghrib = at(QStringLiteral("Maghrib"));
+        const QDateTime isha = at(QStringLiteral("Isha"));
+        const QDateTime pinned = maghrib.addSecs(-20);
+        const qint64 startedAt = QDateTime::currentMSecsSinceEpoch();
+        Runner runner(environmentAt(pinned), shots);
+        const auto showLog = qScopeGuard([&] {
+            if (::testing::Test::HasFailure())
+                std::fprintf(stderr, "runner output:\n%s\n", qPrintable(runner.log()));
+        });
+        // The pinned clock as it reads now.
+        auto pinnedNow = [&] { return pinned.addMSecs(QDateTime::currentMSecsSinceEpoch() - startedAt); };
+
+        ASSERT_TRUE(runner.waitShown(QStringLiteral("todayScreen")));
+
+        // Maghrib: its toast, and the short azan played, then stopped when
+        // the clip has run its 12 s.
+        auto soundLines = [&] {
+            QFile file(sounds);
+            return file.open(QIODevice::ReadOnly)
+                       ? QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+                       : QStringList();
+        };
+        auto toastShown = [&] {
+            return notifications.summaries.join(QLatin1Char('\n')).contains(QStringLiteral("Maghrib"));
+        };
+        qint64 playSeenAt = 0;
+        qint64 stopSeenAt = 0;
+        QStringList played;
+        QTest::qWaitFor(
+            [&] {
+                played = soundLines();
+                const qint64 now = QDateTime::currentMSecsSinceEpoch();
+                if (played.size() == 1 && !playSeenAt)
+                    playSeenAt = now;
+                if (played.size() >= 2 && !stopSeenAt)
+                    stopSeenAt = now;
+                return toastShown() && played.size() >= 2;
+            },
+            kWaitMs);
+        EXPECT_TRUE(toastShown()) << notifications.summaries.join(QLatin1Char('|')).toStdString();
+        ASSERT_EQ(played.size(), 2) << played.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(played.at(0).startsWith(QLatin1String("play ")) &&
+                    played.at(0).endsWith(QLatin1String("\\assets\\sounds\\azan_short.wav")))
+            << played.at(0).toStdString();
+        EXPECT_EQ(played.at(1), QStringLiteral("stop"));
+        // Not stopped much sooner than the clip's length after the play was
+        // seen (a loaded machine only delays the stop).
+        EXPECT_TRUE(playSeenAt && stopSeenAt - playSeenAt >= 6000) << "play seen at " << playSeenAt << ", stop at " << stopSeenAt;
+
+        EXPECT_TRUE(QTest::qWaitFor([&] { return FirstWidgetPlace() == moved; }, kWaitMs))
+            << "the widget is not back at its moved place";
+
+        // The tray and the flyout now count down to Isha: the tray's tip in
+        // whole minutes ("Miqvera · Isha · 1h 52m"), the flyout to the second.
+        EXPECT_TRUE(runner.waitForText(QStringLiteral("nextName"), QStringLiteral("Isha")));
+        {
+            const qint64 before = pinnedNow().secsTo(isha);
+            const QString tip = HostTool({QStringLiteral("tray-tip")});
+            const qint64 after = pinnedNow().secsTo(isha);
+            EXPECT_TRUE(tip.startsWith(QStringLiteral("Miqvera · Isha · "))) << tip.toStdString();
+            const qint64 minutes = CountdownMinutes(tip);
+            EXPECT_GE(minutes * 60, after - 60 - 3) << tip.toStdString();
+            EXPECT_LE(minutes * 60, before + 3) << tip.toStdString();
+        }
+        {
+            const qint64 before = pinnedNow().secsTo(isha);
+            const QString flyout = HostTool({QStringLiteral("flyout-text")});
+            const qint64 after = pinnedNow().secsTo(isha);
+            EXPECT_TRUE(flyout.startsWith(QStringLiteral("Isha "))) << flyout.toStdString();
+            const qint64 countdown = CountdownSeconds(flyout);
+            EXPECT_GE(countdown, after - 3) << flyout.toStdString();
+            EXPECT_LE(countdown, before + 3) << flyout.toStdString();
+        }
+        runner.ask(QStringLiteral("screenshot ") + shots + QStringLiteral("/first-day-maghrib.png"));
+
+        EXPECT_EQ(runner.quit(), 0);
+    }
+}
+
+#include "first_day_end_to_end_test.moc"

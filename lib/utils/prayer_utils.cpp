@@ -1,4 +1,5 @@
 #include "utils/prayer_utils.h"
+
 #include "utils/clock.h"
 
 QString PrayerUtils::getPrayerDisplayName(const QString &prayer, QDate date)

@@ -1,11 +1,11 @@
 #include "data/services/widget_update_service.h"
-#include "utils/clock.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
 
 #include "data/services/crash_reporter.h"
 #include "domain/models/daily_prayers.h"
+#include "utils/clock.h"
 #include "utils/day_key.h"
 #include "utils/shared_stores.h"
 

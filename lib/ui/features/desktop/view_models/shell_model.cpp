@@ -1,5 +1,4 @@
 #include "ui/features/desktop/view_models/shell_model.h"
-#include "utils/clock.h"
 
 #include <QKeySequence>
 #include <QQuickItem>
@@ -15,6 +14,7 @@
 #include "ui/features/desktop/services/menubar_channel.h"
 #include "ui/features/desktop/services/windows_floating_widget_service.h"
 #include "ui/features/desktop/view_models/today_view_model.h"
+#include "utils/clock.h"
 #include "utils/guarded.h"
 
 namespace {

@@ -1,5 +1,4 @@
 #include "ui/features/places/view_models/method_selection_model.h"
-#include "utils/clock.h"
 
 #include <QPointer>
 
@@ -10,6 +9,7 @@
 #include "ui/features/desktop/services/desktop_clock.h"
 #include "utils/desktop_date_format.h"
 #include "utils/busy_flag_reset.h"
+#include "utils/clock.h"
 #include "utils/guarded.h"
 #include "utils/shared_stores.h"
 

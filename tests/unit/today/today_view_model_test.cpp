@@ -126,7 +126,10 @@ protected:
         }
         if (fetchFails)
             throw std::runtime_error("network down");
-        co_return dayMap(date);
+        PrayerDayMap day = dayMap(date);
+        if (ishaAfterMidnight)
+            day.insert("isha", QDateTime(date.addDays(1), *ishaAfterMidnight).toString("yyyy-MM-dd'T'HH:mm"));
+        co_return day;
     }
 
     void start(QDateTime now)
@@ -172,6 +175,8 @@ protected:
     bool fetchHangs = false;
     bool fetchFails = false;
     std::chrono::milliseconds fetchDelay{0};
+    // Isha written on the next day, as short summer nights give it.
+    std::optional<QTime> ishaAfterMidnight;
 };
 
 const QDate kMonday(2026, 3, 2);
@@ -227,6 +232,24 @@ TEST_F(TodayModel, AfterIshaItCountsToTomorrowsFajrAndReloadsAtMidnight)
     EXPECT_EQ(model->prayerSlots().first().time, QDateTime(kMonday.addDays(1), QTime(4, 59)));
     EXPECT_EQ(model->nextTime(), QDateTime(kMonday.addDays(1), QTime(4, 59)));
     EXPECT_EQ(model->currentPrayer(), std::nullopt);
+}
+
+// Far from the equator in summer Isha can fall after midnight: it stays on
+// the next day, after Maghrib, and is neither "now" in the afternoon nor in
+// the past.
+TEST_F(TodayModel, AnIshaAfterMidnightStaysOnTheNextDay)
+{
+    ishaAfterMidnight = QTime(0, 37);
+    start(QDateTime(kMonday, QTime(16, 0)));
+    runTask(model->loadAndWait());
+    EXPECT_EQ(model->prayerSlots().last().time, QDateTime(kMonday.addDays(1), QTime(0, 37)));
+    EXPECT_EQ(model->currentPrayer().value_or(""), "Asr");
+    EXPECT_EQ(model->nextName(), "Maghrib");
+
+    time.advance(std::chrono::hours(3)); // 19:00, after Maghrib
+    EXPECT_EQ(model->currentPrayer().value_or(""), "Maghrib");
+    EXPECT_EQ(model->nextName(), "Isha");
+    EXPECT_EQ(model->nextTime(), QDateTime(kMonday.addDays(1), QTime(0, 37)));
 }
 
 TEST_F(TodayModel, OnFridayDhuhrIsShownAsJummahButKeepsItsName)

@@ -49,6 +49,9 @@ QString key(std::string_view name) { return displayKey(name); }
 bool sameDay(const QDateTime &a, const QDateTime &b) { return a.toLocalTime().date() == b.toLocalTime().date(); }
 
 // The prayer's hour and minute on the given day, from the day map's text.
+// A time written on the next day stays there: on short summer nights far
+// from the equator Isha falls after midnight, and on the day itself it would
+// read as the small hours before Fajr.
 QDateTime parseDayTime(const PrayerDayMap &day, QDate date, const QString &name)
 {
     const QVariant value = day.value(name);
@@ -57,8 +60,9 @@ QDateTime parseDayTime(const PrayerDayMap &day, QDate date, const QString &name)
     const std::optional<QDateTime> parsed = iso_date_time::parse(value.toString());
     if (!parsed)
         throw DayMapError(QStringLiteral("Invalid %1 time: %2").arg(name, value.toString()).toStdString());
-    const QTime local = parsed->toLocalTime().time();
-    return QDateTime(date, QTime(local.hour(), local.minute()));
+    const QDateTime local = parsed->toLocalTime();
+    const QDate onDay = local.date() == date.addDays(1) ? local.date() : date;
+    return QDateTime(onDay, QTime(local.time().hour(), local.time().minute()));
 }
 
 // Sunrise when the day map has a readable one; nothing otherwise.

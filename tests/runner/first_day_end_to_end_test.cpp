@@ -27,6 +27,7 @@
 #include "data/services/prayer_time_calculator.h"
 #include "domain/models/windows_alert_sound.h"
 #include "loopback_wire.h"
+#include "private_session_bus.h"
 #include "quick_view_harness.h"
 #include "task_wait.h"
 #include "ui/features/desktop/services/desktop_clock.h"
@@ -115,30 +116,6 @@ public slots:
         version = specVersion = QStringLiteral("1.2");
         return QStringLiteral("recorder");
     }
-};
-
-// A message bus of the test's own, so nothing reaches the user's desktop.
-class PrivateBus {
-public:
-    PrivateBus()
-    {
-        m_daemon.start(QStringLiteral("dbus-daemon"),
-                       {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
-        if (m_daemon.waitForStarted() && m_daemon.waitForReadyRead())
-            m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
-    }
-    ~PrivateBus()
-    {
-        QDBusConnection::disconnectFromBus(QStringLiteral("notifications"));
-        m_daemon.terminate();
-        m_daemon.waitForFinished();
-    }
-    const QString &address() const { return m_address; }
-    QDBusConnection connect() { return QDBusConnection::connectToBus(m_address, QStringLiteral("notifications")); }
-
-private:
-    QProcess m_daemon;
-    QString m_address;
 };
 
 // The runner with the Windows host, driven over its automation mode.
@@ -346,7 +323,7 @@ TEST(FirstDay, ALondonSummerDayFromOnboardingToTheMaghribAlert)
     PrivateBus bus;
     ASSERT_FALSE(bus.address().isEmpty());
     RecordingNotificationServer notifications;
-    QDBusConnection connection = bus.connect();
+    QDBusConnection connection = bus.connect(QStringLiteral("notifications"));
     ASSERT_TRUE(connection.registerObject(QStringLiteral("/org/freedesktop/Notifications"), &notifications,
                                           QDBusConnection::ExportAllSlots));
     ASSERT_TRUE(connection.registerService(QStringLiteral("org.freedesktop.Notifications")));

@@ -13,6 +13,7 @@
 #include "debug_print_capture.h"
 #include "fake_time.h"
 #include "preferences/preferences.h"
+#include "private_session_bus.h"
 #include "recording_host_bridge.h"
 #include "recording_toast_sink.h"
 #include "task_wait.h"
@@ -55,37 +56,6 @@ public slots:
     }
     void CloseNotification(uint id) { closed << id; }
     QStringList GetCapabilities() { return {QStringLiteral("actions"), QStringLiteral("body-markup")}; }
-};
-
-// A message bus of the test's own, so nothing reaches the user's desktop.
-class PrivateBus {
-public:
-    PrivateBus()
-    {
-        m_daemon.start(QStringLiteral("dbus-daemon"),
-                       {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
-        if (m_daemon.waitForStarted() && m_daemon.waitForReadyRead())
-            m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
-    }
-    ~PrivateBus()
-    {
-        for (const QString &name : std::as_const(m_connections))
-            QDBusConnection::disconnectFromBus(name);
-        m_daemon.terminate();
-        m_daemon.waitForFinished();
-    }
-
-    const QString &address() const { return m_address; }
-    QDBusConnection connect(const QString &name)
-    {
-        m_connections << name;
-        return QDBusConnection::connectToBus(m_address, name);
-    }
-
-private:
-    QProcess m_daemon;
-    QString m_address;
-    QStringList m_connections;
 };
 
 class DbusToastSinkTest : public ::testing::Test {

@@ -164,7 +164,7 @@ TEST_F(BackendSignInTest, WithoutASecretServiceTheSignInLastsThisProcessOnly)
     QTemporaryDir home;
     qputenv("HOME", home.path().toUtf8());
     qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
-    PrivateBus bus;
+    PrivateBus bus(PrivateBus::AsThisProcessSessionBus);
     ASSERT_FALSE(bus.address().isEmpty()) << "dbus-daemon did not start";
     BackendAuthOptions options = harness.client.authOptions();
     options.secrets = std::make_shared<KeychainSecretStore>(QStringLiteral("MiqveraTest"));

@@ -79,7 +79,7 @@ TEST(KeychainLinkStoreTest, WithoutAKeyringTheLinkIsNotSavedAnywhere)
     qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8());
     qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
     qputenv("MIQVERA_DATA_DIR", home.filePath(QStringLiteral("miqvera")).toUtf8());
-    PrivateBus bus;
+    PrivateBus bus(PrivateBus::AsThisProcessSessionBus);
     ASSERT_FALSE(bus.address().isEmpty()) << "dbus-daemon did not start";
 
     auto store = std::make_shared<SecretCalendarLinkStore>(std::make_shared<KeychainSecretStore>());

@@ -9,6 +9,13 @@ else()
   find_package(GTest REQUIRED)
 endif()
 
+# miqvera_test_code(<target>)
+# Test code is compiled for debugging (-Og keeps it quick to build and easy to
+# step through); what it tests keeps the build type's optimisation.
+function(miqvera_test_code target)
+  target_compile_options(${target} PRIVATE -Og)
+endfunction()
+
 # miqvera_add_gtest(<target> [QT] LABEL <label> SOURCES <files...> LIBS <libs...>)
 # One test executable; each test case becomes a ctest test with the label.
 # QT: the tests run inside a QGuiApplication (offscreen) with the helpers of
@@ -22,6 +29,12 @@ function(miqvera_add_gtest target)
     target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main)
   endif()
   miqvera_warnings(${target})
+  miqvera_test_code(${target})
+  # The Qt tests share the precompiled Qt, QCoro and GoogleTest headers of
+  # their support library (tests/support), compiled with the same options.
+  if(ARG_QT)
+    miqvera_precompile_reuse(${target} qt_test_support)
+  endif()
   # Everything of the mingw build runs under Wine and is labelled host.
   if(CMAKE_CROSSCOMPILING)
     set(ARG_LABEL host)

@@ -31,9 +31,9 @@ function(miqvera_add_gtest target)
   miqvera_warnings(${target})
   miqvera_test_code(${target})
   # The Qt tests share the precompiled Qt, QCoro and GoogleTest headers of
-  # their support library (tests/support), compiled with the same options.
+  # one library (tests/support), compiled with the same options.
   if(ARG_QT)
-    miqvera_precompile_reuse(${target} qt_test_support)
+    miqvera_precompile_reuse(${target} qt_test_headers)
   endif()
   # Everything of the mingw build runs under Wine and is labelled host.
   if(CMAKE_CROSSCOMPILING)

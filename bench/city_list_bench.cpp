@@ -3,10 +3,10 @@
 // a city resolved while the parsed list is kept ≤ 5 ms.
 
 #include "asset_bundle/asset_bundle.h"
+#include "bench_application.h"
 #include "data/services/desktop_coordinate_resolver.h"
 #include "task_wait.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -22,16 +22,6 @@
 #include <string>
 
 namespace {
-
-// Coroutines resume through the event loop, which needs an application object.
-void ensureApplication()
-{
-    static int argc = 1;
-    static char name[] = "city_list_bench";
-    static char *argv[] = {name, nullptr};
-    static QCoreApplication *application = QCoreApplication::instance() ? nullptr : new QCoreApplication(argc, argv);
-    (void)application;
-}
 
 // What the process holds: the heap bytes in use (every arena, mapped blocks
 // included) and the resident set.

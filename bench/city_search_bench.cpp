@@ -2,25 +2,15 @@
 // catalogue (the United States, about 20,000 cities) ≤ 5 ms.
 
 #include "asset_bundle/asset_bundle.h"
+#include "bench_application.h"
 #include "data/services/geo/city_catalog.h"
 #include "task_wait.h"
-
-#include <QCoreApplication>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 
 namespace {
-
-void ensureApplication()
-{
-    static int argc = 1;
-    static char name[] = "city_search_bench";
-    static char *argv[] = {name, nullptr};
-    static QCoreApplication *application = QCoreApplication::instance() ? nullptr : new QCoreApplication(argc, argv);
-    (void)application;
-}
 
 // The largest country's cities, loaded once.
 const CountryCities &largestCountry()

@@ -1,10 +1,10 @@
 // Budget: a cached day read ≤ 20 µs. (The city list's budgets are measured
 // in city_list_bench.)
 
+#include "bench_application.h"
 #include "data/repositories/prayer_times_repository.h"
 #include "preferences/preferences.h"
 
-#include <QCoreApplication>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -13,16 +13,6 @@
 #include <ctime>
 
 namespace {
-
-// Coroutines resume through the event loop, which needs an application object.
-void ensureApplication()
-{
-    static int argc = 1;
-    static char name[] = "prayer_day_bench";
-    static char *argv[] = {name, nullptr};
-    static QCoreApplication *application = QCoreApplication::instance() ? nullptr : new QCoreApplication(argc, argv);
-    (void)application;
-}
 
 void useLondonClock()
 {

@@ -8,15 +8,15 @@
 // The idle period is MIQVERA_BENCH_IDLE_SECONDS (60 unless set).
 
 #include <QByteArray>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 
 #include <benchmark/benchmark.h>
-
-#include <unistd.h>
 
 #include <optional>
 #include <stdexcept>
@@ -83,17 +83,32 @@ public:
         }
     }
 
-    // The process's user and system time so far, in milliseconds.
-    double cpuMs() const
+    // The processor time each of the process's threads has had so far, in
+    // nanoseconds, as the scheduler counts it (exact, unlike the clock ticks
+    // of /proc/<pid>/stat).
+    QHash<QByteArray, qint64> threadCpuNs() const
     {
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(m_process.processId()));
-        if (!stat.open(QIODevice::ReadOnly))
+        const QString tasks = QStringLiteral("/proc/%1/task").arg(m_process.processId());
+        QHash<QByteArray, qint64> times;
+        for (const QString &thread : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile schedstat(tasks + u'/' + thread + QStringLiteral("/schedstat"));
+            if (schedstat.open(QIODevice::ReadOnly))
+                times.insert(thread.toLatin1(), schedstat.readAll().split(' ').value(0).toLongLong());
+        }
+        if (times.isEmpty())
             throw std::runtime_error("the runner is gone");
-        const QByteArray line = stat.readAll();
-        // The fields after the command name, which is in parentheses.
-        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-        const double ticks = fields.value(11).toDouble() + fields.value(12).toDouble();
-        return ticks * 1000.0 / double(sysconf(_SC_CLK_TCK));
+        return times;
+    }
+
+    // The processor time taken since an earlier reading, in milliseconds; a
+    // thread that ended in between takes its share with it.
+    double cpuMsSince(const QHash<QByteArray, qint64> &before) const
+    {
+        qint64 ns = 0;
+        const QHash<QByteArray, qint64> now = threadCpuNs();
+        for (auto thread = now.cbegin(); thread != now.cend(); ++thread)
+            ns += thread.value() - before.value(thread.key(), 0);
+        return double(ns) / 1e6;
     }
 
     double residentMb() const
@@ -163,11 +178,11 @@ void BM_Idle(benchmark::State &state)
         Runner runner(data.path());
         runner.startToFirstFrame();
         QThread::sleep(2);
-        const double before = runner.cpuMs();
+        const QHash<QByteArray, qint64> before = runner.threadCpuNs();
         QElapsedTimer clock;
         clock.start();
         QThread::sleep(static_cast<unsigned long>(idleSeconds()));
-        const double cpu = runner.cpuMs() - before;
+        const double cpu = runner.cpuMsSince(before);
         const double seconds = double(clock.elapsed()) / 1000.0;
         state.SetIterationTime(seconds);
         state.counters["cpu_ms_per_s"] = benchmark::Counter(cpu / seconds);

@@ -1,11 +1,10 @@
-// Budget: one tick of the Today page ≤ 1 ms of CPU: every text of the hero
-// and the countdown, the five prayer cards and the information cards
-// worked out again from the model and one moment.
+// Budget: one tick of the Today page ≤ 1 ms of CPU. Most seconds only the
+// countdown moves; the tick that turns a minute works every text of the
+// hero, the five prayer cards and the information cards out again.
 
+#include "bench_application.h"
 #include "today_model_fixture.h"
 #include "ui/features/desktop/view_models/today_presenter.h"
-
-#include <QCoreApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -14,23 +13,6 @@
 
 namespace {
 
-void ensureApplication()
-{
-    static int argc = 1;
-    static char name[] = "today_presenter_bench";
-    static char *argv[] = {name, nullptr};
-    static QCoreApplication *application = QCoreApplication::instance() ? nullptr : new QCoreApplication(argc, argv);
-    (void)application;
-}
-
-// The moment the presenter reads; moved by hand, one second per tick, while
-// the model stays as loaded.
-class SteppedClock : public Clock {
-public:
-    QDateTime now() const override { return current; }
-    QDateTime current;
-};
-
 // During Asr on a Friday, with a Hijri date: every card and fact is shown.
 struct Fixture {
     Fixture()
@@ -38,9 +20,8 @@ struct Fixture {
         ensureApplication();
         ::setenv("TZ", "Asia/Colombo", 1);
         ::tzset();
-        clock.current = QDateTime(QDate(2026, 3, 6), QTime(15, 43));
         today.hijri = HijriDateInfo{17, 9, 1447, QStringLiteral("Ramadan")};
-        today.start(clock.current);
+        today.start(clock.now());
         presenter.setClock(&clock);
         presenter.setInfoRowWidth(1120);
         presenter.setViewModel(today.model.get());
@@ -48,21 +29,26 @@ struct Fixture {
     ~Fixture() { presenter.setViewModel(nullptr); }
 
     TodayModelFixture today;
-    SteppedClock clock;
+    FakeTime clock{QDateTime(QDate(2026, 3, 6), QTime(15, 43))}; // moved by hand, one second per tick
     TodayPresenter presenter;
 };
 
-void BM_PresenterTick(benchmark::State &state)
+void presenterTicks(benchmark::State &state, std::chrono::seconds step)
 {
     Fixture fixture;
     for (auto _ : state) {
-        fixture.clock.current = fixture.clock.current.addSecs(1);
+        fixture.clock.advance(step);
         fixture.presenter.recompute();
         benchmark::DoNotOptimize(fixture.presenter.hmsText());
     }
     state.counters["cards"] = double(fixture.presenter.cards()->rowCount());
     state.counters["infoCards"] = double(fixture.presenter.infoCards()->rowCount());
 }
+
+void BM_PresenterTick(benchmark::State &state) { presenterTicks(state, std::chrono::seconds(1)); }
 BENCHMARK(BM_PresenterTick);
+
+void BM_PresenterMinuteTurn(benchmark::State &state) { presenterTicks(state, std::chrono::seconds(60)); }
+BENCHMARK(BM_PresenterMinuteTurn);
 
 } // namespace

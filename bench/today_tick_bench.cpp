@@ -1,6 +1,7 @@
 // Budget: one tick of the Today view's one-second clock ≤ 1 ms of CPU, both a
 // steady tick and one that sends the host a new tray title.
 
+#include "bench_application.h"
 #include "data/services/host_channels/host_channels.h"
 #include "engine/binary_messenger.h"
 #include "engine/method_channel.h"
@@ -10,7 +11,6 @@
 #include "ui/features/desktop/services/menubar_channel.h"
 #include "ui/features/desktop/view_models/today_view_model.h"
 
-#include <QCoreApplication>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -20,22 +20,6 @@
 #include <memory>
 
 namespace {
-
-void ensureApplication()
-{
-    static int argc = 1;
-    static char name[] = "today_tick_bench";
-    static char *argv[] = {name, nullptr};
-    static QCoreApplication *application = QCoreApplication::instance() ? nullptr : new QCoreApplication(argc, argv);
-    (void)application;
-}
-
-// The wall clock the model reads; moved by hand, one second per tick.
-class SteppedClock : public Clock {
-public:
-    QDateTime now() const override { return current; }
-    QDateTime current;
-};
 
 QString at(QDate date, int hour, int minute)
 {
@@ -62,7 +46,6 @@ struct Fixture {
         preferences->setString("user_country", "Sri Lanka");
         HostChannels::setShared(&channels);
         hostTray.setMethodCallHandler([](const engine::MethodCall &, engine::MethodResult result) { result.success(); });
-        clock.current = QDateTime(QDate(2026, 3, 2), QTime(10, 0));
         TodayViewModel::Dependencies deps;
         deps.clock = &clock;
         deps.timers = &timers;
@@ -85,16 +68,16 @@ struct Fixture {
     // measured).
     void stayInMinute()
     {
-        if (clock.current.time().second() != 59)
+        if (clock.now().time().second() != 59)
             return;
-        clock.current = clock.current.addSecs(-58);
+        clock.advance(std::chrono::seconds(-58));
         model->didChangeAppLifecycleState(Qt::ApplicationActive);
     }
 
     // One tick as the clock's timer runs it, one second later.
     void tick()
     {
-        clock.current = clock.current.addSecs(1);
+        clock.advance(std::chrono::seconds(1));
         model->didChangeAppLifecycleState(Qt::ApplicationActive);
     }
 
@@ -103,7 +86,7 @@ struct Fixture {
     engine::InProcessMessengerLink link;
     HostChannels channels{link.appSide()};
     engine::MethodChannel hostTray{link.hostSide(), HostChannels::kTrayChannel};
-    SteppedClock clock;
+    FakeTime clock{QDateTime(QDate(2026, 3, 2), QTime(10, 0))}; // moved by hand, one second per tick
     FakeTime timers;
     std::unique_ptr<TodayViewModel> model;
 };

@@ -252,6 +252,49 @@ TEST_F(TodayPresenterTest, ASecondAnnouncesOnlyTheCountdown)
     EXPECT_EQ(changed.count(), 1) << "the cards' and the panel's minute texts moved";
 }
 
+// Everything the page shows, to compare two presenters.
+QStringList pageTexts(TodayPresenter &page)
+{
+    QStringList texts{page.dateText(),      page.placeText(),         page.sceneName(),
+                      page.statusText(),    page.eyebrowText(),       page.nextNameText(),
+                      page.arabicName(),    page.beginsText(),        page.heroLabel(),
+                      page.hmsText(),       page.untilText(),         page.countdownLabel(),
+                      page.progressStartText(), page.progressPercentText(), page.progressEndText(),
+                      QString::number(page.progress()), QString::number(page.liveDot())};
+    for (const TodayFact &fact : page.factList())
+        texts << fact.text;
+    for (const TodayPrayerCard &card : page.cards()->cards())
+        texts << card.displayName << QString::number(int(card.state)) << card.chipLabel << card.accessibleLabel;
+    for (const TodayInfoCard &card : page.infoCards()->cards()) {
+        texts << card.title << card.moonDetail;
+        for (const TodayStat &stat : card.stats)
+            texts << stat.value << stat.label;
+        for (const TodayAlmanacRow &row : card.entries)
+            texts << row.title << row.dateText << row.chipText;
+    }
+    return texts;
+}
+
+// Between the model's changes only the countdown is worked out each second,
+// the rest when the minute turns. Ticking across a prayer's start and two
+// minute turns, at three phases of the second (one exactly on the minute),
+// the page reads at every tick as one worked out afresh.
+TEST_F(TodayPresenterTest, TickByTickThePageReadsAsWorkedOutAfresh)
+{
+    for (const int phaseMs : {0, 1, 999}) {
+        SCOPED_TRACE(phaseMs);
+        at(kThursday, QTime(15, 14, 58).addMSecs(phaseMs));
+        for (int tick = 0; tick < 130; ++tick) {
+            fixture.time.advance(1s);
+            TodayPresenter fresh;
+            fresh.setClock(&fixture.time);
+            fresh.setInfoRowWidth(1120);
+            fresh.setViewModel(fixture.model.get());
+            ASSERT_EQ(pageTexts(presenter), pageTexts(fresh)) << fixture.time.now().toString(Qt::ISODateWithMs).toStdString();
+        }
+    }
+}
+
 TEST_F(TodayPresenterTest, AfterIshaTheNextPrayerIsTomorrowsFajr)
 {
     at(kThursday, QTime(21, 0));

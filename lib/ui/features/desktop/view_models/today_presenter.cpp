@@ -36,8 +36,8 @@ QString arabicFor(const QString &displayName, const QString &rawName)
 TodayPresenter::TodayPresenter(QObject *parent) : QObject(parent), m_clock(&SystemClock::instance())
 {
     // Every time on the page follows the clock format at once.
-    connect(&DesktopClock::instance(), &DesktopClock::use24Changed, this, &TodayPresenter::recompute);
-    recompute();
+    connect(&DesktopClock::instance(), &DesktopClock::use24Changed, this, &TodayPresenter::recomputeAll);
+    recomputeAll();
 }
 
 TodayPresenter::~TodayPresenter() = default;
@@ -62,14 +62,14 @@ void TodayPresenter::setViewModel(TodayViewModel *model)
     m_model = model;
     if (model)
         m_modelConnection = connect(model, &TodayViewModel::changed, this, &TodayPresenter::recompute);
-    recompute();
+    recomputeAll();
     emit changed();
 }
 
 void TodayPresenter::setClock(Clock *clock)
 {
     m_clock = clock ? clock : &SystemClock::instance();
-    recompute();
+    recomputeAll();
 }
 
 void TodayPresenter::setInfoRowWidth(double width)
@@ -77,7 +77,7 @@ void TodayPresenter::setInfoRowWidth(double width)
     if (width == m_infoRowWidth)
         return;
     m_infoRowWidth = width;
-    recompute();
+    recomputeAll();
     emit changed();
 }
 
@@ -98,21 +98,42 @@ std::tuple<std::decay_t<T>...> valuesOf(const std::tuple<T &...> &fields)
 
 } // namespace
 
+TodayPresenter::TextsBasis TodayPresenter::textsBasisAt(const QDateTime &now) const
+{
+    if (!m_model)
+        return {};
+    constexpr qint64 kMinuteMs = 60'000;
+    const qint64 ms = now.toMSecsSinceEpoch();
+    return {m_model, m_model->revision(), ms / kMinuteMs, (ms - 1) / kMinuteMs};
+}
+
+void TodayPresenter::recomputeAll()
+{
+    m_textsBasis.reset();
+    recompute();
+}
+
 void TodayPresenter::recompute()
 {
+    const QDateTime now = m_clock->now();
     const auto before = valuesOf(rarelyChanging());
     const QString hmsBefore = m_hmsText;
     const double progressBefore = m_progress;
-    computeAll();
+    const TextsBasis basis = textsBasisAt(now);
+    if (basis != m_textsBasis) {
+        m_textsBasis = basis;
+        computeAll(now);
+    } else if (m_model) {
+        computeCountdown(now);
+    }
     if (rarelyChanging() != before)
         emit changed();
     if (m_hmsText != hmsBefore || m_progress != progressBefore)
         emit countdownChanged();
 }
 
-void TodayPresenter::computeAll()
+void TodayPresenter::computeAll(const QDateTime &now)
 {
-    const QDateTime now = m_clock->now();
     const TodayViewModel *model = m_model;
     if (!model) {
         m_pageState = Loading;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <tuple>
 
 #include <QColor>
@@ -76,7 +77,8 @@ public:
     Q_INVOKABLE static TodayHeroLayout heroLayout(double width, double height) { return TodayLayout::hero(width, height); }
     Q_INVOKABLE static bool cardShowsSwatch(double width) { return TodayLayout::cardShowsSwatch(width); }
 
-    // Works every value out again from the model and the clock's now.
+    // Brings the page up to the clock's now: the countdown every time, the
+    // rest when the model changed beyond its countdown or a minute passed.
     void recompute();
 
     PageState pageState() const { return m_pageState; }
@@ -128,7 +130,20 @@ private:
                         m_heroLabel, m_untilText, m_hasProgress, m_progressStartText, m_progressPercentText,
                         m_progressEndText, m_countdownLabel);
     }
-    void computeAll();
+    // What the texts beside the countdown are worked out from. The page's
+    // times are whole minutes; a span measured from one turns on the minute,
+    // one measured to one a millisecond after it, so both minutes count.
+    struct TextsBasis {
+        const TodayViewModel *model = nullptr;
+        quint64 revision = 0;
+        qint64 minute = 0;
+        qint64 minuteBefore = 0;
+        bool operator==(const TextsBasis &) const = default;
+    };
+    TextsBasis textsBasisAt(const QDateTime &now) const;
+    // Works every value out again, whatever moved.
+    void recomputeAll();
+    void computeAll(const QDateTime &now);
     void computeHero(const QDateTime &now);
     void computeCountdown(const QDateTime &now);
     void computeCards(const QDateTime &now);
@@ -164,6 +179,8 @@ private:
     TodayPrayerCardModel m_cards;
     TodayInfoCardModel m_infoCards;
     double m_infoRowWidth = 0;
+
+    std::optional<TextsBasis> m_textsBasis;
 
     // Values shared by the parts of one recompute.
     std::optional<QString> m_current;

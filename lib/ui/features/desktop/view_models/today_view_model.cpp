@@ -300,11 +300,16 @@ void TodayViewModel::tick(bool afterResume)
 void TodayViewModel::recompute(const QDateTime &tomorrowFajr, const QDateTime &now)
 {
     auto [name, countdown, time] = computeNext(m_slots, tomorrowFajr, now);
+    bool beyondCountdown = name != m_nextName || time != m_nextTime;
     m_nextName = name;
     m_countdown = countdown;
     m_nextTime = time;
-    for (PrayerSlot &slot : m_slots)
+    for (PrayerSlot &slot : m_slots) {
+        beyondCountdown = beyondCountdown || slot.passed != (slot.time < now);
         slot.passed = slot.time < now;
+    }
+    if (beyondCountdown)
+        ++m_revision;
     emit changed();
 
     const QString displayName = PrayerUtils::getPrayerDisplayName(m_nextName, time);
@@ -380,6 +385,12 @@ void TodayViewModel::clearSchedule()
     for (const PrayerKeys &prayer : kPrayers)
         blank.append({key(prayer.timeRaw), QString()});
     send(std::move(blank));
+    announceChange();
+}
+
+void TodayViewModel::announceChange()
+{
+    ++m_revision;
     emit changed();
 }
 
@@ -442,7 +453,7 @@ QCoro::Task<> TodayViewModel::runLoad()
     m_error.reset();
     if (isStale(now))
         clearSchedule();
-    emit changed();
+    announceChange();
 
     QPointer<TodayViewModel> self(this);
     try {
@@ -514,6 +525,7 @@ QCoro::Task<> TodayViewModel::runLoad()
                 day.append({key(prayer.timeRaw), iso_date_time::write(slot.time)});
             }
             send(std::move(day));
+            ++m_revision; // a new schedule, whatever the next prayer
             recompute(tomorrowFajr, later);
             if (!self || !isCurrent(generation))
                 co_return;
@@ -545,7 +557,7 @@ QCoro::Task<> TodayViewModel::runLoad()
     }
     if (self && isCurrent(generation)) {
         m_loading = false;
-        emit changed();
+        announceChange();
         tick(false);
     }
 }

@@ -133,6 +133,9 @@ public:
     const QList<DesktopPrayerTime> &desktopPrayerTimes() const { return m_desktopPrayerTimes; }
     const QList<DesktopReminder> &reminders() const { return m_reminders; }
     const std::optional<QDateTime> &tomorrowFajr() const { return m_tomorrowFajr; }
+    // Moves with every change but a tick that only moved the countdown, so a
+    // view can tell the two apart.
+    quint64 revision() const { return m_revision; }
 
 signals:
     void changed();
@@ -159,6 +162,7 @@ private:
     bool isCurrent(quint64 generation) const { return !m_disposed && generation == m_generation; }
     void send(DisplayMap map);
     void sendTitle(const QString &text);
+    void announceChange();
 
     Clock *m_clock;
     TimerDriver *m_timers;
@@ -184,6 +188,7 @@ private:
     bool m_observing = false;
     bool m_disposed = false;
     quint64 m_generation = 0;
+    quint64 m_revision = 0;
     std::optional<QDate> m_scheduleDay;
     std::optional<QString> m_scheduleSignature;
     std::optional<QDateTime> m_tomorrowFajr;

@@ -56,6 +56,7 @@ public:
     QCoro::Task<> refresh(QList<DesktopReminder> reminders, QList<WindowsPrayerAlert> alerts) override
     {
         refreshed << std::make_pair(reminders.size(), alerts.size());
+        armed = alerts;
         co_return;
     }
     void cancelTimers() override { ++cancelled; }
@@ -68,6 +69,7 @@ public:
     QList<int> plannedDays;
     QList<qsizetype> followUpTimes;
     QList<std::pair<qsizetype, qsizetype>> refreshed;
+    QList<WindowsPrayerAlert> armed;
     int cancelled = 0;
     bool followUpsFail = false;
 };
@@ -250,6 +252,43 @@ TEST_F(TodayModel, AnIshaAfterMidnightStaysOnTheNextDay)
     EXPECT_EQ(model->currentPrayer().value_or(""), "Maghrib");
     EXPECT_EQ(model->nextName(), "Isha");
     EXPECT_EQ(model->nextTime(), QDateTime(kMonday.addDays(1), QTime(0, 37)));
+}
+
+// The reload at midnight brings the new day's times; the evening's Isha,
+// written on the new day, keeps its alert until it has come, and only for
+// the same place.
+TEST_F(TodayModel, AnIshaAfterMidnightKeepsItsAlertThroughTheMidnightReload)
+{
+    const QDate tuesday = kMonday.addDays(1);
+    const auto ishaAlerts = [this] {
+        QList<QDateTime> times;
+        for (const WindowsPrayerAlert &alert : std::as_const(alerts->armed)) {
+            if (alert.name == "Isha")
+                times << alert.time;
+        }
+        return times;
+    };
+    ishaAfterMidnight = QTime(0, 37);
+    start(QDateTime(kMonday, QTime(23, 0)));
+    runTask(model->loadAndWait());
+    const auto ishaOf = [](QDate day) { return QDateTime(day.addDays(1), QTime(0, 37)); };
+    ASSERT_EQ(ishaAlerts(), (QList<QDateTime>{ishaOf(kMonday), ishaOf(tuesday)}));
+
+    time.advance(61min); // 00:01, the day reloaded
+    EXPECT_EQ(fetched.last(), tuesday.addDays(1));
+    EXPECT_EQ(ishaAlerts(), (QList<QDateTime>{ishaOf(kMonday), ishaOf(tuesday), ishaOf(tuesday.addDays(1))}));
+    runTask(model->loadAndWait()); // a reload before it keeps it too
+    EXPECT_EQ(ishaAlerts().size(), 3);
+
+    time.advance(40min); // 00:41: it has come
+    runTask(model->loadAndWait());
+    EXPECT_EQ(ishaAlerts().size(), 2);
+
+    start(QDateTime(kMonday, QTime(23, 0)));
+    runTask(model->loadAndWait());
+    preferences->setString("user_city", "Kandy");
+    time.advance(61min);
+    EXPECT_EQ(ishaAlerts().size(), 2) << "another place's times are not carried";
 }
 
 TEST_F(TodayModel, OnFridayDhuhrIsShownAsJummahButKeepsItsName)

@@ -368,6 +368,7 @@ void TodayViewModel::clearSchedule()
     m_lastSceneSignature.reset();
     m_lastTitleSignature.reset();
     m_desktopPrayerTimes.clear();
+    m_carriedTimes.clear();
     m_reminders.clear();
     m_slots.clear();
     m_nextName.clear();
@@ -448,6 +449,11 @@ QCoro::Task<> TodayViewModel::runLoad()
     const quint64 generation = ++m_generation;
     const QDateTime now = m_clock->now();
     const QString signature = m_zoneSignature(now);
+    // What the alerts were armed for, for the times a new day leaves out.
+    const QList<DesktopPrayerTime> armedTimes =
+        m_scheduleSignature == signature ? m_carriedTimes + m_desktopPrayerTimes : QList<DesktopPrayerTime>();
+    const QString armedCity = m_city;
+    const QString armedCountry = m_country;
     m_lastAttempt = now;
     m_loading = true;
     m_error.reset();
@@ -537,6 +543,15 @@ QCoro::Task<> TodayViewModel::runLoad()
                 todayTimes.append({slot.name, slot.time});
             const QDateTime yesterdayMaghrib(today.addDays(-1), todaySlots[3].time.time());
             m_desktopPrayerTimes = todayTimes + tomorrowTimes;
+            // On short summer nights far from the equator yesterday's Isha
+            // falls after midnight, after the reload that brings today.
+            m_carriedTimes.clear();
+            if (m_city == armedCity && m_country == armedCountry) {
+                for (const DesktopPrayerTime &armed : armedTimes) {
+                    if (armed.time > later && !m_desktopPrayerTimes.contains(armed))
+                        m_carriedTimes.append(armed);
+                }
+            }
             m_reminders.clear();
             if (m_alerts) {
                 m_reminders = m_alerts->planDay(todayTimes, sunrise, tomorrowFajr, yesterdayMaghrib) +
@@ -612,7 +627,7 @@ QCoro::Task<> TodayViewModel::refreshNotifications()
     // The alerts outlive this model; only they are used after the wait.
     std::shared_ptr<TodayAlerts> alerts = m_alerts;
     QList<WindowsPrayerAlert> prayerAlerts;
-    for (const DesktopPrayerTime &time : std::as_const(m_desktopPrayerTimes))
+    for (const DesktopPrayerTime &time : m_carriedTimes + m_desktopPrayerTimes)
         prayerAlerts.append({time.name, time.time});
     QCoro::Task<QList<DesktopReminder>> planning = followUpAwareReminders();
     const QList<DesktopReminder> reminders = co_await std::move(planning);

@@ -193,6 +193,9 @@ private:
     std::optional<QString> m_scheduleSignature;
     std::optional<QDateTime> m_tomorrowFajr;
     QList<DesktopPrayerTime> m_desktopPrayerTimes;
+    // Times of the schedule a reload replaced that are still ahead and not
+    // in the new one (yesterday's Isha after midnight); they keep their alerts.
+    QList<DesktopPrayerTime> m_carriedTimes;
     QList<DesktopReminder> m_reminders;
     std::optional<QDateTime> m_tomorrowSunrise;
     std::optional<QDateTime> m_lastAttempt;

@@ -396,7 +396,8 @@ Item {
                                     radius: 2
                                     color: Qt.rgba(1, 1, 1, 0.2)
                                     Rectangle {
-                                        width: parent.width * presenter.progress
+                                        // Whole pixels: the bar is drawn again only when it visibly grows.
+                                        width: Math.round(parent.width * presenter.progress)
                                         height: parent.height
                                         radius: 2
                                         color: "#E3C07E"

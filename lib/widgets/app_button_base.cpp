@@ -1,8 +1,5 @@
 #include "widgets/app_button_base.h"
 
-#include <QMetaMethod>
-#include <QtQml/qqml.h>
-
 #include "ui/core/app_typography.h"
 #include "ui/core/color_math.h"
 #include "ui/core/theme_scope.h"
@@ -52,78 +49,10 @@ AppButtonLook AppButtonLook::of(AppButtonVariant::Value variant, AppButtonSize::
     return look;
 }
 
-AppButtonBase::AppButtonBase(QQuickItem *parent) : ActionItem(parent)
-{
-    connect(this, &ActionItem::hasActionChanged, this, &AppButtonBase::recompute);
-    recompute();
-}
+AppButtonBase::AppButtonBase(QQuickItem *parent) : ButtonBase(parent) { recomputeLook(); }
 
-void AppButtonBase::setLabel(const QString &label)
+void AppButtonBase::recomputeLook()
 {
-    if (label == m_label)
-        return;
-    m_label = label;
-    emit lookChanged();
-}
-
-void AppButtonBase::setVariant(AppButtonVariant::Value variant)
-{
-    if (variant == m_variant)
-        return;
-    m_variant = variant;
-    recompute();
-}
-
-void AppButtonBase::setSize(AppButtonSize::Value size)
-{
-    if (size == m_size)
-        return;
-    m_size = size;
-    recompute();
-}
-
-void AppButtonBase::setIcon(const QString &icon)
-{
-    if (icon == m_icon)
-        return;
-    m_icon = icon;
-    emit lookChanged();
-}
-
-void AppButtonBase::setFullWidth(bool fullWidth)
-{
-    if (fullWidth == m_fullWidth)
-        return;
-    m_fullWidth = fullWidth;
-    emit lookChanged();
-}
-
-void AppButtonBase::setLoading(bool loading)
-{
-    if (loading == m_loading)
-        return;
-    m_loading = loading;
-    recompute();
-}
-
-void AppButtonBase::tap()
-{
-    if (isInteractive())
-        emit pressed();
-}
-
-void AppButtonBase::componentComplete()
-{
-    ActionItem::componentComplete();
-    // The theme in force here can change (theme, mode, a scope above), and
-    // the button follows it.
-    auto *scope = qobject_cast<ThemeScope *>(qmlAttachedPropertiesObject<ThemeScope>(this, true));
-    connect(scope, &ThemeScope::changed, this, &AppButtonBase::recompute);
-    recompute();
-}
-
-void AppButtonBase::recompute()
-{
-    m_look = AppButtonLook::of(m_variant, m_size, isInteractive(), ThemeScope::colorsAt(this));
+    m_look = AppButtonLook::of(variant(), size(), isInteractive(), ThemeScope::colorsAt(this));
     emit lookChanged();
 }

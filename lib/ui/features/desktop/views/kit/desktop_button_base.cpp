@@ -1,7 +1,5 @@
 #include "desktop_button_base.h"
 
-#include <QtQml/qqml.h>
-
 #include "ui/core/color_math.h"
 #include "ui/core/theme_scope.h"
 
@@ -58,85 +56,11 @@ DesktopButtonLook DesktopButtonLook::of(AppButtonVariant::Value variant, AppButt
     return look;
 }
 
-DesktopButtonBase::DesktopButtonBase(QQuickItem *parent) : ActionItem(parent)
-{
-    connect(this, &ActionItem::hasActionChanged, this, &DesktopButtonBase::recompute);
-    recompute();
-}
+DesktopButtonBase::DesktopButtonBase(QQuickItem *parent) : ButtonBase(parent) { recomputeLook(); }
 
-void DesktopButtonBase::setLabel(const QString &label)
+void DesktopButtonBase::recomputeLook()
 {
-    if (label == m_label)
-        return;
-    m_label = label;
-    emit lookChanged();
-}
-
-void DesktopButtonBase::setVariant(AppButtonVariant::Value variant)
-{
-    if (variant == m_variant)
-        return;
-    m_variant = variant;
-    recompute();
-}
-
-void DesktopButtonBase::setSize(AppButtonSize::Value size)
-{
-    if (size == m_size)
-        return;
-    m_size = size;
-    recompute();
-}
-
-void DesktopButtonBase::setLoading(bool loading)
-{
-    if (loading == m_loading)
-        return;
-    m_loading = loading;
-    recompute();
-}
-
-void DesktopButtonBase::setHighlighted(bool highlighted)
-{
-    if (highlighted == m_highlighted)
-        return;
-    m_highlighted = highlighted;
-    recompute();
-}
-
-void DesktopButtonBase::setExpand(bool expand)
-{
-    if (expand == m_expand)
-        return;
-    m_expand = expand;
-    emit lookChanged();
-}
-
-void DesktopButtonBase::setHovered(bool hovered)
-{
-    if (hovered == m_hovered)
-        return;
-    m_hovered = hovered;
-    emit lookChanged();
-}
-
-void DesktopButtonBase::tap()
-{
-    if (isInteractive())
-        emit pressed();
-}
-
-void DesktopButtonBase::componentComplete()
-{
-    ActionItem::componentComplete();
-    auto *scope = qobject_cast<ThemeScope *>(qmlAttachedPropertiesObject<ThemeScope>(this, true));
-    connect(scope, &ThemeScope::changed, this, &DesktopButtonBase::recompute);
-    recompute();
-}
-
-void DesktopButtonBase::recompute()
-{
-    m_look = DesktopButtonLook::of(m_variant, m_size, m_highlighted, isInteractive(), m_loading,
+    m_look = DesktopButtonLook::of(variant(), size(), m_highlighted, isInteractive(), loading(),
                                    ThemeScope::desktopPaletteAt(this));
     emit lookChanged();
 }

@@ -4,8 +4,8 @@
 #include <QString>
 
 #include "ui/core/desktop_palette.h"
-#include "widgets/action_item.h"
 #include "widgets/app_kit_enums.h"
+#include "widgets/button_base.h"
 
 // What a desktop button looks like in one state: a pure function of its
 // inputs and the palette.
@@ -26,21 +26,15 @@ struct DesktopButtonLook {
     QColor shownBackground(bool hovered, bool enabled) const { return hovered && enabled ? hoverBackground : background; }
 };
 
-// The rules of DesktopButton (DesktopButton.qml draws it). It is enabled
-// when the page handles onPressed and it is not loading; a disabled button
-// that is not loading is drawn at half opacity. It only tracks whether the
-// pointer is over it.
-class DesktopButtonBase : public ActionItem {
+// The rules of DesktopButton (DesktopButton.qml draws it): a disabled
+// button that is not loading is drawn at half opacity. It only tracks
+// whether the pointer is over it.
+class DesktopButtonBase : public ButtonBase {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QString label READ label WRITE setLabel NOTIFY lookChanged)
-    Q_PROPERTY(AppButtonVariant::Value variant READ variant WRITE setVariant NOTIFY lookChanged)
-    Q_PROPERTY(AppButtonSize::Value size READ size WRITE setSize NOTIFY lookChanged)
-    Q_PROPERTY(bool loading READ loading WRITE setLoading NOTIFY lookChanged)
     Q_PROPERTY(bool highlighted READ highlighted WRITE setHighlighted NOTIFY lookChanged)
     Q_PROPERTY(bool expand READ expand WRITE setExpand NOTIFY lookChanged)
     Q_PROPERTY(bool hovered READ hovered WRITE setHovered NOTIFY lookChanged)
-    Q_PROPERTY(bool interactive READ isInteractive NOTIFY lookChanged)
     Q_PROPERTY(QColor background READ background NOTIFY lookChanged)
     Q_PROPERTY(QColor foreground READ foreground NOTIFY lookChanged)
     Q_PROPERTY(QColor borderColor READ borderColor NOTIFY lookChanged)
@@ -52,23 +46,14 @@ class DesktopButtonBase : public ActionItem {
 public:
     explicit DesktopButtonBase(QQuickItem *parent = nullptr);
 
-    QString label() const { return m_label; }
-    void setLabel(const QString &label);
-    AppButtonVariant::Value variant() const { return m_variant; }
-    void setVariant(AppButtonVariant::Value variant);
-    AppButtonSize::Value size() const { return m_size; }
-    void setSize(AppButtonSize::Value size);
-    bool loading() const { return m_loading; }
-    void setLoading(bool loading);
     bool highlighted() const { return m_highlighted; }
-    void setHighlighted(bool highlighted);
+    void setHighlighted(bool highlighted) { setLookInput(m_highlighted, highlighted); }
     bool expand() const { return m_expand; }
-    void setExpand(bool expand);
+    void setExpand(bool expand) { setShown(m_expand, expand); }
     bool hovered() const { return m_hovered; }
     // Pointer enter and exit; a disabled button keeps its look.
-    void setHovered(bool hovered);
+    void setHovered(bool hovered) { setShown(m_hovered, hovered); }
 
-    bool isInteractive() const { return hasAction() && !m_loading; }
     QColor background() const { return m_look.shownBackground(m_hovered, isInteractive()); }
     QColor foreground() const { return m_look.foreground; }
     QColor borderColor() const { return m_look.border; }
@@ -77,24 +62,10 @@ public:
     qreal fontSize() const { return m_look.fontSize; }
     qreal contentOpacity() const { return m_look.opacity; }
 
-    // A tap: emits pressed only when the button is enabled.
-    Q_INVOKABLE void tap();
-
-signals:
-    void pressed();
-    void lookChanged();
-
 protected:
-    QMetaMethod actionSignal() const override { return QMetaMethod::fromSignal(&DesktopButtonBase::pressed); }
-    void componentComplete() override;
+    void recomputeLook() override;
 
 private:
-    void recompute();
-
-    QString m_label;
-    AppButtonVariant::Value m_variant = AppButtonVariant::Primary;
-    AppButtonSize::Value m_size = AppButtonSize::Medium;
-    bool m_loading = false;
     bool m_highlighted = false;
     bool m_expand = false;
     bool m_hovered = false;

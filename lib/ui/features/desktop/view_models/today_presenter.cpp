@@ -171,6 +171,7 @@ void TodayPresenter::computeAll(const QDateTime &now)
     m_next = PrayerUtils::getPrayerDisplayName(model->nextName(), model->nextTime().value_or(now));
 
     computeHero(now);
+    computeWindow();
     computeCountdown(now);
     computeCards(now);
     computeInfoCards(now);
@@ -224,42 +225,46 @@ void TodayPresenter::computeHero(const QDateTime &now)
     m_heroLabel = QStringLiteral("Living sky for the ") + window + QStringLiteral(" window");
 }
 
-void TodayPresenter::computeCountdown(const QDateTime &now)
+void TodayPresenter::computeWindow()
 {
     const TodayViewModel &model = *m_model;
     const std::optional<QDateTime> &nextTime = model.nextTime();
-
-    const qint64 seconds = TodayText::countdownSeconds(model.countdown());
-    m_hmsText = TodayText::hms(seconds);
     m_untilText = nextTime ? QStringLiteral("until ") + m_next + QStringLiteral(" at ") + DesktopClock::time(*nextTime)
                            : QStringLiteral("until the next prayer");
-    m_countdownLabel = QStringLiteral("%1 in %2 hours and %3 minutes").arg(m_next).arg(seconds / 3600).arg((seconds % 3600) / 60);
 
-    std::optional<QDateTime> start;
     QString startLabel = QStringLiteral("Sunrise");
+    m_windowStart.reset();
     if (m_current && m_currentTime) {
-        start = m_currentTime;
+        m_windowStart = m_currentTime;
         startLabel = PrayerUtils::getPrayerDisplayName(*m_current, *m_currentTime);
     } else if (m_morning) {
-        start = model.sunrise();
+        m_windowStart = model.sunrise();
     }
-
-    m_hasProgress = false;
-    if (start && nextTime && *nextTime > *start) {
-        const double elapsed = double(start->secsTo(now));
-        const double whole = double(start->secsTo(*nextTime));
-        m_hasProgress = whole > 0;
-        m_progress = m_hasProgress ? std::clamp(elapsed / whole, 0.0, 1.0) : 0;
-    }
+    m_hasProgress = m_windowStart && nextTime && *nextTime > *m_windowStart;
     if (m_hasProgress) {
-        m_progressStartText = startLabel + u' ' + DesktopClock::hm(*start);
-        m_progressPercentText = QStringLiteral("%1%").arg(std::lround(m_progress * 100));
+        m_progressStartText = startLabel + u' ' + DesktopClock::hm(*m_windowStart);
         m_progressEndText = m_next + u' ' + DesktopClock::hm(*nextTime);
     } else {
-        m_progress = 0;
         m_progressStartText.clear();
-        m_progressPercentText.clear();
         m_progressEndText.clear();
+    }
+}
+
+void TodayPresenter::computeCountdown(const QDateTime &now)
+{
+    const TodayViewModel &model = *m_model;
+    const qint64 seconds = TodayText::countdownSeconds(model.countdown());
+    m_hmsText = TodayText::hms(seconds);
+    m_countdownLabel = QStringLiteral("%1 in %2 hours and %3 minutes").arg(m_next).arg(seconds / 3600).arg((seconds % 3600) / 60);
+
+    if (m_hasProgress) {
+        const double elapsed = double(m_windowStart->secsTo(now));
+        const double whole = double(m_windowStart->secsTo(*model.nextTime()));
+        m_progress = std::clamp(elapsed / whole, 0.0, 1.0);
+        m_progressPercentText = QStringLiteral("%1%").arg(std::lround(m_progress * 100));
+    } else {
+        m_progress = 0;
+        m_progressPercentText.clear();
     }
 }
 

@@ -145,6 +145,9 @@ private:
     void recomputeAll();
     void computeAll(const QDateTime &now);
     void computeHero(const QDateTime &now);
+    // The window the progress bar spans, and the texts around it.
+    void computeWindow();
+    // What moves every second: the countdown and the progress.
     void computeCountdown(const QDateTime &now);
     void computeCards(const QDateTime &now);
     void computeInfoCards(const QDateTime &now);
@@ -187,4 +190,5 @@ private:
     std::optional<QDateTime> m_currentTime;
     bool m_morning = false;
     QString m_next;
+    std::optional<QDateTime> m_windowStart;
 };

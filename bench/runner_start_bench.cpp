@@ -18,8 +18,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 #include "preferences/preferences.h"
 
@@ -169,23 +171,35 @@ void BM_LaterStartToFirstFrame(benchmark::State &state)
 BENCHMARK(BM_LaterStartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Idle with a city chosen; the first two seconds after the first frame
-// (start-up's deferred work) are left out of the processor time.
+// (start-up's deferred work) are left out of the processor time. The time is
+// read every five seconds too: on a shared machine a neighbour's burst
+// inflates a window now and then, and the median window shows the runner's
+// own share.
 void BM_Idle(benchmark::State &state)
 {
+    constexpr int kWindowSeconds = 5;
     QTemporaryDir data;
     chooseCity(data.path());
     for (auto _ : state) {
         Runner runner(data.path());
         runner.startToFirstFrame();
         QThread::sleep(2);
-        const QHash<QByteArray, qint64> before = runner.threadCpuNs();
+        const QHash<QByteArray, qint64> start = runner.threadCpuNs();
         QElapsedTimer clock;
         clock.start();
-        QThread::sleep(static_cast<unsigned long>(idleSeconds()));
-        const double cpu = runner.cpuMsSince(before);
+        std::vector<double> windows;
+        for (int left = idleSeconds(); left > 0; left -= kWindowSeconds) {
+            const QHash<QByteArray, qint64> before = runner.threadCpuNs();
+            const int seconds = std::min(left, kWindowSeconds);
+            QThread::sleep(static_cast<unsigned long>(seconds));
+            windows.push_back(runner.cpuMsSince(before) / seconds);
+        }
+        const double cpu = runner.cpuMsSince(start);
         const double seconds = double(clock.elapsed()) / 1000.0;
+        std::nth_element(windows.begin(), windows.begin() + std::ptrdiff_t(windows.size() / 2), windows.end());
         state.SetIterationTime(seconds);
         state.counters["cpu_ms_per_s"] = benchmark::Counter(cpu / seconds);
+        state.counters["cpu_ms_per_s_median_5s"] = benchmark::Counter(windows[windows.size() / 2]);
         state.counters["rss_mb"] = benchmark::Counter(runner.residentMb());
     }
 }

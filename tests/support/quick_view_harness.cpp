@@ -38,6 +38,19 @@ QQuickItem *QuickViewHarness::find(const QString &objectName) const
     return root->findChild<QQuickItem *>(objectName);
 }
 
+QQuickItem *QuickViewHarness::itemBelow(QQuickItem *parent, const QString &name)
+{
+    if (!parent)
+        return nullptr;
+    for (QQuickItem *child : parent->childItems()) {
+        if (child->objectName() == name)
+            return child;
+        if (QQuickItem *found = itemBelow(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
 void QuickViewHarness::click(QQuickItem *item) const
 {
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));

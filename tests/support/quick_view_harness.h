@@ -27,6 +27,9 @@ public:
     QQuickItem *rootItem() const { return m_view->rootObject(); }
     // The item with that objectName, or nullptr.
     QQuickItem *find(const QString &objectName) const;
+    // An item below another by objectName, through the visual tree, which
+    // also holds what a Repeater or a Loader made; nullptr when none is.
+    static QQuickItem *itemBelow(QQuickItem *parent, const QString &name);
     // A left click in the middle of the item.
     void click(QQuickItem *item) const;
     // Moves the pointer onto the middle of the item, or off the window.

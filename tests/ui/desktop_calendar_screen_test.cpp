@@ -4,17 +4,15 @@
 
 #include "../unit/prayer/scoped_time_zone.h"
 #include "app/root_providers.h"
-#include "asset_bundle/asset_bundle.h"
+#include "desktop_view_assets.h"
 #include "fake_time.h"
 #include "preferences/preferences.h"
 #include "providers/desktop_theme_provider.h"
 #include "qt_printers.h"
 #include "quick_view_harness.h"
-#include "ui/core/app_fonts.h"
 #include "ui/features/desktop/services/calendar_day_sources.h"
 #include "ui/features/desktop/services/today_prayer_source.h"
 #include "ui/features/desktop/view_models/desktop_calendar_model.h"
-#include "ui/features/desktop/views/kit/glyph_image_provider.h"
 
 namespace {
 
@@ -56,8 +54,7 @@ protected:
         preferences->setString(QStringLiteral("user_country"), QStringLiteral("Qatar"));
         preferences->setString(QStringLiteral("user_city"), QStringLiteral("Doha"));
         RootProviders::setCurrent(&providers);
-        AppFonts::loadBundled(AssetBundle(AssetBundle::defaultRoot()));
-        registerDesktopImageProviders(*harness.window()->engine(), AssetBundle::defaultRoot());
+        useDesktopAssets(*harness.window()->engine());
         DesktopCalendarModel::Services services;
         services.hijri = std::make_shared<HijriCacheCalendarSource>();
         services.prayerDays = std::make_shared<SteadyDays>();

@@ -4,12 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "app/root_providers.h"
-#include "asset_bundle/asset_bundle.h"
+#include "desktop_view_assets.h"
 #include "providers/desktop_theme_provider.h"
 #include "quick_view_harness.h"
-#include "ui/core/app_fonts.h"
 #include "ui/features/desktop/views/kit/avatar_picture_loader.h"
-#include "ui/features/desktop/views/kit/glyph_image_provider.h"
 
 namespace {
 
@@ -20,8 +18,7 @@ protected:
     void SetUp() override
     {
         RootProviders::setCurrent(&providers);
-        AppFonts::loadBundled(AssetBundle(AssetBundle::defaultRoot()));
-        registerDesktopImageProviders(*harness.window()->engine(), AssetBundle::defaultRoot());
+        useDesktopAssets(*harness.window()->engine());
         AvatarPictureLoader::instance().setFetch([this](QUrl url) -> QCoro::Task<QByteArray> {
             fetched << url.toString();
             throw std::runtime_error("no route to the picture");
@@ -56,21 +53,6 @@ protected:
     QStringList fetched;
 };
 
-// An item below another by objectName, through the visual tree, which also
-// holds what a Repeater made.
-QQuickItem *itemBelow(QQuickItem *parent, const QString &name)
-{
-    if (!parent)
-        return nullptr;
-    for (QQuickItem *child : parent->childItems()) {
-        if (child->objectName() == name)
-            return child;
-        if (QQuickItem *found = itemBelow(child, name))
-            return found;
-    }
-    return nullptr;
-}
-
 } // namespace
 
 TEST_F(DesktopKitViewsTest, AButtonWithoutAnActionIsDimmedAndIgnoresTapsAndHover)
@@ -93,8 +75,8 @@ TEST_F(DesktopKitViewsTest, ALoadingButtonKeepsFullStrengthShowsTheSpinnerAndTak
     QQuickItem *loading = item("loadingButton");
     ASSERT_NE(loading, nullptr);
     EXPECT_DOUBLE_EQ(loading->property("contentOpacity").toDouble(), 1.0);
-    EXPECT_TRUE(itemBelow(loading, "buttonSpinner")->isVisible());
-    EXPECT_FALSE(itemBelow(loading, "buttonGlyph")->isVisible());
+    EXPECT_TRUE(QuickViewHarness::itemBelow(loading, "buttonSpinner")->isVisible());
+    EXPECT_FALSE(QuickViewHarness::itemBelow(loading, "buttonGlyph")->isVisible());
     harness.click(loading);
     EXPECT_EQ(pressedCount(), 0);
 }
@@ -116,7 +98,7 @@ TEST_F(DesktopKitViewsTest, AnEnabledButtonMixesItsHoverColourAndPressesOnce)
 
     harness.click(ready);
     EXPECT_EQ(pressedCount(), 1);
-    EXPECT_TRUE(itemBelow(ready, "buttonGlyph")->isVisible());
+    EXPECT_TRUE(QuickViewHarness::itemBelow(ready, "buttonGlyph")->isVisible());
 }
 
 TEST_F(DesktopKitViewsTest, ASegmentedControlReportsEveryTapAndOnlyWithAHandler)
@@ -125,8 +107,8 @@ TEST_F(DesktopKitViewsTest, ASegmentedControlReportsEveryTapAndOnlyWithAHandler)
     QQuickItem *live = item("liveSegmented");
     QQuickItem *inert = item("inertSegmented");
     ASSERT_TRUE(live && inert);
-    QQuickItem *first = itemBelow(live, "segment_0");
-    QQuickItem *second = itemBelow(live, "segment_1");
+    QQuickItem *first = QuickViewHarness::itemBelow(live, "segment_0");
+    QQuickItem *second = QuickViewHarness::itemBelow(live, "segment_1");
     ASSERT_TRUE(first && second);
     harness.click(first);
     harness.click(second);
@@ -137,11 +119,11 @@ TEST_F(DesktopKitViewsTest, ASegmentedControlReportsEveryTapAndOnlyWithAHandler)
     EXPECT_EQ(changes[1].toString(), "b");
 
     EXPECT_FALSE(inert->property("interactive").toBool());
-    ASSERT_NE(itemBelow(inert, "segment_1"), nullptr);
-    harness.click(itemBelow(inert, "segment_1"));
+    ASSERT_NE(QuickViewHarness::itemBelow(inert, "segment_1"), nullptr);
+    harness.click(QuickViewHarness::itemBelow(inert, "segment_1"));
     EXPECT_EQ(inert->property("value").toInt(), 1);
-    EXPECT_TRUE(itemBelow(inert, "segment_0")->property("selected").toBool());
-    EXPECT_FALSE(itemBelow(inert, "segment_1")->property("selected").toBool());
+    EXPECT_TRUE(QuickViewHarness::itemBelow(inert, "segment_0")->property("selected").toBool());
+    EXPECT_FALSE(QuickViewHarness::itemBelow(inert, "segment_1")->property("selected").toBool());
 }
 
 TEST_F(DesktopKitViewsTest, AnAvatarFetchesOnlyHttpsAndShowsTheInitialWithoutAPicture)
@@ -149,7 +131,7 @@ TEST_F(DesktopKitViewsTest, AnAvatarFetchesOnlyHttpsAndShowsTheInitialWithoutAPi
     load("DesktopKitProbe.qml");
     const auto initialOf = [this](const char *name) {
         QQuickItem *avatar = item(name);
-        QQuickItem *initial = itemBelow(avatar, "avatarInitial");
+        QQuickItem *initial = QuickViewHarness::itemBelow(avatar, "avatarInitial");
         return initial && initial->isVisible() ? initial->property("text").toString() : QString();
     };
     QTRY_COMPARE(fetched.size(), 1);

@@ -6,6 +6,7 @@
 #include "app/root_providers.h"
 #include "asset_bundle/asset_bundle.h"
 #include "backend/backend_client.h"
+#include "desktop_view_assets.h"
 #include "fake_profile_source.h"
 #include "providers/desktop_theme_provider.h"
 #include "qt_printers.h"
@@ -27,8 +28,7 @@ protected:
     void SetUp() override
     {
         RootProviders::setCurrent(&providers);
-        AppFonts::loadBundled(AssetBundle(AssetBundle::defaultRoot()));
-        registerDesktopImageProviders(*harness.window()->engine(), AssetBundle::defaultRoot());
+        useDesktopAssets(*harness.window()->engine());
         ShellModel::Services s;
         s.checkForUpdate = []() -> QCoro::Task<std::optional<WindowsRelease>> {
             co_return WindowsRelease{"1.4.0", 40, QUrl("https://miqvera.app/setup.exe"), {}};

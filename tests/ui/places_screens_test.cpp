@@ -8,15 +8,13 @@
 
 #include "../unit/places/place_test_support.h"
 #include "app/root_providers.h"
-#include "asset_bundle/asset_bundle.h"
+#include "desktop_view_assets.h"
 #include "fake_time.h"
 #include "preferences/preferences.h"
 #include "providers/desktop_theme_provider.h"
 #include "quick_view_harness.h"
 #include "task_wait.h"
 #include "ui/features/desktop/services/desktop_dialogs.h"
-#include "ui/core/app_fonts.h"
-#include "ui/features/desktop/views/kit/glyph_image_provider.h"
 #include "ui/features/places/view_models/city_selection_model.h"
 #include "ui/features/places/view_models/method_selection_model.h"
 
@@ -57,8 +55,7 @@ protected:
         preferences = std::make_unique<Preferences>(folder.filePath("preferences.sqlite"));
         Preferences::setShared(preferences.get());
         RootProviders::setCurrent(&providers);
-        AppFonts::loadBundled(AssetBundle(AssetBundle::defaultRoot()));
-        registerDesktopImageProviders(*harness.window()->engine(), AssetBundle::defaultRoot());
+        useDesktopAssets(*harness.window()->engine());
     }
     void TearDown() override
     {

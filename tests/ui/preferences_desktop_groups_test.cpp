@@ -7,36 +7,19 @@
 
 #include "../unit/desktop_services/fake_host.h"
 #include "app/root_providers.h"
-#include "asset_bundle/asset_bundle.h"
+#include "desktop_view_assets.h"
 #include "preferences/preferences.h"
 #include "providers/desktop_theme_provider.h"
 #include "quick_view_harness.h"
 #include "task_wait.h"
-#include "ui/core/app_fonts.h"
 #include "ui/features/desktop/services/windows_floating_widget_service.h"
 #include "ui/features/desktop/services/windows_launch_at_login_service.h"
 #include "ui/features/desktop/view_models/preferences_appearance_group_model.h"
 #include "ui/features/desktop/view_models/preferences_model.h"
 #include "ui/features/desktop/view_models/preferences_this_pc_group_model.h"
 #include "ui/features/desktop/view_models/preferences_widgets_group_model.h"
-#include "ui/features/desktop/views/kit/glyph_image_provider.h"
 
 namespace {
-
-// An item below another by objectName, through the visual tree, which also
-// holds what a Repeater made.
-QQuickItem *itemBelow(QQuickItem *parent, const QString &name)
-{
-    if (!parent)
-        return nullptr;
-    for (QQuickItem *child : parent->childItems()) {
-        if (child->objectName() == name)
-            return child;
-        if (QQuickItem *found = itemBelow(child, name))
-            return found;
-    }
-    return nullptr;
-}
 
 // The desktop, appearance, account and updates groups over a page model, a
 // floating-widget service that talks to a fake host, and the root's theme.
@@ -46,8 +29,7 @@ protected:
     {
         Preferences::setShared(&preferences);
         RootProviders::setCurrent(&providers);
-        AppFonts::loadBundled(AssetBundle(AssetBundle::defaultRoot()));
-        registerDesktopImageProviders(*harness.window()->engine(), AssetBundle::defaultRoot());
+        useDesktopAssets(*harness.window()->engine());
         widgets.setPage(&page);
         thisPc.setPage(&page);
         appearance.setProvider(providers.themeProvider());
@@ -70,13 +52,13 @@ protected:
     }
     QQuickItem *item(const QString &name) const
     {
-        QQuickItem *found = itemBelow(harness.rootItem(), name);
+        QQuickItem *found = QuickViewHarness::itemBelow(harness.rootItem(), name);
         EXPECT_NE(found, nullptr) << name.toStdString();
         return found;
     }
     bool shown(const QString &name) const
     {
-        QQuickItem *found = itemBelow(harness.rootItem(), name);
+        QQuickItem *found = QuickViewHarness::itemBelow(harness.rootItem(), name);
         return found && found->isVisible();
     }
     void settle()

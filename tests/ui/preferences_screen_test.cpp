@@ -10,19 +10,17 @@
 #include "app/service_locator.h"
 #include "data/repositories/smart_reminder_repository.h"
 #include "data/services/calendar/ics_busy_time_source.h"
+#include "desktop_view_assets.h"
 #include "fake_busy_time_source.h"
-#include "asset_bundle/asset_bundle.h"
 #include "fake_preferences_services.h"
 #include "recording_desktop_dialogs.h"
 #include "preferences/preferences.h"
 #include "providers/desktop_theme_provider.h"
 #include "quick_view_harness.h"
 #include "task_wait.h"
-#include "ui/core/app_fonts.h"
 #include "ui/features/desktop/view_models/preferences_model.h"
 #include "ui/features/desktop/view_models/preferences_place_actions.h"
 #include "ui/features/desktop/view_models/preferences_reminder_actions.h"
-#include "ui/features/desktop/views/kit/glyph_image_provider.h"
 
 namespace {
 
@@ -48,21 +46,6 @@ private:
 };
 
 const QUrl kScreen(QStringLiteral("qrc:/Miqvera/ui/features/desktop/views/preferences/DesktopPreferencesScreen.qml"));
-
-// An item below another by objectName, through the visual tree, which also
-// holds what a Repeater or a Loader made.
-QQuickItem *itemBelow(QQuickItem *parent, const QString &name)
-{
-    if (!parent)
-        return nullptr;
-    for (QQuickItem *child : parent->childItems()) {
-        if (child->objectName() == name)
-            return child;
-        if (QQuickItem *found = itemBelow(child, name))
-            return found;
-    }
-    return nullptr;
-}
 
 // A calendar link kept in memory, for a page whose smart reminders are set up.
 class MemoryLinkStore : public CalendarLinkStore {
@@ -94,8 +77,7 @@ protected:
         preferences = std::make_unique<Preferences>(folder.filePath(QStringLiteral("prefs.sqlite")));
         Preferences::setShared(preferences.get());
         RootProviders::setCurrent(&providers);
-        AppFonts::loadBundled(AssetBundle(AssetBundle::defaultRoot()));
-        registerDesktopImageProviders(*harness.window()->engine(), AssetBundle::defaultRoot());
+        useDesktopAssets(*harness.window()->engine());
         place.setPage(&model);
         reminders.setPage(&model);
         // The smart-reminders group shows only with its settings and a calendar source.
@@ -129,7 +111,7 @@ protected:
     }
     QQuickItem *item(const char *name)
     {
-        QQuickItem *found = itemBelow(harness.rootItem(), QString::fromLatin1(name));
+        QQuickItem *found = QuickViewHarness::itemBelow(harness.rootItem(), QString::fromLatin1(name));
         EXPECT_NE(found, nullptr) << name;
         return found;
     }

@@ -5,17 +5,15 @@
 #include <memory>
 
 #include "app/root_providers.h"
-#include "asset_bundle/asset_bundle.h"
 #include "data/repositories/smart_reminder_repository.h"
+#include "desktop_view_assets.h"
 #include "fake_busy_time_source.h"
 #include "fake_calendar_link.h"
 #include "preferences/preferences.h"
 #include "providers/desktop_theme_provider.h"
 #include "quick_view_harness.h"
 #include "task_wait.h"
-#include "ui/core/app_fonts.h"
 #include "ui/features/desktop/view_models/smart_reminders_desktop_view_model.h"
-#include "ui/features/desktop/views/kit/glyph_image_provider.h"
 
 namespace {
 
@@ -26,8 +24,7 @@ protected:
     void SetUp() override
     {
         RootProviders::setCurrent(&providers);
-        AppFonts::loadBundled(AssetBundle(AssetBundle::defaultRoot()));
-        registerDesktopImageProviders(*harness.window()->engine(), AssetBundle::defaultRoot());
+        useDesktopAssets(*harness.window()->engine());
     }
     void TearDown() override { RootProviders::setCurrent(nullptr); }
 

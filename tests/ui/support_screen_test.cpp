@@ -6,15 +6,13 @@
 #include <stdexcept>
 
 #include "app/root_providers.h"
-#include "asset_bundle/asset_bundle.h"
 #include "data/services/snack_bar_service.h"
+#include "desktop_view_assets.h"
 #include "non_fatal_capture.h"
 #include "providers/desktop_theme_provider.h"
 #include "quick_view_harness.h"
-#include "ui/core/app_fonts.h"
 #include "ui/features/desktop/view_models/support_model.h"
 #include "ui/features/desktop/services/desktop_dialogs.h"
-#include "ui/features/desktop/views/kit/glyph_image_provider.h"
 
 namespace {
 
@@ -43,8 +41,7 @@ protected:
     void SetUp() override
     {
         RootProviders::setCurrent(&providers);
-        AppFonts::loadBundled(AssetBundle(AssetBundle::defaultRoot()));
-        registerDesktopImageProviders(*harness.window()->engine(), AssetBundle::defaultRoot());
+        useDesktopAssets(*harness.window()->engine());
         SnackBarService::instance().remove();
         SupportModel::setDefaultDependencies(dependencies());
     }

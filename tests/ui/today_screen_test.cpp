@@ -4,42 +4,24 @@
 
 #include "../unit/prayer/scoped_time_zone.h"
 #include "app/root_providers.h"
-#include "asset_bundle/asset_bundle.h"
+#include "desktop_view_assets.h"
 #include "providers/desktop_theme_provider.h"
 #include "quick_view_harness.h"
 #include "task_wait.h"
 #include "today_model_fixture.h"
-#include "ui/core/app_fonts.h"
 #include "ui/features/desktop/services/desktop_clock.h"
 #include "ui/features/desktop/view_models/today_presenter.h"
-#include "ui/features/desktop/views/kit/glyph_image_provider.h"
 
 namespace {
 
 const QDate kFriday(2026, 3, 6);
-
-// An item below another by objectName, through the visual tree, which also
-// holds what a Repeater made.
-QQuickItem *itemBelow(QQuickItem *parent, const QString &name)
-{
-    if (!parent)
-        return nullptr;
-    for (QQuickItem *child : parent->childItems()) {
-        if (child->objectName() == name)
-            return child;
-        if (QQuickItem *found = itemBelow(child, name))
-            return found;
-    }
-    return nullptr;
-}
 
 class TodayScreenTest : public testing::Test {
 protected:
     void SetUp() override
     {
         RootProviders::setCurrent(&providers);
-        AppFonts::loadBundled(AssetBundle(AssetBundle::defaultRoot()));
-        registerDesktopImageProviders(*harness.window()->engine(), AssetBundle::defaultRoot());
+        useDesktopAssets(*harness.window()->engine());
         runTask(DesktopClock::set(false));
     }
     void TearDown() override { RootProviders::setCurrent(nullptr); }
@@ -56,7 +38,7 @@ protected:
         presenter->setClock(&fixture.time);
         QTest::qWait(50);
     }
-    QQuickItem *find(const char *name) { return itemBelow(harness.rootItem(), QString::fromLatin1(name)); }
+    QQuickItem *find(const char *name) { return QuickViewHarness::itemBelow(harness.rootItem(), QString::fromLatin1(name)); }
     QString text(const char *name)
     {
         QQuickItem *item = find(name);

@@ -108,15 +108,7 @@ protected:
     }
     static QQuickItem *below(QQuickItem *parent, const QString &name)
     {
-        if (!parent)
-            return nullptr;
-        for (QQuickItem *child : parent->childItems()) {
-            if (child->objectName() == name)
-                return child;
-            if (QQuickItem *found = below(child, name))
-                return found;
-        }
-        return nullptr;
+        return QuickViewHarness::itemBelow(parent, name);
     }
     void shoot(const char *name)
     {

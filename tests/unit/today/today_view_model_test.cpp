@@ -254,10 +254,37 @@ TEST_F(TodayModel, AnIshaAfterMidnightStaysOnTheNextDay)
     EXPECT_EQ(model->nextTime(), QDateTime(kMonday.addDays(1), QTime(0, 37)));
 }
 
-// The reload at midnight brings the new day's times; the evening's Isha,
-// written on the new day, keeps its alert until it has come, and only for
-// the same place.
-TEST_F(TodayModel, AnIshaAfterMidnightKeepsItsAlertThroughTheMidnightReload)
+// Far from the equator on a summer night the evening's Isha falls after
+// midnight. Until it has come the night belongs to the evening's day: Isha is
+// still the next prayer, also after a reload, and its alert stays armed.
+TEST_F(TodayModel, AnIshaAfterMidnightKeepsTheEveningsDayUntilItComes)
+{
+    const QDate tuesday = kMonday.addDays(1);
+    ishaAfterMidnight = QTime(0, 37);
+    start(QDateTime(kMonday, QTime(23, 0)));
+    runTask(model->loadAndWait());
+
+    time.advance(61min); // 00:01
+    EXPECT_EQ(fetched, (QList<QDate>{kMonday, tuesday})) << "no reload at midnight";
+    EXPECT_EQ(model->currentPrayer().value_or(""), "Maghrib");
+    EXPECT_EQ(model->nextName(), "Isha");
+    EXPECT_EQ(model->nextTime(), QDateTime(tuesday, QTime(0, 37)));
+    EXPECT_EQ(lastSent("next_prayer_name"), "Isha");
+
+    runTask(model->loadAndWait()); // a reload in the night keeps the evening's day
+    EXPECT_EQ(fetched.mid(2), (QList<QDate>{kMonday, tuesday}));
+    EXPECT_EQ(model->nextName(), "Isha");
+
+    time.advance(37min); // 00:38: Isha has come, and the new day is loaded
+    EXPECT_EQ(fetched.mid(4), (QList<QDate>{tuesday, tuesday.addDays(1)}));
+    EXPECT_EQ(model->nextName(), "Fajr");
+    EXPECT_EQ(model->nextTime(), QDateTime(tuesday, QTime(4, 59)));
+}
+
+// Where that Isha comes even after the next Fajr, the next day is loaded at
+// Fajr, once, and the Isha still ahead keeps its alert; a place changed in
+// the night takes nothing over.
+TEST_F(TodayModel, AnIshaAfterTheNextFajrKeepsItsAlertThroughTheReload)
 {
     const QDate tuesday = kMonday.addDays(1);
     const auto ishaAlerts = [this] {
@@ -268,27 +295,23 @@ TEST_F(TodayModel, AnIshaAfterMidnightKeepsItsAlertThroughTheMidnightReload)
         }
         return times;
     };
-    ishaAfterMidnight = QTime(0, 37);
+    const auto ishaOf = [](QDate day) { return QDateTime(day.addDays(1), QTime(5, 30)); };
+    ishaAfterMidnight = QTime(5, 30);
     start(QDateTime(kMonday, QTime(23, 0)));
     runTask(model->loadAndWait());
-    const auto ishaOf = [](QDate day) { return QDateTime(day.addDays(1), QTime(0, 37)); };
     ASSERT_EQ(ishaAlerts(), (QList<QDateTime>{ishaOf(kMonday), ishaOf(tuesday)}));
 
-    time.advance(61min); // 00:01, the day reloaded
-    EXPECT_EQ(fetched.last(), tuesday.addDays(1));
+    time.advance(6h); // 05:00, after Tuesday's Fajr at 04:59
+    EXPECT_EQ(fetched, (QList<QDate>{kMonday, tuesday, tuesday, tuesday.addDays(1)}));
     EXPECT_EQ(ishaAlerts(), (QList<QDateTime>{ishaOf(kMonday), ishaOf(tuesday), ishaOf(tuesday.addDays(1))}));
-    runTask(model->loadAndWait()); // a reload before it keeps it too
-    EXPECT_EQ(ishaAlerts().size(), 3);
-
-    time.advance(40min); // 00:41: it has come
-    runTask(model->loadAndWait());
-    EXPECT_EQ(ishaAlerts().size(), 2);
+    time.advance(10min);
+    EXPECT_EQ(fetched.size(), 4) << "loaded once";
 
     start(QDateTime(kMonday, QTime(23, 0)));
     runTask(model->loadAndWait());
     preferences->setString("user_city", "Kandy");
-    time.advance(61min);
-    EXPECT_EQ(ishaAlerts().size(), 2) << "another place's times are not carried";
+    time.advance(6h);
+    EXPECT_EQ(ishaAlerts(), (QList<QDateTime>{ishaOf(tuesday), ishaOf(tuesday.addDays(1))}));
 }
 
 TEST_F(TodayModel, OnFridayDhuhrIsShownAsJummahButKeepsItsName)

@@ -5,6 +5,7 @@
 #include <QTimeZone>
 #include <QVariantMap>
 
+#include <algorithm>
 #include <coroutine>
 #include <exception>
 #include <stdexcept>
@@ -255,11 +256,18 @@ void TodayViewModel::didChangeAppLifecycleState(Qt::ApplicationState state)
         tick(true);
 }
 
+bool TodayViewModel::eveningRunsPastMidnight(const QDateTime &now) const
+{
+    if (!m_scheduleDay || now.toLocalTime().date() != m_scheduleDay->addDays(1))
+        return false;
+    return std::any_of(m_slots.cbegin(), m_slots.cend(), [&now](const PrayerSlot &slot) { return slot.time > now; });
+}
+
 bool TodayViewModel::isStale(const QDateTime &now) const
 {
     if (!m_scheduleDay)
         return false;
-    if (now.toLocalTime().date() != *m_scheduleDay)
+    if (now.toLocalTime().date() != *m_scheduleDay && !eveningRunsPastMidnight(now))
         return true;
     if (m_zoneSignature(now) != m_scheduleSignature)
         return true;
@@ -475,7 +483,7 @@ QCoro::Task<> TodayViewModel::runLoad()
             m_needsCity = false;
             if (hasSchedule() && (m_city != city || m_country != country))
                 clearSchedule();
-            const QDate today = now.toLocalTime().date();
+            const QDate today = eveningRunsPastMidnight(now) ? *m_scheduleDay : now.toLocalTime().date();
             const QDate tomorrow = today.addDays(1);
 
             QCoro::Task<PrayerDayMap> fetchingToday = fetchWithinLimit(city, country, today);

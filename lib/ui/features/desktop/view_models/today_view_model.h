@@ -151,6 +151,10 @@ private:
     void armTick();
     void tick(bool afterResume);
     bool hasSchedule() const { return m_scheduleDay.has_value(); }
+    // On short summer nights far from the equator the evening's Isha falls
+    // after midnight: until it (or the next Fajr) has come, the night still
+    // belongs to the schedule's day.
+    bool eveningRunsPastMidnight(const QDateTime &now) const;
     bool isStale(const QDateTime &now) const;
     bool retryAllowed(const QDateTime &now) const;
     void clearSchedule();

@@ -551,8 +551,10 @@ QCoro::Task<> TodayViewModel::runLoad()
                 todayTimes.append({slot.name, slot.time});
             const QDateTime yesterdayMaghrib(today.addDays(-1), todaySlots[3].time.time());
             m_desktopPrayerTimes = todayTimes + tomorrowTimes;
-            // On short summer nights far from the equator yesterday's Isha
-            // falls after midnight, after the reload that brings today.
+            // A time of the replaced schedule still ahead and not in this one
+            // keeps its alert: on the shortest nights far from the equator the
+            // evening's Isha can fall even after the next Fajr, which brings
+            // the new day.
             m_carriedTimes.clear();
             if (m_city == armedCity && m_country == armedCountry) {
                 for (const DesktopPrayerTime &armed : armedTimes) {

@@ -313,8 +313,9 @@ void TodayViewModel::recompute(const QDateTime &tomorrowFajr, const QDateTime &n
     m_countdown = countdown;
     m_nextTime = time;
     for (PrayerSlot &slot : m_slots) {
-        beyondCountdown = beyondCountdown || slot.passed != (slot.time < now);
-        slot.passed = slot.time < now;
+        const bool passed = slot.time < now;
+        beyondCountdown = beyondCountdown || slot.passed != passed;
+        slot.passed = passed;
     }
     if (beyondCountdown)
         ++m_revision;

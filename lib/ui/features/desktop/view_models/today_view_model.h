@@ -198,7 +198,8 @@ private:
     std::optional<QDateTime> m_tomorrowFajr;
     QList<DesktopPrayerTime> m_desktopPrayerTimes;
     // Times of the schedule a reload replaced that are still ahead and not
-    // in the new one (yesterday's Isha after midnight); they keep their alerts.
+    // in the new one (an evening's Isha that falls even after the next Fajr);
+    // they keep their alerts.
     QList<DesktopPrayerTime> m_carriedTimes;
     QList<DesktopReminder> m_reminders;
     std::optional<QDateTime> m_tomorrowSunrise;

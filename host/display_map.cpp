@@ -3,6 +3,19 @@
 #include <algorithm>
 #include <cwchar>
 
+#include "host_log.h"
+#include "text_conversion.h"
+
+namespace {
+
+constexpr wchar_t kEllipsis = L'\u2026';
+// The most of a key a log line names.
+constexpr size_t kLoggedKeyLength = 64;
+
+bool IsHighSurrogate(wchar_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+
+} // namespace
+
 int DisplayKeyLess::Compare(std::wstring_view wide, std::string_view ascii)
 {
     const size_t common = std::min(wide.size(), ascii.size());
@@ -43,4 +56,24 @@ int64_t DisplayInt64(const DisplayMap &map, std::string_view key)
         return 0;
     // Out of range saturates; no time on the wire comes near it.
     return std::wcstoll(it->second.c_str(), nullptr, 10);
+}
+
+std::wstring DisplayTextBound::Apply(std::wstring_view key, std::wstring value)
+{
+    if (value.size() <= kMaxDisplayTextLength)
+        return value;
+    const size_t length = value.size();
+    size_t keep = kMaxDisplayTextLength - 1;
+    // Never half a surrogate pair.
+    if (IsHighSurrogate(value[keep - 1]))
+        --keep;
+    value.resize(keep);
+    value.push_back(kEllipsis);
+    if (!m_logged) {
+        m_logged = true;
+        const std::wstring shownKey(key.substr(0, kLoggedKeyLength));
+        HostLog("display text \"" + Utf16ToUtf8(shownKey.c_str()) + "\" of " + std::to_string(length) +
+                " characters cut to " + std::to_string(kMaxDisplayTextLength));
+    }
+    return value;
 }

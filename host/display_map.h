@@ -25,6 +25,21 @@ using DisplayMap = std::map<std::wstring, std::wstring, DisplayKeyLess>;
 // keys that `from` does not carry keep their values.
 void MergeDisplayMap(DisplayMap &into, const DisplayMap &from);
 
+// The longest display text the host keeps, in UTF-16 units. The
+// application's texts are far shorter; a longer one would make every paint
+// of every widget slow, so it is cut to this length with "…" at its end.
+inline constexpr size_t kMaxDisplayTextLength = 256;
+
+// Bounds the display texts as the host reads them from the channel; the
+// first cut of its life goes to the host log.
+class DisplayTextBound {
+public:
+    std::wstring Apply(std::wstring_view key, std::wstring value);
+
+private:
+    bool m_logged = false;
+};
+
 // Whether a value is exactly an ASCII name from display_map_keys.h.
 bool EqualsAscii(std::wstring_view value, std::string_view ascii);
 

@@ -37,9 +37,9 @@ const T *FindEntry(const engine::EncodableMap &map, const std::string &key)
     return value ? value->getIf<T>() : nullptr;
 }
 
-// The display map as the host keeps it; absent when an entry is not text to
-// text, so a wrong shape changes nothing.
-std::optional<DisplayMap> ConvertDisplayMap(const engine::EncodableMap &entries)
+// The display map as the host keeps it, its texts bounded; absent when an
+// entry is not text to text, so a wrong shape changes nothing.
+std::optional<DisplayMap> ConvertDisplayMap(const engine::EncodableMap &entries, DisplayTextBound &bound)
 {
     DisplayMap converted;
     for (const auto &[key, value] : entries) {
@@ -47,7 +47,9 @@ std::optional<DisplayMap> ConvertDisplayMap(const engine::EncodableMap &entries)
         const auto *valueText = value.getIf<std::string>();
         if (!keyText || !valueText)
             return std::nullopt;
-        converted.insert_or_assign(Utf8ToUtf16(*keyText), Utf8ToUtf16(*valueText));
+        std::wstring wideKey = Utf8ToUtf16(*keyText);
+        std::wstring wideValue = bound.Apply(wideKey, Utf8ToUtf16(*valueText));
+        converted.insert_or_assign(std::move(wideKey), std::move(wideValue));
     }
     return converted;
 }
@@ -276,7 +278,7 @@ void MainWindow::HandleTrayCall(const engine::MethodCall &call, engine::MethodRe
         result.error(kBadArgs, "Expected a string map");
         return;
     }
-    const std::optional<DisplayMap> converted = ConvertDisplayMap(*entries);
+    const std::optional<DisplayMap> converted = ConvertDisplayMap(*entries, m_displayTextBound);
     if (!converted) {
         result.error(kBadArgs, "Expected string values");
         return;

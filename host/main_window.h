@@ -87,6 +87,7 @@ private:
     std::map<std::string, std::unique_ptr<DesktopWidget>, std::less<>> m_widgets;
     std::unique_ptr<engine::MethodChannel> m_widgetChannel;
     std::unique_ptr<engine::MethodChannel> m_trayChannel;
+    DisplayTextBound m_displayTextBound;
     std::unique_ptr<engine::MethodChannel> m_startupChannel;
     std::unique_ptr<ViewController> m_viewController;
 };

@@ -80,9 +80,14 @@ private:
 
 enum class TextAlign { Left = 0, Center = 1, Right = 2 };
 
+// The most of a text one measure or draw call lays out (UTF-16 units); the
+// rest is left off, so no text, however long, stalls a paint.
+inline constexpr size_t kMaxDrawnTextLength = 512;
+
 // Text with extra space (`tracking` px) between characters. Measure gives the
 // width; Draw places the text with its top at y and x its left edge, centre
-// or right edge, and returns the width.
+// or right edge, and returns the width. Characters the family has no glyph
+// for are drawn in a stand-in face that has them (face_fallback.h).
 float MeasureTrackedText(Gdiplus::Graphics &graphics, std::wstring_view text, const wchar_t *family, float emPx,
                          INT style, float tracking);
 float DrawTrackedText(Gdiplus::Graphics &graphics, std::wstring_view text, const wchar_t *family, float emPx,

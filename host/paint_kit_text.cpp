@@ -3,8 +3,11 @@
 #include <usp10.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "face_fallback.h"
 
 // The paint kit's text: measuring and drawing with tracking, halos and GDI.
 
@@ -42,14 +45,85 @@ void DrawRun(Gdiplus::Graphics &graphics, std::wstring_view text, const Gdiplus:
                         TypographicFormat(), &brush);
 }
 
-std::vector<float> UnitWidths(Gdiplus::Graphics &graphics, std::span<const std::wstring_view> units,
-                              const Gdiplus::Font &font)
+// The asked face and the stand-ins its texts need (face_fallback.h), each
+// made once per call. A stand-in is drawn on the asked face's baseline.
+class RunFonts {
+public:
+    RunFonts(const wchar_t *family, float emPx, INT style) : m_family(family), m_emPx(emPx), m_style(style) {}
+
+    bool ok() { return Font(m_family) != nullptr; }
+    bool bold() const { return (m_style & Gdiplus::FontStyleBold) != 0; }
+    const wchar_t *family() const { return m_family; }
+
+    const Gdiplus::Font *Font(const std::wstring &family) { return Made(family).font.get(); }
+    float BaselineShift(const std::wstring &family) { return Made(family).shift; }
+
+private:
+    struct Entry {
+        std::wstring family;
+        KitFont font;
+        float shift;
+    };
+
+    const Entry &Made(const std::wstring &family)
+    {
+        for (const std::unique_ptr<Entry> &entry : m_made) {
+            if (entry->family == family)
+                return *entry;
+        }
+        const float shift =
+            family == m_family ? 0 : FontAscent(m_family, m_emPx, bold()) - FontAscent(family.c_str(), m_emPx, bold());
+        m_made.push_back(std::make_unique<Entry>(Entry{family, KitFont(family.c_str(), m_emPx, m_style), shift}));
+        return *m_made.back();
+    }
+
+    const wchar_t *m_family;
+    float m_emPx;
+    INT m_style;
+    std::vector<std::unique_ptr<Entry>> m_made;
+};
+
+float MeasureFaced(Gdiplus::Graphics &graphics, std::wstring_view text, RunFonts &fonts)
+{
+    float width = 0;
+    for (const FaceRun &run : FaceRuns(text, fonts.family(), fonts.bold())) {
+        if (const Gdiplus::Font *font = fonts.Font(run.family))
+            width += MeasureRun(graphics, run.text, *font);
+    }
+    return width;
+}
+
+void DrawFaced(Gdiplus::Graphics &graphics, std::wstring_view text, RunFonts &fonts, float x, float y,
+               const Gdiplus::Brush &brush)
+{
+    for (const FaceRun &run : FaceRuns(text, fonts.family(), fonts.bold())) {
+        const Gdiplus::Font *font = fonts.Font(run.family);
+        if (!font)
+            continue;
+        DrawRun(graphics, run.text, *font, x, y + fonts.BaselineShift(run.family), brush);
+        x += MeasureRun(graphics, run.text, *font);
+    }
+}
+
+std::vector<float> UnitWidths(Gdiplus::Graphics &graphics, std::span<const std::wstring_view> units, RunFonts &fonts)
 {
     std::vector<float> widths;
     widths.reserve(units.size());
     for (const std::wstring_view unit : units)
-        widths.push_back(MeasureRun(graphics, unit, font));
+        widths.push_back(MeasureFaced(graphics, unit, fonts));
     return widths;
+}
+
+// However long a text reaches the kit, one call lays out this much of it.
+std::wstring_view DrawnPart(std::wstring_view text)
+{
+    if (text.size() <= kMaxDrawnTextLength)
+        return text;
+    size_t end = kMaxDrawnTextLength;
+    // Never half a surrogate pair.
+    if (text[end - 1] >= 0xD800 && text[end - 1] <= 0xDBFF)
+        --end;
+    return text.substr(0, end);
 }
 
 bool IsHighSurrogate(wchar_t c) { return c >= 0xD800 && c <= 0xDBFF; }
@@ -172,38 +246,40 @@ float AlignedLeft(float x, float width, TextAlign alignment)
 float MeasureTrackedText(Gdiplus::Graphics &graphics, std::wstring_view text, const wchar_t *family, float emPx,
                          INT style, float tracking)
 {
+    text = DrawnPart(text);
     if (text.empty())
         return 0;
-    const KitFont font(family, emPx, style);
-    if (!font.get())
+    RunFonts fonts(family, emPx, style);
+    if (!fonts.ok())
         return 0;
     if (tracking == 0)
-        return MeasureRun(graphics, text, *font.get());
+        return MeasureFaced(graphics, text, fonts);
     const std::vector<std::wstring_view> units = TrackingUnits(text);
-    return TrackedWidth(UnitWidths(graphics, units, *font.get()), tracking);
+    return TrackedWidth(UnitWidths(graphics, units, fonts), tracking);
 }
 
 float DrawTrackedText(Gdiplus::Graphics &graphics, std::wstring_view text, const wchar_t *family, float emPx,
                       INT style, ArgbColor color, float x, float y, TextAlign alignment, float tracking)
 {
+    text = DrawnPart(text);
     if (text.empty())
         return 0;
-    const KitFont font(family, emPx, style);
-    if (!font.get())
+    RunFonts fonts(family, emPx, style);
+    if (!fonts.ok())
         return 0;
     const TextHintScope hint(graphics);
     const Gdiplus::SolidBrush brush{Gdiplus::Color(color)};
     if (tracking == 0) {
-        const float width = MeasureRun(graphics, text, *font.get());
-        DrawRun(graphics, text, *font.get(), AlignedLeft(x, width, alignment), y, brush);
+        const float width = MeasureFaced(graphics, text, fonts);
+        DrawFaced(graphics, text, fonts, AlignedLeft(x, width, alignment), y, brush);
         return width;
     }
     const std::vector<std::wstring_view> units = TrackingUnits(text);
-    const std::vector<float> widths = UnitWidths(graphics, units, *font.get());
+    const std::vector<float> widths = UnitWidths(graphics, units, fonts);
     const float width = TrackedWidth(widths, tracking);
     float left = AlignedLeft(x, width, alignment);
     for (size_t i = 0; i < units.size(); ++i) {
-        DrawRun(graphics, units[i], *font.get(), left, y, brush);
+        DrawFaced(graphics, units[i], fonts, left, y, brush);
         left += widths[i] + tracking;
     }
     return width;

@@ -153,6 +153,8 @@ TEST_F(HostChannelsTest, TrayCallsAreCheckedWholeBeforeAnyMethodRuns)
          UpdatedEverywhere(L" next_prayer_name=\uFFFD(Asr")},
         {"text past a zero byte", "update", EncodableValue(EncodableMap{{"hijri_date", std::string("5 Ramadan\0x", 11)}}),
          Success(), UpdatedEverywhere(L" hijri_date=5 Ramadan")},
+        {"a text past the bound", "update", EncodableValue(EncodableMap{{"next_prayer_name", std::string(5000, 'x')}}),
+         Success(), UpdatedEverywhere(L" next_prayer_name=" + std::wstring(kMaxDisplayTextLength - 1, L'x') + L"\u2026")},
         {"title without text", "title", EncodableValue(EncodableMap{}), Success(), {L"tray title "}},
         {"title", "title", EncodableValue(EncodableMap{{"text", "Asr \xC2\xB7 12m"}}), Success(),
          {L"tray title Asr \u00B7 12m"}},

@@ -9,6 +9,7 @@
 
 #include "flyout_layout.h"
 #include "flyout_paint.h"
+#include "display_map.h"
 #include "host_log.h"
 #include "tray_progress_icon.h"
 
@@ -230,4 +231,46 @@ TEST(PaintKit, TheLongDateIsInEnglishWhateverTheUsersLocale)
     friday.wDay = 7;
     friday.wDayOfWeek = 5;
     EXPECT_EQ(FormatLongDate(friday), L"Friday \u00B7 7 March 2025");
+}
+
+// However long a text reaches the kit, one call lays out no more than the
+// bound: a 5,000-character name made every paint of the wall text take
+// seconds.
+TEST(PaintKit, ALongTextIsLaidOutOnlyAsFarAsTheBound)
+{
+    EnsureGdiplus();
+    Gdiplus::Bitmap bitmap(64, 64, PixelFormat32bppARGB);
+    Gdiplus::Graphics graphics(&bitmap);
+    const std::wstring endless(5000, L'm');
+    const std::wstring bounded = endless.substr(0, kMaxDrawnTextLength);
+    for (const float tracking : {0.0f, 1.5f}) {
+        const float width = MeasureTrackedText(graphics, endless, L"Segoe UI", 12, Gdiplus::FontStyleRegular, tracking);
+        EXPECT_GT(width, 0) << tracking;
+        EXPECT_FLOAT_EQ(width, MeasureTrackedText(graphics, bounded, L"Segoe UI", 12, Gdiplus::FontStyleRegular,
+                                                  tracking))
+            << tracking;
+    }
+}
+
+// Display texts are bounded as the host reads them: longer ones end in "…"
+// at the bound, a surrogate pair is never cut in half, and the host log
+// hears of the first cut only.
+TEST(DisplayMap, TextsAreCutAtTheBoundAndTheFirstCutIsLogged)
+{
+    std::vector<std::string> logged;
+    const HostLogSink previous = SetHostLogSink([&logged](std::string_view line) { logged.emplace_back(line); });
+    DisplayTextBound bound;
+    const std::wstring fits(kMaxDisplayTextLength, L'a');
+    EXPECT_EQ(bound.Apply(L"next_prayer_name", fits), fits);
+    EXPECT_TRUE(logged.empty());
+
+    const std::wstring cut = bound.Apply(L"next_prayer_name", std::wstring(1000, L'a'));
+    EXPECT_EQ(cut, std::wstring(kMaxDisplayTextLength - 1, L'a') + L"\u2026");
+    // The cut would fall between the halves of the moon.
+    const std::wstring moons = std::wstring(kMaxDisplayTextLength - 2, L'b') + L"\U0001F319\U0001F319";
+    const std::wstring keptWhole = bound.Apply(L"hijri_month_name", moons);
+    EXPECT_EQ(keptWhole, std::wstring(kMaxDisplayTextLength - 2, L'b') + L"\u2026");
+    SetHostLogSink(previous);
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_EQ(logged[0], "display text \"next_prayer_name\" of 1000 characters cut to 256");
 }

@@ -22,6 +22,10 @@ constexpr ArgbColor kLightCardShadow = 0xFFE7E1D2;
 constexpr ArgbColor kMoonLit = 0xFFF3EBD3;
 constexpr ArgbColor kMoonShadow = 0xFF2A3358;
 constexpr ArgbColor kChipOnDark = 0x28E3C07E;
+// The month's room ends this far (dip) before the moon and its label, and
+// the month is never drawn smaller than this (dip).
+constexpr float kMonthGap = 8;
+constexpr float kLeastMonthPx = 18;
 
 long LeadingInteger(const std::wstring &text) { return std::wcstol(text.c_str(), nullptr, 10); }
 
@@ -86,13 +90,6 @@ HijriLayout LayOutHijri(const WidgetView &view, int width, int height, float sca
     WidgetText day{parts.day, LightFont(60 * c), ink.primary, 14 * c, 26 * c};
     const float x2 = 14 * c + measure.Width(day.text, day.font, 0) + 12 * c;
     layout.texts.push_back(std::move(day));
-    layout.texts.push_back({parts.month, SerifFont(25 * c), ink.primary, x2, 40 * c});
-    const std::wstring monthArabic = view.Value(display_map::kHijriMonthAr);
-    if (!monthArabic.empty())
-        layout.texts.push_back({monthArabic + L" " + ArabicIndicYear(parts.year), UiFont(15 * c), ink.secondary, x2,
-                                72 * c});
-    else if (!parts.year.empty())
-        layout.texts.push_back({parts.year + L" AH", UiFont(13 * c), ink.secondary, x2, 74 * c});
 
     const long n = LeadingInteger(parts.day);
     HijriMoon moon;
@@ -111,10 +108,26 @@ HijriLayout LayOutHijri(const WidgetView &view, int width, int height, float sca
     moon.lit = lightCard ? ink.accent : kMoonLit;
     moon.shadow = lightCard ? kLightCardShadow : kMoonShadow;
     layout.moon = moon;
-
     wchar_t lit[32] = {};
     std::swprintf(lit, std::size(lit), L"%d%% lit", static_cast<int>(std::lround(moon.illumination * 100)));
-    layout.texts.push_back({lit, UiFont(10 * c), ink.secondary, moon.cx, 51 * c, WidgetTextAlign::Center});
+    const WidgetText litText{lit, UiFont(10 * c), ink.secondary, moon.cx, 51 * c, WidgetTextAlign::Center};
+
+    // A long month beside a two-digit day would run under the moon and its
+    // label: it is made smaller, then cut, to end clear of both, on the
+    // baseline it has at its full size.
+    const float litLeft = moon.cx - measure.Width(litText.text, litText.font, 0) / 2;
+    const float monthRight = std::min(moon.cx - moon.radius, litLeft) - kMonthGap * c;
+    const WidgetFont monthFont = SerifFont(25 * c);
+    FittedText month = FitTextToWidth(parts.month, monthFont, monthRight - x2, kLeastMonthPx * c, measure);
+    const float monthTop = 40 * c + measure.Ascent(monthFont) - measure.Ascent(month.font);
+    layout.texts.push_back({std::move(month.text), month.font, ink.primary, x2, monthTop});
+    const std::wstring monthArabic = view.Value(display_map::kHijriMonthAr);
+    if (!monthArabic.empty())
+        layout.texts.push_back({monthArabic + L" " + ArabicIndicYear(parts.year), UiFont(15 * c), ink.secondary, x2,
+                                72 * c});
+    else if (!parts.year.empty())
+        layout.texts.push_back({parts.year + L" AH", UiFont(13 * c), ink.secondary, x2, 74 * c});
+    layout.texts.push_back(litText);
 
     const std::wstring title = view.Value(display_map::kNextEventTitle);
     const std::wstring days = view.Value(display_map::kNextEventDays);

@@ -11,6 +11,11 @@
 namespace {
 
 constexpr wchar_t kNoTimeText[] = L"\u2014";
+constexpr wchar_t kEllipsis[] = L"\u2026";
+// The size steps a text is made smaller by once the proportional guess was
+// not quite enough, and how many are tried.
+constexpr float kShrinkStepPx = 0.5f;
+constexpr int kShrinkSteps = 8;
 constexpr wchar_t kProductName[] = L"Miqvera";
 
 constexpr int kMinimumScalePercent = 75;
@@ -271,4 +276,44 @@ std::wstring UpperCaseText(std::wstring_view text)
         return std::wstring(text);
     upper.resize(written);
     return upper;
+}
+
+FittedText FitTextToWidth(std::wstring_view text, const WidgetFont &font, float maxWidth, float leastEmPx,
+                          const TextMeasurer &measure)
+{
+    const float width = measure.Width(text, font, 0);
+    if (width <= maxWidth)
+        return FittedText{std::wstring(text), font};
+    // Widths grow about in proportion to the size: try that size first.
+    WidgetFont smaller = font;
+    smaller.emPx = std::max(leastEmPx, std::min(font.emPx, font.emPx * std::max(maxWidth, 0.0f) / width));
+    for (int step = 0; step < kShrinkSteps; ++step) {
+        if (measure.Width(text, smaller, 0) <= maxWidth)
+            return FittedText{std::wstring(text), smaller};
+        if (smaller.emPx <= leastEmPx)
+            break;
+        smaller.emPx = std::max(leastEmPx, smaller.emPx - kShrinkStepPx);
+    }
+    if (measure.Width(text, smaller, 0) <= maxWidth)
+        return FittedText{std::wstring(text), smaller};
+    // The longest start of the text that fits with "…" after it.
+    const auto cut = [&text](size_t length) {
+        size_t end = length;
+        if (end > 0 && end < text.size() && text[end - 1] >= 0xD800 && text[end - 1] <= 0xDBFF)
+            --end; // never half a surrogate pair
+        std::wstring start(text.substr(0, end));
+        while (!start.empty() && start.back() == L' ')
+            start.pop_back();
+        return start + kEllipsis;
+    };
+    size_t low = 0;
+    size_t high = text.size();
+    while (low < high) {
+        const size_t middle = low + (high - low + 1) / 2;
+        if (measure.Width(cut(middle), smaller, 0) <= maxWidth)
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    return FittedText{cut(low), smaller};
 }

@@ -182,6 +182,16 @@ public:
     virtual float Ascent(const WidgetFont &font) const = 0;
 };
 
+// A text made to fit a width: drawn smaller, down to a least size, and when
+// that is not enough cut with "…" at the least size. The work is bounded:
+// a few measures to shrink, then a halving search for the cut.
+struct FittedText {
+    std::wstring text;
+    WidgetFont font;
+};
+FittedText FitTextToWidth(std::wstring_view text, const WidgetFont &font, float maxWidth, float leastEmPx,
+                          const TextMeasurer &measure);
+
 // The faces of the widgets.
 inline constexpr wchar_t kWidgetUiFace[] = L"Segoe UI";
 inline constexpr wchar_t kWidgetLightFace[] = L"Segoe UI Light";

@@ -10,6 +10,7 @@
 #include "ring_widget.h"
 #include "time_text.h"
 #include "wall_text_widget.h"
+#include "widget_paint.h"
 #include "widget_rules.h"
 
 namespace {
@@ -380,4 +381,69 @@ TEST(WidgetLayout, WallTextWhenAndColumns)
     ASSERT_EQ(placeholder.texts.size(), 1u);
     EXPECT_EQ(placeholder.texts[0].text, L"Miqvera");
     EXPECT_EQ(placeholder.texts[0].haloAlpha, std::optional<BYTE>(40));
+}
+
+// "Jumada al-Akhirah" beside a two-digit day ran under the moon's "% lit"
+// label: the month is made smaller, then cut, to end clear of the moon and
+// its label, on the baseline it has at full size. Checked with widths by
+// hand and with the faces the widgets really draw with.
+TEST(WidgetLayout, HijriMonthFitsLeftOfTheMoon)
+{
+    EnsureGdiplus();
+    Gdiplus::Bitmap bitmap(64, 64, PixelFormat32bppARGB);
+    Gdiplus::Graphics graphics(&bitmap);
+    const FixedMeasurer fixed;
+    const GdiplusTextMeasurer real(graphics);
+    const struct {
+        const char *name;
+        const TextMeasurer &measure;
+    } measurers[] = {{"fixed widths", fixed}, {"the real faces", real}};
+    const std::wstring months[] = {L"Rajab", L"Jumada al-Akhirah", L"Dhu al-Qa\u02BFdah",
+                                   L"Jumada al-Akhirah al-Jumada al-Akhirah"};
+    for (const float scale : {1.0f, 1.5f}) {
+        const int width = static_cast<int>(300 * scale);
+        for (const auto &m : measurers) {
+            for (const auto &month : months) {
+                const DisplayMap data{{L"hijri_day", L"29"},
+                                      {L"hijri_month_name", month},
+                                      {L"hijri_year", L"1446"},
+                                      {L"moon_illumination", L"0.86"}};
+                const HijriLayout layout =
+                    LayOutHijri(ViewOf(data), width, static_cast<int>(140 * scale), scale, m.measure);
+                const std::string where = std::string(m.name) + " at " + std::to_string(scale);
+                ASSERT_GE(layout.texts.size(), 3u) << where;
+                const WidgetText &drawn = layout.texts[2];
+                const WidgetText *lit = Find(layout.texts, L"86% lit");
+                ASSERT_TRUE(lit && layout.moon) << where;
+                const float litLeft = lit->x - m.measure.Width(lit->text, lit->font, 0) / 2;
+                const float right = drawn.x + m.measure.Width(drawn.text, drawn.font, 0);
+                EXPECT_LE(right, litLeft) << where;
+                EXPECT_LE(right, layout.moon->cx - layout.moon->radius) << where;
+
+                const WidgetFont full = SerifFont(25 * scale);
+                EXPECT_GE(drawn.font.emPx, 18 * scale) << where;
+                EXPECT_FLOAT_EQ(drawn.y + m.measure.Ascent(drawn.font), 40 * scale + m.measure.Ascent(full))
+                    << where << ": the full size's baseline";
+                const float room = std::min(litLeft, layout.moon->cx - layout.moon->radius) - 8 * scale - drawn.x;
+                if (m.measure.Width(month, full, 0) <= room) {
+                    EXPECT_EQ(drawn.text, month) << where;
+                    EXPECT_FLOAT_EQ(drawn.font.emPx, full.emPx) << where;
+                } else {
+                    EXPECT_LT(drawn.font.emPx, full.emPx) << where;
+                }
+                if (drawn.text != month) {
+                    EXPECT_FLOAT_EQ(drawn.font.emPx, 18 * scale) << where << ": cut only at the least size";
+                    EXPECT_EQ(drawn.text.back(), L'\u2026') << where;
+                    EXPECT_EQ(month.rfind(drawn.text.substr(0, drawn.text.size() - 1), 0), 0u) << where;
+                }
+            }
+        }
+    }
+    const DisplayMap akhirah{{L"hijri_day", L"29"}, {L"hijri_month_name", L"Jumada al-Akhirah"}};
+    EXPECT_NE(LayOutHijri(ViewOf(akhirah), 300, 140, 1, real).texts[2].font.emPx, 25)
+        << "the month of the fault does not fit at full size";
+    const FixedMeasurer measure;
+    const FittedText longest = FitTextToWidth(L"Jumada al-Akhirah al-Jumada al-Akhirah", SerifFont(25), 100, 18, measure);
+    EXPECT_EQ(longest.text, L"Jumada al-\u2026") << "the longest start that fits, trailing spaces dropped";
+    EXPECT_EQ(FitTextToWidth(L"Rajab", SerifFont(25), -5, 18, measure).text, L"\u2026");
 }

@@ -35,6 +35,26 @@ std::wstring UpperCase(const std::wstring &text)
 
 int FlyoutPx(int dip, UINT dpi) { return MulDiv(dip, static_cast<int>(dpi), 96); }
 
+FlyoutButtonPlaces PlaceFlyoutButtons(int quitLabelPx, int openLabelPx, UINT dpi)
+{
+    using namespace flyout;
+    const auto px = [dpi](int dip) { return FlyoutPx(dip, dpi); };
+    const auto width = [&px](const DipRect &least, int labelPx, int mostDip) {
+        const int wanted = std::max(labelPx, 0) + 2 * px(kButtonPaddingDip);
+        return std::clamp(wanted, px(least.right) - px(least.left), px(mostDip));
+    };
+    FlyoutButtonPlaces places;
+    const int right = px(kOpenButton.right);
+    const int openLeft = right - width(kOpenButton, openLabelPx, kOpenButtonMostDip);
+    places.open = RECT{openLeft, px(kOpenButton.top), right, px(kOpenButton.bottom)};
+    const int quitRight = openLeft - px(kButtonGapDip);
+    const int quitLeft = quitRight - width(kQuitButton, quitLabelPx, kQuitButtonMostDip);
+    places.quit = RECT{quitLeft, px(kQuitButton.top), quitRight, px(kQuitButton.bottom)};
+    places.footerText = RECT{px(kFooterText.left), px(kFooterText.top), quitLeft - px(kButtonGapDip),
+                             px(kFooterText.bottom)};
+    return places;
+}
+
 FlyoutPlacement PlaceFlyout(const RECT &anchor, const RECT &workArea, UINT windowDpi)
 {
     const int workWidth = std::max<int>(1, workArea.right - workArea.left);

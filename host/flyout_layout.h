@@ -77,6 +77,13 @@ inline constexpr int kQuitButtonId = 102;
 inline constexpr int kOpenButtonId = 101;
 inline constexpr DipRect kQuitButton{162, 390, 206, 422};
 inline constexpr DipRect kOpenButton{210, 390, 330, 422};
+// Each button is at least as wide as above, and wider when its label needs
+// it in the face in use (a stand-in for Segoe UI may be much wider): the
+// label with this much room on either side, as it has in Segoe UI.
+inline constexpr int kButtonPaddingDip = 11;
+inline constexpr int kButtonGapDip = 4;
+inline constexpr int kQuitButtonMostDip = 64;
+inline constexpr int kOpenButtonMostDip = 168;
 
 // Fonts: face size in dips and weight; the Arabic face is the paint kit's.
 struct FontSpec {
@@ -121,6 +128,15 @@ struct FlyoutPlacement {
     RECT rect{};
 };
 FlyoutPlacement PlaceFlyout(const RECT &anchor, const RECT &workArea, UINT windowDpi);
+
+// The buttons in pixels, sized to their labels' widths in pixels and kept at
+// the card's right edge, and the footer's text, which ends before them.
+struct FlyoutButtonPlaces {
+    RECT quit{};
+    RECT open{};
+    RECT footerText{};
+};
+FlyoutButtonPlaces PlaceFlyoutButtons(int quitLabelPx, int openLabelPx, UINT dpi);
 
 // Today's five prayers, Fajr to Isha.
 enum class FlyoutRowState { Passed, Current, Next, Upcoming };

@@ -11,8 +11,6 @@
 namespace {
 
 constexpr wchar_t kNowText[] = L"Now";
-constexpr wchar_t kOpenLabel[] = L"Open Miqvera  \u2197";
-constexpr wchar_t kQuitLabel[] = L"Quit";
 constexpr UINT kSingleLine = DT_SINGLELINE | DT_VCENTER;
 
 // Dips to pixels: coordinates by integer multiply-divide, lengths (radii,
@@ -24,6 +22,7 @@ public:
     float f(int dip) const { return static_cast<float>(px(dip)); }
     float len(float dip) const { return dip * m_s; }
     float s() const { return m_s; }
+    UINT dpi() const { return m_dpi; }
     RECT rect(const flyout::DipRect &r) const { return RECT{px(r.left), px(r.top), px(r.right), px(r.bottom)}; }
 
 private:
@@ -211,11 +210,20 @@ void PaintTexts(HDC dc, const FlyoutPaintInput &input, const std::array<FlyoutRo
             DrawGdiText(dc, kNowText, badge, fonts.badge.get(), FlyoutNowColor(palette), kSingleLine | DT_CENTER);
         }
     }
-    DrawGdiText(dc, card.footer, scale.rect(flyout::kFooterText), fonts.footer.get(), palette.text2,
+    DrawGdiText(dc, card.footer, FlyoutButtonsFor(fonts, scale.dpi()).footerText, fonts.footer.get(), palette.text2,
                 kSingleLine | DT_END_ELLIPSIS);
 }
 
 } // namespace
+
+FlyoutButtonPlaces FlyoutButtonsFor(const FlyoutFonts &fonts, UINT dpi)
+{
+    const UniqueMemoryDc dc(CreateCompatibleDC(nullptr));
+    if (!dc)
+        return PlaceFlyoutButtons(0, 0, dpi);
+    return PlaceFlyoutButtons(MeasureGdiText(dc.get(), kFlyoutQuitLabel, fonts.subtitle.get()),
+                              MeasureGdiText(dc.get(), kFlyoutOpenLabel, fonts.rowStrong.get()), dpi);
+}
 
 FlyoutFonts CreateFlyoutFonts(UINT dpi)
 {
@@ -280,6 +288,9 @@ void PaintFlyoutButton(HDC dc, const RECT &item, const FlyoutButtonLook &look, c
                               1.5f * s);
         }
     }
-    DrawGdiText(dc, open ? kOpenLabel : kQuitLabel, item, open ? fonts.rowStrong.get() : fonts.subtitle.get(),
-                open ? palette.on_highlight : palette.text2, DT_SINGLELINE | DT_VCENTER | DT_CENTER);
+    // A label wider than the widest button is cut rather than drawn past its
+    // ends.
+    DrawGdiText(dc, open ? kFlyoutOpenLabel : kFlyoutQuitLabel, item,
+                open ? fonts.rowStrong.get() : fonts.subtitle.get(), open ? palette.on_highlight : palette.text2,
+                DT_SINGLELINE | DT_VCENTER | DT_CENTER | DT_END_ELLIPSIS);
 }

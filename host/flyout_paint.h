@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "display_map.h"
+#include "flyout_layout.h"
 #include "host_palette.h"
 #include "win32_handles.h"
 
@@ -23,6 +24,12 @@ struct FlyoutFonts {
     UniqueFont arabic;
 };
 FlyoutFonts CreateFlyoutFonts(UINT dpi);
+
+// The buttons' labels, and their places for the labels' widths in the
+// flyout's fonts.
+inline constexpr wchar_t kFlyoutOpenLabel[] = L"Open Miqvera  \u2197";
+inline constexpr wchar_t kFlyoutQuitLabel[] = L"Quit";
+FlyoutButtonPlaces FlyoutButtonsFor(const FlyoutFonts &fonts, UINT dpi);
 
 struct FlyoutPaintInput {
     const DisplayMap &data;

@@ -284,17 +284,17 @@ void WriteFlyout(const std::wstring &path, const DisplayMap &data, int64_t now, 
     Canvas canvas(FlyoutPx(flyout::kWidthDip, dpi), FlyoutPx(flyout::kHeightDip, dpi));
     PaintFlyoutPicture(canvas.dc(), SIZE{canvas.width(), canvas.height()},
                        FlyoutPaintInput{data, now, palette, dpi, fonts});
-    const auto button = [&](const flyout::DipRect &place, int id, bool focus) {
-        const RECT item{0, 0, FlyoutPx(place.right, dpi) - FlyoutPx(place.left, dpi),
-                        FlyoutPx(place.bottom, dpi) - FlyoutPx(place.top, dpi)};
+    const FlyoutButtonPlaces places = FlyoutButtonsFor(fonts, dpi);
+    const auto button = [&](const RECT &place, int id, bool focus) {
+        const RECT item{0, 0, place.right - place.left, place.bottom - place.top};
         // Buttons are child windows: their own origin.
         POINT previous{};
-        SetViewportOrgEx(canvas.dc(), FlyoutPx(place.left, dpi), FlyoutPx(place.top, dpi), &previous);
+        SetViewportOrgEx(canvas.dc(), place.left, place.top, &previous);
         PaintFlyoutButton(canvas.dc(), item, FlyoutButtonLook{id, false, focus}, palette, fonts, dpi);
         SetViewportOrgEx(canvas.dc(), previous.x, previous.y, nullptr);
     };
-    button(flyout::kQuitButton, flyout::kQuitButtonId, false);
-    button(flyout::kOpenButton, flyout::kOpenButtonId, true);
+    button(places.quit, flyout::kQuitButtonId, false);
+    button(places.open, flyout::kOpenButtonId, true);
     canvas.Save(path);
     std::wprintf(L"%ls: %ls\n", path.c_str(), FlyoutWindowText(data, now).c_str());
 }
@@ -453,6 +453,44 @@ void WriteWidgets(const std::wstring &folder, bool dark, UINT dpi)
     std::wprintf(L"%ls\n", name.c_str());
 }
 
+// The Hijri widget with the months whose names are hardest to draw: the ʿ
+// of Shaʿban and Dhu al-Qaʿdah, and long names beside a two-digit day.
+void WriteHijriMonths(const std::wstring &folder, UINT dpi)
+{
+    const struct {
+        const wchar_t *day;
+        const wchar_t *month;
+        const wchar_t *arabic;
+    } months[] = {{L"29", L"Sha\u02BFban", L"\u0634\u0639\u0628\u0627\u0646"},
+                  {L"29", L"Jumada al-Akhirah", L"\u062C\u0645\u0627\u062F\u0649 \u0627\u0644\u0622\u062E\u0631\u0629"},
+                  {L"11", L"Dhu al-Qa\u02BFdah", L"\u0630\u0648 \u0627\u0644\u0642\u0639\u062F\u0629"},
+                  {L"30", L"Rabi al-Awwal", L"\u0631\u0628\u064A\u0639 \u0627\u0644\u0623\u0648\u0644"}};
+    const SIZE size = WidgetPixelSize(*WidgetConfigFor(kHijriWidgetId), static_cast<int>(dpi));
+    const int gap = FlyoutPx(16, dpi);
+    Canvas sheet(2 * (size.cx + gap) + gap, static_cast<int>(std::size(months)) * (size.cy + gap) + gap);
+    PaintWallpaper(sheet.dc(), sheet.width(), sheet.height());
+    int y = gap;
+    for (const auto &month : months) {
+        DisplayMap data = WidgetData(false);
+        data[L"hijri_day"] = month.day;
+        data[L"hijri_month_name"] = month.month;
+        data[L"hijri_month_ar"] = month.arabic;
+        data[L"next_event_title"] = std::wstring(L"1 ") + month.month;
+        data[L"next_event_days"] = L"1";
+        int x = gap;
+        for (const WidgetStyle style : {WidgetStyle::Sky, WidgetStyle::Solid}) {
+            WidgetView view{.data = data, .nowMs = kWidgetNow, .appsUseLightTheme = std::nullopt};
+            view.style = style;
+            DrawWidget(sheet, x, y, kHijriWidgetId, view, dpi);
+            x += size.cx + gap;
+        }
+        y += size.cy + gap;
+    }
+    const std::wstring name = folder + L"\\hijri_months_" + std::to_wstring(dpi) + L".png";
+    sheet.Save(name);
+    std::wprintf(L"%ls\n", name.c_str());
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t **argv)
@@ -480,6 +518,7 @@ int wmain(int argc, wchar_t **argv)
     themed[L"desktop_positive_light"] = L"2f7d6b";
     WriteFlyout(folder + L"\\flyout_themed_96.png", themed, now, 96);
     for (const UINT dpi : {96u, 144u}) {
+        WriteHijriMonths(folder, dpi);
         WriteWidgets(folder, false, dpi);
         WriteWidgets(folder, true, dpi);
     }

@@ -14,12 +14,10 @@ namespace {
 constexpr UINT_PTR kRefreshTimer = 1;
 constexpr UINT kRefreshIntervalMs = 1000;
 
-HWND CreateButton(HWND parent, int id, const wchar_t *text, const flyout::DipRect &place, UINT dpi)
+HWND CreateButton(HWND parent, int id, const wchar_t *text, const RECT &place)
 {
-    const int left = FlyoutPx(place.left, dpi);
-    const int top = FlyoutPx(place.top, dpi);
-    return CreateWindowExW(0, L"BUTTON", text, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW, left, top,
-                           FlyoutPx(place.right, dpi) - left, FlyoutPx(place.bottom, dpi) - top, parent,
+    return CreateWindowExW(0, L"BUTTON", text, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW, place.left,
+                           place.top, place.right - place.left, place.bottom - place.top, parent,
                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
 }
 
@@ -90,8 +88,9 @@ bool PrayerFlyout::Open(const RECT &anchor)
 
 void PrayerFlyout::CreateButtons()
 {
-    m_quitButton = CreateButton(m_window, flyout::kQuitButtonId, L"Quit", flyout::kQuitButton, m_dpi);
-    m_openButton = CreateButton(m_window, flyout::kOpenButtonId, L"Open Miqvera", flyout::kOpenButton, m_dpi);
+    const FlyoutButtonPlaces places = FlyoutButtonsFor(m_fonts, m_dpi);
+    m_quitButton = CreateButton(m_window, flyout::kQuitButtonId, L"Quit", places.quit);
+    m_openButton = CreateButton(m_window, flyout::kOpenButtonId, L"Open Miqvera", places.open);
 }
 
 void PrayerFlyout::Hide()

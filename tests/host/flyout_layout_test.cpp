@@ -3,8 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <string>
+#include <vector>
 
+#include "flyout_paint.h"
+#include "paint_kit.h"
 #include "time_text.h"
+#include "win32_handles.h"
 
 namespace {
 
@@ -195,5 +200,61 @@ TEST(FlyoutLayout, TheFlyoutSitsAboveTheIconAndAlwaysFitsTheWorkArea)
         EXPECT_EQ(placement.rect.top, c.rect.top) << c.name;
         EXPECT_EQ(placement.rect.right, c.rect.right) << c.name;
         EXPECT_EQ(placement.rect.bottom, c.rect.bottom) << c.name;
+    }
+}
+
+// "Open Miqvera" had a fixed width: in a face wider than Segoe UI (such as
+// DejaVu Sans, Wine's stand-in for it) its label ran out at both ends. Each
+// button is as wide as its label with the padding it has in Segoe UI, never
+// narrower than before, and the footer's date ends before the buttons.
+TEST(FlyoutLayout, ButtonsAreAsWideAsTheirLabelsInTheFaceInUse)
+{
+    using namespace flyout;
+    const auto same = [](const RECT &a, const RECT &b) {
+        return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+    };
+    const auto dips = [](const DipRect &r) { return RECT{r.left, r.top, r.right, r.bottom}; };
+    const FlyoutButtonPlaces narrow = PlaceFlyoutButtons(20, 90, 96);
+    EXPECT_TRUE(same(narrow.open, dips(kOpenButton)));
+    EXPECT_TRUE(same(narrow.quit, dips(kQuitButton)));
+    EXPECT_TRUE(same(narrow.footerText, dips(kFooterText)));
+
+    const FlyoutButtonPlaces widest = PlaceFlyoutButtons(5000, 5000, 96);
+    EXPECT_EQ(widest.open.right - widest.open.left, kOpenButtonMostDip);
+    EXPECT_EQ(widest.quit.right - widest.quit.left, kQuitButtonMostDip);
+    EXPECT_GT(widest.footerText.right - widest.footerText.left, 40) << "the date keeps room";
+
+    const UniqueMemoryDc dc(CreateCompatibleDC(nullptr));
+    for (const UINT dpi : {96u, 144u}) {
+        const auto px = [dpi](int dip) { return FlyoutPx(dip, dpi); };
+        const FlyoutFonts inUse = CreateFlyoutFonts(dpi);
+        struct Labels {
+            std::wstring face;
+            int quit;
+            int open;
+        };
+        std::vector<Labels> faces{{L"the flyout's fonts", MeasureGdiText(dc.get(), kFlyoutQuitLabel, inUse.subtitle.get()),
+                                   MeasureGdiText(dc.get(), kFlyoutOpenLabel, inUse.rowStrong.get())}};
+        for (const wchar_t *face : {L"DejaVu Sans", L"Verdana"}) {
+            const UniqueFont open = CreateGdiFont(px(kRowStrongFont.sizeDip), kRowStrongFont.weight, face);
+            const UniqueFont quit = CreateGdiFont(px(kSubtitleFont.sizeDip), kSubtitleFont.weight, face);
+            faces.push_back({face, MeasureGdiText(dc.get(), kFlyoutQuitLabel, quit.get()),
+                             MeasureGdiText(dc.get(), kFlyoutOpenLabel, open.get())});
+        }
+        EXPECT_GT(faces[1].open + 2 * px(kButtonPaddingDip), px(kOpenButton.right) - px(kOpenButton.left))
+            << "DejaVu Sans needs more than the fixed width";
+        for (const Labels &labels : faces) {
+            const std::wstring where = labels.face + L" at " + std::to_wstring(dpi);
+            const FlyoutButtonPlaces places =
+                labels.face == faces[0].face ? FlyoutButtonsFor(inUse, dpi)
+                                             : PlaceFlyoutButtons(labels.quit, labels.open, dpi);
+            EXPECT_GE(places.open.right - places.open.left, labels.open + 2 * px(kButtonPaddingDip)) << where;
+            EXPECT_GE(places.quit.right - places.quit.left, labels.quit + 2 * px(kButtonPaddingDip)) << where;
+            EXPECT_EQ(places.open.right, px(kOpenButton.right)) << where;
+            EXPECT_EQ(places.quit.right + px(kButtonGapDip), places.open.left) << where;
+            EXPECT_EQ(places.footerText.right + px(kButtonGapDip), places.quit.left) << where;
+            EXPECT_EQ(places.open.top, px(kOpenButton.top)) << where;
+            EXPECT_EQ(places.open.bottom, px(kOpenButton.bottom)) << where;
+        }
     }
 }

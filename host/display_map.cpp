@@ -12,8 +12,6 @@ constexpr wchar_t kEllipsis = L'\u2026';
 // The most of a key a log line names.
 constexpr size_t kLoggedKeyLength = 64;
 
-bool IsHighSurrogate(wchar_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-
 } // namespace
 
 int DisplayKeyLess::Compare(std::wstring_view wide, std::string_view ascii)
@@ -63,11 +61,7 @@ std::wstring DisplayTextBound::Apply(std::wstring_view key, std::wstring value)
     if (value.size() <= kMaxDisplayTextLength)
         return value;
     const size_t length = value.size();
-    size_t keep = kMaxDisplayTextLength - 1;
-    // Never half a surrogate pair.
-    if (IsHighSurrogate(value[keep - 1]))
-        --keep;
-    value.resize(keep);
+    value.resize(WholeCharactersWithin(value, kMaxDisplayTextLength - 1));
     value.push_back(kEllipsis);
     if (!m_logged) {
         m_logged = true;

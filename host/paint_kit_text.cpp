@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "face_fallback.h"
+#include "text_conversion.h"
 
 // The paint kit's text: measuring and drawing with tracking, halos and GDI.
 
@@ -117,13 +118,7 @@ std::vector<float> UnitWidths(Gdiplus::Graphics &graphics, std::span<const std::
 // However long a text reaches the kit, one call lays out this much of it.
 std::wstring_view DrawnPart(std::wstring_view text)
 {
-    if (text.size() <= kMaxDrawnTextLength)
-        return text;
-    size_t end = kMaxDrawnTextLength;
-    // Never half a surrogate pair.
-    if (text[end - 1] >= 0xD800 && text[end - 1] <= 0xDBFF)
-        --end;
-    return text.substr(0, end);
+    return text.substr(0, WholeCharactersWithin(text, kMaxDrawnTextLength));
 }
 
 bool IsHighSurrogate(wchar_t c) { return c >= 0xD800 && c <= 0xDBFF; }

@@ -31,3 +31,12 @@ std::string Utf16ToUtf8(const wchar_t *utf16)
         return {};
     return utf8;
 }
+
+size_t WholeCharactersWithin(std::wstring_view text, size_t length)
+{
+    if (length >= text.size())
+        return text.size();
+    if (length > 0 && text[length - 1] >= 0xD800 && text[length - 1] <= 0xDBFF)
+        return length - 1;
+    return length;
+}

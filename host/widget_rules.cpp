@@ -6,6 +6,7 @@
 #include "desktop_environment.h"
 #include "engine/display_map_keys.h"
 #include "paint_kit.h"
+#include "text_conversion.h"
 #include "time_text.h"
 
 namespace {
@@ -298,10 +299,7 @@ FittedText FitTextToWidth(std::wstring_view text, const WidgetFont &font, float 
         return FittedText{std::wstring(text), smaller};
     // The longest start of the text that fits with "…" after it.
     const auto cut = [&text](size_t length) {
-        size_t end = length;
-        if (end > 0 && end < text.size() && text[end - 1] >= 0xD800 && text[end - 1] <= 0xDBFF)
-            --end; // never half a surrogate pair
-        std::wstring start(text.substr(0, end));
+        std::wstring start(text.substr(0, WholeCharactersWithin(text, length)));
         while (!start.empty() && start.back() == L' ')
             start.pop_back();
         return start + kEllipsis;

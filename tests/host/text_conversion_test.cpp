@@ -49,3 +49,14 @@ TEST(Utf16ToUtf8, ConvertsValidTextAndRejectsUnpairedSurrogates)
     for (const auto &c : cases)
         EXPECT_EQ(Utf16ToUtf8(c.utf16), c.expected) << (c.utf16 ? c.expected : "null");
 }
+
+TEST(TextConversion, ACutEndsOnAWholeCharacter)
+{
+    const std::wstring moon = L"ab\U0001F319c";
+    const struct {
+        size_t length;
+        size_t kept;
+    } cases[] = {{0, 0}, {2, 2}, {3, 2}, {4, 4}, {99, 5}};
+    for (const auto &c : cases)
+        EXPECT_EQ(WholeCharactersWithin(moon, c.length), c.kept) << c.length;
+}

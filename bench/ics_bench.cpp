@@ -1,9 +1,14 @@
 #include <QByteArray>
 #include <QDateTime>
 
+#include <array>
+
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
 #include "data/services/calendar/ics_calendar.h"
+#include "ics_hostile_feed.h"
 
 namespace {
 
@@ -55,20 +60,88 @@ QByteArray generatedFeed()
     return feed;
 }
 
-void BM_IcsParseAndExpandOneWeek(benchmark::State &state)
+// Each read gets bytes of its own (a comment line with the run's number),
+// so the reader's cache of parsed feeds does not answer it.
+QByteArray fresh(const QByteArray &feed, qint64 run)
 {
-    const QByteArray feed = generatedFeed();
+    QByteArray copy = feed;
+    copy.insert(copy.indexOf('\n') + 1, "X-BENCH-RUN:" + QByteArray::number(run) + "\r\n");
+    return copy;
+}
+
+// The process's largest resident size so far; run one benchmark per
+// process (--benchmark_filter) for a figure of that benchmark alone.
+double peakResidentMiB()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0;
+}
+
+void readWeek(benchmark::State &state, const QByteArray &feed, bool cold)
+{
     const QDateTime from(QDate(2025, 6, 2), QTime(0, 0), Qt::UTC);
     const QDateTime to = from.addDays(7);
     qsizetype blocks = 0;
+    qint64 run = 0;
     for (auto _ : state) {
-        const auto result = IcsCalendar::busyBlocks(feed, from, to);
+        state.PauseTiming();
+        const QByteArray input = cold ? fresh(feed, run++) : feed;
+        state.ResumeTiming();
+        const auto result = IcsCalendar::busyBlocks(input, from, to);
         blocks = result.size();
         benchmark::DoNotOptimize(result);
     }
     state.counters["feed_bytes"] = double(feed.size());
     state.counters["blocks"] = double(blocks);
+    state.counters["peak_rss_mib"] = peakResidentMiB();
 }
+
+void BM_IcsParseAndExpandOneWeek(benchmark::State &state) { readWeek(state, generatedFeed(), true); }
 BENCHMARK(BM_IcsParseAndExpandOneWeek)->Unit(benchmark::kMillisecond);
+
+// The same feed read again: the parse is cached.
+void BM_IcsExpandOneWeekOfACachedFeed(benchmark::State &state) { readWeek(state, generatedFeed(), false); }
+BENCHMARK(BM_IcsExpandOneWeekOfACachedFeed)->Unit(benchmark::kMillisecond);
+
+// Feeds built to attack the reader: each must end within a second and
+// 100 MB, whatever it answers.
+QByteArray hostileFeed(int which)
+{
+    switch (which) {
+    case 0:
+        return hostile_feed::neverMatchingRules();
+    case 1:
+        return hostile_feed::everySecond();
+    case 2:
+        return hostile_feed::longZoneId();
+    default:
+        return hostile_feed::manyOverrides();
+    }
+}
+
+void BM_IcsHostileFeed(benchmark::State &state)
+{
+    const QByteArray feed = hostileFeed(int(state.range(0)));
+    // The hostile feeds' events lie in the week from 10 March 2025.
+    const QDateTime from(QDate(2025, 3, 10), QTime(0, 0), Qt::UTC);
+    const QDateTime to = from.addDays(7);
+    qsizetype blocks = 0;
+    qint64 run = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QByteArray input = fresh(feed, run++);
+        state.ResumeTiming();
+        const auto result = IcsCalendar::busyBlocks(input, from, to);
+        blocks = result.size();
+        benchmark::DoNotOptimize(result);
+    }
+    state.SetLabel(std::array{"never matching rules", "every second", "long zone id", "many overrides"}[size_t(
+        state.range(0))]);
+    state.counters["feed_bytes"] = double(feed.size());
+    state.counters["blocks"] = double(blocks);
+    state.counters["peak_rss_mib"] = peakResidentMiB();
+}
+BENCHMARK(BM_IcsHostileFeed)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -6,29 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "data/services/calendar/ics_calendar.h"
+#include "ics_test_feeds.h"
 #include "../prayer/scoped_time_zone.h"
 
 namespace {
-
-QDateTime utc(int y, int mo, int d, int h, int mi, int s = 0) { return QDateTime(QDate(y, mo, d), QTime(h, mi, s), Qt::UTC); }
-
-QByteArray calendar(const QByteArray &body) { return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n" + body + "END:VCALENDAR\r\n"; }
-
-QByteArray event(const QByteArray &lines) { return "BEGIN:VEVENT\r\n" + lines + "END:VEVENT\r\n"; }
-
-QList<BusyBlock> blocks(const QByteArray &feed, QDateTime from = utc(2025, 1, 1, 0, 0),
-                        QDateTime to = utc(2026, 1, 1, 0, 0))
-{
-    return IcsCalendar::busyBlocks(feed, from, to);
-}
-
-QList<QDateTime> starts(const QList<BusyBlock> &list)
-{
-    QList<QDateTime> result;
-    for (const auto &block : list)
-        result.append(block.start);
-    return result;
-}
 
 const QByteArray kWEuropeZone = "BEGIN:VTIMEZONE\r\nTZID:W. Europe Standard Time\r\n"
                                 "BEGIN:STANDARD\r\nDTSTART:16010101T030000\r\nTZOFFSETFROM:+0200\r\nTZOFFSETTO:+0100\r\n"
@@ -154,12 +135,16 @@ TEST_F(IcsCalendarTest, UnreadableFeedsGiveNothing)
 
 TEST_F(IcsCalendarTest, RunawayRulesDoNotHoldUpTheFeedOrTheUiThread)
 {
+    // Read in feed order: the normal event, a rule that can never match
+    // (read as its single start, in 2020), a minutely series counted from
+    // 2020 (one block a minute), then a series busy every second, which
+    // fills the blocks a feed may give.
     const QByteArray feed = calendar(
-        event("UID:s\r\nDTSTART:20200101T000000Z\r\nDURATION:PT1S\r\nRRULE:FREQ=SECONDLY\r\n")
-        + event("UID:c\r\nDTSTART:20200101T000000Z\r\nDURATION:PT1S\r\nRRULE:FREQ=MINUTELY;COUNT=2147483647\r\n")
+        event("UID:normal\r\nDTSTART:20250314T090000Z\r\nDURATION:PT1H\r\n")
         + event("UID:never\r\nDTSTART:20200101T000000Z\r\nDURATION:PT1S\r\n"
                 "RRULE:FREQ=SECONDLY;BYMONTH=2;BYMONTHDAY=30\r\n")
-        + event("UID:normal\r\nDTSTART:20250314T090000Z\r\nDURATION:PT1H\r\n"));
+        + event("UID:c\r\nDTSTART:20200101T000000Z\r\nDURATION:PT1S\r\nRRULE:FREQ=MINUTELY;COUNT=2147483647\r\n")
+        + event("UID:s\r\nDTSTART:20200101T000000Z\r\nDURATION:PT1S\r\nRRULE:FREQ=SECONDLY\r\n"));
     const QDateTime from = utc(2025, 3, 14, 0, 0), to = utc(2025, 3, 15, 0, 0);
 
     QTimer ticker;
@@ -171,7 +156,13 @@ TEST_F(IcsCalendarTest, RunawayRulesDoNotHoldUpTheFeedOrTheUiThread)
     while (!watcher.isFinished())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
 
-    EXPECT_EQ(watcher.result(), (QList<BusyBlock>{{utc(2025, 3, 14, 9, 0), utc(2025, 3, 14, 10, 0)}}));
+    const QList<BusyBlock> found = watcher.result();
+    ASSERT_EQ(found.size(), IcsCalendar::kMaxBlocks);
+    EXPECT_EQ(found[0], (BusyBlock{utc(2025, 3, 14, 9, 0), utc(2025, 3, 14, 10, 0)}));
+    EXPECT_EQ(found[1].start, from);
+    EXPECT_EQ(found[1440].start, utc(2025, 3, 14, 23, 59));
+    EXPECT_EQ(found[1441].start, from);
+    EXPECT_EQ(found.last().start, from.addSecs(IcsCalendar::kMaxBlocks - 1442));
     EXPECT_GT(ticks, 0);
 }
 

@@ -1,10 +1,16 @@
 #include "data/services/calendar/ics_calendar.h"
 
+#include <QMutex>
 #include <QSet>
 
+#include <deque>
+#include <memory>
+
+#include "data/services/calendar/ics_budget.h"
 #include "data/services/calendar/ics_content.h"
 #include "data/services/calendar/ics_rule.h"
 #include "data/services/calendar/ics_zones.h"
+#include "data/services/crash_reporter.h"
 
 namespace {
 
@@ -14,20 +20,68 @@ using namespace ics;
 // this far outside the span cannot reach into it in any zone.
 constexpr qint64 kWallFilterMs = 5LL * 86400 * 1000;
 
+// The feed is downloaded once every ten minutes but read for every plan:
+// the last few parses are kept, keyed by the feed's bytes.
+class ParseCache {
+public:
+    std::shared_ptr<const Parsed> get(const QByteArray &feed, const QByteArray &charset, Budget &budget)
+    {
+        {
+            QMutexLocker lock(&m_mutex);
+            for (const auto &entry : m_entries)
+                if (entry.charset == charset && entry.feed == feed)
+                    return entry.parsed;
+        }
+        auto parsed = std::make_shared<const Parsed>(parse(feed, charset, budget));
+        // A parse cut short by the clock depends on the machine's load:
+        // the next call tries again.
+        if (!budget.exhausted()) {
+            QMutexLocker lock(&m_mutex);
+            m_entries.push_front({feed, charset, parsed});
+            if (m_entries.size() > kEntries)
+                m_entries.pop_back();
+        }
+        return parsed;
+    }
+
+private:
+    // A parsed 10 MiB feed holds a few times its size; two cover a feed
+    // and the one that replaced it.
+    static constexpr size_t kEntries = 2;
+
+    struct Entry {
+        QByteArray feed;
+        QByteArray charset;
+        std::shared_ptr<const Parsed> parsed;
+    };
+
+    QMutex m_mutex;
+    std::deque<Entry> m_entries;
+};
+
+ParseCache &parseCache()
+{
+    static ParseCache cache;
+    return cache;
+}
+
 // ---- busy blocks -------------------------------------------------------------
 
-QList<BusyBlock> busyBlocksUtc(const QByteArray &feed, qint64 fromMs, qint64 toMs, const QByteArray &charset)
+void busyBlocksUtc(const QByteArray &feed, qint64 fromMs, qint64 toMs, const QByteArray &charset, Budget &budget,
+                   QList<BusyBlock> &blocks)
 {
-    const Parsed parsed = parse(feed, charset);
-    Zones zones(parsed.zones, fromMs, toMs);
+    const auto shared = parseCache().get(feed, charset, budget);
+    const Parsed &parsed = *shared;
+    Zones zones(parsed.zones, fromMs, toMs, budget);
 
     QHash<QString, QSet<qint64>> overridden;
     for (const Event &event : parsed.events)
         if (event.recurrenceId && !event.uid.isEmpty())
             overridden[event.uid].insert(zones.instantMs(*event.recurrenceId));
 
-    QList<BusyBlock> blocks;
     for (const Event &event : parsed.events) {
+        if (budget.exhausted())
+            return;
         if (event.cancelled || event.free || !event.start || event.start->allDay)
             continue;
         const DateValue &start = *event.start;
@@ -52,7 +106,7 @@ QList<BusyBlock> busyBlocksUtc(const QByteArray &feed, qint64 fromMs, qint64 toM
             continue;
 
         const auto add = [&](qint64 s) {
-            if (s + *durationMs > fromMs && s < toMs)
+            if (s + *durationMs > fromMs && s < toMs && budget.spendBlock())
                 blocks.append({QDateTime::fromMSecsSinceEpoch(s, Qt::UTC),
                                QDateTime::fromMSecsSinceEpoch(s + *durationMs, Qt::UTC)});
         };
@@ -67,23 +121,23 @@ QList<BusyBlock> busyBlocksUtc(const QByteArray &feed, qint64 fromMs, qint64 toM
             if (const auto until = rule->until())
                 rule->setWallUntil(zones.wallAt(until->toMSecsSinceEpoch(), start));
         }
-        QSet<qint64> excluded = overridden.value(event.uid);
+        // The overrides of a uid are shared by every event of it, so they
+        // are looked at where they are rather than copied.
+        const auto overrides = overridden.constFind(event.uid);
+        const QSet<qint64> *moved = overrides == overridden.constEnd() ? nullptr : &*overrides;
+        QSet<qint64> excluded;
         for (const DateValue &date : event.excluded)
             if (!date.allDay)
                 excluded.insert(zones.instantMs(date));
 
         const Wall upper = QDateTime::fromMSecsSinceEpoch(toMs + kMarginMs, Qt::UTC);
         const Wall lower = QDateTime::fromMSecsSinceEpoch(fromMs - *durationMs - kMarginMs, Qt::UTC);
-        const bool bounded = start.wall < lower;
-        rule->expand(start.wall, lower, upper, [&](const Wall &occurrence) {
-            if (bounded && occurrence < lower)
-                return;
+        rule->expand(start.wall, lower, upper, budget, [&](const Wall &occurrence) {
             const qint64 s = zones.instantMs(occurrence, start.utc, start.zoneId);
-            if (!excluded.contains(s))
+            if (!excluded.contains(s) && !(moved && moved->contains(s)))
                 add(s);
         });
     }
-    return blocks;
 }
 
 } // namespace
@@ -100,7 +154,14 @@ QList<BusyBlock> IcsCalendar::busyBlocks(const QByteArray &feed, const QDateTime
     try {
         if (!from.isValid() || !to.isValid())
             return {};
-        return busyBlocksUtc(feed, from.toMSecsSinceEpoch(), to.toMSecsSinceEpoch(), charset);
+        Budget budget({kMaxExpanderSteps, kMaxBlocks, kMaxZoneTransitions, kMaxCpuMs});
+        QList<BusyBlock> blocks;
+        busyBlocksUtc(feed, from.toMSecsSinceEpoch(), to.toMSecsSinceEpoch(), charset, budget, blocks);
+        if (budget.exhausted())
+            CrashReporter::log(QStringLiteral("📅 calendar feed read in part: its %1 ran out after %2 blocks")
+                                   .arg(QLatin1String(budget.reason()))
+                                   .arg(blocks.size()));
+        return blocks;
     } catch (...) {
         return {};
     }

@@ -19,9 +19,11 @@ public:
     static QList<BusyBlock> busyBlocks(const QByteArray &feed, const QDateTime &from, const QDateTime &to,
                                        const QByteArray &charset = {});
 
-    // Recurrence rules are expanded step by step from the event's start; an
-    // event that needs more steps than this to reach the span adds nothing
-    // past that point, so a rule repeating every second since years ago
-    // cannot hold the reader up.
-    static constexpr int kMaxRuleSteps = 50000;
+    // What one feed may cost. When any share runs out the answer is the
+    // blocks found until then, so a hostile feed cannot hold the reader up
+    // nor fill the memory.
+    static constexpr qint64 kMaxExpanderSteps = 500000;
+    static constexpr qint64 kMaxBlocks = 10000;
+    static constexpr qint64 kMaxZoneTransitions = 10000;
+    static constexpr qint64 kMaxCpuMs = 2000;
 };

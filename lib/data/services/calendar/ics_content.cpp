@@ -240,7 +240,7 @@ QString unfoldAndDecode(const QByteArray &feed, const QByteArray &charset)
 
 } // namespace
 
-Parsed parse(const QByteArray &feed, const QByteArray &charset)
+Parsed parse(const QByteArray &feed, const QByteArray &charset, Budget &budget)
 {
     const QString text = unfoldAndDecode(feed, charset);
     Parsed parsed;
@@ -251,7 +251,7 @@ Parsed parse(const QByteArray &feed, const QByteArray &charset)
     std::optional<Observance> observance;
 
     qsizetype lineStart = 0;
-    while (lineStart < text.size()) {
+    while (lineStart < text.size() && budget.spendTime()) {
         qsizetype lineEnd = text.indexOf(u'\n', lineStart);
         if (lineEnd < 0)
             lineEnd = text.size();
@@ -281,7 +281,7 @@ Parsed parse(const QByteArray &feed, const QByteArray &charset)
             if (!stack.isEmpty())
                 stack.removeLast();
             if (value == QLatin1String("VEVENT") && event) {
-                parsed.events.append(std::move(*event));
+                parsed.events.push_back(std::move(*event));
                 event.reset();
             } else if ((value == QLatin1String("STANDARD") || value == QLatin1String("DAYLIGHT")) && builder
                        && observance) {

@@ -7,6 +7,9 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
+
+#include "data/services/calendar/ics_budget.h"
 
 // The parts of an iCalendar feed that busy time needs, as read from its
 // content lines.
@@ -51,10 +54,11 @@ struct Observance {
 };
 
 struct Parsed {
-    QList<Event> events;
+    std::vector<Event> events;
     QHash<QString, QList<Observance>> zones;
 };
 
-Parsed parse(const QByteArray &feed, const QByteArray &charset);
+// Stops reading lines when the budget's time runs out.
+Parsed parse(const QByteArray &feed, const QByteArray &charset, Budget &budget);
 
 } // namespace ics

@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "data/services/calendar/ics_calendar.h"
+#include "data/services/crash_reporter.h"
+#include "ics_test_feeds.h"
+#include "../prayer/scoped_time_zone.h"
+
+namespace {
+
+class IcsRecurrenceTest : public ::testing::Test {
+protected:
+    ScopedTimeZone zone{"Asia/Colombo"}; // the machine's zone: +05:30, no daylight saving
+};
+
+QList<QDateTime> seriesStarts(const QByteArray &start, const QByteArray &rule, QDateTime from, QDateTime to)
+{
+    return starts(blocks(calendar(event("UID:x\r\nDTSTART:" + start + "\r\nDURATION:PT1M\r\nRRULE:" + rule + "\r\n")),
+                         from, to));
+}
+
+TEST_F(IcsRecurrenceTest, SubDailyRulesWithByPartsAreExpanded)
+{
+    struct Case {
+        const char *rule;
+        QList<QDateTime> expected;
+    };
+    const Case cases[] = {
+        {"FREQ=HOURLY;BYHOUR=9,13",
+         {utc(2025, 3, 10, 9, 0), utc(2025, 3, 10, 13, 0), utc(2025, 3, 11, 9, 0), utc(2025, 3, 11, 13, 0)}},
+        {"FREQ=HOURLY;BYHOUR=9;BYMINUTE=0,30",
+         {utc(2025, 3, 10, 9, 0), utc(2025, 3, 10, 9, 30), utc(2025, 3, 11, 9, 0), utc(2025, 3, 11, 9, 30)}},
+        {"FREQ=MINUTELY;INTERVAL=90;BYDAY=TU", {utc(2025, 3, 11, 0, 0), utc(2025, 3, 11, 1, 30)}},
+        {"FREQ=SECONDLY;BYHOUR=13;BYMINUTE=5;BYSECOND=7", {utc(2025, 3, 10, 13, 5, 7), utc(2025, 3, 11, 13, 5, 7)}},
+        {"FREQ=HOURLY;BYMONTHDAY=-21;BYHOUR=9", {utc(2025, 3, 11, 9, 0)}},
+    };
+    // The series start on Monday 3 March at 09:00; the span holds two days
+    // of it (the minutely one until 03:00 on the 11th).
+    for (const auto &c : cases) {
+        const QDateTime to = QByteArray(c.rule).startsWith("FREQ=MINUTELY") ? utc(2025, 3, 11, 3, 0)
+                                                                            : utc(2025, 3, 12, 0, 0);
+        const QByteArray start = QByteArray(c.rule).startsWith("FREQ=MINUTELY") ? "20250303T000000Z" : "20250303T090000Z";
+        EXPECT_EQ(seriesStarts(start, c.rule, utc(2025, 3, 10, 0, 0), to), c.expected) << c.rule;
+    }
+}
+
+TEST_F(IcsRecurrenceTest, CountedRulesStartedLongAgoGiveTheirOccurrencesInTheSpan)
+{
+    // Counted from 2000 and from the series' start: the occurrences in the
+    // span are those of the same rule without a count.
+    const char *rules[] = {
+        "FREQ=DAILY",
+        "FREQ=DAILY;INTERVAL=3",
+        "FREQ=DAILY;INTERVAL=2;BYDAY=MO,TH",
+        "FREQ=WEEKLY;BYDAY=MO,WE;BYHOUR=9,15",
+        "FREQ=WEEKLY;INTERVAL=2",
+        "FREQ=HOURLY;BYHOUR=9,13",
+        "FREQ=HOURLY;INTERVAL=5;BYMINUTE=0,30",
+        "FREQ=MINUTELY;INTERVAL=7;BYHOUR=10",
+        "FREQ=SECONDLY;INTERVAL=3600",
+    };
+    const QDateTime from = utc(2025, 3, 10, 0, 0), to = utc(2025, 3, 17, 0, 0);
+    for (const char *rule : rules) {
+        const QList<QDateTime> open = seriesStarts("20000105T090000Z", rule, from, to);
+        EXPECT_FALSE(open.isEmpty()) << rule;
+        EXPECT_EQ(seriesStarts("20000105T090000Z", QByteArray(rule) + ";COUNT=2000000000", from, to), open) << rule;
+    }
+}
+
+TEST_F(IcsRecurrenceTest, ACountEndsTheSeriesAtItsLastOccurrence)
+{
+    // Day 0 is 1 January 2000; the last occurrence falls on 12 March 2025.
+    const qint64 days = QDate(2000, 1, 1).daysTo(QDate(2025, 3, 12));
+    const QDateTime from = utc(2025, 3, 10, 0, 0), to = utc(2025, 3, 17, 0, 0);
+    EXPECT_EQ(seriesStarts("20000101T090000Z", "FREQ=DAILY;COUNT=" + QByteArray::number(days + 1), from, to),
+              (QList<QDateTime>{utc(2025, 3, 10, 9, 0), utc(2025, 3, 11, 9, 0), utc(2025, 3, 12, 9, 0)}));
+    EXPECT_EQ(seriesStarts("20000101T090000Z", "FREQ=HOURLY;BYHOUR=9,13;COUNT=" + QByteArray::number(2 * days + 1),
+                           from, to),
+              (QList<QDateTime>{utc(2025, 3, 10, 9, 0), utc(2025, 3, 10, 13, 0), utc(2025, 3, 11, 9, 0),
+                                utc(2025, 3, 11, 13, 0), utc(2025, 3, 12, 9, 0)}));
+    EXPECT_EQ(seriesStarts("20000101T090000Z", "FREQ=MINUTELY;INTERVAL=30;COUNT=" + QByteArray::number(48 * days + 2),
+                           from, to)
+                  .last(),
+              utc(2025, 3, 12, 9, 30));
+}
+
+TEST_F(IcsRecurrenceTest, RulesThatCanNeverMatchAreReadAsTheirStartAlone)
+{
+    const char *rules[] = {
+        "FREQ=DAILY;BYMONTH=2;BYMONTHDAY=30",
+        "FREQ=YEARLY;BYMONTH=4;BYMONTHDAY=31",
+        "FREQ=SECONDLY;BYMONTH=2;BYMONTHDAY=30",
+        "FREQ=DAILY;BYYEARDAY=367",
+        "FREQ=DAILY;BYMONTH=1;BYYEARDAY=40",
+        "FREQ=HOURLY;BYHOUR=24",
+        // Refused with a calendar scale that must be freed as well.
+        "RSCALE=GREGORIAN;FREQ=NOTAFREQUENCY",
+    };
+    for (const char *rule : rules)
+        EXPECT_EQ(seriesStarts("20250310T090000Z", rule, utc(2025, 1, 1, 0, 0), utc(2030, 1, 1, 0, 0)),
+                  QList<QDateTime>{utc(2025, 3, 10, 9, 0)})
+            << rule;
+    // Only leap years have a 29 February: that rule still recurs.
+    EXPECT_EQ(seriesStarts("20200229T090000Z", "FREQ=DAILY;BYMONTH=2;BYMONTHDAY=29", utc(2023, 1, 1, 0, 0),
+                           utc(2029, 1, 1, 0, 0)),
+              (QList<QDateTime>{utc(2024, 2, 29, 9, 0), utc(2028, 2, 29, 9, 0)}));
+}
+
+} // namespace

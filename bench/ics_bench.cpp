@@ -78,9 +78,10 @@ double peakResidentMiB()
     return double(usage.ru_maxrss) / 1024.0;
 }
 
-void readWeek(benchmark::State &state, const QByteArray &feed, bool cold)
+// Reads the week from `from` on, each time as a new feed (cold) or as the
+// same one.
+void readWeek(benchmark::State &state, const QByteArray &feed, const QDateTime &from, bool cold)
 {
-    const QDateTime from(QDate(2025, 6, 2), QTime(0, 0), Qt::UTC);
     const QDateTime to = from.addDays(7);
     qsizetype blocks = 0;
     qint64 run = 0;
@@ -97,11 +98,13 @@ void readWeek(benchmark::State &state, const QByteArray &feed, bool cold)
     state.counters["peak_rss_mib"] = peakResidentMiB();
 }
 
-void BM_IcsParseAndExpandOneWeek(benchmark::State &state) { readWeek(state, generatedFeed(), true); }
+const QDateTime kJune2(QDate(2025, 6, 2), QTime(0, 0), Qt::UTC);
+
+void BM_IcsParseAndExpandOneWeek(benchmark::State &state) { readWeek(state, generatedFeed(), kJune2, true); }
 BENCHMARK(BM_IcsParseAndExpandOneWeek)->Unit(benchmark::kMillisecond);
 
 // The same feed read again: the parse is cached.
-void BM_IcsExpandOneWeekOfACachedFeed(benchmark::State &state) { readWeek(state, generatedFeed(), false); }
+void BM_IcsExpandOneWeekOfACachedFeed(benchmark::State &state) { readWeek(state, generatedFeed(), kJune2, false); }
 BENCHMARK(BM_IcsExpandOneWeekOfACachedFeed)->Unit(benchmark::kMillisecond);
 
 // Feeds built to attack the reader: each must end within a second and
@@ -122,25 +125,10 @@ QByteArray hostileFeed(int which)
 
 void BM_IcsHostileFeed(benchmark::State &state)
 {
-    const QByteArray feed = hostileFeed(int(state.range(0)));
     // The hostile feeds' events lie in the week from 10 March 2025.
-    const QDateTime from(QDate(2025, 3, 10), QTime(0, 0), Qt::UTC);
-    const QDateTime to = from.addDays(7);
-    qsizetype blocks = 0;
-    qint64 run = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        const QByteArray input = fresh(feed, run++);
-        state.ResumeTiming();
-        const auto result = IcsCalendar::busyBlocks(input, from, to);
-        blocks = result.size();
-        benchmark::DoNotOptimize(result);
-    }
+    readWeek(state, hostileFeed(int(state.range(0))), QDateTime(QDate(2025, 3, 10), QTime(0, 0), Qt::UTC), true);
     state.SetLabel(std::array{"never matching rules", "every second", "long zone id", "many overrides"}[size_t(
         state.range(0))]);
-    state.counters["feed_bytes"] = double(feed.size());
-    state.counters["blocks"] = double(blocks);
-    state.counters["peak_rss_mib"] = peakResidentMiB();
 }
 BENCHMARK(BM_IcsHostileFeed)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 

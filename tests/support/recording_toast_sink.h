@@ -6,6 +6,7 @@
 
 #include <coroutine>
 #include <optional>
+#include <stdexcept>
 #include <vector>
 
 #include "data/services/registry_writer.h"
@@ -32,7 +33,12 @@ public:
     }
     void showToast(const QString &xml) override { shown << xml; }
     void clearHistory() override { ++clears; }
-    void setActivationHandler(ActivationHandler handler) override { m_handler = std::move(handler); }
+    void setActivationHandler(ActivationHandler handler) override
+    {
+        if (failHandlerInstall && handler)
+            throw std::runtime_error("the activation handler cannot be installed");
+        m_handler = std::move(handler);
+    }
 
     // Answers every held initialisation.
     void releaseInitialization(bool answer)
@@ -56,6 +62,9 @@ public:
     // Answers of the next initialisations; true once they run out.
     std::vector<bool> initializeAnswers;
     bool holdInitialization = false;
+    // Installing the activation handler throws: a start that fails after the
+    // platform said yes.
+    bool failHandlerInstall = false;
     QStringList shown;
     int clears = 0;
 

@@ -343,6 +343,33 @@ TEST_F(WindowsAlertsTest, AFailedStartRefusesSwitchingOnAndIsRetriedByTheNextRef
     EXPECT_EQ(titles(), QStringList{"Time for Asr"});
 }
 
+TEST_F(WindowsAlertsTest, AStartThatThrowsEndsEveryWaitInARecordedFailure)
+{
+    const QList<WindowsPrayerAlert> alerts{{"Asr", at(10)}};
+    toasts->holdInitialization = true;
+    toasts->failHandlerInstall = true;
+    const auto first = start(service->refresh(alerts));
+    const auto second = start(service->refresh(alerts)); // waits on the first one's start
+    toasts->releaseInitialization(true);
+
+    EXPECT_TRUE(first->done);
+    EXPECT_TRUE(second->done);
+    EXPECT_FALSE(first->error);
+    EXPECT_FALSE(second->error);
+    EXPECT_EQ(time.pendingTimers(), 0);
+    EXPECT_EQ(failures.reasons(), QStringList{"Windows notifications could not be started."});
+    EXPECT_TRUE(failures.errors().value(0).contains("the activation handler cannot be installed"));
+
+    preferences->setBool(QStringLiteral("notifications_enabled"), false);
+    EXPECT_THROW(runTask(service->setEnabled(true, alerts)), AlertStateError);
+    EXPECT_EQ(toasts->initializeCalls, 2) << "a failed start is tried again";
+
+    toasts->failHandlerInstall = false;
+    runTask(service->setEnabled(true, alerts));
+    time.advance(10min);
+    EXPECT_EQ(titles(), QStringList{"Time for Asr"});
+}
+
 TEST_F(WindowsAlertsTest, ActivationsOpenTheMainWindowOrSnooze)
 {
     refresh({{"Asr", at(10)}});

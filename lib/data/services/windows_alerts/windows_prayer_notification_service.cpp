@@ -234,19 +234,33 @@ QCoro::Task<> WindowsPrayerNotificationService::refresh(QList<WindowsPrayerAlert
 
 QCoro::Task<bool> WindowsPrayerNotificationService::_ensureReady()
 {
-    // Held here: a start that fails at once forgets the shared one.
-    std::shared_ptr<Readiness> readiness = m_readiness;
-    if (!readiness) {
-        readiness = m_readiness = std::make_shared<Readiness>();
-        // Runs on by itself; everyone waits on the shared readiness.
-        initializeToasts(readiness);
+    if (const std::shared_ptr<Readiness> pending = m_readiness) {
+        // Started by an earlier caller: its answer is everyone's.
+        ReadinessAwaitable<Readiness> waiting{pending};
+        const bool ready = co_await waiting;
+        co_return ready;
     }
-    ReadinessAwaitable<Readiness> waiting{readiness};
-    const bool ready = co_await waiting;
+
+    // This caller starts the toasts and waits for the start itself. However
+    // the start ends, even by throwing, the shared readiness is answered: a
+    // caller waiting on it must never wait for good.
+    const std::shared_ptr<Readiness> readiness = m_readiness = std::make_shared<Readiness>();
+    bool ready = false;
+    try {
+        QCoro::Task<bool> starting = startToasts();
+        ready = co_await std::move(starting);
+    } catch (...) {
+        recordFailure(kCouldNotStart);
+    }
+    if (!ready && m_readiness == readiness) {
+        // The next refresh or switch-on tries again.
+        m_readiness.reset();
+    }
+    readiness->complete(ready);
     co_return ready;
 }
 
-QCoro::Task<> WindowsPrayerNotificationService::initializeToasts(std::shared_ptr<Readiness> readiness)
+QCoro::Task<bool> WindowsPrayerNotificationService::startToasts()
 {
     ToastSettings settings;
     settings.aumid = QStringLiteral("com.yarrowbyte.miqvera");
@@ -254,22 +268,13 @@ QCoro::Task<> WindowsPrayerNotificationService::initializeToasts(std::shared_ptr
     settings.iconPath = m_deps.logoPath.value_or(QString());
     settings.clsid = QString();
 
-    bool ready = false;
-    try {
-        QCoro::Task<bool> starting = m_deps.toasts->initialize(settings);
-        ready = co_await std::move(starting);
-    } catch (...) {
-        recordFailure(kCouldNotStart);
-    }
-    if (ready) {
-        if (m_deps.logoPath)
-            m_deps.registry->setRegistryString();
-        m_deps.toasts->setActivationHandler([this](const QString &argument) { onActivated(argument); });
-    } else if (m_readiness == readiness) {
-        // The next refresh or switch-on tries again.
-        m_readiness.reset();
-    }
-    readiness->complete(ready);
+    QCoro::Task<bool> starting = m_deps.toasts->initialize(settings);
+    if (!co_await std::move(starting))
+        co_return false;
+    if (m_deps.logoPath)
+        m_deps.registry->setRegistryString();
+    m_deps.toasts->setActivationHandler([this](const QString &argument) { onActivated(argument); });
+    co_return true;
 }
 
 void WindowsPrayerNotificationService::onActivated(const QString &argument)

@@ -120,7 +120,9 @@ private:
 
     Preferences &preferences() const;
     QCoro::Task<bool> _ensureReady();
-    QCoro::Task<> initializeToasts(std::shared_ptr<Readiness> readiness);
+    // Starts the toasts and installs the activation handler; false or a
+    // failure when they cannot be shown.
+    QCoro::Task<bool> startToasts();
     void arm(const QString &key, const QDateTime &due, std::function<void()> fire);
     void disarm(const QString &key);
     void onActivated(const QString &argument);

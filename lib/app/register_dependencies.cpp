@@ -3,6 +3,7 @@
 #include "app/app_edition.h"
 #include "app/service_locator.h"
 #include "asset_bundle/asset_bundle.h"
+#include "data/repositories/achievement_checker.h"
 #include "data/repositories/achievement_notification_repository.h"
 #include "data/repositories/activity_tracker_repository.h"
 #include "data/repositories/auto_location_repository.h"
@@ -91,6 +92,8 @@ QCoro::Task<> registerDependencies(ServiceLocator &locator)
         []() { return std::make_shared<AutoLocationRepository>(newCoordinateResolver()); });
     lazy<PermissionRepository>(*sl);
     lazy<StreakRepository>(*sl);
+    // The counters' re-check is the streak repository's achievement check.
+    sl->registerLazySingleton<AchievementChecker>([sl]() { return sl->get<StreakRepository>(); });
     lazy<ActivityTrackerRepository>(*sl);
     lazy<AchievementNotificationRepository>(*sl);
     lazy<UserProfileService>(*sl);

@@ -1,9 +1,7 @@
 #include "data/repositories/activity_tracker_repository.h"
 
 #include "app/service_locator.h"
-#include "data/repositories/streak_repository.h"
-#include "data/services/crash_reporter.h"
-#include "utils/debug_print.h"
+#include "data/repositories/achievement_checker.h"
 #include "utils/shared_stores.h"
 
 namespace {
@@ -130,14 +128,7 @@ OrderedVariantMap ActivityTrackerRepository::getAllActivityStats()
 
 QCoro::Task<> ActivityTrackerRepository::_recheckAchievements()
 {
-    // The check never fails towards a counter: the count is stored already.
-    try {
-        auto streaks = m_locator->get<StreakRepository>();
-        const PrayerStreak record = co_await streaks->getPrayerStreak();
-        QCoro::Task<> check = streaks->checkAchievementsPublic(record);
-        co_await std::move(check);
-    } catch (...) {
-        debugPrint(QStringLiteral("⚠️ Achievement check failed (prayer still recorded): ")
-                   + describeException(std::current_exception()));
-    }
+    auto checker = m_locator->get<AchievementChecker>();
+    QCoro::Task<> check = checker->recheckAchievements();
+    co_await std::move(check);
 }

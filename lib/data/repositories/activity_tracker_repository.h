@@ -19,8 +19,8 @@ class ServiceLocator;
 // started together all count.
 class ActivityTrackerRepository {
 public:
-    // The locator gives the streak repository whose achievement check a raise
-    // re-runs (looked up at that moment: the two need each other).
+    // The locator gives the achievement checker that a raise re-runs (looked
+    // up at that moment, so the counters can exist before it).
     explicit ActivityTrackerRepository(ServiceLocator *locator = nullptr,
                                        const Clock &clock = SystemClock::instance());
     virtual ~ActivityTrackerRepository() = default;

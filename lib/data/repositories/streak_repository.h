@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+#include "data/repositories/achievement_checker.h"
 #include "domain/models/achievement.h"
 #include "domain/models/prayer_streak.h"
 #include "utils/async_lock.h"
@@ -37,12 +38,12 @@ class UserProfileService;
 //   not store a chain over a mark made meanwhile.
 //
 // Refused marks fail with a Refusal carrying the user's sentence.
-class StreakRepository {
+class StreakRepository : public AchievementChecker {
 public:
     // The locator gives the neighbouring repositories and services, looked up
     // when they are used.
     explicit StreakRepository(ServiceLocator *locator = nullptr, const Clock &clock = SystemClock::instance());
-    virtual ~StreakRepository() = default;
+    ~StreakRepository() override = default;
 
     // The record, rolled over to today.
     QCoro::Task<PrayerStreak> getPrayerStreak();
@@ -66,6 +67,8 @@ public:
     QCoro::Task<> saveAchievements(QList<Achievement> achievements);
     // The achievement check with this record; never fails.
     QCoro::Task<> checkAchievementsPublic(PrayerStreak record);
+    // The check with the current record, for the activity counters.
+    QCoro::Task<> recheckAchievements() override;
     // The 54 goals, fresh, in catalogue order.
     static QList<Achievement> _getDefaultAchievements();
 

@@ -4,6 +4,7 @@
 #include "app/app_edition.h"
 #include "app/register_dependencies.h"
 #include "app/service_locator.h"
+#include "data/repositories/achievement_checker.h"
 #include "data/repositories/achievement_notification_repository.h"
 #include "data/repositories/activity_tracker_repository.h"
 #include "data/repositories/auto_location_repository.h"
@@ -72,10 +73,12 @@ TEST_F(ServiceLocatorTest, EveryTypeButTheAudioPlayerIsOneObject)
         StreakRepository, ActivityTrackerRepository, AchievementNotificationRepository, NotificationSettingsRepository,
         IcsBusyTimeSource, SmartReminderRepository, QuranFontLoader, QuranReferenceService, QuranTafsirService,
         DuaRepository, QuranRepository, UserProfileService, NotificationService, WidgetStorage,
-        PrayerSyncMonitorService, ConnectivityService, UrlLauncher>(locator);
+        PrayerSyncMonitorService, ConnectivityService, UrlLauncher, AchievementChecker>(locator);
 
     EXPECT_NE(locator.get<QuranAudioPlayer>(), locator.get<QuranAudioPlayer>());
     EXPECT_EQ(locator.get<QuranFontLoader>().get(), &QuranFontLoader::instance());
+    EXPECT_EQ(locator.get<AchievementChecker>().get(),
+              static_cast<AchievementChecker *>(locator.get<StreakRepository>().get()));
 }
 
 TEST_F(ServiceLocatorTest, TheTwoContentPacksAreDistinctAndNamed)

@@ -58,3 +58,11 @@ TEST_F(TrackingTest, AFirstStartCountsOneOpenAndFixesTheInstallDate)
     EXPECT_EQ(activity->getDaysSinceInstall(), 1);
     EXPECT_EQ(activity->getInstallDate(), installed);
 }
+
+TEST_F(TrackingTest, AStreakRecordThatCannotBeReadFailsTheRaiseAfterItCounted)
+{
+    boxes->box("prayer_data").put("current_streak", QStringLiteral("not a streak record"));
+    EXPECT_THROW(runTask(activity->incrementQiblaUsed()), BoxStoreError);
+    EXPECT_EQ(activity->getQiblaUsedCount(), 1);
+    EXPECT_EQ(quran->loads, 0) << "no check ran without the record";
+}

@@ -193,6 +193,7 @@ protected:
         locator.registerLazySingleton<QuranReadingRepository>([this]() { return quran; });
         locator.registerLazySingleton<StreakRepository>(
             [sl, &clock]() { return std::make_shared<StreakRepository>(sl, clock); });
+        locator.registerLazySingleton<AchievementChecker>([sl]() { return sl->get<StreakRepository>(); });
         streaks = locator.get<StreakRepository>();
         activity = locator.get<ActivityTrackerRepository>();
     }

@@ -120,6 +120,13 @@ QCoro::Task<> StreakRepository::checkAchievementsPublic(PrayerStreak record)
     co_await std::move(check);
 }
 
+QCoro::Task<> StreakRepository::recheckAchievements()
+{
+    const PrayerStreak record = co_await getPrayerStreak();
+    QCoro::Task<> check = _checkAchievements(record);
+    co_await std::move(check);
+}
+
 QCoro::Task<> StreakRepository::_checkAchievements(PrayerStreak record)
 {
     try {

@@ -26,6 +26,7 @@ const QString kStreakKey = QStringLiteral("current_streak");
 const QString kLegacyStreak = QStringLiteral("prayer_streak_data");
 // Today plus this many days back at most.
 constexpr int kWalkDays = 400;
+// The repair looks at the fourteen days before today.
 constexpr int kRepairDays = 14;
 constexpr qint64 kDayMillis = 24LL * 3600 * 1000;
 
@@ -103,15 +104,15 @@ QCoro::Task<PrayerStreak> StreakRepository::_getPrayerStreakLocked()
             json.insert(QStringLiteral("todayPrayers"), unmarked);
         }
         migrated = PrayerStreak::fromJson(json, m_clock);
-        _savePrayerStreak(*migrated);
     } catch (...) {
-        // Left in place, and tried again on the next read.
-        migrated.reset();
-    }
-    if (!migrated) {
+        // A value that does not convert is left in place and tried again on
+        // the next read.
         const PrayerStreak empty = PrayerStreak::empty(m_clock);
         co_return empty;
     }
+    // A store that cannot keep the converted record is the caller's to hear
+    // of: answering as if nothing had been kept would hide a broken store.
+    _savePrayerStreak(*migrated);
     QCoro::Task<PrayerStreak> rollover = _updateStreakForNewDay(*migrated);
     const PrayerStreak record = co_await std::move(rollover);
     co_return record;
@@ -125,8 +126,10 @@ QCoro::Task<PrayerStreak> StreakRepository::_updateStreakForNewDay(PrayerStreak 
     if (lastDay == day)
         co_return record;
 
+    // An unreadable yesterday fails the read before anything is stored: it
+    // is not an unmarked day, and resetting the streak over it would lose it.
     const QDate yesterday = day.addDays(-1);
-    QCoro::Task<QMap<QString, bool>> read = WidgetUpdateService::getPrayerCompletionForDate(yesterday.startOfDay());
+    QCoro::Task<QMap<QString, bool>> read = WidgetUpdateService::readPrayerCompletionForDate(yesterday.startOfDay());
     const QMap<QString, bool> yesterdayFlags = co_await std::move(read);
     // The record's marks describe yesterday only when it was last used
     // yesterday; after days away they belong to an older day, and only the
@@ -226,8 +229,10 @@ QCoro::Task<bool> StreakRepository::repairIshaAfterMidnightHistory()
         }
         return false;
     };
+    // Today is left alone: its Isha may be today's own, prayed in the
+    // evening; only a day that is over can be seen to hold a stray one.
     bool repaired = false;
-    for (int i = 0; i < kRepairDays; ++i) {
+    for (int i = 1; i < kRepairDays; ++i) {
         const QDateTime day = first.addDays(-i).startOfDay();
         const QDateTime previous = first.addDays(-i - 1).startOfDay();
         QCoro::Task<QMap<QString, bool>> readDay = WidgetUpdateService::readPrayerCompletionForDate(day);

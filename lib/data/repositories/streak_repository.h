@@ -50,7 +50,8 @@ public:
     // Repairs the history's late Isha marks, then rebuilds the counts and the
     // chain from the history and re-runs the achievement check.
     QCoro::Task<> recalculateStreakChain();
-    // Moves an Isha recorded on the day after its own; true when any moved.
+    // Moves an Isha recorded on the day after its own, over the days before
+    // today; true when any moved.
     QCoro::Task<bool> repairIshaAfterMidnightHistory();
     QCoro::Task<bool> isStreakFrozenToday();
     // Today's marks from the record, any other day's from the history.
@@ -84,8 +85,6 @@ private:
     QCoro::Task<> _markAfterMidnightLocked(QString prayer, QDateTime effectiveDate);
     QCoro::Task<> _syncBuddyStatus(QString prayer, QDateTime date, std::optional<QDateTime> completedAt);
     QCoro::Task<> _cancelFollowUps(QString prayer);
-    // Sets or clears one mark of the record's day and stores it at once.
-    QCoro::Task<PrayerStreak> setRecordMark(QString prayer, bool marked);
 
     QCoro::Task<> _checkAchievements(PrayerStreak record);
     QCoro::Task<> _checkAchievementsInner(PrayerStreak record);

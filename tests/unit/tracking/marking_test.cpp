@@ -69,7 +69,7 @@ TEST_F(TrackingTest, RefusalsComeInOrderWithTheirTexts)
     }
 }
 
-TEST_F(TrackingTest, IshaAfterMidnightGoesToYesterdaysHistoryAndTodaysRecord)
+TEST_F(TrackingTest, IshaAfterMidnightBelongsToYesterdayOnly)
 {
     const QDate day = today().addDays(1);
     for (const bool cached : {true, false}) {
@@ -87,10 +87,49 @@ TEST_F(TrackingTest, IshaAfterMidnightGoesToYesterdaysHistoryAndTodaysRecord)
 
         EXPECT_EQ(history(day.addDays(-1)), marks({"Maghrib", "Isha"}));
         EXPECT_EQ(history(day), daily_prayers::unmarked());
-        EXPECT_EQ(storedRecord()->todayPrayers, marks({"Isha"}));
-        EXPECT_EQ(runTask(streaks->getPrayerCompletionForDate(time.now())), marks({"Isha"}));
+        EXPECT_EQ(storedRecord()->todayPrayers, daily_prayers::unmarked());
+        EXPECT_EQ(runTask(streaks->getPrayerCompletionForDate(time.now())), daily_prayers::unmarked());
         EXPECT_EQ(followUps->cancelled.last(), "Isha");
     }
+
+    // The new day's own four marks leave it one short of a full day.
+    setNow(QDateTime(day, QTime(20, 0)));
+    for (const char *prayer : {"Fajr", "Dhuhr", "Asr", "Maghrib"})
+        runTask(streaks->markPrayerCompleted(prayer));
+    EXPECT_EQ(storedRecord()->todayPrayers, marks({"Fajr", "Dhuhr", "Asr", "Maghrib"}));
+    EXPECT_EQ(activity->getPerfectDaysCount(), 0);
+    EXPECT_FALSE(achievement("daily_complete").isUnlocked);
+}
+
+TEST_F(TrackingTest, UnmarkingALateIshaTakesBackOnlyYesterdaysMark)
+{
+    const QDate day = today();
+    setFullDays(day.addDays(-2), 3);
+    setDay(day.addDays(-1), marks({"Fajr", "Dhuhr", "Asr", "Maghrib"}));
+    cacheTimes(day);
+    setNow(QDateTime(day, QTime(0, 30)));
+    storeRecord(PrayerStreak{3, 3, QDateTime(day, QTime(0, 10)), daily_prayers::unmarked(), {}});
+    runTask(streaks->markPrayerCompleted("Isha"));
+    ASSERT_EQ(history(day.addDays(-1)), fullDay());
+    ASSERT_EQ(activity->getPerfectDaysCount(), 1);
+    const PrayerStreak marked = *storedRecord();
+    ASSERT_EQ(marked.currentStreak, 4);
+
+    setNow(QDateTime(day, QTime(0, 40)));
+    runTask(streaks->unmarkPrayerCompleted("Isha"));
+    EXPECT_EQ(history(day.addDays(-1)), marks({"Fajr", "Dhuhr", "Asr", "Maghrib"}));
+    EXPECT_EQ(history(day), daily_prayers::unmarked());
+    EXPECT_EQ(activity->getPerfectDaysCount(), 0);
+    const PrayerStreak unmarked = *storedRecord();
+    EXPECT_EQ(unmarked.todayPrayers, marked.todayPrayers);
+    EXPECT_EQ(unmarked.lastPrayerDate, marked.lastPrayerDate);
+    // Before Fajr yesterday's Isha may still be prayed: the chain holds.
+    EXPECT_EQ(unmarked.currentStreak, 4);
+
+    // After Fajr it no longer does.
+    setNow(QDateTime(day, QTime(6, 0)));
+    runTask(streaks->recalculateStreakChain());
+    EXPECT_EQ(storedRecord()->currentStreak, 0);
 }
 
 TEST_F(TrackingTest, UnmarkingTheOnlyMarkOfAOneDayStreakEndsIt)

@@ -9,7 +9,6 @@
 #include "data/services/widget_update_service.h"
 #include "domain/models/daily_prayers.h"
 #include "utils/refusal.h"
-#include "utils/shared_stores.h"
 
 // Calls with arguments are started as named tasks before they are awaited:
 // GCC 12 mishandles non-trivial temporaries inside a co_await expression.
@@ -17,7 +16,6 @@
 namespace {
 
 const QString kFajr = QStringLiteral("Fajr");
-const QString kIsha = QStringLiteral("Isha");
 const QString kFrozenMark = QStringLiteral("Prayers cannot be marked during menstrual cycle period");
 const QString kFrozenUnmark = QStringLiteral("Prayers cannot be unmarked during menstrual cycle period");
 constexpr qint64 kDayMillis = 24LL * 3600 * 1000;
@@ -50,14 +48,6 @@ QCoro::Task<> StreakRepository::_cancelFollowUps(QString prayer)
     } catch (...) {
         // A reminder left behind is no reason to fail the mark.
     }
-}
-
-QCoro::Task<PrayerStreak> StreakRepository::setRecordMark(QString prayer, bool marked)
-{
-    PrayerStreak record = co_await getPrayerStreak();
-    record.todayPrayers.insert(prayer, marked);
-    _savePrayerStreak(record);
-    co_return record;
 }
 
 QCoro::Task<> StreakRepository::markPrayerCompleted(QString prayer)
@@ -99,7 +89,7 @@ QCoro::Task<> StreakRepository::_markTodayLocked(QString prayer, QDateTime now)
     if (record.lastPrayerDate.toLocalTime().date() != day) {
         // Only a record never stored (the empty one) is dated another day.
         const QDate yesterday = day.addDays(-1);
-        QCoro::Task<QMap<QString, bool>> read = WidgetUpdateService::getPrayerCompletionForDate(yesterday.startOfDay());
+        QCoro::Task<QMap<QString, bool>> read = WidgetUpdateService::readPrayerCompletionForDate(yesterday.startOfDay());
         const QMap<QString, bool> yesterdayFlags = co_await std::move(read);
         bool continues = daily_prayers::isFullDay(yesterdayFlags) || daily_prayers::isFullDay(record.todayPrayers);
         if (!continues) {
@@ -129,6 +119,12 @@ QCoro::Task<> StreakRepository::_markTodayLocked(QString prayer, QDateTime now)
         longest = std::max(longest, 1);
     }
 
+    // The history is written first: the streak is rebuilt from it, so a mark
+    // it cannot hold fails before the record, the counters or the
+    // achievements have taken it.
+    QCoro::Task<> save = WidgetUpdateService::savePrayerCompletion(prayer, true, now);
+    co_await std::move(save);
+
     const PrayerStreak saved{current, longest, now, marks, history};
     _savePrayerStreak(saved);
 
@@ -144,11 +140,6 @@ QCoro::Task<> StreakRepository::_markTodayLocked(QString prayer, QDateTime now)
         co_await counters->incrementFajrCount();
     if (daily_prayers::isFullDay(marks) && !daily_prayers::isFullDay(before))
         co_await counters->incrementPerfectDays();
-
-    // A history that cannot be written fails the mark: the streak is rebuilt
-    // from the history, so a mark missing there would silently vanish.
-    QCoro::Task<> save = WidgetUpdateService::savePrayerCompletion(prayer, true, now);
-    co_await std::move(save);
     co_await _recalculateStreakChainLocked();
 }
 
@@ -158,14 +149,13 @@ QCoro::Task<> StreakRepository::_markAfterMidnightLocked(QString prayer, QDateTi
     if (co_await std::move(frozenCheck))
         throw Refusal(kFrozenMark);
 
+    // The late Isha is the previous day's alone: the new day's record keeps
+    // its own marks, or the new day would pass for prayed in full while its
+    // history says otherwise.
     QCoro::Task<QMap<QString, bool>> readBefore = WidgetUpdateService::readPrayerCompletionForDate(effectiveDate);
     const QMap<QString, bool> before = co_await std::move(readBefore);
     QCoro::Task<> save = WidgetUpdateService::savePrayerCompletion(prayer, true, effectiveDate);
     co_await std::move(save);
-
-    // Until the next rollover the new day shows Isha as marked as well.
-    QCoro::Task<PrayerStreak> setMark = setRecordMark(kIsha, true);
-    co_await std::move(setMark);
     co_await _recalculateStreakChainLocked();
 
     QMap<QString, bool> after = before;
@@ -201,6 +191,10 @@ QCoro::Task<> StreakRepository::unmarkPrayerCompleted(QString prayer)
                 history.removeLast();
             current = 0;
         }
+        // The history first, as for a mark: a failed write changes nothing.
+        QCoro::Task<> save = WidgetUpdateService::savePrayerCompletion(prayer, false, now);
+        co_await std::move(save);
+
         const PrayerStreak saved{current, record.longestStreak, now, marks, history};
         _savePrayerStreak(saved);
 
@@ -216,22 +210,17 @@ QCoro::Task<> StreakRepository::unmarkPrayerCompleted(QString prayer)
             co_await counters->decrementFajrCount();
         if (daily_prayers::isFullDay(before))
             co_await counters->decrementPerfectDays();
-
-        QCoro::Task<> save = WidgetUpdateService::savePrayerCompletion(prayer, false, now);
-        co_await std::move(save);
         co_await _recalculateStreakChainLocked();
         co_return;
     }
 
+    // The previous day's late Isha: the new day's record and its
+    // achievements are not the unmark's to change.
     QCoro::Task<QMap<QString, bool>> readBefore = WidgetUpdateService::readPrayerCompletionForDate(effective);
     const QMap<QString, bool> before = co_await std::move(readBefore);
     QCoro::Task<> save = WidgetUpdateService::savePrayerCompletion(prayer, false, effective);
     co_await std::move(save);
-    QCoro::Task<PrayerStreak> setMark = setRecordMark(kIsha, false);
-    const PrayerStreak saved = co_await std::move(setMark);
     co_await _recalculateStreakChainLocked();
-    QCoro::Task<> reversals = _checkAchievementReversals(saved);
-    co_await std::move(reversals);
     if (daily_prayers::isFullDay(before))
         co_await counters->decrementPerfectDays();
 }

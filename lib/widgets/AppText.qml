@@ -10,8 +10,13 @@ Text {
     id: root
 
     property var style: AppTypography.bodyMedium
+    // Keeps the line at least as tall as the face's ascent and descent. Arabic
+    // faces reach far above and below their nominal size, so a style's line
+    // height alone would cut the tall strokes of a one-line, elided text.
+    property bool fitsFace: false
 
-    readonly property real _lineHeight: style.height > 0 ? style.height * style.size : 0
+    readonly property real _lineHeight: style.height > 0
+        ? Math.max(style.height * style.size, fitsFace ? metrics.ascent + metrics.descent : 0) : 0
     readonly property real _shift: _lineHeight > 0
         ? metrics.ascent - _lineHeight * metrics.ascent / (metrics.ascent + metrics.descent) : 0
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPointer>
 #include <QTest>
 
 #include "app/root_providers.h"
@@ -12,6 +13,8 @@
 #include "qt_printers.h"
 #include "quick_view_harness.h"
 #include "recording_desktop_dialogs.h"
+#include "text_sizes.h"
+#include "ui/core/desktop_type.h"
 #include "ui/core/app_fonts.h"
 #include "ui/features/desktop/views/kit/glyph_image_provider.h"
 #include "ui/features/desktop/view_models/onboarding_model.h"
@@ -45,7 +48,11 @@ protected:
         harness.window()->requestActivate();
         ASSERT_TRUE(QTest::qWaitForWindowActive(harness.window()));
     }
-    void TearDown() override { RootProviders::setCurrent(nullptr); }
+    void TearDown() override
+    {
+        DesktopTextScale::instance().setTextScale(1.0);
+        RootProviders::setCurrent(nullptr);
+    }
 
     // The section page now shown (the newest child of the stack).
     QQuickItem *shownPage() const
@@ -100,6 +107,62 @@ TEST_F(DesktopShellView, ShortcutsAndTheAccountRowBuildThePages)
     EXPECT_EQ(typeOf(shownPage()), "SupportDevelopmentScreen");
     press("Ctrl+2");
     EXPECT_EQ(typeOf(shownPage()), "DesktopCalendarScreen");
+}
+
+TEST_F(DesktopShellView, QuickSectionChangesLeaveOnlyTheLastPage)
+{
+    // Clicks that land inside a running cross-fade, and one after it.
+    QList<QPointer<QQuickItem>> made{shownPage()};
+    harness.click(harness.find("navPreferences"));
+    made << shownPage();
+    const struct {
+        int gapMs;
+        const char *item;
+    } clicks[] = {{0, "navPreferences"}, {40, "navCalendar"}, {120, "navSupport"}, {200, "navToday"}};
+    for (const auto &click : clicks) {
+        QTest::qWait(click.gapMs);
+        harness.click(harness.find(click.item));
+        made << shownPage();
+    }
+    QQuickItem *last = made.constLast();
+    ASSERT_EQ(typeOf(last), "TodayScreen");
+
+    QQuickItem *stack = harness.find("sectionStack");
+    QTRY_COMPARE(stack->childItems().size(), 1);
+    EXPECT_EQ(stack->childItems().constFirst(), last);
+    EXPECT_TRUE(last->isVisible());
+    EXPECT_EQ(last->opacity(), 1.0);
+    for (qsizetype i = 0; i + 1 < made.size(); ++i)
+        EXPECT_TRUE(made[i].isNull()) << "page " << i << " is still alive";
+}
+
+TEST_F(DesktopShellView, ATextSizeChangeReachesEveryTextOfTheWindowAtOnce)
+{
+    const auto before = textSizesBelow(harness.rootItem());
+    ASSERT_GT(before.size(), 10);
+    DesktopTextScale::instance().setTextScale(1.25);
+    QTest::qWait(20);
+    qsizetype kept = 0;
+    for (const auto &[text, size] : before) {
+        // A text built again on the change is built at the new size.
+        if (!text)
+            continue;
+        ++kept;
+        // The next prayer's name is sized by the hero's height, which the taller cards take from.
+        if (text->objectName() == "nextName" || text->objectName() == "nextArabicName")
+            continue;
+        EXPECT_NEAR(textPixelSize(text), size * 1.25, 0.01)
+            << text->objectName().toStdString() << " " << text->property("text").toString().toStdString();
+    }
+    EXPECT_GT(kept, 10);
+    EXPECT_EQ(harness
+                  .saveThemeShots(QStringLiteral("desktop-shell-largest-text"),
+                                  [this](bool dark) {
+                                      providers.themeProvider()->setThemeMode(dark ? ThemeProvider::Dark
+                                                                                   : ThemeProvider::Light);
+                                  })
+                  .size(),
+              2);
 }
 
 TEST_F(DesktopShellView, TheAccountRowFollowsSignInAndSignOutWhereItIs)

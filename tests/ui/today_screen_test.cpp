@@ -1,3 +1,4 @@
+#include <QFontMetricsF>
 #include <QImage>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -8,7 +9,9 @@
 #include "providers/desktop_theme_provider.h"
 #include "quick_view_harness.h"
 #include "task_wait.h"
+#include "text_sizes.h"
 #include "today_model_fixture.h"
+#include "ui/core/desktop_type.h"
 #include "ui/features/desktop/services/desktop_clock.h"
 #include "ui/features/desktop/view_models/today_presenter.h"
 
@@ -24,7 +27,11 @@ protected:
         useDesktopAssets(*harness.window()->engine());
         runTask(DesktopClock::set(false));
     }
-    void TearDown() override { RootProviders::setCurrent(nullptr); }
+    void TearDown() override
+    {
+        DesktopTextScale::instance().setTextScale(1.0);
+        RootProviders::setCurrent(nullptr);
+    }
 
     // The page over the fixture's model at that moment, its presenter on the same clock.
     void show(QDateTime now, QSize size)
@@ -117,4 +124,91 @@ TEST_F(TodayScreenTest, NeedsCityAndTryAgain)
     harness.click(find("tryAgainButton"));
     QTRY_VERIFY(shown("todayScroller"));
     EXPECT_EQ(text("nextName"), "Jummah");
+}
+
+TEST_F(TodayScreenTest, ATextSizeChangeReachesEveryTextAtOnce)
+{
+    show(QDateTime(kFriday, QTime(15, 43)), {1280, 820});
+    if (HasFatalFailure())
+        return;
+    const auto before = textSizesBelow(harness.rootItem());
+    ASSERT_GT(before.size(), 30);
+    DesktopTextScale::instance().setTextScale(1.25);
+    QTest::qWait(20);
+    for (const auto &[text, size] : before) {
+        ASSERT_TRUE(text);
+        // The next prayer's name is sized by the hero's height, which the taller cards take from.
+        if (text->objectName() == "nextName" || text->objectName() == "nextArabicName")
+            continue;
+        EXPECT_NEAR(textPixelSize(text), size * 1.25, 0.01)
+            << text->objectName().toStdString() << " " << text->property("text").toString().toStdString();
+    }
+    EXPECT_EQ(shots("today-asr-friday-1280-largest-text").size(), 2);
+}
+
+TEST_F(TodayScreenTest, PrayerCardsFitTheirTextAtEveryTextSize)
+{
+    show(QDateTime(kFriday, QTime(15, 43)), {1280, 820});
+    if (HasFatalFailure())
+        return;
+    const char *parts[] = {"cardTopRow", "cardName", "cardArabic", "cardTime", "cardMeridiem"};
+    for (const double scale : {1.0, 1.125, 1.25, 1.5}) {
+        DesktopTextScale::instance().setTextScale(scale);
+        QTest::qWait(20);
+        for (int i = 0; i < 5; ++i) {
+            QQuickItem *card = find(qPrintable(QStringLiteral("prayerCard%1").arg(i)));
+            ASSERT_TRUE(card);
+            const std::string where = "card " + std::to_string(i) + " at " + std::to_string(scale);
+            // The Arabic line holds the face's whole height, not only its nominal size.
+            QQuickItem *arabic = QuickViewHarness::itemBelow(card, "cardArabic");
+            ASSERT_TRUE(arabic);
+            const QFontMetricsF face(arabic->property("font").value<QFont>());
+            EXPECT_GE(arabic->height() + 0.01, face.ascent() + face.descent()) << where;
+            EXPECT_EQ(arabic->property("topPadding").toDouble(), 0) << where;
+
+            QList<QRectF> rects;
+            for (const char *part : parts) {
+                QQuickItem *item = QuickViewHarness::itemBelow(card, part);
+                ASSERT_TRUE(item) << part;
+                rects << item->mapRectToItem(card, QRectF(0, 0, item->width(), item->height()));
+                EXPECT_TRUE(QRectF(0, 0, card->width(), card->height()).contains(rects.constLast()))
+                    << where << " " << part;
+            }
+            // The meridiem shares the time's line; every other pair stands apart.
+            for (qsizetype a = 0; a < rects.size(); ++a)
+                for (qsizetype b = a + 1; b < rects.size(); ++b)
+                    if (!(a == 3 && b == 4))
+                        EXPECT_FALSE(rects[a].intersects(rects[b])) << where << " " << parts[a] << " " << parts[b];
+        }
+    }
+}
+
+TEST_F(TodayScreenTest, TheSunKeepsOffTheHerosTexts)
+{
+    show(QDateTime(kFriday, QTime(15, 43)), {1048, 820});
+    if (HasFatalFailure())
+        return;
+    // The pages of windows 1280 and 940 wide, beside the sidebar.
+    for (const QSize size : {QSize(1048, 820), QSize(708, 700), QSize(708, 620)}) {
+        harness.window()->resize(size);
+        QTest::qWait(50);
+        QQuickItem *hero = find("todayHero");
+        const QRectF orb = hero->property("orbRect").toRectF();
+        ASSERT_FALSE(orb.isEmpty());
+        for (const char *name : {"statusPill", "nextEyebrow", "nextName", "nextArabicName", "beginsText",
+                                 "countdownPanel", "heroFacts"}) {
+            QQuickItem *item = find(name);
+            ASSERT_TRUE(item) << name;
+            if (!item->isVisible())
+                continue;
+            // What the text covers: a text its line, the facts their flow.
+            const QRectF covered = item->inherits("QQuickText")
+                                       ? QRectF(0, 0, std::min(item->width(), item->implicitWidth()), item->height())
+                                   : item->inherits("QQuickFlow") ? item->childrenRect()
+                                                                  : QRectF(0, 0, item->width(), item->height());
+            const QRectF rect = item->mapRectToItem(hero, covered);
+            EXPECT_FALSE(orb.intersects(rect)) << size.width() << " " << name;
+        }
+    }
+    EXPECT_EQ(shots("today-asr-friday-708").size(), 2);
 }

@@ -8,27 +8,20 @@
 class QJSEngine;
 class QQmlEngine;
 
-// The text styles of the desktop pages. Sizes are logical pixels and need not
-// be whole; every size is multiplied by one application-wide text scale,
-// which the desktop root sets from the user's choice.
-class DesktopType : public QObject {
-    Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
-    Q_PROPERTY(double textScale READ textScale NOTIFY changed)
-    Q_PROPERTY(AppTextStyle bodySmall READ bodySmall NOTIFY changed)
+// The text styles of the desktop pages at one text scale. Sizes are logical
+// pixels and need not be whole; every size is multiplied by the scale.
+struct DesktopStyles {
+    Q_GADGET
+    QML_VALUE_TYPE(desktopStyles)
+    Q_PROPERTY(double scale MEMBER scale CONSTANT)
+    Q_PROPERTY(AppTextStyle bodySmall READ bodySmall CONSTANT)
 
 public:
     static constexpr int kDefaultWeight = 400;
     static constexpr int kNumeralWeight = 300;
     static constexpr double kEyebrowSize = 11;
 
-    // The process's styles (the QML singleton).
-    static DesktopType &instance();
-
-    double textScale() const { return m_textScale; }
-    // Non-finite or non-positive scales are ignored.
-    void setTextScale(double scale);
+    double scale = 1.0;
 
     // Inter; a height of 0 keeps the typeface's own line height.
     Q_INVOKABLE AppTextStyle sans(double size, int weight = kDefaultWeight, double height = 0) const;
@@ -44,14 +37,38 @@ public:
     Q_INVOKABLE AppTextStyle arabic(double size) const;
     Q_INVOKABLE AppTextStyle arabicDate(double size) const;
 
-    static DesktopType *create(QQmlEngine *, QJSEngine *);
+    bool operator==(const DesktopStyles &) const = default;
+
+private:
+    double scaled(double size) const { return size * scale; }
+};
+
+// The application-wide text scale, which the desktop root sets from the
+// user's choice, and the styles at it. QML takes the styles from the
+// DesktopType singleton, whose every style reads `styles` here, so that a
+// binding holding a style is evaluated again when the scale changes.
+class DesktopTextScale : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(double textScale READ textScale NOTIFY changed)
+    Q_PROPERTY(DesktopStyles styles READ styles NOTIFY changed)
+
+public:
+    static DesktopTextScale &instance();
+
+    double textScale() const { return m_styles.scale; }
+    // Non-finite or non-positive scales are ignored.
+    void setTextScale(double scale);
+    DesktopStyles styles() const { return m_styles; }
+
+    static DesktopTextScale *create(QQmlEngine *, QJSEngine *);
 
 signals:
     void changed();
 
 private:
-    DesktopType() = default;
-    double scaled(double size) const { return size * m_textScale; }
+    DesktopTextScale() = default;
 
-    double m_textScale = 1.0;
+    DesktopStyles m_styles;
 };

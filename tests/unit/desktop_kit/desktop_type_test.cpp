@@ -10,8 +10,8 @@ namespace {
 class DesktopTypeTest : public testing::Test {
 protected:
     static void SetUpTestSuite() { AppFonts::loadBundled(AssetBundle(AssetBundle::defaultRoot())); }
-    void TearDown() override { DesktopType::instance().setTextScale(1.0); }
-    DesktopType &type = DesktopType::instance();
+    void TearDown() override { DesktopTextScale::instance().setTextScale(1.0); }
+    DesktopStyles type;
 };
 
 qreal letterSpacing(const AppTextStyle &style) { return style.font.letterSpacing(); }
@@ -55,7 +55,9 @@ TEST_F(DesktopTypeTest, EveryStyleHasItsSizeWeightSpacingAndLineHeight)
 
 TEST_F(DesktopTypeTest, TheTextScaleMultipliesEverySizeAndTheSpacingThatFollowsIt)
 {
-    type.setTextScale(1.2);
+    DesktopTextScale &scale = DesktopTextScale::instance();
+    scale.setTextScale(1.2);
+    type = scale.styles();
     EXPECT_DOUBLE_EQ(type.sans(9.5).size(), 11.4);
     EXPECT_DOUBLE_EQ(type.serif(56).size(), 67.2);
     EXPECT_DOUBLE_EQ(type.eyebrow().size(), 13.2);
@@ -66,8 +68,8 @@ TEST_F(DesktopTypeTest, TheTextScaleMultipliesEverySizeAndTheSpacingThatFollowsI
                 0.05);
 
     for (const double bad : {0.0, -1.0, std::nan("")})
-        type.setTextScale(bad);
-    EXPECT_DOUBLE_EQ(type.textScale(), 1.2);
+        scale.setTextScale(bad);
+    EXPECT_DOUBLE_EQ(scale.textScale(), 1.2);
 }
 
 TEST_F(DesktopTypeTest, TheNumeralFaceGivesEveryDigitOneAdvance)

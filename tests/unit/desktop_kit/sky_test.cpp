@@ -1,6 +1,7 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
+#include "ui/features/desktop/view_models/today_layout.h"
 #include "ui/features/desktop/views/sky/sky_painters.h"
 #include "ui/features/desktop/views/sky/sky_picture_cache.h"
 #include "ui/features/desktop/views/sky/sky_scene.h"
@@ -22,6 +23,23 @@ qint64 totalAlpha(const QImage &image)
         for (int x = 0; x < image.width(); ++x)
             sum += qAlpha(image.pixel(x, y));
     return sum;
+}
+
+// The texts over the Today hero at their widest: the next prayer's block as
+// wide as its column, a line of facts at the bottom and the countdown panel,
+// centred at the right.
+QList<QRectF> heroTexts(QSizeF size, double panelHeight)
+{
+    const TodayHeroLayout layout = TodayLayout::hero(size.width(), size.height());
+    const QRectF content(layout.leftInset, layout.topInset, size.width() - layout.leftInset - layout.rightInset,
+                         size.height() - layout.topInset - layout.bottomInset);
+    const double column = content.width() - 24 - layout.countdownWidth;
+    const double details = 32 + 22 + 16 + layout.nameSize * 1.05 + 20;
+    const double panel = std::min(panelHeight, content.height());
+    return {QRectF(content.left(), content.top(), column, details),
+            QRectF(content.left(), content.bottom() - 24, column, 24),
+            QRectF(content.right() - layout.countdownWidth, content.center().y() - panel / 2, layout.countdownWidth,
+                   panel)};
 }
 
 } // namespace
@@ -84,6 +102,47 @@ TEST(LivingSky, TheOrbStandsWhereItsRulesPutIt)
     EXPECT_DOUBLE_EQ(LivingSkyGeometry::orbCentre(isha, size, 0, std::nullopt).x(), 1200 * (0.55 * 0.36 + 0.5));
     EXPECT_DOUBLE_EQ(LivingSkyGeometry::orbCentre(isha, size, 340, std::nullopt).x(), 860 * (0.55 * 0.36 + 0.5));
     EXPECT_DOUBLE_EQ(LivingSkyGeometry::orbCentre(isha, size, 340, std::nullopt).y(), 520 * 0.25);
+}
+
+TEST(LivingSky, TheOrbKeepsOffTheHerosTexts)
+{
+    // Hero widths from a 940-wide window's to 1600, at the heights the page
+    // gives it, with the countdown panel of the smallest and of the largest text.
+    for (const SkyScene &scene : skyScenes()) {
+        for (double width = 652; width <= 1600; width += 8) {
+            for (const double height : {260.0, 300.0, 340.0, 420.0, 560.0}) {
+                for (const double panel : {190.0, 240.0}) {
+                    const QSizeF size(width, height);
+                    const QList<QRectF> texts = heroTexts(size, panel);
+                    const QPointF at = LivingSkyGeometry::orbCentre(scene, size, 340, std::nullopt, texts);
+                    const QRectF orb = LivingSkyGeometry::orbRect(at, size);
+                    const std::string where = scene.name.toStdString() + " " + std::to_string(int(width)) + "x" +
+                                              std::to_string(int(height)) + " panel " + std::to_string(int(panel));
+                    for (const QRectF &text : texts)
+                        ASSERT_FALSE(orb.intersects(text)) << where;
+                    // Moved right, up or both, never past the right edge.
+                    const QPointF formula = LivingSkyGeometry::orbCentre(scene, size, 340, std::nullopt);
+                    ASSERT_GE(at.x(), formula.x()) << where;
+                    ASSERT_LE(at.y(), formula.y()) << where;
+                    ASSERT_LE(orb.right(), width) << where;
+                    // With the default text from a 300-high hero on, it finds a place in sight.
+                    if (panel == 190 && height >= 300)
+                        ASSERT_GE(at.y(), 0) << where;
+                }
+            }
+        }
+    }
+
+    // Where the formula's place is clear, the orb stays there.
+    const QSizeF size(1200, 520);
+    const SkyScene isha = skySceneFor("Isha");
+    const QPointF formula = LivingSkyGeometry::orbCentre(isha, size, 340, std::nullopt);
+    const QList<QRectF> far = {QRectF(0, 400, 100, 100)};
+    EXPECT_EQ(LivingSkyGeometry::orbCentre(isha, size, 340, std::nullopt, far), formula);
+    // With text everywhere the orb rises above all of it.
+    const QList<QRectF> everywhere = {QRectF(0, 20, 1200, 500)};
+    const QPointF risen = LivingSkyGeometry::orbCentre(isha, size, 340, std::nullopt, everywhere);
+    EXPECT_LE(LivingSkyGeometry::orbRect(risen, size).bottom(), 20 - LivingSkyGeometry::kOrbClearance);
 }
 
 TEST(LivingSky, OrbAndSilhouetteStopGrowingOnTallCanvases)
@@ -149,7 +208,13 @@ TEST(Skies, TwoPaintsAreIdenticalAndTheCacheRendersOnce)
     const qint64 first = picture.image(painter, {300, 200}, 1, 28).cacheKey();
     EXPECT_EQ(picture.image(painter, {300, 200}, 1, 28).cacheKey(), first);
     painter.orbReserve = 100;
-    EXPECT_NE(picture.image(painter, {300, 200}, 1, 28).cacheKey(), first);
+    const qint64 second = picture.image(painter, {300, 200}, 1, 28).cacheKey();
+    EXPECT_NE(second, first);
+    // Text that leaves the orb where it is needs no new picture; text that moves it does.
+    painter.keepClear = {QRectF(0, 180, 10, 10)};
+    EXPECT_EQ(picture.image(painter, {300, 200}, 1, 28).cacheKey(), second);
+    painter.keepClear = {QRectF(0, 0, 300, 200)};
+    EXPECT_NE(picture.image(painter, {300, 200}, 1, 28).cacheKey(), second);
 }
 
 TEST(Skies, TheRepaintTestsLookAtTheirOwnInputs)

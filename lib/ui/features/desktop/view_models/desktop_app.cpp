@@ -34,7 +34,7 @@ void DesktopApp::build()
     if (m_sync)
         spawnGuarded(QStringLiteral("Could not send the appearance to the host"), m_sync->sync(*m_provider));
     const double scale = textScaleFor(m_system ? m_system->textScale() : 1.0, m_provider->fontScale());
-    DesktopType::instance().setTextScale(scale);
+    DesktopTextScale::instance().setTextScale(scale);
     if (scale == m_textScale)
         return;
     m_textScale = scale;

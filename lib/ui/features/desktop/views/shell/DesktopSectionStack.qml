@@ -2,7 +2,10 @@ import QtQuick
 import Miqvera
 
 // The shown section's page. A new key builds a new page that fades in over
-// the old one (180 ms); the same key keeps the page as it is.
+// the old one (180 ms); the same key keeps the page as it is. At most two
+// pages exist, and only during a fade: a change that comes while one runs
+// first ends it (the outgoing page goes at once), so no page is ever left
+// behind under the others.
 Item {
     id: root
 
@@ -10,6 +13,8 @@ Item {
     property string contentKey
     property bool focusAccount
     property Item current: null
+    // The page fading out, until the fade ends.
+    property Item leaving: null
 
     readonly property var pages: ({ today: todayPage, hijriCalendar: calendarPage, support: supportPage,
                                     settings: preferencesPage })
@@ -20,26 +25,37 @@ Item {
     Component { id: preferencesPage; DesktopPreferencesScreen { atAccount: root.focusAccount } }
 
     function rebuild() {
+        settle()
         const previous = current
         const page = pages[contentKey.split("#")[0]].createObject(root, { opacity: previous ? 0 : 1 })
         page.anchors.fill = root
         current = page
         if (previous) {
+            leaving = previous
             fadeIn.target = page
             fadeOut.target = previous
-            fadeIn.restart()
-            fadeOut.restart()
+            fade.restart()
+        }
+    }
+    // Ends a running fade where it was heading: the new page fully shown,
+    // the old one gone.
+    function settle() {
+        fade.stop()
+        if (current)
+            current.opacity = 1
+        if (leaving) {
+            leaving.visible = false
+            leaving.destroy()
+            leaving = null
         }
     }
     onContentKeyChanged: rebuild()
     Component.onCompleted: rebuild()
 
-    NumberAnimation { id: fadeIn; property: "opacity"; to: 1; duration: 180 }
-    NumberAnimation {
-        id: fadeOut
-        property: "opacity"
-        to: 0
-        duration: 180
-        onFinished: if (target) target.destroy()
+    ParallelAnimation {
+        id: fade
+        NumberAnimation { id: fadeIn; property: "opacity"; to: 1; duration: 180 }
+        NumberAnimation { id: fadeOut; property: "opacity"; to: 0; duration: 180 }
+        onFinished: root.settle()
     }
 }

@@ -11,6 +11,10 @@ Item {
     property real reservedWidth: 0
     // An explicit orb position (x, y from -1 to 1), or null.
     property var orbAlignment: null
+    // Rectangles of text laid over the sky (in this item's coordinates),
+    // which the sun or moon keeps off.
+    property var keepClear: []
+    readonly property rect orbRect: skyCanvas.orbRect
     default property alias content: overlay.data
     // The painted sky, for panels that frost a crop of it.
     readonly property alias canvas: skyCanvas
@@ -22,6 +26,7 @@ Item {
         scene: root.scene
         reservedWidth: root.reservedWidth
         orbAlignment: root.orbAlignment
+        keepClear: root.keepClear
         radius: 28
     }
     Item {

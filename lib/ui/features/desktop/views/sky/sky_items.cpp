@@ -22,6 +22,9 @@ QSize logicalSize(const QQuickItem *item)
 LivingSkyCanvas::LivingSkyCanvas(QQuickItem *parent) : QQuickPaintedItem(parent)
 {
     m_painter.scene = skySceneFor(QStringLiteral("Isha"));
+    // The orb's place follows the size.
+    connect(this, &QQuickItem::widthChanged, this, &LivingSkyCanvas::changed);
+    connect(this, &QQuickItem::heightChanged, this, &LivingSkyCanvas::changed);
 }
 
 void LivingSkyCanvas::setScene(const SkyScene &scene)
@@ -62,6 +65,37 @@ void LivingSkyCanvas::setRadius(double radius)
         return;
     m_radius = radius;
     inputChanged();
+}
+
+QVariantList LivingSkyCanvas::keepClear() const
+{
+    QVariantList result;
+    for (const QRectF &rect : m_painter.keepClear)
+        result << rect;
+    return result;
+}
+
+void LivingSkyCanvas::setKeepClear(const QVariantList &rects)
+{
+    QList<QRectF> value;
+    for (const QVariant &rect : rects) {
+        if (rect.canConvert<QRectF>())
+            value << rect.toRectF();
+    }
+    if (value == m_painter.keepClear)
+        return;
+    const QPointF before = m_painter.orbCentre(sizeF());
+    m_painter.keepClear = value;
+    emit keepClearChanged();
+    // Text moves every minute or so; the sky is painted again only when
+    // that moves the orb.
+    if (m_painter.orbCentre(sizeF()) != before)
+        inputChanged();
+}
+
+QRectF LivingSkyCanvas::orbRect() const
+{
+    return LivingSkyGeometry::orbRect(m_painter.orbCentre(sizeF()), sizeF());
 }
 
 void LivingSkyCanvas::inputChanged()

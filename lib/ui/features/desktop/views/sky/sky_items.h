@@ -17,6 +17,11 @@ class LivingSkyCanvas : public QQuickPaintedItem {
     // A point (x, y from −1 to 1) or null for the scene's own position.
     Q_PROPERTY(QVariant orbAlignment READ orbAlignment WRITE setOrbAlignment NOTIFY changed)
     Q_PROPERTY(double radius READ radius WRITE setRadius NOTIFY changed)
+    // Rectangles (in the item's coordinates) of the text laid over the sky,
+    // which the sun or moon keeps off.
+    Q_PROPERTY(QVariantList keepClear READ keepClear WRITE setKeepClear NOTIFY keepClearChanged)
+    // Where the sun or moon's disc is drawn.
+    Q_PROPERTY(QRectF orbRect READ orbRect NOTIFY changed)
 
 public:
     explicit LivingSkyCanvas(QQuickItem *parent = nullptr);
@@ -29,6 +34,9 @@ public:
     void setOrbAlignment(const QVariant &alignment);
     double radius() const { return m_radius; }
     void setRadius(double radius);
+    QVariantList keepClear() const;
+    void setKeepClear(const QVariantList &rects);
+    QRectF orbRect() const;
 
     void paint(QPainter *painter) override;
     // The painted sky in device pixels, as it is shown (made now when the
@@ -37,9 +45,11 @@ public:
 
 signals:
     void changed();
+    void keepClearChanged();
 
 private:
     void inputChanged();
+    QSizeF sizeF() const { return QSizeF(width(), height()); }
 
     LivingSkyPainter m_painter;
     double m_radius = 28;

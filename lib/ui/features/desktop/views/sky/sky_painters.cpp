@@ -185,7 +185,55 @@ QPointF orbCentre(const SkyScene &scene, QSizeF size, double reservedWidth, std:
     return QPointF(x, h * (ay * 0.5 + 0.5));
 }
 
+QPointF orbCentre(const SkyScene &scene, QSizeF size, double reservedWidth, std::optional<QPointF> alignment,
+                  const QList<QRectF> &keepClear)
+{
+    const QPointF preferred = orbCentre(scene, size, reservedWidth, alignment);
+    const double r = orbRadius(size);
+    const auto clear = [&](QPointF centre) {
+        const QRectF zone = orbRect(centre, size).adjusted(-kOrbClearance, -kOrbClearance, kOrbClearance, kOrbClearance);
+        return std::none_of(keepClear.cbegin(), keepClear.cend(), [&zone](const QRectF &text) {
+            return zone.intersects(text);
+        });
+    };
+    if (clear(preferred))
+        return preferred;
+
+    // Nearest first over a grid of moves right and up; a step of a few
+    // pixels is finer than anyone sees an orb's place.
+    constexpr double kStep = 4;
+    std::optional<QPointF> best;
+    double bestDistance = 0;
+    for (double dy = 0; preferred.y() - dy >= 0; dy += kStep) {
+        if (best && dy * dy >= bestDistance)
+            break;
+        for (double dx = 0; preferred.x() + dx + r <= size.width(); dx += kStep) {
+            const double distance = dx * dx + dy * dy;
+            if (best && distance >= bestDistance)
+                break;
+            const QPointF centre(preferred.x() + dx, preferred.y() - dy);
+            if (clear(centre)) {
+                best = centre;
+                bestDistance = distance;
+                break;
+            }
+        }
+    }
+    if (best)
+        return *best;
+    double y = preferred.y();
+    for (const QRectF &text : keepClear)
+        y = std::min(y, text.top() - kOrbClearance - r);
+    return QPointF(preferred.x(), y);
+}
+
 double orbRadius(QSizeF size) { return std::min(0.12 * size.height(), 46.0); }
+
+QRectF orbRect(QPointF centre, QSizeF size)
+{
+    const double r = orbRadius(size);
+    return QRectF(centre.x() - r, centre.y() - r, 2 * r, 2 * r);
+}
 
 double glowRadius(QSizeF size) { return 4.2 * orbRadius(size); }
 
@@ -246,7 +294,7 @@ void LivingSkyPainter::paint(QPainter &painter, QSizeF size) const
         });
     }
 
-    const QPointF centre = G::orbCentre(scene, size, orbReserve, orbAlignment);
+    const QPointF centre = orbCentre(size);
     const double r = G::orbRadius(size);
     if (r > 0) {
         const double glow = G::glowRadius(size);
@@ -272,6 +320,11 @@ void LivingSkyPainter::paint(QPainter &painter, QSizeF size) const
     painter.setBrush(G::silhouetteColor(scene));
     painter.drawPath(G::silhouettePath());
     painter.restore();
+}
+
+QPointF LivingSkyPainter::orbCentre(QSizeF size) const
+{
+    return LivingSkyGeometry::orbCentre(scene, size, orbReserve, orbAlignment, keepClear);
 }
 
 bool LivingSkyPainter::shouldRepaint(const LivingSkyPainter &old) const

@@ -57,7 +57,16 @@ constexpr double kCloudSigma = 26;
 // own; an orb near the horizon (y > 0.3) keeps to 56–64 % of the width; a
 // high one keeps out of the reserved width at the right.
 QPointF orbCentre(const SkyScene &scene, QSizeF size, double reservedWidth, std::optional<QPointF> alignment);
+// The same kept off text laid over the sky: where that place would bring the
+// disc within kOrbClearance of one of the rectangles, the disc moves right,
+// up or both, as little as it can, staying inside the canvas's width with its
+// centre inside its height; with no such place it rises above them all.
+QPointF orbCentre(const SkyScene &scene, QSizeF size, double reservedWidth, std::optional<QPointF> alignment,
+                  const QList<QRectF> &keepClear);
+constexpr double kOrbClearance = 12;
 double orbRadius(QSizeF size);
+// The disc's bounds around a centre.
+QRectF orbRect(QPointF centre, QSizeF size);
 // The glow reaches 4.2 radii; its centre opacity is lower at night.
 double glowRadius(QSizeF size);
 double glowOpacity(const SkyScene &scene);
@@ -100,8 +109,14 @@ public:
     double orbReserve = 0;
     // A fixed orb position that overrides the scene's.
     std::optional<QPointF> orbAlignment;
+    // Where text lies over the sky; the orb keeps off it.
+    QList<QRectF> keepClear;
 
+    QPointF orbCentre(QSizeF size) const;
     void paint(QPainter &painter, QSizeF size) const;
+    // Text that moves without moving the orb needs no new picture, so the
+    // text's rectangles count only through orbCentre, which the picture
+    // compares at its size.
     bool shouldRepaint(const LivingSkyPainter &old) const;
 };
 

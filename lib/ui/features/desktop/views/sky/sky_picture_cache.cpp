@@ -3,10 +3,12 @@
 const QImage &LivingSkyPicture::image(const LivingSkyPainter &painter, QSize size, qreal devicePixelRatio,
                                       double cornerRadius)
 {
-    if (!m_valid || painter.shouldRepaint(m_painter) || size != m_size || devicePixelRatio != m_devicePixelRatio ||
-        cornerRadius != m_cornerRadius) {
+    const QPointF orb = painter.orbCentre(size);
+    if (!m_valid || painter.shouldRepaint(m_painter) || orb != m_orbCentre || size != m_size ||
+        devicePixelRatio != m_devicePixelRatio || cornerRadius != m_cornerRadius) {
         m_image = SkyRenderer::livingSky(painter, size, devicePixelRatio, cornerRadius);
         m_painter = painter;
+        m_orbCentre = orb;
         m_size = size;
         m_devicePixelRatio = devicePixelRatio;
         m_cornerRadius = cornerRadius;

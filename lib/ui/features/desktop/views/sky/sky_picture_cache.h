@@ -6,9 +6,9 @@
 #include "sky_painters.h"
 
 // The last picture of one painted sky, kept until its inputs change: the
-// scene, the size in pixels, the reserved width, the orb alignment and the
-// corner radius. Skies change a few times a day, so a paint almost always
-// just shows the kept picture.
+// scene, the size in pixels, the reserved width, the orb alignment, the
+// orb's place and the corner radius. Skies change a few times a day, so a
+// paint almost always just shows the kept picture.
 class LivingSkyPicture {
 public:
     const QImage &image(const LivingSkyPainter &painter, QSize size, qreal devicePixelRatio, double cornerRadius);
@@ -16,6 +16,7 @@ public:
 private:
     bool m_valid = false;
     LivingSkyPainter m_painter;
+    QPointF m_orbCentre;
     QSize m_size;
     qreal m_devicePixelRatio = 0;
     double m_cornerRadius = 0;

@@ -1,7 +1,8 @@
 import QtQuick
 import Miqvera
 
-// The five prayer cards of the day, side by side, 12 apart.
+// The five prayer cards of the day, side by side, 12 apart: 142 high, or
+// taller where a larger text size needs it.
 Row {
     id: root
 
@@ -10,6 +11,15 @@ Row {
     readonly property int count: presenter ? presenter.cards.rowCount() : 0
 
     spacing: 12
+    // The height the row asks for.
+    readonly property real cardHeight: {
+        let tallest = 142
+        for (let i = 0; i < children.length; ++i) {
+            if (children[i].neededHeight !== undefined)
+                tallest = Math.max(tallest, children[i].neededHeight)
+        }
+        return Math.ceil(tallest)
+    }
 
     Repeater {
         model: root.presenter ? root.presenter.cards : null
@@ -31,6 +41,9 @@ Row {
             readonly property bool isNext: cardState === TodayCardState.Next
             readonly property bool isPassed: cardState === TodayCardState.Passed
             readonly property bool showSwatch: root.presenter.cardShowsSwatch(width)
+            // The three parts stacked with the least room between them, and the padding.
+            readonly property real neededHeight: topRow.height + middle.height + timeBox.height + 2 * minGap + 32
+            readonly property real minGap: 6
 
             objectName: "prayerCard" + index
             width: Math.max(0, (root.width - 4 * root.spacing) / 5)
@@ -65,6 +78,7 @@ Row {
 
                     Item {
                         id: topRow
+                        objectName: "cardTopRow"
                         width: parent.width
                         height: chip.implicitHeight
                         SkySwatch {
@@ -91,9 +105,11 @@ Row {
                         }
                     }
 
+                    // Spread over the height: the top row first, the time last.
                     Column {
-                        anchors.verticalCenter: parent.verticalCenter
-                        anchors.verticalCenterOffset: 2
+                        id: middle
+                        y: topRow.height + Math.max(card.minGap,
+                                                    (parent.height - topRow.height - height - timeBox.height) / 2)
                         width: parent.width
                         AppText {
                             objectName: "cardName"
@@ -105,10 +121,12 @@ Row {
                             maximumLineCount: 1
                         }
                         AppText {
+                            objectName: "cardArabic"
                             width: parent.width
                             horizontalAlignment: Text.AlignLeft
                             text: card.arabicName
                             style: DesktopType.arabic(15)
+                            fitsFace: true
                             color: card.isNext ? root.pal.highlight : card.isPassed ? root.pal.text3 : root.pal.text2
                             elide: Text.ElideRight
                             maximumLineCount: 1
@@ -116,6 +134,7 @@ Row {
                     }
 
                     Item {
+                        id: timeBox
                         anchors.bottom: parent.bottom
                         width: parent.width
                         height: timeRow.height * timeRow.scale

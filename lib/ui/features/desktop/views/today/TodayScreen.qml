@@ -182,6 +182,17 @@ Item {
                 reservedWidth: 340
 
                 readonly property todayHeroLayout heroLayout: presenter.heroLayout(width, height)
+                // The sun or moon keeps off every text: the next prayer's
+                // block as wide as its widest line, the facts and the countdown.
+                readonly property real detailsWidth: Math.max(pill.width, nextEyebrow.implicitWidth,
+                                                              nameRow.width * nameRow.scale,
+                                                              Math.min(beginsText.implicitWidth, details.width))
+                keepClear: [
+                    Qt.rect(heroContent.x, heroContent.y, detailsWidth, details.height),
+                    Qt.rect(heroContent.x, heroContent.y + heroLeft.height - facts.height, facts.childrenRect.width,
+                            facts.height),
+                    Qt.rect(heroContent.x + countdownColumn.x, heroContent.y + panel.y, panel.width, panel.height)
+                ]
 
                 Accessible.role: Accessible.Graphic
                 Accessible.name: presenter.heroLabel
@@ -250,6 +261,7 @@ Item {
                             }
                             Item { width: 1; height: 22 }
                             AppText {
+                                id: nextEyebrow
                                 objectName: "nextEyebrow"
                                 text: presenter.eyebrowText
                                 style: DesktopType.eyebrow()
@@ -288,6 +300,7 @@ Item {
                                 }
                             }
                             AppText {
+                                id: beginsText
                                 objectName: "beginsText"
                                 width: details.width
                                 text: presenter.beginsText
@@ -299,6 +312,7 @@ Item {
                         }
 
                         Flow {
+                            id: facts
                             objectName: "heroFacts"
                             anchors.bottom: parent.bottom
                             width: parent.width
@@ -331,6 +345,7 @@ Item {
                     }
 
                     Item {
+                        id: countdownColumn
                         x: heroLeft.width + 24
                         width: hero.heroLayout.countdownWidth
                         height: heroContent.height
@@ -475,7 +490,7 @@ Item {
             TodayPrayerRow {
                 id: prayerRow
                 width: parent.width
-                height: 142
+                height: cardHeight
                 presenter: presenter
             }
 

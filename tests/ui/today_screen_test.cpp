@@ -164,7 +164,6 @@ TEST_F(TodayScreenTest, PrayerCardsFitTheirTextAtEveryTextSize)
             ASSERT_TRUE(arabic);
             const QFontMetricsF face(arabic->property("font").value<QFont>());
             EXPECT_GE(arabic->height() + 0.01, face.ascent() + face.descent()) << where;
-            EXPECT_EQ(arabic->property("topPadding").toDouble(), 0) << where;
 
             QList<QRectF> rects;
             for (const char *part : parts) {

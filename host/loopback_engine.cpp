@@ -63,6 +63,83 @@ private:
     SOCKET m_socket = INVALID_SOCKET;
 };
 
+// A runner flooded by local connections turns newcomers away while its few
+// places are held (each for its hello deadline, about two seconds): the
+// host keeps trying for about ten seconds.
+constexpr int kConnectAttempts = 40;
+constexpr DWORD kRetryPauseMs = 250;
+// The runner welcomes the host as soon as its hello has arrived.
+constexpr ULONGLONG kWelcomeWaitMs = 5000;
+
+enum class Attempt {
+    Welcomed,   // the runner took the connection
+    TurnedAway, // the runner closed it or did not answer: worth another try
+    Failed,     // nobody listens on the port, or it is not the runner
+};
+
+bool SendAll(SOCKET socket, const std::vector<uint8_t> &bytes)
+{
+    size_t sentTotal = 0;
+    while (sentTotal < bytes.size()) {
+        const int sent = ::send(socket, reinterpret_cast<const char *>(bytes.data() + sentTotal),
+                                static_cast<int>(bytes.size() - sentTotal), 0);
+        if (sent <= 0)
+            return false;
+        sentTotal += static_cast<size_t>(sent);
+    }
+    return true;
+}
+
+// Reads exactly the welcome's bytes, so the records that follow it stay in
+// the socket for the engine.
+Attempt AwaitWelcome(SOCKET socket)
+{
+    const std::vector<uint8_t> expected = loopback::EncodeWelcome();
+    std::vector<uint8_t> received(expected.size());
+    size_t have = 0;
+    const ULONGLONG until = GetTickCount64() + kWelcomeWaitMs;
+    while (have < received.size()) {
+        const ULONGLONG now = GetTickCount64();
+        if (now >= until)
+            return Attempt::TurnedAway;
+        const ULONGLONG left = until - now;
+        fd_set readable;
+        FD_ZERO(&readable);
+        FD_SET(socket, &readable);
+        timeval wait{static_cast<long>(left / 1000), static_cast<long>(left % 1000 * 1000)};
+        if (select(0, &readable, nullptr, nullptr, &wait) != 1)
+            return Attempt::TurnedAway;
+        const int got = recv(socket, reinterpret_cast<char *>(received.data() + have),
+                             static_cast<int>(received.size() - have), 0);
+        if (got <= 0)
+            return Attempt::TurnedAway;
+        have += static_cast<size_t>(got);
+    }
+    return received == expected ? Attempt::Welcomed : Attempt::Failed;
+}
+
+// One connection to the runner, opened with the hello (the runner reads
+// nothing from a connection that does not open with the run's secret).
+Attempt ConnectOnce(UniqueSocket &socket, uint16_t port, const loopback::Secret &secret)
+{
+    socket.reset(::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP));
+    if (!socket.valid())
+        return Attempt::Failed;
+    // Only the loopback address: the port comes from the environment, and the
+    // channels must not reach another machine.
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (connect(socket.get(), reinterpret_cast<const sockaddr *>(&address), sizeof(address)) != 0)
+        return Attempt::Failed;
+    const BOOL noDelay = TRUE;
+    setsockopt(socket.get(), IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char *>(&noDelay), sizeof(noDelay));
+    if (!SendAll(socket.get(), loopback::EncodeHello(secret)))
+        return Attempt::TurnedAway;
+    return AwaitWelcome(socket.get());
+}
+
 class LoopbackEngine final : public ViewController, public Engine, public EngineView, public ::engine::BinaryMessenger {
 public:
     static std::unique_ptr<LoopbackEngine> Connect(uint16_t port, const loopback::Secret &secret, int width,
@@ -131,27 +208,17 @@ std::unique_ptr<LoopbackEngine> LoopbackEngine::Connect(uint16_t port, const loo
     std::unique_ptr<LoopbackEngine> engine(new LoopbackEngine());
     if (!engine->m_winsock.started())
         return nullptr;
-    engine->m_socket.reset(socket(AF_INET, SOCK_STREAM, IPPROTO_TCP));
-    if (!engine->m_socket.valid())
-        return nullptr;
-    // Only the loopback address: the port comes from the environment, and the
-    // channels must not reach another machine.
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (connect(engine->m_socket.get(), reinterpret_cast<const sockaddr *>(&address), sizeof(address)) != 0)
-        return nullptr;
-    const BOOL noDelay = TRUE;
-    setsockopt(engine->m_socket.get(), IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char *>(&noDelay),
-               sizeof(noDelay));
-    // The runner reads nothing from a connection that does not open with
-    // the run's secret.
-    const std::vector<uint8_t> hello = loopback::EncodeHello(secret);
-    engine->m_outgoing.assign(hello.begin(), hello.end());
-    engine->Flush();
-    if (!engine->m_socket.valid())
-        return nullptr;
+    for (int attempt = 1;; ++attempt) {
+        const Attempt result = ConnectOnce(engine->m_socket, port, secret);
+        if (result == Attempt::Welcomed)
+            break;
+        engine->m_socket.reset();
+        if (result == Attempt::Failed || attempt == kConnectAttempts)
+            return nullptr;
+        if (attempt == 1)
+            std::fprintf(stderr, "Miqvera: the runner is busy with other connections; trying again\n");
+        Sleep(kRetryPauseMs);
+    }
 
     LoopbackEngine *self = engine.get();
     engine->m_view = EngineViewWindow::Create({

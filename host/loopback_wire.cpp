@@ -84,6 +84,8 @@ std::vector<uint8_t> EncodeHello(const Secret &secret)
     return EncodeRecord({RecordKind::Hello, 0, {}, std::vector<uint8_t>(secret.begin(), secret.end())});
 }
 
+std::vector<uint8_t> EncodeWelcome() { return EncodeRecord({RecordKind::Hello, 0, {}, {}}); }
+
 HelloCheck::HelloCheck(const Secret &secret) : m_expected(EncodeHello(secret))
 {
     m_received.reserve(m_expected.size());

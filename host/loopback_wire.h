@@ -24,7 +24,10 @@
 // Any local process can connect to a port on 127.0.0.1, so the connection is
 // the host's only once its first record carries the secret of this run: the
 // runner makes the secret, starts the host with it in the host's environment,
-// and closes every connection that opens with anything else.
+// and closes every connection that opens with anything else. The runner
+// answers the host's hello with a welcome once it has taken the connection;
+// a host whose connection ends before the welcome was turned away by a
+// runner busy with other connections, and connects again.
 namespace loopback {
 
 enum class RecordKind : int32_t {
@@ -32,7 +35,8 @@ enum class RecordKind : int32_t {
     Reply = 2,   // the answer to the message with that id; empty payload: no handler
     Redraw = 3,  // host to application: draw a frame
     Frame = 4,   // application to host: a frame was drawn
-    Hello = 5,   // host to application, before anything else: the run's secret as payload
+    Hello = 5,   // host to application, before anything else: the run's secret as payload;
+                 // application to host, empty: the welcome
 };
 
 struct Record {
@@ -71,6 +75,8 @@ bool SecretsEqual(std::span<const uint8_t> a, std::span<const uint8_t> b);
 std::vector<uint8_t> EncodeRecord(const Record &record);
 // The record that opens the host's connection.
 std::vector<uint8_t> EncodeHello(const Secret &secret);
+// The runner's first record to the host it has taken.
+std::vector<uint8_t> EncodeWelcome();
 
 // Decides whether a new connection is the host's, from its first bytes
 // alone: they must be the hello of this run's secret, byte for byte. Nothing

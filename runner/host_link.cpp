@@ -3,6 +3,7 @@
 #include <QHostAddress>
 #include <QRandomGenerator>
 #include <QTcpSocket>
+#include <QTimer>
 
 #include <algorithm>
 #include <array>
@@ -16,8 +17,8 @@
 
 namespace {
 
-// Strangers that connect and say nothing must not keep the host out: past
-// this many waiting connections the one that has waited longest is closed.
+// Connections that have not shown the secret yet; beyond these the newest
+// is closed unread, and each of these is gone by its hello deadline.
 constexpr size_t kMaxCandidates = 8;
 // What Qt may hold from the host before the link has taken it, and what the
 // link takes at a time; the record reader bounds the rest.
@@ -35,8 +36,9 @@ loopback::Secret makeSecret()
 
 } // namespace
 
-HostLink::HostLink(QObject *parent)
-    : QObject(parent), m_secret(makeSecret()), m_self(std::make_shared<HostLink *>(this))
+HostLink::HostLink(std::chrono::milliseconds helloDeadline, QObject *parent)
+    : QObject(parent), m_helloDeadline(helloDeadline), m_secret(makeSecret()),
+      m_self(std::make_shared<HostLink *>(this))
 {
     connect(&m_server, &QTcpServer::newConnection, this, &HostLink::acceptConnections);
 }
@@ -83,22 +85,16 @@ void HostLink::close()
 void HostLink::acceptConnections()
 {
     while (QTcpSocket *socket = m_server.nextPendingConnection()) {
-        if (m_host) {
-            // One host per run, as one host starts one engine.
+        // One host per run, as one host starts one engine. Past the limit
+        // the newest goes rather than one that may be the host halfway
+        // through its hello; a host turned away tries again.
+        if (m_host || m_candidates.size() >= kMaxCandidates) {
             socket->abort();
             socket->deleteLater();
             continue;
         }
-        if (m_candidates.size() >= kMaxCandidates) {
-            const QPointer<QTcpSocket> oldest = m_candidates.front()->socket;
-            m_candidates.erase(m_candidates.begin());
-            if (oldest) {
-                oldest->disconnect(this);
-                oldest->abort();
-                oldest->deleteLater();
-            }
-        }
         socket->setParent(this);
+        QTimer::singleShot(m_helloDeadline, socket, [this, socket]() { dropCandidate(socket); });
         auto candidate = std::make_unique<Candidate>(Candidate{socket, loopback::HelloCheck(m_secret)});
         // Qt reads no more than the hello ahead: whatever a stranger sends
         // after it is never buffered.
@@ -166,6 +162,10 @@ void HostLink::acceptHost(QTcpSocket *socket)
     m_host = socket;
     socket->setReadBufferSize(kReadBufferBytes);
     socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    // The host waits for this before it goes on; without it, it knows it
+    // was turned away.
+    const std::vector<uint8_t> welcome = loopback::EncodeWelcome();
+    socket->write(reinterpret_cast<const char *>(welcome.data()), static_cast<qint64>(welcome.size()));
     connect(socket, &QTcpSocket::readyRead, this, &HostLink::readRecords);
     connect(socket, &QTcpSocket::disconnected, this, &HostLink::dropHost);
     emit hostConnected();

@@ -5,6 +5,7 @@
 #include <QProcessEnvironment>
 #include <QTcpServer>
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -24,12 +25,19 @@ class QTcpSocket;
 //
 // Each link makes a random secret; the host learns it from the environment
 // it is started with (hostEnvironment). A connection whose first bytes are
-// not the hello with that secret is closed unread, and the link goes on
-// waiting for the real host.
+// not the hello with that secret, or that has not sent it within the hello
+// deadline, is closed unread, and the link goes on waiting for the real
+// host. While a few connections are still sending their hello, newer ones
+// are closed at once: the host, which is answered with a welcome when it is
+// taken, connects again, and a flood of strangers cannot push out a host
+// that is under way.
 class HostLink : public QObject, public engine::BinaryMessenger {
     Q_OBJECT
 public:
-    explicit HostLink(QObject *parent = nullptr);
+    // The host sends its hello as soon as it has connected.
+    static constexpr std::chrono::milliseconds kHelloDeadline{2000};
+
+    explicit HostLink(std::chrono::milliseconds helloDeadline = kHelloDeadline, QObject *parent = nullptr);
     ~HostLink() override;
 
     // Port 0 picks a free port; false when nothing can listen.
@@ -71,6 +79,7 @@ private:
     void dropHost();
 
     QTcpServer m_server;
+    const std::chrono::milliseconds m_helloDeadline;
     const loopback::Secret m_secret;
     std::vector<std::unique_ptr<Candidate>> m_candidates;
     QPointer<QTcpSocket> m_host;

@@ -64,7 +64,8 @@ public:
         m_socket.flush();
     }
 
-    // The next record the link sent, waiting for it to arrive.
+    // The next record the link sent, waiting for it to arrive (or for the
+    // link to close the connection).
     std::optional<Record> receive()
     {
         std::optional<Record> record;
@@ -73,9 +74,16 @@ public:
             m_reader.Append(std::span<const uint8_t>(reinterpret_cast<const uint8_t *>(bytes.constData()),
                                                      static_cast<size_t>(bytes.size())));
             record = m_reader.Next();
-            return record.has_value();
+            return record.has_value() || m_socket.state() == QAbstractSocket::UnconnectedState;
         });
         return record;
+    }
+
+    // The link's answer to the hello: the welcome, or the connection closed.
+    bool welcomed()
+    {
+        const auto record = receive();
+        return record && *record == Record{RecordKind::Hello, 0, {}, {}};
     }
 
 private:
@@ -83,6 +91,18 @@ private:
     loopback::RecordReader m_reader;
     bool m_connected = false;
 };
+
+// The host as the real one connects: again, while the link turns it away.
+std::unique_ptr<ScriptedHost> ConnectUntilWelcomed(quint16 port, const loopback::Secret &secret)
+{
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        auto host = std::make_unique<ScriptedHost>(port, secret);
+        if (host->connected() && host->welcomed())
+            return host;
+        QTest::qWait(20);
+    }
+    return nullptr;
+}
 
 } // namespace
 
@@ -105,6 +125,7 @@ TEST(HostLink, CarriesCallsBothWaysAndTheFrameTheHostAskedFor)
     QSignalSpy connected(&link, &HostLink::hostConnected);
     ScriptedHost host(link.port(), SecretOf(link));
     ASSERT_TRUE(host.connected());
+    ASSERT_TRUE(host.welcomed());
     ASSERT_TRUE(QTest::qWaitFor([&] { return connected.count() == 1; }));
 
     // Application to host, and the host's reply back.
@@ -165,7 +186,7 @@ TEST(HostLink, AMalformedRecordEndsTheHostsConnection)
 
 TEST(HostLink, ConnectionsWithoutTheSecretAreClosedUnreadAndTheHostStillGetsIn)
 {
-    HostLink link;
+    HostLink link(std::chrono::milliseconds(500));
     ASSERT_TRUE(link.listen(0));
     const loopback::Secret secret = SecretOf(link);
     QSignalSpy connected(&link, &HostLink::hostConnected);
@@ -183,7 +204,7 @@ TEST(HostLink, ConnectionsWithoutTheSecretAreClosedUnreadAndTheHostStillGetsIn)
     const struct {
         const char *name;
         QByteArray bytes;
-        bool closedAtOnce; // else it waits, unread, until the host is in
+        bool closedAtOnce; // else it waits, unread, until its hello deadline
     } strangers[] = {
         {"a message", call, true},
         {"another run's hello, then a message", Bytes(loopback::EncodeHello(anotherRun)) + call, true},
@@ -203,7 +224,8 @@ TEST(HostLink, ConnectionsWithoutTheSecretAreClosedUnreadAndTheHostStillGetsIn)
         }
     }
     // Strangers that say nothing, more of them than the link lets wait, do
-    // not keep the host out either.
+    // not keep the host out either: they go at their deadline, and the host
+    // tries again until then.
     for (int i = 0; i < 10; ++i)
         sockets.push_back(std::make_unique<ScriptedHost>(link.port()));
     QTest::qWait(0);
@@ -211,10 +233,10 @@ TEST(HostLink, ConnectionsWithoutTheSecretAreClosedUnreadAndTheHostStillGetsIn)
     EXPECT_FALSE(link.isConnected());
     EXPECT_EQ(handled, 0) << "no stranger's message was read";
 
-    ScriptedHost host(link.port(), secret);
-    ASSERT_TRUE(host.connected());
-    host.sendRaw(call);
-    const auto reply = host.receive();
+    const auto host = ConnectUntilWelcomed(link.port(), secret);
+    ASSERT_TRUE(host);
+    host->sendRaw(call);
+    const auto reply = host->receive();
     ASSERT_TRUE(reply.has_value());
     EXPECT_EQ(reply->kind, RecordKind::Reply);
     EXPECT_EQ(reply->id, 7);
@@ -225,4 +247,24 @@ TEST(HostLink, ConnectionsWithoutTheSecretAreClosedUnreadAndTheHostStillGetsIn)
     ScriptedHost late(link.port(), secret);
     EXPECT_TRUE(!late.connected() || late.closedByTheLink()) << "one host per run";
     EXPECT_TRUE(link.isConnected());
+}
+
+TEST(HostLink, AFloodDoesNotPushOutAHostHalfwayThroughItsHello)
+{
+    HostLink link(std::chrono::minutes(1)); // no deadline passes during the test
+    ASSERT_TRUE(link.listen(0));
+    const QByteArray hello = Bytes(loopback::EncodeHello(SecretOf(link)));
+    ScriptedHost host(link.port());
+    ASSERT_TRUE(host.connected());
+    host.sendRaw(hello.left(10));
+    std::vector<std::unique_ptr<ScriptedHost>> flood;
+    for (int i = 0; i < 20; ++i)
+        flood.push_back(std::make_unique<ScriptedHost>(link.port()));
+    EXPECT_TRUE(flood.back()->closedByTheLink()) << "the newest beyond the link's places goes, unread";
+    EXPECT_TRUE(host.open());
+
+    host.sendRaw(hello.mid(10));
+    EXPECT_TRUE(host.welcomed());
+    EXPECT_TRUE(link.isConnected());
+    EXPECT_TRUE(flood.front()->closedByTheLink()) << "the strangers go once the host is in";
 }

@@ -6,7 +6,9 @@
 
 #include <string>
 
+#ifdef MIQVERA_TEST_SEAMS
 #include "process_seams.h"
+#endif
 
 namespace {
 
@@ -108,17 +110,21 @@ public:
 
     bool PlaySoundFile(const wchar_t *sound, DWORD flags) override
     {
+#ifdef MIQVERA_TEST_SEAMS
         if (m_soundRecord) {
             AppendSoundRecord(*m_soundRecord, sound);
             return true;
         }
+#endif
         return PlaySoundW(sound, nullptr, flags) != FALSE;
     }
 
+#ifdef MIQVERA_TEST_SEAMS
 private:
     // Tests that run the real host, where Wine has no audio device, read
     // what it was asked to play from here.
     const std::optional<std::wstring> m_soundRecord = ReadEnvironmentText(kSoundRecordVariable);
+#endif
 };
 
 } // namespace

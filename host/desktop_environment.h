@@ -69,8 +69,8 @@ public:
     virtual DWORD ExecutablePath(wchar_t *buffer, DWORD capacity) = 0;
     // PlaySoundW: `sound` (null stops what the process plays) and its flags.
     // Wine has no audio device, so tests answer for the sound system; the
-    // real desktop writes the calls to the sound record of process_seams.h
-    // instead when a test gave one.
+    // real desktop of a test build writes the calls to the sound record of
+    // process_seams.h instead when a test gave one.
     virtual bool PlaySoundFile(const wchar_t *sound, DWORD flags) = 0;
 };
 

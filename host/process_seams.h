@@ -6,8 +6,9 @@
 #include <string_view>
 
 // Settings that tests driving the real host from outside give it through its
-// environment. Each is read once per process; absent or malformed means off,
-// so a user's host never has them on.
+// environment. Each is read once per process; absent or malformed means off.
+// Only test builds (MIQVERA_TEST_SEAMS) compile this file and read them, so
+// a user's host never has them on.
 
 // Milliseconds added to the real time, so the host's clock runs at normal
 // speed from a moment the test chose.

@@ -4,7 +4,9 @@
 #include <limits>
 
 #include "engine/display_map_keys.h"
+#ifdef MIQVERA_TEST_SEAMS
 #include "process_seams.h"
+#endif
 
 namespace {
 
@@ -92,9 +94,13 @@ int64_t NowMillis()
     FILETIME now{};
     GetSystemTimeAsFileTime(&now);
     const int64_t ticks = (int64_t{now.dwHighDateTime} << 32) | now.dwLowDateTime;
+#ifdef MIQVERA_TEST_SEAMS
     // Every countdown, refresh timer and widget takes its time from here, so
     // a test's offset moves all of them together.
     static const int64_t offset = ClockOffsetFromEnvironment();
+#else
+    constexpr int64_t offset = 0;
+#endif
     return ticks / kFileTimeTicksPerMs - kFileTimeEpochOffsetMs + offset;
 }
 

@@ -26,7 +26,7 @@ std::wstring FormatCountdown(int64_t seconds);
 std::wstring_view ArabicPrayerName(std::wstring_view prayer);
 
 // The current UTC time in Unix epoch milliseconds, moved by the process's
-// clock offset (process_seams.h) when a test gave one.
+// clock offset (process_seams.h) when a test build was given one.
 int64_t NowMillis();
 
 // Milliseconds from now until next, only when next is later than now;

@@ -15,7 +15,9 @@
 #include <memory>
 
 #include "app/app_launcher.h"
+#ifdef MIQVERA_TEST_SEAMS
 #include "automation_driver.h"
+#endif
 #include "data/services/auth/incoming_link_channel.h"
 #include "engine/binary_messenger.h"
 #include "engine/method_channel.h"
@@ -26,6 +28,13 @@
 #include "ui/core/gallery/kit_gallery.h"
 
 namespace {
+
+// Tests drive the window from outside; a user's build has no such door.
+#ifdef MIQVERA_TEST_SEAMS
+constexpr char kAutomationUsage[] = " [--automation]";
+#else
+constexpr char kAutomationUsage[] = "";
+#endif
 
 // Saves the window's first rendered frame and ends the event loop. A window
 // with a "settled" property (the desktop root) is grabbed at its first frame
@@ -65,6 +74,50 @@ void reportFirstFrame(QQuickWindow *window, const QElapsedTimer &sinceStart)
         Qt::SingleShotConnection);
 }
 
+// Said plainly, since the user would otherwise not know that a second start
+// (a sign-in return among them) opens a runner of its own.
+void warnUnprotected(const QString &problem)
+{
+    std::fprintf(stderr, "single-instance protection is off: %s; links given to this runner stay with it\n",
+                 qPrintable(problem));
+}
+
+struct InstanceStart {
+    bool handedOver = false; // the running runner took the link: this one leaves
+    std::unique_ptr<RunnerInstance> instance;
+};
+
+// Meets this user's other runners: hands the link to the running one, or
+// becomes the one that later starts hand theirs to.
+InstanceStart startInstance(const QString &link)
+{
+    const RunnerSocketPlace place = RunnerInstance::defaultPlace();
+    if (place.path.isEmpty()) {
+        warnUnprotected(place.problem);
+        return {};
+    }
+    QString problem;
+    if (!link.isEmpty()) {
+        switch (RunnerInstance::forward(place.path, link, 5000, ::getuid(), &problem)) {
+        case RunnerInstance::Handover::Taken:
+            return {true, nullptr};
+        case RunnerInstance::Handover::Untrusted:
+            warnUnprotected(problem);
+            return {};
+        case RunnerInstance::Handover::NoRunner:
+            break;
+        }
+    }
+    auto instance = std::make_unique<RunnerInstance>(place.path);
+    if (instance->listen(&problem))
+        return {false, std::move(instance)};
+    if (problem.isEmpty())
+        std::fprintf(stderr, "another runner is running: links go to it\n");
+    else
+        warnUnprotected(problem);
+    return {};
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -77,8 +130,8 @@ int main(int argc, char *argv[])
 
     const RunnerOptions options = RunnerOptions::parse(QCoreApplication::arguments());
     if (!options.error.isEmpty()) {
-        std::fprintf(stderr, "%s\nusage: miqvera-runner [--phone] [--screenshot FILE] [--host-exe FILE [--host-port PORT]] [--gallery] [--automation] [LINK]\n",
-                     qPrintable(options.error));
+        std::fprintf(stderr, "%s\nusage: miqvera-runner [--phone] [--screenshot FILE] [--host-exe FILE [--host-port PORT]] [--gallery]%s [LINK]\n",
+                     qPrintable(options.error), kAutomationUsage);
         return 2;
     }
 
@@ -86,15 +139,12 @@ int main(int argc, char *argv[])
     // A later start with a link hands the link to the running one and
     // leaves; the running one shows its window and passes the link on.
     const bool ownWindow = !options.hostPort && !options.gallery && options.screenshotPath.isEmpty();
-    if (ownWindow && !options.link.isEmpty() && RunnerInstance::forward(RunnerInstance::defaultServerName(), options.link))
-        return 0;
     std::unique_ptr<RunnerInstance> instance;
     if (ownWindow) {
-        instance = std::make_unique<RunnerInstance>();
-        if (!instance->listen()) {
-            std::fprintf(stderr, "another runner is running: links go to it\n");
-            instance.reset();
-        }
+        InstanceStart start = startInstance(options.link);
+        if (start.handedOver)
+            return 0;
+        instance = std::move(start.instance);
     }
 
     // No handler is ever set on the host side: every call is answered with
@@ -146,10 +196,12 @@ int main(int argc, char *argv[])
         });
     }
 
+#ifdef MIQVERA_TEST_SEAMS
     AutomationDriver automation;
     std::unique_ptr<AutomationSession> automationSession;
     if (options.automation)
         automationSession = std::make_unique<AutomationSession>(automation);
+#endif
 
     QQmlApplicationEngine qmlEngine;
     app::AppLauncher launcher(qmlEngine, options.hostPort ? static_cast<engine::BinaryMessenger &>(hostLink)
@@ -166,7 +218,9 @@ int main(int argc, char *argv[])
             QObject::connect(&hostLink, &HostLink::frameRequested, window, &QQuickWindow::requestUpdate);
             window->requestUpdate();
         }
+#ifdef MIQVERA_TEST_SEAMS
         automation.setWindow(window);
+#endif
         reportFirstFrame(window, sinceStart);
         if (!options.screenshotPath.isEmpty())
             saveFirstFrame(window, options.screenshotPath);

@@ -4,10 +4,32 @@
 #include <QObject>
 #include <QString>
 
-// One runner per user. The first listens on a local socket that only this
-// user can reach; a later runner started with a link hands the link over
-// and exits once the first has taken it. A socket left behind by a crash is
-// removed by the next first runner.
+#include <chrono>
+
+#include <sys/types.h>
+#include <unistd.h>
+
+#include "socket_trust.h"
+
+class QLocalSocket;
+
+struct RunnerInstanceSettings {
+    // The user whose runners may hand links to this one.
+    uid_t user = ::getuid();
+    // Connections beyond this many are closed at once, unread: a flood
+    // cannot take the process's descriptors.
+    int maxConnections = 8;
+    // A later runner sends its link at once; a connection that has not
+    // within this time is closed.
+    std::chrono::milliseconds handoverDeadline{2000};
+};
+
+// One runner per user. The first listens on a local socket in a folder only
+// this user can reach; a later runner started with a link hands the link
+// over and exits once the first has taken it. A socket left behind by a
+// crash is removed by the next first runner. Both ends make sure that the
+// other runs as the same user, so a link (which may carry a sign-in code)
+// never goes to anyone else.
 //
 // Wire: a 4-byte big-endian length and the link in UTF-8; the first answers
 // one byte 1 once it has taken the link. Anything else is dropped.
@@ -17,25 +39,40 @@ public:
     // Windows' limit of a command line: no longer link is passed on.
     static constexpr qsizetype kMaxLinkLength = 32767;
 
-    explicit RunnerInstance(QString serverName = defaultServerName(), QObject *parent = nullptr);
+    using Settings = RunnerInstanceSettings;
+
+    explicit RunnerInstance(QString serverName, Settings settings = Settings(), QObject *parent = nullptr);
     ~RunnerInstance() override;
 
-    // MIQVERA_RUNNER_SOCKET when set (tests), else a socket in the user's
-    // runtime folder.
-    static QString defaultServerName();
+    // Where this user's runners meet (in test builds MIQVERA_RUNNER_SOCKET
+    // may name the socket); no place, with the reason, when none can be
+    // trusted.
+    static RunnerSocketPlace defaultPlace();
 
-    // Hands the link to the running first runner; true once it took it.
-    static bool forward(const QString &serverName, const QString &link, int timeoutMs = 5000);
+    enum class Handover {
+        Taken,     // the running first runner has the link
+        NoRunner,  // nobody took it: this runner keeps it
+        Untrusted, // the socket is not this user's runner's: nothing was sent
+    };
+    // Hands the link to the running first runner, trying again within the
+    // time while it turns connections away; the reason when Untrusted.
+    static Handover forward(const QString &serverName, const QString &link, int timeoutMs = 5000,
+                            uid_t user = ::getuid(), QString *problem = nullptr);
 
-    // Becomes the first runner; false when another one answers.
-    bool listen();
+    // Becomes the first runner. False when another one of this user answers
+    // (problem empty), or when the socket cannot be trusted or listened on
+    // (problem says why).
+    bool listen(QString *problem = nullptr);
 
 signals:
     void linkReceived(const QString &link);
 
 private:
     void accept();
+    void read(QLocalSocket *socket);
 
     QString m_serverName;
+    Settings m_settings;
     QLocalServer m_server;
+    int m_connections = 0;
 };

@@ -27,8 +27,10 @@ RunnerOptions RunnerOptions::parse(const QStringList &arguments)
         const QString &argument = arguments.at(i);
         if (argument == QLatin1String("--phone")) {
             options.edition = app::Edition::Phone;
+#ifdef MIQVERA_TEST_SEAMS
         } else if (argument == QLatin1String("--automation")) {
             options.automation = true;
+#endif
         } else if (argument == QLatin1String("--gallery")) {
             options.gallery = true;
         } else if (argument == QLatin1String("--screenshot")) {

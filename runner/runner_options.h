@@ -12,8 +12,8 @@
 // "--host-exe FILE" to start that Windows host under Wine and run the
 // application as its engine, over a link on 127.0.0.1 ("--host-port PORT"
 // picks the port; without it, or with 0, a free one); "--gallery" shows the
-// kit gallery instead of the application; "--automation" (tests only) takes
-// commands for the window on standard input (see AutomationDriver). The runner starts the host itself
+// kit gallery instead of the application; "--automation" (test builds only)
+// takes commands for the window on standard input (see AutomationDriver). The runner starts the host itself
 // because only the host it starts learns the link's secret. One plain
 // argument is a link (the sign-in return): a runner already running takes
 // it, else this one starts with it.

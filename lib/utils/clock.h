@@ -11,10 +11,10 @@ public:
 };
 
 // The real clock, shifted by a fixed offset that flows with it. The process's
-// offset comes from MIQVERA_CLOCK_OFFSET_MS, read once: end-to-end tests pin
-// the application (and the Windows host, which reads the same variable) to a
-// chosen moment from which time runs at normal speed. Absent or malformed
-// means no shift.
+// offset comes from MIQVERA_CLOCK_OFFSET_MS, read once, in test builds only:
+// end-to-end tests pin the application (and the Windows host, which reads
+// the same variable) to a chosen moment from which time runs at normal
+// speed. Absent or malformed means no shift.
 class SystemClock : public Clock {
 public:
     // The largest accepted shift: a hundred years (of 365.25 days) either
@@ -29,7 +29,8 @@ public:
 
     // The process-wide clock, for code that is given no other.
     static SystemClock &instance();
-    // MIQVERA_CLOCK_OFFSET_MS of this process, read on the first call.
+    // MIQVERA_CLOCK_OFFSET_MS of this process, read on the first call; 0
+    // in a build without the test seams.
     static qint64 processOffsetMs();
     // Decimal milliseconds with an optional '-', within kMaxOffsetMs; 0 for
     // anything else, as the Windows host reads it.

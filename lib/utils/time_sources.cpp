@@ -25,11 +25,16 @@ qint64 SystemClock::parseOffset(QByteArrayView text)
 
 qint64 SystemClock::processOffsetMs()
 {
+#ifdef MIQVERA_TEST_SEAMS
     static const qint64 offset = [] {
         const char *text = std::getenv("MIQVERA_CLOCK_OFFSET_MS");
         return text ? parseOffset(QByteArrayView(text)) : 0;
     }();
     return offset;
+#else
+    // A user's clock is the system's: only test builds take an offset.
+    return 0;
+#endif
 }
 
 SystemClock &SystemClock::instance()

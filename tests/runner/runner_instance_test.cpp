@@ -10,15 +10,50 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
+#include <future>
 
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+
+#include "socket_trust.h"
 
 namespace {
 
 constexpr int kWaitMs = 20000;
+constexpr char kLink[] = "miqvera://auth-callback?code=5f2b";
+
+mode_t modeOf(const QString &path)
+{
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+// A later runner in a thread of its own, so this one's event loop can answer.
+std::future<RunnerInstance::Handover> forwardInTheBackground(const QString &name, uid_t user = ::getuid())
+{
+    return std::async(std::launch::async, [name, user]() {
+        return RunnerInstance::forward(name, QString::fromLatin1(kLink), kWaitMs, user);
+    });
+}
+
+RunnerInstance::Handover waitFor(std::future<RunnerInstance::Handover> &handover)
+{
+    (void)QTest::qWaitFor(
+        [&] { return handover.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, kWaitMs * 2);
+    return handover.get();
+}
+
+// An open connection that sends nothing.
+std::unique_ptr<QLocalSocket> idleConnection(const QString &name)
+{
+    auto socket = std::make_unique<QLocalSocket>();
+    socket->connectToServer(name);
+    return socket->waitForConnected(kWaitMs) ? std::move(socket) : nullptr;
+}
 
 // What a crashed runner leaves: a socket file that nobody listens on.
 bool leaveStaleSocket(const QString &path)
@@ -68,7 +103,8 @@ TEST(RunnerInstance, AStaleSocketDoesNotBlockTheNextFirstRunner)
     QTemporaryDir folder;
     const QString name = folder.filePath(QStringLiteral("runner.sock"));
     ASSERT_TRUE(leaveStaleSocket(name));
-    EXPECT_FALSE(RunnerInstance::forward(name, QStringLiteral("miqvera://auth-callback?code=x"), 1000));
+    EXPECT_EQ(RunnerInstance::forward(name, QStringLiteral("miqvera://auth-callback?code=x"), 1000),
+              RunnerInstance::Handover::NoRunner);
 
     RunnerInstance first(name);
     ASSERT_TRUE(first.listen());
@@ -106,4 +142,130 @@ TEST(RunnerInstance, MalformedHandoversAreDropped)
     EXPECT_TRUE(send(framed("\xff\xfe", 2))) << "not UTF-8";
     EXPECT_TRUE(send(framed(QByteArray("a\0b", 3), 3))) << "a zero character";
     EXPECT_EQ(received.count(), 0);
+}
+
+TEST(RunnerInstance, TheSocketIsPlacedOnlyInAFolderOfThisUsersOwn)
+{
+    QTemporaryDir runtime;
+    QTemporaryDir temp;
+    const uid_t user = ::getuid();
+    const QString fallback = temp.filePath(QStringLiteral("miqvera-%1").arg(user));
+    const QString fallbackSocket = fallback + QStringLiteral("/miqvera-runner");
+    ASSERT_EQ(::chmod(QFile::encodeName(runtime.path()).constData(), 0700), 0);
+
+    // The session's runtime folder, when it is private.
+    EXPECT_EQ(runnerSocketPlace(QFile::encodeName(runtime.path()), temp.path(), user).path,
+              runtime.filePath(QStringLiteral("miqvera-runner")));
+
+    // Without one (or with one open to others, or not absolute): a private
+    // folder of its own in the temporary folder, made 0700.
+    EXPECT_EQ(runnerSocketPlace({}, temp.path(), user).path, fallbackSocket);
+    EXPECT_EQ(modeOf(fallback), mode_t(S_IFDIR | 0700));
+    ASSERT_EQ(::chmod(QFile::encodeName(runtime.path()).constData(), 0755), 0);
+    EXPECT_EQ(runnerSocketPlace(QFile::encodeName(runtime.path()), temp.path(), user).path, fallbackSocket);
+    EXPECT_EQ(runnerSocketPlace("relative/folder", temp.path(), user).path, fallbackSocket);
+
+    // A folder of that name that is not this user's private one is never
+    // used: another user made it first, opened it, or put a link there.
+    const QByteArray native = QFile::encodeName(fallback);
+    ASSERT_EQ(::chmod(native.constData(), 0777), 0);
+    RunnerSocketPlace place = runnerSocketPlace({}, temp.path(), user);
+    EXPECT_TRUE(place.path.isEmpty());
+    EXPECT_TRUE(place.problem.contains(QStringLiteral("open to other users"))) << qPrintable(place.problem);
+
+    ASSERT_EQ(::rmdir(native.constData()), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(runtime.path()).constData(), 0700), 0);
+    ASSERT_EQ(::symlink(QFile::encodeName(runtime.path()).constData(), native.constData()), 0);
+    place = runnerSocketPlace({}, temp.path(), user);
+    EXPECT_TRUE(place.path.isEmpty()) << "a link to a private folder is still a link";
+    EXPECT_FALSE(place.problem.isEmpty());
+
+    if (user == 0) {
+        ASSERT_EQ(::unlink(native.constData()), 0);
+        ASSERT_EQ(::mkdir(native.constData(), 0700), 0);
+        ASSERT_EQ(::chown(native.constData(), 65534, 65534), 0);
+        place = runnerSocketPlace({}, temp.path(), user);
+        EXPECT_TRUE(place.path.isEmpty());
+        EXPECT_TRUE(place.problem.contains(QStringLiteral("another user"))) << qPrintable(place.problem);
+    }
+}
+
+TEST(RunnerInstance, ALinkGoesOnlyToARunnerOfTheSameUser)
+{
+    QTemporaryDir folder;
+    const QString name = folder.filePath(QStringLiteral("runner.sock"));
+    RunnerInstance first(name);
+    ASSERT_TRUE(first.listen());
+    QSignalSpy received(&first, &RunnerInstance::linkReceived);
+
+    // A later runner of another user finds a socket that is not its user's
+    // and sends nothing.
+    QString problem;
+    EXPECT_EQ(RunnerInstance::forward(name, QString::fromLatin1(kLink), 1000, ::getuid() + 1, &problem),
+              RunnerInstance::Handover::Untrusted);
+    EXPECT_TRUE(problem.contains(QStringLiteral("another user"))) << qPrintable(problem);
+    if (::getuid() == 0) {
+        // The file made out to be that user's: the listener, still root, is
+        // found out by its credentials.
+        ASSERT_EQ(::lchown(QFile::encodeName(name).constData(), 65534, 65534), 0);
+        EXPECT_EQ(RunnerInstance::forward(name, QString::fromLatin1(kLink), 1000, 65534),
+                  RunnerInstance::Handover::Untrusted);
+        ASSERT_EQ(::lchown(QFile::encodeName(name).constData(), 0, 0), 0);
+    }
+    // Something that is not a socket is not a runner either.
+    QFile plain(folder.filePath(QStringLiteral("plain")));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    EXPECT_EQ(RunnerInstance::forward(plain.fileName(), QString::fromLatin1(kLink), 1000),
+              RunnerInstance::Handover::Untrusted);
+    QTest::qWait(0);
+    EXPECT_EQ(received.count(), 0);
+
+    // A first runner of another user takes nothing from this one's.
+    const QString otherName = folder.filePath(QStringLiteral("other.sock"));
+    RunnerInstance other(otherName, {.user = ::getuid() + 1});
+    ASSERT_TRUE(other.listen());
+    QSignalSpy otherReceived(&other, &RunnerInstance::linkReceived);
+    auto handover = std::async(std::launch::async, [&]() {
+        return RunnerInstance::forward(otherName, QString::fromLatin1(kLink), 1000);
+    });
+    EXPECT_EQ(waitFor(handover), RunnerInstance::Handover::NoRunner);
+    EXPECT_EQ(otherReceived.count(), 0);
+}
+
+TEST(RunnerInstance, ConnectionsAreBoundedAndIdleOnesClosed)
+{
+    QTemporaryDir folder;
+    const QString name = folder.filePath(QStringLiteral("runner.sock"));
+    // No deadline passes here: the newest beyond the bound goes at once.
+    RunnerInstance first(name, {.maxConnections = 2, .handoverDeadline = std::chrono::minutes(1)});
+    ASSERT_TRUE(first.listen());
+    const auto held1 = idleConnection(name);
+    const auto held2 = idleConnection(name);
+    const auto newest = idleConnection(name);
+    ASSERT_TRUE(held1 && held2 && newest);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return newest->state() == QLocalSocket::UnconnectedState; }, kWaitMs));
+    EXPECT_EQ(held1->state(), QLocalSocket::ConnectedState);
+    EXPECT_EQ(held2->state(), QLocalSocket::ConnectedState);
+}
+
+TEST(RunnerInstance, ALaterRunnerGetsInOnceIdleConnectionsHaveTimedOut)
+{
+    QTemporaryDir folder;
+    const QString name = folder.filePath(QStringLiteral("runner.sock"));
+    RunnerInstance first(name, {.maxConnections = 2, .handoverDeadline = std::chrono::milliseconds(300)});
+    ASSERT_TRUE(first.listen());
+    QSignalSpy received(&first, &RunnerInstance::linkReceived);
+    const auto held1 = idleConnection(name);
+    const auto held2 = idleConnection(name);
+    ASSERT_TRUE(held1 && held2);
+    QTest::qWait(0); // both taken before the later runner comes
+
+    auto handover = forwardInTheBackground(name);
+    // Answered as taken only once it has been handed on.
+    EXPECT_EQ(waitFor(handover), RunnerInstance::Handover::Taken);
+    ASSERT_EQ(received.count(), 1);
+    EXPECT_EQ(received.at(0).at(0).toString(), QString::fromLatin1(kLink));
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return held1->state() == QLocalSocket::UnconnectedState && held2->state() == QLocalSocket::UnconnectedState;
+    }, kWaitMs));
 }

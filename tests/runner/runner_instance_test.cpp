@@ -160,7 +160,7 @@ TEST(RunnerInstance, TheSocketIsPlacedOnlyInAFolderOfThisUsersOwn)
     // Without one (or with one open to others, or not absolute): a private
     // folder of its own in the temporary folder, made 0700.
     EXPECT_EQ(runnerSocketPlace({}, temp.path(), user).path, fallbackSocket);
-    EXPECT_EQ(modeOf(fallback), mode_t(S_IFDIR | 0700));
+    EXPECT_EQ(modeOf(fallback), mode_t(0700));
     ASSERT_EQ(::chmod(QFile::encodeName(runtime.path()).constData(), 0755), 0);
     EXPECT_EQ(runnerSocketPlace(QFile::encodeName(runtime.path()), temp.path(), user).path, fallbackSocket);
     EXPECT_EQ(runnerSocketPlace("relative/folder", temp.path(), user).path, fallbackSocket);

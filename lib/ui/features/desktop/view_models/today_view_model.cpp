@@ -6,9 +6,7 @@
 #include <QVariantMap>
 
 #include <algorithm>
-#include <coroutine>
 #include <exception>
-#include <stdexcept>
 #include <utility>
 
 #include "app/service_locator.h"
@@ -20,6 +18,7 @@
 #include "ui/features/desktop/services/menubar_channel.h"
 #include "ui/features/desktop/services/widget_data_channel.h"
 #include "ui/features/desktop/view_models/desktop_today_alerts.h"
+#include "ui/features/desktop/view_models/today_day_reading.h"
 #include "ui/features/desktop/view_models/today_alerts.h"
 #include "utils/clock.h"
 #include "utils/debug_print.h"
@@ -29,54 +28,16 @@
 #include "utils/shared_stores.h"
 
 using namespace std::chrono_literals;
+using TodayDayReading::parseDayTime;
+using TodayDayReading::parseSunrise;
 
 namespace {
-
-// A prayer time the day map lacks or holds in a form that is no time.
-class DayMapError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
-class DayFetchTimeout : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 const QString kNone = QStringLiteral("-");
 
 QString key(std::string_view name) { return displayKey(name); }
 
 bool sameDay(const QDateTime &a, const QDateTime &b) { return a.toLocalTime().date() == b.toLocalTime().date(); }
-
-// The prayer's hour and minute on the given day, from the day map's text.
-// A time written on the next day stays there: on short summer nights far
-// from the equator Isha falls after midnight, and on the day itself it would
-// read as the small hours before Fajr.
-QDateTime parseDayTime(const PrayerDayMap &day, QDate date, const QString &name)
-{
-    const QVariant value = day.value(name);
-    if (value.typeId() != QMetaType::QString)
-        throw DayMapError(QStringLiteral("The day has no %1 time").arg(name).toStdString());
-    const std::optional<QDateTime> parsed = iso_date_time::parse(value.toString());
-    if (!parsed)
-        throw DayMapError(QStringLiteral("Invalid %1 time: %2").arg(name, value.toString()).toStdString());
-    const QDateTime local = parsed->toLocalTime();
-    const QDate onDay = local.date() == date.addDays(1) ? local.date() : date;
-    return QDateTime(onDay, QTime(local.time().hour(), local.time().minute()));
-}
-
-// Sunrise when the day map has a readable one; nothing otherwise.
-std::optional<QDateTime> parseSunrise(const PrayerDayMap &day, QDate date)
-{
-    if (day.value(QStringLiteral("sunrise")).typeId() != QMetaType::QString)
-        return std::nullopt;
-    try {
-        return parseDayTime(day, date, QStringLiteral("sunrise"));
-    } catch (const DayMapError &) {
-        return std::nullopt;
-    }
-}
 
 QString defaultZoneSignature(const QDateTime &local)
 {
@@ -96,53 +57,6 @@ QCoro::Task<std::optional<HijriDateInfo>> defaultHijriDetails(QDate date, QStrin
     QCoro::Task<HijriDateInfo> reading = HijriCacheService::getHijriForDate(date, std::move(country));
     const HijriDateInfo info = co_await std::move(reading);
     co_return info;
-}
-
-// Where a raced call meets the one waiting for it: its answer, or the limit
-// running out first. Whichever comes first wins; the other is dropped.
-struct RaceState {
-    std::optional<PrayerDayMap> value;
-    std::exception_ptr error;
-    bool done = false;
-    std::coroutine_handle<> waiter;
-    TimerDriver::TimerId timer = 0;
-
-    void finish()
-    {
-        done = true;
-        if (std::coroutine_handle<> handle = std::exchange(waiter, {}))
-            handle.resume();
-    }
-};
-
-struct RaceAwaitable {
-    std::shared_ptr<RaceState> state;
-
-    bool await_ready() const noexcept { return state->done; }
-    void await_suspend(std::coroutine_handle<> handle) noexcept { state->waiter = handle; }
-    PrayerDayMap await_resume() const
-    {
-        if (state->error)
-            std::rethrow_exception(state->error);
-        return std::move(*state->value);
-    }
-};
-
-QCoro::Task<> feedRace(QCoro::Task<PrayerDayMap> task, std::shared_ptr<RaceState> state, TimerDriver *timers)
-{
-    std::optional<PrayerDayMap> value;
-    std::exception_ptr error;
-    try {
-        value.emplace(co_await std::move(task));
-    } catch (...) {
-        error = std::current_exception();
-    }
-    if (state->done)
-        co_return; // the limit ran out first
-    timers->cancel(state->timer);
-    state->value = std::move(value);
-    state->error = error;
-    state->finish();
 }
 
 } // namespace
@@ -436,17 +350,11 @@ QCoro::Task<PrayerDayMap> TodayViewModel::fetchWithinLimit(QString city, QString
     // A fetch that never answers would keep loading set, and every tick is
     // skipped while loading: the countdown, the title, the alerts and the
     // midnight reload would all freeze.
-    auto state = std::make_shared<RaceState>();
-    state->timer = m_timers->start(kDayFetchLimit, [state]() {
-        if (state->done)
-            return;
-        state->error = std::make_exception_ptr(DayFetchTimeout("Loading prayer times took too long"));
-        state->finish();
-    });
-    QCoro::Task<PrayerDayMap> fetching = m_fetchDay(std::move(city), std::move(country), date);
-    feedRace(std::move(fetching), state, m_timers);
-    RaceAwaitable race{state};
-    const PrayerDayMap day = co_await race;
+    QCoro::Task<PrayerDayMap> fetching = TodayDayReading::fetchWithinLimit(
+        m_timers, kDayFetchLimit, [this, city = std::move(city), country = std::move(country), date]() {
+            return m_fetchDay(city, country, date);
+        });
+    const PrayerDayMap day = co_await std::move(fetching);
     co_return day;
 }
 

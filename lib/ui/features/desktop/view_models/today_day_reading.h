@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+
+#include <QCoroTask>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+
+#include "domain/models/prayer_day_map.h"
+#include "utils/timer_driver.h"
+
+// Reading one day of prayer times for the Today model: the fetch, bounded in
+// time, and the times taken out of the day map it answers.
+namespace TodayDayReading {
+
+// A prayer time the day map lacks or holds in a form that is no time.
+class DayMapError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class DayFetchTimeout : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The prayer's hour and minute on the given day, from the day map's text
+// under name ("fajr" … "isha", "sunrise"); throws DayMapError.
+QDateTime parseDayTime(const PrayerDayMap &day, QDate date, const QString &name);
+// Sunrise when the day map has a readable one; nothing otherwise.
+std::optional<QDateTime> parseSunrise(const PrayerDayMap &day, QDate date);
+
+// The day that fetch answers, or DayFetchTimeout once limit has passed
+// without an answer; a late answer is dropped.
+QCoro::Task<PrayerDayMap> fetchWithinLimit(TimerDriver *timers, std::chrono::milliseconds limit,
+                                           std::function<QCoro::Task<PrayerDayMap>()> fetch);
+
+} // namespace TodayDayReading

@@ -2,6 +2,7 @@
 
 #include <QTemporaryDir>
 
+#include <exception>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -56,6 +57,8 @@ public:
     std::optional<HijriDateInfo> hijri = HijriDateInfo{14, 9, 1447, QStringLiteral("Ramadan")};
     bool fetchFails = false;
     bool fetchHangs = false;
+    // Thrown by every fetch while set.
+    std::exception_ptr fetchError;
 
     QTemporaryDir folder;
     std::unique_ptr<Preferences> preferences;
@@ -115,6 +118,8 @@ private:
             co_await Never{};
         if (fetchFails)
             throw std::runtime_error("network down");
+        if (fetchError)
+            std::rethrow_exception(fetchError);
         co_return PrayerDayMap{{"date", date.toString(Qt::ISODate)}, {"fajr", at(date, day.fajr)},
                                {"sunrise", at(date, day.sunrise)},    {"dhuhr", at(date, day.dhuhr)},
                                {"asr", at(date, day.asr)},            {"maghrib", at(date, day.maghrib)},

@@ -5,7 +5,10 @@
 
 #include "../unit/prayer/scoped_time_zone.h"
 #include "app/root_providers.h"
+#include "backend/backend_errors.h"
+#include "data/services/prayer_time_calculator.h"
 #include "desktop_view_assets.h"
+#include "recording_desktop_dialogs.h"
 #include "providers/desktop_theme_provider.h"
 #include "quick_view_harness.h"
 #include "task_wait.h"
@@ -210,4 +213,34 @@ TEST_F(TodayScreenTest, TheSunKeepsOffTheHerosTexts)
         }
     }
     EXPECT_EQ(shots("today-asr-friday-708").size(), 2);
+}
+
+TEST_F(TodayScreenTest, DaysThatCannotBeHadSayWhatToDo)
+{
+    // No times at the place: the method selection beside "Try again".
+    fixture.preferences->setString("user_city", QString::fromUtf8("Troms\u00f8"));
+    fixture.preferences->setString("user_country", "Norway");
+    fixture.fetchError = std::make_exception_ptr(PrayerTimeError("polar night"));
+    show(QDateTime(QDate(2026, 12, 15), QTime(10, 0)), {1000, 700});
+    if (HasFatalFailure())
+        return;
+    auto dialogs = std::make_shared<RecordingDesktopDialogs>();
+    presenter->setDialogs(dialogs);
+    EXPECT_TRUE(shown("todayMessage"));
+    EXPECT_TRUE(text("todayMessageText").startsWith("Your calculation method can\u2019t give prayer times for Troms"));
+    EXPECT_TRUE(shown("changeMethodButton"));
+    EXPECT_TRUE(shown("tryAgainButton"));
+    EXPECT_EQ(shots("today-no-times-for-place").size(), 2);
+    harness.click(find("changeMethodButton"));
+    QTRY_COMPARE(dialogs->count("method"), 1);
+
+    // A Sri Lanka place offline: its times need a connection; no method to change.
+    fixture.preferences->setString("user_city", "Nallur");
+    fixture.preferences->setString("user_country", "Sri Lanka");
+    fixture.fetchError = std::make_exception_ptr(BackendNetworkError("connection refused"));
+    fixture.reload();
+    QTRY_VERIFY(!shown("changeMethodButton"));
+    EXPECT_TRUE(text("todayMessageText").contains("need a connection"));
+    EXPECT_TRUE(shown("tryAgainButton"));
+    EXPECT_EQ(shots("today-needs-connection").size(), 2);
 }

@@ -21,4 +21,6 @@ struct DesktopReminder {
     bool snoozable = false;
     // When the prayer's window closes; follow-ups only. A snooze must end before it.
     std::optional<QDateTime> windowEnd;
+
+    bool operator==(const DesktopReminder &) const = default;
 };

@@ -4,7 +4,10 @@
 #include <QSignalSpy>
 
 #include "../prayer/scoped_time_zone.h"
+#include "backend/backend_errors.h"
+#include "data/services/prayer_time_calculator.h"
 #include "qt_printers.h"
+#include "recording_desktop_dialogs.h"
 #include "task_wait.h"
 #include "today_model_fixture.h"
 #include "ui/features/desktop/services/desktop_clock.h"
@@ -426,6 +429,58 @@ TEST_F(TodayPresenterTest, PageStates)
     at(kThursday, QTime(10, 0));
     EXPECT_EQ(presenter.pageState(), TodayPresenter::Message);
     EXPECT_EQ(presenter.messageText(), "Choose your city in Preferences.");
+}
+
+TEST_F(TodayPresenterTest, AFailedDaySaysWhatTheUserCanDo)
+{
+    const struct {
+        const char *city;
+        const char *country;
+        std::exception_ptr error;
+        QString message;
+        bool offersMethodChange;
+    } cases[] = {
+        {"Tromsø", "Norway", std::make_exception_ptr(PrayerTimeError("polar night")),
+         QStringLiteral("Your calculation method can’t give prayer times for Tromsø at this time of year: the "
+                        "sun stays too high or too low there. Choose another method, or try again."),
+         true},
+        {"Nallur", "Sri Lanka", std::make_exception_ptr(BackendNetworkError("connection refused")),
+         "Times for Nallur come from the Sri Lanka timetable online, so they need a connection. Connect to the "
+         "internet and try again.",
+         false},
+        // Offline elsewhere is no connection problem: the times are worked out here.
+        {"Oslo", "Norway", std::make_exception_ptr(BackendNetworkError("connection refused")),
+         "Your times are unavailable. Please try again.", false},
+        {"Kandy District", "Sri Lanka", std::make_exception_ptr(std::runtime_error("disk full")),
+         "Your times are unavailable. Please try again.", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.city);
+        fixture.preferences->setString("user_city", QString::fromUtf8(c.city));
+        fixture.preferences->setString("user_country", c.country);
+        fixture.fetchError = c.error;
+        at(kThursday, QTime(10, 0));
+        EXPECT_EQ(presenter.pageState(), TodayPresenter::Message);
+        EXPECT_EQ(presenter.messageText(), c.message);
+        EXPECT_EQ(presenter.offersMethodChange(), c.offersMethodChange);
+    }
+
+    // "Change method" asks for the failed place's method; a chosen one loads the day again.
+    auto dialogs = std::make_shared<RecordingDesktopDialogs>();
+    presenter.setDialogs(dialogs);
+    fixture.preferences->setString("user_city", QString::fromUtf8("Tromsø"));
+    fixture.preferences->setString("user_country", "Norway");
+    fixture.fetchError = std::make_exception_ptr(PrayerTimeError("polar night"));
+    at(kThursday, QTime(10, 0));
+    fixture.fetchError = nullptr;
+    runTask(presenter._changeMethod());
+    ASSERT_EQ(dialogs->calls.size(), 1u);
+    EXPECT_EQ(dialogs->calls[0].arguments, (QVariantList{QString::fromUtf8("Tromsø"), "Norway"}));
+    EXPECT_EQ(presenter.pageState(), TodayPresenter::Message) << "closing the dialog changes nothing";
+    dialogs->methodAnswer = true;
+    runTask(presenter._changeMethod());
+    EXPECT_EQ(presenter.pageState(), TodayPresenter::Data);
+    EXPECT_FALSE(presenter.offersMethodChange());
 }
 
 TEST_F(TodayPresenterTest, WithoutTimesTheTextsFallBack)

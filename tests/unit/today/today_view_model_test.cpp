@@ -32,6 +32,12 @@ private:
     FakeTime &m_time;
 };
 
+struct Never {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<>) const noexcept {}
+    void await_resume() const noexcept {}
+};
+
 // Records what the model asks of the alerts.
 class RecordingAlerts : public TodayAlerts {
 public:
@@ -48,15 +54,24 @@ public:
                                                        std::optional<QDateTime>) override
     {
         followUpTimes << times.size();
+        if (followUpsHang)
+            co_await Never{};
+        if (followUpDelay > 0ms) {
+            const auto wait = followUpDelay;
+            co_await delay(*timers, wait);
+        }
         if (followUpsFail)
             throw std::runtime_error("calendar feed unreachable");
-        reminders.append(reminder(std::nullopt, QStringLiteral("followup_Asr")));
+        reminders.append(reminder(std::nullopt, QStringLiteral("followup_") + QString::number(followUpTimes.size())));
         co_return reminders;
     }
     QCoro::Task<> refresh(QList<DesktopReminder> reminders, QList<WindowsPrayerAlert> alerts) override
     {
         refreshed << std::make_pair(reminders.size(), alerts.size());
         armed = alerts;
+        armedIds.clear();
+        for (const DesktopReminder &r : reminders)
+            armedIds << r.id;
         co_return;
     }
     void cancelTimers() override { ++cancelled; }
@@ -70,14 +85,14 @@ public:
     QList<qsizetype> followUpTimes;
     QList<std::pair<qsizetype, qsizetype>> refreshed;
     QList<WindowsPrayerAlert> armed;
+    // The ids armed last.
+    QStringList armedIds;
     int cancelled = 0;
     bool followUpsFail = false;
-};
-
-struct Never {
-    bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<>) const noexcept {}
-    void await_resume() const noexcept {}
+    // The calendar behind the follow-ups never answers, or answers late.
+    bool followUpsHang = false;
+    std::chrono::milliseconds followUpDelay{0};
+    TimerDriver *timers = nullptr;
 };
 
 QString at(QDate date, int hour, int minute)
@@ -148,6 +163,7 @@ protected:
         deps.hijriDetails = [](QDate, QString) -> QCoro::Task<std::optional<HijriDateInfo>> {
             co_return HijriDateInfo{14, 9, 1447, "Ramadan"};
         };
+        alerts->timers = &time;
         deps.alerts = alerts;
         model = std::make_unique<TodayViewModel>(deps);
     }
@@ -400,14 +416,15 @@ TEST_F(TodayModel, AClockJumpOfMoreThanThirtySecondsReArmsTheAlerts)
 {
     start(QDateTime(kMonday, QTime(10, 0)));
     runTask(model->loadAndWait());
+    // Each re-arming arms twice: at once, then with the follow-ups.
     const qsizetype armed = alerts->refreshed.size();
     time.jump(30s);
     EXPECT_EQ(alerts->refreshed.size(), armed);
     time.jump(31s);
-    EXPECT_EQ(alerts->refreshed.size(), armed + 1);
+    EXPECT_EQ(alerts->refreshed.size(), armed + 2);
     clock.offset = -10min; // set back by hand
     time.advance(1s);
-    EXPECT_EQ(alerts->refreshed.size(), armed + 2);
+    EXPECT_EQ(alerts->refreshed.size(), armed + 4);
     EXPECT_EQ(fetched.size(), 2) << "the same day is not reloaded";
 }
 
@@ -487,6 +504,47 @@ TEST_F(TodayModel, FollowUpsNeedTenPrayerTimesAndFailSoftly)
     runTask(model->refreshNotifications());
     EXPECT_EQ(alerts->refreshed.last(), std::make_pair(qsizetype(2), qsizetype(10)));
     EXPECT_EQ(failures.reasons(), QStringList{"Smart reminders unavailable"});
+}
+
+TEST_F(TodayModel, PrayerAlertsAreArmedFirstAndNeverWaitForTheCalendar)
+{
+    using Armed = QList<std::pair<qsizetype, qsizetype>>;
+    alerts->followUpsHang = true;
+    start(QDateTime(kMonday, QTime(10, 0)));
+    runTask(model->loadAndWait());
+    // The ten prayer alerts and the two planned reminders, although the calendar never answers.
+    EXPECT_EQ(alerts->refreshed, (Armed{{2, 10}}));
+
+    // Each later re-arming arms at once too, and starts no second planning behind the first.
+    runTask(model->refreshNotifications());
+    runTask(model->refreshNotifications());
+    EXPECT_EQ(alerts->refreshed, (Armed{{2, 10}, {2, 10}, {2, 10}}));
+    EXPECT_EQ(alerts->followUpTimes.size(), 1);
+
+    // Past its limit the stuck plan is given up; the requests made meanwhile plan once more.
+    alerts->followUpsHang = false;
+    time.advance(TodayViewModel::kFollowUpPlanLimit - 1s);
+    EXPECT_EQ(alerts->followUpTimes.size(), 1);
+    time.advance(1s);
+    EXPECT_EQ(alerts->followUpTimes.size(), 2);
+    EXPECT_EQ(alerts->refreshed.last(), std::make_pair(qsizetype(3), qsizetype(10)));
+}
+
+TEST_F(TodayModel, AFollowUpPlanOvertakenByANewArmingIsDropped)
+{
+    start(QDateTime(kMonday, QTime(10, 0)));
+    alerts->followUpDelay = 5s;
+    runTask(model->loadAndWait());
+    time.advance(2s);
+    runTask(model->refreshNotifications()); // while the first plan waits on the calendar
+    time.advance(3s);
+    // The first plan answered for an arming that was replaced: it is dropped and planned again.
+    EXPECT_EQ(alerts->followUpTimes.size(), 2);
+    EXPECT_FALSE(alerts->armedIds.contains("followup_1"));
+    time.advance(5s);
+    EXPECT_EQ(alerts->followUpTimes.size(), 2);
+    EXPECT_EQ(alerts->armedIds.last(), "followup_2");
+    EXPECT_EQ(alerts->refreshed.size(), 3) << "armed at once twice, then once with the follow-ups";
 }
 
 TEST_F(TodayModel, ADayFetchThatNeverEndsFailsAfterTheLimitAndIsRetried)

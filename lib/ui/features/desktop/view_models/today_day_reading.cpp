@@ -2,12 +2,13 @@
 
 #include <QVariant>
 
-#include <coroutine>
 #include <exception>
-#include <memory>
 #include <utility>
 
+#include "backend/backend_errors.h"
+#include "data/services/prayer_time_calculator.h"
 #include "utils/iso_date_time.h"
+#include "utils/task_limit.h"
 
 namespace TodayDayReading {
 
@@ -38,72 +39,27 @@ std::optional<QDateTime> parseSunrise(const PrayerDayMap &day, QDate date)
     }
 }
 
-namespace {
-
-// Where a raced call meets the one waiting for it: its answer, or the limit
-// running out first. Whichever comes first wins; the other is dropped.
-struct RaceState {
-    std::optional<PrayerDayMap> value;
-    std::exception_ptr error;
-    bool done = false;
-    std::coroutine_handle<> waiter;
-    TimerDriver::TimerId timer = 0;
-
-    void finish()
-    {
-        done = true;
-        if (std::coroutine_handle<> handle = std::exchange(waiter, {}))
-            handle.resume();
-    }
-};
-
-struct RaceAwaitable {
-    std::shared_ptr<RaceState> state;
-
-    bool await_ready() const noexcept { return state->done; }
-    void await_suspend(std::coroutine_handle<> handle) noexcept { state->waiter = handle; }
-    PrayerDayMap await_resume() const
-    {
-        if (state->error)
-            std::rethrow_exception(state->error);
-        return std::move(*state->value);
-    }
-};
-
-QCoro::Task<> feedRace(QCoro::Task<PrayerDayMap> task, std::shared_ptr<RaceState> state, TimerDriver *timers)
+DayFailure classifyFailure(const std::exception_ptr &failure, bool fromTimetable)
 {
-    std::optional<PrayerDayMap> value;
-    std::exception_ptr error;
     try {
-        value.emplace(co_await std::move(task));
+        std::rethrow_exception(failure);
+    } catch (const PrayerTimeError &) {
+        return fromTimetable ? DayFailure::other : DayFailure::noTimesForPlace;
+    } catch (const BackendNetworkError &) {
+        return fromTimetable ? DayFailure::needsConnection : DayFailure::other;
+    } catch (const DayFetchTimeout &) {
+        return fromTimetable ? DayFailure::needsConnection : DayFailure::other;
     } catch (...) {
-        error = std::current_exception();
+        return DayFailure::other;
     }
-    if (state->done)
-        co_return; // the limit ran out first
-    timers->cancel(state->timer);
-    state->value = std::move(value);
-    state->error = error;
-    state->finish();
 }
-
-} // namespace
 
 QCoro::Task<PrayerDayMap> fetchWithinLimit(TimerDriver *timers, std::chrono::milliseconds limit,
                                            std::function<QCoro::Task<PrayerDayMap>()> fetch)
 {
-    auto state = std::make_shared<RaceState>();
-    state->timer = timers->start(limit, [state]() {
-        if (state->done)
-            return;
-        state->error = std::make_exception_ptr(DayFetchTimeout("Loading prayer times took too long"));
-        state->finish();
+    return withinLimit<PrayerDayMap>(timers, limit, std::move(fetch), []() {
+        return std::make_exception_ptr(DayFetchTimeout("Loading prayer times took too long"));
     });
-    QCoro::Task<PrayerDayMap> fetching = fetch();
-    feedRace(std::move(fetching), state, timers);
-    RaceAwaitable race{state};
-    const PrayerDayMap day = co_await race;
-    co_return day;
 }
 
 } // namespace TodayDayReading

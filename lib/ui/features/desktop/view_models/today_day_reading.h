@@ -7,6 +7,7 @@
 #include <QCoroTask>
 
 #include <chrono>
+#include <exception>
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -34,6 +35,20 @@ public:
 QDateTime parseDayTime(const PrayerDayMap &day, QDate date, const QString &name);
 // Sunrise when the day map has a readable one; nothing otherwise.
 std::optional<QDateTime> parseSunrise(const PrayerDayMap &day, QDate date);
+
+// What a failed day means for the user, as far as they can act on it.
+enum class DayFailure {
+    // Nothing to act on but trying again.
+    other,
+    // The calculation gives no times at the place on that day: the Sun does
+    // not rise, set or reach the method's angles there. Another method (or
+    // Asr school) may.
+    noTimesForPlace,
+    // The day comes from the online timetable, which could not be reached.
+    needsConnection,
+};
+// fromTimetable: the place's days come from the online timetable.
+DayFailure classifyFailure(const std::exception_ptr &failure, bool fromTimetable);
 
 // The day that fetch answers, or DayFetchTimeout once limit has passed
 // without an answer; a late answer is dropped.

@@ -6,12 +6,14 @@
 #include "app/root_providers.h"
 #include "ui/core/hijri_month_names.h"
 #include "ui/features/desktop/services/desktop_clock.h"
+#include "ui/features/desktop/services/desktop_dialogs.h"
 #include "ui/features/desktop/services/hijri_almanac.h"
 #include "ui/features/desktop/view_models/today_text.h"
 #include "ui/features/desktop/view_models/today_view_model.h"
 #include "ui/features/desktop/views/sky/sky_scene.h"
 #include "utils/clock.h"
 #include "utils/desktop_date_format.h"
+#include "utils/guarded.h"
 #include "utils/prayer_utils.h"
 
 namespace {
@@ -29,6 +31,25 @@ QString arabicFor(const QString &displayName, const QString &rawName)
 {
     const QString arabic = TodayText::arabicPrayerName(displayName);
     return arabic.isEmpty() ? TodayText::arabicPrayerName(rawName) : arabic;
+}
+
+QString messageFor(const TodayViewModel &model)
+{
+    using TodayDayReading::DayFailure;
+    if (model.needsCity())
+        return QStringLiteral("Choose your city in Preferences.");
+    const std::optional<TodayViewModel::LoadFailure> &failure = model.loadFailure();
+    if (failure && failure->kind == DayFailure::noTimesForPlace) {
+        return QStringLiteral("Your calculation method can’t give prayer times for %1 at this time of year: "
+                              "the sun stays too high or too low there. Choose another method, or try again.")
+            .arg(failure->city);
+    }
+    if (failure && failure->kind == DayFailure::needsConnection) {
+        return QStringLiteral("Times for %1 come from the Sri Lanka timetable online, so they need a connection. "
+                              "Connect to the internet and try again.")
+            .arg(failure->city);
+    }
+    return QStringLiteral("Your times are unavailable. Please try again.");
 }
 
 } // namespace
@@ -85,6 +106,40 @@ void TodayPresenter::load()
 {
     if (m_model)
         m_model->load();
+}
+
+void TodayPresenter::setDialogs(std::shared_ptr<DesktopDialogs> dialogs)
+{
+    m_dialogs = std::move(dialogs);
+    m_dialogsFromContext = false;
+}
+
+void TodayPresenter::setDialogContext(QQuickItem *context)
+{
+    if (m_dialogContext == context)
+        return;
+    m_dialogContext = context;
+    if (m_dialogsFromContext)
+        m_dialogs = context ? std::make_shared<AppDesktopDialogs>(context) : nullptr;
+    emit changed();
+}
+
+void TodayPresenter::changeMethod()
+{
+    spawnGuarded(QStringLiteral("Could not change the calculation method"), _changeMethod());
+}
+
+QCoro::Task<> TodayPresenter::_changeMethod()
+{
+    const std::shared_ptr<DesktopDialogs> dialogs = m_dialogs;
+    if (!m_model || !m_model->loadFailure() || !dialogs)
+        co_return;
+    QPointer<TodayViewModel> model = m_model;
+    const TodayViewModel::LoadFailure failure = *m_model->loadFailure();
+    auto choosing = dialogs->showCalculationMethodDialog(failure.city, failure.country);
+    const std::optional<bool> chosen = co_await std::move(choosing);
+    if (chosen.value_or(false) && model)
+        model->load();
 }
 
 namespace {
@@ -147,8 +202,9 @@ void TodayPresenter::computeAll(const QDateTime &now)
         m_pageState = Message;
     else
         m_pageState = Data;
-    m_messageText = model->needsCity() ? QStringLiteral("Choose your city in Preferences.")
-                                       : QStringLiteral("Your times are unavailable. Please try again.");
+    m_messageText = messageFor(*model);
+    m_offersMethodChange = m_pageState == Message && !model->needsCity() && model->loadFailure() &&
+                           model->loadFailure()->kind == TodayDayReading::DayFailure::noTimesForPlace;
     m_refreshEnabled = !model->loading();
 
     m_dateText = DesktopDateFormat::format(now.date(), u"EEEE, d MMMM y");

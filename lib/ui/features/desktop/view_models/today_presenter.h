@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <tuple>
 
@@ -8,14 +9,18 @@
 #include <QObject>
 #include <QPointer>
 #include <QQmlParserStatus>
+#include <QQuickItem>
 #include <QString>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
+
+#include <QCoroTask>
 
 #include "today_cards.h"
 #include "today_layout.h"
 
 class Clock;
+class DesktopDialogs;
 class TodayViewModel;
 
 // Everything the Today page shows, worked out afresh from TodayViewModel and
@@ -29,6 +34,11 @@ class TodayPresenter : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QObject *viewModel READ viewModelObject WRITE setViewModelObject NOTIFY changed)
     Q_PROPERTY(PageState pageState READ pageState NOTIFY changed)
     Q_PROPERTY(QString messageText READ messageText NOTIFY changed)
+    // The message is about times the calculation method cannot give here:
+    // the page offers the method selection beside "Try again".
+    Q_PROPERTY(bool offersMethodChange READ offersMethodChange NOTIFY changed)
+    // The item whose window the method selection opens over.
+    Q_PROPERTY(QQuickItem *dialogContext READ dialogContext WRITE setDialogContext NOTIFY changed)
     Q_PROPERTY(bool refreshEnabled READ refreshEnabled NOTIFY changed)
     Q_PROPERTY(QString dateText READ dateText NOTIFY changed)
     Q_PROPERTY(QString placeText READ placeText NOTIFY changed)
@@ -73,6 +83,14 @@ public:
     void setClock(Clock *clock);
 
     Q_INVOKABLE void load();
+    // Opens the method selection for the place that failed; a chosen method
+    // reloads the day.
+    Q_INVOKABLE void changeMethod();
+    QCoro::Task<> _changeMethod();
+    // Replaces the kit's dialogs over dialogContext (tests).
+    void setDialogs(std::shared_ptr<DesktopDialogs> dialogs);
+    QQuickItem *dialogContext() const { return m_dialogContext; }
+    void setDialogContext(QQuickItem *context);
     Q_INVOKABLE static TodayPageLayout pageLayout(double width, double height) { return TodayLayout::page(width, height); }
     Q_INVOKABLE static TodayHeroLayout heroLayout(double width, double height) { return TodayLayout::hero(width, height); }
     Q_INVOKABLE static bool cardShowsSwatch(double width) { return TodayLayout::cardShowsSwatch(width); }
@@ -83,6 +101,7 @@ public:
 
     PageState pageState() const { return m_pageState; }
     QString messageText() const { return m_messageText; }
+    bool offersMethodChange() const { return m_offersMethodChange; }
     bool refreshEnabled() const { return m_refreshEnabled; }
     QString dateText() const { return m_dateText; }
     QString placeText() const { return m_placeText; }
@@ -125,7 +144,7 @@ private:
     // changed any of them.
     auto rarelyChanging() const
     {
-        return std::tie(m_pageState, m_messageText, m_refreshEnabled, m_dateText, m_placeText, m_sceneName, m_factInk,
+        return std::tie(m_pageState, m_messageText, m_offersMethodChange, m_refreshEnabled, m_dateText, m_placeText, m_sceneName, m_factInk,
                         m_facts, m_liveDot, m_statusText, m_eyebrowText, m_nextNameText, m_arabicName, m_beginsText,
                         m_heroLabel, m_untilText, m_hasProgress, m_progressStartText, m_progressPercentText,
                         m_progressEndText, m_countdownLabel);
@@ -155,9 +174,14 @@ private:
     QPointer<TodayViewModel> m_model;
     Clock *m_clock;
     QMetaObject::Connection m_modelConnection;
+    QPointer<QQuickItem> m_dialogContext;
+    std::shared_ptr<DesktopDialogs> m_dialogs;
+    // The dialogs follow dialogContext (not when a test gave its own).
+    bool m_dialogsFromContext = true;
 
     PageState m_pageState = Data;
     QString m_messageText;
+    bool m_offersMethodChange = false;
     bool m_refreshEnabled = true;
     QString m_dateText;
     QString m_placeText;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <stdexcept>
 #include <utility>
 
 #include "app/service_locator.h"
@@ -26,6 +27,7 @@
 #include "utils/iso_date_time.h"
 #include "utils/prayer_utils.h"
 #include "utils/shared_stores.h"
+#include "utils/task_limit.h"
 
 using namespace std::chrono_literals;
 using TodayDayReading::parseDayTime;
@@ -278,6 +280,9 @@ void TodayViewModel::recompute(const QDateTime &tomorrowFajr, const QDateTime &n
 
 void TodayViewModel::clearSchedule()
 {
+    // A follow-up plan still under way was made for the schedule that goes.
+    ++m_alertRequests;
+    m_followUpsPending = false;
     if (m_alerts)
         m_alerts->cancelTimers();
     m_scheduleDay.reset();
@@ -374,15 +379,19 @@ QCoro::Task<> TodayViewModel::runLoad()
     m_lastAttempt = now;
     m_loading = true;
     m_error.reset();
+    m_failure.reset();
     if (isStale(now))
         clearSchedule();
     announceChange();
 
     QPointer<TodayViewModel> self(this);
+    LoadFailure failure;
     try {
         Preferences &preferences = sharedPreferences();
         const QString city = preferences.getString(QStringLiteral("user_city")).value_or(QString());
         const QString country = preferences.getString(QStringLiteral("user_country")).value_or(QString());
+        failure.city = city;
+        failure.country = country;
         if (city.trimmed().isEmpty() || country.trimmed().isEmpty()) {
             m_needsCity = true;
             m_city.clear();
@@ -482,9 +491,12 @@ QCoro::Task<> TodayViewModel::runLoad()
             co_await std::move(readingHijri);
         }
     } catch (...) {
-        const std::exception_ptr failure = std::current_exception();
+        const std::exception_ptr error = std::current_exception();
         if (self && isCurrent(generation)) {
-            m_error = describeException(failure);
+            m_error = describeException(error);
+            // Exactly this country's days come from the online timetable.
+            failure.kind = TodayDayReading::classifyFailure(error, failure.country == QStringLiteral("Sri Lanka"));
+            m_failure = failure;
             if (isStale(m_clock->now()))
                 clearSchedule();
         }
@@ -523,15 +535,80 @@ QCoro::Task<> TodayViewModel::loadHijri(quint64 generation, QDateTime later, QSt
 
 // ---- alerts ----------------------------------------------------------------
 
+QList<WindowsPrayerAlert> TodayViewModel::prayerAlerts() const
+{
+    QList<WindowsPrayerAlert> alerts;
+    for (const DesktopPrayerTime &time : m_carriedTimes + m_desktopPrayerTimes)
+        alerts.append({time.name, time.time});
+    return alerts;
+}
+
+QCoro::Task<> TodayViewModel::refreshNotifications()
+{
+    const quint64 request = ++m_alertRequests;
+    // The alerts outlive this model; only they are used after the wait.
+    std::shared_ptr<TodayAlerts> alerts = m_alerts;
+    if (!alerts)
+        co_return;
+    QPointer<TodayViewModel> self(this);
+    QCoro::Task<> arming = alerts->refresh(m_reminders, prayerAlerts());
+    co_await std::move(arming);
+    // A later request arms (and plans) for itself.
+    if (self && request == m_alertRequests)
+        requestFollowUps();
+}
+
+void TodayViewModel::requestFollowUps()
+{
+    if (m_disposed || m_desktopPrayerTimes.size() < 10)
+        return;
+    m_followUpsPending = true;
+    if (!m_followUpsRunning)
+        spawnGuarded(QStringLiteral("Could not fit the smart reminders in"), planFollowUps());
+}
+
+QCoro::Task<> TodayViewModel::planFollowUps()
+{
+    QPointer<TodayViewModel> self(this);
+    m_followUpsRunning = true;
+    while (self && !m_disposed && m_followUpsPending) {
+        m_followUpsPending = false;
+        const quint64 request = m_alertRequests;
+        const std::shared_ptr<TodayAlerts> alerts = m_alerts;
+        const QList<DesktopReminder> plain = m_reminders;
+        const QList<WindowsPrayerAlert> prayers = prayerAlerts();
+        QCoro::Task<QList<DesktopReminder>> planning = followUpAwareReminders();
+        const QList<DesktopReminder> reminders = co_await std::move(planning);
+        // Re-armed or cleared meanwhile: this plan is for times that are gone.
+        if (!self || request != m_alertRequests || reminders == plain)
+            continue;
+        try {
+            QCoro::Task<> arming = alerts->refresh(reminders, prayers);
+            co_await std::move(arming);
+        } catch (...) {
+            CrashReporter::recordNonFatal(describeException(std::current_exception()), QString(),
+                                          QStringLiteral("Could not schedule desktop prayer alerts"));
+        }
+    }
+    if (self)
+        m_followUpsRunning = false;
+}
+
 QCoro::Task<QList<DesktopReminder>> TodayViewModel::followUpAwareReminders()
 {
     const QList<DesktopReminder> plain = m_reminders;
     if (m_desktopPrayerTimes.size() < 10 || !m_alerts)
         co_return plain;
     try {
-        std::shared_ptr<TodayAlerts> alerts = m_alerts;
-        QCoro::Task<QList<DesktopReminder>> applying =
-            alerts->applyFollowUps(m_clock->now(), m_desktopPrayerTimes, plain, m_sunrise, m_tomorrowSunrise);
+        // A calendar that never answers must not keep every later plan
+        // waiting behind this one.
+        QCoro::Task<QList<DesktopReminder>> applying = withinLimit<QList<DesktopReminder>>(
+            m_timers, kFollowUpPlanLimit,
+            [alerts = m_alerts, now = m_clock->now(), times = m_desktopPrayerTimes, plain, sunrise = m_sunrise,
+             tomorrowSunrise = m_tomorrowSunrise]() {
+                return alerts->applyFollowUps(now, times, plain, sunrise, tomorrowSunrise);
+            },
+            []() { return std::make_exception_ptr(std::runtime_error("Fitting the smart reminders in took too long")); });
         const QList<DesktopReminder> withFollowUps = co_await std::move(applying);
         co_return withFollowUps;
     } catch (...) {
@@ -539,19 +616,4 @@ QCoro::Task<QList<DesktopReminder>> TodayViewModel::followUpAwareReminders()
                                       QStringLiteral("Smart reminders unavailable"));
     }
     co_return plain;
-}
-
-QCoro::Task<> TodayViewModel::refreshNotifications()
-{
-    // The alerts outlive this model; only they are used after the wait.
-    std::shared_ptr<TodayAlerts> alerts = m_alerts;
-    QList<WindowsPrayerAlert> prayerAlerts;
-    for (const DesktopPrayerTime &time : m_carriedTimes + m_desktopPrayerTimes)
-        prayerAlerts.append({time.name, time.time});
-    QCoro::Task<QList<DesktopReminder>> planning = followUpAwareReminders();
-    const QList<DesktopReminder> reminders = co_await std::move(planning);
-    if (!alerts)
-        co_return;
-    QCoro::Task<> refreshing = alerts->refresh(reminders, prayerAlerts);
-    co_await std::move(refreshing);
 }

@@ -20,6 +20,8 @@
 #include "domain/models/desktop_reminder.h"
 #include "domain/models/hijri_date_info.h"
 #include "domain/models/prayer_day_map.h"
+#include "domain/models/windows_prayer_alert.h"
+#include "ui/features/desktop/view_models/today_day_reading.h"
 #include "ui/features/desktop/services/windows_tray_channel.h"
 #include "utils/timer_driver.h"
 
@@ -90,6 +92,16 @@ public:
 
     // How long one day fetch may take before the load gives up on it.
     static constexpr std::chrono::seconds kDayFetchLimit{20};
+    // How long fitting the smart follow-ups in (which reads the calendar)
+    // may take before its answer is no longer waited for.
+    static constexpr std::chrono::seconds kFollowUpPlanLimit{60};
+
+    // Why the last load failed, and for which place.
+    struct LoadFailure {
+        TodayDayReading::DayFailure kind = TodayDayReading::DayFailure::other;
+        QString city;
+        QString country;
+    };
 
     explicit TodayViewModel(QObject *parent = nullptr);
     explicit TodayViewModel(Dependencies dependencies, QObject *parent = nullptr);
@@ -101,7 +113,10 @@ public:
     // error). When the day or zone changed during it, the load starts over by
     // itself and this completes at once.
     QCoro::Task<> loadAndWait();
-    // Hands the reminders and the ten prayer times to the alerts.
+    // Arms the prayer alerts and the planned reminders; completes once they
+    // are armed. The smart follow-ups, which read the calendar, are fitted in
+    // afterwards and re-arm the alerts when they are ready; a slow calendar
+    // never holds the prayer alerts up.
     QCoro::Task<> refreshNotifications();
     // Back in the foreground: tick at once, reloading a failed day.
     void didChangeAppLifecycleState(Qt::ApplicationState state);
@@ -112,6 +127,8 @@ public:
     bool loading() const { return m_loading; }
     const std::optional<QString> &error() const { return m_error; }
     QString errorText() const { return m_error.value_or(QString()); }
+    // Set exactly when error is.
+    const std::optional<LoadFailure> &loadFailure() const { return m_failure; }
     bool needsCity() const { return m_needsCity; }
     QString city() const { return m_city; }
     QString country() const { return m_country; }
@@ -161,6 +178,11 @@ private:
     void recompute(const QDateTime &tomorrowFajr, const QDateTime &now);
     QCoro::Task<> runLoad();
     QCoro::Task<PrayerDayMap> fetchWithinLimit(QString city, QString country, QDate date);
+    QList<WindowsPrayerAlert> prayerAlerts() const;
+    // Starts fitting the follow-ups in, or, while that runs, asks it to run
+    // once more when it ends: one planning at a time, however many requests.
+    void requestFollowUps();
+    QCoro::Task<> planFollowUps();
     QCoro::Task<QList<DesktopReminder>> followUpAwareReminders();
     QCoro::Task<> loadHijri(quint64 generation, QDateTime later, QString country);
     bool isCurrent(quint64 generation) const { return !m_disposed && generation == m_generation; }
@@ -178,6 +200,7 @@ private:
 
     bool m_loading = false;
     std::optional<QString> m_error;
+    std::optional<LoadFailure> m_failure;
     bool m_needsCity = false;
     QString m_city;
     QString m_country;
@@ -202,6 +225,11 @@ private:
     // they keep their alerts.
     QList<DesktopPrayerTime> m_carriedTimes;
     QList<DesktopReminder> m_reminders;
+    // Moves with every arming and every cleared schedule: a follow-up plan
+    // made before the last one is out of date.
+    quint64 m_alertRequests = 0;
+    bool m_followUpsRunning = false;
+    bool m_followUpsPending = false;
     std::optional<QDateTime> m_tomorrowSunrise;
     std::optional<QDateTime> m_lastAttempt;
     std::optional<QDateTime> m_lastTick;

@@ -22,6 +22,7 @@ Item {
         objectName: "todayPresenter"
         viewModel: root.viewModel
         infoRowWidth: root.layout.contentWidth
+        dialogContext: root
     }
 
     AppSpinner {
@@ -58,13 +59,24 @@ Item {
             color: root.pal.text2
         }
         Item { width: 1; height: 8 }
-        DesktopButton {
-            objectName: "tryAgainButton"
+        Row {
             anchors.horizontalCenter: parent.horizontalCenter
-            label: "Try again"
-            variant: AppButtonVariant.Primary
-            size: AppButtonSize.Medium
-            onPressed: presenter.load()
+            spacing: 12
+            DesktopButton {
+                objectName: "changeMethodButton"
+                visible: presenter.offersMethodChange
+                label: "Change method"
+                variant: AppButtonVariant.Secondary
+                size: AppButtonSize.Medium
+                onPressed: presenter.changeMethod()
+            }
+            DesktopButton {
+                objectName: "tryAgainButton"
+                label: "Try again"
+                variant: AppButtonVariant.Primary
+                size: AppButtonSize.Medium
+                onPressed: presenter.load()
+            }
         }
     }
 

@@ -17,6 +17,7 @@
 #include "ui/features/desktop/services/desktop_dialogs.h"
 #include "ui/features/places/view_models/city_selection_model.h"
 #include "ui/features/places/view_models/method_selection_model.h"
+#include "widgets/app_dialog.h"
 
 namespace {
 
@@ -184,6 +185,47 @@ TEST_F(PlacesScreensTest, CityScreenPicksARowByClickOrEnterAndClosesWithTrue)
     harness.click(item("cityCloseButton"));
     ASSERT_EQ(dismissed.size(), 1);
     EXPECT_FALSE(dismissed[0][0].isValid());
+}
+
+TEST_F(PlacesScreensTest, TheCountryMenuSaysWhenNothingMatchesAndEscapeClosesOnlyIt)
+{
+    ASSERT_TRUE(harness.load(QUrl::fromLocalFile(QStringLiteral(UI_TEST_DATA "/PlainHost.qml")), {}, {800, 720}))
+        << harness.errors().join('\n').toStdString();
+    auto model = cityModel();
+    auto showing = AppDialog::show(harness.rootItem(), "CitySelectionScreen", QSize(640, 620),
+                                   {{"isFromSettings", true}, {"model", QVariant::fromValue<QObject *>(model)}});
+    QQuickItem *overlay = harness.window()->contentItem();
+    QTRY_VERIFY(findItem(overlay, "countryField") != nullptr);
+    QObject *dialog = overlay->findChild<QObject *>("pageDialog");
+    QObject *menu = overlay->findChild<QObject *>("countryMenu");
+    ASSERT_TRUE(dialog && menu);
+    QTRY_VERIFY(dialog->property("opened").toBool());
+
+    item("countryField")->forceActiveFocus();
+    for (const char letter : {'q', 'x'})
+        QTest::keyClick(harness.window(), letter);
+    QTRY_VERIFY(menu->property("opened").toBool());
+    EXPECT_TRUE(shown("countryNoMatches"));
+    shots("city-selection-no-country-matches", false);
+
+    // Escape closes the menu; the dialog and the typed text stay.
+    QTest::keyClick(harness.window(), Qt::Key_Escape);
+    EXPECT_FALSE(menu->property("opened").toBool());
+    EXPECT_TRUE(dialog->property("opened").toBool());
+    EXPECT_EQ(item("countryField")->property("text"), "qx");
+
+    // A spelling that matches again drops the message.
+    QTest::keyClick(harness.window(), Qt::Key_Backspace);
+    QTest::keyClick(harness.window(), Qt::Key_Backspace);
+    QTest::keyClick(harness.window(), 'f');
+    EXPECT_TRUE(menu->property("opened").toBool());
+    EXPECT_FALSE(shown("countryNoMatches"));
+
+    // With the menu closed, Escape closes the dialog without a place.
+    QTest::keyClick(harness.window(), Qt::Key_Escape);
+    QTest::keyClick(harness.window(), Qt::Key_Escape);
+    EXPECT_EQ(runTask(std::move(showing)), std::nullopt);
+    EXPECT_FALSE(preferences->containsKey("user_city"));
 }
 
 TEST_F(PlacesScreensTest, MethodScreenSelectsACardAndUsesIt)

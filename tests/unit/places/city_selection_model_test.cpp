@@ -259,9 +259,17 @@ TEST_F(CitySelectionTest, ACountryTypedBeforeTheListArrivesStillNarrowsIt)
     catalog->holdCountries = true;
     auto model = makeModel(true);
     model->setCountryQuery("fra");
+    // An empty list still on its way is no failed search.
+    EXPECT_FALSE(model->noCountryMatches());
     ASSERT_EQ(catalog->gates.size(), 1u);
     catalog->gates[0]->open();
     ASSERT_EQ(model->countries()->rowCount(), 1);
+    EXPECT_FALSE(model->noCountryMatches());
+    QSignalSpy changed(model.get(), &CitySelectionModel::changed);
+    model->setCountryQuery("frq");
+    EXPECT_TRUE(model->noCountryMatches());
+    EXPECT_FALSE(changed.isEmpty());
+    model->setCountryQuery("fra");
     model->chooseCountry(0);
     EXPECT_EQ(model->chosenCountry(), "France");
 }

@@ -139,6 +139,7 @@ QCoro::Task<> CitySelectionModel::_loadCountries()
     if (!self)
         co_return;
     m_allCountries = std::move(countries);
+    m_countriesLoaded = true;
     // What the user typed while the list was loading still applies.
     setCountryQuery(m_countryQuery);
 }
@@ -156,6 +157,7 @@ void CitySelectionModel::setCountryQuery(const QString &text)
             shown.append(i);
     }
     m_countryRows->setShown(std::move(names), std::move(shown));
+    emit changed();
 }
 
 void CitySelectionModel::chooseCountry(int row)

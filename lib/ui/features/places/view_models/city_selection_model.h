@@ -47,6 +47,8 @@ class CitySelectionModel : public QObject {
     // The item whose window the method dialog opens over.
     Q_PROPERTY(QQuickItem *dialogContext READ dialogContext WRITE setDialogContext NOTIFY changed)
     Q_PROPERTY(CountryListModel *countries READ countries CONSTANT)
+    // The country list has arrived and nothing in it holds the typed text.
+    Q_PROPERTY(bool noCountryMatches READ noCountryMatches NOTIFY changed)
     Q_PROPERTY(PlaceRowListModel *rows READ rows CONSTANT)
     Q_PROPERTY(QString chosenCountry READ chosenCountry NOTIFY changed)
     Q_PROPERTY(bool countryChosen READ countryChosen NOTIFY changed)
@@ -78,6 +80,7 @@ public:
     QQuickItem *dialogContext() const { return m_dialogContext; }
     void setDialogContext(QQuickItem *context);
     CountryListModel *countries() const { return m_countryRows; }
+    bool noCountryMatches() const { return m_countriesLoaded && m_countryRows->rowCount() == 0; }
     PlaceRowListModel *rows() const { return m_rows; }
     QString chosenCountry() const { return m_country ? m_country->name : QString(); }
     bool countryChosen() const { return m_country.has_value(); }
@@ -128,6 +131,7 @@ private:
     PlaceRowListModel *m_rows;
 
     QList<CatalogCountry> m_allCountries;
+    bool m_countriesLoaded = false;
     QString m_countryQuery;
     std::optional<CatalogCountry> m_country;
     QString m_searchText;

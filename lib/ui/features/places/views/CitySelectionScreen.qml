@@ -98,6 +98,15 @@ Item {
             }
             onPressed: countryMenu.open()
             Keys.onReturnPressed: if (countryList.count > 0) countryList.choose(0)
+            // The field keeps the focus while the menu is open, so typing
+            // still narrows it; Escape then closes the menu, not the dialog.
+            Keys.onShortcutOverride: function(event) {
+                event.accepted = event.key === Qt.Key_Escape && countryMenu.opened
+            }
+            Keys.onEscapePressed: function(event) {
+                event.accepted = countryMenu.opened
+                countryMenu.close()
+            }
         }
         Item { width: 1; height: screen.model.countryChosen ? 12 : 0 }
         PlaceField {
@@ -128,39 +137,50 @@ Item {
             border.width: 1
             border.color: Theme.desktopPalette.line
         }
-        contentItem: ListView {
-            id: countryList
-            objectName: "countryList"
-            clip: true
-            model: screen.model.countries
-            boundsBehavior: Flickable.StopAtBounds
-            function choose(row) {
-                screen.model.chooseCountry(row)
-                countryField.text = screen.model.chosenCountry
-                countryMenu.close()
-                searchField.forceActiveFocus()
+        contentItem: Item {
+            ListView {
+                id: countryList
+                objectName: "countryList"
+                anchors.fill: parent
+                clip: true
+                model: screen.model.countries
+                boundsBehavior: Flickable.StopAtBounds
+                function choose(row) {
+                    screen.model.chooseCountry(row)
+                    countryField.text = screen.model.chosenCountry
+                    countryMenu.close()
+                    searchField.forceActiveFocus()
+                }
+                delegate: Item {
+                    required property int index
+                    required property string name
+                    width: ListView.view.width
+                    height: 36
+                    Accessible.role: Accessible.MenuItem
+                    Accessible.name: name
+                    Rectangle {
+                        anchors.fill: parent
+                        radius: 10
+                        color: entryHover.hovered ? Theme.desktopPalette.fill : "transparent"
+                    }
+                    AppText {
+                        x: 12
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: parent.name
+                        style: DesktopType.sans(14, 400)
+                        color: Theme.desktopPalette.text
+                    }
+                    HoverHandler { id: entryHover; cursorShape: Qt.PointingHandCursor }
+                    TapHandler { onTapped: countryList.choose(parent.index) }
+                }
             }
-            delegate: Item {
-                required property int index
-                required property string name
-                width: ListView.view.width
-                height: 36
-                Accessible.role: Accessible.MenuItem
-                Accessible.name: name
-                Rectangle {
-                    anchors.fill: parent
-                    radius: 10
-                    color: entryHover.hovered ? Theme.desktopPalette.fill : "transparent"
-                }
-                AppText {
-                    x: 12
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: parent.name
-                    style: DesktopType.sans(14, 400)
-                    color: Theme.desktopPalette.text
-                }
-                HoverHandler { id: entryHover; cursorShape: Qt.PointingHandCursor }
-                TapHandler { onTapped: countryList.choose(parent.index) }
+            AppText {
+                objectName: "countryNoMatches"
+                visible: screen.model.noCountryMatches
+                anchors.centerIn: parent
+                text: "No matches. Try another spelling."
+                style: DesktopType.sans(14)
+                color: Theme.desktopPalette.text2
             }
         }
     }

@@ -100,12 +100,12 @@ public:
             throw std::runtime_error("store refused");
         co_return;
     }
-    QCoro::Task<> showTest() override
+    QCoro::Task<QString> showTest() override
     {
         calls << QStringLiteral("test");
         if (fails)
             throw std::runtime_error("alerts are off");
-        co_return;
+        co_return QStringLiteral("your desktop\u2019s notifications");
     }
 
     bool fails = false;

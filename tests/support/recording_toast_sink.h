@@ -39,6 +39,7 @@ public:
             throw std::runtime_error("the activation handler cannot be installed");
         m_handler = std::move(handler);
     }
+    QString destination() const override { return QStringLiteral("the recorded toasts"); }
 
     // Answers every held initialisation.
     void releaseInitialization(bool answer)

@@ -219,6 +219,55 @@ TEST_F(PreferencesScreenTest, OpenedAtTheAccountScrolls)
     EXPECT_NEAR(accountTop, 16, 1);
 }
 
+TEST_F(PreferencesScreenTest, AMessageFromFarDownThePageIsBroughtIntoSight)
+{
+    load({1059, 500});
+    QQuickItem *scroller = item("pageScroller");
+    const auto bannerInSight = [&]() {
+        QQuickItem *banner = item("statusBanner");
+        const qreal top = banner->mapToItem(scroller, QPointF(0, 0)).y();
+        return banner->isVisible() && top >= 0 && top + banner->height() <= scroller->height();
+    };
+    const auto toTheBottom = [&]() {
+        scroller->setProperty("contentY", scroller->property("contentHeight").toReal() - scroller->height());
+        QTRY_VERIFY(scrollY() > 1000);
+    };
+
+    // A widget row near the bottom fails.
+    toTheBottom();
+    model.fail(QStringLiteral("Could not show the widget."), QStringLiteral("host refused"));
+    QTRY_VERIFY(bannerInSight());
+    QTRY_COMPARE(item("preferencesBody")->property("scrolling").toBool(), false);
+    EXPECT_EQ(item("statusText")->property("text").toString(), "Could not show the widget.");
+
+    // The same message again, down there again: the same again.
+    toTheBottom();
+    model.fail(QStringLiteral("Could not show the widget."), QStringLiteral("host refused"));
+    QTRY_VERIFY(bannerInSight());
+
+    // A message while the banner is in sight moves nothing.
+    QTRY_COMPARE(item("preferencesBody")->property("scrolling").toBool(), false);
+    const qreal settled = scrollY();
+    model.status(QStringLiteral("Location updated."));
+    QTest::qWait(50);
+    EXPECT_EQ(scrollY(), settled);
+}
+
+TEST_F(PreferencesScreenTest, WithoutTheWindowsHostStartWithWindowsSaysItIsNotHere)
+{
+    // The process's own reader, with no host channels in this process.
+    QObject owner;
+    PreferencesModel hostless{PreferencesModel::Services{
+        nullptr, PreferencesPageServices::process(&owner).launchAtLogin, nullptr, nullptr, nullptr}};
+    ASSERT_TRUE(harness.load(kScreen, {{"model", QVariant::fromValue<QObject *>(&hostless)}}, {1280, 1500}))
+        << harness.errors().join('\n').toStdString();
+    QTRY_VERIFY(!hostless.launchAtLoginAvailable());
+    EXPECT_EQ(hostless.statusMessage(), "");
+    EXPECT_FALSE(item("statusBanner")->isVisible());
+    EXPECT_FALSE(item("launchAtLoginSwitch")->isEnabled());
+    EXPECT_EQ(shots(QStringLiteral("preferences-without-host")).size(), 2);
+}
+
 TEST_F(PreferencesScreenTest, ThePageAt1280WithAlertsOnAndAt900)
 {
     preferences->setString(QStringLiteral("user_city"), QStringLiteral("Colombo"));

@@ -112,6 +112,7 @@ TEST_F(DbusToastSinkTest, ASnoozableFollowUpBecomesANotificationWhoseActionSched
     time.advance(60s);
 
     ASSERT_TRUE(QTest::qWaitFor([&]() { return server.notifications.size() == 1; }));
+    EXPECT_EQ(sink->destination(), "your desktop\u2019s notifications");
     const FakeNotificationServer::Notification shown = server.notifications.first();
     EXPECT_EQ(shown.appName, "Miqvera");
     EXPECT_EQ(shown.replacesId, 0u);
@@ -163,6 +164,8 @@ TEST_F(DbusToastSinkTest, WithoutABusOrAServerEachToastIsOnePrintedLine)
     noBus.showToast(xml);
     EXPECT_EQ(lines.lines(), (QStringList(2, "⚠️ No notification service; toast: Time for Asr — "
                                              "A moment to pause and pray.")));
+    const QString toTheLog = QStringLiteral("Miqvera\u2019s log, as this desktop has no notification service");
+    EXPECT_EQ(noBus.destination(), toTheLog);
     QDBusConnection::disconnectFromBus(QStringLiteral("nobus"));
 
     // A bus where nobody shows notifications.
@@ -173,6 +176,7 @@ TEST_F(DbusToastSinkTest, WithoutABusOrAServerEachToastIsOnePrintedLine)
     unanswered.showToast(xml);
     ASSERT_TRUE(QTest::qWaitFor([&]() { return lines.lines().size() == 1; }));
     EXPECT_TRUE(lines.lines().first().contains("Time for Asr"));
+    EXPECT_EQ(unanswered.destination(), toTheLog);
 }
 
 } // namespace

@@ -344,7 +344,7 @@ TEST_F(PreferencesGroupsTest, AlertActionsAndTheirFailureTexts)
     runTask(reminders->_changeAlertSound(QStringLiteral("shortAzan")));
     EXPECT_EQ(page->alertSound(), "shortAzan");
     runTask(reminders->_sendTestAlert());
-    EXPECT_EQ(page->statusMessage(), "Test alert sent. Check Windows notifications.");
+    EXPECT_EQ(page->statusMessage(), "Test alert sent to your desktop\u2019s notifications.");
     EXPECT_FALSE(page->statusIsError());
     runTask(reminders->_toggleReminder(QStringLiteral("notif_qadha_30m_enabled"), false));
     EXPECT_EQ(preferences->getBool(QStringLiteral("notif_qadha_30m_enabled")), false);

@@ -7,6 +7,7 @@
 #include "gate.h"
 #include "maker_site_test_support.h"
 #include "recording_url_launcher.h"
+#include "data/services/host_channels/host_channels.h"
 #include "task_wait.h"
 #include "ui/features/desktop/services/windows_update_service.h"
 #include "ui/features/desktop/view_models/preferences_model.h"
@@ -149,6 +150,20 @@ TEST_F(PreferencesModelTest, StoredValuesAndAFailedLaunchAtLoginRead)
     EXPECT_FALSE(page->launchAtLogin());
     EXPECT_EQ(page->statusMessage(), "Could not read the Windows sign-in setting.");
     EXPECT_TRUE(page->statusIsError());
+    EXPECT_TRUE(page->launchAtLoginAvailable()) << "a host that answers with an error is there";
+}
+
+TEST_F(PreferencesModelTest, WithoutTheWindowsHostLaunchAtLoginIsUnavailableNotAFailure)
+{
+    ASSERT_EQ(HostChannels::shared(), nullptr);
+    QObject owner;
+    auto page = std::make_unique<PreferencesModel>(PreferencesModel::Services{
+        &account, PreferencesPageServices::process(&owner).launchAtLogin, std::make_shared<FakeSound>(), dialog,
+        updates.get()});
+    runTask(page->loadState());
+    EXPECT_FALSE(page->launchAtLoginAvailable());
+    EXPECT_FALSE(page->launchAtLogin());
+    EXPECT_EQ(page->statusMessage(), "");
 }
 
 TEST_F(PreferencesModelTest, AccountActionsTellTheUserWhatHappened)

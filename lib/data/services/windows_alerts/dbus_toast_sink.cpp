@@ -1,5 +1,6 @@
 #include "data/services/windows_alerts/dbus_toast_sink.h"
 
+#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
@@ -144,6 +145,18 @@ void DbusToastSink::clearHistory()
 }
 
 void DbusToastSink::setActivationHandler(ActivationHandler handler) { m_handler = std::move(handler); }
+
+QString DbusToastSink::destination() const
+{
+    // Asked of the bus each time: a notification server may come and go
+    // with the desktop session, or be started on demand by the bus.
+    const QDBusConnectionInterface *bus = m_connection.isConnected() ? m_connection.interface() : nullptr;
+    const bool served = bus && (bus->isServiceRegistered(kService).value() ||
+                                bus->activatableServiceNames().value().contains(kService));
+    if (served)
+        return QStringLiteral("your desktop\u2019s notifications");
+    return QStringLiteral("Miqvera\u2019s log, as this desktop has no notification service");
+}
 
 void DbusToastSink::onActionInvoked(uint id, const QString &actionKey)
 {

@@ -37,6 +37,7 @@ public:
     void showToast(const QString &xml) override;
     void clearHistory() override;
     void setActivationHandler(ActivationHandler handler) override;
+    QString destination() const override;
 
     // Nothing when the text is not a toast.
     static std::optional<Content> parseToastXml(const QString &xml);

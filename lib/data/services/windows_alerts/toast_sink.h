@@ -33,6 +33,9 @@ public:
     virtual void clearHistory() = 0;
     // Receives the activations of our toasts; dismissals are not reported.
     virtual void setActivationHandler(ActivationHandler handler) = 0;
+    // Where a toast shows, as the user is told after a test alert: "your
+    // desktop’s notifications".
+    virtual QString destination() const = 0;
 };
 
 // The sink of this platform: desktop notifications over D-Bus on Linux.

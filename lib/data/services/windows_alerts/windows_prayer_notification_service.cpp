@@ -518,6 +518,8 @@ QCoro::Task<> WindowsPrayerNotificationService::showTest()
     co_await std::move(showing);
 }
 
+QString WindowsPrayerNotificationService::toastDestination() const { return m_deps.toasts->destination(); }
+
 QCoro::Task<> WindowsPrayerNotificationService::showTestFollowUp()
 {
     if (!m_enabled)

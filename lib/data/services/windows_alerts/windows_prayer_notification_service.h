@@ -97,6 +97,8 @@ public:
     // Both throw AlertStateError while alerts are off.
     QCoro::Task<> showTest();
     QCoro::Task<> showTestFollowUp();
+    // Where the toasts show: "your desktop’s notifications".
+    QString toastDestination() const;
 
     bool enabled() const { return m_enabled; }
     WindowsAlertSound sound() const { return m_sound; }

@@ -3,7 +3,7 @@
 #include <functional>
 #include <optional>
 
-#include "ui/features/desktop/services/preferences_page_services.h"
+#include "ui/features/desktop/services/desktop_account_gateway.h"
 
 class BackendClient;
 

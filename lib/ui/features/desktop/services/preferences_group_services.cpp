@@ -89,10 +89,11 @@ public:
         service().setSound(sound);
         co_return;
     }
-    QCoro::Task<> showTest() override
+    QCoro::Task<QString> showTest() override
     {
         auto showing = service().showTest();
         co_await showing;
+        co_return service().toastDestination();
     }
 
 private:

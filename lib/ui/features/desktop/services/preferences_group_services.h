@@ -48,7 +48,8 @@ public:
     virtual QCoro::Task<> setEnabled(bool on, QList<WindowsPrayerAlert> alerts) = 0;
     virtual QCoro::Task<> setPrayerEnabled(QString name, bool on, QList<WindowsPrayerAlert> alerts) = 0;
     virtual QCoro::Task<> setSound(WindowsAlertSound sound) = 0;
-    virtual QCoro::Task<> showTest() = 0;
+    // Answers where the alert shows ("your desktop’s notifications").
+    virtual QCoro::Task<QString> showTest() = 0;
 
     static std::shared_ptr<PrayerAlertSettings> process();
 };

@@ -6,37 +6,14 @@
 
 #include <QCoroTask>
 
+#include <memory>
 #include <optional>
 
 #include <QQuickItem>
 
-#include "data/services/auth/sign_in_provider.h"
+#include "ui/features/desktop/services/desktop_account_gateway.h"
 
-// The account as the Preferences page uses it: browser sign-in, sign-out, the
-// signed-in user, the profile refresh and the backend's sign-in and sign-out
-// events. The accounts feature provides the real one.
-class DesktopAccountGateway : public QObject {
-    Q_OBJECT
-public:
-    enum class AuthEvent { signedIn, signedOut, other };
-
-    using QObject::QObject;
-    // Whether the browser sign-in could be started; throws when offline.
-    virtual QCoro::Task<bool> signIn(SignInProvider provider) = 0;
-    virtual QCoro::Task<> signOut() = 0;
-    virtual bool hasSignedInUser() const = 0;
-    // The signed-in user's e-mail; none without one. May throw.
-    virtual std::optional<QString> email() const { return std::nullopt; }
-    // The signed-in user's display name; none until the profile is known.
-    virtual std::optional<QString> displayName() const { return std::nullopt; }
-    // Where the signed-in user's picture is; empty without one.
-    virtual QString avatarUrl() const { return {}; }
-    // Refreshes the signed-in user's display name and picture.
-    virtual QCoro::Task<> refreshProfile() = 0;
-
-signals:
-    void authStateChanged(DesktopAccountGateway::AuthEvent event);
-};
+class WindowsUpdateService;
 
 // Whether the application starts when the user signs in to Windows (asked of
 // the host); throws when the host cannot tell.
@@ -68,4 +45,19 @@ public:
 
 private:
     QPointer<QQuickItem> m_context;
+};
+
+// What the Preferences page asks of the rest of the application. A member
+// left empty is a service the page goes without.
+struct PreferencesPageServices {
+    DesktopAccountGateway *account = nullptr;
+    std::shared_ptr<LaunchAtLoginReader> launchAtLogin;
+    std::shared_ptr<AlertSoundReader> alertSound;
+    std::shared_ptr<ReleaseDialog> releaseDialog;
+    WindowsUpdateService *updates = nullptr;
+
+    // The process's: the backend session's account (made as a child of
+    // accountOwner, so it lives as long as the page), the host's
+    // launch-at-login setting and the stored alert sound.
+    static PreferencesPageServices process(QObject *accountOwner);
 };

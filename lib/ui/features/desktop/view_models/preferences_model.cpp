@@ -6,10 +6,8 @@
 #include <stdexcept>
 
 #include "data/services/app_log.h"
-#include "data/services/windows_alerts/windows_prayer_notification_service.h"
+#include "data/services/host_channels/host_channels.h"
 #include "preferences/preferences.h"
-#include "ui/features/desktop/services/backend_account_gateway.h"
-#include "ui/features/desktop/services/windows_launch_at_login_service.h"
 #include "ui/features/desktop/services/windows_update_service.h"
 #include "utils/guarded.h"
 
@@ -30,34 +28,10 @@ QString describe(const std::exception_ptr &error)
     }
 }
 
-class HostLaunchAtLogin : public LaunchAtLoginReader {
-public:
-    QCoro::Task<bool> isEnabled() override
-    {
-        auto asking = WindowsLaunchAtLoginService::instance().isEnabled();
-        const bool enabled = co_await asking;
-        co_return enabled;
-    }
-};
-
-class StoredAlertSound : public AlertSoundReader {
-public:
-    QCoro::Task<QString> savedSound() override
-    {
-        const QString name = windowsAlertSoundName(WindowsPrayerNotificationService::savedSound());
-        co_return name;
-    }
-};
-
 } // namespace
 
-PreferencesModel::PreferencesModel(QObject *parent)
-    : PreferencesModel(Services{nullptr, std::make_shared<HostLaunchAtLogin>(), std::make_shared<StoredAlertSound>(),
-                                nullptr, nullptr},
-                       parent)
+PreferencesModel::PreferencesModel(QObject *parent) : QObject(parent), m_services(PreferencesPageServices::process(this))
 {
-    // The page's account is the backend session; it lives as long as the page.
-    m_services.account = new BackendAccountGateway({}, nullptr, this);
 }
 
 PreferencesModel::PreferencesModel(Services services, QObject *parent) : QObject(parent), m_services(std::move(services))
@@ -197,6 +171,8 @@ void PreferencesModel::status(const QString &message, bool isError)
 {
     m_status = message;
     m_statusIsError = isError;
+    if (!message.isEmpty())
+        ++m_statusRequests;
     emit changed();
 }
 
@@ -266,7 +242,14 @@ QCoro::Task<> PreferencesModel::loadState()
         if (!self)
             co_return;
         m_launchAtLogin = enabled;
+        m_launchAtLoginAvailable = true;
         emit changed();
+    } catch (const MissingPluginError &) {
+        // No host to ask: nothing failed, the setting just is not here.
+        if (self) {
+            m_launchAtLoginAvailable = false;
+            emit changed();
+        }
     } catch (...) {
         const QString error = describe(std::current_exception());
         if (self)

@@ -13,8 +13,6 @@
 #include "ui/features/desktop/services/preferences_page_services.h"
 #include "ui/features/desktop/view_models/preferences_action_runner.h"
 
-class WindowsUpdateService;
-
 // The Preferences page's state: what it loads when it opens, the account
 // actions, the manual update check, the feedback lines, and the one way every
 // group runs a service action (run). Every action ends quietly when the page
@@ -29,6 +27,9 @@ class PreferencesModel : public QObject {
     Q_PROPERTY(QString alertSound READ alertSound NOTIFY changed)
     Q_PROPERTY(QVariantMap prayerAlerts READ prayerAlerts NOTIFY changed)
     Q_PROPERTY(bool launchAtLogin READ launchAtLogin NOTIFY changed)
+    // False when no Windows host answers for the setting (a run without the
+    // host): the row says so instead of offering a switch that cannot work.
+    Q_PROPERTY(bool launchAtLoginAvailable READ launchAtLoginAvailable NOTIFY changed)
     Q_PROPERTY(int calculationMethod READ calculationMethod NOTIFY changed)
     Q_PROPERTY(bool hanafiAsr READ hanafiAsr NOTIFY changed)
     Q_PROPERTY(QVariantMap offsets READ offsets NOTIFY changed)
@@ -41,17 +42,15 @@ class PreferencesModel : public QObject {
     // cubic). A count, so a view that appears after the load still sees it.
     Q_PROPERTY(int accountScrollRequests READ accountScrollRequests NOTIFY changed)
     Q_PROPERTY(QString statusMessage READ statusMessage NOTIFY changed)
+    // Raised by every message, also one that repeats the last: the view
+    // brings the banner into sight when the page is scrolled past it, since
+    // the row that caused it may be far below.
+    Q_PROPERTY(int statusRequests READ statusRequests NOTIFY changed)
     Q_PROPERTY(bool statusIsError READ statusIsError NOTIFY changed)
     Q_PROPERTY(QString updateMessage READ updateMessage NOTIFY changed)
     Q_PROPERTY(bool updateIsError READ updateIsError NOTIFY changed)
 public:
-    struct Services {
-        DesktopAccountGateway *account = nullptr;
-        std::shared_ptr<LaunchAtLoginReader> launchAtLogin;
-        std::shared_ptr<AlertSoundReader> alertSound;
-        std::shared_ptr<ReleaseDialog> releaseDialog;
-        WindowsUpdateService *updates = nullptr;
-    };
+    using Services = PreferencesPageServices;
 
     // One service action of a group. The operation answers false when it
     // stopped on purpose (it showed its own message, or the user declined):
@@ -79,6 +78,7 @@ public:
     QString alertSound() const { return m_alertSound; }
     QVariantMap prayerAlerts() const { return m_prayerAlerts; }
     bool launchAtLogin() const { return m_launchAtLogin; }
+    bool launchAtLoginAvailable() const { return m_launchAtLoginAvailable; }
     int calculationMethod() const { return m_calculationMethod; }
     bool hanafiAsr() const { return m_hanafiAsr; }
     QVariantMap offsets() const { return m_offsets; }
@@ -88,6 +88,7 @@ public:
     bool serviceControlsEnabled() const { return !m_busy; }
     int accountScrollRequests() const { return m_accountScrollRequests; }
     QString statusMessage() const { return m_status; }
+    int statusRequests() const { return m_statusRequests; }
     bool statusIsError() const { return m_statusIsError; }
     QString updateMessage() const { return m_update; }
     bool updateIsError() const { return m_updateIsError; }
@@ -154,12 +155,14 @@ private:
     QString m_alertSound = QStringLiteral("system");
     QVariantMap m_prayerAlerts;
     bool m_launchAtLogin = false;
+    bool m_launchAtLoginAvailable = true;
     int m_calculationMethod = 2;
     bool m_hanafiAsr = false;
     QVariantMap m_offsets;
     bool m_busy = false;
     QString m_status;
     bool m_statusIsError = false;
+    int m_statusRequests = 0;
     QString m_update;
     bool m_updateIsError = false;
 };

@@ -236,12 +236,14 @@ QCoro::Task<> PreferencesReminderActions::_sendTestAlert()
     const Services services = m_services;
     PreferencesModel::Action action;
     action.failureText = QStringLiteral("The test alert could not be sent.");
-    action.operation = [services]() -> QCoro::Task<bool> {
+    // Said where it went: on this build the desktop's notification service.
+    auto destination = std::make_shared<QString>();
+    action.operation = [services, destination]() -> QCoro::Task<bool> {
         auto showing = services.alerts->showTest();
-        co_await showing;
+        *destination = co_await showing;
         co_return true;
     };
-    action.store = [page]() { page->status(QStringLiteral("Test alert sent. Check Windows notifications.")); };
+    action.store = [page, destination]() { page->status(QStringLiteral("Test alert sent to %1.").arg(*destination)); };
     auto running = run(std::move(action));
     co_await running;
 }

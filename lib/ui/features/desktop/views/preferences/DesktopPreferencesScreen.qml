@@ -61,14 +61,23 @@ Item {
                     }
                     return null;
                 }
-                function scrollToAccount() {
+                function scrollTo(item) {
                     const flick = scroller();
-                    if (!flick || !accountGroup)
+                    if (!flick || !item)
                         return;
-                    const top = accountGroup.mapToItem(flick.contentItem, 0, 0).y;
+                    const top = item.mapToItem(flick.contentItem, 0, 0).y;
                     scrollAnimation.target = flick;
                     scrollAnimation.to = Math.max(0, Math.min(top - 16, flick.contentHeight - flick.height));
                     scrollAnimation.restart();
+                }
+                function scrollToAccount() { scrollTo(accountGroup) }
+                // The banner, when the page is scrolled so that its top is out of sight.
+                function revealBanner() {
+                    const flick = scroller();
+                    if (!flick || !banner.visible)
+                        return;
+                    if (banner.mapToItem(flick.contentItem, 0, 0).y < flick.contentY)
+                        scrollTo(banner);
                 }
 
                 NumberAnimation {
@@ -102,6 +111,24 @@ Item {
                     function onAfterAnimating() {
                         body.scrollPending = false;
                         body.scrollToAccount();
+                    }
+                }
+
+                // A new message is looked at after the next frame, once the
+                // banner has its height and the groups have moved down.
+                property bool revealPending: false
+                readonly property int statusRequests: root.model.statusRequests
+                onStatusRequestsChanged: {
+                    revealPending = true;
+                    if (root.Window.window)
+                        root.Window.window.update();
+                }
+                Connections {
+                    target: root.Window.window
+                    enabled: body.revealPending
+                    function onAfterAnimating() {
+                        body.revealPending = false;
+                        body.revealBanner();
                     }
                 }
 

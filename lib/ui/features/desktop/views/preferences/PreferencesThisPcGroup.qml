@@ -14,10 +14,12 @@ PreferencesGroup {
         divided: false
         glyph: "power"
         title: "Start with Windows"
-        subtitle: "Opens quietly in the tray. Prayer alerts still need to be on."
+        subtitle: available ? "Opens quietly in the tray. Prayer alerts still need to be on."
+                            : "Not available here: Miqvera\u2019s Windows host, which starts it at sign-in, is not running."
         switchName: "launchAtLoginSwitch"
         value: root.page ? root.page.launchAtLogin : false
-        actionEnabled: root.page ? root.page.serviceControlsEnabled : false
+        actionEnabled: available && root.page.serviceControlsEnabled
+        readonly property bool available: root.page ? root.page.launchAtLoginAvailable : false
         onToggled: function(value) { root.groupModel.toggleLaunchAtLogin(value) }
     }
     PreferencesRow {

@@ -45,6 +45,25 @@ std::string describeFailure(QNetworkReply *reply)
     }
 }
 
+// Qt reports an error status (4xx, 5xx) as an error of the reply too; that
+// answer is still whole. Every other error means the transfer itself failed
+// (cut short, undecodable, reset), even after a status line had arrived.
+bool transferFailed(QNetworkReply *reply, int status)
+{
+    const QNetworkReply::NetworkError error = reply->error();
+    if (error == QNetworkReply::NoError)
+        return false;
+    if (status < 400)
+        return true;
+    const bool reportsStatus = (error >= QNetworkReply::ContentAccessDenied && error <= QNetworkReply::UnknownContentError
+                                && error != QNetworkReply::ContentReSendError)
+                               || (error >= QNetworkReply::InternalServerError
+                                   && error <= QNetworkReply::UnknownServerError)
+                               || error == QNetworkReply::ProtocolInvalidOperationError
+                               || error == QNetworkReply::ProxyAuthenticationRequiredError;
+    return !reportsStatus;
+}
+
 qint64 declaredLength(QNetworkReply *reply)
 {
     const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
@@ -163,10 +182,10 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
     if (*pastDeadline)
         throw HttpError("the server did not answer in time");
     take();
-    if (*tooLarge)
-        throw HttpSizeError("the answer is larger than " + std::to_string(cap) + " bytes");
     const QVariant status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!status.isValid())
+    if (*tooLarge)
+        throw HttpSizeError(status.toInt(), "the answer is larger than " + std::to_string(cap) + " bytes");
+    if (!status.isValid() || transferFailed(raw, status.toInt()))
         throw HttpError(describeFailure(raw));
 
     HttpResponse response;
@@ -243,7 +262,7 @@ QCoro::Task<qint64> HttpClient::download(QUrl url, QString filePath, qint64 maxB
         file->remove();
         throw HttpStatusError(status.toInt(), "the download failed with HTTP status " + std::to_string(status.toInt()));
     }
-    if (raw->error() != QNetworkReply::NoError)
+    if (transferFailed(raw, status.toInt()))
         throw fail(describeFailure(raw));
     if (!syncToDisk(*file))
         throw fail("cannot write " + text(filePath) + ": " + text(file->errorString()));

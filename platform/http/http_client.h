@@ -26,9 +26,15 @@ public:
 };
 
 // An answer larger than the request allowed; the transfer was abandoned.
+// status() is the answer's HTTP status, so a caller can still tell an error
+// page from an oversized answer (0 when none had arrived).
 class HttpSizeError : public HttpError {
 public:
-    using HttpError::HttpError;
+    HttpSizeError(int status, const std::string &message) : HttpError(message), m_status(status) {}
+    int status() const { return m_status; }
+
+private:
+    int m_status;
 };
 
 // A download that the server answered with a status other than 2xx.
@@ -91,7 +97,8 @@ public:
     const Options &options() const { return m_options; }
 
     // Sends the request and collects the answer, whatever its status.
-    // Throws HttpError when there is no answer.
+    // Throws HttpError when there is no whole answer: a transfer that fails
+    // after the status line (cut short, undecodable) is no answer either.
     QCoro::Task<HttpResponse> send(HttpRequest request);
 
     // Streams the body of a GET of url into filePath (created or truncated),

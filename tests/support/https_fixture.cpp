@@ -67,11 +67,14 @@ void HttpsFixture::answer(QSslSocket *socket, const QString &path)
     const Answer answer = m_answers.value(path, Answer{404, "text/plain", "not found"});
     QByteArray head = "HTTP/1.1 " + QByteArray::number(answer.status) + ' ' + reason(answer.status) + "\r\n";
     head += "Content-Type: " + answer.contentType + "\r\n";
+    if (!answer.contentEncoding.isEmpty())
+        head += "Content-Encoding: " + answer.contentEncoding + "\r\n";
     if (!answer.location.isEmpty())
         head += "Location: " + answer.location + "\r\n";
     switch (answer.framing) {
     case Framing::contentLength:
-        head += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\n";
+        head += "Content-Length: "
+                + QByteArray::number(answer.declaredLength >= 0 ? answer.declaredLength : answer.body.size()) + "\r\n";
         break;
     case Framing::chunked:
         head += "Transfer-Encoding: chunked\r\n";

@@ -10,7 +10,8 @@
 // An https server on 127.0.0.1 with a certificate made at build time, which
 // only the clients of the tests that use it trust. Each path gets a scripted
 // answer: status, body, framing (Content-Length, chunked or ended by closing),
-// a trickle of one byte at a time, a redirect.
+// a trickle of one byte at a time, a redirect, a body cut short of its
+// declared length, a declared content encoding.
 class HttpsFixture : public QTcpServer {
 public:
     enum class Framing { contentLength, chunked, closeDelimited };
@@ -21,7 +22,12 @@ public:
         Framing framing = Framing::contentLength;
         // Milliseconds between single bytes of the body; zero sends it at once.
         int trickleMs = 0;
-        QByteArray location;
+        QByteArray location{};
+        // Declared as the Content-Length in place of the body's own size, so
+        // the connection closes before the declared body is complete.
+        qint64 declaredLength = -1;
+        // Sent as Content-Encoding ("gzip"); the body is sent as it is.
+        QByteArray contentEncoding{};
     };
 
     HttpsFixture();

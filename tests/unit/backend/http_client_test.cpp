@@ -5,6 +5,7 @@
 #include "backend_fixture.h"
 #include "backend_test_support.h"
 #include "http/http_client.h"
+#include "https_fixture.h"
 
 namespace {
 
@@ -90,4 +91,50 @@ TEST_F(HttpClientTest, AnAnswerOverItsCapFails)
     const HttpResponse response = runTask(http.send(request));
     EXPECT_EQ(response.status, 200);
     EXPECT_EQ(response.body.size(), 300 * 1024);
+}
+
+TEST(HttpClientTransfer, AnAnswerIsWholeOrItIsAFailure)
+{
+    HttpsFixture server;
+    HttpClient::Options options;
+    options.extraCaCertificates = {HttpsFixture::certificate()};
+    HttpClient http(options);
+    const QByteArray text = "BEGIN:VCALENDAR\r\nEND:VCALENDAR\r\n";
+    // qCompress is a 4-byte size followed by a zlib stream: HTTP's deflate.
+    const QByteArray deflated = qCompress(text).mid(4);
+    // A gzip header, then a deflate block of the reserved type: undecodable.
+    const QByteArray brokenGzip = QByteArray("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03\x07", 11) + QByteArray(73, 'z');
+
+    HttpsFixture::Answer cut{200, "text/calendar", QByteArray(84, 'c')};
+    cut.declaredLength = 100000;
+    HttpsFixture::Answer cutError = cut;
+    cutError.status = 404;
+    HttpsFixture::Answer gzip{200, "text/calendar", brokenGzip};
+    gzip.contentEncoding = "gzip";
+    HttpsFixture::Answer deflate{200, "text/calendar", deflated};
+    deflate.contentEncoding = "deflate";
+    const struct {
+        const char *name;
+        HttpsFixture::Answer answer;
+        std::optional<std::pair<int, QByteArray>> expected; // none: the request fails
+    } cases[] = {
+        {"closed after 84 of 100,000 bytes", cut, std::nullopt},
+        {"an error page closed early", cutError, std::nullopt},
+        {"gzip that does not decompress", gzip, std::nullopt},
+        {"deflate that does", deflate, std::pair{200, text}},
+        {"a whole error page", {404, "text/plain", "not here"}, std::pair{404, QByteArray("not here")}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        server.setAnswer("/feed", c.answer);
+        HttpRequest request;
+        request.url = server.url("/feed");
+        if (!c.expected) {
+            EXPECT_TRUE(failureOf<HttpError>(http.send(request)));
+            continue;
+        }
+        const HttpResponse response = runTask(http.send(request));
+        EXPECT_EQ(response.status, c.expected->first);
+        EXPECT_EQ(response.body, c.expected->second);
+    }
 }

@@ -90,10 +90,13 @@ TEST_F(UpdateServiceTest, NoManifestIsNoUpdateAndLeavesTheCache)
 {
     preferences->setString(WindowsUpdateService::kCachedReleaseKey, QStringLiteral("{\"kept\":1}"));
     preferences->setInt(WindowsUpdateService::kLastCheckKey, 5);
-    serve("missing", 404);
-    EXPECT_FALSE(runTask(service()->checkForUpdate()).has_value());
-    EXPECT_EQ(preferences->getString(WindowsUpdateService::kCachedReleaseKey), QStringLiteral("{\"kept\":1}"));
-    EXPECT_EQ(preferences->getInt(WindowsUpdateService::kLastCheckKey), 5);
+    // A site's error page may be larger than any manifest; it is still a 404.
+    for (const QByteArray &page : {QByteArray("missing"), QByteArray(20000, 'x')}) {
+        serve(page, 404);
+        EXPECT_FALSE(runTask(service()->checkForUpdate()).has_value()) << page.size();
+        EXPECT_EQ(preferences->getString(WindowsUpdateService::kCachedReleaseKey), QStringLiteral("{\"kept\":1}"));
+        EXPECT_EQ(preferences->getInt(WindowsUpdateService::kLastCheckKey), 5);
+    }
 }
 
 TEST_F(UpdateServiceTest, StatusAndSizeFailuresCarryTheirSentence)
@@ -109,6 +112,10 @@ TEST_F(UpdateServiceTest, StatusAndSizeFailuresCarryTheirSentence)
         const char *error; // nothing: a release is found
     } cases[] = {
         {"503", 503, "busy", Framing::contentLength, "Update information is unavailable (503)."},
+        {"503 with a large page", 503, QByteArray(20000, 'x'), Framing::contentLength,
+         "Update information is unavailable (503)."},
+        {"503 with a large page, chunked", 503, QByteArray(20000, 'x'), Framing::chunked,
+         "Update information is unavailable (503)."},
         {"limit with length", 200, padded, Framing::contentLength, nullptr},
         {"limit chunked", 200, padded, Framing::chunked, nullptr},
         {"over with length", 200, padded + " ", Framing::contentLength, "Windows release information is too large."},

@@ -129,18 +129,21 @@ QCoro::Task<std::optional<WindowsRelease>> WindowsUpdateService::checkForUpdate(
     // The client is shared with the caller's context; keep it alive.
     const std::shared_ptr<HttpClient> client = m_client;
     HttpResponse response;
+    bool tooLarge = false;
     try {
         auto sending = client->send(std::move(request));
         response = co_await sending;
-    } catch (const HttpSizeError &) {
-        throw WindowsUpdateError(kTooLarge);
+    } catch (const HttpSizeError &error) {
+        // The status decides first: a large error page is still that error.
+        response.status = error.status();
+        tooLarge = true;
     }
 
     if (response.status == 404)
         co_return std::nullopt;
     if (response.status != 200)
         throw WindowsUpdateError("Update information is unavailable (" + std::to_string(response.status) + ").");
-    if (response.body.size() > kMaxManifestBytes)
+    if (tooLarge || response.body.size() > kMaxManifestBytes)
         throw WindowsUpdateError(kTooLarge);
 
     const WindowsRelease release = releaseFrom(response.body);

@@ -146,6 +146,7 @@ void BackendClient::resetForTests()
     m_pendingVerifier.clear();
     m_auth = BackendAuthOptions();
     m_warnedMemoryOnly = false;
+    m_requestDeadline = kDefaultRequestDeadline;
     ++m_sessionGeneration;
 }
 
@@ -194,6 +195,7 @@ QCoro::Task<Reply> BackendClient::transmit(Call call)
     request.headers.append(call.headers);
     request.body = std::move(call.body);
     request.maxResponseBytes = m_maxResponseBytes;
+    request.deadline = m_requestDeadline;
 
     HttpResponse response;
     try {

@@ -157,6 +157,11 @@ public:
 
     // The largest answer accepted (16 MiB unless changed).
     void setMaxResponseBytes(qint64 bytes) { m_maxResponseBytes = bytes; }
+    // Every call, the auth service's included, is over within this time:
+    // a server that trickles its answer cannot keep a sign-in or a screen
+    // waiting past it.
+    static constexpr std::chrono::milliseconds kDefaultRequestDeadline{30000};
+    void setRequestDeadline(std::chrono::milliseconds deadline) { m_requestDeadline = deadline; }
 
     // Tests only: back to the uninitialised state without a session.
     void resetForTests();
@@ -193,6 +198,7 @@ private:
     QString m_anonKey;
     std::optional<BackendSession> m_session;
     qint64 m_maxResponseBytes = 16 * 1024 * 1024;
+    std::chrono::milliseconds m_requestDeadline = kDefaultRequestDeadline;
     std::unique_ptr<HttpClient> m_http;
 
     BackendAuthOptions m_auth;

@@ -10,6 +10,7 @@
 #include <QHttpServerResponder>
 #include <QJsonDocument>
 #include <QSet>
+#include <QTimer>
 #include <QUrl>
 #include <QUuid>
 
@@ -550,6 +551,10 @@ protected:
             recorded.headers.append({header.first, header.second});
         recorded.body = request.body();
         const Answer answer = m_fixture.answer(recorded);
+        if (!m_fixture.m_tricklePrefix.isEmpty() && recorded.path.startsWith(m_fixture.m_tricklePrefix)) {
+            trickle(socket, answer, m_fixture.m_trickleInterval);
+            return true;
+        }
         QHttpServerResponder responder = makeResponder(request, socket);
         if (answer.location.isEmpty())
             responder.write(answer.body, {{"Content-Type", answer.contentType}},
@@ -562,6 +567,23 @@ protected:
     void missingHandler(const QHttpServerRequest &, QTcpSocket *) override {}
 
 private:
+    static void trickle(QTcpSocket *socket, const Answer &answer, std::chrono::milliseconds interval)
+    {
+        socket->write("HTTP/1.1 " + QByteArray::number(answer.status) + " Status\r\nContent-Type: "
+                      + answer.contentType + "\r\nContent-Length: " + QByteArray::number(answer.body.size())
+                      + "\r\n\r\n");
+        auto *timer = new QTimer(socket);
+        auto sent = std::make_shared<qsizetype>(0);
+        QObject::connect(timer, &QTimer::timeout, socket, [socket, timer, body = answer.body, sent]() {
+            if (*sent >= body.size()) {
+                timer->stop();
+                return;
+            }
+            socket->write(body.mid((*sent)++, 1));
+        });
+        timer->start(interval);
+    }
+
     static QByteArray methodName(QHttpServerRequest::Method method)
     {
         switch (method) {

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -130,6 +131,14 @@ public:
     // Every connection is dropped without an answer (a server out of reach).
     void setUnreachable(bool unreachable) { m_unreachable = unreachable; }
     bool isUnreachable() const { return m_unreachable; }
+    // Answers to paths under the prefix send their headers at once and then
+    // one byte of the body per interval (a server that trickles); an empty
+    // prefix ends it.
+    void setTrickle(const QString &pathPrefix, std::chrono::milliseconds interval)
+    {
+        m_tricklePrefix = pathPrefix;
+        m_trickleInterval = interval;
+    }
     // The access tokens handed out so far, in order.
     const QStringList &issuedAccessTokens() const { return m_issuedAccessTokens; }
     // Whether an access token still signs its user in (not logged out).
@@ -217,6 +226,8 @@ private:
     qint64 m_tokenLifetime = 3600;
     bool m_refreshRefused = false;
     bool m_unreachable = false;
+    QString m_tricklePrefix;
+    std::chrono::milliseconds m_trickleInterval{0};
     QHash<QString, PendingCode> m_codes;
     // Refresh token -> user, removed once used.
     QHash<QString, QString> m_refreshTokens;

@@ -94,6 +94,21 @@ TEST_F(BackendSignInTest, ARefusedCodeLeavesTheFlowOpenForTheRealLink)
     EXPECT_EQ(events.count(), 1);
 }
 
+TEST_F(BackendSignInTest, ATokenAnswerThatTricklesEndsTheExchangeAtTheDeadline)
+{
+    const QString link = harness.visit(harness.client.getOAuthSignInUrl(QStringLiteral("google")));
+    // One byte every 100 ms: the token answer would take tens of seconds.
+    harness.fixture.setTrickle(QStringLiteral("/auth/v1/token"), 100ms);
+    harness.client.setRequestDeadline(300ms);
+    QSignalSpy events(&harness.client, &BackendClient::authStateChanged);
+
+    EXPECT_FALSE(runTask(harness.client.handleIncomingLink(link)));
+    EXPECT_FALSE(harness.client.currentUser());
+    EXPECT_TRUE(harness.client.hasPendingSignIn()) << "a later return link may still complete the flow";
+    EXPECT_EQ(events.count(), 0);
+    EXPECT_TRUE(harness.lines.contains(QStringLiteral("⚠️ Sign-in could not reach the backend")));
+}
+
 TEST_F(BackendSignInTest, ARestartedClientIsSignedInAndRenewsAnExpiredTokenOnce)
 {
     harness.signIn(harness.client);

@@ -331,6 +331,20 @@ TEST_F(BackendClientTest, ANetworkFailureIsADifferentErrorFromARefusal)
     EXPECT_TRUE(failureOf<BackendNetworkError>(client.from("big").select().rows()));
 }
 
+TEST_F(BackendClientTest, AnAnswerThatTricklesFailsAtTheDeadline)
+{
+    fixture.seed("profiles", QJsonArray{QJsonObject{{"id", "user-1"}, {"name", QString(200, QLatin1Char('n'))}}});
+    fixture.onRpc("ping", [](const FixtureCall &) { return QJsonValue(QString(200, QLatin1Char('p'))); });
+    // One byte every 100 ms: each answer would take tens of seconds.
+    fixture.setTrickle("/rest/v1/", std::chrono::milliseconds(100));
+    client.setRequestDeadline(std::chrono::milliseconds(300));
+    EXPECT_TRUE(failureOf<BackendNetworkError>(client.from("profiles").select().rows()));
+    EXPECT_TRUE(failureOf<BackendNetworkError>(client.rpc("ping")));
+
+    fixture.setTrickle({}, {});
+    EXPECT_EQ(wait(client.from("profiles").select().rows()).size(), 1);
+}
+
 TEST_F(BackendClientTest, AnUninitialisedClientFailsEveryCallAtOnceAndSendsNothing)
 {
     BackendClient fresh;

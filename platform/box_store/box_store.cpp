@@ -1,6 +1,7 @@
 #include "box_store/box_store.h"
 
 #include "box_store/box_value_codec.h"
+#include "paths/app_directories.h"
 #include "sqlite/sqlite_database.h"
 
 #include <QDir>
@@ -138,7 +139,7 @@ QVariantList Box::values() const
 
 BoxStore::BoxStore(const QString &folder)
 {
-    if (folder.isEmpty() || !QDir().mkpath(folder))
+    if (!AppDirectories::makePrivateFolder(folder))
         throw BoxStoreError(QStringLiteral("cannot create the box store folder %1").arg(folder).toStdString());
     storeCall([&] {
         m_db = std::make_unique<SqliteDatabase>(QDir(folder).filePath(QStringLiteral("boxes.sqlite")));

@@ -1,5 +1,7 @@
 #include "paths/app_directories.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace {
@@ -39,3 +41,18 @@ QString AppDirectories::applicationSupport()
 }
 
 void AppDirectories::setApplicationSupport(const QString &folder) { applicationSupportFolder() = folder; }
+
+bool AppDirectories::makePrivateFolder(const QString &folder)
+{
+    if (folder.isEmpty())
+        return false;
+    const QString path = QDir(folder).absolutePath();
+    if (QFileInfo(path).isDir())
+        return true;
+    // Only the folder itself is private; parents are shared places such as
+    // the user's data folder and keep the usual mode.
+    if (!QDir().mkpath(QFileInfo(path).path()))
+        return false;
+    return QDir().mkdir(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner)
+           || QFileInfo(path).isDir();
+}

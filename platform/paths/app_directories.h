@@ -19,4 +19,9 @@ public:
     // elsewhere; until then it is the documents folder's default.
     static QString applicationSupport();
     static void setApplicationSupport(const QString &folder);
+
+    // Makes the folder (and any missing parents) so that only this user can
+    // enter it: the stores inside hold the user's data. A folder that
+    // already exists is left as it is. False when it cannot be made.
+    static bool makePrivateFolder(const QString &folder);
 };

@@ -1,9 +1,9 @@
 #include "preferences/preferences.h"
 
+#include "paths/app_directories.h"
 #include "sqlite/sqlite_database.h"
 
 #include <QDebug>
-#include <QDir>
 #include <QFileInfo>
 #include <QtEndian>
 
@@ -86,7 +86,7 @@ std::optional<T> typed(const QHash<QString, QVariant> &values, const QString &ke
 Preferences::Preferences(const QString &databasePath)
 {
     const QString folder = QFileInfo(databasePath).absolutePath();
-    if (databasePath.isEmpty() || !QDir().mkpath(folder))
+    if (databasePath.isEmpty() || !AppDirectories::makePrivateFolder(folder))
         throw PreferencesError(
             QStringLiteral("cannot create the folder of the preferences file %1").arg(databasePath).toStdString());
     try {

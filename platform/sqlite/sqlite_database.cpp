@@ -1,5 +1,7 @@
 #include "sqlite/sqlite_database.h"
 
+#include <QFile>
+
 #include <sqlite3.h>
 
 #include <utility>
@@ -11,10 +13,23 @@ std::string describe(const QString &path, const char *what, const char *message)
     return QStringLiteral("%1 (%2): %3").arg(QString::fromUtf8(what), path, QString::fromUtf8(message)).toStdString();
 }
 
+// The stores hold the user's own data, so a database file made here is this
+// user's alone; SQLite gives its journal files the database's mode.
+void createPrivately(const QString &path)
+{
+    if (path.isEmpty() || path == QLatin1String(":memory:") || QFile::exists(path))
+        return;
+    QFile file(path);
+    // Another process may make it first; then SQLite opens that one.
+    (void)file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
 } // namespace
 
 SqliteDatabase::SqliteDatabase(const QString &path, OpenMode mode) : m_path(path)
 {
+    if (mode == OpenMode::ReadWrite)
+        createPrivately(path);
     const int flags = mode == OpenMode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &m_db, flags, nullptr);
     if (rc != SQLITE_OK) {

@@ -155,6 +155,26 @@ std::optional<QStringList> Preferences::getStringList(const QString &key) const
     return typed<QStringList>(m_values, key);
 }
 
+template <typename T>
+std::optional<T> Preferences::getChecked(const QString &key) const
+{
+    const auto found = m_values.constFind(key);
+    if (found == m_values.cend())
+        return std::nullopt;
+    if (found->metaType() != QMetaType::fromType<T>())
+        throw PreferenceTypeError(QStringLiteral("the preference %1 holds a %2, not a %3")
+                                      .arg(key, QString::fromLatin1(found->metaType().name()),
+                                           QString::fromLatin1(QMetaType::fromType<T>().name()))
+                                      .toStdString());
+    return *static_cast<const T *>(found->constData());
+}
+
+template std::optional<bool> Preferences::getChecked<bool>(const QString &) const;
+template std::optional<qint64> Preferences::getChecked<qint64>(const QString &) const;
+template std::optional<double> Preferences::getChecked<double>(const QString &) const;
+template std::optional<QString> Preferences::getChecked<QString>(const QString &) const;
+template std::optional<QStringList> Preferences::getChecked<QStringList>(const QString &) const;
+
 QVariant Preferences::get(const QString &key) const { return m_values.value(key); }
 
 bool Preferences::containsKey(const QString &key) const { return m_values.contains(key); }

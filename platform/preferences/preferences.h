@@ -16,12 +16,19 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A key asked for as one type holds a value of another.
+class PreferenceTypeError : public PreferencesError {
+public:
+    using PreferencesError::PreferencesError;
+};
+
 // The string-keyed preferences store: typed values (bool, integer, double,
 // text, list of texts) held in memory, so reads are cheap and writes visible
 // at once, and written through to an SQLite file, so a value survives the
 // process being killed right after the set returned.
 //
-// A getter answers nothing when the key is absent or holds another type.
+// A getter answers nothing when the key is absent or holds another type
+// (getChecked tells the two apart).
 class Preferences {
 public:
     // Throws PreferencesError when the file cannot be opened.
@@ -35,6 +42,12 @@ public:
     std::optional<double> getDouble(const QString &key) const;
     std::optional<QString> getString(const QString &key) const;
     std::optional<QStringList> getStringList(const QString &key) const;
+    // Like the getters, but a key that holds another type throws
+    // PreferenceTypeError instead of answering nothing, for callers that
+    // must not take a value of the wrong type for their default. T is one
+    // of bool, qint64, double, QString, QStringList.
+    template <typename T>
+    std::optional<T> getChecked(const QString &key) const;
     // The raw value (bool, qint64, double, QString or QStringList), or an
     // invalid QVariant.
     QVariant get(const QString &key) const;

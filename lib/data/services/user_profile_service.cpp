@@ -27,12 +27,12 @@ BackendClient &UserProfileService::backend() const { return m_backend ? *m_backe
 
 int UserProfileService::getOnboardingStep() const
 {
-    return int(sharedPreferences().getInt(kOnboardingStep).value_or(0));
+    return int(sharedPreferences().getChecked<qint64>(kOnboardingStep).value_or(0));
 }
 
 void UserProfileService::setOnboardingStep(int step) { require(sharedPreferences().setInt(kOnboardingStep, step)); }
 
-std::optional<QString> UserProfileService::getGender() const { return sharedPreferences().getString(kGender); }
+std::optional<QString> UserProfileService::getGender() const { return sharedPreferences().getChecked<QString>(kGender); }
 
 void UserProfileService::setGender(const QString &gender) { require(sharedPreferences().setString(kGender, gender)); }
 
@@ -40,14 +40,14 @@ bool UserProfileService::isFemale() const { return getGender() == QStringLiteral
 
 bool UserProfileService::isCycleTrackingEnabled() const
 {
-    return sharedPreferences().getBool(kCycleTracking).value_or(false);
+    return sharedPreferences().getChecked<bool>(kCycleTracking).value_or(false);
 }
 
 void UserProfileService::setCycleTrackingEnabled(bool enabled) { require(sharedPreferences().setBool(kCycleTracking, enabled)); }
 
 bool UserProfileService::isStreakTrackingEnabled() const
 {
-    return sharedPreferences().getBool(kStreakTracking).value_or(true);
+    return sharedPreferences().getChecked<bool>(kStreakTracking).value_or(true);
 }
 
 void UserProfileService::setStreakTrackingEnabled(bool enabled)
@@ -57,7 +57,7 @@ void UserProfileService::setStreakTrackingEnabled(bool enabled)
 
 bool UserProfileService::isFoundingMember() const
 {
-    return sharedPreferences().getBool(kFoundingMember).value_or(false);
+    return sharedPreferences().getChecked<bool>(kFoundingMember).value_or(false);
 }
 
 QCoro::Task<bool> UserProfileService::fetchFoundingMemberStatus()

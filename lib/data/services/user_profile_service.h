@@ -10,8 +10,9 @@ class BackendClient;
 
 // The few facts about the user that the rest of the application consults,
 // each one key of the preferences store, read or written on every call (no
-// state is kept here). A failing store passes its error on; a key holding a
-// value of another type reads as absent.
+// state is kept here). A failing store passes its error on, and so does a key
+// holding a value of another type (PreferenceTypeError): it is never taken
+// for the default.
 class UserProfileService {
 public:
     // backend: where the founding-member flag is asked (the process's

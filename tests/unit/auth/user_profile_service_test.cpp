@@ -46,6 +46,32 @@ TEST_F(UserProfileServiceTest, AFreshInstallReadsTheDefaults)
     EXPECT_TRUE(profile.isStreakTrackingEnabled());
 }
 
+TEST_F(UserProfileServiceTest, AKeyHoldingAnotherTypeIsAnErrorNotTheDefault)
+{
+    const struct {
+        const char *key;
+        std::function<void(Preferences &)> store;
+        std::function<void(const UserProfileService &)> read;
+    } cases[] = {
+        {"onboarding_step", [](Preferences &p) { p.setString("onboarding_step", "6"); },
+         [](const UserProfileService &s) { s.getOnboardingStep(); }},
+        {"user_gender", [](Preferences &p) { p.setBool("user_gender", true); },
+         [](const UserProfileService &s) { s.isFemale(); }},
+        {"cycle_tracking_enabled", [](Preferences &p) { p.setInt("cycle_tracking_enabled", 1); },
+         [](const UserProfileService &s) { s.isCycleTrackingEnabled(); }},
+        {"streak_tracking_enabled", [](Preferences &p) { p.setString("streak_tracking_enabled", "false"); },
+         [](const UserProfileService &s) { s.isStreakTrackingEnabled(); }},
+        {"is_founding_member", [](Preferences &p) { p.setInt("is_founding_member", 1); },
+         [](const UserProfileService &s) { s.isFoundingMember(); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.key);
+        preferences.clear();
+        c.store(preferences);
+        EXPECT_THROW(c.read(profile), PreferenceTypeError);
+    }
+}
+
 TEST_F(UserProfileServiceTest, OnlyExactlyFemaleIsFemale)
 {
     for (const auto &[stored, female] : {std::pair{"female", true}, std::pair{"Female", false},

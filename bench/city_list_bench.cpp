@@ -4,7 +4,7 @@
 
 #include "asset_bundle/asset_bundle.h"
 #include "bench_application.h"
-#include "data/services/desktop_coordinate_resolver.h"
+#include "data/services/geo/desktop_coordinate_resolver.h"
 #include "task_wait.h"
 
 #include <QDir>

@@ -2,7 +2,7 @@
 // with its texts and Hijri sub-map ≤ 10 µs, the 14-method comparison ≤ 150 µs.
 
 #include "data/services/astronomy/prayer_instants.h"
-#include "data/services/prayer_time_calculator.h"
+#include "data/services/astronomy/prayer_time_calculator.h"
 
 #include <benchmark/benchmark.h>
 

@@ -15,7 +15,7 @@
 #include "data/repositories/iqamah_repository.h"
 #include "data/services/auth/backend_auth_settings.h"
 #include "data/services/content_pack_service.h"
-#include "data/services/crash_reporter.h"
+#include "data/services/diagnostics/crash_reporter.h"
 #include "domain/models/box_adapters.h"
 #include "paths/app_directories.h"
 #include "preferences/preferences.h"

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "data/services/crash_reporter.h"
+#include "data/services/diagnostics/crash_reporter.h"
 #include "preferences/preferences.h"
 
 namespace {

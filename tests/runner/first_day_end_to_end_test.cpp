@@ -23,8 +23,8 @@
 #include <optional>
 
 #include "asset_bundle/asset_bundle.h"
-#include "data/services/desktop_coordinate_resolver.h"
-#include "data/services/prayer_time_calculator.h"
+#include "data/services/astronomy/prayer_time_calculator.h"
+#include "data/services/geo/desktop_coordinate_resolver.h"
 #include "domain/models/windows_alert_sound.h"
 #include "loopback_wire.h"
 #include "private_session_bus.h"

@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "data/services/registry_writer.h"
+#include "data/services/windows_alerts/registry_writer.h"
 #include "data/services/windows_alerts/toast_sink.h"
 
 // Stands for the platform's toasts: records what is shown and cleared, answers

@@ -19,7 +19,7 @@
 #include "data/repositories/activity_tracker_repository.h"
 #include "data/repositories/iqamah_repository.h"
 #include "data/services/content_pack_service.h"
-#include "data/services/crash_reporter.h"
+#include "data/services/diagnostics/crash_reporter.h"
 #include "debug_print_capture.h"
 #include "sqlite/sqlite_database.h"
 #include "fake_time.h"

@@ -5,7 +5,7 @@
 #include "../unit/prayer_windows/iqamah_test_support.h"
 #include "app/service_locator.h"
 #include "data/repositories/iqamah_repository.h"
-#include "data/services/snack_bar_service.h"
+#include "data/services/messages/snack_bar_service.h"
 #include "quick_view_harness.h"
 #include "ui/features/iqamah/view_models/iqamah_settings_view_model.h"
 

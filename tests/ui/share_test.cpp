@@ -3,9 +3,9 @@
 
 #include <stdexcept>
 
-#include "data/services/image_share_service.h"
-#include "data/services/share_sheet.h"
-#include "data/services/snack_bar_service.h"
+#include "data/services/messages/snack_bar_service.h"
+#include "data/services/sharing/image_share_service.h"
+#include "data/services/sharing/share_sheet.h"
 #include "debug_print_capture.h"
 #include "quick_view_harness.h"
 

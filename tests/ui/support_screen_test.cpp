@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "app/root_providers.h"
-#include "data/services/snack_bar_service.h"
+#include "data/services/messages/snack_bar_service.h"
 #include "desktop_view_assets.h"
 #include "non_fatal_capture.h"
 #include "providers/desktop_theme_provider.h"

@@ -1,7 +1,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "data/services/toast_service.h"
+#include "data/services/messages/toast_service.h"
 #include "fake_time.h"
 #include "quick_view_harness.h"
 

@@ -6,7 +6,7 @@
 #include "../unit/prayer/scoped_time_zone.h"
 #include "app/root_providers.h"
 #include "backend/backend_errors.h"
-#include "data/services/prayer_time_calculator.h"
+#include "data/services/astronomy/prayer_time_calculator.h"
 #include "desktop_view_assets.h"
 #include "recording_desktop_dialogs.h"
 #include "providers/desktop_theme_provider.h"

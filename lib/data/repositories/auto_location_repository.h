@@ -8,8 +8,8 @@
 #include <memory>
 #include <optional>
 
-#include "data/services/desktop_coordinate_resolver.h"
-#include "data/services/qt_position_source.h"
+#include "data/services/geo/desktop_coordinate_resolver.h"
+#include "data/services/geo/qt_position_source.h"
 
 // A place detected at the device's position, offered to the user.
 struct DetectedLocationChange {

@@ -1,6 +1,6 @@
 #include "data/repositories/iqamah_repository.h"
 
-#include "data/services/analytics_service.h"
+#include "data/services/diagnostics/analytics_service.h"
 #include "utils/prayer_utils.h"
 
 IqamahRepository::IqamahRepository(std::shared_ptr<IqamahLocalStorage> storage,

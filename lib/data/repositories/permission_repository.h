@@ -5,8 +5,8 @@
 #include <functional>
 #include <memory>
 
-#include "data/services/local_permission_facility.h"
-#include "data/services/qt_position_source.h"
+#include "data/services/geo/qt_position_source.h"
+#include "data/services/permissions/local_permission_facility.h"
 #include "utils/ordered_variant_map.h"
 #include "utils/timer_driver.h"
 

@@ -4,9 +4,9 @@
 
 #include "backend/backend_client.h"
 #include "data/repositories/prayer_day_cache.h"
-#include "data/services/app_log.h"
-#include "data/services/hijri_cache_service.h"
-#include "data/services/prayer_time_calculator.h"
+#include "data/services/astronomy/prayer_time_calculator.h"
+#include "data/services/diagnostics/app_log.h"
+#include "data/services/hijri/hijri_cache_service.h"
 #include "data/services/refresh_service.h"
 #include "preferences/preferences.h"
 #include "utils/app_formatters.h"

@@ -10,7 +10,7 @@
 #include <optional>
 #include <stdexcept>
 
-#include "data/services/desktop_coordinate_resolver.h"
+#include "data/services/geo/desktop_coordinate_resolver.h"
 #include "domain/models/prayer_day_map.h"
 #include "utils/clock.h"
 

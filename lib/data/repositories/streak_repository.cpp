@@ -10,9 +10,9 @@
 #include "data/repositories/cycle_tracking_repository.h"
 #include "data/repositories/prayer_window_repository.h"
 #include "data/repositories/quran_reading_repository.h"
-#include "data/services/notification_service.h"
+#include "data/services/notifications/notification_service.h"
 #include "data/services/user_profile_service.h"
-#include "data/services/widget_update_service.h"
+#include "data/services/widgets/widget_update_service.h"
 #include "domain/models/daily_prayers.h"
 #include "utils/shared_stores.h"
 

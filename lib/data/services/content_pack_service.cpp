@@ -16,7 +16,7 @@
 #include "asset_bundle/asset_bundle.h"
 #include "background/background_task.h"
 #include "backend/backend_client.h"
-#include "data/services/crash_reporter.h"
+#include "data/services/diagnostics/crash_reporter.h"
 #include "http/http_client.h"
 #include "paths/app_directories.h"
 #include "sqlite/sqlite_database.h"

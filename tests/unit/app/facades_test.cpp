@@ -2,9 +2,9 @@
 
 #include <stdexcept>
 
-#include "data/services/analytics_service.h"
-#include "data/services/app_log.h"
-#include "data/services/crash_reporter.h"
+#include "data/services/diagnostics/analytics_service.h"
+#include "data/services/diagnostics/app_log.h"
+#include "data/services/diagnostics/crash_reporter.h"
 #include "debug_print_capture.h"
 
 namespace {

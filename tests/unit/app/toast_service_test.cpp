@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "data/services/toast_service.h"
+#include "data/services/messages/toast_service.h"
 #include "fake_time.h"
 
 using namespace std::chrono_literals;

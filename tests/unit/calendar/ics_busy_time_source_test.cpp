@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "data/services/calendar/ics_busy_time_source.h"
-#include "data/services/crash_reporter.h"
+#include "data/services/diagnostics/crash_reporter.h"
 #include "debug_print_capture.h"
 #include "fake_time.h"
 #include "http/http_client.h"

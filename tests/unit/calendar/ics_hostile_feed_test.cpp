@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "data/services/calendar/ics_calendar.h"
-#include "data/services/crash_reporter.h"
+#include "data/services/diagnostics/crash_reporter.h"
 #include "ics_hostile_feed.h"
 #include "ics_test_feeds.h"
 #include "../prayer/scoped_time_zone.h"

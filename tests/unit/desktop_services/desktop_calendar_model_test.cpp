@@ -7,7 +7,7 @@
 #include <map>
 #include <memory>
 
-#include "data/services/hijri_cache_service.h"
+#include "data/services/hijri/hijri_cache_service.h"
 #include "fake_time.h"
 #include "gate.h"
 #include "preferences/preferences.h"

@@ -3,7 +3,7 @@
 
 #include "backend/backend_client.h"
 #include "backend_fixture.h"
-#include "data/services/hijri_cache_service.h"
+#include "data/services/hijri/hijri_cache_service.h"
 #include "preferences/preferences.h"
 
 namespace {

@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "../theme/recording_crash_backend.h"
-#include "data/services/hijri_cache_service.h"
+#include "data/services/hijri/hijri_cache_service.h"
+#include "data/services/hijri/sri_lanka_hijri_source.h"
+#include "data/services/hijri/umm_al_qura_calendar.h"
 #include "data/services/refresh_service.h"
-#include "data/services/sri_lanka_hijri_source.h"
-#include "data/services/umm_al_qura_calendar.h"
 #include "preferences/preferences.h"
 #include "task_wait.h"
 

@@ -4,8 +4,8 @@
 #include <limits>
 
 #include "../theme/recording_crash_backend.h"
-#include "data/services/hijri_cache_service.h"
-#include "data/services/umm_al_qura_calendar.h"
+#include "data/services/hijri/hijri_cache_service.h"
+#include "data/services/hijri/umm_al_qura_calendar.h"
 
 using Anchor = HijriCacheService::Anchor;
 

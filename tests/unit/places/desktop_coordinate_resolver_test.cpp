@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "asset_bundle/asset_bundle.h"
-#include "data/services/desktop_coordinate_resolver.h"
+#include "data/services/geo/desktop_coordinate_resolver.h"
 
 namespace {
 

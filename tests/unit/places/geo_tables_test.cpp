@@ -12,7 +12,7 @@
 #include <string>
 
 #include "asset_bundle/asset_bundle.h"
-#include "data/services/desktop_coordinate_resolver.h"
+#include "data/services/geo/desktop_coordinate_resolver.h"
 #include "data/services/geo/geo_tables.h"
 #include "data/services/geo/json_array_blocks.h"
 #include "data/services/geo/shared_geo_tables.h"

@@ -1,6 +1,6 @@
 #include "data/services/astronomy/prayer_instants.h"
-#include "data/services/prayer_time_calculator.h"
-#include "data/services/umm_al_qura_calendar.h"
+#include "data/services/astronomy/prayer_time_calculator.h"
+#include "data/services/hijri/umm_al_qura_calendar.h"
 #include "scoped_time_zone.h"
 
 #include <gtest/gtest.h>

@@ -22,7 +22,7 @@
 #include "data/services/astronomy/solar_altitude.h"
 #include "data/services/astronomy/solar_coordinates.h"
 #include "data/services/astronomy/solar_time.h"
-#include "data/services/prayer_time_calculator.h"
+#include "data/services/astronomy/prayer_time_calculator.h"
 #include "utils/app_formatters.h"
 #include "scoped_time_zone.h"
 

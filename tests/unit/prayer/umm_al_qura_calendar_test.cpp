@@ -1,4 +1,4 @@
-#include "data/services/umm_al_qura_calendar.h"
+#include "data/services/hijri/umm_al_qura_calendar.h"
 
 #include <QFile>
 

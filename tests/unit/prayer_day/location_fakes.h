@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "data/services/desktop_coordinate_resolver.h"
-#include "data/services/position_source.h"
+#include "data/services/geo/desktop_coordinate_resolver.h"
+#include "data/services/geo/position_source.h"
 
 // A geolocation facility set up by the test. A fix that would take longer
 // than the caller's time limit fails as the real facility does: with a timeout.

@@ -5,7 +5,7 @@
 #include <set>
 
 #include "data/repositories/permission_repository.h"
-#include "data/services/crash_reporter.h"
+#include "data/services/diagnostics/crash_reporter.h"
 #include "debug_print_capture.h"
 #include "fake_time.h"
 #include "location_fakes.h"

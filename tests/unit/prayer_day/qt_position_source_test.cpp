@@ -2,7 +2,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include "data/services/qt_position_source.h"
+#include "data/services/geo/qt_position_source.h"
 #include "task_wait.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "qt_printers.h"
 
 #include "data/repositories/iqamah_repository.h"
-#include "data/services/snack_bar_service.h"
+#include "data/services/messages/snack_bar_service.h"
 #include "iqamah_test_support.h"
 #include "task_wait.h"
 #include "ui/features/iqamah/view_models/iqamah_settings_view_model.h"

@@ -8,7 +8,7 @@
 
 #include "box_store/box_store.h"
 #include "data/repositories/iqamah_local_storage.h"
-#include "data/services/analytics_service.h"
+#include "data/services/diagnostics/analytics_service.h"
 
 // A store with the box "iqamah_data" open, as start-up leaves it.
 class IqamahBoxes {

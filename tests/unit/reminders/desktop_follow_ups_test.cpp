@@ -5,7 +5,7 @@
 #include "qt_printers.h"
 
 #include "data/repositories/prayer_day_cache.h"
-#include "data/services/desktop_follow_ups.h"
+#include "data/services/windows_alerts/desktop_follow_ups.h"
 #include "domain/use_cases/desktop_reminder_plan.h"
 #include "smart_reminder_fixture.h"
 #include "task_wait.h"

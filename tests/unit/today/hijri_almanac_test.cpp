@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "data/services/umm_al_qura_calendar.h"
+#include "data/services/hijri/umm_al_qura_calendar.h"
 #include "ui/features/desktop/services/hijri_almanac.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "../prayer/scoped_time_zone.h"
-#include "data/services/umm_al_qura_calendar.h"
+#include "data/services/hijri/umm_al_qura_calendar.h"
 #include "preferences/preferences.h"
 #include "qt_printers.h"
 #include "recording_host.h"

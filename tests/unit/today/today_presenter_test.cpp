@@ -5,7 +5,7 @@
 
 #include "../prayer/scoped_time_zone.h"
 #include "backend/backend_errors.h"
-#include "data/services/prayer_time_calculator.h"
+#include "data/services/astronomy/prayer_time_calculator.h"
 #include "qt_printers.h"
 #include "recording_desktop_dialogs.h"
 #include "task_wait.h"

@@ -1,6 +1,6 @@
 #include "tracking_fixture.h"
 
-#include "data/services/crash_reporter.h"
+#include "data/services/diagnostics/crash_reporter.h"
 #include "sqlite/sqlite_database.h"
 
 #include <functional>

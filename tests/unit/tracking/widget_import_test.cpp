@@ -1,9 +1,9 @@
 #include "tracking_fixture.h"
 
 #include "../theme/recording_crash_backend.h"
-#include "data/services/prayer_sync_monitor_service.h"
-#include "data/services/prayer_widget_sync_service.h"
-#include "data/services/widget_storage.h"
+#include "data/services/widgets/prayer_sync_monitor_service.h"
+#include "data/services/widgets/prayer_widget_sync_service.h"
+#include "data/services/widgets/widget_storage.h"
 
 namespace {
 

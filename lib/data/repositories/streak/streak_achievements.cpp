@@ -12,7 +12,7 @@
 #include "data/repositories/activity_tracker_repository.h"
 #include "data/repositories/quran_reading_repository.h"
 #include "data/repositories/streak/achievement_catalogue.h"
-#include "data/services/crash_reporter.h"
+#include "data/services/diagnostics/crash_reporter.h"
 #include "domain/models/daily_prayers.h"
 #include "utils/debug_print.h"
 #include "utils/shared_stores.h"

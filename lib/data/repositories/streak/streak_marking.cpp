@@ -5,8 +5,8 @@
 #include "data/repositories/activity_tracker_repository.h"
 #include "data/repositories/buddy_repository.h"
 #include "data/repositories/prayer_window_repository.h"
-#include "data/services/notification_service.h"
-#include "data/services/widget_update_service.h"
+#include "data/services/notifications/notification_service.h"
+#include "data/services/widgets/widget_update_service.h"
 #include "domain/models/daily_prayers.h"
 #include "utils/refusal.h"
 

@@ -5,7 +5,7 @@
 #include <QCoroFuture>
 
 #include "data/services/calendar/ics_calendar.h"
-#include "data/services/crash_reporter.h"
+#include "data/services/diagnostics/crash_reporter.h"
 #include "http/http_client.h"
 #include "utils/clock.h"
 

@@ -11,7 +11,7 @@
 #include <limits>
 #include <optional>
 
-#include "data/services/desktop_coordinate_resolver.h"
+#include "data/services/geo/desktop_coordinate_resolver.h"
 #include "data/services/geo/json_array_blocks.h"
 
 namespace ondemand = simdjson::ondemand;

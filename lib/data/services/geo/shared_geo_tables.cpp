@@ -5,7 +5,7 @@
 #include <QtConcurrent>
 
 #include "asset_bundle/asset_bundle.h"
-#include "data/services/desktop_coordinate_resolver.h"
+#include "data/services/geo/desktop_coordinate_resolver.h"
 
 SharedGeoTables::SharedGeoTables(Loader loader) : m_loader(std::move(loader)) {}
 

@@ -6,9 +6,9 @@
 #include <coroutine>
 #include <vector>
 
-#include "data/services/crash_reporter.h"
-#include "data/services/registry_writer.h"
+#include "data/services/diagnostics/crash_reporter.h"
 #include "data/services/windows_alerts/host_bridge.h"
+#include "data/services/windows_alerts/registry_writer.h"
 #include "data/services/windows_alerts/toast_sink.h"
 #include "data/services/windows_alerts/windows_toast_branding.h"
 #include "domain/models/desktop_reminder_settings.h"

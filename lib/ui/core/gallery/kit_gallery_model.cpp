@@ -2,7 +2,7 @@
 
 #include <QQuickItem>
 
-#include "data/services/toast_service.h"
+#include "data/services/messages/toast_service.h"
 #include "utils/guarded.h"
 #include "widgets/app_dialog.h"
 

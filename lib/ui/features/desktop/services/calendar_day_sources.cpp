@@ -4,7 +4,7 @@
 
 #include "app/service_locator.h"
 #include "data/repositories/prayer_times_repository.h"
-#include "data/services/hijri_cache_service.h"
+#include "data/services/hijri/hijri_cache_service.h"
 
 QCoro::Task<HijriDateInfo> HijriCacheCalendarSource::hijriForDate(QDate date, QString region)
 {

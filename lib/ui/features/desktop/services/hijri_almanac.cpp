@@ -6,7 +6,7 @@
 #include <exception>
 #include <utility>
 
-#include "data/services/umm_al_qura_calendar.h"
+#include "data/services/hijri/umm_al_qura_calendar.h"
 #include "ui/core/hijri_month_names.h"
 #include "ui/core/islamic_events_data.h"
 

@@ -2,7 +2,7 @@
 
 #include "app/service_locator.h"
 #include "data/repositories/smart_reminder_repository.h"
-#include "data/services/desktop_follow_ups.h"
+#include "data/services/windows_alerts/desktop_follow_ups.h"
 #include "data/services/windows_alerts/windows_prayer_notification_service.h"
 #include "domain/use_cases/desktop_reminder_plan.h"
 

@@ -6,7 +6,7 @@
 #include "app/root_providers.h"
 #include "app/service_locator.h"
 #include "data/repositories/permission_repository.h"
-#include "data/services/crash_reporter.h"
+#include "data/services/diagnostics/crash_reporter.h"
 #include "data/services/windows_alerts/windows_prayer_notification_service.h"
 #include "preferences/preferences.h"
 #include "ui/features/desktop/services/desktop_dialogs.h"

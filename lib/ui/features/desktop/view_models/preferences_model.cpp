@@ -5,7 +5,7 @@
 #include <exception>
 #include <stdexcept>
 
-#include "data/services/app_log.h"
+#include "data/services/diagnostics/app_log.h"
 #include "data/services/host_channels/host_channels.h"
 #include "preferences/preferences.h"
 #include "ui/features/desktop/services/windows_update_service.h"

@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "data/repositories/prayer_times_repository.h"
-#include "data/services/app_log.h"
+#include "data/services/diagnostics/app_log.h"
 #include "preferences/preferences.h"
 #include "ui/features/desktop/services/desktop_clock.h"
 #include "utils/guarded.h"

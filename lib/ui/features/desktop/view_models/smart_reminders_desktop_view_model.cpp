@@ -8,7 +8,7 @@
 #include "app/root_providers.h"
 #include "app/service_locator.h"
 #include "data/repositories/smart_reminder_repository.h"
-#include "data/services/app_log.h"
+#include "data/services/diagnostics/app_log.h"
 #include "data/services/windows_alerts/windows_prayer_notification_service.h"
 #include "ui/features/desktop/view_models/today_view_model.h"
 #include "utils/clock.h"

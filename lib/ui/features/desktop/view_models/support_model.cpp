@@ -5,7 +5,7 @@
 #include <chrono>
 #include <memory>
 
-#include "data/services/snack_bar_service.h"
+#include "data/services/messages/snack_bar_service.h"
 #include "data/services/url_launcher.h"
 #include "ui/features/desktop/services/desktop_support_repository.h"
 #include "utils/guarded.h"

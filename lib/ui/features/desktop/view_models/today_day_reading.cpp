@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "backend/backend_errors.h"
-#include "data/services/prayer_time_calculator.h"
+#include "data/services/astronomy/prayer_time_calculator.h"
 #include "utils/iso_date_time.h"
 #include "utils/task_limit.h"
 

@@ -12,8 +12,8 @@
 
 #include "app/service_locator.h"
 #include "data/repositories/prayer_times_repository.h"
-#include "data/services/crash_reporter.h"
-#include "data/services/hijri_cache_service.h"
+#include "data/services/diagnostics/crash_reporter.h"
+#include "data/services/hijri/hijri_cache_service.h"
 #include "engine/display_map_keys.h"
 #include "ui/features/desktop/services/hijri_widget_data.h"
 #include "ui/features/desktop/services/menubar_channel.h"

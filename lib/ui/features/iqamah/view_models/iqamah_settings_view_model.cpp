@@ -7,7 +7,7 @@
 
 #include "app/service_locator.h"
 #include "data/repositories/iqamah_repository.h"
-#include "data/services/snack_bar_service.h"
+#include "data/services/messages/snack_bar_service.h"
 #include "utils/guarded.h"
 
 using namespace std::chrono_literals;

@@ -6,7 +6,7 @@
 #include "asset_bundle/asset_bundle.h"
 #include "data/repositories/prayer_times_repository.h"
 #include "data/repositories/prayer_zone_lookup.h"
-#include "data/services/crash_reporter.h"
+#include "data/services/diagnostics/crash_reporter.h"
 #include "data/services/user_profile_service.h"
 #include "preferences/preferences.h"
 #include "ui/features/desktop/services/desktop_dialogs.h"

@@ -16,8 +16,8 @@
 #include <optional>
 #include <vector>
 
-#include "data/services/desktop_coordinate_resolver.h"
 #include "data/services/geo/city_catalog.h"
+#include "data/services/geo/desktop_coordinate_resolver.h"
 #include "ui/features/places/view_models/place_row_list_model.h"
 #include "utils/timer_driver.h"
 

@@ -4,7 +4,7 @@
 
 #include "app/service_locator.h"
 #include "data/repositories/prayer_times_repository.h"
-#include "data/services/crash_reporter.h"
+#include "data/services/diagnostics/crash_reporter.h"
 #include "preferences/preferences.h"
 #include "ui/features/desktop/services/desktop_clock.h"
 #include "utils/desktop_date_format.h"

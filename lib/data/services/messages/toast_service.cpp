@@ -1,4 +1,4 @@
-#include "data/services/toast_service.h"
+#include "data/services/messages/toast_service.h"
 
 #include <QJSEngine>
 

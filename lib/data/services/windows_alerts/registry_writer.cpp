@@ -1,4 +1,4 @@
-#include "data/services/registry_writer.h"
+#include "data/services/windows_alerts/registry_writer.h"
 
 #ifdef _WIN32
 #include "windows/registry_string.h"

@@ -1,7 +1,7 @@
-#include "data/services/prayer_time_calculator.h"
+#include "data/services/astronomy/prayer_time_calculator.h"
 
 #include "data/services/astronomy/prayer_instants.h"
-#include "data/services/umm_al_qura_calendar.h"
+#include "data/services/hijri/umm_al_qura_calendar.h"
 #include "utils/app_formatters.h"
 
 #include <QTimeZone>

@@ -1,4 +1,4 @@
-#include "data/services/quran_font_loader.h"
+#include "data/services/quran/quran_font_loader.h"
 
 QuranFontLoader &QuranFontLoader::instance()
 {

@@ -1,9 +1,9 @@
-#include "data/services/widget_update_service.h"
+#include "data/services/widgets/widget_update_service.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include "data/services/crash_reporter.h"
+#include "data/services/diagnostics/crash_reporter.h"
 #include "domain/models/daily_prayers.h"
 #include "utils/clock.h"
 #include "utils/day_key.h"

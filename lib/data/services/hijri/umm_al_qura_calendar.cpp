@@ -1,6 +1,6 @@
-#include "data/services/umm_al_qura_calendar.h"
+#include "data/services/hijri/umm_al_qura_calendar.h"
 
-#include "data/services/umm_al_qura_table.h"
+#include "data/services/hijri/umm_al_qura_table.h"
 
 #include <algorithm>
 #include <array>

@@ -5,7 +5,7 @@
 // converter supplies month lengths and, once both calendars agree on a month
 // start, the date itself.
 
-#include "data/services/hijri_cache_service.h"
+#include "data/services/hijri/hijri_cache_service.h"
 
 #include <QMetaType>
 
@@ -14,9 +14,9 @@
 #include <map>
 #include <stdexcept>
 
-#include "data/services/app_log.h"
-#include "data/services/umm_al_qura_calendar.h"
-#include "data/services/umm_al_qura_table.h"
+#include "data/services/diagnostics/app_log.h"
+#include "data/services/hijri/umm_al_qura_calendar.h"
+#include "data/services/hijri/umm_al_qura_table.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/services/sri_lanka_hijri_source.h"
+#include "data/services/hijri/sri_lanka_hijri_source.h"
 
 class BackendClient;
 

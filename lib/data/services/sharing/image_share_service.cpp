@@ -1,10 +1,10 @@
-#include "data/services/image_share_service.h"
+#include "data/services/sharing/image_share_service.h"
 
 #include <QPointer>
 #include <QQuickItem>
 
-#include "data/services/share_sheet.h"
-#include "data/services/snack_bar_service.h"
+#include "data/services/messages/snack_bar_service.h"
+#include "data/services/sharing/share_sheet.h"
 #include "utils/debug_print.h"
 
 using namespace std::chrono_literals;

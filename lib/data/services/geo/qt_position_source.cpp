@@ -1,4 +1,4 @@
-#include "data/services/qt_position_source.h"
+#include "data/services/geo/qt_position_source.h"
 
 #include <QCoroFuture>
 #include <QFuture>

@@ -1,4 +1,4 @@
-#include "data/services/analytics_service.h"
+#include "data/services/diagnostics/analytics_service.h"
 
 #include "utils/debug_print.h"
 

@@ -1,4 +1,4 @@
-#include "data/services/snack_bar_service.h"
+#include "data/services/messages/snack_bar_service.h"
 
 #include <QJSEngine>
 

@@ -1,7 +1,7 @@
-#include "data/services/local_permission_facility.h"
+#include "data/services/permissions/local_permission_facility.h"
 
 #include "app/app_edition.h"
-#include "data/services/qt_position_source.h"
+#include "data/services/geo/qt_position_source.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "data/services/backend_sri_lanka_hijri_source.h"
+#include "data/services/hijri/backend_sri_lanka_hijri_source.h"
 
 #include "backend/backend_client.h"
 

@@ -1,4 +1,4 @@
-#include "data/services/hijri_cache_service.h"
+#include "data/services/hijri/hijri_cache_service.h"
 
 #include <QHash>
 #include <QJsonDocument>
@@ -8,11 +8,11 @@
 #include <stdexcept>
 
 #include "backend/backend_client.h"
-#include "data/services/app_log.h"
-#include "data/services/backend_sri_lanka_hijri_source.h"
+#include "data/services/diagnostics/app_log.h"
+#include "data/services/hijri/backend_sri_lanka_hijri_source.h"
+#include "data/services/hijri/sri_lanka_hijri_source.h"
+#include "data/services/hijri/umm_al_qura_table.h"
 #include "data/services/refresh_service.h"
-#include "data/services/sri_lanka_hijri_source.h"
-#include "data/services/umm_al_qura_table.h"
 #include "utils/guarded.h"
 #include "utils/shared_stores.h"
 

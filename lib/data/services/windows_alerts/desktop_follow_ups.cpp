@@ -1,4 +1,4 @@
-#include "data/services/desktop_follow_ups.h"
+#include "data/services/windows_alerts/desktop_follow_ups.h"
 
 #include <array>
 

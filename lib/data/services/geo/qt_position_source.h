@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-#include "data/services/position_source.h"
+#include "data/services/geo/position_source.h"
 
 class QGeoPositionInfoSource;
 

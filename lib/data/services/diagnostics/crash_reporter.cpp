@@ -1,4 +1,4 @@
-#include "data/services/crash_reporter.h"
+#include "data/services/diagnostics/crash_reporter.h"
 
 #include "utils/debug_print.h"
 

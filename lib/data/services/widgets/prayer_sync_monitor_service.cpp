@@ -1,9 +1,9 @@
-#include "data/services/prayer_sync_monitor_service.h"
+#include "data/services/widgets/prayer_sync_monitor_service.h"
 
 #include "data/repositories/streak_repository.h"
-#include "data/services/crash_reporter.h"
-#include "data/services/prayer_widget_sync_service.h"
-#include "data/services/widget_storage.h"
+#include "data/services/diagnostics/crash_reporter.h"
+#include "data/services/widgets/prayer_widget_sync_service.h"
+#include "data/services/widgets/widget_storage.h"
 #include "domain/models/daily_prayers.h"
 
 // Calls with arguments are started as named tasks before they are awaited:

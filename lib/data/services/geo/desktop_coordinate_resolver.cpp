@@ -1,4 +1,4 @@
-#include "data/services/desktop_coordinate_resolver.h"
+#include "data/services/geo/desktop_coordinate_resolver.h"
 
 #include <QCoroFuture>
 #include <QHash>

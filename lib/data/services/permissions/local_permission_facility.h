@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "data/services/permission_facility.h"
+#include "data/services/permissions/permission_facility.h"
 
 class PositionSource;
 

@@ -1,4 +1,4 @@
-#include "data/services/share_sheet.h"
+#include "data/services/sharing/share_sheet.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

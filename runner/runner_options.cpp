@@ -26,7 +26,7 @@ RunnerOptions RunnerOptions::parse(const QStringList &arguments)
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString &argument = arguments.at(i);
         if (argument == QLatin1String("--phone")) {
-            options.edition = app::Edition::Phone;
+            options.edition = Edition::Phone;
 #ifdef MIQVERA_TEST_SEAMS
         } else if (argument == QLatin1String("--automation")) {
             options.automation = true;

@@ -18,7 +18,7 @@
 // argument is a link (the sign-in return): a runner already running takes
 // it, else this one starts with it.
 struct RunnerOptions {
-    app::Edition edition = app::Edition::Desktop;
+    Edition edition = Edition::Desktop;
     QString screenshotPath;
     bool gallery = false;
     bool automation = false;

@@ -1,12 +1,6 @@
 #include "app/app_edition.h"
 
 namespace app {
-namespace {
-Edition g_edition = Edition::Desktop;
-}
-
-Edition currentEdition() { return g_edition; }
-void setCurrentEdition(Edition edition) { g_edition = edition; }
 
 QUrl rootUrl(Edition edition)
 {

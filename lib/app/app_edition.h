@@ -2,19 +2,9 @@
 
 #include <QUrl>
 
+#include "utils/edition.h"
+
 namespace app {
-
-// The desktop edition is the Windows user interface (here run by the Linux
-// runner); the phone edition carries the phone paths.
-enum class Edition { Desktop, Phone };
-
-Edition currentEdition();
-void setCurrentEdition(Edition edition);
-
-// Services that behave differently on Windows (calendar busy time for the
-// reminders, the permission rules) take their Windows behaviour in the
-// desktop edition.
-inline bool isDesktopEdition() { return currentEdition() == Edition::Desktop; }
 
 // The root view of an edition.
 QUrl rootUrl(Edition edition);

@@ -5,8 +5,6 @@
 
 #include "app/env_config.h"
 #include "app/register_dependencies.h"
-#include "app/root_providers.h"
-#include "app/service_locator.h"
 #include "asset_bundle/asset_bundle.h"
 #include "backend/backend_client.h"
 #include "box_store/box_store.h"
@@ -15,15 +13,17 @@
 #include "data/repositories/iqamah_repository.h"
 #include "data/services/auth/backend_auth_settings.h"
 #include "data/services/content_pack_service.h"
-#include "data/services/diagnostics/crash_reporter.h"
 #include "domain/models/box_adapters.h"
 #include "paths/app_directories.h"
 #include "preferences/preferences.h"
 #include "providers/home_variant.h"
 #include "ui/core/app_fonts.h"
+#include "ui/core/root_providers.h"
 #include "ui/features/desktop/views/kit/glyph_image_provider.h"
+#include "utils/crash_reporter.h"
 #include "utils/debug_print.h"
 #include "utils/guarded.h"
+#include "utils/service_locator.h"
 #include "utils/timer_driver.h"
 
 using namespace std::chrono_literals;
@@ -95,7 +95,7 @@ QCoro::Task<> Bootstrap::guardedZone(QCoro::Task<> body)
 QCoro::Task<> Bootstrap::_bootstrap()
 {
     QPointer<Bootstrap> self(this);
-    app::setCurrentEdition(m_options.edition);
+    setCurrentEdition(m_options.edition);
 
     // Fonts come from the application's own assets; nothing is downloaded at
     // run time, so there is no switch to turn off here.

@@ -21,7 +21,7 @@ class ServiceLocator;
 class TimerDriver;
 
 struct BootstrapOptions {
-    app::Edition edition = app::Edition::Desktop;
+    Edition edition = Edition::Desktop;
     // Where the box store and the preferences live.
     QString dataFolder;
     // The asset folder (".env", "assets/...").

@@ -1,7 +1,6 @@
 #include "app/register_dependencies.h"
 
 #include "app/app_edition.h"
-#include "app/service_locator.h"
 #include "asset_bundle/asset_bundle.h"
 #include "data/repositories/achievement_checker.h"
 #include "data/repositories/achievement_notification_repository.h"
@@ -29,15 +28,16 @@
 #include "data/services/calendar/ics_busy_time_source.h"
 #include "data/services/content_pack_service.h"
 #include "data/services/notifications/notification_service.h"
-#include "data/services/widgets/prayer_sync_monitor_service.h"
-#include "data/services/widgets/prayer_widget_sync_service.h"
-#include "data/services/user_profile_service.h"
-#include "data/services/widgets/widget_storage.h"
 #include "data/services/quran/quran_audio_player.h"
 #include "data/services/quran/quran_font_loader.h"
 #include "data/services/quran/quran_reference_service.h"
 #include "data/services/quran/quran_tafsir_service.h"
 #include "data/services/url_launcher.h"
+#include "data/services/user_profile_service.h"
+#include "data/services/widgets/prayer_sync_monitor_service.h"
+#include "data/services/widgets/prayer_widget_sync_service.h"
+#include "data/services/widgets/widget_storage.h"
+#include "utils/service_locator.h"
 
 namespace {
 
@@ -112,7 +112,7 @@ QCoro::Task<> registerDependencies(ServiceLocator &locator)
     sl->registerLazySingleton<IcsBusyTimeSource>(
         []() { return std::make_shared<IcsBusyTimeSource>(createCalendarLinkStore()); });
     sl->registerLazySingleton<SmartReminderRepository>([sl]() {
-        if (app::isDesktopEdition()) {
+        if (isDesktopEdition()) {
             // The desktop has neither rest-day nor completion data for the
             // planner: no day is a rest day and no prayer is marked.
             return std::make_shared<SmartReminderRepository>(

@@ -1,7 +1,7 @@
 #include "providers/desktop_theme_provider.h"
 
-#include "app/root_providers.h"
 #include "ui/core/desktop_palette.h"
+#include "ui/core/root_providers.h"
 #include "utils/qml_singleton.h"
 
 AppThemeColors DesktopThemeProvider::colorsFor(bool dark) const

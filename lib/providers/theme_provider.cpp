@@ -8,8 +8,8 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "data/services/diagnostics/crash_reporter.h"
 #include "preferences/preferences.h"
+#include "utils/crash_reporter.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "utils/guarded.h"
 
-#include "data/services/diagnostics/crash_reporter.h"
+#include "utils/crash_reporter.h"
 
 namespace {
 

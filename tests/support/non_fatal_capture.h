@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "data/services/diagnostics/crash_reporter.h"
+#include "utils/crash_reporter.h"
 
 // Collects the reasons of the non-fatal failures recorded while it lives.
 class NonFatalCapture {

@@ -10,7 +10,6 @@
 
 #include "app/bootstrap.h"
 #include "app/env_config.h"
-#include "app/service_locator.h"
 #include "asset_bundle/asset_bundle.h"
 #include "backend/backend_client.h"
 #include "backend_fixture.h"
@@ -19,10 +18,11 @@
 #include "data/repositories/activity_tracker_repository.h"
 #include "data/repositories/iqamah_repository.h"
 #include "data/services/content_pack_service.h"
-#include "data/services/diagnostics/crash_reporter.h"
 #include "debug_print_capture.h"
-#include "sqlite/sqlite_database.h"
 #include "fake_time.h"
+#include "sqlite/sqlite_database.h"
+#include "utils/crash_reporter.h"
+#include "utils/service_locator.h"
 
 using namespace std::chrono_literals;
 

@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "../unit/prayer/scoped_time_zone.h"
-#include "app/root_providers.h"
 #include "desktop_view_assets.h"
 #include "fake_time.h"
 #include "preferences/preferences.h"
 #include "providers/desktop_theme_provider.h"
 #include "qt_printers.h"
 #include "quick_view_harness.h"
+#include "ui/core/root_providers.h"
 #include "ui/features/desktop/services/calendar_day_sources.h"
 #include "ui/features/desktop/services/today_prayer_source.h"
 #include "ui/features/desktop/view_models/desktop_calendar_model.h"

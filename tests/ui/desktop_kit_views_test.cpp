@@ -3,10 +3,10 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "app/root_providers.h"
 #include "desktop_view_assets.h"
 #include "providers/desktop_theme_provider.h"
 #include "quick_view_harness.h"
+#include "ui/core/root_providers.h"
 #include "ui/features/desktop/views/kit/avatar_picture_loader.h"
 
 namespace {

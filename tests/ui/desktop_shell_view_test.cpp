@@ -4,7 +4,6 @@
 #include <QPointer>
 #include <QTest>
 
-#include "app/root_providers.h"
 #include "asset_bundle/asset_bundle.h"
 #include "backend/backend_client.h"
 #include "desktop_view_assets.h"
@@ -14,11 +13,12 @@
 #include "quick_view_harness.h"
 #include "recording_desktop_dialogs.h"
 #include "text_sizes.h"
-#include "ui/core/desktop_type.h"
 #include "ui/core/app_fonts.h"
-#include "ui/features/desktop/views/kit/glyph_image_provider.h"
+#include "ui/core/desktop_type.h"
+#include "ui/core/root_providers.h"
 #include "ui/features/desktop/view_models/onboarding_model.h"
 #include "ui/features/desktop/view_models/shell_model.h"
+#include "ui/features/desktop/views/kit/glyph_image_provider.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include <memory>
 
 #include "../unit/prayer_windows/iqamah_test_support.h"
-#include "app/service_locator.h"
 #include "data/repositories/iqamah_repository.h"
 #include "data/services/messages/snack_bar_service.h"
 #include "quick_view_harness.h"
 #include "ui/features/iqamah/view_models/iqamah_settings_view_model.h"
+#include "utils/service_locator.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 
 #include <optional>
 
-#include "app/root_providers.h"
 #include "providers/desktop_theme_provider.h"
 #include "quick_view_harness.h"
 #include "ui/core/desktop_palette.h"
+#include "ui/core/root_providers.h"
 #include "widgets/app_dialog.h"
 #include "widgets/app_kit.h"
 #include "widgets/app_kit_enums.h"

@@ -7,13 +7,13 @@
 #include <gtest/gtest.h>
 
 #include "../unit/places/place_test_support.h"
-#include "app/root_providers.h"
 #include "desktop_view_assets.h"
 #include "fake_time.h"
 #include "preferences/preferences.h"
 #include "providers/desktop_theme_provider.h"
 #include "quick_view_harness.h"
 #include "task_wait.h"
+#include "ui/core/root_providers.h"
 #include "ui/features/desktop/services/desktop_dialogs.h"
 #include "ui/features/places/view_models/city_selection_model.h"
 #include "ui/features/places/view_models/method_selection_model.h"

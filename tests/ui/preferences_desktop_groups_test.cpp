@@ -6,12 +6,12 @@
 #include <memory>
 
 #include "../unit/desktop_services/fake_host.h"
-#include "app/root_providers.h"
 #include "desktop_view_assets.h"
 #include "preferences/preferences.h"
 #include "providers/desktop_theme_provider.h"
 #include "quick_view_harness.h"
 #include "task_wait.h"
+#include "ui/core/root_providers.h"
 #include "ui/features/desktop/services/windows_floating_widget_service.h"
 #include "ui/features/desktop/services/windows_launch_at_login_service.h"
 #include "ui/features/desktop/view_models/preferences_appearance_group_model.h"

@@ -6,21 +6,21 @@
 
 #include <memory>
 
-#include "app/root_providers.h"
-#include "app/service_locator.h"
 #include "data/repositories/smart_reminder_repository.h"
 #include "data/services/calendar/ics_busy_time_source.h"
 #include "desktop_view_assets.h"
 #include "fake_busy_time_source.h"
 #include "fake_preferences_services.h"
-#include "recording_desktop_dialogs.h"
 #include "preferences/preferences.h"
 #include "providers/desktop_theme_provider.h"
 #include "quick_view_harness.h"
+#include "recording_desktop_dialogs.h"
 #include "task_wait.h"
+#include "ui/core/root_providers.h"
 #include "ui/features/desktop/view_models/preferences_model.h"
 #include "ui/features/desktop/view_models/preferences_place_actions.h"
 #include "ui/features/desktop/view_models/preferences_reminder_actions.h"
+#include "utils/service_locator.h"
 
 namespace {
 

@@ -4,7 +4,6 @@
 
 #include <memory>
 
-#include "app/root_providers.h"
 #include "data/repositories/smart_reminder_repository.h"
 #include "desktop_view_assets.h"
 #include "fake_busy_time_source.h"
@@ -13,6 +12,7 @@
 #include "providers/desktop_theme_provider.h"
 #include "quick_view_harness.h"
 #include "task_wait.h"
+#include "ui/core/root_providers.h"
 #include "ui/features/desktop/view_models/smart_reminders_desktop_view_model.h"
 
 namespace {

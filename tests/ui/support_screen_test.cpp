@@ -5,14 +5,14 @@
 #include <coroutine>
 #include <stdexcept>
 
-#include "app/root_providers.h"
 #include "data/services/messages/snack_bar_service.h"
 #include "desktop_view_assets.h"
 #include "non_fatal_capture.h"
 #include "providers/desktop_theme_provider.h"
 #include "quick_view_harness.h"
-#include "ui/features/desktop/view_models/support_model.h"
+#include "ui/core/root_providers.h"
 #include "ui/features/desktop/services/desktop_dialogs.h"
+#include "ui/features/desktop/view_models/support_model.h"
 
 namespace {
 

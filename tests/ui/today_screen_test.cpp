@@ -4,17 +4,17 @@
 #include <gtest/gtest.h>
 
 #include "../unit/prayer/scoped_time_zone.h"
-#include "app/root_providers.h"
 #include "backend/backend_errors.h"
 #include "data/services/astronomy/prayer_time_calculator.h"
 #include "desktop_view_assets.h"
-#include "recording_desktop_dialogs.h"
 #include "providers/desktop_theme_provider.h"
 #include "quick_view_harness.h"
+#include "recording_desktop_dialogs.h"
 #include "task_wait.h"
 #include "text_sizes.h"
 #include "today_model_fixture.h"
 #include "ui/core/desktop_type.h"
+#include "ui/core/root_providers.h"
 #include "ui/features/desktop/services/desktop_clock.h"
 #include "ui/features/desktop/view_models/today_presenter.h"
 

@@ -1,7 +1,7 @@
 #include "data/repositories/activity_tracker_repository.h"
 
-#include "app/service_locator.h"
 #include "data/repositories/achievement_checker.h"
+#include "utils/service_locator.h"
 #include "utils/shared_stores.h"
 
 namespace {

@@ -11,6 +11,17 @@
 #include "preferences/preferences.h"
 #include "utils/shared_stores.h"
 
+DesktopReminderSettings NotificationSettingsRepository::desktopReminderSettings(const Preferences &preferences)
+{
+    const auto flag = [&preferences](const char *key) { return preferences.getBool(QLatin1String(key)).value_or(true); };
+    DesktopReminderSettings settings;
+    settings.sunnah = flag(kSunnahReminderKey);
+    settings.qadha30 = flag(kQadha30mKey);
+    settings.qadha10 = flag(kQadha10mKey);
+    settings.midnight = flag(kMidnightWarningKey);
+    return settings;
+}
+
 namespace {
 
 const QString kSoundPrefix = QStringLiteral("notification_sound_");

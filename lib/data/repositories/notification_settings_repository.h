@@ -7,6 +7,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "domain/models/desktop_reminder_settings.h"
 #include "utils/ordered_variant_map.h"
 
 class Preferences;
@@ -33,6 +34,10 @@ public:
     static constexpr const char *kIosSoundWarning =
         "iOS needs a .wav or .aiff file to play a custom sound - this file may fall back to the default "
         "notification sound on iPhone.";
+
+    // The four reminder switches as the desktop reminders read them, each on
+    // when its preference is absent.
+    static DesktopReminderSettings desktopReminderSettings(const Preferences &preferences);
 
     // Null preferences means the process's store, looked up at each call.
     explicit NotificationSettingsRepository(Preferences *preferences = nullptr);

@@ -1,6 +1,6 @@
 #include "data/repositories/permission_repository.h"
 
-#include "data/services/diagnostics/crash_reporter.h"
+#include "utils/crash_reporter.h"
 #include "utils/debug_print.h"
 
 namespace {

@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "app/service_locator.h"
 #include "data/repositories/cycle_tracking_repository.h"
 #include "data/repositories/prayer_day_cache.h"
 #include "data/services/diagnostics/app_log.h"
@@ -10,6 +9,7 @@
 #include "domain/use_cases/follow_up_planner.h"
 #include "preferences/preferences.h"
 #include "utils/iso_date_time.h"
+#include "utils/service_locator.h"
 
 namespace {
 

@@ -3,7 +3,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include "app/service_locator.h"
 #include "data/repositories/achievement_notification_repository.h"
 #include "data/repositories/activity_tracker_repository.h"
 #include "data/repositories/buddy_repository.h"
@@ -14,6 +13,7 @@
 #include "data/services/user_profile_service.h"
 #include "data/services/widgets/widget_update_service.h"
 #include "domain/models/daily_prayers.h"
+#include "utils/service_locator.h"
 #include "utils/shared_stores.h"
 
 // Calls with arguments are started as named tasks before they are awaited:

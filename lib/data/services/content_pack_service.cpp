@@ -14,12 +14,12 @@
 #include <optional>
 
 #include "asset_bundle/asset_bundle.h"
-#include "background/background_task.h"
 #include "backend/backend_client.h"
-#include "data/services/diagnostics/crash_reporter.h"
+#include "background/background_task.h"
 #include "http/http_client.h"
 #include "paths/app_directories.h"
 #include "sqlite/sqlite_database.h"
+#include "utils/crash_reporter.h"
 #include "utils/debug_print.h"
 
 namespace {

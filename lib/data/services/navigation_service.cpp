@@ -1,6 +1,6 @@
 #include "data/services/navigation_service.h"
 
-#include "data/services/diagnostics/crash_reporter.h"
+#include "utils/crash_reporter.h"
 
 namespace {
 struct NavigationState {

@@ -3,7 +3,7 @@
 #include <QJsonObject>
 
 #include "backend/backend_client.h"
-#include "data/services/diagnostics/crash_reporter.h"
+#include "utils/crash_reporter.h"
 #include "utils/debug_print.h"
 #include "utils/shared_stores.h"
 

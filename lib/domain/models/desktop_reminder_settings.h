@@ -1,7 +1,5 @@
 #pragma once
 
-class Preferences;
-
 // The four reminder switches that gate the desktop reminders; each is on
 // when its preference is absent.
 struct DesktopReminderSettings {
@@ -9,6 +7,4 @@ struct DesktopReminderSettings {
     bool qadha30 = true;  // notif_qadha_30m_enabled
     bool qadha10 = true;  // notif_qadha_10m_enabled
     bool midnight = true; // notif_midnight_warning_enabled
-
-    static DesktopReminderSettings load(const Preferences &preferences);
 };

@@ -4,9 +4,9 @@
 #include <QSet>
 #include <QtQml/qqml.h>
 
-#include "app/root_providers.h"
 #include "providers/desktop_theme_provider.h"
 #include "ui/core/app_theme.h"
+#include "ui/core/root_providers.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include "data/services/diagnostics/analytics_service.h"
 #include "data/services/diagnostics/app_log.h"
-#include "data/services/diagnostics/crash_reporter.h"
 #include "debug_print_capture.h"
+#include "utils/crash_reporter.h"
 
 namespace {
 

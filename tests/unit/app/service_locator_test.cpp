@@ -3,7 +3,6 @@
 
 #include "app/app_edition.h"
 #include "app/register_dependencies.h"
-#include "app/service_locator.h"
 #include "data/repositories/achievement_checker.h"
 #include "data/repositories/achievement_notification_repository.h"
 #include "data/repositories/activity_tracker_repository.h"
@@ -30,22 +29,23 @@
 #include "data/services/calendar/ics_busy_time_source.h"
 #include "data/services/content_pack_service.h"
 #include "data/services/notifications/notification_service.h"
-#include "data/services/widgets/prayer_sync_monitor_service.h"
-#include "data/services/user_profile_service.h"
-#include "data/services/widgets/widget_storage.h"
 #include "data/services/quran/quran_audio_player.h"
 #include "data/services/quran/quran_font_loader.h"
 #include "data/services/quran/quran_reference_service.h"
 #include "data/services/quran/quran_tafsir_service.h"
 #include "data/services/url_launcher.h"
+#include "data/services/user_profile_service.h"
+#include "data/services/widgets/prayer_sync_monitor_service.h"
+#include "data/services/widgets/widget_storage.h"
 #include "task_wait.h"
+#include "utils/service_locator.h"
 
 namespace {
 
 class ServiceLocatorTest : public testing::Test {
 protected:
     void SetUp() override { QCoro::waitFor(registerDependencies(locator)); }
-    void TearDown() override { app::setCurrentEdition(app::Edition::Desktop); }
+    void TearDown() override { setCurrentEdition(Edition::Desktop); }
     ServiceLocator locator;
 };
 
@@ -110,14 +110,14 @@ TEST_F(ServiceLocatorTest, DesktopSmartRemindersSeeNoRestDaysAndNoMarks)
 
 TEST(ServiceLocator, PhoneSmartRemindersUseTheirOwnDefaults)
 {
-    app::setCurrentEdition(app::Edition::Phone);
+    setCurrentEdition(Edition::Phone);
     ServiceLocator locator;
     QCoro::waitFor(registerDependencies(locator));
     auto reminders = locator.get<SmartReminderRepository>();
     EXPECT_FALSE(reminders->cycleDayTest());
     EXPECT_FALSE(reminders->completionLookup());
     EXPECT_NE(dynamic_cast<UnsupportedBusyTimeSource *>(&reminders->busyTimeSource()), nullptr);
-    app::setCurrentEdition(app::Edition::Desktop);
+    setCurrentEdition(Edition::Desktop);
 }
 
 TEST(ServiceLocator, AKeyIsRegisteredOnceAndBuiltLazily)

@@ -1,13 +1,13 @@
 #include <QJsonArray>
 #include <QUrlQuery>
 
-#include "app/service_locator.h"
 #include "data/services/auth/auth_service.h"
 #include "data/services/auth/windows_account_service.h"
 #include "fake_connectivity_service.h"
 #include "recording_url_launcher.h"
-#include "ui/features/desktop/services/backend_account_gateway.h"
 #include "sign_in_harness.h"
+#include "ui/features/desktop/services/backend_account_gateway.h"
+#include "utils/service_locator.h"
 
 namespace {
 

@@ -1,7 +1,6 @@
 #include <QJsonArray>
 
 #include "app/app_launcher.h"
-#include "app/service_locator.h"
 #include "data/services/auth/auth_service.h"
 #include "data/services/auth/incoming_link_channel.h"
 #include "engine/binary_messenger.h"
@@ -9,6 +8,7 @@
 #include "fake_connectivity_service.h"
 #include "recording_url_launcher.h"
 #include "sign_in_harness.h"
+#include "utils/service_locator.h"
 
 TEST(WindowsCommandLine, SplitsAsWindowsProgramsReadTheirOwn)
 {

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "data/services/calendar/ics_busy_time_source.h"
-#include "data/services/diagnostics/crash_reporter.h"
 #include "debug_print_capture.h"
 #include "fake_time.h"
 #include "http/http_client.h"
 #include "https_fixture.h"
 #include "task_wait.h"
+#include "utils/crash_reporter.h"
 
 using namespace std::chrono_literals;
 

@@ -2,11 +2,11 @@
 
 #include <memory>
 
+#include "../prayer/scoped_time_zone.h"
 #include "data/services/calendar/ics_calendar.h"
-#include "data/services/diagnostics/crash_reporter.h"
 #include "ics_hostile_feed.h"
 #include "ics_test_feeds.h"
-#include "../prayer/scoped_time_zone.h"
+#include "utils/crash_reporter.h"
 
 namespace {
 

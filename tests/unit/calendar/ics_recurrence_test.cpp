@@ -2,10 +2,10 @@
 
 #include <memory>
 
-#include "data/services/calendar/ics_calendar.h"
-#include "data/services/diagnostics/crash_reporter.h"
-#include "ics_test_feeds.h"
 #include "../prayer/scoped_time_zone.h"
+#include "data/services/calendar/ics_calendar.h"
+#include "ics_test_feeds.h"
+#include "utils/crash_reporter.h"
 
 namespace {
 

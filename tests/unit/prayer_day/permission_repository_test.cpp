@@ -5,11 +5,11 @@
 #include <set>
 
 #include "data/repositories/permission_repository.h"
-#include "data/services/diagnostics/crash_reporter.h"
 #include "debug_print_capture.h"
 #include "fake_time.h"
 #include "location_fakes.h"
 #include "task_wait.h"
+#include "utils/crash_reporter.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "data/services/diagnostics/crash_reporter.h"
+#include "utils/crash_reporter.h"
 
 // Keeps the breadcrumbs the code leaves while it is installed.
 class RecordingCrashBackend : public CrashReportingBackend {

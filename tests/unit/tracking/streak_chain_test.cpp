@@ -1,7 +1,7 @@
 #include "tracking_fixture.h"
 
-#include "data/services/diagnostics/crash_reporter.h"
 #include "sqlite/sqlite_database.h"
+#include "utils/crash_reporter.h"
 
 #include <functional>
 

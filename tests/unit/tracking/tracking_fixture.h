@@ -13,8 +13,6 @@
 #include <stdexcept>
 
 #include "../prayer/scoped_time_zone.h"
-#include "qt_printers.h"
-#include "app/service_locator.h"
 #include "box_store/box_store.h"
 #include "data/repositories/achievement_notification_repository.h"
 #include "data/repositories/activity_tracker_repository.h"
@@ -28,10 +26,12 @@
 #include "data/services/widgets/widget_update_service.h"
 #include "domain/models/box_adapters.h"
 #include "domain/models/daily_prayers.h"
-#include "utils/day_key.h"
 #include "fake_time.h"
 #include "preferences/preferences.h"
+#include "qt_printers.h"
 #include "task_wait.h"
+#include "utils/day_key.h"
+#include "utils/service_locator.h"
 
 // Resumes the awaiting coroutine from the event loop: a fake that awaits it
 // lets other operations run in between, as a real network call would.

@@ -12,8 +12,8 @@
 #include "data/repositories/activity_tracker_repository.h"
 #include "data/repositories/quran_reading_repository.h"
 #include "data/repositories/streak/achievement_catalogue.h"
-#include "data/services/diagnostics/crash_reporter.h"
 #include "domain/models/daily_prayers.h"
+#include "utils/crash_reporter.h"
 #include "utils/debug_print.h"
 #include "utils/shared_stores.h"
 

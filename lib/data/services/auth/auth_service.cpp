@@ -2,10 +2,10 @@
 
 #include <stdexcept>
 
-#include "app/service_locator.h"
 #include "backend/backend_client.h"
 #include "data/services/auth/connectivity_service.h"
 #include "data/services/url_launcher.h"
+#include "utils/service_locator.h"
 
 QString backendProviderOf(SignInProvider provider)
 {

@@ -5,9 +5,9 @@
 #include <QCoroFuture>
 
 #include "data/services/calendar/ics_calendar.h"
-#include "data/services/diagnostics/crash_reporter.h"
 #include "http/http_client.h"
 #include "utils/clock.h"
+#include "utils/crash_reporter.h"
 
 const QString IcsBusyTimeSource::kCalendarId = QStringLiteral("link");
 

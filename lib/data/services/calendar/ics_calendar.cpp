@@ -10,7 +10,7 @@
 #include "data/services/calendar/ics_content.h"
 #include "data/services/calendar/ics_rule.h"
 #include "data/services/calendar/ics_zones.h"
-#include "data/services/diagnostics/crash_reporter.h"
+#include "utils/crash_reporter.h"
 
 namespace {
 

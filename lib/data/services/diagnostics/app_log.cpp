@@ -1,6 +1,6 @@
 #include "data/services/diagnostics/app_log.h"
 
-#include "data/services/diagnostics/crash_reporter.h"
+#include "utils/crash_reporter.h"
 
 void AppLog::d(const QString &message) { CrashReporter::log(message); }
 

@@ -2,7 +2,7 @@
 
 #include <QtQml/qqmlregistration.h>
 
-#include "widgets/transient_message.h"
+#include "data/services/messages/transient_message.h"
 
 class QJSEngine;
 class QQmlEngine;

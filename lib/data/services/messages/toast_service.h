@@ -2,8 +2,8 @@
 
 #include <QtQml/qqmlregistration.h>
 
+#include "data/services/messages/transient_message.h"
 #include "domain/models/icon_data.h"
-#include "widgets/transient_message.h"
 
 class QJSEngine;
 class QQmlEngine;

@@ -1,7 +1,7 @@
 #include "data/services/permissions/local_permission_facility.h"
 
-#include "app/app_edition.h"
 #include "data/services/geo/qt_position_source.h"
+#include "utils/edition.h"
 
 namespace {
 
@@ -65,7 +65,7 @@ QCoro::Task<> LocalPermissionFacility::openSettingsPage(QString action, QString 
 std::shared_ptr<PermissionFacility> devicePermissionFacility()
 {
     static const std::shared_ptr<PermissionFacility> facility = std::make_shared<LocalPermissionFacility>(
-        devicePositionSource(), app::isDesktopEdition() ? LocalPermissionFacility::Platform::Desktop
+        devicePositionSource(), isDesktopEdition() ? LocalPermissionFacility::Platform::Desktop
                                                         : LocalPermissionFacility::Platform::Phone);
     return facility;
 }

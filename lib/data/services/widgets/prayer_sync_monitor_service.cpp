@@ -1,10 +1,10 @@
 #include "data/services/widgets/prayer_sync_monitor_service.h"
 
 #include "data/repositories/streak_repository.h"
-#include "data/services/diagnostics/crash_reporter.h"
 #include "data/services/widgets/prayer_widget_sync_service.h"
 #include "data/services/widgets/widget_storage.h"
 #include "domain/models/daily_prayers.h"
+#include "utils/crash_reporter.h"
 
 // Calls with arguments are started as named tasks before they are awaited:
 // GCC 12 mishandles non-trivial temporaries inside a co_await expression.

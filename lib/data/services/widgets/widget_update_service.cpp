@@ -3,9 +3,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include "data/services/diagnostics/crash_reporter.h"
 #include "domain/models/daily_prayers.h"
 #include "utils/clock.h"
+#include "utils/crash_reporter.h"
 #include "utils/day_key.h"
 #include "utils/shared_stores.h"
 

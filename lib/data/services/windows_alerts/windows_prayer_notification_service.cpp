@@ -6,13 +6,13 @@
 #include <coroutine>
 #include <vector>
 
-#include "data/services/diagnostics/crash_reporter.h"
+#include "data/repositories/notification_settings_repository.h"
 #include "data/services/windows_alerts/host_bridge.h"
 #include "data/services/windows_alerts/registry_writer.h"
 #include "data/services/windows_alerts/toast_sink.h"
 #include "data/services/windows_alerts/windows_toast_branding.h"
-#include "domain/models/desktop_reminder_settings.h"
 #include "preferences/preferences.h"
+#include "utils/crash_reporter.h"
 #include "utils/guarded.h"
 #include "utils/prayer_utils.h"
 #include "utils/shared_stores.h"
@@ -209,7 +209,7 @@ QCoro::Task<> WindowsPrayerNotificationService::refresh(QList<WindowsPrayerAlert
         });
     }
 
-    const DesktopReminderSettings settings = DesktopReminderSettings::load(preferences());
+    const DesktopReminderSettings settings = NotificationSettingsRepository::desktopReminderSettings(preferences());
     if (generation != m_generation)
         co_return;
     const QList<DesktopReminder> reminders = m_reminders;

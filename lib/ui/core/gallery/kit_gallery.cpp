@@ -3,9 +3,9 @@
 #include <QQmlApplicationEngine>
 #include <QTimer>
 
-#include "app/root_providers.h"
 #include "asset_bundle/asset_bundle.h"
 #include "ui/core/app_fonts.h"
+#include "ui/core/root_providers.h"
 #include "ui/features/desktop/views/kit/glyph_image_provider.h"
 
 namespace {

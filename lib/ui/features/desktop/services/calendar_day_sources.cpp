@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "app/service_locator.h"
 #include "data/repositories/prayer_times_repository.h"
 #include "data/services/hijri/hijri_cache_service.h"
+#include "utils/service_locator.h"
 
 QCoro::Task<HijriDateInfo> HijriCacheCalendarSource::hijriForDate(QDate date, QString region)
 {

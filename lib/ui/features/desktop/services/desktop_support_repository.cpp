@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "app/service_locator.h"
 #include "data/repositories/activity_tracker_repository.h"
 #include "http/http_client.h"
 #include "preferences/preferences.h"
+#include "utils/service_locator.h"
 
 const QString DesktopSupportRepository::kDismissedKey = QStringLiteral("desktop_support_dismissed_milestone");
 const QString DesktopSupportRepository::kStatusPath = QStringLiteral("/api/support-status");

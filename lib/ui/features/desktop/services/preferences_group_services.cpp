@@ -1,11 +1,11 @@
 #include "preferences_group_services.h"
 
-#include "app/root_providers.h"
-#include "app/service_locator.h"
 #include "data/repositories/permission_repository.h"
 #include "data/repositories/prayer_times_repository.h"
 #include "data/services/windows_alerts/windows_prayer_notification_service.h"
+#include "ui/core/root_providers.h"
 #include "ui/features/desktop/view_models/today_view_model.h"
+#include "utils/service_locator.h"
 
 namespace {
 

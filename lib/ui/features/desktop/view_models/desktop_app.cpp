@@ -1,8 +1,8 @@
 #include "ui/features/desktop/view_models/desktop_app.h"
 
-#include "app/root_providers.h"
 #include "providers/desktop_theme_provider.h"
 #include "ui/core/desktop_type.h"
+#include "ui/core/root_providers.h"
 #include "ui/features/desktop/services/appearance_sync.h"
 #include "ui/features/desktop/services/system_appearance.h"
 #include "utils/guarded.h"

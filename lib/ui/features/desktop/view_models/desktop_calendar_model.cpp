@@ -6,9 +6,9 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "app/root_providers.h"
 #include "preferences/preferences.h"
 #include "ui/core/hijri_month_names.h"
+#include "ui/core/root_providers.h"
 #include "ui/features/desktop/services/calendar_day_sources.h"
 #include "ui/features/desktop/services/today_prayer_source.h"
 #include "utils/desktop_date_format.h"

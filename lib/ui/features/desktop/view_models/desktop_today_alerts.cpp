@@ -1,10 +1,10 @@
 #include "ui/features/desktop/view_models/desktop_today_alerts.h"
 
-#include "app/service_locator.h"
 #include "data/repositories/smart_reminder_repository.h"
 #include "data/services/windows_alerts/desktop_follow_ups.h"
 #include "data/services/windows_alerts/windows_prayer_notification_service.h"
 #include "domain/use_cases/desktop_reminder_plan.h"
+#include "utils/service_locator.h"
 
 DesktopTodayAlerts::DesktopTodayAlerts() = default;
 DesktopTodayAlerts::~DesktopTodayAlerts() = default;

@@ -3,15 +3,15 @@
 #include <QPointer>
 #include <QQuickItem>
 
-#include "app/root_providers.h"
-#include "app/service_locator.h"
 #include "data/repositories/permission_repository.h"
-#include "data/services/diagnostics/crash_reporter.h"
 #include "data/services/windows_alerts/windows_prayer_notification_service.h"
 #include "preferences/preferences.h"
+#include "ui/core/root_providers.h"
 #include "ui/features/desktop/services/desktop_dialogs.h"
 #include "ui/features/desktop/view_models/today_view_model.h"
+#include "utils/crash_reporter.h"
 #include "utils/guarded.h"
+#include "utils/service_locator.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "app/root_providers.h"
 #include "providers/desktop_theme_provider.h"
+#include "ui/core/root_providers.h"
 
 double nearestTextSize(double scale)
 {

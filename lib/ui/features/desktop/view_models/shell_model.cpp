@@ -4,9 +4,9 @@
 #include <QQuickItem>
 #include <QVariantMap>
 
-#include "app/root_providers.h"
 #include "data/repositories/prayer_times_repository.h"
 #include "ui/core/hijri_month_names.h"
+#include "ui/core/root_providers.h"
 #include "ui/features/desktop/services/desktop_clock.h"
 #include "ui/features/desktop/services/desktop_dialogs.h"
 #include "ui/features/desktop/services/desktop_support_repository.h"

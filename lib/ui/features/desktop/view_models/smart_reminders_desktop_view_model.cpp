@@ -5,15 +5,15 @@
 #include <algorithm>
 #include <exception>
 
-#include "app/root_providers.h"
-#include "app/service_locator.h"
 #include "data/repositories/smart_reminder_repository.h"
 #include "data/services/diagnostics/app_log.h"
 #include "data/services/windows_alerts/windows_prayer_notification_service.h"
+#include "ui/core/root_providers.h"
 #include "ui/features/desktop/view_models/today_view_model.h"
 #include "utils/clock.h"
 #include "utils/desktop_date_format.h"
 #include "utils/guarded.h"
+#include "utils/service_locator.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/root_providers.h"
 #include "ui/core/hijri_month_names.h"
+#include "ui/core/root_providers.h"
 #include "ui/features/desktop/services/desktop_clock.h"
 #include "ui/features/desktop/services/desktop_dialogs.h"
 #include "ui/features/desktop/services/hijri_almanac.h"

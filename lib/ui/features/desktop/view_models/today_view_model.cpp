@@ -10,22 +10,22 @@
 #include <stdexcept>
 #include <utility>
 
-#include "app/service_locator.h"
 #include "data/repositories/prayer_times_repository.h"
-#include "data/services/diagnostics/crash_reporter.h"
 #include "data/services/hijri/hijri_cache_service.h"
 #include "engine/display_map_keys.h"
 #include "ui/features/desktop/services/hijri_widget_data.h"
 #include "ui/features/desktop/services/menubar_channel.h"
 #include "ui/features/desktop/services/widget_data_channel.h"
 #include "ui/features/desktop/view_models/desktop_today_alerts.h"
-#include "ui/features/desktop/view_models/today_day_reading.h"
 #include "ui/features/desktop/view_models/today_alerts.h"
+#include "ui/features/desktop/view_models/today_day_reading.h"
 #include "utils/clock.h"
+#include "utils/crash_reporter.h"
 #include "utils/debug_print.h"
 #include "utils/guarded.h"
 #include "utils/iso_date_time.h"
 #include "utils/prayer_utils.h"
+#include "utils/service_locator.h"
 #include "utils/shared_stores.h"
 #include "utils/task_limit.h"
 

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <chrono>
 
-#include "app/service_locator.h"
 #include "data/repositories/iqamah_repository.h"
 #include "data/services/messages/snack_bar_service.h"
 #include "utils/guarded.h"
+#include "utils/service_locator.h"
 
 using namespace std::chrono_literals;
 

@@ -2,17 +2,17 @@
 
 #include <algorithm>
 
-#include "app/service_locator.h"
 #include "asset_bundle/asset_bundle.h"
 #include "data/repositories/prayer_times_repository.h"
 #include "data/repositories/prayer_zone_lookup.h"
-#include "data/services/diagnostics/crash_reporter.h"
 #include "data/services/user_profile_service.h"
 #include "preferences/preferences.h"
 #include "ui/features/desktop/services/desktop_dialogs.h"
-#include "utils/debug_print.h"
 #include "utils/busy_flag_reset.h"
+#include "utils/crash_reporter.h"
+#include "utils/debug_print.h"
 #include "utils/guarded.h"
+#include "utils/service_locator.h"
 #include "utils/shared_stores.h"
 
 namespace {

@@ -2,15 +2,15 @@
 
 #include <QPointer>
 
-#include "app/service_locator.h"
 #include "data/repositories/prayer_times_repository.h"
-#include "data/services/diagnostics/crash_reporter.h"
 #include "preferences/preferences.h"
 #include "ui/features/desktop/services/desktop_clock.h"
-#include "utils/desktop_date_format.h"
 #include "utils/busy_flag_reset.h"
 #include "utils/clock.h"
+#include "utils/crash_reporter.h"
+#include "utils/desktop_date_format.h"
 #include "utils/guarded.h"
+#include "utils/service_locator.h"
 #include "utils/shared_stores.h"
 
 namespace {

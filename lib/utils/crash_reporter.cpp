@@ -1,4 +1,4 @@
-#include "data/services/diagnostics/crash_reporter.h"
+#include "utils/crash_reporter.h"
 
 #include "utils/debug_print.h"
 

@@ -1,4 +1,4 @@
-#include "widgets/transient_message.h"
+#include "data/services/messages/transient_message.h"
 
 TransientMessage::TransientMessage(QObject *parent) : QObject(parent), m_timers(&QtTimerDriver::instance()) {}
 

@@ -1,4 +1,4 @@
-#include "app/service_locator.h"
+#include "utils/service_locator.h"
 
 ServiceLocator sl;
 

@@ -1,11 +1,11 @@
-#include "app/root_providers.h"
+#include "ui/core/root_providers.h"
 
-#include "app/service_locator.h"
 #include "preferences/preferences.h"
 #include "providers/ambient_provider.h"
 #include "providers/app_mode_provider.h"
 #include "providers/desktop_theme_provider.h"
 #include "ui/features/desktop/view_models/today_view_model.h"
+#include "utils/service_locator.h"
 
 namespace {
 RootProviders *&currentProviders()

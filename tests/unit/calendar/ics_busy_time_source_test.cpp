@@ -118,6 +118,7 @@ TEST_F(IcsBusyTimeSourceTest, LinkingAnswersByWhatTheLinkGives)
          {200, "text/calendar", calendarOfSize(10485761), HttpsFixture::Framing::closeDelimited},
          CalendarLinkResult::unreachable},
         {"not found", {404, "text/html", "<html>gone</html>"}, CalendarLinkResult::unreachable},
+        {"a large error page", {503, "text/html", calendarOfSize(10485761)}, CalendarLinkResult::unreachable},
         {"cut short of its length",
          {200, "text/calendar", kFeed, HttpsFixture::Framing::contentLength, 0, {}, 100000},
          CalendarLinkResult::unreachable},
@@ -134,7 +135,9 @@ TEST_F(IcsBusyTimeSourceTest, LinkingAnswersByWhatTheLinkGives)
         EXPECT_EQ(link(server.url(QStringLiteral("/feed.ics")).toString()), c.expected) << c.name;
         EXPECT_EQ(store->link.has_value(), c.expected == CalendarLinkResult::accepted) << c.name;
     }
-    EXPECT_TRUE(breadcrumbs->lines.contains(QStringLiteral("📅 calendar link answered 404")));
+    for (const char *line : {"📅 calendar link answered 404", "📅 calendar link answered 503",
+                             "📅 calendar feed is larger than 10 MiB"})
+        EXPECT_TRUE(breadcrumbs->lines.contains(QString::fromUtf8(line))) << line;
 }
 
 TEST_F(IcsBusyTimeSourceTest, LinksAreNormalisedOrRefused)

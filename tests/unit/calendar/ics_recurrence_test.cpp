@@ -4,6 +4,7 @@
 
 #include "../prayer/scoped_time_zone.h"
 #include "data/services/calendar/ics_calendar.h"
+#include "data/services/calendar/ics_rule.h"
 #include "ics_test_feeds.h"
 #include "utils/crash_reporter.h"
 
@@ -66,6 +67,73 @@ TEST_F(IcsRecurrenceTest, CountedRulesStartedLongAgoGiveTheirOccurrencesInTheSpa
         EXPECT_FALSE(open.isEmpty()) << rule;
         EXPECT_EQ(seriesStarts("20000105T090000Z", QByteArray(rule) + ";COUNT=2000000000", from, to), open) << rule;
     }
+}
+
+// The occurrences of a rule's series from start in [lower, upper], walked
+// near lower or, with lower at start, from the series' start.
+QList<QDateTime> expandRule(const QByteArray &rule, const QDateTime &start, const QDateTime &lower,
+                            const QDateTime &upper)
+{
+    ics::Budget budget({500000, 10000, 10000, 10000});
+    QList<QDateTime> result;
+    ics::Rule::tryParse(QString::fromLatin1(rule))->expand(start, lower, upper, budget, [&](const QDateTime &wall) {
+        result.append(wall);
+    });
+    return result;
+}
+
+TEST_F(IcsRecurrenceTest, CountedMonthlyAndYearlyRulesCountTheirYearsBeforeTheSpanWithoutWalkingThem)
+{
+    // Each rule, counted so that its series ends just before, inside and
+    // after the first occurrences of the span, gives what walking the whole
+    // series from its start gives (one start matches none of the rules, the
+    // other only a few).
+    const char *rules[] = {
+        "FREQ=MONTHLY",
+        "FREQ=MONTHLY;BYDAY=MO",
+        "FREQ=MONTHLY;BYDAY=MO,TU,WE,TH,FR",
+        "FREQ=MONTHLY;BYDAY=2TU,-1FR",
+        "FREQ=MONTHLY;INTERVAL=2;BYMONTHDAY=1,-20,31",
+        "FREQ=MONTHLY;BYMONTH=3,9;BYMONTHDAY=10,11,12;BYDAY=MO,TU,WE",
+        "FREQ=YEARLY",
+        "FREQ=YEARLY;BYMONTH=3;BYDAY=2TU",
+        "FREQ=YEARLY;BYMONTH=2,3;BYDAY=-3FR,SA",
+        "FREQ=YEARLY;BYDAY=10MO",
+        "FREQ=YEARLY;BYDAY=-43WE",
+        "FREQ=YEARLY;BYMONTHDAY=13,-29",
+        "FREQ=YEARLY;INTERVAL=5;BYMONTH=3",
+        // Parts counted by libical's own walk.
+        "FREQ=MONTHLY;BYDAY=MO;BYSETPOS=2",
+        "FREQ=YEARLY;BYYEARDAY=71",
+    };
+    const QDateTime from = utc(2025, 3, 10, 0, 0), to = utc(2025, 4, 1, 0, 0);
+    for (const QByteArray starting : {"20000131T090000Z", "19991231T235959Z"}) {
+        QDateTime start = QDateTime::fromString(QString::fromLatin1(starting), "yyyyMMdd'T'HHmmss'Z'");
+        start.setTimeSpec(Qt::UTC);
+        for (const char *rule : rules) {
+            const QList<QDateTime> whole = expandRule(QByteArray(rule) + ";COUNT=1000000", start, start, to);
+            const qsizetype firstInSpan = std::find_if(whole.begin(), whole.end(),
+                                                       [&](const QDateTime &t) { return t >= from; }) - whole.begin();
+            for (qsizetype count = firstInSpan - 1; count <= firstInSpan + 2; ++count) {
+                if (count < 1)
+                    continue;
+                const QByteArray counted = QByteArray(rule) + ";COUNT=" + QByteArray::number(count);
+                QList<QDateTime> expected;
+                for (qsizetype i = firstInSpan; i < std::min(count, whole.size()); ++i)
+                    expected.append(whole[i]);
+                EXPECT_EQ(expandRule(counted, start, from, to), expected) << counted.constData() << " from " << starting.constData();
+            }
+        }
+    }
+}
+
+TEST_F(IcsRecurrenceTest, AMonthlySeriesCountedFromTheFirstCenturyStillReachesThisYear)
+{
+    // Walked from its start, half a million weekdays would spend the feed's
+    // whole budget before 2025.
+    EXPECT_EQ(seriesStarts("00010102T090000Z", "FREQ=MONTHLY;BYDAY=MO,TU,WE,TH,FR;COUNT=2000000000",
+                           utc(2025, 3, 10, 0, 0), utc(2025, 3, 12, 0, 0)),
+              (QList<QDateTime>{utc(2025, 3, 10, 9, 0), utc(2025, 3, 11, 9, 0)}));
 }
 
 TEST_F(IcsRecurrenceTest, ACountEndsTheSeriesAtItsLastOccurrence)

@@ -30,8 +30,6 @@ QString failureKind(const std::exception_ptr &error)
 {
     try {
         std::rethrow_exception(error);
-    } catch (const HttpSizeError &) {
-        return QStringLiteral("HttpSizeError");
     } catch (const HttpError &) {
         return QStringLiteral("HttpError");
     } catch (const std::exception &) {
@@ -115,16 +113,17 @@ QCoro::Task<std::optional<IcsBusyTimeSource::Feed>> IcsBusyTimeSource::_download
             CrashReporter::log(QStringLiteral("📅 calendar link answered %1").arg(response.status));
         else
             feed = Feed{response.body, charsetOf(response.header("content-type"))};
+    } catch (const HttpSizeError &error) {
+        // A large error page is that error, not an oversized feed.
+        if (error.status() == 200)
+            CrashReporter::log(QStringLiteral("📅 calendar feed is larger than 10 MiB"));
+        else
+            CrashReporter::log(QStringLiteral("📅 calendar link answered %1").arg(error.status()));
     } catch (...) {
         failure = std::current_exception();
     }
-    if (failure) {
-        const QString kind = failureKind(failure);
-        if (kind == QLatin1String("HttpSizeError"))
-            CrashReporter::log(QStringLiteral("📅 calendar feed is larger than 10 MiB"));
-        else
-            CrashReporter::log(QStringLiteral("📅 calendar link could not be reached (%1)").arg(kind));
-    }
+    if (failure)
+        CrashReporter::log(QStringLiteral("📅 calendar link could not be reached (%1)").arg(failureKind(failure)));
     co_return feed;
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "data/services/calendar/ics_expansion.h"
+#include "data/services/calendar/ics_period_count.h"
 
 namespace ics {
 namespace {
@@ -151,6 +152,24 @@ void Rule::expand(const Wall &start, const Wall &lower, const Wall &upper, Budge
         });
         expandPeriodic(firstTwo, startMs, period, m_rule.count, lowerMs, limit, budget, visitMs);
         return;
+    }
+    if (m_rule.count > 0 && lowerMs > startMs) {
+        if (const auto before = occurrencesBefore(m_rule, startMs, lowerMs, budget)) {
+            // What is left of the count is walked from lower, where libical
+            // can begin a series only without a count.
+            qint64 left = m_rule.count - *before;
+            if (left <= 0)
+                return;
+            icalrecurrencetype open = m_rule;
+            open.count = 0;
+            walkLibical(open, start, lower, limit, budget, [&](qint64 ms) {
+                if (ms < lowerMs)
+                    return true;
+                visitMs(ms);
+                return --left > 0;
+            });
+            return;
+        }
     }
     walkLibical(m_rule, start, lower, limit, budget, [&](qint64 ms) {
         if (ms >= lowerMs)

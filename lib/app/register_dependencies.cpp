@@ -1,6 +1,7 @@
 #include "app/register_dependencies.h"
 
 #include "app/app_edition.h"
+#include "app/env_config.h"
 #include "asset_bundle/asset_bundle.h"
 #include "data/repositories/achievement_checker.h"
 #include "data/repositories/achievement_notification_repository.h"
@@ -18,8 +19,8 @@
 #include "data/repositories/permission_repository.h"
 #include "data/repositories/prayer_times_repository.h"
 #include "data/repositories/prayer_window_repository.h"
+#include "data/repositories/quran/quran_repository.h"
 #include "data/repositories/quran_reading_repository.h"
-#include "data/repositories/quran_repository.h"
 #include "data/repositories/smart_reminder_repository.h"
 #include "data/repositories/streak_repository.h"
 #include "data/repositories/tasbih_repository.h"
@@ -141,7 +142,10 @@ QCoro::Task<> registerDependencies(ServiceLocator &locator)
         QStringLiteral("quranPack"));
     sl->registerLazySingleton<DuaRepository>(
         [sl]() { return std::make_shared<DuaRepository>(sl->get<ContentPackService>(QStringLiteral("duasPack"))); });
-    sl->registerLazySingleton<QuranRepository>(
-        [sl]() { return std::make_shared<QuranRepository>(sl->get<ContentPackService>(QStringLiteral("quranPack"))); });
+    sl->registerLazySingleton<QuranRepository>([sl]() {
+        return std::make_shared<QuranRepository>(
+            sl->get<ContentPackService>(QStringLiteral("quranPack")),
+            QuranSources::fromEntries([](const QString &key) { return EnvConfig::shared().get(key); }));
+    });
     co_return;
 }

@@ -184,6 +184,16 @@ void SqliteStatement::run()
     }
 }
 
+int SqliteStatement::columnCount() const
+{
+    return sqlite3_column_count(m_statement);
+}
+
+QString SqliteStatement::columnName(int column) const
+{
+    return QString::fromUtf8(sqlite3_column_name(m_statement, column));
+}
+
 SqliteStatement::ColumnType SqliteStatement::columnType(int column) const
 {
     switch (sqlite3_column_type(m_statement, column)) {

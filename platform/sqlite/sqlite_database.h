@@ -41,6 +41,10 @@ public:
     // Runs a statement that returns no rows. Throws SqliteError.
     void run();
 
+    // The result's columns: how many, and the name of each (as the query
+    // names it: the table's column name for "SELECT *").
+    int columnCount() const;
+    QString columnName(int column) const;
     ColumnType columnType(int column) const;
     qint64 columnInt(int column) const;
     double columnDouble(int column) const;

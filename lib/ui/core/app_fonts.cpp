@@ -22,6 +22,7 @@ const QStringList &AppFonts::files()
         QStringLiteral("assets/fonts/InterNumeral-Light.ttf"), QStringLiteral("assets/fonts/InterNumeral-Regular.ttf"),
         QStringLiteral("assets/fonts/InterNumeral-Medium.ttf"), QStringLiteral("assets/fonts/InterNumeral-SemiBold.ttf"),
         QStringLiteral("assets/fonts/MaterialIcons-Regular.ttf"),
+        QStringLiteral("assets/fonts/AmiriQuran-Regular.ttf"),
     };
     return paths;
 }

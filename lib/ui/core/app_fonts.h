@@ -23,6 +23,7 @@ class AppFonts : public QObject {
     Q_PROPERTY(QString inter READ inter CONSTANT)
     Q_PROPERTY(QString interNumeral READ interNumeral CONSTANT)
     Q_PROPERTY(QString icons READ icons CONSTANT)
+    Q_PROPERTY(QString quran READ quran CONSTANT)
 
 public:
     static QString poppins() { return QStringLiteral("Poppins"); }
@@ -35,6 +36,8 @@ public:
     static QString interNumeral() { return QStringLiteral("Inter Numeral"); }
     // The icon font whose code points (and ligature names) the icons use.
     static QString icons() { return QStringLiteral("Material Icons"); }
+    // The face of the Quran text (the words' text_qpc_hafs).
+    static QString quran() { return QStringLiteral("Amiri Quran"); }
 
     // The asset paths of the shipped font files.
     static const QStringList &files();

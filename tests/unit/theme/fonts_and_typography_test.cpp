@@ -25,7 +25,7 @@ QStringList ShippedFontsTest::families;
 TEST_F(ShippedFontsTest, EveryTypefaceIsRegisteredUnderItsFamily)
 {
     for (const QString &family : {AppFonts::poppins(), AppFonts::reemKufi(), AppFonts::amiri(),
-                                  AppFonts::instrumentSerif(), AppFonts::inter(), AppFonts::icons()})
+                                  AppFonts::instrumentSerif(), AppFonts::inter(), AppFonts::icons(), AppFonts::quran()})
         EXPECT_TRUE(families.contains(family)) << family.toStdString() << " in " << families.join(", ").toStdString();
     EXPECT_TRUE(QFontDatabase::writingSystems(AppFonts::amiri()).contains(QFontDatabase::Arabic));
     EXPECT_TRUE(QFontDatabase::writingSystems(AppFonts::reemKufi()).contains(QFontDatabase::Arabic));

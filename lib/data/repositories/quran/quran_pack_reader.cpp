@@ -1,0 +1,312 @@
+#include "data/repositories/quran/quran_pack_reader.h"
+
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSet>
+#include <QStringList>
+
+#include "domain/models/quran/quran_record_errors.h"
+#include "sqlite/sqlite_database.h"
+
+namespace quran_pack {
+
+namespace {
+
+using quran_fields::integer;
+
+// The current row as a map of its columns (names as the query gives them).
+class RowReader {
+public:
+    explicit RowReader(const SqliteStatement &statement)
+    {
+        for (int column = 0; column < statement.columnCount(); ++column)
+            m_names << statement.columnName(column);
+    }
+
+    QVariantMap row(const SqliteStatement &statement) const
+    {
+        QVariantMap map;
+        for (int column = 0; column < m_names.size(); ++column) {
+            QVariant value;
+            switch (statement.columnType(column)) {
+            case SqliteStatement::ColumnType::Integer:
+                value = statement.columnInt(column);
+                break;
+            case SqliteStatement::ColumnType::Float:
+                value = statement.columnDouble(column);
+                break;
+            case SqliteStatement::ColumnType::Text:
+                value = textValue(column, statement.columnText(column));
+                break;
+            case SqliteStatement::ColumnType::Blob:
+                value = statement.columnBlob(column);
+                break;
+            case SqliteStatement::ColumnType::Null:
+                break;
+            }
+            map.insert(m_names[column], value);
+        }
+        return map;
+    }
+
+private:
+    // A word's meaning may be stored as a JSON object holding "text".
+    QVariant textValue(int column, const QString &text) const
+    {
+        if (m_names[column] == QLatin1String("translation") && text.startsWith(QLatin1Char('{'))) {
+            const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8());
+            if (document.isObject())
+                return document.object().toVariantMap();
+        }
+        return text;
+    }
+
+    QStringList m_names;
+};
+
+QuranVerse verseFromRow(const QVariantMap &row)
+{
+    QuranVerse verse;
+    verse.id = integer(row, QStringLiteral("id"), 0);
+    verse.verseNumber = integer(row, QStringLiteral("verse_number"), 0);
+    verse.verseKey = quran_fields::text(row, QStringLiteral("verse_key"), QString());
+    verse.hizbNumber = integer(row, QStringLiteral("hizb_number"), 0);
+    verse.juzNumber = integer(row, QStringLiteral("juz_number"), 0);
+    verse.pageNumber = integer(row, QStringLiteral("page_number"), 1);
+    verse.translation = quran_fields::optionalText(row, QStringLiteral("text"));
+    return verse;
+}
+
+QString placeholders(qsizetype count)
+{
+    QStringList marks;
+    marks.reserve(count);
+    for (qsizetype i = 0; i < count; ++i)
+        marks << QStringLiteral("?");
+    return marks.join(QLatin1Char(','));
+}
+
+} // namespace
+
+QList<Surah> readSurahs(SqliteDatabase &db)
+{
+    auto query = db.prepare("SELECT id, name_simple, name_arabic, verses_count, first_page, last_page FROM chapters "
+                            "ORDER BY id");
+    const RowReader reader(query);
+    QList<Surah> surahs;
+    while (query.next()) {
+        const QVariantMap row = reader.row(query);
+        Surah surah;
+        surah.number = int(integer(row, QStringLiteral("id"), 0));
+        surah.name = quran_fields::text(row, QStringLiteral("name_simple"), QString());
+        surah.arabicName = quran_fields::text(row, QStringLiteral("name_arabic"), QString());
+        surah.ayahCount = int(integer(row, QStringLiteral("verses_count"), 0));
+        const qint64 first = integer(row, QStringLiteral("first_page"), 1);
+        const qint64 last = integer(row, QStringLiteral("last_page"), first);
+        for (qint64 page = first; page <= last && page - first < 604; ++page)
+            surah.pages << int(page);
+        surahs << surah;
+    }
+    return surahs;
+}
+
+QList<Juz> readJuzs(SqliteDatabase &db)
+{
+    auto query = db.prepare("SELECT juz_number, chapter, verse_range FROM juz_verse_mappings "
+                            "ORDER BY juz_number, ordinal");
+    const RowReader reader(query);
+    QList<Juz> juzs;
+    while (query.next()) {
+        const QVariantMap row = reader.row(query);
+        const int number = int(integer(row, QStringLiteral("juz_number"), 0));
+        if (juzs.isEmpty() || juzs.last().number != number)
+            juzs.append(Juz{number, {}});
+        juzs.last().verseMapping.append({quran_fields::text(row, QStringLiteral("chapter"), QString()),
+                                         quran_fields::text(row, QStringLiteral("verse_range"), QString())});
+    }
+    return juzs;
+}
+
+QList<Reciter> readReciters(SqliteDatabase &db)
+{
+    auto query = db.prepare("SELECT id, name, style, audio_folder, per_ayah_files, available FROM reciters "
+                            "ORDER BY sort_order, id");
+    const RowReader reader(query);
+    QList<Reciter> reciters;
+    while (query.next()) {
+        const QVariantMap row = reader.row(query);
+        Reciter reciter;
+        reciter.id = integer(row, QStringLiteral("id"), 0);
+        reciter.name = quran_fields::text(row, QStringLiteral("name"), QString());
+        reciter.style = quran_fields::text(row, QStringLiteral("style"), QString());
+        reciter.audioFolder = quran_fields::optionalText(row, QStringLiteral("audio_folder"));
+        reciter.perAyahFiles = integer(row, QStringLiteral("per_ayah_files"), 0) != 0;
+        reciter.available = integer(row, QStringLiteral("available"), 1) != 0;
+        reciters << reciter;
+    }
+    return reciters;
+}
+
+QList<QuranVerse> readChapter(SqliteDatabase &db, int chapter)
+{
+    auto verseQuery = db.prepare("SELECT v.id, v.verse_number, v.verse_key, v.page_number, v.juz_number, "
+                                 "v.hizb_number, t.text FROM quran_verses v LEFT JOIN translations t "
+                                 "ON t.verse_id = v.id AND t.resource_id = 131 "
+                                 "WHERE v.chapter_id = ?1 ORDER BY v.verse_number");
+    verseQuery.bindInt(1, chapter);
+    const RowReader verseReader(verseQuery);
+    QList<QuranVerse> verses;
+    QHash<qint64, qsizetype> indexOf;
+    while (verseQuery.next()) {
+        verses << verseFromRow(verseReader.row(verseQuery));
+        indexOf.insert(verses.last().id, verses.size() - 1);
+    }
+
+    auto wordQuery = db.prepare("SELECT w.* FROM quran_verses v JOIN quran_words w ON w.verse_id = v.id "
+                                "WHERE v.chapter_id = ?1 ORDER BY w.verse_id, w.position");
+    wordQuery.bindInt(1, chapter);
+    const RowReader wordReader(wordQuery);
+    while (wordQuery.next()) {
+        const QVariantMap row = wordReader.row(wordQuery);
+        const auto found = indexOf.constFind(integer(row, QStringLiteral("verse_id"), 0));
+        if (found != indexOf.cend())
+            verses[*found].words << QuranWord::fromSupabase(row);
+    }
+    return verses;
+}
+
+QuranPage readPage(SqliteDatabase &db, int page)
+{
+    // An ayah that runs over from the page before keeps its own start page.
+    auto query = db.prepare("SELECT w.*, v.page_number AS verse_page FROM quran_words w "
+                            "JOIN quran_verses v ON v.id = w.verse_id "
+                            "WHERE w.page_number = ?1 ORDER BY w.verse_id, w.position");
+    query.bindInt(1, page);
+    const RowReader reader(query);
+    QuranPage result;
+    qint64 currentVerse = -1;
+    while (query.next()) {
+        const QVariantMap row = reader.row(query);
+        const qint64 verseId = integer(row, QStringLiteral("verse_id"), 0);
+        if (result.verses.isEmpty() || verseId != currentVerse) {
+            QuranVerse verse;
+            verse.id = verseId;
+            verse.verseNumber = integer(row, QStringLiteral("verse_number"), 0);
+            verse.verseKey = quran_fields::text(row, QStringLiteral("verse_key"), QString());
+            verse.hizbNumber = integer(row, QStringLiteral("hizb_number"), 0);
+            verse.juzNumber = integer(row, QStringLiteral("juz_number"), 0);
+            verse.pageNumber = integer(row, QStringLiteral("verse_page"), 1);
+            result.verses << verse;
+            currentVerse = verseId;
+        }
+        result.verses.last().words << QuranWord::fromSupabase(row);
+    }
+    return result;
+}
+
+QList<QList<qint64>> uniqueIdChunks(const QList<qint64> &ids)
+{
+    QList<QList<qint64>> chunks;
+    QSet<qint64> seen;
+    for (qint64 id : ids) {
+        if (seen.contains(id))
+            continue;
+        seen.insert(id);
+        if (chunks.isEmpty() || chunks.last().size() == kIdsPerStatement)
+            chunks.append(QList<qint64>());
+        chunks.last() << id;
+    }
+    return chunks;
+}
+
+QList<QuranVerse> readVersesByIds(SqliteDatabase &db, const QList<qint64> &ids)
+{
+    const QList<QList<qint64>> chunks = uniqueIdChunks(ids);
+    QHash<qint64, QList<QVariantMap>> rowsOf;
+    QHash<qint64, QString> translationOf;
+    for (const QList<qint64> &chunk : chunks) {
+        const QString marks = placeholders(chunk.size());
+        const QByteArray wordSql =
+            ("SELECT * FROM quran_words WHERE verse_id IN (" + marks + ") ORDER BY verse_id, position").toUtf8();
+        const QByteArray translationSql = ("SELECT verse_id, text FROM translations WHERE resource_id = " +
+                                           QString::number(kBaseTranslation) + " AND verse_id IN (" + marks + ")")
+                                              .toUtf8();
+        auto words = db.prepare(wordSql.constData());
+        auto translations = db.prepare(translationSql.constData());
+        for (qsizetype i = 0; i < chunk.size(); ++i) {
+            words.bindInt(int(i + 1), chunk[i]);
+            translations.bindInt(int(i + 1), chunk[i]);
+        }
+        const RowReader wordReader(words);
+        while (words.next()) {
+            const QVariantMap row = wordReader.row(words);
+            rowsOf[integer(row, QStringLiteral("verse_id"), 0)] << row;
+        }
+        const RowReader translationReader(translations);
+        while (translations.next()) {
+            const QVariantMap row = translationReader.row(translations);
+            translationOf.insert(integer(row, QStringLiteral("verse_id"), 0),
+                                 quran_fields::text(row, QStringLiteral("text"), QString()));
+        }
+    }
+
+    QList<QuranVerse> verses;
+    for (const QList<qint64> &chunk : chunks) {
+        for (qint64 id : chunk) {
+            const auto rows = rowsOf.constFind(id);
+            if (rows == rowsOf.cend() || rows->isEmpty())
+                continue;
+            const QVariantMap &first = rows->first();
+            if (quran_fields::isAbsent(first.value(QStringLiteral("verse_number"))) ||
+                quran_fields::isAbsent(first.value(QStringLiteral("verse_key"))))
+                throw QuranRecordTypeError("a word row of verse " + std::to_string(id) +
+                                           " has no verse_number or verse_key");
+            QuranVerse verse;
+            verse.id = id;
+            verse.verseNumber = integer(first, QStringLiteral("verse_number"), 0);
+            verse.verseKey = quran_fields::text(first, QStringLiteral("verse_key"), QString());
+            verse.hizbNumber = integer(first, QStringLiteral("hizb_number"), 0);
+            verse.juzNumber = integer(first, QStringLiteral("juz_number"), 0);
+            verse.pageNumber = integer(first, QStringLiteral("page_number"), 1);
+            for (const QVariantMap &row : *rows)
+                verse.words << QuranWord::fromSupabase(row);
+            if (translationOf.contains(id))
+                verse.translation = translationOf.value(id);
+            verses << verse;
+        }
+    }
+    return verses;
+}
+
+QList<VerseTimings> readReciterTimings(SqliteDatabase &db, qint64 reciter, int chapter)
+{
+    auto query = db.prepare("SELECT verse_number, timestamp_from, timestamp_to, segments FROM reciter_verse_timings "
+                            "WHERE reciter_id = ?1 AND chapter_id = ?2 ORDER BY verse_number");
+    query.bindInt(1, reciter).bindInt(2, chapter);
+    const RowReader reader(query);
+    QList<VerseTimings> timings;
+    while (query.next()) {
+        const QVariantMap row = reader.row(query);
+        VerseTimings timing;
+        timing.verseKey = QStringLiteral("%1:%2").arg(chapter).arg(integer(row, QStringLiteral("verse_number"), 0));
+        timing.timestampFrom = integer(row, QStringLiteral("timestamp_from"), 0);
+        timing.timestampTo = integer(row, QStringLiteral("timestamp_to"), 0);
+        QJsonParseError error{};
+        const QJsonDocument segments =
+            QJsonDocument::fromJson(quran_fields::text(row, QStringLiteral("segments"), QStringLiteral("[]")).toUtf8(),
+                                    &error);
+        if (error.error != QJsonParseError::NoError || !segments.isArray())
+            throw QuranFormatError("the word timings of " + timing.verseKey.toStdString() + " are not a JSON list");
+        for (const QVariant &segment : segments.array().toVariantList()) {
+            if (segment.metaType().id() != QMetaType::QVariantList)
+                throw QuranRecordTypeError("an audio segment is not a list");
+            timing.segments << AudioSegment::fromList(segment.toList());
+        }
+        timings << timing;
+    }
+    return timings;
+}
+
+} // namespace quran_pack

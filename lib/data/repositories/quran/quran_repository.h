@@ -1,0 +1,95 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+
+#include <QCoroTask>
+
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+#include "data/services/content_pack_service.h"
+#include "data/services/quran/quran_sources.h"
+#include "domain/models/quran/quran_verse.h"
+#include "domain/models/quran/recitation_audio.h"
+#include "domain/models/quran/surah.h"
+
+class HttpClient;
+
+// A Quran query that cannot be answered in the state things are in: no such
+// reciter or chapter, a reciter that must not be played.
+class QuranStateError : public std::logic_error {
+public:
+    using std::logic_error::logic_error;
+};
+
+// The recitation service answered, but not with audio for the chapter.
+class QuranAudioError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The one access point of the Quran views to Quran content: the chapter, juz
+// and reciter lists, chapters and pages with their words, ayahs by id (all
+// from the Quran pack, kept in memory once read, failures never kept) and a
+// chapter's recitation audio by reciter.
+//
+// The pack's database is taken for each read and never held across a wait,
+// so a pack update is read from the next query on.
+class QuranRepository {
+public:
+    explicit QuranRepository(std::shared_ptr<ContentPackService> contentPack, QuranSources sources = {},
+                             std::shared_ptr<HttpClient> http = nullptr);
+    virtual ~QuranRepository();
+    QuranRepository(const QuranRepository &) = delete;
+    QuranRepository &operator=(const QuranRepository &) = delete;
+
+    const QuranSources &sources() const { return m_sources; }
+
+    QCoro::Task<QList<Surah>> fetchSurahList();
+    QCoro::Task<QList<Juz>> fetchJuzList();
+    QCoro::Task<QList<Reciter>> fetchReciters();
+    // The chapter's ayahs in order, with words and the base translation.
+    QCoro::Task<QList<QuranVerse>> fetchSurahWithTranslation(int chapter);
+    // Mushaf page 1..604. Requests for a page that is being read share that read.
+    QCoro::Task<QuranPage> fetchPage(int page);
+    // The page when it has been read already.
+    std::optional<QuranPage> cachedPage(int page) const;
+    // The ayahs of the ids in order of first occurrence, with the base
+    // translation; ids without words are left out.
+    QCoro::Task<QList<QuranVerse>> fetchVersesWithTranslationByIds(QList<qint64> ids);
+
+    // A chapter's recitation by a reciter: imported reciters (ids from 10000)
+    // from their MP3 folders, the special reciter (200) per ayah with the
+    // pack's timings, any other from the word-timed service.
+    QCoro::Task<ChapterAudioFile> fetchAudioTimings(qint64 reciterId, int chapter);
+
+private:
+    struct PendingPage;
+    struct PageWaiter;
+
+    std::shared_ptr<SqliteDatabase> database() const;
+    void loadPage(int page, std::shared_ptr<PendingPage> pending);
+
+    QCoro::Task<ChapterAudioFile> importedReciterAudio(qint64 reciterId, int chapter);
+    QCoro::Task<ChapterAudioFile> specialReciterAudio(int chapter);
+    QCoro::Task<ChapterAudioFile> serviceAudio(qint64 reciterId, int chapter);
+    QCoro::Task<int> ayahCount(int chapter);
+    QStringList ayahUrls(const QString &folder, int chapter, int ayahs) const;
+
+    std::shared_ptr<ContentPackService> m_contentPack;
+    QuranSources m_sources;
+    std::shared_ptr<HttpClient> m_http;
+
+    QHash<int, QuranPage> m_pages;
+    QHash<int, std::shared_ptr<PendingPage>> m_pagesInFlight;
+    QHash<int, QList<QuranVerse>> m_chapters;
+    std::optional<QList<Surah>> m_surahs;
+    std::optional<QList<Juz>> m_juzs;
+    std::optional<QList<Reciter>> m_reciters;
+    // Page reads run from the event loop, so that requests arriving together
+    // share one; they are dropped with the repository.
+    std::unique_ptr<QObject> m_loopContext;
+};

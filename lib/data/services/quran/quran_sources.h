@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+
+// Where the Quran features fetch from and how long they wait: the hosts, the
+// special reciter's folder and every Quran time limit, in one place. The
+// hosts come from the `.env` entries (see assets/.env.example); a host that
+// is not set sends no request, and the feature fails as it would offline.
+struct QuranSources {
+    // The word-timed recitation service (timings and chapter audio).
+    QUrl audioService;
+    // The per-ayah MP3 host ("/data/<folder><chapter><ayah>.mp3").
+    QUrl ayahAudioHost;
+    // The per-chapter MP3 host ("/v1/quran/audio-url/<folder><chapter>.mp3").
+    QUrl chapterAudioHost;
+    // The special reciter's folder on the per-ayah host.
+    QString specialReciterFolder;
+
+    // The whole exchange for a chapter's timings.
+    std::chrono::milliseconds audioTimingsTimeout{20000};
+    // A timings answer larger than this is abandoned while it streams.
+    qint64 maxAudioTimingsBytes = 2 * 1024 * 1024;
+    // Tests only: plain http to a loopback address, for requests and for
+    // audio addresses that answers name.
+    bool allowLoopbackHttp = false;
+
+    // From the configuration's entries (start-up passes the `.env` lookup).
+    using Entries = std::function<std::optional<QString>(const QString &key)>;
+    static QuranSources fromEntries(const Entries &entry);
+
+    // Whether an audio address from an answer may reach a player: https, or
+    // http to a loopback address when allowed.
+    bool isPlayableAddress(const QUrl &url) const;
+};

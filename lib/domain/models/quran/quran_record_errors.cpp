@@ -1,0 +1,73 @@
+#include "domain/models/quran/quran_record_errors.h"
+
+#include <cmath>
+
+namespace quran_fields {
+
+namespace {
+[[noreturn]] void wrongKind(const QString &key, const char *expected)
+{
+    throw QuranRecordTypeError(key.toStdString() + " is not " + expected);
+}
+} // namespace
+
+bool isAbsent(const QVariant &value) { return !value.isValid() || value.isNull(); }
+
+qint64 integer(const QVariantMap &map, const QString &key, qint64 fallback)
+{
+    const QVariant value = map.value(key);
+    if (isAbsent(value))
+        return fallback;
+    switch (value.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return value.toLongLong();
+    case QMetaType::Double: {
+        const double real = value.toDouble();
+        if (std::isfinite(real) && real == std::trunc(real) && std::abs(real) < 9.0e15)
+            return qint64(real);
+        break;
+    }
+    default:
+        break;
+    }
+    wrongKind(key, "an integer");
+}
+
+QString text(const QVariantMap &map, const QString &key, const QString &fallback)
+{
+    return optionalText(map, key).value_or(fallback);
+}
+
+std::optional<QString> optionalText(const QVariantMap &map, const QString &key)
+{
+    const QVariant value = map.value(key);
+    if (isAbsent(value))
+        return std::nullopt;
+    if (value.metaType().id() != QMetaType::QString)
+        wrongKind(key, "a text");
+    return value.toString();
+}
+
+QVariantList list(const QVariantMap &map, const QString &key)
+{
+    const QVariant value = map.value(key);
+    if (isAbsent(value))
+        return {};
+    if (value.metaType().id() != QMetaType::QVariantList)
+        wrongKind(key, "a list");
+    return value.toList();
+}
+
+int decimal(const QString &text, const char *what)
+{
+    bool ok = false;
+    const int number = text.toInt(&ok, 10);
+    if (!ok)
+        throw QuranFormatError(std::string(what) + " is not a decimal number: " + text.toStdString());
+    return number;
+}
+
+} // namespace quran_fields

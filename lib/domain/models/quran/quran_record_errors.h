@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+
+#include <optional>
+#include <stdexcept>
+
+// A value of the wrong kind where a Quran record reads it (a text where an
+// integer belongs, a list element that is not a number): the whole record fails.
+class QuranRecordTypeError : public std::invalid_argument {
+public:
+    using std::invalid_argument::invalid_argument;
+};
+
+// A verse key or juz mapping key whose number part is not decimal.
+class QuranFormatError : public std::invalid_argument {
+public:
+    using std::invalid_argument::invalid_argument;
+};
+
+// Typed reads of one row or JSON map: a missing or null key gives the default,
+// a value of another kind throws QuranRecordTypeError.
+namespace quran_fields {
+
+bool isAbsent(const QVariant &value);
+// Integers; whole reals too (JSON does not tell 3 from 3.0).
+qint64 integer(const QVariantMap &map, const QString &key, qint64 fallback);
+QString text(const QVariantMap &map, const QString &key, const QString &fallback);
+std::optional<QString> optionalText(const QVariantMap &map, const QString &key);
+// A list (absent: empty).
+QVariantList list(const QVariantMap &map, const QString &key);
+
+// The decimal integer of a text ("2" of "2:255"); throws QuranFormatError.
+int decimal(const QString &text, const char *what);
+
+} // namespace quran_fields

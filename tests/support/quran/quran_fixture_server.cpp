@@ -1,0 +1,185 @@
+#include "quran/quran_fixture_server.h"
+
+#include <QHostAddress>
+#include <QTcpSocket>
+#include <QTimer>
+
+namespace {
+
+const QList<std::pair<QuranFixtureServer::Host, QString>> &hostNames()
+{
+    using Host = QuranFixtureServer::Host;
+    static const QList<std::pair<Host, QString>> names = {
+        {Host::audioService, QStringLiteral("audio-service")}, {Host::ayahAudio, QStringLiteral("ayah-audio")},
+        {Host::chapterAudio, QStringLiteral("chapter-audio")}, {Host::quranApi, QStringLiteral("quran-api")},
+        {Host::tafsirMirror, QStringLiteral("tafsir-mirror")}, {Host::pageFonts, QStringLiteral("page-fonts")},
+        {Host::chapterGlyphs, QStringLiteral("chapter-glyphs")}, {Host::wordAudio, QStringLiteral("word-audio")},
+        {Host::pageDrawings, QStringLiteral("page-drawings")},
+    };
+    return names;
+}
+
+QString nameOf(QuranFixtureServer::Host host)
+{
+    for (const auto &[candidate, name] : hostNames()) {
+        if (candidate == host)
+            return name;
+    }
+    return QString();
+}
+
+QString key(QuranFixtureServer::Host host, const QString &target) { return nameOf(host) + target; }
+
+QByteArray reasonPhrase(int status)
+{
+    switch (status) {
+    case 200: return "OK";
+    case 206: return "Partial Content";
+    case 404: return "Not Found";
+    case 416: return "Range Not Satisfiable";
+    case 500: return "Internal Server Error";
+    default: return "Status";
+    }
+}
+
+} // namespace
+
+QuranFixtureServer::QuranFixtureServer()
+{
+    if (!listen(QHostAddress::LocalHost, 0))
+        qFatal("the Quran fixture server cannot listen on 127.0.0.1");
+}
+
+QUrl QuranFixtureServer::baseUrl(Host host) const
+{
+    return QUrl(QStringLiteral("http://127.0.0.1:%1/%2").arg(serverPort()).arg(nameOf(host)));
+}
+
+QuranSources QuranFixtureServer::sources(const QString &specialReciterFolder) const
+{
+    QuranSources sources;
+    sources.audioService = baseUrl(Host::audioService);
+    sources.ayahAudioHost = baseUrl(Host::ayahAudio);
+    sources.chapterAudioHost = baseUrl(Host::chapterAudio);
+    sources.specialReciterFolder = specialReciterFolder;
+    sources.allowLoopbackHttp = true;
+    return sources;
+}
+
+void QuranFixtureServer::setAnswer(Host host, const QString &target, Answer answer)
+{
+    m_answers.insert(key(host, target), std::move(answer));
+}
+
+int QuranFixtureServer::requestCount(Host host) const
+{
+    return int(std::count_if(m_requests.cbegin(), m_requests.cend(),
+                             [host](const Request &request) { return request.host == host; }));
+}
+
+QString QuranFixtureServer::timingsPath(qint64 reciter)
+{
+    return QStringLiteral("/api/qdc/audio/reciters/%1/audio_files").arg(reciter);
+}
+
+QString QuranFixtureServer::timingsQuery(int chapter)
+{
+    return QStringLiteral("chapter=%1&segments=true").arg(chapter);
+}
+
+QByteArray QuranFixtureServer::audioFilesBody(const QString &audioUrl, const QByteArray &verseTimingsJson)
+{
+    return R"({"audio_files":[{"id":1,"chapter_id":1,"duration":1000,"audio_url":")" + audioUrl.toUtf8() +
+           R"(","verse_timings":)" + verseTimingsJson + "}]}";
+}
+
+void QuranFixtureServer::incomingConnection(qintptr handle)
+{
+    auto *socket = new QTcpSocket(this);
+    if (!socket->setSocketDescriptor(handle)) {
+        delete socket;
+        return;
+    }
+    connect(socket, &QTcpSocket::readyRead, this, [this, socket]() { readRequest(socket); });
+    connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    connect(socket, &QObject::destroyed, this, [this, socket]() { m_pending.remove(socket); });
+}
+
+void QuranFixtureServer::readRequest(QTcpSocket *socket)
+{
+    QByteArray &buffer = m_pending[socket];
+    buffer += socket->readAll();
+    const qsizetype end = buffer.indexOf("\r\n\r\n");
+    if (end < 0)
+        return;
+    const QList<QByteArray> lines = buffer.left(end).split('\n');
+    buffer.clear();
+    const QString target = QString::fromUtf8(lines.value(0).trimmed().split(' ').value(1));
+    QHash<QByteArray, QByteArray> headers;
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const qsizetype colon = lines[i].indexOf(':');
+        if (colon > 0)
+            headers.insert(lines[i].left(colon).trimmed().toLower(), lines[i].mid(colon + 1).trimmed());
+    }
+
+    // "/<host>/<path>?<query>"
+    const QString hostName = target.section(QLatin1Char('/'), 1, 1);
+    const QString rest = target.mid(hostName.size() + 1);
+    const auto host = std::find_if(hostNames().cbegin(), hostNames().cend(),
+                                   [&](const auto &entry) { return entry.second == hostName; });
+    Answer answer{404, "not found"};
+    if (host != hostNames().cend()) {
+        m_requests.append({host->first, rest, headers});
+        const QString path = rest.section(QLatin1Char('?'), 0, 0);
+        answer = m_answers.value(hostName + rest, m_answers.value(hostName + path, answer));
+    }
+    const QByteArray range = headers.value("range");
+    if (answer.delayMs > 0) {
+        QPointer<QTcpSocket> guarded(socket);
+        QTimer::singleShot(answer.delayMs, this, [this, guarded, answer, range]() {
+            if (guarded)
+                respond(guarded, answer, range);
+        });
+        return;
+    }
+    respond(socket, answer, range);
+}
+
+void QuranFixtureServer::respond(QTcpSocket *socket, const Answer &answer, const QByteArray &range)
+{
+    int status = answer.status;
+    QByteArray body = answer.body;
+    QByteArray extra;
+    if (answer.ranges && status == 200) {
+        extra = "Accept-Ranges: bytes\r\n";
+        if (range.startsWith("bytes=")) {
+            const QList<QByteArray> bounds = range.mid(6).split('-');
+            const qint64 first = bounds.value(0).toLongLong();
+            const qint64 last = bounds.value(1).isEmpty() ? body.size() - 1 : bounds.value(1).toLongLong();
+            if (first < body.size() && first <= last) {
+                const qint64 to = std::min<qint64>(last, body.size() - 1);
+                extra += "Content-Range: bytes " + QByteArray::number(first) + '-' + QByteArray::number(to) + '/' +
+                         QByteArray::number(body.size()) + "\r\n";
+                body = body.mid(first, to - first + 1);
+                status = 206;
+            } else {
+                extra += "Content-Range: bytes */" + QByteArray::number(body.size()) + "\r\n";
+                body.clear();
+                status = 416;
+            }
+        }
+    }
+    QByteArray out = "HTTP/1.1 " + QByteArray::number(status) + ' ' + reasonPhrase(status) + "\r\n";
+    out += "Content-Type: " + answer.contentType + "\r\nConnection: close\r\n" + extra;
+    out += "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n";
+    if (answer.stall || answer.truncate) {
+        socket->write(out + body.left(body.size() / 2));
+        if (answer.stall) {
+            m_held.append(socket);
+            return;
+        }
+    } else {
+        socket->write(out + body);
+    }
+    socket->disconnectFromHost();
+}

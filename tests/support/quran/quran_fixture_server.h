@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QTcpServer>
+#include <QUrl>
+
+#include "data/services/quran/quran_sources.h"
+
+class QTcpSocket;
+
+// Every outside Quran host on one loopback http port, each under its own base
+// address (http://127.0.0.1:<port>/<host>/), so a request that goes to the
+// wrong host finds nothing. A path answers what was set for it (with its
+// query, or for any query), 404 otherwise; the request log keeps every
+// request in order.
+class QuranFixtureServer : public QTcpServer {
+public:
+    enum class Host {
+        audioService,     // word-timed recitation: /api/qdc/audio/reciters/<id>/audio_files
+        ayahAudio,        // per-ayah MP3s: /data/<folder><CCC><AAA>.mp3
+        chapterAudio,     // per-chapter MP3s: /v1/quran/audio-url/<folder><CCC>.mp3
+        quranApi,         // the REST service: /api/v4/...
+        tafsirMirror,     // the pinned tafsir mirror
+        pageFonts,        // /fonts/quran/hafs/v2/ttf/...
+        chapterGlyphs,    // raw files of the chapter-name glyphs
+        wordAudio,        // /wbw/...
+        pageDrawings,     // the storage bucket of the page drawings
+    };
+
+    struct Answer {
+        int status = 200;
+        QByteArray body;
+        QByteArray contentType = "application/json";
+        // Milliseconds before the answer starts.
+        int delayMs = 0;
+        // Headers and half the body, then nothing more (the connection stays open).
+        bool stall = false;
+        // Announces the whole length, sends half the body and closes.
+        bool truncate = false;
+        // Answers a byte range ("Range: bytes=a-b" or "a-") with 206, as media servers do.
+        bool ranges = false;
+    };
+
+    struct Request {
+        Host host;
+        // Path and query under the host's base.
+        QString target;
+        QHash<QByteArray, QByteArray> headers;
+    };
+
+    QuranFixtureServer();
+
+    QUrl baseUrl(Host host) const;
+    // The sources of every host here, loopback http allowed.
+    QuranSources sources(const QString &specialReciterFolder = QStringLiteral("special_reciter/")) const;
+
+    // target: a path ("/api/...") answered for any query, or path?query for that query only.
+    void setAnswer(Host host, const QString &target, Answer answer);
+    const QList<Request> &requests() const { return m_requests; }
+    int requestCount(Host host) const;
+    void clearLog() { m_requests.clear(); }
+
+    // The word-timed service's path for a reciter's chapter, and an answer
+    // body listing one audio file with the given fields.
+    static QString timingsPath(qint64 reciter);
+    static QString timingsQuery(int chapter);
+    static QByteArray audioFilesBody(const QString &audioUrl, const QByteArray &verseTimingsJson = "[]");
+
+protected:
+    void incomingConnection(qintptr handle) override;
+
+private:
+    void readRequest(QTcpSocket *socket);
+    void respond(QTcpSocket *socket, const Answer &answer, const QByteArray &range);
+
+    QHash<QString, Answer> m_answers;
+    QList<Request> m_requests;
+    QHash<QTcpSocket *, QByteArray> m_pending;
+    QList<QPointer<QTcpSocket>> m_held;
+};

@@ -120,8 +120,9 @@ TEST_F(QuranAudioTest, TheServicesFailuresAreReportedAndPassedOn)
         answerTimings(7, c.answer);
         const QString failure = failureOf(7, 2);
         EXPECT_FALSE(failure.isEmpty()) << c.name;
-        if (!c.failure.isEmpty())
+        if (!c.failure.isEmpty()) {
             EXPECT_EQ(failure, c.failure) << c.name;
+        }
         EXPECT_EQ(debug.lines(), QStringList{"Error fetching audio timings: " + failure}) << c.name;
     }
     EXPECT_THROW(runTask(quran.fetchAudioTimings(7, 2)), HttpError);
@@ -158,7 +159,9 @@ TEST(QuranFixtureServerRanges, MediaAnswersByteRanges)
     QuranFixtureServer server;
     server.setAnswer(Host::ayahAudio, "/data/a/001001.mp3", {.status = 200, .body = "0123456789",
                                                               .contentType = "audio/mpeg", .ranges = true});
-    HttpClient client(HttpClient::Options{.allowLoopbackHttp = true});
+    HttpClient::Options options;
+    options.allowLoopbackHttp = true;
+    HttpClient client(options);
     HttpRequest request;
     request.url = QUrl(server.baseUrl(Host::ayahAudio).toString() + "/data/a/001001.mp3");
     request.headers = {{"Range", "bytes=2-5"}};

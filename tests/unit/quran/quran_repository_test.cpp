@@ -2,10 +2,12 @@
 
 #include <QCoreApplication>
 
+#include "asset_bundle/asset_bundle.h"
 #include "data/repositories/quran/quran_pack_reader.h"
 #include "data/repositories/quran/quran_repository.h"
 #include "debug_print_capture.h"
 #include "domain/models/quran/quran_record_errors.h"
+#include "quran/quran_fixture_data.h"
 #include "quran/quran_fixture_pack.h"
 #include "sqlite/sqlite_database.h"
 #include "task_wait.h"
@@ -103,7 +105,7 @@ TEST_F(QuranRepositoryTest, AChapterComesWholeWithWordsAndTranslation)
     ASSERT_EQ(first.words.size(), 5);
     EXPECT_EQ(first.words.last().charTypeName, QStringLiteral("end"));
     EXPECT_EQ(first.words.last().textQpcHafs, QStringLiteral(u"١"));
-    EXPECT_EQ(first.tanzilHafsText(), QStringLiteral(u"بِسۡمِ ٱللَّهِ ٱلرَّحۡمَٰنِ ٱلرَّحِيمِ"));
+    EXPECT_EQ(first.tanzilHafsText(), QString::fromUtf16(quran_fixture_data::realAyahs().front().text));
     // The three stored forms of a word's meaning.
     EXPECT_EQ(first.words[0].translation, QStringLiteral("meaning 1"));
     EXPECT_FALSE(first.words[1].translation);
@@ -114,17 +116,10 @@ TEST_F(QuranRepositoryTest, RequestsForAPageBeingReadShareTheRead)
 {
     // Before the pack is ready every read fails and says so once: two
     // requests together make one read.
-    QList<QCoro::Task<QuranPage>> together;
-    together << repository.fetchPage(5) << repository.fetchPage(5);
-    int failures = 0;
-    for (auto &task : together) {
-        try {
-            runTask(std::move(task));
-        } catch (const ContentPackStateError &) {
-            ++failures;
-        }
-    }
-    EXPECT_EQ(failures, 2);
+    auto one = repository.fetchPage(5);
+    auto other = repository.fetchPage(5);
+    EXPECT_THROW(runTask(std::move(one)), ContentPackStateError);
+    EXPECT_THROW(runTask(std::move(other)), ContentPackStateError);
     EXPECT_EQ(debug.count(QStringLiteral("Error fetching page 5: ")), 1);
 
     // A failed read is not kept: the next request reads again.
@@ -203,7 +198,7 @@ TEST_F(QuranRepositoryTest, VersesByIdComeOnceEachInFirstOccurrenceOrder)
 
     const QList<QuranVerse> verses = runTask(repository.fetchVersesWithTranslationByIds(ids));
     EXPECT_EQ(keysOf(verses), (QStringList{"112:1", "114:6", "1:2"}));
-    EXPECT_EQ(verses[0].translation, QStringLiteral("Say, \"He is Allah, [who is] One,"));
+    EXPECT_EQ(verses[0].translation, QStringLiteral("Say, \"He is Allah, [who is] One"));
     EXPECT_EQ(verses[2].pageNumber, 1);
     EXPECT_EQ(verses[2].words.size(), 5);
 }

@@ -16,46 +16,43 @@ namespace {
 
 using quran_fields::integer;
 
-// The current row as a map of its columns (names as the query gives them).
+// Reads the current row's columns by name, in place: a word row is read once
+// into its record, never copied into a map first.
 class RowReader {
 public:
-    explicit RowReader(const SqliteStatement &statement)
+    explicit RowReader(const SqliteStatement &statement) : m_statement(statement)
     {
         for (int column = 0; column < statement.columnCount(); ++column)
-            m_names << statement.columnName(column);
+            m_columns.insert(statement.columnName(column), column);
     }
 
-    QVariantMap row(const SqliteStatement &statement) const
+    // The column's value in the current row (invalid when there is no such column).
+    QVariant value(const QString &name) const
     {
-        QVariantMap map;
-        for (int column = 0; column < m_names.size(); ++column) {
-            QVariant value;
-            switch (statement.columnType(column)) {
-            case SqliteStatement::ColumnType::Integer:
-                value = statement.columnInt(column);
-                break;
-            case SqliteStatement::ColumnType::Float:
-                value = statement.columnDouble(column);
-                break;
-            case SqliteStatement::ColumnType::Text:
-                value = textValue(column, statement.columnText(column));
-                break;
-            case SqliteStatement::ColumnType::Blob:
-                value = statement.columnBlob(column);
-                break;
-            case SqliteStatement::ColumnType::Null:
-                break;
-            }
-            map.insert(m_names[column], value);
+        const auto found = m_columns.constFind(name);
+        if (found == m_columns.cend())
+            return QVariant();
+        const int column = *found;
+        switch (m_statement.columnType(column)) {
+        case SqliteStatement::ColumnType::Integer:
+            return m_statement.columnInt(column);
+        case SqliteStatement::ColumnType::Float:
+            return m_statement.columnDouble(column);
+        case SqliteStatement::ColumnType::Text:
+            return textValue(name, m_statement.columnText(column));
+        case SqliteStatement::ColumnType::Blob:
+            return m_statement.columnBlob(column);
+        case SqliteStatement::ColumnType::Null:
+            break;
         }
-        return map;
+        return QVariant(QMetaType::fromType<std::nullptr_t>());
     }
 
 private:
     // A word's meaning may be stored as a JSON object holding "text".
-    QVariant textValue(int column, const QString &text) const
+    static QVariant textValue(const QString &name, const QString &text)
     {
-        if (m_names[column] == QLatin1String("translation") && text.startsWith(QLatin1Char('{'))) {
+        if (name == QLatin1String("translation") && text.startsWith(QLatin1Char('{'))) {
             const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8());
             if (document.isObject())
                 return document.object().toVariantMap();
@@ -63,10 +60,11 @@ private:
         return text;
     }
 
-    QStringList m_names;
+    const SqliteStatement &m_statement;
+    QHash<QString, int> m_columns;
 };
 
-QuranVerse verseFromRow(const QVariantMap &row)
+QuranVerse verseFromRow(const RowReader &row)
 {
     QuranVerse verse;
     verse.id = integer(row, QStringLiteral("id"), 0);
@@ -97,7 +95,7 @@ QList<Surah> readSurahs(SqliteDatabase &db)
     const RowReader reader(query);
     QList<Surah> surahs;
     while (query.next()) {
-        const QVariantMap row = reader.row(query);
+        const RowReader &row = reader;
         Surah surah;
         surah.number = int(integer(row, QStringLiteral("id"), 0));
         surah.name = quran_fields::text(row, QStringLiteral("name_simple"), QString());
@@ -119,7 +117,7 @@ QList<Juz> readJuzs(SqliteDatabase &db)
     const RowReader reader(query);
     QList<Juz> juzs;
     while (query.next()) {
-        const QVariantMap row = reader.row(query);
+        const RowReader &row = reader;
         const int number = int(integer(row, QStringLiteral("juz_number"), 0));
         if (juzs.isEmpty() || juzs.last().number != number)
             juzs.append(Juz{number, {}});
@@ -136,7 +134,7 @@ QList<Reciter> readReciters(SqliteDatabase &db)
     const RowReader reader(query);
     QList<Reciter> reciters;
     while (query.next()) {
-        const QVariantMap row = reader.row(query);
+        const RowReader &row = reader;
         Reciter reciter;
         reciter.id = integer(row, QStringLiteral("id"), 0);
         reciter.name = quran_fields::text(row, QStringLiteral("name"), QString());
@@ -160,7 +158,7 @@ QList<QuranVerse> readChapter(SqliteDatabase &db, int chapter)
     QList<QuranVerse> verses;
     QHash<qint64, qsizetype> indexOf;
     while (verseQuery.next()) {
-        verses << verseFromRow(verseReader.row(verseQuery));
+        verses << verseFromRow(verseReader);
         indexOf.insert(verses.last().id, verses.size() - 1);
     }
 
@@ -169,10 +167,9 @@ QList<QuranVerse> readChapter(SqliteDatabase &db, int chapter)
     wordQuery.bindInt(1, chapter);
     const RowReader wordReader(wordQuery);
     while (wordQuery.next()) {
-        const QVariantMap row = wordReader.row(wordQuery);
-        const auto found = indexOf.constFind(integer(row, QStringLiteral("verse_id"), 0));
+        const auto found = indexOf.constFind(integer(wordReader, QStringLiteral("verse_id"), 0));
         if (found != indexOf.cend())
-            verses[*found].words << QuranWord::fromSupabase(row);
+            verses[*found].words << QuranWord::fromRow(wordReader);
     }
     return verses;
 }
@@ -188,7 +185,7 @@ QuranPage readPage(SqliteDatabase &db, int page)
     QuranPage result;
     qint64 currentVerse = -1;
     while (query.next()) {
-        const QVariantMap row = reader.row(query);
+        const RowReader &row = reader;
         const qint64 verseId = integer(row, QStringLiteral("verse_id"), 0);
         if (result.verses.isEmpty() || verseId != currentVerse) {
             QuranVerse verse;
@@ -201,7 +198,7 @@ QuranPage readPage(SqliteDatabase &db, int page)
             result.verses << verse;
             currentVerse = verseId;
         }
-        result.verses.last().words << QuranWord::fromSupabase(row);
+        result.verses.last().words << QuranWord::fromRow(row);
     }
     return result;
 }
@@ -224,7 +221,8 @@ QList<QList<qint64>> uniqueIdChunks(const QList<qint64> &ids)
 QList<QuranVerse> readVersesByIds(SqliteDatabase &db, const QList<qint64> &ids)
 {
     const QList<QList<qint64>> chunks = uniqueIdChunks(ids);
-    QHash<qint64, QList<QVariantMap>> rowsOf;
+    // Each ayah is built from its first word row, its words from all of them.
+    QHash<qint64, QuranVerse> found;
     QHash<qint64, QString> translationOf;
     for (const QList<qint64> &chunk : chunks) {
         const QString marks = placeholders(chunk.size());
@@ -239,42 +237,42 @@ QList<QuranVerse> readVersesByIds(SqliteDatabase &db, const QList<qint64> &ids)
             words.bindInt(int(i + 1), chunk[i]);
             translations.bindInt(int(i + 1), chunk[i]);
         }
-        const RowReader wordReader(words);
+        const RowReader row(words);
         while (words.next()) {
-            const QVariantMap row = wordReader.row(words);
-            rowsOf[integer(row, QStringLiteral("verse_id"), 0)] << row;
+            const qint64 id = integer(row, QStringLiteral("verse_id"), 0);
+            auto verse = found.find(id);
+            if (verse == found.end()) {
+                if (quran_fields::isAbsent(row.value(QStringLiteral("verse_number"))) ||
+                    quran_fields::isAbsent(row.value(QStringLiteral("verse_key"))))
+                    throw QuranRecordTypeError("a word row of verse " + std::to_string(id) +
+                                               " has no verse_number or verse_key");
+                QuranVerse made;
+                made.id = id;
+                made.verseNumber = integer(row, QStringLiteral("verse_number"), 0);
+                made.verseKey = quran_fields::text(row, QStringLiteral("verse_key"), QString());
+                made.hizbNumber = integer(row, QStringLiteral("hizb_number"), 0);
+                made.juzNumber = integer(row, QStringLiteral("juz_number"), 0);
+                made.pageNumber = integer(row, QStringLiteral("page_number"), 1);
+                verse = found.insert(id, made);
+            }
+            verse->words << QuranWord::fromRow(row);
         }
-        const RowReader translationReader(translations);
+        const RowReader translation(translations);
         while (translations.next()) {
-            const QVariantMap row = translationReader.row(translations);
-            translationOf.insert(integer(row, QStringLiteral("verse_id"), 0),
-                                 quran_fields::text(row, QStringLiteral("text"), QString()));
+            translationOf.insert(integer(translation, QStringLiteral("verse_id"), 0),
+                                 quran_fields::text(translation, QStringLiteral("text"), QString()));
         }
     }
 
     QList<QuranVerse> verses;
     for (const QList<qint64> &chunk : chunks) {
         for (qint64 id : chunk) {
-            const auto rows = rowsOf.constFind(id);
-            if (rows == rowsOf.cend() || rows->isEmpty())
+            const auto verse = found.constFind(id);
+            if (verse == found.cend())
                 continue;
-            const QVariantMap &first = rows->first();
-            if (quran_fields::isAbsent(first.value(QStringLiteral("verse_number"))) ||
-                quran_fields::isAbsent(first.value(QStringLiteral("verse_key"))))
-                throw QuranRecordTypeError("a word row of verse " + std::to_string(id) +
-                                           " has no verse_number or verse_key");
-            QuranVerse verse;
-            verse.id = id;
-            verse.verseNumber = integer(first, QStringLiteral("verse_number"), 0);
-            verse.verseKey = quran_fields::text(first, QStringLiteral("verse_key"), QString());
-            verse.hizbNumber = integer(first, QStringLiteral("hizb_number"), 0);
-            verse.juzNumber = integer(first, QStringLiteral("juz_number"), 0);
-            verse.pageNumber = integer(first, QStringLiteral("page_number"), 1);
-            for (const QVariantMap &row : *rows)
-                verse.words << QuranWord::fromSupabase(row);
+            verses << *verse;
             if (translationOf.contains(id))
-                verse.translation = translationOf.value(id);
-            verses << verse;
+                verses.last().translation = translationOf.value(id);
         }
     }
     return verses;
@@ -288,7 +286,7 @@ QList<VerseTimings> readReciterTimings(SqliteDatabase &db, qint64 reciter, int c
     const RowReader reader(query);
     QList<VerseTimings> timings;
     while (query.next()) {
-        const QVariantMap row = reader.row(query);
+        const RowReader &row = reader;
         VerseTimings timing;
         timing.verseKey = QStringLiteral("%1:%2").arg(chapter).arg(integer(row, QStringLiteral("verse_number"), 0));
         timing.timestampFrom = integer(row, QStringLiteral("timestamp_from"), 0);

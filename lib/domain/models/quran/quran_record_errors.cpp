@@ -13,9 +13,8 @@ namespace {
 
 bool isAbsent(const QVariant &value) { return !value.isValid() || value.isNull(); }
 
-qint64 integer(const QVariantMap &map, const QString &key, qint64 fallback)
+qint64 integer(const QVariant &value, const QString &key, qint64 fallback)
 {
-    const QVariant value = map.value(key);
     if (isAbsent(value))
         return fallback;
     switch (value.metaType().id()) {
@@ -36,14 +35,8 @@ qint64 integer(const QVariantMap &map, const QString &key, qint64 fallback)
     wrongKind(key, "an integer");
 }
 
-QString text(const QVariantMap &map, const QString &key, const QString &fallback)
+std::optional<QString> optionalText(const QVariant &value, const QString &key)
 {
-    return optionalText(map, key).value_or(fallback);
-}
-
-std::optional<QString> optionalText(const QVariantMap &map, const QString &key)
-{
-    const QVariant value = map.value(key);
     if (isAbsent(value))
         return std::nullopt;
     if (value.metaType().id() != QMetaType::QString)

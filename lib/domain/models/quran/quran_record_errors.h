@@ -25,10 +25,26 @@ public:
 namespace quran_fields {
 
 bool isAbsent(const QVariant &value);
-// Integers; whole reals too (JSON does not tell 3 from 3.0).
-qint64 integer(const QVariantMap &map, const QString &key, qint64 fallback);
-QString text(const QVariantMap &map, const QString &key, const QString &fallback);
-std::optional<QString> optionalText(const QVariantMap &map, const QString &key);
+// Integers; whole reals too (JSON does not tell 3 from 3.0). The key only
+// names the value in the error.
+qint64 integer(const QVariant &value, const QString &key, qint64 fallback);
+std::optional<QString> optionalText(const QVariant &value, const QString &key);
+// The same, read from anything that answers value(key): a map, a table row.
+template <typename Row>
+qint64 integer(const Row &row, const QString &key, qint64 fallback)
+{
+    return integer(QVariant(row.value(key)), key, fallback);
+}
+template <typename Row>
+std::optional<QString> optionalText(const Row &row, const QString &key)
+{
+    return optionalText(QVariant(row.value(key)), key);
+}
+template <typename Row>
+QString text(const Row &row, const QString &key, const QString &fallback)
+{
+    return optionalText(row, key).value_or(fallback);
+}
 // A list (absent: empty).
 QVariantList list(const QVariantMap &map, const QString &key);
 

@@ -1,12 +1,9 @@
 #include "domain/models/quran/quran_word.h"
 
-#include "domain/models/quran/quran_record_errors.h"
-
-namespace {
 
 // A word's meaning arrives as a text, as a map holding "text", or as the
 // text "{}" that an empty map was once stored as.
-std::optional<QString> extractTranslation(const QVariant &value)
+std::optional<QString> quranWordTranslation(const QVariant &value)
 {
     if (quran_fields::isAbsent(value))
         return std::nullopt;
@@ -27,26 +24,9 @@ std::optional<QString> extractTranslation(const QVariant &value)
     return std::nullopt;
 }
 
-} // namespace
-
 QuranWord QuranWord::fromSupabase(const QVariantMap &row)
 {
-    using namespace quran_fields;
-    QuranWord word;
-    word.id = integer(row, QStringLiteral("id"), 0);
-    word.position = integer(row, QStringLiteral("position"), 0);
-    word.audioUrl = optionalText(row, QStringLiteral("audio_url"));
-    word.charTypeName = text(row, QStringLiteral("char_type_name"), QStringLiteral("word"));
-    word.codeV2 = text(row, QStringLiteral("code_v2"), QString());
-    word.textUthmani = text(row, QStringLiteral("text_uthmani"), QString());
-    word.textQpcHafs = text(row, QStringLiteral("text_qpc_hafs"), QString());
-    word.pageNumber = integer(row, QStringLiteral("page_number"), 1);
-    word.lineNumber = integer(row, QStringLiteral("line_number"), 1);
-    word.verseKey = text(row, QStringLiteral("verse_key"), QString());
-    word.translation = extractTranslation(row.value(QStringLiteral("translation")));
-    if (!word.translation)
-        word.translation = extractTranslation(row.value(QStringLiteral("translation_en")));
-    return word;
+    return fromRow(row);
 }
 
 OrderedVariantMap QuranWord::toJson() const

@@ -463,6 +463,8 @@ TEST_F(TodayPresenterTest, AFailedDaySaysWhatTheUserCanDo)
         EXPECT_EQ(presenter.pageState(), TodayPresenter::Message);
         EXPECT_EQ(presenter.messageText(), c.message);
         EXPECT_EQ(presenter.offersMethodChange(), c.offersMethodChange);
+        EXPECT_EQ(presenter.messageHeading(), c.offersMethodChange ? "No times here under this method."
+                                                                   : "A moment to reconnect.");
     }
 
     // "Change method" asks for the failed place's method; a chosen one loads the day again.

@@ -205,6 +205,9 @@ void TodayPresenter::computeAll(const QDateTime &now)
     m_messageText = messageFor(*model);
     m_offersMethodChange = m_pageState == Message && !model->needsCity() && model->loadFailure() &&
                            model->loadFailure()->kind == TodayDayReading::DayFailure::noTimesForPlace;
+    // Waiting helps with every failure but a method that cannot give times.
+    m_messageHeading = m_offersMethodChange ? QStringLiteral("No times here under this method.")
+                                            : QStringLiteral("A moment to reconnect.");
     m_refreshEnabled = !model->loading();
 
     m_dateText = DesktopDateFormat::format(now.date(), u"EEEE, d MMMM y");

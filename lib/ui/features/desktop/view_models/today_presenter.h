@@ -33,6 +33,7 @@ class TodayPresenter : public QObject, public QQmlParserStatus {
     // Left unset, the root's TodayViewModel.
     Q_PROPERTY(QObject *viewModel READ viewModelObject WRITE setViewModelObject NOTIFY changed)
     Q_PROPERTY(PageState pageState READ pageState NOTIFY changed)
+    Q_PROPERTY(QString messageHeading READ messageHeading NOTIFY changed)
     Q_PROPERTY(QString messageText READ messageText NOTIFY changed)
     // The message is about times the calculation method cannot give here:
     // the page offers the method selection beside "Try again".
@@ -100,6 +101,7 @@ public:
     void recompute();
 
     PageState pageState() const { return m_pageState; }
+    QString messageHeading() const { return m_messageHeading; }
     QString messageText() const { return m_messageText; }
     bool offersMethodChange() const { return m_offersMethodChange; }
     bool refreshEnabled() const { return m_refreshEnabled; }
@@ -144,7 +146,7 @@ private:
     // changed any of them.
     auto rarelyChanging() const
     {
-        return std::tie(m_pageState, m_messageText, m_offersMethodChange, m_refreshEnabled, m_dateText, m_placeText, m_sceneName, m_factInk,
+        return std::tie(m_pageState, m_messageHeading, m_messageText, m_offersMethodChange, m_refreshEnabled, m_dateText, m_placeText, m_sceneName, m_factInk,
                         m_facts, m_liveDot, m_statusText, m_eyebrowText, m_nextNameText, m_arabicName, m_beginsText,
                         m_heroLabel, m_untilText, m_hasProgress, m_progressStartText, m_progressPercentText,
                         m_progressEndText, m_countdownLabel);
@@ -180,6 +182,7 @@ private:
     bool m_dialogsFromContext = true;
 
     PageState m_pageState = Data;
+    QString m_messageHeading;
     QString m_messageText;
     bool m_offersMethodChange = false;
     bool m_refreshEnabled = true;

@@ -45,7 +45,8 @@ Item {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
-            text: "A moment to reconnect."
+            objectName: "todayMessageHeading"
+            text: presenter.messageHeading
             style: DesktopType.serif(44)
             color: root.pal.text
         }

@@ -1,7 +1,9 @@
-// The desktop edition as a person starts it: the runner as a process of its
-// own, offscreen. Measures the time from starting the process to the first
-// frame of its window (a first start with a fresh profile, and a later start
-// with a city chosen and its day cached), and, after it has stood idle, its
+// Each edition as a person starts it: the runner as a process of its own,
+// offscreen. Measures the time from starting the process to the first frame
+// of its window (for the desktop a first start with a fresh profile and a
+// later start with a city chosen and its day cached; for the phone a fresh
+// profile, at the sign-in page, and a finished onboarding, at the main
+// screen), and, after the desktop edition has stood idle, its
 // resident memory and the processor time it takes per second of idling (the
 // one-second clock and whatever else wakes it).
 //
@@ -46,7 +48,7 @@ void chooseCity(const QString &dataFolder)
 
 class Runner {
 public:
-    explicit Runner(const QString &dataFolder)
+    explicit Runner(const QString &dataFolder, QStringList arguments = {}) : m_arguments(std::move(arguments))
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -67,7 +69,7 @@ public:
     {
         QElapsedTimer clock;
         clock.start();
-        m_process.start(QStringLiteral(MIQVERA_RUNNER), {});
+        m_process.start(QStringLiteral(MIQVERA_RUNNER), m_arguments);
         if (!m_process.waitForStarted(kWaitMs))
             throw std::runtime_error("the runner did not start");
         QByteArray output;
@@ -127,13 +129,14 @@ public:
 
 private:
     QProcess m_process;
+    QStringList m_arguments;
 };
 
-void reportStart(benchmark::State &state, const QString &dataFolder)
+void reportStart(benchmark::State &state, const QString &dataFolder, const QStringList &arguments = {})
 {
     double runnerMs = 0;
     for (auto _ : state) {
-        Runner runner(dataFolder);
+        Runner runner(dataFolder, arguments);
         const auto [wallMs, ownMs] = runner.startToFirstFrame();
         state.SetIterationTime(wallMs / 1000.0);
         runnerMs += ownMs;
@@ -169,6 +172,31 @@ void BM_LaterStartToFirstFrame(benchmark::State &state)
     reportStart(state, data.path());
 }
 BENCHMARK(BM_LaterStartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The phone edition's cold start: a fresh profile opens the sign-in page.
+void BM_PhoneFirstStartToFirstFrame(benchmark::State &state)
+{
+    double runnerMs = 0;
+    for (auto _ : state) {
+        QTemporaryDir data;
+        Runner runner(data.path(), {QStringLiteral("--phone")});
+        const auto [wallMs, ownMs] = runner.startToFirstFrame();
+        state.SetIterationTime(wallMs / 1000.0);
+        runnerMs += ownMs;
+    }
+    state.counters["runner_ms"] = benchmark::Counter(runnerMs / double(state.iterations()));
+}
+BENCHMARK(BM_PhoneFirstStartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A finished onboarding: the phone edition starts at its main screen.
+void BM_PhoneMainScreenStartToFirstFrame(benchmark::State &state)
+{
+    QTemporaryDir data;
+    chooseCity(data.path());
+    Preferences(data.path() + QStringLiteral("/preferences.sqlite")).setInt(QStringLiteral("onboarding_step"), 6);
+    reportStart(state, data.path(), {QStringLiteral("--phone")});
+}
+BENCHMARK(BM_PhoneMainScreenStartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Idle with a city chosen; the first two seconds after the first frame
 // (start-up's deferred work) are left out of the processor time. The time is

@@ -14,6 +14,9 @@
 #include <cstdio>
 #include <unistd.h>
 
+#include "data/services/phone/app_lifecycle.h"
+#include "utils/service_locator.h"
+
 namespace {
 
 QString okAnswer(const QJsonValue &value = QJsonValue(QJsonValue::Undefined))
@@ -106,6 +109,8 @@ QString AutomationDriver::handle(const QString &line)
         const auto [path, property] = splitWord(rest);
         return get(path, property);
     }
+    if (command == QLatin1String("lifecycle"))
+        return lifecycle(rest);
     if (command == QLatin1String("screenshot")) {
         const QImage image = m_window->grabWindow();
         if (image.isNull() || rest.isEmpty() || !image.save(rest, "PNG"))
@@ -201,6 +206,17 @@ QString AutomationDriver::key(const QString &name)
     if (!m_window->activeFocusItem())
         return errorAnswer(QStringLiteral("nothing has the keyboard focus"));
     sendKey(found->first, found->second);
+    return okAnswer();
+}
+
+QString AutomationDriver::lifecycle(const QString &state)
+{
+    if (state != QLatin1String("resumed") && state != QLatin1String("paused"))
+        return errorAnswer(QStringLiteral("unknown state ") + state);
+    if (!sl.isRegistered<AppLifecycle>())
+        return errorAnswer(QStringLiteral("the application has not started"));
+    sl.get<AppLifecycle>()->report(state == QLatin1String("resumed") ? AppLifecycle::State::Resumed
+                                                                      : AppLifecycle::State::Paused);
     return okAnswer();
 }
 

@@ -19,6 +19,7 @@ class QSocketNotifier;
 //   key NAME              Return, Enter, Escape, Tab or Backspace pressed
 //   get PATH PROPERTY     a property of the item
 //   screenshot FILE       the window saved as a PNG
+//   lifecycle STATE       the app reported "resumed" or "paused"
 // PATH names items by objectName, from the window's root down, parts joined
 // by '/': "prayerCard2/cardTime" is the first cardTime inside the first
 // prayerCard2. A shown item is preferred over a hidden one of the same name.
@@ -35,6 +36,7 @@ private:
     QString type(const QString &text);
     QString key(const QString &name);
     QString get(const QString &path, const QString &property) const;
+    QString lifecycle(const QString &state);
     void sendKey(int key, const QString &text);
 
     QPointer<QQuickWindow> m_window;

@@ -10,8 +10,17 @@ Window {
     title: "Miqvera"
     color: "#0E2A2B"
 
-    PhonePlaceholderPage {
+    // The first page is up (a screenshot waits for it).
+    readonly property bool settled: root.settled
+
+    PhoneRootModel {
+        id: root
+    }
+
+    PhoneNavigatorView {
         anchors.fill: parent
+        focus: true
+        onAttached: root.start()
     }
 
     SnackBarOverlay {}

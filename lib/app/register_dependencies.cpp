@@ -29,6 +29,8 @@
 #include "data/services/calendar/ics_busy_time_source.h"
 #include "data/services/content_pack_service.h"
 #include "data/services/notifications/notification_service.h"
+#include "data/services/phone/app_lifecycle.h"
+#include "data/services/phone/push_messaging.h"
 #include "data/services/quran/quran_audio_player.h"
 #include "data/services/quran/quran_font_loader.h"
 #include "data/services/quran/quran_reference_service.h"
@@ -110,6 +112,8 @@ QCoro::Task<> registerDependencies(ServiceLocator &locator)
                                                           sl->get<StreakRepository>());
     });
     lazy<NotificationSettingsRepository>(*sl);
+    sl->registerLazySingleton<AppLifecycle>([]() { return std::make_shared<LocalAppLifecycle>(); });
+    sl->registerLazySingleton<PushMessaging>([]() { return std::make_shared<LocalPushMessaging>(); });
     sl->registerLazySingleton<IcsBusyTimeSource>(
         []() { return std::make_shared<IcsBusyTimeSource>(createCalendarLinkStore()); });
     sl->registerLazySingleton<SmartReminderRepository>([sl]() {

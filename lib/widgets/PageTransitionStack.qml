@@ -4,20 +4,31 @@ import Miqvera
 
 // A page stack whose pages come and go through the routes of
 // PageTransitions: pushPage fades (and scales) the new page in over the
-// current one, popPage plays the top page's route backwards.
+// current one, popPage plays the top page's route backwards. routeProperties
+// (optional) are set on the page's PageRoute before its page is made.
 StackView {
     id: root
 
     property int _enterRoute: PageTransitions.JourneyStep
     property int _exitRoute: PageTransitions.JourneyStep
 
-    function pushPage(page, properties, route) {
-        _enterRoute = route
-        return push(routeComponent, { page: page, pageProperties: properties || {}, route: route })
+    function _routeProperties(page, properties, route, routeProperties) {
+        return Object.assign({ page: page, pageProperties: properties || {}, route: route }, routeProperties || {})
     }
-    function replacePage(page, properties, route) {
+    function pushPage(page, properties, route, routeProperties) {
         _enterRoute = route
-        return replace(routeComponent, { page: page, pageProperties: properties || {}, route: route })
+        return push(routeComponent, _routeProperties(page, properties, route, routeProperties))
+    }
+    function replacePage(page, properties, route, routeProperties) {
+        _enterRoute = route
+        return replace(routeComponent, _routeProperties(page, properties, route, routeProperties))
+    }
+    // Every page gives way to this one.
+    function replaceAllPages(page, properties, route, routeProperties) {
+        _enterRoute = route
+        if (depth === 0)
+            return push(routeComponent, _routeProperties(page, properties, route, routeProperties))
+        return replace(null, routeComponent, _routeProperties(page, properties, route, routeProperties))
     }
     function popPage() {
         if (depth <= 1)

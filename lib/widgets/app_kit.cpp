@@ -2,6 +2,7 @@
 
 #include <QQuickItem>
 
+#include "ui/core/navigation/phone_navigator.h"
 #include "utils/qml_singleton.h"
 
 namespace {
@@ -26,6 +27,10 @@ bool AppKit::goBack(QQuickItem *from)
     for (QQuickItem *item = from; item; item = item->parentItem()) {
         if (!item->inherits("QQuickStackView"))
             continue;
+        // The phone navigator's own stack goes back through it, so the
+        // page's opener hears its answer.
+        if (PhoneNavigator::instance().holds(item))
+            return PhoneNavigator::instance().back();
         if (item->property("depth").toInt() <= 1)
             return false;
         // A page-transition stack plays the page's route backwards.

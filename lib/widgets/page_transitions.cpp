@@ -24,6 +24,11 @@ const QEasingCurve &easeOut()
     static const QEasingCurve c = cubic(0.0, 0.0, 0.58, 1.0);
     return c;
 }
+const QEasingCurve &easeOutCubic()
+{
+    static const QEasingCurve c = cubic(0.215, 0.61, 0.355, 1.0);
+    return c;
+}
 const QEasingCurve &easeInQuart()
 {
     static const QEasingCurve c = cubic(0.895, 0.03, 0.685, 0.22);
@@ -52,6 +57,10 @@ qreal curved(PageTransitions::Route route, qreal progress, bool reverse)
         return (reverse ? easeInQuart() : easeOutQuart()).valueForProgress(progress);
     case PageTransitions::ZoomFade:
         return (reverse ? easeIn() : easeOutBack()).valueForProgress(progress);
+    case PageTransitions::Page:
+        return (reverse ? easeIn() : easeOutCubic()).valueForProgress(progress);
+    case PageTransitions::Instant:
+        return 1.0;
     }
     return progress;
 }
@@ -59,6 +68,10 @@ qreal curved(PageTransitions::Route route, qreal progress, bool reverse)
 // The zoom's fade runs over the first 65 % of the route's own progress, in
 // both directions, so the page is opaque while it is still growing.
 constexpr qreal kZoomFadeOpacitySpan = 0.65;
+
+// An ordinary page starts a quarter of its width to the right: enough to read
+// as coming from the side without sweeping across the page below.
+constexpr qreal kPageSlide = 0.25;
 
 } // namespace
 
@@ -71,6 +84,10 @@ int PageTransitions::duration(Route route, bool reverse)
         return reverse ? 400 : 600;
     case ZoomFade:
         return reverse ? 350 : 450;
+    case Page:
+        return 300;
+    case Instant:
+        return 0;
     }
     return 0;
 }
@@ -93,8 +110,18 @@ qreal PageTransitions::scaleAt(Route route, qreal progress, bool reverse)
         return 0.95 + 0.05 * curved(route, progress, reverse);
     case ZoomFade:
         return 0.88 + 0.12 * curved(route, progress, reverse);
+    case Page:
+    case Instant:
+        return 1.0;
     }
     return 1.0;
+}
+
+qreal PageTransitions::offsetAt(Route route, qreal progress, bool reverse)
+{
+    if (route != Page)
+        return 0.0;
+    return kPageSlide * (1.0 - curved(route, std::clamp(progress, 0.0, 1.0), reverse));
 }
 
 PageTransitions *PageTransitions::create(QQmlEngine *, QJSEngine *)
@@ -138,14 +165,17 @@ void PageRoute::createPage()
     m_pageItem->setParent(this);
     m_pageItem->setParentItem(this);
     m_pageItem->setSize(size());
+    apply();
     emit pageChanged();
 }
 
 void PageRoute::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
 {
     QQuickItem::geometryChange(newGeometry, oldGeometry);
-    if (m_pageItem)
+    if (m_pageItem) {
         m_pageItem->setSize(newGeometry.size());
+        apply();
+    }
 }
 
 void PageRoute::setRoute(PageTransitions::Route route)
@@ -179,4 +209,6 @@ void PageRoute::apply()
 {
     setOpacity(PageTransitions::opacityAt(m_route, m_progress, m_reversing));
     setScale(PageTransitions::scaleAt(m_route, m_progress, m_reversing));
+    if (m_pageItem)
+        m_pageItem->setX(width() * PageTransitions::offsetAt(m_route, m_progress, m_reversing));
 }

@@ -11,9 +11,9 @@
 class QJSEngine;
 class QQmlEngine;
 
-// The three page routes of the phone journey and how a page looks at each
-// moment of its entrance (forward) and of its exit when going back
-// (reverse). progress is the route's own value: 0 to 1 forward, 1 to 0 back.
+// The page routes of the phone edition and how a page looks at each moment
+// of its entrance (forward) and of its exit when going back (reverse).
+// progress is the route's own value: 0 to 1 forward, 1 to 0 back.
 class PageTransitions : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -24,12 +24,16 @@ public:
         JourneyStep, // one onboarding or setup step to the next: a fade
         FadeScale,   // to the splash screen: fade and a slight grow
         ZoomFade,    // to the main screen: a zoom that overshoots, fading in early
+        Page,        // an ordinary page: slides in from the right while it fades in
+        Instant,     // shown at once, as the first page is
     };
     Q_ENUM(Route)
 
     Q_INVOKABLE static int duration(Route route, bool reverse);
     Q_INVOKABLE static qreal opacityAt(Route route, qreal progress, bool reverse);
     Q_INVOKABLE static qreal scaleAt(Route route, qreal progress, bool reverse);
+    // How far right of its place the page is, as a share of its width.
+    Q_INVOKABLE static qreal offsetAt(Route route, qreal progress, bool reverse);
 
     static PageTransitions *create(QQmlEngine *, QJSEngine *);
 
@@ -50,6 +54,9 @@ class PageRoute : public QQuickItem {
     Q_PROPERTY(qreal progress READ progress WRITE setProgress NOTIFY progressChanged)
     // Set when the page leaves by going back, so the reverse curves apply.
     Q_PROPERTY(bool reversing READ reversing WRITE setReversing NOTIFY routeChanged)
+    // The name a navigator gives this one entry of its stack: screens on it
+    // hear the pops above it under this name, not under their route's.
+    Q_PROPERTY(QString routeKey MEMBER m_routeKey NOTIFY routeChanged)
 
 public:
     explicit PageRoute(QQuickItem *parent = nullptr);
@@ -85,4 +92,5 @@ private:
     PageTransitions::Route m_route = PageTransitions::JourneyStep;
     qreal m_progress = 1;
     bool m_reversing = false;
+    QString m_routeKey;
 };

@@ -305,7 +305,7 @@ TEST_F(PlacesScreensTest, ThePhoneJourneyGoesOnToTheMethodPageThenTheSummary)
         ASSERT_TRUE(harness.load(QUrl::fromLocalFile(QStringLiteral(UI_TEST_DATA "/JourneyHost.qml")),
                                  {{"cityModel", QVariant::fromValue<QObject *>(model)}}, {390, 844}))
             << harness.errors().join('\n').toStdString();
-        QObject *stack = harness.find("journeyStack");
+        QObject *stack = harness.find("phoneStack");
         ASSERT_NE(stack, nullptr);
         QTRY_COMPARE(stack->property("depth").toInt(), 1);
         model->setCountryQuery(country);

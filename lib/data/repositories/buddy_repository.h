@@ -25,4 +25,8 @@ public:
         Q_UNUSED(completedAt);
         co_return;
     }
+
+    // Uploads today's prayer times for the buddy to see. Without sign-in
+    // there is nobody to see them, so until accounts exist it sends nothing.
+    virtual QCoro::Task<> syncPrayerSchedule() { co_return; }
 };

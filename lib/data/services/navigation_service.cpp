@@ -4,7 +4,8 @@
 
 namespace {
 struct NavigationState {
-    std::vector<NavigationService::Listener> listeners;
+    std::vector<std::pair<NavigationService::ListenerId, NavigationService::Listener>> listeners;
+    NavigationService::ListenerId nextId = 1;
     std::optional<QString> currentRoute;
     std::optional<QString> pendingInitialRoute;
 };
@@ -16,7 +17,17 @@ NavigationState &state()
 }
 } // namespace
 
-void NavigationService::addListener(Listener listener) { state().listeners.push_back(std::move(listener)); }
+NavigationService::ListenerId NavigationService::addListener(Listener listener)
+{
+    const ListenerId id = state().nextId++;
+    state().listeners.emplace_back(id, std::move(listener));
+    return id;
+}
+
+void NavigationService::removeListener(ListenerId id)
+{
+    std::erase_if(state().listeners, [id](const auto &entry) { return entry.first == id; });
+}
 
 void NavigationService::requestNavigation(const std::optional<QString> &route)
 {
@@ -40,7 +51,7 @@ void NavigationService::_notifyListeners()
     // snapshot keeps the loop valid (the new one hears the next request).
     const auto listeners = state().listeners;
     const auto route = state().currentRoute;
-    for (const auto &listener : listeners)
+    for (const auto &[id, listener] : listeners)
         listener(route);
 }
 

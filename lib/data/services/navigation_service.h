@@ -12,8 +12,12 @@
 class NavigationService {
 public:
     using Listener = std::function<void(const std::optional<QString> &route)>;
+    using ListenerId = quint64;
 
-    static void addListener(Listener listener);
+    // The id takes the listener out again; a listener that belongs to a
+    // screen leaves with it.
+    static ListenerId addListener(Listener listener);
+    static void removeListener(ListenerId id);
     static void requestNavigation(const std::optional<QString> &route);
     static std::optional<QString> currentRoute();
     // Leaves a breadcrumb and hands out the pending initial route once

@@ -1,20 +1,14 @@
-// A phone journey stack that starts at the city screen over the test's model.
+// The phone navigator opened at the city screen over the test's model.
 import QtQuick
 import Miqvera
 
 Item {
     id: host
     required property QtObject cityModel
-    property alias stack: stack
 
-    PageTransitionStack {
-        id: stack
-        objectName: "journeyStack"
+    PhoneNavigatorView {
         anchors.fill: parent
+        focus: true
+        onAttached: PhoneNavigator.open("CitySelectionScreen", { model: host.cityModel }, PageTransitions.JourneyStep)
     }
-    Component {
-        id: cityPage
-        CitySelectionScreen {}
-    }
-    Component.onCompleted: stack.pushPage(cityPage, { model: host.cityModel }, PageTransitions.JourneyStep)
 }

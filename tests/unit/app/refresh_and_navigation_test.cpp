@@ -94,3 +94,15 @@ TEST(RouteObserver, TellsTheScreensOfTheRouteShownAgain)
     observer.didPop("/settings", "/home");
     EXPECT_EQ(home.pops, 1);
 }
+
+TEST_F(NavigationServiceTest, ARemovedListenerHearsNothingMore)
+{
+    QStringList heard;
+    const auto gone = NavigationService::addListener([&](const std::optional<QString> &r) { heard << "gone:" + r.value_or("-"); });
+    NavigationService::addListener([&](const std::optional<QString> &r) { heard << "kept:" + r.value_or("-"); });
+    NavigationService::requestNavigation(QStringLiteral("one"));
+    NavigationService::removeListener(gone);
+    NavigationService::removeListener(gone); // twice is harmless
+    NavigationService::requestNavigation(QStringLiteral("two"));
+    EXPECT_EQ(heard, (QStringList{"gone:one", "kept:one", "kept:two"}));
+}

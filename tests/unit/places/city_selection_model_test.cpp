@@ -402,9 +402,9 @@ TEST_F(CitySelectionTest, TheJourneyMovesOnAndTheCloseButtonSavesNothing)
         const char *page;
         QVariantMap properties;
     } cases[] = {
-        {"France", "Abbeville", "qrc:/Miqvera/ui/features/places/views/MethodSelectionScreen.qml",
+        {"France", "Abbeville", "CalculationMethodSelectionScreen",
          {{"city", "Abbeville"}, {"country", "France"}, {"isFromSettings", false}}},
-        {"Sri Lanka", "Nallur", "qrc:/Miqvera/screens/PhonePlaceholderPage.qml", {}},
+        {"Sri Lanka", "Nallur", "OnboardingSummaryScreenV2", {}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.country);
@@ -415,7 +415,7 @@ TEST_F(CitySelectionTest, TheJourneyMovesOnAndTheCloseButtonSavesNothing)
         search(*model, c.search);
         EXPECT_EQ(pickAndWait(*model, 0), QVariant(QStringLiteral("journey")));
         ASSERT_EQ(next.size(), 1);
-        EXPECT_EQ(next[0][0].toUrl(), QUrl(c.page));
+        EXPECT_EQ(next[0][0].toString(), c.page);
         EXPECT_EQ(next[0][1].toMap(), c.properties);
         EXPECT_EQ(preferences->getInt("onboarding_step"), 5);
         EXPECT_TRUE(methodDialogs.isEmpty());

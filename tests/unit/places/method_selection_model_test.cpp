@@ -148,6 +148,7 @@ TEST_F(MethodSelectionTest, StoringAMethodWritesThePlaceAndDropsItsDays)
     journey->selectCard(0);
     journey->confirm();
     ASSERT_EQ(next.size(), 1);
+    EXPECT_EQ(next[0][0].toString(), "OnboardingSummaryScreenV2");
     EXPECT_EQ(preferences->getInt(MethodSelectionModel::kPreferenceKey), 2);
 }
 

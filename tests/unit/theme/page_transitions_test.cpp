@@ -12,7 +12,8 @@ TEST(PageTransitionsTest, EachRouteStartsHiddenAndEndsInPlace)
     const struct {
         Route route;
         qreal startScale;
-    } routes[] = {{PageTransitions::JourneyStep, 1.0}, {PageTransitions::FadeScale, 0.95}, {PageTransitions::ZoomFade, 0.88}};
+    } routes[] = {{PageTransitions::JourneyStep, 1.0}, {PageTransitions::FadeScale, 0.95}, {PageTransitions::ZoomFade, 0.88},
+                  {PageTransitions::Page, 1.0}};
     for (const auto &r : routes) {
         for (bool reverse : {false, true}) {
             SCOPED_TRACE(int(r.route) * 10 + int(reverse));
@@ -31,7 +32,9 @@ TEST(PageTransitionsTest, GoingBackPlaysTheReverseDurationAndCurve)
         int forward, reverse;
     } durations[] = {{PageTransitions::JourneyStep, 350, 300},
                      {PageTransitions::FadeScale, 600, 400},
-                     {PageTransitions::ZoomFade, 450, 350}};
+                     {PageTransitions::ZoomFade, 450, 350},
+                     {PageTransitions::Page, 300, 300},
+                     {PageTransitions::Instant, 0, 0}};
     for (const auto &d : durations) {
         EXPECT_EQ(PageTransitions::duration(d.route, false), d.forward);
         EXPECT_EQ(PageTransitions::duration(d.route, true), d.reverse);
@@ -55,4 +58,19 @@ TEST(PageTransitionsTest, TheZoomIsOpaqueAtSixtyFivePercentWhileItsScaleIsStillM
     for (int i = 0; i <= 100; ++i)
         largest = std::max(largest, PageTransitions::scaleAt(zoom, i / 100.0, false));
     EXPECT_GT(largest, 1.0);
+}
+
+TEST(PageTransitionsTest, AnOrdinaryPageSlidesInFromTheRightAndTheInstantOneIsInPlaceAtOnce)
+{
+    for (bool reverse : {false, true}) {
+        EXPECT_NEAR(PageTransitions::offsetAt(PageTransitions::Page, 0, reverse), 0.25, 1e-6);
+        EXPECT_NEAR(PageTransitions::offsetAt(PageTransitions::Page, 1, reverse), 0, 1e-6);
+        for (qreal progress : {0.0, 0.5, 1.0}) {
+            EXPECT_EQ(PageTransitions::opacityAt(PageTransitions::Instant, progress, reverse), 1.0);
+            EXPECT_EQ(PageTransitions::offsetAt(PageTransitions::Instant, progress, reverse), 0.0);
+            EXPECT_EQ(PageTransitions::offsetAt(PageTransitions::FadeScale, progress, reverse), 0.0);
+        }
+    }
+    EXPECT_LT(PageTransitions::offsetAt(PageTransitions::Page, 0.5, false),
+              PageTransitions::offsetAt(PageTransitions::Page, 0.5, true));
 }

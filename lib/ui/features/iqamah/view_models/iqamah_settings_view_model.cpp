@@ -7,6 +7,7 @@
 
 #include "data/repositories/iqamah_repository.h"
 #include "data/services/messages/snack_bar_service.h"
+#include "ui/core/navigation/phone_routes.h"
 #include "utils/guarded.h"
 #include "utils/service_locator.h"
 
@@ -102,3 +103,5 @@ QCoro::Task<> IqamahSettingsViewModel::_saveFromScreen()
     if (self)
         SnackBarService::instance().show(QStringLiteral("Iqamah settings saved"), QColor(0x32, 0x32, 0x32), 2s);
 }
+
+MIQVERA_PHONE_ROUTE(Page, "IqamahSettingsScreen", "qrc:/Miqvera/ui/features/iqamah/views/IqamahSettingsScreen.qml")

@@ -8,6 +8,7 @@
 #include "data/services/user_profile_service.h"
 #include "preferences/preferences.h"
 #include "ui/features/desktop/services/desktop_dialogs.h"
+#include "ui/core/navigation/phone_routes.h"
 #include "utils/busy_flag_reset.h"
 #include "utils/crash_reporter.h"
 #include "utils/debug_print.h"
@@ -23,9 +24,8 @@ const QString kCityLatitude = QStringLiteral("city_lat");
 const QString kCityLongitude = QStringLiteral("city_lng");
 const QString kZone = QStringLiteral("prayer_zone_id");
 const QString kSriLankaCode = QStringLiteral("LK");
-const QString kMethodPage = QStringLiteral("qrc:/Miqvera/ui/features/places/views/MethodSelectionScreen.qml");
-// The onboarding summary is not built yet: the journey ends on the placeholder.
-const QString kSummaryPage = QStringLiteral("qrc:/Miqvera/screens/PhonePlaceholderPage.qml");
+const QString kMethodPage = QStringLiteral("CalculationMethodSelectionScreen");
+const QString kSummaryPage = QStringLiteral("OnboardingSummaryScreenV2");
 
 void require(bool written, const QString &key)
 {
@@ -336,7 +336,7 @@ QCoro::Task<> CitySelectionModel::_selectCity(QString city, QString country, std
             emit finished(true);
         } else {
             m_services.setOnboardingStep(5);
-            emit journeyNext(QUrl(kSummaryPage), {});
+            emit journeyNext(kSummaryPage, {});
         }
         co_return;
     }
@@ -346,7 +346,7 @@ QCoro::Task<> CitySelectionModel::_selectCity(QString city, QString country, std
         co_return;
     if (!m_isFromSettings) {
         m_services.setOnboardingStep(5);
-        emit journeyNext(QUrl(kMethodPage),
+        emit journeyNext(kMethodPage,
                          {{QStringLiteral("city"), city},
                           {QStringLiteral("country"), country},
                           {QStringLiteral("isFromSettings"), false}});
@@ -358,3 +358,5 @@ QCoro::Task<> CitySelectionModel::_selectCity(QString city, QString country, std
         co_return;
     emit finished(chosen.value_or(true));
 }
+
+MIQVERA_PHONE_ROUTE(Page, "CitySelectionScreen", "qrc:/Miqvera/ui/features/places/views/CitySelectionScreen.qml")

@@ -112,8 +112,8 @@ signals:
     // The screen closes with this result: true once a place was saved (and
     // a method chosen or not), nothing for the close button.
     void finished(const QVariant &result);
-    // The phone journey goes on to this page.
-    void journeyNext(const QUrl &page, const QVariantMap &properties);
+    // The phone journey goes on to the page of this name.
+    void journeyNext(const QString &route, const QVariantMap &properties);
 
 private:
     QCoro::Task<> _loadCountries();

@@ -5,6 +5,7 @@
 #include "data/repositories/prayer_times_repository.h"
 #include "preferences/preferences.h"
 #include "ui/features/desktop/services/desktop_clock.h"
+#include "ui/core/navigation/phone_routes.h"
 #include "utils/busy_flag_reset.h"
 #include "utils/clock.h"
 #include "utils/crash_reporter.h"
@@ -17,8 +18,7 @@ namespace {
 
 const QString kUserCity = QStringLiteral("user_city");
 const QString kUserCountry = QStringLiteral("user_country");
-// The onboarding summary is not built yet: the journey ends on the placeholder.
-const QString kSummaryPage = QStringLiteral("qrc:/Miqvera/screens/PhonePlaceholderPage.qml");
+const QString kSummaryPage = QStringLiteral("OnboardingSummaryScreenV2");
 const char *const kPrayers[] = {"fajr", "dhuhr", "asr", "maghrib", "isha"};
 
 void require(bool written, const QString &key)
@@ -218,5 +218,8 @@ QCoro::Task<> MethodSelectionModel::_selectMethod(int methodId)
     if (m_isFromSettings)
         emit finished(true);
     else
-        emit journeyNext(QUrl(kSummaryPage), {});
+        emit journeyNext(kSummaryPage, {});
 }
+
+MIQVERA_PHONE_ROUTE(Page, "CalculationMethodSelectionScreen",
+                    "qrc:/Miqvera/ui/features/places/views/MethodSelectionScreen.qml")

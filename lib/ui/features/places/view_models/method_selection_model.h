@@ -90,8 +90,8 @@ signals:
     void changed();
     // Closes the dialog with true once stored, or with nothing.
     void finished(const QVariant &result);
-    // The phone journey goes on to this page.
-    void journeyNext(const QUrl &page, const QVariantMap &properties);
+    // The phone journey goes on to the page of this name.
+    void journeyNext(const QString &route, const QVariantMap &properties);
 
 private:
     QCoro::Task<> _loadPrayerTimesComparison();

@@ -19,27 +19,18 @@ Item {
     implicitWidth: 640
     implicitHeight: 620
 
-    // The page stack of the phone journey this screen is on, if any.
-    function journeyStack() {
-        for (let item = screen.parent; item; item = item.parent) {
-            if (item.pushPage !== undefined)
-                return item
-        }
-        return null
-    }
 
     Connections {
         target: screen.model
+        // As a phone page it closes through the navigator with its result.
         function onFinished(result) {
             screen.closeDialog(result)
-            const stack = screen.journeyStack()
-            if (stack && result === undefined)
-                stack.popPage()
+            if (PhoneNavigator.holds(screen))
+                PhoneNavigator.pop(result)
         }
-        function onJourneyNext(page, properties) {
-            const stack = screen.journeyStack()
-            if (stack)
-                stack.pushPage(Qt.createComponent(page), properties, PageTransitions.JourneyStep)
+        function onJourneyNext(route, properties) {
+            if (PhoneNavigator.holds(screen))
+                PhoneNavigator.open(route, properties, PageTransitions.JourneyStep)
         }
         function onSearchCleared() { searchField.clear() }
     }

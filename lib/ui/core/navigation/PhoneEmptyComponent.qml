@@ -1,0 +1,4 @@
+import QtQuick
+
+// What an embedded screen that is not built yet shows: nothing.
+Item {}

@@ -1,0 +1,60 @@
+import QtQuick
+import Miqvera
+
+// One dialog or bottom sheet over the pages: its barrier and its content.
+// The navigator brings it in and out by progress (0 hidden, 1 shown).
+FocusScope {
+    id: modal
+
+    property bool sheet: false
+    property color barrierColor: "#8A000000"
+    property bool barrierDismissible: true
+    property string barrierLabel
+    property real progress: 0
+    property bool closing: false
+    property Item content: null
+    readonly property Item contentHolder: holder
+
+    anchors.fill: parent
+
+    Rectangle {
+        objectName: "phoneModalBarrier"
+        anchors.fill: parent
+        color: modal.barrierColor
+        opacity: modal.progress
+        Accessible.role: Accessible.Button
+        Accessible.name: modal.barrierLabel
+        MouseArea {
+            anchors.fill: parent
+            enabled: !modal.closing
+            onClicked: PhoneNavigator.barrierTapped(modal)
+        }
+    }
+
+    Item {
+        id: holder
+        objectName: "phoneModalContent"
+        readonly property real wantedHeight: modal.content && modal.content.implicitHeight > 0
+                                             ? modal.content.implicitHeight : modal.height / 2
+        width: modal.sheet ? modal.width
+                           : Math.min(modal.content && modal.content.implicitWidth > 0
+                                      ? modal.content.implicitWidth : modal.width, modal.width - 48)
+        height: Math.min(wantedHeight, modal.sheet ? modal.height : modal.height - 48)
+        x: (modal.width - width) / 2
+        y: modal.sheet ? modal.height - height * modal.progress : (modal.height - height) / 2
+        opacity: modal.sheet ? 1 : modal.progress
+
+        // A tap on the content's own background stays with it.
+        MouseArea {
+            anchors.fill: parent
+            z: -1
+        }
+    }
+
+    onContentChanged: {
+        if (!content)
+            return
+        content.width = Qt.binding(() => holder.width)
+        content.height = Qt.binding(() => holder.height)
+    }
+}

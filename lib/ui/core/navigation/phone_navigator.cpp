@@ -1,0 +1,410 @@
+#include "ui/core/navigation/phone_navigator.h"
+
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QVariantAnimation>
+
+#include <algorithm>
+
+#include "utils/guarded.h"
+#include "utils/qml_singleton.h"
+#include "utils/route_observer.h"
+
+namespace {
+
+const QUrl kModalView(QStringLiteral("qrc:/Miqvera/ui/core/navigation/PhoneModal.qml"));
+
+std::optional<QVariant> fromQml(const QVariant &value)
+{
+    if (!value.isValid())
+        return std::nullopt;
+    // A QJSValue that is undefined arrives as itself.
+    if (value.metaType() == QMetaType::fromType<QJSValue>()) {
+        const QJSValue js = value.value<QJSValue>();
+        if (js.isUndefined())
+            return std::nullopt;
+        return js.toVariant();
+    }
+    return value;
+}
+
+// A page that cannot be made says so in the log rather than leaving an
+// unexplained empty page.
+void reportErrors(const QQmlComponent &component, const QString &route)
+{
+    if (component.isError())
+        qWarning().noquote() << "PhoneNavigator: cannot open" << route << ":" << component.errorString();
+}
+
+} // namespace
+
+PhoneModalOptions PhoneModalOptions::fromMap(const QVariantMap &map, PhoneModalOptions options)
+{
+    if (const QVariant colour = map.value(QStringLiteral("barrierColor")); colour.isValid())
+        options.barrierColor = colour.value<QColor>();
+    if (map.contains(QStringLiteral("barrierDismissible")))
+        options.barrierDismissible = map.value(QStringLiteral("barrierDismissible")).toBool();
+    if (map.contains(QStringLiteral("barrierLabel")))
+        options.barrierLabel = map.value(QStringLiteral("barrierLabel")).toString();
+    if (map.contains(QStringLiteral("transitionDuration")))
+        options.transitionDuration = std::chrono::milliseconds(
+            std::max<qint64>(0, map.value(QStringLiteral("transitionDuration")).toLongLong()));
+    if (map.contains(QStringLiteral("curve"))) {
+        const QVariant curve = map.value(QStringLiteral("curve"));
+        options.curve = curve.canConvert<QEasingCurve>() && curve.metaType() == QMetaType::fromType<QEasingCurve>()
+                            ? curve.value<QEasingCurve>()
+                            : QEasingCurve(QEasingCurve::Type(curve.toInt()));
+    }
+    return options;
+}
+
+PhoneNavigator::PhoneNavigator(QObject *parent) : QObject(parent) {}
+
+PhoneNavigator &PhoneNavigator::instance()
+{
+    static PhoneNavigator navigator;
+    return navigator;
+}
+
+PhoneNavigator *PhoneNavigator::create(QQmlEngine *, QJSEngine *) { return exposeToQml(instance()); }
+
+PhoneModalOptions PhoneNavigator::sheetDefaults()
+{
+    PhoneModalOptions options;
+    options.transitionDuration = std::chrono::milliseconds(250);
+    return options;
+}
+
+void PhoneNavigator::attach(QQuickItem *stack, QQuickItem *modalLayer)
+{
+    forgetAll();
+    if (m_stack)
+        disconnect(m_stack, nullptr, this, nullptr);
+    m_stack = stack;
+    m_modalLayer = modalLayer;
+    if (stack) {
+        // The root going away takes its pages with it.
+        connect(stack, &QObject::destroyed, this, [this]() { forgetAll(); });
+    }
+    emit changed();
+}
+
+void PhoneNavigator::forgetAll()
+{
+    // Openers hear none only after the lists are empty, so a resumed opener
+    // sees the navigator as it now is.
+    std::vector<std::shared_ptr<PendingResult>> results;
+    for (PageEntry &page : m_pages)
+        results.push_back(page.result);
+    for (ModalEntry &modal : m_modals) {
+        results.push_back(modal.result);
+        if (modal.item)
+            modal.item->deleteLater();
+    }
+    const bool hadAny = !m_pages.empty() || !m_modals.empty();
+    m_pages.clear();
+    m_modals.clear();
+    for (const auto &result : results)
+        result->settle(std::nullopt);
+    if (hadAny)
+        emit changed();
+}
+
+QQmlComponent *PhoneNavigator::component(const QUrl &view)
+{
+    QQmlEngine *engine = qmlEngine(m_stack);
+    if (!engine)
+        return nullptr;
+    // Kept with the stack: a view is compiled once per root.
+    const QString name = QStringLiteral("phoneView:") + view.toString();
+    if (auto *cached = m_stack->findChild<QQmlComponent *>(name, Qt::FindDirectChildrenOnly))
+        return cached;
+    auto *made = new QQmlComponent(engine, view, QQmlComponent::PreferSynchronous, m_stack);
+    made->setObjectName(name);
+    return made;
+}
+
+QCoro::Task<PhoneNavigator::Result> PhoneNavigator::push(QString route, QVariantMap args, Transition transition)
+{
+    const auto result = place(route, args, transition, Placement::Push);
+    co_return co_await answerOf(result);
+}
+
+QCoro::Task<PhoneNavigator::Result> PhoneNavigator::replace(QString route, QVariantMap args, Transition transition)
+{
+    const auto result = place(route, args, transition, Placement::Replace);
+    co_return co_await answerOf(result);
+}
+
+QCoro::Task<PhoneNavigator::Result> PhoneNavigator::resetTo(QString route, QVariantMap args, Transition transition)
+{
+    const auto result = place(route, args, transition, Placement::Reset);
+    co_return co_await answerOf(result);
+}
+
+QCoro::Task<PhoneNavigator::Result> PhoneNavigator::showDialog(QString route, QVariantMap args,
+                                                               PhoneModalOptions options)
+{
+    const auto result = openModal(route, args, options, PhoneRoutes::Dialog);
+    co_return co_await answerOf(result);
+}
+
+QCoro::Task<PhoneNavigator::Result> PhoneNavigator::showBottomSheet(QString route, QVariantMap args,
+                                                                    PhoneModalOptions options)
+{
+    const auto result = openModal(route, args, options, PhoneRoutes::Sheet);
+    co_return co_await answerOf(result);
+}
+
+std::shared_ptr<PendingResult> PhoneNavigator::place(const QString &route, const QVariantMap &args,
+                                                     Transition transition, Placement placement)
+{
+    auto result = std::make_shared<PendingResult>();
+    QQmlComponent *page = m_stack ? component(PhoneRoutes::pageView(route)) : nullptr;
+    if (!page) {
+        qWarning().noquote() << "PhoneNavigator: no root to open" << route << "on";
+        result->settle(std::nullopt);
+        return result;
+    }
+    reportErrors(*page, route);
+    // An unregistered page shows its name on the placeholder.
+    QVariantMap properties = args;
+    if (!PhoneRoutes::find(route) || PhoneRoutes::find(route)->kind != PhoneRoutes::Page)
+        properties.insert(QStringLiteral("routeName"), route);
+
+    PageEntry entry{route, route + QLatin1Char('#') + QString::number(m_nextKey++), nullptr, result};
+    const QVariantMap routeProperties{{QStringLiteral("routeKey"), entry.key}, {QStringLiteral("objectName"), route}};
+
+    std::vector<std::shared_ptr<PendingResult>> removed;
+    const char *method = "pushPage";
+    if (placement == Placement::Replace && !m_pages.empty()) {
+        method = "replacePage";
+        removed.push_back(m_pages.back().result);
+        m_pages.pop_back();
+    } else if (placement == Placement::Reset) {
+        method = "replaceAllPages";
+        for (PageEntry &old : m_pages)
+            removed.push_back(old.result);
+        m_pages.clear();
+        for (size_t i = m_modals.size(); i > 0; --i)
+            closeModal(i - 1, std::nullopt);
+    }
+
+    QVariant made;
+    QMetaObject::invokeMethod(m_stack, method, Q_RETURN_ARG(QVariant, made),
+                              Q_ARG(QVariant, QVariant::fromValue(page)), Q_ARG(QVariant, properties),
+                              Q_ARG(QVariant, int(transition)), Q_ARG(QVariant, routeProperties));
+    entry.item = made.value<QQuickItem *>();
+    m_pages.push_back(std::move(entry));
+    emit changed();
+    for (const auto &old : removed)
+        old->settle(std::nullopt);
+    return result;
+}
+
+bool PhoneNavigator::pop(const QVariant &value) { return popWith(fromQml(value)); }
+
+bool PhoneNavigator::popWith(Result value)
+{
+    if (!m_modals.empty()) {
+        closeModal(m_modals.size() - 1, std::move(value));
+        return true;
+    }
+    if (m_pages.size() <= 1)
+        return false;
+    popPage(std::move(value));
+    return true;
+}
+
+void PhoneNavigator::popPage(Result value)
+{
+    PageEntry popped = std::move(m_pages.back());
+    m_pages.pop_back();
+    if (m_stack)
+        QMetaObject::invokeMethod(m_stack, "popPage");
+    emit changed();
+    appRouteObserver().didPop(popped.key, m_pages.back().key);
+    popped.result->settle(std::move(value));
+}
+
+std::shared_ptr<PendingResult> PhoneNavigator::openModal(const QString &route, const QVariantMap &args,
+                                                         const PhoneModalOptions &options, PhoneRoutes::Kind kind)
+{
+    auto result = std::make_shared<PendingResult>();
+    const std::optional<QUrl> view = PhoneRoutes::modalView(route, kind);
+    QQmlComponent *frame = m_modalLayer && view ? component(kModalView) : nullptr;
+    QQmlComponent *content = frame ? component(*view) : nullptr;
+    if (!content) {
+        if (view)
+            qWarning().noquote() << "PhoneNavigator: no root to open" << route << "on";
+        result->settle(std::nullopt);
+        return result;
+    }
+    reportErrors(*frame, route);
+    reportErrors(*content, route);
+
+    const QVariantMap frameProperties{{QStringLiteral("objectName"), route},
+                                      {QStringLiteral("sheet"), kind == PhoneRoutes::Sheet},
+                                      {QStringLiteral("barrierColor"), options.barrierColor},
+                                      {QStringLiteral("barrierDismissible"), options.barrierDismissible},
+                                      {QStringLiteral("barrierLabel"), options.barrierLabel}};
+    auto *modal = qobject_cast<QQuickItem *>(frame->createWithInitialProperties(frameProperties, qmlContext(m_modalLayer)));
+    if (!modal) {
+        result->settle(std::nullopt);
+        return result;
+    }
+    modal->setParent(m_modalLayer);
+    modal->setParentItem(m_modalLayer);
+    auto *holder = modal->property("contentHolder").value<QQuickItem *>();
+    QObject *made = content->createWithInitialProperties(args, qmlContext(m_modalLayer));
+    if (auto *item = qobject_cast<QQuickItem *>(made); item && holder) {
+        item->setParent(modal);
+        item->setParentItem(holder);
+        modal->setProperty("content", QVariant::fromValue(item));
+    } else {
+        delete made;
+    }
+    modal->forceActiveFocus();
+    m_modals.push_back(ModalEntry{route, modal, result, options});
+    animateModal(modal, options, true);
+    emit changed();
+    return result;
+}
+
+void PhoneNavigator::closeModal(size_t index, Result value)
+{
+    ModalEntry closed = std::move(m_modals[index]);
+    m_modals.erase(m_modals.begin() + qsizetype(index));
+    if (closed.item)
+        animateModal(closed.item, closed.options, false);
+    if (m_modals.empty()) {
+        if (QQuickItem *page = currentPage())
+            page->forceActiveFocus();
+    } else if (m_modals.back().item) {
+        m_modals.back().item->forceActiveFocus();
+    }
+    emit changed();
+    closed.result->settle(std::move(value));
+}
+
+void PhoneNavigator::animateModal(QQuickItem *modal, const PhoneModalOptions &options, bool opening)
+{
+    const qreal from = modal->property("progress").toReal();
+    const qreal to = opening ? 1.0 : 0.0;
+    modal->setProperty("closing", !opening);
+    if (options.transitionDuration.count() <= 0) {
+        modal->setProperty("progress", to);
+        if (!opening)
+            modal->deleteLater();
+        return;
+    }
+    auto *animation = new QVariantAnimation(modal);
+    animation->setStartValue(opening ? 0.0 : from);
+    animation->setEndValue(to);
+    animation->setDuration(int(options.transitionDuration.count()));
+    animation->setEasingCurve(options.curve);
+    QPointer<QQuickItem> guard(modal);
+    connect(animation, &QVariantAnimation::valueChanged, modal,
+            [guard](const QVariant &value) { guard->setProperty("progress", value); });
+    if (!opening)
+        connect(animation, &QVariantAnimation::finished, modal, [guard]() { guard->deleteLater(); });
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void PhoneNavigator::barrierTapped(QQuickItem *modal)
+{
+    for (size_t i = m_modals.size(); i > 0; --i) {
+        if (m_modals[i - 1].item != modal)
+            continue;
+        // Only the top one's barrier can be reached.
+        if (i == m_modals.size() && m_modals[i - 1].options.barrierDismissible)
+            closeModal(i - 1, std::nullopt);
+        return;
+    }
+}
+
+namespace {
+QCoro::Task<> callWhenSettled(std::shared_ptr<PendingResult> result, QJSValue done, QPointer<QQmlEngine> engine)
+{
+    const std::optional<QVariant> value = co_await answerOf(std::move(result));
+    if (!engine || !done.isCallable())
+        co_return;
+    const QJSValue answer = value ? engine->toScriptValue(*value) : QJSValue(QJSValue::UndefinedValue);
+    const QJSValue outcome = done.call({answer});
+    if (outcome.isError())
+        qWarning().noquote() << "PhoneNavigator: an answer's handler failed:" << outcome.toString();
+}
+} // namespace
+
+void PhoneNavigator::answerInQml(const QJSValue &done, std::shared_ptr<PendingResult> result)
+{
+    if (!done.isCallable())
+        return;
+    QPointer<QQmlEngine> engine = qmlEngine(&instance()) ? qmlEngine(&instance()) : nullptr;
+    if (!engine && instance().m_stack)
+        engine = qmlEngine(instance().m_stack);
+    spawnGuarded(QStringLiteral("phone navigation answer"), callWhenSettled(std::move(result), done, engine));
+}
+
+void PhoneNavigator::open(const QString &route, const QVariantMap &args, int transition, const QJSValue &done)
+{
+    answerInQml(done, place(route, args, Transition(transition), Placement::Push));
+}
+
+void PhoneNavigator::openReplacing(const QString &route, const QVariantMap &args, int transition)
+{
+    place(route, args, Transition(transition), Placement::Replace);
+}
+
+void PhoneNavigator::openResetting(const QString &route, const QVariantMap &args, int transition)
+{
+    place(route, args, Transition(transition), Placement::Reset);
+}
+
+void PhoneNavigator::openDialog(const QString &route, const QVariantMap &args, const QVariantMap &options,
+                                const QJSValue &done)
+{
+    answerInQml(done, openModal(route, args, PhoneModalOptions::fromMap(options, {}), PhoneRoutes::Dialog));
+}
+
+void PhoneNavigator::openSheet(const QString &route, const QVariantMap &args, const QVariantMap &options,
+                               const QJSValue &done)
+{
+    answerInQml(done, openModal(route, args, PhoneModalOptions::fromMap(options, sheetDefaults()), PhoneRoutes::Sheet));
+}
+
+QString PhoneNavigator::routeKeyOf(const QQuickItem *item)
+{
+    for (; item; item = item->parentItem()) {
+        if (const auto *route = qobject_cast<const PageRoute *>(item))
+            return route->property("routeKey").toString();
+    }
+    return {};
+}
+
+bool PhoneNavigator::holds(QQuickItem *item) const
+{
+    for (; item; item = item->parentItem()) {
+        if (item == m_stack || item == m_modalLayer)
+            return m_stack;
+    }
+    return false;
+}
+
+QQuickItem *PhoneNavigator::currentPage() const
+{
+    if (m_pages.empty() || !m_pages.back().item)
+        return nullptr;
+    return m_pages.back().item->property("pageItem").value<QQuickItem *>();
+}
+
+QString PhoneNavigator::currentRoute() const { return m_pages.empty() ? QString() : m_pages.back().route; }
+
+QStringList PhoneNavigator::routes() const
+{
+    QStringList names;
+    for (const PageEntry &page : m_pages)
+        names << page.route;
+    return names;
+}

@@ -1,0 +1,154 @@
+#pragma once
+
+#include <QColor>
+#include <QEasingCurve>
+#include <QJSValue>
+#include <QObject>
+#include <QPointer>
+#include <QQuickItem>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+#include <QCoroTask>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "ui/core/navigation/pending_result.h"
+#include "ui/core/navigation/phone_routes.h"
+#include "widgets/page_transitions.h"
+
+class QJSEngine;
+class QQmlComponent;
+class QQmlEngine;
+class QVariantAnimation;
+
+// How a dialog or bottom sheet opens over the pages.
+struct PhoneModalOptions {
+    QColor barrierColor = QColor(0, 0, 0, 138);
+    // A tap on the barrier closes it (with no result).
+    bool barrierDismissible = true;
+    // What assistive technology calls the barrier.
+    QString barrierLabel;
+    std::chrono::milliseconds transitionDuration{200};
+    QEasingCurve curve{QEasingCurve::OutCubic};
+
+    // From QML's { barrierColor, barrierDismissible, barrierLabel,
+    // transitionDuration (ms), curve (an Easing.Type) }.
+    static PhoneModalOptions fromMap(const QVariantMap &map, PhoneModalOptions defaults);
+};
+
+// The phone edition's one navigator: the root's page stack with the dialogs
+// and sheets above it. Pages, dialogs and sheets are opened by their
+// registered name (PhoneRoutes) and each answers its opener once it leaves:
+// the value given to pop(value), none on a plain back or when it was removed.
+// The page shown again after a pop is told through appRouteObserver under
+// its entry's own key, so two pages of one route never hear each other.
+// Pages and their models are destroyed once their exit transition has run.
+class PhoneNavigator : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(int depth READ depth NOTIFY changed)
+    Q_PROPERTY(bool canPop READ canPop NOTIFY changed)
+    Q_PROPERTY(QString currentRoute READ currentRoute NOTIFY changed)
+    Q_PROPERTY(int openModals READ openModals NOTIFY changed)
+
+public:
+    using Result = std::optional<QVariant>;
+    using Transition = PageTransitions::Route;
+
+    static PhoneNavigator &instance();
+    static PhoneNavigator *create(QQmlEngine *, QJSEngine *);
+
+    // The root hands over its PageTransitionStack and the layer its dialogs
+    // and sheets open in; whatever an earlier root held answers none.
+    Q_INVOKABLE void attach(QQuickItem *stack, QQuickItem *modalLayer);
+    bool isAttached() const { return m_stack; }
+
+    QCoro::Task<Result> push(QString route, QVariantMap args = {}, Transition transition = PageTransitions::Page);
+    // The top page gives way (its opener hears none).
+    QCoro::Task<Result> replace(QString route, QVariantMap args = {}, Transition transition = PageTransitions::Page);
+    // Every page, dialog and sheet gives way (their openers hear none).
+    QCoro::Task<Result> resetTo(QString route, QVariantMap args = {}, Transition transition = PageTransitions::Page);
+    // A route that is not a registered dialog (or sheet) answers none at once.
+    QCoro::Task<Result> showDialog(QString route, QVariantMap args = {}, PhoneModalOptions options = {});
+    QCoro::Task<Result> showBottomSheet(QString route, QVariantMap args = {}, PhoneModalOptions options = sheetDefaults());
+    static PhoneModalOptions sheetDefaults();
+
+    // Closes the top dialog or sheet, else the top page when one lies below
+    // it, answering value (none when it is undefined); true when something
+    // closed. On the first page it does nothing.
+    Q_INVOKABLE bool pop(const QVariant &value = QVariant());
+    bool popWith(Result value);
+    bool canPop() const { return !m_modals.empty() || m_pages.size() > 1; }
+    // The system back (Escape, the Back key): closes the top dialog or
+    // sheet, else pops, with no result.
+    Q_INVOKABLE bool back() { return popWith(std::nullopt); }
+
+    // QML's ways in; done (optional) is called with the answer, undefined
+    // for none.
+    Q_INVOKABLE void open(const QString &route, const QVariantMap &args = {}, int transition = PageTransitions::Page,
+                          const QJSValue &done = QJSValue());
+    Q_INVOKABLE void openReplacing(const QString &route, const QVariantMap &args = {},
+                                   int transition = PageTransitions::Page);
+    Q_INVOKABLE void openResetting(const QString &route, const QVariantMap &args = {},
+                                   int transition = PageTransitions::Page);
+    Q_INVOKABLE void openDialog(const QString &route, const QVariantMap &args = {}, const QVariantMap &options = {},
+                                const QJSValue &done = QJSValue());
+    Q_INVOKABLE void openSheet(const QString &route, const QVariantMap &args = {}, const QVariantMap &options = {},
+                               const QJSValue &done = QJSValue());
+    // Called by a modal's barrier when tapped.
+    Q_INVOKABLE void barrierTapped(QQuickItem *modal);
+
+    // Whether item is on one of this navigator's pages, dialogs or sheets.
+    Q_INVOKABLE bool holds(QQuickItem *item) const;
+    // The key of the page entry that holds item ("" when none).
+    static QString routeKeyOf(const QQuickItem *item);
+    // The page shown now, or null.
+    QQuickItem *currentPage() const;
+
+    int depth() const { return int(m_pages.size()); }
+    QString currentRoute() const;
+    int openModals() const { return int(m_modals.size()); }
+    QStringList routes() const;
+
+signals:
+    void changed();
+
+private:
+    enum class Placement { Push, Replace, Reset };
+    struct PageEntry {
+        QString route;
+        QString key;
+        QPointer<QQuickItem> item; // the PageRoute
+        std::shared_ptr<PendingResult> result;
+    };
+    struct ModalEntry {
+        QString route;
+        QPointer<QQuickItem> item; // the PhoneModal
+        std::shared_ptr<PendingResult> result;
+        PhoneModalOptions options;
+    };
+
+    explicit PhoneNavigator(QObject *parent = nullptr);
+
+    std::shared_ptr<PendingResult> place(const QString &route, const QVariantMap &args, Transition transition,
+                                         Placement placement);
+    std::shared_ptr<PendingResult> openModal(const QString &route, const QVariantMap &args,
+                                             const PhoneModalOptions &options, PhoneRoutes::Kind kind);
+    void closeModal(size_t index, Result value);
+    void popPage(Result value);
+    void forgetAll();
+    QQmlComponent *component(const QUrl &view);
+    void animateModal(QQuickItem *modal, const PhoneModalOptions &options, bool opening);
+    static void answerInQml(const QJSValue &done, std::shared_ptr<PendingResult> result);
+
+    QPointer<QQuickItem> m_stack;
+    QPointer<QQuickItem> m_modalLayer;
+    std::vector<PageEntry> m_pages;
+    std::vector<ModalEntry> m_modals;
+    quint64 m_nextKey = 1;
+};

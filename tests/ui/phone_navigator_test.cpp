@@ -1,0 +1,351 @@
+#include <QImage>
+#include <QPointer>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "../unit/prayer_windows/iqamah_test_support.h"
+#include "app/register_dependencies.h"
+#include "desktop_view_assets.h"
+#include "fake_app_lifecycle.h"
+#include "fake_push_messaging.h"
+#include "preferences/preferences.h"
+#include "providers/desktop_theme_provider.h"
+#include "quick_view_harness.h"
+#include "task_wait.h"
+#include "ui/core/navigation/phone_navigator.h"
+#include "ui/core/root_providers.h"
+#include "ui/core/theme_scope.h"
+#include "utils/route_observer.h"
+#include "utils/service_locator.h"
+
+namespace {
+
+QUrl dataUrl(const char *file) { return QUrl::fromLocalFile(QStringLiteral(UI_TEST_DATA "/") + file); }
+
+using Result = PhoneNavigator::Result;
+
+// Hears the pops above one stack entry.
+struct PopRecorder : RouteAware {
+    int heard = 0;
+    void didPopNext() override { ++heard; }
+};
+
+// A model that awaits the page it opened and then writes its answer, as
+// long as it still exists.
+class Opener : public QObject {
+public:
+    QCoro::Task<> openAndKeep(QVariant *written)
+    {
+        QPointer<Opener> self(this);
+        const Result answer = co_await PhoneNavigator::instance().push(QStringLiteral("NavTestPage"));
+        if (!self)
+            co_return;
+        *written = answer.value_or(QVariant(QStringLiteral("none")));
+    }
+};
+
+// The QML warnings raised while it lives.
+class QmlWarnings {
+public:
+    QmlWarnings() { s_lines.clear(); m_previous = qInstallMessageHandler(&QmlWarnings::handle); }
+    ~QmlWarnings() { qInstallMessageHandler(m_previous); }
+    QStringList lines() const { return s_lines; }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext &, const QString &message)
+    {
+        if (type != QtDebugMsg && type != QtInfoMsg
+            && (message.contains(QLatin1String(".qml")) || message.startsWith(QLatin1String("PhoneNavigator"))))
+            s_lines << message;
+    }
+    static inline QStringList s_lines;
+    QtMessageHandler m_previous;
+};
+
+// The process's services, as the screens built so far make their models
+// from them, with fakes for the phone's platform.
+struct ProcessServices {
+    explicit ProcessServices(QuickViewHarness &harness)
+    {
+        Preferences::setShared(&preferences);
+        RootProviders::setCurrent(&providers);
+        useDesktopAssets(*harness.window()->engine());
+        sl.reset();
+        runTask(registerDependencies(sl));
+        sl.setAllowReassignment(true);
+        sl.registerLazySingleton<AppLifecycle>([]() { return std::make_shared<FakeAppLifecycle>(); });
+        sl.registerLazySingleton<PushMessaging>([]() { return std::make_shared<FakePushMessaging>(); });
+    }
+    ~ProcessServices()
+    {
+        PhoneNavigator::instance().attach(nullptr, nullptr);
+        sl.reset();
+        RootProviders::setCurrent(nullptr);
+        Preferences::setShared(nullptr);
+    }
+
+    QTemporaryDir folder;
+    Preferences preferences{folder.filePath(QStringLiteral("preferences.sqlite"))};
+    IqamahBoxes boxes;
+    RootProviders providers;
+};
+
+class PhoneNavigatorTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        PhoneRoutes::add(PhoneRoutes::Page, QStringLiteral("NavTestPage"), dataUrl("NavTestPage.qml"));
+        PhoneRoutes::add(PhoneRoutes::Dialog, QStringLiteral("NavTestDialog"), dataUrl("NavTestDialog.qml"));
+        PhoneRoutes::add(PhoneRoutes::Sheet, QStringLiteral("NavTestSheet"), dataUrl("NavTestDialog.qml"));
+        ASSERT_TRUE(harness.load(dataUrl("NavigatorHost.qml"), {}, {390, 844})) << harness.errors().join('\n').toStdString();
+        ASSERT_TRUE(nav().isAttached());
+        first = std::make_unique<QCoro::Task<Result>>(
+            nav().resetTo(QStringLiteral("NavTestPage"), {{"label", "first"}}, PageTransitions::Instant));
+        ASSERT_EQ(nav().depth(), 1);
+    }
+
+    static PhoneNavigator &nav() { return PhoneNavigator::instance(); }
+    QQuickItem *stack() const { return harness.find(QStringLiteral("phoneStack")); }
+    // Every transition has run.
+    void settle() const
+    {
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !stack()->property("busy").toBool(); }));
+    }
+    void press(Qt::Key key) const { QTest::keyClick(harness.window(), key); }
+
+    QuickViewHarness harness;
+    std::unique_ptr<QCoro::Task<Result>> first;
+};
+
+} // namespace
+
+TEST_F(PhoneNavigatorTest, APageAnswersItsOpenerWithThePoppedValueAndNoneOtherwise)
+{
+    auto valued = nav().push(QStringLiteral("NavTestPage"), {{"label", "second"}});
+    settle();
+    EXPECT_EQ(nav().currentPage()->property("label").toString(), "second");
+    EXPECT_TRUE(nav().pop(QVariant(42)));
+    EXPECT_EQ(runTask(std::move(valued)), Result(QVariant(42)));
+
+    auto plain = nav().push(QStringLiteral("NavTestPage"));
+    settle();
+    EXPECT_TRUE(nav().back());
+    EXPECT_EQ(runTask(std::move(plain)), Result());
+
+    // Pages taken away by a replacement or a reset hear none.
+    auto replaced = nav().push(QStringLiteral("NavTestPage"));
+    auto replacing = nav().replace(QStringLiteral("MoreScreen"));
+    EXPECT_EQ(runTask(std::move(replaced)), Result());
+    auto under = nav().push(QStringLiteral("NavTestPage"));
+    auto reset = nav().resetTo(QStringLiteral("MainScreenStandIn"));
+    EXPECT_EQ(runTask(std::move(under)), Result());
+    EXPECT_EQ(runTask(std::move(replacing)), Result());
+    EXPECT_EQ(runTask(std::move(*first)), Result());
+    EXPECT_EQ(nav().routes(), QStringList{"MainScreenStandIn"});
+
+    // On the first page there is nothing to go back to.
+    settle();
+    EXPECT_FALSE(nav().canPop());
+    EXPECT_FALSE(nav().pop(QVariant(1)));
+    EXPECT_FALSE(nav().back());
+    press(Qt::Key_Escape);
+    EXPECT_EQ(nav().depth(), 1);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(reset.isReady());
+}
+
+TEST_F(PhoneNavigatorTest, OnlyThePageShownAgainHearsThePopEvenAmongPagesOfOneRoute)
+{
+    QQuickItem *firstPage = nav().currentPage();
+    std::vector<QQuickItem *> more;
+    for (int i = 0; i < 2; ++i) {
+        nav().push(QStringLiteral("MoreScreen"));
+        settle();
+        more.push_back(nav().currentPage());
+    }
+    const QString keyA = PhoneNavigator::routeKeyOf(more[0]);
+    const QString keyB = PhoneNavigator::routeKeyOf(more[1]);
+    ASSERT_FALSE(keyA.isEmpty());
+    ASSERT_NE(keyA, keyB);
+    PopRecorder a, b;
+    appRouteObserver().subscribe(&a, keyA);
+    appRouteObserver().subscribe(&b, keyB);
+
+    nav().pop();
+    EXPECT_EQ(a.heard, 1);
+    EXPECT_EQ(b.heard, 0);
+    EXPECT_EQ(firstPage->property("shownAgain").toInt(), 0);
+
+    settle();
+    nav().pop();
+    EXPECT_EQ(a.heard, 1);
+    EXPECT_EQ(firstPage->property("shownAgain").toInt(), 1);
+
+    // A dialog closing is no page popping.
+    nav().showDialog(QStringLiteral("NavTestDialog"));
+    nav().pop();
+    EXPECT_EQ(firstPage->property("shownAgain").toInt(), 1);
+    appRouteObserver().unsubscribe(&a);
+    appRouteObserver().unsubscribe(&b);
+}
+
+TEST_F(PhoneNavigatorTest, APoppedPageAndItsModelGoOnlyOnceItsExitHasRun)
+{
+    nav().push(QStringLiteral("NavTestPage"));
+    settle();
+    QPointer<QQuickItem> page = nav().currentPage();
+    QPointer<QObject> model = page->property("model").value<QObject *>();
+    ASSERT_TRUE(model);
+    nav().pop();
+    EXPECT_TRUE(page && model) << "gone before its exit";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !page && !model; }));
+}
+
+TEST_F(PhoneNavigatorTest, EscapeClosesTheTopDialogOrSheetThenPops)
+{
+    nav().push(QStringLiteral("NavTestPage"));
+    settle();
+    auto dialog = nav().showDialog(QStringLiteral("NavTestDialog"), {{"label", "Are you sure?"}});
+    auto sheet = nav().showBottomSheet(QStringLiteral("NavTestSheet"));
+    EXPECT_EQ(nav().openModals(), 2);
+
+    press(Qt::Key_Escape);
+    EXPECT_EQ(runTask(std::move(sheet)), Result());
+    EXPECT_EQ(nav().openModals(), 1);
+    press(Qt::Key_Escape);
+    EXPECT_EQ(runTask(std::move(dialog)), Result());
+    EXPECT_EQ(nav().depth(), 2);
+    press(Qt::Key_Escape);
+    EXPECT_EQ(nav().depth(), 1);
+
+    // A dialog answers what it is closed with; a sheet not built yet answers none at once.
+    auto answered = nav().showDialog(QStringLiteral("NavTestDialog"));
+    nav().pop(QVariant(true));
+    EXPECT_EQ(runTask(std::move(answered)), Result(QVariant(true)));
+    EXPECT_EQ(runTask(nav().showBottomSheet(QStringLiteral("SignInSheet"), {{"message", "Sign in"}})), Result());
+    EXPECT_EQ(nav().openModals(), 0);
+}
+
+TEST_F(PhoneNavigatorTest, ABarrierTapClosesOnlyADismissibleDialog)
+{
+    const QPoint corner(8, 8);
+    const QPoint middle(195, 422);
+    for (const bool dismissible : {false, true}) {
+        SCOPED_TRACE(dismissible);
+        PhoneModalOptions options;
+        options.barrierDismissible = dismissible;
+        options.barrierColor = QColor(0, 0, 0, 153);
+        options.barrierLabel = QStringLiteral("Immersive Home");
+        options.transitionDuration = std::chrono::milliseconds(0);
+        auto dialog = nav().showDialog(QStringLiteral("NavTestDialog"), {}, options);
+        QQuickItem *barrier = QuickViewHarness::itemBelow(harness.rootItem(), QStringLiteral("phoneModalBarrier"));
+        ASSERT_NE(barrier, nullptr);
+        EXPECT_EQ(barrier->property("color").value<QColor>(), options.barrierColor);
+        // A tap on the dialog itself closes nothing.
+        QTest::mouseClick(harness.window(), Qt::LeftButton, {}, middle);
+        EXPECT_EQ(nav().openModals(), 1);
+        QTest::mouseClick(harness.window(), Qt::LeftButton, {}, corner);
+        EXPECT_EQ(nav().openModals(), dismissible ? 0 : 1);
+        nav().back();
+        EXPECT_EQ(runTask(std::move(dialog)), Result());
+    }
+}
+
+TEST_F(PhoneNavigatorTest, AModelAwaitingAPageAfterItsOwnPageWentChangesNothing)
+{
+    QVariant written;
+    auto kept = std::make_unique<Opener>();
+    auto keeping = kept->openAndKeep(&written);
+    nav().pop(QVariant(7));
+    runTask(std::move(keeping));
+    EXPECT_EQ(written, QVariant(7));
+
+    written = QVariant();
+    auto gone = std::make_unique<Opener>();
+    auto waiting = gone->openAndKeep(&written);
+    gone.reset();
+    nav().pop(QVariant(8));
+    runTask(std::move(waiting));
+    EXPECT_FALSE(written.isValid());
+}
+
+TEST_F(PhoneNavigatorTest, EveryRouteNameOpensWithoutAQmlError)
+{
+    ProcessServices services(harness);
+
+    const QStringList named{
+        "LoginScreen", "OnboardingIntroScreen", "PermissionScreen", "GenderSelectionScreen",
+        "OnboardingSummaryScreenV2", "SplashScreen", "MainScreen", "MoreScreen", "WhatsNewScreen", "AboutScreen",
+        "PrivacyPolicyScreen", "TermsScreen", "SettingsScreen", "AppearanceSettingsScreen", "ThemeSelectorScreen",
+        "WidgetDisplayScreen", "WidgetConfigurationScreen", "TasbihScreen", "QiblaScreen", "PrayerCalendarScreen",
+        "HijriCalendarScreen", "TravelModeScreen", "NearbyMasjidsScreen", "FeelingsScreen", "LibraryHomeScreen",
+        "StreakDashboardScreen", "AchievementsScreen", "StreakSettingsScreen", "CycleManagementScreen", "UserScreen",
+        "CommunityScreen", "BuddyScreen", "FamilyListScreen", "NotificationSettingsScreen", "CitySelectionScreen",
+        "CalculationMethodSelectionScreen", "IqamahSettingsScreen"};
+    const QHash<QString, QVariantMap> args{
+        {"CalculationMethodSelectionScreen", {{"city", "Makkah"}, {"country", "Saudi Arabia"}}},
+        {"WidgetConfigurationScreen", {{"configKey", "prayer_large"}}},
+        {"CommunityScreen", {{"initialTab", 0}}},
+        {"CitySelectionScreen", {{"isFromSettings", false}}}};
+    QStringList all = named;
+    for (const QString &name : PhoneRoutes::names()) {
+        if (!all.contains(name) && !name.startsWith(QLatin1String("NavTest")))
+            all << name;
+    }
+
+    QmlWarnings warnings;
+    for (const QString &name : all) {
+        SCOPED_TRACE(name.toStdString());
+        const std::optional<PhoneRoutes::Entry> entry = PhoneRoutes::find(name);
+        if (entry && entry->kind == PhoneRoutes::Component)
+            continue;
+        if (entry && entry->kind != PhoneRoutes::Page) {
+            auto modal = entry->kind == PhoneRoutes::Dialog ? nav().showDialog(name, args.value(name))
+                                                            : nav().showBottomSheet(name, args.value(name));
+            EXPECT_EQ(nav().openModals(), 1);
+            nav().back();
+            runTask(std::move(modal));
+            continue;
+        }
+        nav().push(name, args.value(name), PageTransitions::Instant);
+        settle();
+        ASSERT_NE(nav().currentPage(), nullptr);
+        // A page not built yet names the route it stands for.
+        if (!entry)
+            EXPECT_EQ(nav().currentPage()->property("routeName").toString(), name);
+        QTest::qWait(20);
+        nav().back();
+        settle();
+    }
+    EXPECT_TRUE(warnings.lines().isEmpty()) << warnings.lines().join('\n').toStdString();
+}
+
+TEST_F(PhoneNavigatorTest, APlaceholderAndTheMainScreenRenderInBothBrightnesses)
+{
+    ProcessServices services(harness);
+    ThemeProvider *theme = services.providers.themeProvider();
+    const auto shots = [&](const char *name) {
+        settle();
+        const QStringList files = harness.saveThemeShots(QString::fromLatin1(name), [theme](bool dark) {
+            theme->setThemeMode(dark ? ThemeProvider::Dark : ThemeProvider::Light);
+        });
+        EXPECT_EQ(files.size(), 2);
+        return files;
+    };
+    nav().resetTo(QStringLiteral("LoginScreen"), {}, PageTransitions::Instant);
+    shots("phone-placeholder");
+
+    nav().resetTo(QStringLiteral("MainScreen"), {}, PageTransitions::Instant);
+    const QStringList main = shots("phone-main-screen");
+    ASSERT_EQ(main.size(), 2);
+    // Until Home is registered the body is the theme's background.
+    for (int i = 0; i < 2; ++i) {
+        theme->setThemeMode(i == 1 ? ThemeProvider::Dark : ThemeProvider::Light);
+        EXPECT_EQ(QImage(main[i]).pixelColor(195, 422), ThemeScope::colorsAt(nav().currentPage()).background) << i;
+    }
+}

@@ -144,19 +144,21 @@ void reportStart(benchmark::State &state, const QString &dataFolder, const QStri
     state.counters["runner_ms"] = benchmark::Counter(runnerMs / double(state.iterations()));
 }
 
-void BM_FirstStartToFirstFrame(benchmark::State &state)
+// Each start is a first start: a profile of its own.
+void reportFirstStarts(benchmark::State &state, const QStringList &arguments)
 {
-    // Each start is a first start: a profile of its own.
     double runnerMs = 0;
     for (auto _ : state) {
         QTemporaryDir data;
-        Runner runner(data.path());
+        Runner runner(data.path(), arguments);
         const auto [wallMs, ownMs] = runner.startToFirstFrame();
         state.SetIterationTime(wallMs / 1000.0);
         runnerMs += ownMs;
     }
     state.counters["runner_ms"] = benchmark::Counter(runnerMs / double(state.iterations()));
 }
+
+void BM_FirstStartToFirstFrame(benchmark::State &state) { reportFirstStarts(state, {}); }
 BENCHMARK(BM_FirstStartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_LaterStartToFirstFrame(benchmark::State &state)
@@ -174,18 +176,7 @@ void BM_LaterStartToFirstFrame(benchmark::State &state)
 BENCHMARK(BM_LaterStartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The phone edition's cold start: a fresh profile opens the sign-in page.
-void BM_PhoneFirstStartToFirstFrame(benchmark::State &state)
-{
-    double runnerMs = 0;
-    for (auto _ : state) {
-        QTemporaryDir data;
-        Runner runner(data.path(), {QStringLiteral("--phone")});
-        const auto [wallMs, ownMs] = runner.startToFirstFrame();
-        state.SetIterationTime(wallMs / 1000.0);
-        runnerMs += ownMs;
-    }
-    state.counters["runner_ms"] = benchmark::Counter(runnerMs / double(state.iterations()));
-}
+void BM_PhoneFirstStartToFirstFrame(benchmark::State &state) { reportFirstStarts(state, {QStringLiteral("--phone")}); }
 BENCHMARK(BM_PhoneFirstStartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // A finished onboarding: the phone edition starts at its main screen.

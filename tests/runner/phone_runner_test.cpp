@@ -58,9 +58,11 @@ public:
     // to come up).
     bool waitFor(const QString &command, const QJsonValue &expected)
     {
-        return QTest::qWaitFor([&] { return ask(command) == expected || m_process.state() == QProcess::NotRunning; },
-                               kWaitMs)
-               && ask(command) == expected;
+        const auto holds = [&] {
+            const std::optional<QJsonValue> answer = ask(command);
+            return answer && answer->toVariant() == expected.toVariant();
+        };
+        return QTest::qWaitFor([&] { return holds() || m_process.state() == QProcess::NotRunning; }, kWaitMs) && holds();
     }
     bool shown(const QString &path)
     {

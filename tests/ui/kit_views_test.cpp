@@ -152,7 +152,7 @@ TEST_F(KitViewsTest, GoingBackPopsTheTopPageThroughItsRouteInReverse)
     const QVariantMap properties{{"heading", "Next"}};
     QMetaObject::invokeMethod(stack, "pushPage", Q_RETURN_ARG(QVariant, route),
                               Q_ARG(QVariant, stack->property("nextPage")), Q_ARG(QVariant, properties),
-                              Q_ARG(QVariant, int(PageTransitions::ZoomFade)));
+                              Q_ARG(QVariant, int(PageTransitions::ZoomFade)), Q_ARG(QVariant, QVariant()));
     auto *page = route.value<QQuickItem *>();
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->property("pageItem").value<QQuickItem *>()->property("heading").toString(), "Next");

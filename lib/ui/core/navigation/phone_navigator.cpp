@@ -161,20 +161,21 @@ std::shared_ptr<PendingResult> PhoneNavigator::place(const QString &route, const
                                                      Transition transition, Placement placement)
 {
     auto result = std::make_shared<PendingResult>();
-    QQmlComponent *page = m_stack ? component(PhoneRoutes::pageView(route)) : nullptr;
-    if (!page) {
+    QQmlComponent *view = m_stack ? component(PhoneRoutes::pageView(route)) : nullptr;
+    if (!view) {
         qWarning().noquote() << "PhoneNavigator: no root to open" << route << "on";
         result->settle(std::nullopt);
         return result;
     }
-    reportErrors(*page, route);
-    // An unregistered page shows its name on the placeholder.
-    QVariantMap properties = args;
-    if (!PhoneRoutes::find(route) || PhoneRoutes::find(route)->kind != PhoneRoutes::Page)
-        properties.insert(QStringLiteral("routeName"), route);
+    reportErrors(*view, route);
+    // An unregistered page shows its name on the placeholder, which takes
+    // nothing else (the screen's own arguments have no place on it).
+    const std::optional<PhoneRoutes::Entry> entry = PhoneRoutes::find(route);
+    const QVariantMap properties =
+        entry && entry->kind == PhoneRoutes::Page ? args : QVariantMap{{QStringLiteral("routeName"), route}};
 
-    PageEntry entry{route, route + QLatin1Char('#') + QString::number(m_nextKey++), nullptr, result};
-    const QVariantMap routeProperties{{QStringLiteral("routeKey"), entry.key}, {QStringLiteral("objectName"), route}};
+    PageEntry page{route, route + QLatin1Char('#') + QString::number(m_nextKey++), nullptr, result};
+    const QVariantMap routeProperties{{QStringLiteral("routeKey"), page.key}, {QStringLiteral("objectName"), route}};
 
     std::vector<std::shared_ptr<PendingResult>> removed;
     const char *method = "pushPage";
@@ -193,10 +194,10 @@ std::shared_ptr<PendingResult> PhoneNavigator::place(const QString &route, const
 
     QVariant made;
     QMetaObject::invokeMethod(m_stack, method, Q_RETURN_ARG(QVariant, made),
-                              Q_ARG(QVariant, QVariant::fromValue(page)), Q_ARG(QVariant, properties),
+                              Q_ARG(QVariant, QVariant::fromValue(view)), Q_ARG(QVariant, properties),
                               Q_ARG(QVariant, int(transition)), Q_ARG(QVariant, routeProperties));
-    entry.item = made.value<QQuickItem *>();
-    m_pages.push_back(std::move(entry));
+    page.item = made.value<QQuickItem *>();
+    m_pages.push_back(std::move(page));
     emit changed();
     for (const auto &old : removed)
         old->settle(std::nullopt);

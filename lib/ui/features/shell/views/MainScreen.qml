@@ -10,6 +10,8 @@ Item {
     property MainScreenModel model: MainScreenModel {
         view: screen
     }
+    // The model's count of returns to the foreground, for the automation.
+    readonly property int returns: model.returns
 
     Rectangle {
         anchors.fill: parent

@@ -89,10 +89,11 @@ void versesByIds(benchmark::State &state)
     QList<qint64> ids;
     for (qint64 i = 0; i < 1700; ++i)
         ids << 1 + (i * 37) % 6236;
-    for (auto _ : state) {
-        QuranRepository repository(pack);
+    // Not cold, unlike the page reads: the repository is open and has answered before.
+    QuranRepository repository(pack);
+    runTask(repository.fetchVersesWithTranslationByIds(ids));
+    for (auto _ : state)
         benchmark::DoNotOptimize(runTask(repository.fetchVersesWithTranslationByIds(ids)));
-    }
 }
 BENCHMARK(versesByIds)->Unit(benchmark::kMillisecond);
 

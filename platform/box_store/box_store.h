@@ -41,6 +41,9 @@ public:
     // Keys in sorted order (integers first), and the values in that order.
     std::vector<BoxKey> keys() const;
     QVariantList values() const;
+    // The entries in key order, read in place: a scan that passes over most
+    // values copies none of them.
+    const std::map<BoxKey, QVariant> &entries() const { return m_entries; }
     int length() const { return int(m_entries.size()); }
     bool isEmpty() const { return m_entries.empty(); }
 

@@ -550,6 +550,17 @@ protected:
         for (const auto &header : request.headers())
             recorded.headers.append({header.first, header.second});
         recorded.body = request.body();
+        if (const std::optional<int> status = m_fixture.takeFault(recorded.path)) {
+            m_fixture.m_requests.append(recorded);
+            if (*status == 0) {
+                socket->abort();
+                return true;
+            }
+            makeResponder(request, socket)
+                .write(QJsonDocument(QJsonObject{{"code", "XX000"}, {"message", "injected failure"}}).toJson(),
+                       {{"Content-Type", "application/json"}}, QHttpServerResponder::StatusCode(*status));
+            return true;
+        }
         const Answer answer = m_fixture.answer(recorded);
         if (!m_fixture.m_tricklePrefix.isEmpty() && recorded.path.startsWith(m_fixture.m_tricklePrefix)) {
             trickle(socket, answer, m_fixture.m_trickleInterval);
@@ -605,6 +616,25 @@ private:
     }
     BackendFixture &m_fixture;
 };
+
+void BackendFixture::failRequest(const QString &pathPrefix, int nth, int status)
+{
+    m_faults.append(Fault{pathPrefix, nth - 1, status});
+}
+
+std::optional<int> BackendFixture::takeFault(const QString &path)
+{
+    for (auto it = m_faults.begin(); it != m_faults.end(); ++it) {
+        if (!path.startsWith(it->pathPrefix))
+            continue;
+        if (it->remaining-- == 0) {
+            const int status = it->status;
+            m_faults.erase(it);
+            return status;
+        }
+    }
+    return std::nullopt;
+}
 
 BackendFixture::BackendFixture() : m_server(std::make_unique<Server>(*this))
 {

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -131,6 +132,10 @@ public:
     // Every connection is dropped without an answer (a server out of reach).
     void setUnreachable(bool unreachable) { m_unreachable = unreachable; }
     bool isUnreachable() const { return m_unreachable; }
+    // The nth request (counted from 1, from this call on) to a path under the
+    // prefix fails: answered with the status and a PostgREST error body, or,
+    // with status 0, dropped without an answer. Each call adds one fault.
+    void failRequest(const QString &pathPrefix, int nth, int status);
     // Answers to paths under the prefix send their headers at once and then
     // one byte of the body per interval (a server that trickles); an empty
     // prefix ends it.
@@ -191,6 +196,8 @@ private:
         FixtureTableOptions options;
         QList<QJsonObject> rows;
     };
+    // The status of a fault due now for the path (0: drop), counting the request.
+    std::optional<int> takeFault(const QString &path);
     Answer answerTable(const FixtureRequest &request, const QString &table);
     Answer answerRpc(const FixtureRequest &request, const QString &name);
     Answer answerFunction(const FixtureRequest &request, const QString &name);
@@ -226,6 +233,12 @@ private:
     qint64 m_tokenLifetime = 3600;
     bool m_refreshRefused = false;
     bool m_unreachable = false;
+    struct Fault {
+        QString pathPrefix;
+        int remaining; // requests to let through before the failing one
+        int status;
+    };
+    QList<Fault> m_faults;
     QString m_tricklePrefix;
     std::chrono::milliseconds m_trickleInterval{0};
     QHash<QString, PendingCode> m_codes;

@@ -1,0 +1,198 @@
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "asset_bundle/asset_bundle.h"
+#include "data/repositories/dua_repository.h"
+#include "dua_pack_fixture.h"
+#include "dua_pack_source.h"
+#include "sqlite/sqlite_database.h"
+#include "task_wait.h"
+
+namespace {
+
+QList<qint64> idsOf(const QList<Dua> &duas)
+{
+    QList<qint64> ids;
+    for (const Dua &dua : duas)
+        ids << dua.id.value_or(-1);
+    return ids;
+}
+
+QStringList namesOf(const QList<DuaCategory> &categories)
+{
+    QStringList names;
+    for (const DuaCategory &category : categories)
+        names << category.name;
+    return names;
+}
+
+qint64 scalar(SqliteDatabase &db, const char *sql)
+{
+    auto statement = db.prepare(sql);
+    return statement.next() ? statement.columnInt(0) : -1;
+}
+
+// Every du'a of a pack as "id category title", in id order.
+QStringList duaIdentities(const QString &path)
+{
+    SqliteDatabase db(path, SqliteDatabase::OpenMode::ReadOnly);
+    auto statement = db.prepare("SELECT id, category, title FROM duas ORDER BY id");
+    QStringList identities;
+    while (statement.next())
+        identities << QStringLiteral("%1 %2 %3").arg(statement.columnInt(0)).arg(statement.columnText(1), statement.columnText(2));
+    return identities;
+}
+
+} // namespace
+
+TEST(ShippedDuaPack, HoldsTheDataInFiveNumberedCategoriesWithStableIds)
+{
+    const QString shipped = AssetBundle::defaultRoot() + "/assets/content_packs/duas.sqlite";
+    ASSERT_TRUE(QFile::exists(shipped)) << shipped.toStdString();
+    {
+        SqliteDatabase db(shipped, SqliteDatabase::OpenMode::ReadOnly);
+        EXPECT_EQ(scalar(db, "PRAGMA user_version"), 1);
+        EXPECT_EQ(scalar(db, "SELECT COUNT(*) FROM duas"), 97);
+        EXPECT_EQ(scalar(db, "SELECT MIN(id) FROM duas"), 1001);
+        auto mode = db.prepare("PRAGMA journal_mode");
+        ASSERT_TRUE(mode.next());
+        EXPECT_EQ(mode.columnText(0), "delete");
+    }
+    // The data's licence travels with the pack.
+    QFile licence(AssetBundle::defaultRoot() + "/assets/content_packs/duas-LICENSE.txt");
+    QFile source(QStringLiteral(MIQVERA_DUA_PACK_DATA "/LICENSE"));
+    ASSERT_TRUE(licence.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    EXPECT_EQ(licence.readAll(), source.readAll());
+
+    // Read as the application reads it.
+    QTemporaryDir folder;
+    AssetBundle assets(AssetBundle::defaultRoot());
+    ContentPackOptions options;
+    options.documentsFolder = folder.path();
+    options.assets = &assets;
+    auto pack = std::make_shared<ContentPackService>(
+        ContentPackDescriptor{"duas", "assets/content_packs/duas.sqlite", "duas.sqlite"}, options);
+    runTask(pack->ensureReady());
+    DuaRepository repository(pack);
+    EXPECT_EQ(namesOf(runTask(repository.fetchDuaCategories())),
+              (QStringList{"1. Morning Dhikr", "2. Evening Dhikr", "3. Dhikr After Salah", "4. Daily Dua",
+                           "5. Selected Dua"}));
+    const QList<std::pair<QString, QList<qint64>>> ranges = {
+        {"1. Morning Dhikr", {1001, 1019}}, {"2. Evening Dhikr", {2001, 2019}}, {"3. Dhikr After Salah", {3001, 3013}},
+        {"4. Daily Dua", {4001, 4038}},     {"5. Selected Dua", {5001, 5008}},
+    };
+    for (const auto &[category, range] : ranges) {
+        QList<qint64> expected;
+        for (qint64 id = range[0]; id <= range[1]; ++id)
+            expected << id;
+        EXPECT_EQ(idsOf(runTask(repository.fetchDuasByCategory(category))), expected) << category.toStdString();
+    }
+    const Dua first = runTask(repository.fetchDuasByCategory("1. Morning Dhikr")).first();
+    EXPECT_EQ(first.title, "Ayatul Kursi");
+    EXPECT_EQ(first.reference, "HR. at-Tirmidzi: 2879");
+    EXPECT_EQ(first.explanation, "Recite 1x");
+    EXPECT_TRUE(first.virtue->startsWith("Whoever reads this verse in the morning"));
+    EXPECT_TRUE(first.transliteration->startsWith("allahu la ilaha illa huwa"));
+    EXPECT_FALSE(first.hadithArabic.has_value());
+
+    // A second build gives every du'a the same id.
+    const QString rebuilt = folder.filePath("rebuilt.sqlite");
+    buildDuaPack(QStringLiteral(MIQVERA_DUA_PACK_DATA), QStringLiteral(MIQVERA_DUA_PACK_SCHEMA), rebuilt);
+    EXPECT_EQ(duaIdentities(rebuilt), duaIdentities(shipped));
+}
+
+class DuaRepositoryTest : public testing::Test {
+protected:
+    QTemporaryDir folder;
+    DuaFixturePack pack{folder.path()};
+    DuaRepository repository{pack.service()};
+
+    QList<qint64> search(const QString &query) { return idsOf(runTask(repository.searchDuas(query))); }
+};
+
+TEST_F(DuaRepositoryTest, CategoriesWithoutDuaAndFeelingsAreNotListed)
+{
+    EXPECT_EQ(namesOf(runTask(repository.fetchDuaCategories())), dua_fixture::duaCategoriesWithDuas());
+    EXPECT_TRUE(runTask(repository.fetchDuasByCategory(dua_fixture::kEmptyCategory)).isEmpty());
+}
+
+TEST_F(DuaRepositoryTest, ACategoryReadsInOrderWithAbsentAndEmptyFieldsKept)
+{
+    const QList<Dua> duas = runTask(repository.fetchDuasByCategory(dua_fixture::kSevenCategory));
+    EXPECT_EQ(idsOf(duas), (QList<qint64>{101, 102, 103, 104, 105, 106, 107}));
+    const Dua &absent = duas[1];
+    EXPECT_EQ(absent.category, dua_fixture::kSevenCategory);
+    EXPECT_FALSE(absent.title.has_value());
+    EXPECT_FALSE(absent.translation.has_value());
+    EXPECT_FALSE(absent.virtue.has_value());
+    const Dua &empty = duas[2];
+    EXPECT_EQ(empty.title, QString());
+    EXPECT_EQ(empty.translation, QString());
+    EXPECT_EQ(duas[3].arabic, dua_fixture::multiLineArabic());
+    EXPECT_EQ(runTask(repository.fetchDuasByCategory(dua_fixture::kOneCategory)).size(), 1);
+    EXPECT_TRUE(runTask(repository.fetchDuasByCategory(" 2. Evening")).isEmpty()); // du'a names match exactly
+}
+
+TEST_F(DuaRepositoryTest, FeelingsAreFoundByTheTrimmedName)
+{
+    for (const QString name : {"Feeling Sad", " Feeling Sad ", "Feeling Sad\t"}) {
+        const QList<FeelingDua> duas = runTask(repository.fetchFeelingDuasByCategory(name));
+        ASSERT_EQ(duas.size(), 2) << name.toStdString();
+        EXPECT_EQ(duas[0].id, dua_fixture::kFirstSadId);
+        EXPECT_EQ(duas[0].title, QString());
+        EXPECT_FALSE(duas[0].transliteration.has_value());
+        EXPECT_EQ(duas[1].id, dua_fixture::kFirstSadId + 1);
+    }
+    EXPECT_EQ(runTask(repository.fetchFeelingDuasByCategory("Feeling Urge to Sin")).size(), 1);
+    EXPECT_TRUE(runTask(repository.fetchFeelingDuasByCategory(dua_fixture::kEmptyFeeling)).isEmpty());
+    EXPECT_TRUE(runTask(repository.fetchFeelingDuasByCategory("feeling sad")).isEmpty());
+}
+
+TEST_F(DuaRepositoryTest, SearchMatchesTheQueryLiterallyInTheDuaCategoriesOnly)
+{
+    const QList<std::pair<QString, QList<qint64>>> cases = {
+        {"ameen", {201}},                       // anywhere, in any case of ASCII letters
+        {"rabbi zidni", {103}},                 // the transliteration
+        {"الرَّحْمَنِ", {104}},                  // the Arabic
+        {"dua 105", {105}},                     // the title
+        {"'", {103, 107}},
+        {"\"ameen\";", {201}},
+        {"-- in silence --", {201}},
+        {"%", {107}},
+        {"_", {107}},
+        {"due_to", {107}},
+        {"due%to", {}},                         // wildcards match only themselves
+        {"d_e", {}},
+        {"\\", {}},
+        {"'; DROP TABLE duas; --", {}},
+        {"dua 9002", {}},                       // a feeling's du'a is not a search result
+        {"forgive me (30", {301, 302}},
+    };
+    for (const auto &[query, expected] : cases)
+        EXPECT_EQ(search(query), expected) << query.toStdString();
+    EXPECT_EQ(runTask(repository.fetchDuaCategories()).size(), dua_fixture::duaCategoriesWithDuas().size());
+}
+
+TEST(DuaRepository, APackThatIsNotReadyFailsEveryRead)
+{
+    QTemporaryDir folder;
+    DuaFixturePack pack(folder.path(), /*makeReady=*/false);
+    DuaRepository repository(pack.service());
+    const std::string message = "ContentPackService(duas).ensureReady() must complete before use.";
+    const std::vector<std::function<void()>> reads = {
+        [&] { runTask(repository.fetchDuaCategories()); },
+        [&] { runTask(repository.fetchDuasByCategory(dua_fixture::kSevenCategory)); },
+        [&] { runTask(repository.fetchFeelingDuasByCategory("Feeling Sad")); },
+        [&] { runTask(repository.searchDuas("a")); },
+    };
+    for (const auto &read : reads) {
+        try {
+            read();
+            ADD_FAILURE() << "a read succeeded";
+        } catch (const ContentPackStateError &error) {
+            EXPECT_EQ(error.what(), message);
+        }
+    }
+}

@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "app/app_launcher.h"
+#include "background_command.h"
 #ifdef MIQVERA_TEST_SEAMS
 #include "automation_driver.h"
 #endif
@@ -130,10 +131,13 @@ int main(int argc, char *argv[])
 
     const RunnerOptions options = RunnerOptions::parse(QCoreApplication::arguments());
     if (!options.error.isEmpty()) {
-        std::fprintf(stderr, "%s\nusage: miqvera-runner [--phone] [--screenshot FILE] [--host-exe FILE [--host-port PORT]] [--gallery]%s [LINK]\n",
+        std::fprintf(stderr, "%s\nusage: miqvera-runner [--phone] [--screenshot FILE] [--host-exe FILE [--host-port PORT]] [--gallery]%s [LINK]\n"
+                             "       miqvera-runner --background-task NAME [ARG] | --widget-dump\n",
                      qPrintable(options.error), kAutomationUsage);
         return 2;
     }
+    if (!options.backgroundTask.isEmpty() || options.widgetDump)
+        return runBackgroundCommand(options);
 
     // A window of its own, as the desktop starts it: one runner per user.
     // A later start with a link hands the link to the running one and

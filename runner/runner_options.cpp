@@ -39,6 +39,16 @@ RunnerOptions RunnerOptions::parse(const QStringList &arguments)
                 return options;
             }
             options.screenshotPath = arguments.at(++i);
+        } else if (argument == QLatin1String("--background-task")) {
+            if (i + 1 >= arguments.size() || arguments.at(i + 1).isEmpty()) {
+                options.error = QStringLiteral("--background-task needs the name of a task");
+                return options;
+            }
+            options.backgroundTask = arguments.at(++i);
+            if (i + 1 < arguments.size() && !arguments.at(i + 1).startsWith(QLatin1String("--")))
+                options.backgroundArgument = arguments.at(++i);
+        } else if (argument == QLatin1String("--widget-dump")) {
+            options.widgetDump = true;
         } else if (argument == QLatin1String("--host-port")) {
             options.hostPort = i + 1 < arguments.size() ? parsePort(arguments.at(++i)) : std::nullopt;
             if (!options.hostPort) {
@@ -62,6 +72,12 @@ RunnerOptions RunnerOptions::parse(const QStringList &arguments)
     if (options.hostPort && options.hostExecutable.isEmpty()) {
         // A host started by anyone else would not know the link's secret.
         options.error = QStringLiteral("--host-port needs --host-exe: the runner starts the host");
+        return options;
+    }
+    if ((!options.backgroundTask.isEmpty() || options.widgetDump) &&
+        (options.hostPort || !options.hostExecutable.isEmpty() || options.gallery || !options.screenshotPath.isEmpty() || !options.link.isEmpty() ||
+         (!options.backgroundTask.isEmpty() && options.widgetDump))) {
+        options.error = QStringLiteral("--background-task and --widget-dump run alone, without a window");
         return options;
     }
     if (!options.hostExecutable.isEmpty() && !options.hostPort)

@@ -16,7 +16,9 @@
 // takes commands for the window on standard input (see AutomationDriver). The runner starts the host itself
 // because only the host it starts learns the link's secret. One plain
 // argument is a link (the sign-in return): a runner already running takes
-// it, else this one starts with it.
+// it, else this one starts with it. "--background-task NAME [ARG]" runs one
+// background entry without a window and exits with its answer (0 true,
+// 1 false, 2 no such entry); "--widget-dump" prints the widget storage.
 struct RunnerOptions {
     Edition edition = Edition::Desktop;
     QString screenshotPath;
@@ -25,6 +27,9 @@ struct RunnerOptions {
     std::optional<quint16> hostPort; // set whenever hostExecutable is
     QString hostExecutable;
     QString link;
+    QString backgroundTask;
+    std::optional<QString> backgroundArgument;
+    bool widgetDump = false;
     QString error; // non-empty when the command line was not understood
 
     static RunnerOptions parse(const QStringList &arguments);

@@ -26,6 +26,21 @@ AppLauncher::~AppLauncher()
 
 void AppLauncher::start(Edition edition)
 {
+    prepare(edition);
+    connect(m_bootstrap.get(), &Bootstrap::rootShown, this, &AppLauncher::windowShown);
+    m_bootstrap->bootstrap();
+}
+
+QCoro::Task<> AppLauncher::startWithoutWindow()
+{
+    // A background task runs what the phone's widget host or scheduler
+    // would start, so it always has the phone edition's services.
+    prepare(Edition::Phone);
+    co_await m_bootstrap->startWithoutWindow();
+}
+
+void AppLauncher::prepare(Edition edition)
+{
     // Every service that talks to the host goes through this one holder.
     m_hostChannels = std::make_unique<HostChannels>(m_hostMessenger);
     HostChannels::setShared(m_hostChannels.get());
@@ -39,8 +54,6 @@ void AppLauncher::start(Edition edition)
     options.dataFolder = BootstrapOptions::defaultDataFolder();
     options.assets = m_assets.get();
     m_bootstrap = std::make_unique<Bootstrap>(m_engine, options);
-    connect(m_bootstrap.get(), &Bootstrap::rootShown, this, &AppLauncher::windowShown);
-    m_bootstrap->bootstrap();
 }
 
 engine::Dispatcher queuedOnEventLoop()

@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QQuickWindow>
 
+#include <QCoroTask>
+
 #include <memory>
 
 #include "app/app_edition.h"
@@ -26,12 +28,17 @@ public:
     ~AppLauncher() override;
 
     void start(Edition edition);
+    // Start-up in the phone edition without a window (see
+    // Bootstrap::startWithoutWindow); throws when it fails.
+    QCoro::Task<> startWithoutWindow();
 
 signals:
     // The first window (the root, or the start-up error window) exists.
     void windowShown(QQuickWindow *window);
 
 private:
+    void prepare(Edition edition);
+
     QQmlApplicationEngine &m_engine;
     engine::BinaryMessenger &m_hostMessenger;
     std::unique_ptr<HostChannels> m_hostChannels;

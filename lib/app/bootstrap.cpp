@@ -95,6 +95,24 @@ QCoro::Task<> Bootstrap::guardedZone(QCoro::Task<> body)
 QCoro::Task<> Bootstrap::_bootstrap()
 {
     QPointer<Bootstrap> self(this);
+    const bool ready = co_await _prepare();
+    if (!self || !ready)
+        co_return;
+    runRoot();
+    registerPostFrameStart();
+}
+
+QCoro::Task<> Bootstrap::startWithoutWindow()
+{
+    QPointer<Bootstrap> self(this);
+    const bool ready = co_await _prepare();
+    if (!self || !ready)
+        throw std::runtime_error("start-up was abandoned");
+}
+
+QCoro::Task<bool> Bootstrap::_prepare()
+{
+    QPointer<Bootstrap> self(this);
     setCurrentEdition(m_options.edition);
 
     // Fonts come from the application's own assets; nothing is downloaded at
@@ -126,11 +144,11 @@ QCoro::Task<> Bootstrap::_bootstrap()
         throw StartupFailure("The default bookmark categories could not be saved: " + currentError().toStdString());
     }
     if (!self)
-        co_return;
+        co_return false;
 
     co_await readyContentPacks();
     if (!self)
-        co_return;
+        co_return false;
 
     initializeBackend();
 
@@ -139,9 +157,7 @@ QCoro::Task<> Bootstrap::_bootstrap()
     } catch (...) {
         debugPrint(QStringLiteral("❌ HomeVariant load failed: ") + currentError());
     }
-
-    runRoot();
-    registerPostFrameStart();
+    co_return true;
 }
 
 void Bootstrap::openStores()

@@ -48,6 +48,11 @@ public:
 
     // Starts _bootstrap in the guarded zone and returns; rootShown follows.
     void bootstrap();
+    // Start-up up to the root, for work that runs without a window (a
+    // background task in a process of its own): configuration, stores,
+    // services, content packs, backend. Throws when the stores or services
+    // could not be set up.
+    QCoro::Task<> startWithoutWindow();
 
     // The root window, or the start-up error window; null before.
     QQuickWindow *window() const { return m_window; }
@@ -61,6 +66,8 @@ signals:
 
 private:
     QCoro::Task<> _bootstrap();
+    // False when the bootstrap went away meanwhile.
+    QCoro::Task<bool> _prepare();
     QCoro::Task<> _postFrameStart();
     QCoro::Task<> _initializeServicesInBackground();
     QCoro::Task<> _step(QString name, std::function<QCoro::Task<>()> action);

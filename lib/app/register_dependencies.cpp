@@ -31,6 +31,11 @@
 #include "data/services/notifications/notification_service.h"
 #include "data/services/phone/app_lifecycle.h"
 #include "data/services/phone/push_messaging.h"
+#include "data/services/widgets/background_tasks.h"
+#include "ui/core/haptics.h"
+#include "data/services/widgets/local_widget_storage.h"
+#include "ui/core/safe_area.h"
+#include "ui/core/system_chrome.h"
 #include "data/services/quran/quran_audio_player.h"
 #include "data/services/quran/quran_font_loader.h"
 #include "data/services/quran/quran_reference_service.h"
@@ -40,6 +45,7 @@
 #include "data/services/widgets/prayer_sync_monitor_service.h"
 #include "data/services/widgets/prayer_widget_sync_service.h"
 #include "data/services/widgets/widget_storage.h"
+#include "paths/app_directories.h"
 #include "utils/service_locator.h"
 
 namespace {
@@ -59,6 +65,18 @@ void lazyOver(ServiceLocator &locator)
 std::shared_ptr<DesktopCoordinateResolver> newCoordinateResolver()
 {
     return std::make_shared<DesktopCoordinateResolver>(AssetBundle::shared());
+}
+
+// The phone's system facilities as this machine stands in for them. The
+// desktop edition never asks for them.
+void registerPhoneStandIns(ServiceLocator &locator)
+{
+    // The entries a widget host or the scheduler starts by name register
+    // with the tasks where they are created.
+    locator.registerLazySingleton<BackgroundTasks>([]() { return std::make_shared<LocalBackgroundTasks>(); });
+    locator.registerLazySingleton<Haptics>([]() { return std::make_shared<RecordedHaptics>(); });
+    locator.registerLazySingleton<SafeArea>([]() { return std::make_shared<WindowSafeArea>(); });
+    locator.registerLazySingleton<SystemChrome>([]() { return std::make_shared<RecordedSystemChrome>(); });
 }
 
 } // namespace
@@ -103,8 +121,13 @@ QCoro::Task<> registerDependencies(ServiceLocator &locator)
     sl->registerLazySingleton<ConnectivityService>([]() { return std::make_shared<QtConnectivityService>(); });
     sl->registerLazySingleton<UrlLauncher>([]() { return std::make_shared<DesktopUrlLauncher>(); });
     lazy<NotificationService>(*sl);
-    // No home-screen widget bridge on this platform: every widget read fails.
-    sl->registerLazySingleton<WidgetStorage>([]() { return std::make_shared<UnavailableWidgetStorage>(); });
+    sl->registerLazySingleton<WidgetStorage>([]() -> std::shared_ptr<WidgetStorage> {
+        // Windows has no home-screen widget bridge: every widget call fails.
+        if (isDesktopEdition())
+            return std::make_shared<UnavailableWidgetStorage>();
+        return std::make_shared<LocalWidgetStorage>(AppDirectories::documents());
+    });
+    registerPhoneStandIns(*sl);
     sl->registerLazySingleton<PrayerSyncMonitorService>([sl]() {
         auto widgetSync =
             sl->isRegistered<PrayerWidgetSyncService>() ? sl->get<PrayerWidgetSyncService>() : nullptr;

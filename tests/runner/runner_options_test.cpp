@@ -35,3 +35,36 @@ TEST(RunnerOptions, ReadsTheHostAndItsPortAndRejectsAnythingElse)
         }
     }
 }
+
+TEST(RunnerOptions, ABackgroundCommandRunsAloneWithAnOptionalArgument)
+{
+    const struct {
+        QStringList arguments;
+        QString task;
+        std::optional<QString> argument;
+        bool dump;
+        bool valid;
+    } cases[] = {
+        {{"--background-task", "backgroundCallback"}, "backgroundCallback", std::nullopt, false, true},
+        {{"--background-task", "backgroundCallback", "miqvera://widget?x=1"}, "backgroundCallback",
+         "miqvera://widget?x=1", false, true},
+        {{"--background-task", "t", "--phone"}, "t", std::nullopt, false, true},
+        {{"--widget-dump"}, {}, std::nullopt, true, true},
+        {{"--background-task"}, {}, std::nullopt, false, false},
+        {{"--background-task", ""}, {}, std::nullopt, false, false},
+        {{"--background-task", "t", "a", "b"}, {}, std::nullopt, false, false},
+        {{"--background-task", "t", "--widget-dump"}, {}, std::nullopt, false, false},
+        {{"--widget-dump", "--screenshot", "x.png"}, {}, std::nullopt, false, false},
+        {{"--widget-dump", "--gallery"}, {}, std::nullopt, false, false},
+        {{"--background-task", "t", "--host-exe", "M.exe"}, {}, std::nullopt, false, false},
+    };
+    for (const auto &c : cases) {
+        const RunnerOptions options = RunnerOptions::parse(QStringList{"miqvera-runner"} + c.arguments);
+        EXPECT_EQ(options.error.isEmpty(), c.valid) << qPrintable(c.arguments.join(' '));
+        if (c.valid) {
+            EXPECT_EQ(options.backgroundTask, c.task) << qPrintable(c.arguments.join(' '));
+            EXPECT_EQ(options.backgroundArgument, c.argument) << qPrintable(c.arguments.join(' '));
+            EXPECT_EQ(options.widgetDump, c.dump) << qPrintable(c.arguments.join(' '));
+        }
+    }
+}

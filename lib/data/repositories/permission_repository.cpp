@@ -203,4 +203,15 @@ QCoro::Task<> PermissionRepository::openAppSettings()
     }
 }
 
-QCoro::Task<bool> PermissionRepository::checkBackgroundRefreshPermission() { co_return true; }
+QCoro::Task<bool> PermissionRepository::checkBackgroundRefreshPermission()
+{
+    try {
+        const bool answer = co_await granted(AppPermission::BackgroundRefresh);
+        co_return answer;
+    } catch (...) {
+        // A facility that cannot tell has no leave to withhold: background
+        // refresh is what the application has always assumed.
+        logFailure("Error checking background refresh permission: ");
+    }
+    co_return true;
+}

@@ -8,6 +8,7 @@
 #include "debug_print_capture.h"
 #include "fake_time.h"
 #include "location_fakes.h"
+#include "scripted_permission_facility.h"
 #include "task_wait.h"
 #include "utils/crash_reporter.h"
 
@@ -15,40 +16,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// A permission facility set up by the test; records what it was asked.
-class FakePermissions : public PermissionFacility {
-public:
-    QMap<AppPermission, PermissionStatus> statuses;
-    QMap<AppPermission, PermissionStatus> answers; // what a request turns the status into
-    std::set<AppPermission> failing;
-    QList<AppPermission> requests;
-    QStringList opened;
-
-    QCoro::Task<PermissionStatus> status(AppPermission permission) override
-    {
-        if (failing.count(permission))
-            throw std::runtime_error("not supported on this platform");
-        co_return statuses.value(permission, PermissionStatus::Denied);
-    }
-    QCoro::Task<PermissionStatus> request(AppPermission permission) override
-    {
-        requests << permission;
-        if (failing.count(permission))
-            throw std::runtime_error("not supported on this platform");
-        statuses.insert(permission, answers.value(permission, PermissionStatus::Denied));
-        co_return statuses.value(permission);
-    }
-    QCoro::Task<> openAppSettings() override
-    {
-        opened << "app";
-        co_return;
-    }
-    QCoro::Task<> openSettingsPage(QString action, QString data, int flags) override
-    {
-        opened << QStringLiteral("%1 %2 %3").arg(action, data).arg(flags);
-        co_return;
-    }
-};
+using FakePermissions = ScriptedPermissionFacility;
 
 class RecordingCrashLog : public CrashReportingBackend {
 public:
@@ -211,7 +179,25 @@ TEST_F(PermissionTest, NotificationAndBatteryRequests)
     EXPECT_TRUE(crashLog->lines.contains("Error requesting notification permission: not supported on this platform"));
     EXPECT_TRUE(crashLog->lines.contains("Error requesting battery optimization permission: not supported on this platform"));
     EXPECT_TRUE(crashLog->lines.contains("Error requesting background autostart permission: not supported on this platform"));
+}
+
+TEST_F(PermissionTest, BackgroundRefreshIsWhatTheFacilitySaysAndGrantedWhenItCannotTell)
+{
+    auto permissions = std::make_shared<FakePermissions>();
+    PermissionRepository repository(std::make_shared<FakePositionSource>(), permissions);
+    const std::pair<PermissionStatus, bool> cases[] = {
+        {PermissionStatus::Granted, true},
+        {PermissionStatus::Denied, false},
+        {PermissionStatus::Restricted, false},
+    };
+    for (const auto &[status, granted] : cases) {
+        permissions->statuses[AppPermission::BackgroundRefresh] = status;
+        EXPECT_EQ(run(repository.checkBackgroundRefreshPermission()), granted);
+    }
+    permissions->failing = {AppPermission::BackgroundRefresh};
     EXPECT_TRUE(run(repository.checkBackgroundRefreshPermission()));
+    EXPECT_TRUE(crashLog->lines.contains("Error checking background refresh permission: not supported on this platform"));
+    EXPECT_TRUE(permissions->requests.isEmpty()) << "a check never asks";
 }
 
 TEST(LocalPermissionFacility, TheDesktopHasOnlyTheLocationPermission)
@@ -221,6 +207,9 @@ TEST(LocalPermissionFacility, TheDesktopHasOnlyTheLocationPermission)
     LocalPermissionFacility phone(geolocation, LocalPermissionFacility::Platform::Phone);
     const AppPermission phoneOnly[] = {AppPermission::Notification, AppPermission::ExactAlarm,
                                        AppPermission::BatteryOptimizationExemption};
+    EXPECT_EQ(runTask(desktop.status(AppPermission::BackgroundRefresh)), PermissionStatus::Granted);
+    EXPECT_EQ(runTask(phone.status(AppPermission::BackgroundRefresh)), PermissionStatus::Granted)
+        << "the stand-in task host runs whatever it is asked to";
     for (AppPermission permission : phoneOnly) {
         EXPECT_EQ(runTask(desktop.status(permission)), PermissionStatus::Granted);
         EXPECT_EQ(runTask(phone.status(permission)), PermissionStatus::Denied);

@@ -4,26 +4,9 @@
 #include "data/services/widgets/prayer_sync_monitor_service.h"
 #include "data/services/widgets/prayer_widget_sync_service.h"
 #include "data/services/widgets/widget_storage.h"
+#include "fake_widget_storage.h"
 
 namespace {
-
-class MemoryWidgetStorage : public WidgetStorage {
-public:
-    QCoro::Task<QVariant> getWidgetData(QString key) override
-    {
-        const QVariant value = values.value(key);
-        co_return value;
-    }
-    QCoro::Task<> saveWidgetData(QString key, QVariant value) override
-    {
-        if (failWrites)
-            throw std::runtime_error("the widget storage is read-only");
-        values.insert(key, value);
-        co_return;
-    }
-    QVariantMap values;
-    bool failWrites = false;
-};
 
 // Applies a widget's mark as the widget code does, through the streak
 // repository, and records it.
@@ -50,7 +33,7 @@ protected:
     void SetUp() override
     {
         TrackingTest::SetUp();
-        storage = std::make_shared<MemoryWidgetStorage>();
+        storage = std::make_shared<FakeWidgetStorage>();
         sync = std::make_shared<RecordingWidgetSync>(streaks);
     }
     PrayerSyncMonitorService monitor() { return PrayerSyncMonitorService(storage, sync, streaks); }
@@ -62,7 +45,7 @@ protected:
         storage->values.insert("prayer_" + prayer.toLower() + "_completed", completed);
     }
 
-    std::shared_ptr<MemoryWidgetStorage> storage;
+    std::shared_ptr<FakeWidgetStorage> storage;
     std::shared_ptr<RecordingWidgetSync> sync;
 };
 

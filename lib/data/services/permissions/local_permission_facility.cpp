@@ -33,7 +33,7 @@ QCoro::Task<PermissionStatus> LocalPermissionFacility::status(AppPermission perm
         const LocationPermission location = co_await m_geolocation->checkPermission();
         co_return statusOf(location);
     }
-    if (m_platform == Platform::Desktop)
+    if (m_platform == Platform::Desktop || permission == AppPermission::BackgroundRefresh)
         co_return PermissionStatus::Granted;
     co_return m_phoneRecord.value(permission, PermissionStatus::Denied);
 }

@@ -15,6 +15,8 @@ class PositionSource;
 // and asking changes nothing. The phone edition (run here in a phone-sized
 // window) keeps its own record: each starts denied and is granted when asked
 // for, so both sides of the phone's permission steps can be walked through.
+// Background refresh is always granted: the stand-in task host runs whatever
+// it is asked to.
 // Settings pages cannot be opened here; they are recorded.
 class LocalPermissionFacility : public PermissionFacility {
 public:

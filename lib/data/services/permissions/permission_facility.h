@@ -6,7 +6,9 @@
 
 // The platform's permission facility: the status of an operating-system
 // permission, a request for it, and the system's settings pages.
-enum class AppPermission { Location, Notification, ExactAlarm, BatteryOptimizationExemption };
+// BackgroundRefresh is the system's leave for the application to refresh in
+// the background (its widgets, its scheduled tasks).
+enum class AppPermission { Location, Notification, ExactAlarm, BatteryOptimizationExemption, BackgroundRefresh };
 
 enum class PermissionStatus { Denied, Granted, Restricted, Limited, PermanentlyDenied, Provisional };
 

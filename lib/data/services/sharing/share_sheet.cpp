@@ -5,6 +5,9 @@
 
 #include <stdexcept>
 
+#include "data/services/sharing/phone_share_sheet.h"
+#include "utils/edition.h"
+
 namespace {
 ShareSheet *&overridden()
 {
@@ -16,7 +19,12 @@ ShareSheet *&overridden()
 ShareSheet &ShareSheet::platform()
 {
     static ClipboardShareSheet clipboard;
-    return overridden() ? *overridden() : clipboard;
+    static PhoneShareSheet phone;
+    if (overridden())
+        return *overridden();
+    if (isDesktopEdition())
+        return clipboard;
+    return phone;
 }
 
 void ShareSheet::setPlatformForTests(ShareSheet *sheet) { overridden() = sheet; }

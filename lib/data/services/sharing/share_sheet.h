@@ -12,7 +12,7 @@ public:
     virtual ~ShareSheet() = default;
     virtual void shareText(const QString &text, const std::optional<QRectF> &origin) = 0;
 
-    // The share sheet of this platform (the clipboard where there is none).
+    // The share sheet of the running edition (the clipboard where there is none).
     static ShareSheet &platform();
     // Tests only: replaces the platform's sheet (null restores it).
     static void setPlatformForTests(ShareSheet *sheet);

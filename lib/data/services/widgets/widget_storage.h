@@ -8,13 +8,16 @@
 #include <stdexcept>
 
 // The key-value storage that the phone's home-screen widget bridge shares
-// with the native widgets. A read answers an invalid QVariant for an absent
-// key; failures reach the caller.
+// with the native widgets, and the bridge's request that a native widget
+// provider redraw. Values are bool, 64-bit integer or string; a read answers
+// an invalid QVariant for an absent key; failures reach the caller.
 class WidgetStorage {
 public:
     virtual ~WidgetStorage() = default;
     virtual QCoro::Task<QVariant> getWidgetData(QString key) = 0;
     virtual QCoro::Task<> saveWidgetData(QString key, QVariant value) = 0;
+    // Asks the native provider of this name to redraw its widgets.
+    virtual QCoro::Task<> requestRedraw(QString providerName) = 0;
 };
 
 // Windows has no home-screen widget bridge: every call fails.
@@ -26,6 +29,11 @@ public:
         co_return QVariant();
     }
     QCoro::Task<> saveWidgetData(QString, QVariant) override
+    {
+        throw std::runtime_error("no home-screen widget bridge on this platform");
+        co_return;
+    }
+    QCoro::Task<> requestRedraw(QString) override
     {
         throw std::runtime_error("no home-screen widget bridge on this platform");
         co_return;

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+#include <stdexcept>
+
+#include "data/services/widgets/widget_storage.h"
+
+class SqliteDatabase;
+
+// A value of a type the native widgets cannot read (a double, a list, an
+// empty value): refused before anything is written.
+class WidgetValueRefused : public std::invalid_argument {
+public:
+    using std::invalid_argument::invalid_argument;
+};
+
+// One redraw request as the stand-in widget host received it.
+struct WidgetRedraw {
+    QString provider;
+    QDateTime at;
+    bool operator==(const WidgetRedraw &) const = default;
+};
+
+// The phone edition's widget storage on this machine: the file
+// "home_widgets.sqlite" in the data folder, shared with the stand-in widget
+// host and with other processes of the application (a background task runs
+// in a process of its own). Each value keeps its type; redraw requests are
+// logged with their time, the newest kRedrawLogLimit kept. The file is in WAL
+// mode with a busy timeout, so a second process waits for a writer instead of
+// failing, and the last write of a key wins.
+class LocalWidgetStorage : public WidgetStorage {
+public:
+    static constexpr int kRedrawLogLimit = 500;
+    static constexpr const char *kFileName = "home_widgets.sqlite";
+
+    // Opens (or creates) the file in this folder. Throws when it cannot.
+    explicit LocalWidgetStorage(const QString &folder);
+    ~LocalWidgetStorage() override;
+
+    QCoro::Task<QVariant> getWidgetData(QString key) override;
+    QCoro::Task<> saveWidgetData(QString key, QVariant value) override;
+    QCoro::Task<> requestRedraw(QString providerName) override;
+
+    // The synchronous forms, for the dump and the tests.
+    QVariant read(const QString &key) const;
+    void write(const QString &key, const QVariant &value);
+    void logRedraw(const QString &provider, const QDateTime &at);
+
+    // Every key with its value, in key order (rows of no known type left out).
+    QList<std::pair<QString, QVariant>> entries() const;
+    // Oldest first.
+    QList<WidgetRedraw> redraws() const;
+
+private:
+    std::unique_ptr<SqliteDatabase> m_db;
+};

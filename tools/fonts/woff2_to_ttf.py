@@ -17,7 +17,10 @@ With --tabular-figures the characters that the face's "tnum" feature swaps
 (the digits, and the punctuation used between them) map straight to their
 tabular forms, and the face is renamed into FAMILY, a family of its own: the
 text engine cannot switch font features per style, and live clocks and
-countdowns drawn in proportional figures jitter on every tick.
+countdowns drawn in proportional figures jitter on every tick. A face without
+tabular forms gets them made: every digit takes the widest digit's advance
+with its outline centred in it, and the face's kerning goes, since a kerned
+pair of digits would be narrower again.
 """
 
 import os
@@ -61,10 +64,53 @@ def tabular_substitutions(font):
     return swaps
 
 
+DIGITS = [ord(c) for c in "0123456789"]
+
+
+def equalize_digits(font):
+    """Gives every digit the widest digit's advance, its outline centred in it."""
+    cmap = font.getBestCmap()
+    missing = [chr(code) for code in DIGITS if code not in cmap]
+    if missing:
+        raise SystemExit("the face lacks the digits " + "".join(missing))
+    glyf, hmtx = font["glyf"], font["hmtx"]
+    digits = {cmap[code] for code in DIGITS}
+    widest = max(hmtx[name][0] for name in digits)
+    shifts = {}
+    for name in digits:
+        glyph = glyf[name]
+        glyph.recalcBounds(glyf)
+        shift = (widest - (glyph.xMax - glyph.xMin)) // 2 - glyph.xMin
+        if glyph.isComposite():
+            for component in glyph.components:
+                component.x += shift
+        elif glyph.numberOfContours > 0:
+            glyph.coordinates.translate((shift, 0))
+        glyph.recalcBounds(glyf)
+        hmtx[name] = (widest, glyph.xMin)
+        shifts[name] = shift
+    # Glyphs built from a digit (fractions, superscripts) keep their look.
+    for name in font.getGlyphOrder():
+        glyph = glyf[name]
+        if name in digits or not glyph.isComposite():
+            continue
+        for component in glyph.components:
+            shift = shifts.get(component.glyphName, 0)
+            if shift:
+                scale = component.transform[0][0] if hasattr(component, "transform") else 1
+                component.x -= round(shift * scale)
+        glyph.recalcBounds(glyf)
+    if "GPOS" in font:
+        del font["GPOS"]
+    if "kern" in font:
+        del font["kern"]
+
+
 def use_tabular_figures(font):
     swaps = tabular_substitutions(font)
     if not swaps:
-        raise SystemExit("the face has no tabular figures to use")
+        equalize_digits(font)
+        return
     for table in font["cmap"].tables:
         if table.isUnicode():
             for code, glyph in list(table.cmap.items()):

@@ -16,13 +16,18 @@ const QStringList &AppFonts::files()
         QStringLiteral("assets/fonts/Poppins-Regular.ttf"),   QStringLiteral("assets/fonts/Poppins-Medium.ttf"),
         QStringLiteral("assets/fonts/Poppins-SemiBold.ttf"),  QStringLiteral("assets/fonts/Poppins-Bold.ttf"),
         QStringLiteral("assets/fonts/ReemKufi-SemiBold.ttf"), QStringLiteral("assets/fonts/ReemKufi-Bold.ttf"),
-        QStringLiteral("assets/fonts/Amiri-Regular.ttf"),     QStringLiteral("assets/fonts/InstrumentSerif-Regular.ttf"),
+        QStringLiteral("assets/fonts/Amiri-Regular.ttf"),     QStringLiteral("assets/fonts/Amiri-Bold.ttf"),
+        QStringLiteral("assets/fonts/InstrumentSerif-Regular.ttf"),
         QStringLiteral("assets/fonts/Inter-Light.ttf"),       QStringLiteral("assets/fonts/Inter-Regular.ttf"),     QStringLiteral("assets/fonts/Inter-Medium.ttf"),
         QStringLiteral("assets/fonts/Inter-SemiBold.ttf"),    QStringLiteral("assets/fonts/Inter-Bold.ttf"),
         QStringLiteral("assets/fonts/InterNumeral-Light.ttf"), QStringLiteral("assets/fonts/InterNumeral-Regular.ttf"),
         QStringLiteral("assets/fonts/InterNumeral-Medium.ttf"), QStringLiteral("assets/fonts/InterNumeral-SemiBold.ttf"),
+        QStringLiteral("assets/fonts/PoppinsNumeral-Regular.ttf"), QStringLiteral("assets/fonts/PoppinsNumeral-Medium.ttf"),
+        QStringLiteral("assets/fonts/PoppinsNumeral-SemiBold.ttf"), QStringLiteral("assets/fonts/PoppinsNumeral-Bold.ttf"),
         QStringLiteral("assets/fonts/MaterialIcons-Regular.ttf"),
         QStringLiteral("assets/fonts/AmiriQuran-Regular.ttf"),
+        QStringLiteral("assets/fonts/MaterialIconsOutlined-Regular.ttf"),
+        QStringLiteral("assets/fonts/MaterialIconsRound-Regular.ttf"),
     };
     return paths;
 }
@@ -57,6 +62,23 @@ QString AppFonts::iconFamily(const QString &requested)
         return icons();
     return requested;
 }
+
+AppFonts::Icon AppFonts::icon(const QString &name)
+{
+    // The icon names of the phone screens carry their style as a suffix; the
+    // fonts know each icon by its plain name.
+    static const QLatin1String outlined("_outlined");
+    static const QLatin1String rounded("_rounded");
+    if (name.endsWith(outlined))
+        return {iconsOutlined(), name.chopped(outlined.size())};
+    if (name.endsWith(rounded))
+        return {iconsRound(), name.chopped(rounded.size())};
+    return {icons(), name};
+}
+
+QString AppFonts::iconFamilyOf(const QString &name) { return icon(name).family; }
+
+QString AppFonts::iconLigature(const QString &name) { return icon(name).ligature; }
 
 AppFonts *AppFonts::create(QQmlEngine *, QJSEngine *)
 {

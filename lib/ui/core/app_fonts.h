@@ -24,6 +24,9 @@ class AppFonts : public QObject {
     Q_PROPERTY(QString interNumeral READ interNumeral CONSTANT)
     Q_PROPERTY(QString icons READ icons CONSTANT)
     Q_PROPERTY(QString quran READ quran CONSTANT)
+    Q_PROPERTY(QString iconsOutlined READ iconsOutlined CONSTANT)
+    Q_PROPERTY(QString iconsRound READ iconsRound CONSTANT)
+    Q_PROPERTY(QString poppinsNumeral READ poppinsNumeral CONSTANT)
 
 public:
     static QString poppins() { return QStringLiteral("Poppins"); }
@@ -38,6 +41,21 @@ public:
     static QString icons() { return QStringLiteral("Material Icons"); }
     // The face of the Quran text (the words' text_qpc_hafs).
     static QString quran() { return QStringLiteral("Amiri Quran"); }
+    static QString iconsOutlined() { return QStringLiteral("Material Icons Outlined"); }
+    static QString iconsRound() { return QStringLiteral("Material Icons Round"); }
+    // Poppins whose digits all have one advance, for live countdowns:
+    // Poppins has no tabular figures, so the build makes them.
+    static QString poppinsNumeral() { return QStringLiteral("Poppins Numeral"); }
+
+    // An icon name as the screens write it ("schedule", "schedule_outlined",
+    // "schedule_rounded"): the icon font of its style and its plain name.
+    struct Icon {
+        QString family;
+        QString ligature;
+    };
+    static Icon icon(const QString &name);
+    Q_INVOKABLE static QString iconFamilyOf(const QString &name);
+    Q_INVOKABLE static QString iconLigature(const QString &name);
 
     // The asset paths of the shipped font files.
     static const QStringList &files();

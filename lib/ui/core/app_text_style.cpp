@@ -37,9 +37,17 @@ AppTextStyle AppTextStyle::make(const QString &family, int weight, int size, qre
 AppTextStyle AppTextStyle::make(const QString &family, int weight, qreal size, qreal height,
                                 std::optional<qreal> letterSpacing)
 {
-    if (size == std::round(size))
-        return make(family, weight, int(std::round(size)), height, letterSpacing);
-    AppTextStyle style = make(family, weight, 1, height, letterSpacing);
+    return make(family, weight, 1, height, letterSpacing).resized(size);
+}
+
+AppTextStyle AppTextStyle::resized(qreal size) const
+{
+    AppTextStyle style = *this;
+    if (size == std::round(size)) {
+        style.font.setPixelSize(int(std::round(size)));
+        style.fractionalSize = 0;
+        return style;
+    }
     // A point size carries fractions through to the pixel size the text
     // engine draws at.
     style.font.setPointSizeF(size * 72.0 / textDpi());

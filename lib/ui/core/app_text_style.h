@@ -35,6 +35,9 @@ public:
     static AppTextStyle make(const QString &family, int weight, qreal size, qreal height = 0,
                              std::optional<qreal> letterSpacing = std::nullopt);
 
+    // The same style at another size in logical pixels (fractions kept).
+    AppTextStyle resized(qreal size) const;
+
     friend bool operator==(const AppTextStyle &a, const AppTextStyle &b)
     {
         return a.font == b.font && a.height == b.height && a.fractionalSize == b.fractionalSize;

@@ -1,5 +1,6 @@
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <gtest/gtest.h>
 
 #include "asset_bundle/asset_bundle.h"
@@ -25,7 +26,8 @@ QStringList ShippedFontsTest::families;
 TEST_F(ShippedFontsTest, EveryTypefaceIsRegisteredUnderItsFamily)
 {
     for (const QString &family : {AppFonts::poppins(), AppFonts::reemKufi(), AppFonts::amiri(),
-                                  AppFonts::instrumentSerif(), AppFonts::inter(), AppFonts::icons(), AppFonts::quran()})
+                                  AppFonts::instrumentSerif(), AppFonts::inter(), AppFonts::icons(), AppFonts::quran(),
+                                  AppFonts::iconsOutlined(), AppFonts::iconsRound(), AppFonts::poppinsNumeral()})
         EXPECT_TRUE(families.contains(family)) << family.toStdString() << " in " << families.join(", ").toStdString();
     EXPECT_TRUE(QFontDatabase::writingSystems(AppFonts::amiri()).contains(QFontDatabase::Arabic));
     EXPECT_TRUE(QFontDatabase::writingSystems(AppFonts::reemKufi()).contains(QFontDatabase::Arabic));
@@ -44,6 +46,8 @@ TEST_F(ShippedFontsTest, EveryStyleGetsTheFaceOfItsOwnWeight)
         {"toast", AppTypography::base(500, 13)},         {"Arabic heading", AppArabicTypography::headlineMedium()},
         {"Arabic heading, bold", AppArabicTypography::displayLarge()},
         {"Arabic body", AppArabicTypography::body()},
+        {"Arabic body, bold", AppTextStyle::make(AppFonts::amiri(), 700, 18)},
+        {"countdown", AppTextStyle::make(AppFonts::poppinsNumeral(), 600, 28)},
         {"desktop sans", AppTextStyle::make(AppFonts::inter(), 600, 13)},
         {"desktop serif", AppTextStyle::make(AppFonts::instrumentSerif(), 400, 32)},
     };
@@ -57,6 +61,24 @@ TEST_F(ShippedFontsTest, EveryStyleGetsTheFaceOfItsOwnWeight)
     // Arabic headings keep line height 1.6 at every size.
     for (int size : {14, 24, 48, 56})
         EXPECT_DOUBLE_EQ(AppArabicTypography::header(600, size).height, 1.6);
+}
+
+TEST_F(ShippedFontsTest, EveryDigitOfTheNumeralFaceHasOneAdvance)
+{
+    for (const int weight : {400, 500, 600, 700}) {
+        SCOPED_TRACE(weight);
+        const QFontMetricsF numeral(AppTextStyle::make(AppFonts::poppinsNumeral(), weight, 40).font);
+        const qreal zero = numeral.horizontalAdvance(QStringLiteral("0"));
+        EXPECT_GT(zero, 0);
+        for (char digit = '1'; digit <= '9'; ++digit)
+            EXPECT_DOUBLE_EQ(numeral.horizontalAdvance(QString(QLatin1Char(digit))), zero) << digit;
+        // A ticking countdown keeps its width.
+        EXPECT_DOUBLE_EQ(numeral.horizontalAdvance(QStringLiteral("01:11:11")),
+                         numeral.horizontalAdvance(QStringLiteral("08:58:40")));
+    }
+    // Plain Poppins keeps its proportional figures ("1" is about half a "0").
+    const QFontMetricsF poppins(AppTextStyle::make(AppFonts::poppins(), 400, 40).font);
+    EXPECT_LT(poppins.horizontalAdvance(QStringLiteral("1")), 0.6 * poppins.horizontalAdvance(QStringLiteral("0")));
 }
 
 TEST(AppFontsTest, IconsWithoutAFamilyUseTheIconFont)

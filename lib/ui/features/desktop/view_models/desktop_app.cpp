@@ -2,6 +2,7 @@
 
 #include "providers/desktop_theme_provider.h"
 #include "ui/core/desktop_type.h"
+#include "ui/core/kit_text_scale.h"
 #include "ui/core/root_providers.h"
 #include "ui/features/desktop/services/appearance_sync.h"
 #include "ui/features/desktop/services/system_appearance.h"
@@ -24,7 +25,7 @@ DesktopApp::DesktopApp(ThemeProvider *provider, AppearanceSync *sync, std::share
 
 double DesktopApp::textScaleFor(double systemScale, double fontScale)
 {
-    return systemScale * (fontScale / ThemeProvider::kMinFontScale);
+    return KitTextScale::textScaleFor(systemScale, fontScale);
 }
 
 void DesktopApp::build()

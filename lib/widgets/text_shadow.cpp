@@ -1,0 +1,115 @@
+#include "widgets/text_shadow.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QQuickWindow>
+
+#include <algorithm>
+#include <cmath>
+
+#include "utils/gaussian_blur.h"
+
+namespace {
+// A shadow wider than this is a mistake, not a look; it would cost a picture
+// of any size.
+constexpr qreal kMaxBlurRadius = 64;
+constexpr int kMaxPixels = 4096 * 4096;
+} // namespace
+
+TextShadow::TextShadow(QQuickItem *parent) : QQuickPaintedItem(parent) {}
+
+void TextShadow::setText(const QString &text)
+{
+    if (text == m_text)
+        return;
+    m_text = text;
+    changed();
+}
+
+void TextShadow::setFont(const QFont &font)
+{
+    if (font == m_font)
+        return;
+    m_font = font;
+    changed();
+}
+
+void TextShadow::setColor(const QColor &color)
+{
+    if (color == m_color)
+        return;
+    m_color = color;
+    changed();
+}
+
+void TextShadow::setBlurRadius(qreal radius)
+{
+    radius = std::isfinite(radius) ? std::clamp(radius, qreal(0), kMaxBlurRadius) : 0;
+    if (radius == m_blurRadius)
+        return;
+    m_blurRadius = radius;
+    changed();
+}
+
+void TextShadow::setBaseline(qreal baseline)
+{
+    if (baseline == m_baseline)
+        return;
+    m_baseline = baseline;
+    changed();
+}
+
+void TextShadow::setAlignment(int alignment)
+{
+    if (alignment == m_alignment)
+        return;
+    m_alignment = alignment;
+    changed();
+}
+
+qreal TextShadow::margin() const { return std::ceil(3 * m_blurRadius); }
+
+void TextShadow::changed()
+{
+    m_cached = QImage();
+    emit shadowChanged();
+    update();
+}
+
+QImage TextShadow::render(qreal devicePixelRatio) const
+{
+    const QSize size(int(std::ceil(width() * devicePixelRatio)), int(std::ceil(height() * devicePixelRatio)));
+    if (size.isEmpty() || qint64(size.width()) * size.height() > kMaxPixels || m_text.isEmpty())
+        return {};
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(devicePixelRatio);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        painter.setFont(m_font);
+        painter.setPen(m_color);
+        const qreal box = width() - 2 * margin();
+        const qreal advance = QFontMetricsF(m_font).horizontalAdvance(m_text);
+        qreal x = margin();
+        if (m_alignment & Qt::AlignHCenter)
+            x += (box - advance) / 2;
+        else if (m_alignment & Qt::AlignRight)
+            x += box - advance;
+        painter.drawText(QPointF(x, margin() + m_baseline), m_text);
+    }
+    GaussianBlur::blur(image, m_blurRadius * devicePixelRatio);
+    return image;
+}
+
+void TextShadow::paint(QPainter *painter)
+{
+    const qreal ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+    const QSize size(int(std::ceil(width() * ratio)), int(std::ceil(height() * ratio)));
+    if (m_cached.isNull() || m_cachedSize != size) {
+        m_cached = render(ratio);
+        m_cachedSize = size;
+    }
+    if (!m_cached.isNull())
+        painter->drawImage(QPointF(0, 0), m_cached);
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QQuickPaintedItem>
+
+// The soft shadow of one line of text, blurred on the CPU: the software
+// renderer the application runs under draws no shader effects. The line is
+// drawn at `baseline` below the top of the text box, a margin of three blur
+// radii inside this item on every side so the blur has room to fade out;
+// ShadowedText places it behind its text.
+class TextShadow : public QQuickPaintedItem {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QString text MEMBER m_text WRITE setText NOTIFY shadowChanged)
+    Q_PROPERTY(QFont font MEMBER m_font WRITE setFont NOTIFY shadowChanged)
+    Q_PROPERTY(QColor color MEMBER m_color WRITE setColor NOTIFY shadowChanged)
+    // The Gaussian's standard deviation in logical pixels.
+    Q_PROPERTY(qreal blurRadius MEMBER m_blurRadius WRITE setBlurRadius NOTIFY shadowChanged)
+    Q_PROPERTY(qreal baseline MEMBER m_baseline WRITE setBaseline NOTIFY shadowChanged)
+    // Qt.AlignLeft, Qt.AlignHCenter or Qt.AlignRight within the text box.
+    Q_PROPERTY(int alignment MEMBER m_alignment WRITE setAlignment NOTIFY shadowChanged)
+    Q_PROPERTY(qreal margin READ margin NOTIFY shadowChanged)
+
+public:
+    explicit TextShadow(QQuickItem *parent = nullptr);
+
+    void setText(const QString &text);
+    void setFont(const QFont &font);
+    void setColor(const QColor &color);
+    void setBlurRadius(qreal radius);
+    void setBaseline(qreal baseline);
+    void setAlignment(int alignment);
+    qreal margin() const;
+
+    void paint(QPainter *painter) override;
+
+    // The shadow at this device pixel ratio (the picture paint draws).
+    QImage render(qreal devicePixelRatio) const;
+
+signals:
+    void shadowChanged();
+
+private:
+    void changed();
+
+    QString m_text;
+    QFont m_font;
+    QColor m_color = QColor(0, 0, 0, 90);
+    qreal m_blurRadius = 4;
+    qreal m_baseline = 0;
+    int m_alignment = Qt::AlignLeft;
+    // The last picture: a redraw for another reason reuses it.
+    mutable QImage m_cached;
+    mutable QSize m_cachedSize;
+};

@@ -1,0 +1,37 @@
+import QtQuick
+import Miqvera
+
+Rectangle {
+    width: 390
+    height: 300
+    color: "#20304a"
+
+    Column {
+        AppText {
+            objectName: "scaledText"
+            text: "Maghrib"
+            style: AppTypography.titleMedium
+        }
+        AppText {
+            objectName: "fixedText"
+            text: "Maghrib"
+            style: AppTypography.titleMedium
+            followsTextScale: false
+        }
+        AppText {
+            objectName: "fractionalText"
+            text: "Maghrib"
+            style: AppTypography.base(400, 13)
+        }
+        ShadowedText {
+            objectName: "shadowedText"
+            text: "Asr in 01:23:45"
+            style: AppTypography.headlineSmall
+            color: "white"
+            shadowBlur: 3
+        }
+        AppIcon { objectName: "plainIcon"; name: "schedule" }
+        AppIcon { objectName: "outlinedIcon"; name: "schedule_outlined" }
+        AppIcon { objectName: "roundedIcon"; name: "schedule_rounded" }
+    }
+}

@@ -1,0 +1,118 @@
+#include <QQuickWindow>
+#include <QtMath>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "providers/desktop_theme_provider.h"
+#include "quick_view_harness.h"
+#include "text_sizes.h"
+#include "ui/core/app_fonts.h"
+#include "ui/core/kit_text_scale.h"
+#include "ui/core/root_providers.h"
+#include "utils/edition.h"
+#include "widgets/text_shadow.h"
+
+namespace {
+
+// The kit in the phone edition, following a root whose font scale the test sets.
+class PhoneKitTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        setCurrentEdition(Edition::Phone);
+        RootProviders::setCurrent(&providers);
+        KitTextScale::instance().follow(providers.themeProvider());
+        ASSERT_TRUE(harness.load(QUrl::fromLocalFile(QStringLiteral(UI_TEST_DATA "/PhoneKitProbe.qml"))))
+            << harness.errors().join('\n').toStdString();
+    }
+    void TearDown() override
+    {
+        KitTextScale::instance().follow(nullptr);
+        RootProviders::setCurrent(nullptr);
+        setCurrentEdition(Edition::Desktop);
+    }
+    double size(const char *name) { return textPixelSize(harness.find(name)); }
+
+    RootProviders providers;
+    QuickViewHarness harness;
+};
+
+} // namespace
+
+TEST_F(PhoneKitTest, KitTextGrowsWithTheFontScaleUnlessItOptsOut)
+{
+    ThemeProvider &theme = *providers.themeProvider();
+    theme.setFontScale(0.8);
+    const double scaled = size("scaledText");
+    const double fixed = size("fixedText");
+    const double fractional = size("fractionalText");
+    EXPECT_DOUBLE_EQ(scaled, 16);
+    EXPECT_DOUBLE_EQ(fixed, 16);
+    EXPECT_DOUBLE_EQ(fractional, 13);
+
+    theme.setFontScale(1.0);
+    EXPECT_DOUBLE_EQ(size("scaledText"), 1.25 * scaled);
+    EXPECT_DOUBLE_EQ(size("fixedText"), fixed);
+    EXPECT_NEAR(size("fractionalText"), 1.25 * fractional, 0.01) << "16.25: kept as a fraction";
+
+    KitTextScale::instance().setSystemScale(1.2);
+    EXPECT_DOUBLE_EQ(size("scaledText"), 1.5 * scaled) << "times the system's own scale";
+    KitTextScale::instance().setSystemScale(1.0);
+
+    // The desktop edition sizes its texts itself.
+    setCurrentEdition(Edition::Desktop);
+    KitTextScale::instance().follow(&theme);
+    EXPECT_DOUBLE_EQ(size("scaledText"), scaled);
+}
+
+TEST_F(PhoneKitTest, IconNamesPickTheirStylesFont)
+{
+    const struct {
+        const char *name;
+        QString family;
+        QString ligature;
+    } icons[] = {
+        {"plainIcon", AppFonts::icons(), "schedule"},
+        {"outlinedIcon", AppFonts::iconsOutlined(), "schedule"},
+        {"roundedIcon", AppFonts::iconsRound(), "schedule"},
+    };
+    for (const auto &icon : icons) {
+        QQuickItem *item = harness.find(icon.name);
+        ASSERT_NE(item, nullptr) << icon.name;
+        EXPECT_EQ(item->property("font").value<QFont>().family(), icon.family) << icon.name;
+        EXPECT_EQ(item->property("text").toString(), icon.ligature) << icon.name;
+    }
+}
+
+TEST_F(PhoneKitTest, AShadowedTextCastsASoftShadowAroundItsLine)
+{
+    QQuickItem *text = harness.find("shadowedText");
+    ASSERT_NE(text, nullptr);
+    auto *shadow = text->findChild<TextShadow *>();
+    ASSERT_NE(shadow, nullptr);
+    EXPECT_DOUBLE_EQ(shadow->margin(), 9);
+    const QImage image = shadow->render(1.0);
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.size(), QSize(qCeil(text->width()) + 18, qCeil(text->height()) + 18));
+
+    // Ink under the glyphs, a soft fringe into the margin, nothing at the far corner.
+    int inked = 0;
+    int fringe = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const int alpha = qAlpha(image.pixel(x, y));
+            const bool inMargin = x < 9 || y < 9 || x >= image.width() - 9 || y >= image.height() - 9;
+            inked += alpha > 0 && !inMargin;
+            fringe += alpha > 0 && inMargin;
+        }
+    }
+    EXPECT_GT(inked, 0);
+    EXPECT_GT(fringe, 0) << "blurred past the glyphs";
+    EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0);
+    int strongest = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            strongest = std::max(strongest, qAlpha(image.pixel(x, y)));
+    EXPECT_LT(strongest, 70) << "softened well below the shadow colour's own strength (89)";
+}

@@ -27,7 +27,7 @@ Item {
         font: label.font
         color: root.shadowColor
         blurRadius: root.shadowBlur
-        baseline: label.baselineOffset
+        textBaseline: label.baselineOffset
         alignment: label.horizontalAlignment
     }
 

@@ -7,7 +7,7 @@
 
 // The soft shadow of one line of text, blurred on the CPU: the software
 // renderer the application runs under draws no shader effects. The line is
-// drawn at `baseline` below the top of the text box, a margin of three blur
+// drawn at `textBaseline` below the top of the text box, a margin of three blur
 // radii inside this item on every side so the blur has room to fade out;
 // ShadowedText places it behind its text.
 class TextShadow : public QQuickPaintedItem {
@@ -18,7 +18,7 @@ class TextShadow : public QQuickPaintedItem {
     Q_PROPERTY(QColor color MEMBER m_color WRITE setColor NOTIFY shadowChanged)
     // The Gaussian's standard deviation in logical pixels.
     Q_PROPERTY(qreal blurRadius MEMBER m_blurRadius WRITE setBlurRadius NOTIFY shadowChanged)
-    Q_PROPERTY(qreal baseline MEMBER m_baseline WRITE setBaseline NOTIFY shadowChanged)
+    Q_PROPERTY(qreal textBaseline MEMBER m_baseline WRITE setBaseline NOTIFY shadowChanged)
     // Qt.AlignLeft, Qt.AlignHCenter or Qt.AlignRight within the text box.
     Q_PROPERTY(int alignment MEMBER m_alignment WRITE setAlignment NOTIFY shadowChanged)
     Q_PROPERTY(qreal margin READ margin NOTIFY shadowChanged)

@@ -6,7 +6,7 @@
 
 namespace {
 
-struct Run {
+struct RunnerRun {
     int code = -1;
     QString out;
     QString err;
@@ -14,7 +14,7 @@ struct Run {
 
 // The runner as the stand-in widget host starts it: without --phone, on a
 // data folder of its own.
-Run runRunner(const QString &dataFolder, const QStringList &arguments)
+RunnerRun runRunner(const QString &dataFolder, const QStringList &arguments)
 {
     QProcess runner;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -37,7 +37,7 @@ Run runRunner(const QString &dataFolder, const QStringList &arguments)
 TEST(BackgroundCommand, AnUnknownTaskExitsWithTwoAndNamesTheKnownOnes)
 {
     QTemporaryDir data;
-    const Run run = runRunner(data.path(), {"--background-task", "noSuchTask", "arg"});
+    const RunnerRun run = runRunner(data.path(), {"--background-task", "noSuchTask", "arg"});
     EXPECT_EQ(run.code, 2) << qPrintable(run.err);
     EXPECT_TRUE(run.err.contains("no background task is named noSuchTask; known: ")) << qPrintable(run.err);
 }
@@ -52,7 +52,7 @@ TEST(BackgroundCommand, TheWidgetDumpShowsWhatAnotherProcessWrote)
         storage.write("next_prayer", QStringLiteral("Asr\n\"soon\""));
         storage.logRedraw("PrayerTimeWidgetProvider", QDateTime::fromMSecsSinceEpoch(0, Qt::UTC));
     }
-    const Run run = runRunner(data.path(), {"--widget-dump"});
+    const RunnerRun run = runRunner(data.path(), {"--widget-dump"});
     EXPECT_EQ(run.code, 0) << qPrintable(run.err);
     EXPECT_TRUE(run.out.contains("\"is_completed\"\tbool\ttrue\n"
                                  "\"next_prayer\"\tstring\t\"Asr\\n\\\"soon\\\"\"\n"

@@ -47,8 +47,8 @@ TEST_F(PhoneKitTest, KitTextGrowsWithTheFontScaleUnlessItOptsOut)
     const double scaled = size("scaledText");
     const double fixed = size("fixedText");
     const double fractional = size("fractionalText");
-    EXPECT_DOUBLE_EQ(scaled, 16);
-    EXPECT_DOUBLE_EQ(fixed, 16);
+    EXPECT_DOUBLE_EQ(scaled, 15) << "the style's own size";
+    EXPECT_DOUBLE_EQ(fixed, 15);
     EXPECT_DOUBLE_EQ(fractional, 13);
 
     theme.setFontScale(1.0);

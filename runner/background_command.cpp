@@ -8,7 +8,7 @@
 #include <exception>
 
 #include "app/app_launcher.h"
-#include "data/services/widgets/background_tasks.h"
+#include "data/services/phone/background_tasks.h"
 #include "data/services/widgets/local_widget_storage.h"
 #include "data/services/widgets/widget_storage_dump.h"
 #include "engine/binary_messenger.h"

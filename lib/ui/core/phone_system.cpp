@@ -2,9 +2,9 @@
 
 #include <QHash>
 
-#include "ui/core/haptics.h"
+#include "data/services/phone/haptics.h"
 #include "ui/core/safe_area.h"
-#include "ui/core/system_chrome.h"
+#include "data/services/phone/system_chrome.h"
 #include "utils/qml_singleton.h"
 #include "utils/service_locator.h"
 

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "data/services/widgets/background_tasks.h"
+#include "data/services/phone/background_tasks.h"
 #include "debug_print_capture.h"
 #include "task_wait.h"
 

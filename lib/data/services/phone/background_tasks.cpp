@@ -1,4 +1,4 @@
-#include "data/services/widgets/background_tasks.h"
+#include "data/services/phone/background_tasks.h"
 
 #include <exception>
 

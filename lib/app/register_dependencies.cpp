@@ -46,6 +46,7 @@
 #include "data/services/widgets/widget_storage.h"
 #include "paths/app_directories.h"
 #include "ui/core/safe_area.h"
+#include "ui/features/content/view_models/phone_library_home_navigator.h"
 #include "utils/service_locator.h"
 
 namespace {
@@ -174,5 +175,7 @@ QCoro::Task<> registerDependencies(ServiceLocator &locator)
             sl->get<ContentPackService>(QStringLiteral("quranPack")),
             QuranSources::fromEntries([](const QString &key) { return EnvConfig::shared().get(key); }));
     });
+    sl->registerLazySingleton<LibraryHomeNavigator>(
+        [sl]() { return std::make_shared<PhoneLibraryHomeNavigator>(sl->get<Haptics>()); });
     co_return;
 }

@@ -19,6 +19,20 @@ Item {
     property real topInset: 0
 
     readonly property real _leftPadding: leading ? 8 : 24
+    // The colours spread evenly from the top left to the bottom right; a
+    // band of two meets halfway at their mix, of three at the middle one.
+    function _stop(at) {
+        const n = colors.length
+        if (n === 0)
+            return "transparent"
+        if (at === 0 || n === 1)
+            return colors[0]
+        if (at === 1)
+            return colors[n - 1]
+        if (n % 2 === 1)
+            return colors[(n - 1) / 2]
+        return Qt.tint(colors[n / 2 - 1], Qt.alpha(colors[n / 2], 0.5))
+    }
     readonly property real _bottomPadding: compact ? 18 : 22
 
     implicitWidth: row.implicitWidth + _leftPadding + 16
@@ -33,8 +47,9 @@ Item {
                 y1: 0
                 x2: root.width
                 y2: root.height
-                GradientStop { position: 0; color: root.colors.length > 0 ? root.colors[0] : "transparent" }
-                GradientStop { position: 1; color: root.colors.length > 0 ? root.colors[root.colors.length - 1] : "transparent" }
+                GradientStop { position: 0; color: root._stop(0) }
+                GradientStop { position: 0.5; color: root._stop(0.5) }
+                GradientStop { position: 1; color: root._stop(1) }
             }
             startX: 0
             startY: 0
@@ -101,7 +116,8 @@ Item {
                 model: root.actions.length
                 Item {
                     required property int index
-                    anchors.verticalCenter: parent.verticalCenter
+                    // The row lets go of its delegates first when the band goes.
+                    anchors.verticalCenter: parent ? parent.verticalCenter : undefined
                     width: root.actions[index].width + 8
                     height: root.actions[index].height
                     children: [root.actions[index]]

@@ -3,6 +3,7 @@
 #include <QPointer>
 
 #include "ui/core/color_math.h"
+#include "ui/core/navigation/phone_routes.h"
 #include "utils/guarded.h"
 #include "utils/service_locator.h"
 #include "utils/shared_stores.h"
@@ -117,3 +118,5 @@ void LibraryHomeModel::openSearch()
 }
 
 void LibraryHomeModel::openContinueReading() { openSection(QStringLiteral("quran")); }
+
+MIQVERA_PHONE_ROUTE(Page, "LibraryHomeScreen", "qrc:/Miqvera/ui/features/content/views/LibraryHomeScreen.qml")

@@ -1,0 +1,141 @@
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "data/services/phone/haptics.h"
+#include "desktop_view_assets.h"
+#include "preferences/preferences.h"
+#include "providers/desktop_theme_provider.h"
+#include "quick_view_harness.h"
+#include "ui/core/navigation/phone_navigator.h"
+#include "ui/core/root_providers.h"
+#include "ui/features/content/view_models/phone_library_home_navigator.h"
+#include "utils/service_locator.h"
+
+namespace {
+
+// The hub in the phone's navigator, as the home's "Library" action opens it,
+// with the haptics recorded and every section still a placeholder.
+class LibraryHomeScreenTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        Preferences::setShared(&preferences);
+        RootProviders::setCurrent(&providers);
+        useDesktopAssets(*harness.window()->engine());
+        sl.reset();
+        sl.registerLazySingleton<Haptics>([this]() { return haptics; });
+        sl.registerLazySingleton<LibraryHomeNavigator>(
+            [this]() { return std::make_shared<PhoneLibraryHomeNavigator>(haptics); });
+        ASSERT_TRUE(harness.load(QUrl::fromLocalFile(QStringLiteral(UI_TEST_DATA "/NavigatorHost.qml")), {}, {390, 844}))
+            << harness.errors().join('\n').toStdString();
+    }
+    void TearDown() override
+    {
+        nav().attach(nullptr, nullptr);
+        sl.reset();
+        RootProviders::setCurrent(nullptr);
+        Preferences::setShared(nullptr);
+    }
+
+    static PhoneNavigator &nav() { return PhoneNavigator::instance(); }
+    void open(const QString &route, bool asRoot)
+    {
+        pending.push_back(std::make_unique<QCoro::Task<PhoneNavigator::Result>>(
+            asRoot ? nav().resetTo(route, {}, PageTransitions::Instant) : nav().push(route)));
+        settle();
+    }
+    void settle() const
+    {
+        QQuickItem *stack = harness.find(QStringLiteral("phoneStack"));
+        EXPECT_TRUE(QTest::qWaitFor([stack] { return !stack->property("busy").toBool(); }));
+    }
+    // On the page shown now.
+    QQuickItem *item(const QString &name) const { return QuickViewHarness::itemBelow(nav().currentPage(), name); }
+    bool shown(const QString &name) const
+    {
+        QQuickItem *found = item(name);
+        return found && found->isVisible();
+    }
+    void shots(const QString &name)
+    {
+        const QStringList files = harness.saveThemeShots(name, [this](bool dark) {
+            providers.themeProvider()->setThemeMode(dark ? ThemeProvider::Dark : ThemeProvider::Light);
+        });
+        ASSERT_EQ(files.size(), 2);
+        EXPECT_EQ(QImage(files[0]).size(), QSize(390, 844));
+    }
+
+    QTemporaryDir folder;
+    Preferences preferences{folder.filePath(QStringLiteral("preferences.sqlite"))};
+    RootProviders providers;
+    std::shared_ptr<RecordedHaptics> haptics = std::make_shared<RecordedHaptics>();
+    QuickViewHarness harness;
+    std::vector<std::unique_ptr<QCoro::Task<PhoneNavigator::Result>>> pending;
+};
+
+} // namespace
+
+TEST_F(LibraryHomeScreenTest, EachCardAndActionTicksThenOpensItsScreenAndTheHubReadsAgainOnReturn)
+{
+    open(QStringLiteral("LibraryHomeScreen"), true);
+    QQuickItem *hub = nav().currentPage();
+    EXPECT_FALSE(shown("headerBackButton")) << "nothing to go back to";
+    EXPECT_FALSE(shown("continueReadingCard"));
+
+    const QList<std::pair<QString, QString>> taps{
+        {"quranCard", "QuranSurahListScreen"}, {"hadithCard", "HadithsScreen"},
+        {"duasCard", "DuasScreen"},            {"seerahCard", "SeerahOverviewScreen"},
+        {"booksCard", "BooksLibraryScreen"},   {"libraryBookmarksAction", "BookmarksScreen"},
+        {"librarySearchAction", "SearchResultsScreen"}};
+    for (const auto &[name, route] : taps) {
+        SCOPED_TRACE(name.toStdString());
+        const qsizetype ticks = haptics->played().size();
+        ASSERT_TRUE(shown(name));
+        harness.click(item(name));
+        settle();
+        EXPECT_EQ(nav().currentRoute(), route);
+        ASSERT_EQ(haptics->played().size(), ticks + 1);
+        EXPECT_EQ(haptics->played().last(), HapticKind::Light);
+        // Another screen stored a reading position while it was open.
+        if (route == QLatin1String("SeerahOverviewScreen")) {
+            preferences.setString(QStringLiteral("last_read_surah"), QStringLiteral("Al-Kahf"));
+            preferences.setInt(QStringLiteral("last_read_chapter"), 5);
+        }
+        EXPECT_TRUE(nav().back());
+        settle();
+        EXPECT_EQ(nav().currentPage(), hub);
+    }
+    EXPECT_TRUE(shown("continueReadingCard"));
+    EXPECT_EQ(item("continueTitle")->property("text").toString(), "Al-Kahf · Ayah 5");
+    harness.click(item("continueReadingCard"));
+    settle();
+    EXPECT_EQ(nav().currentRoute(), "QuranSurahListScreen");
+}
+
+TEST_F(LibraryHomeScreenTest, OpenedOverAnotherPageItHasABackButtonThatLeaves)
+{
+    open(QStringLiteral("LibraryHomeScreen"), true);
+    open(QStringLiteral("LibraryHomeScreen"), false);
+    ASSERT_EQ(nav().depth(), 2);
+    ASSERT_TRUE(shown("headerBackButton"));
+    harness.click(item("headerBackButton"));
+    settle();
+    EXPECT_EQ(nav().depth(), 1);
+    EXPECT_FALSE(shown("headerBackButton"));
+}
+
+TEST_F(LibraryHomeScreenTest, Screenshots)
+{
+    open(QStringLiteral("LibraryHomeScreen"), true);
+    shots(QStringLiteral("library-home"));
+    preferences.setString(QStringLiteral("last_read_surah"), QStringLiteral("Al-Baqarah"));
+    preferences.setInt(QStringLiteral("last_read_chapter"), 255);
+    open(QStringLiteral("LibraryHomeScreen"), true);
+    ASSERT_TRUE(shown("continueReadingCard"));
+    shots(QStringLiteral("library-home-continue"));
+}

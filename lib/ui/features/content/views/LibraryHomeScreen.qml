@@ -140,6 +140,7 @@ Item {
         title: "Library"
         subtitle: "Qur'an, Hadith, duas, seerah & books"
         watermark: "مَكْتَبَة"
+        topInset: PhoneSystem.safeTop
         colors: ["#10131C", "#1F2A44", "#3D4A6B"]
         leading: screen.model.canGoBack ? backButton : null
         actions: [bookmarksAction, searchAction]
@@ -157,7 +158,7 @@ Item {
         // Scrolls (and bounces) even when everything fits.
         flickableDirection: Flickable.VerticalFlick
         boundsBehavior: Flickable.DragAndOvershootBounds
-        contentHeight: content.height + insets.top + insets.bottom
+        contentHeight: content.height + insets.top + insets.bottom + PhoneSystem.safeBottom
 
         Column {
             id: content

@@ -4,7 +4,7 @@
 #include "ui/features/desktop/view_models/today_layout.h"
 #include "ui/features/desktop/views/sky/sky_painters.h"
 #include "ui/features/desktop/views/sky/sky_picture_cache.h"
-#include "ui/features/desktop/views/sky/sky_scene.h"
+#include "ui/core/sky/sky_scene.h"
 #include "utils/gaussian_blur.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "ui/features/desktop/services/hijri_almanac.h"
 #include "ui/features/desktop/view_models/today_text.h"
 #include "ui/features/desktop/view_models/today_view_model.h"
-#include "ui/features/desktop/views/sky/sky_scene.h"
+#include "ui/core/sky/sky_scene.h"
 #include "utils/clock.h"
 #include "utils/desktop_date_format.h"
 #include "utils/guarded.h"

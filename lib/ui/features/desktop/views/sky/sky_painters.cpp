@@ -8,91 +8,26 @@
 #include <functional>
 
 #include "ui/core/color_math.h"
-#include "utils/gaussian_blur.h"
+#include "ui/core/sky/seeded_random.h"
 
 using ColorMath::lerp;
 using ColorMath::withOpacity;
 
-double SeededRandom::next()
-{
-    // mulberry32 (Tommy Ettinger, public domain).
-    m_state += 0x6D2B79F5u;
-    quint32 t = m_state;
-    t = (t ^ (t >> 15)) * (t | 1u);
-    t ^= t + (t ^ (t >> 7)) * (t | 61u);
-    t ^= t >> 14;
-    return double(t) / 4294967296.0;
-}
-
 namespace {
+
+using SkyDrawing::drawBlurred;
+using SkyDrawing::drawDisc;
+using SkyDrawing::drawStars;
+using SkyDrawing::kStarThreshold;
 
 const QColor kBlack(0xFF000000u);
 const QColor kWhite(0xFFFFFFFFu);
-
-// The stars of both skies share their brightest share and the limit below
-// which a sky shows none.
-constexpr double kStarThreshold = 0.01;
 
 QColor midpoint(const QList<QColor> &colors, int a, int b)
 {
     if (colors.size() <= std::max(a, b))
         return kBlack;
     return lerp(colors[a], colors[b], 0.5);
-}
-
-// How many device pixels one logical pixel covers under the painter.
-qreal deviceScale(const QPainter &painter)
-{
-    const QTransform t = painter.deviceTransform();
-    const qreal scale = std::sqrt(std::abs(t.determinant()));
-    return scale > 0 ? scale : 1.0;
-}
-
-// Draws shapes through a Gaussian blur: they are painted into an offscreen
-// layer three sigmas larger than their bounds, blurred there, and the layer
-// is laid over the canvas. The software scene graph has no blur of its own.
-void drawBlurred(QPainter &painter, const QRectF &bounds, double sigma, const std::function<void(QPainter &)> &draw)
-{
-    // A wide blur leaves nothing finer than a few sigmas, so the layer is
-    // drawn and blurred at a resolution where sigma spans kLayerSigma pixels
-    // and smoothly scaled up: the picture is the same to the eye at a small
-    // part of the cost.
-    constexpr double kLayerSigma = 6;
-    const qreal scale = std::min(deviceScale(painter), kLayerSigma / sigma);
-    const QRectF padded = bounds.adjusted(-3 * sigma, -3 * sigma, 3 * sigma, 3 * sigma);
-    const QSize pixels(int(std::ceil(padded.width() * scale)), int(std::ceil(padded.height() * scale)));
-    if (pixels.isEmpty())
-        return;
-    QImage layer(pixels, QImage::Format_ARGB32_Premultiplied);
-    layer.fill(Qt::transparent);
-    {
-        QPainter layerPainter(&layer);
-        layerPainter.setRenderHint(QPainter::Antialiasing);
-        layerPainter.scale(scale, scale);
-        layerPainter.translate(-padded.topLeft());
-        draw(layerPainter);
-    }
-    GaussianBlur::blur(layer, sigma * scale);
-    painter.save();
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(QRectF(padded.topLeft(), QSizeF(pixels) / scale), layer);
-    painter.restore();
-}
-
-void drawStars(QPainter &painter, const QList<SkyStar> &stars)
-{
-    painter.setPen(Qt::NoPen);
-    for (const SkyStar &star : stars) {
-        painter.setBrush(withOpacity(kWhite, star.opacity));
-        painter.drawEllipse(star.centre, star.radius, star.radius);
-    }
-}
-
-void drawDisc(QPainter &painter, const SkyDisc &disc)
-{
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(disc.color);
-    painter.drawEllipse(disc.centre, disc.radius, disc.radius);
 }
 
 QPainterPath buildSilhouette()
@@ -330,87 +265,6 @@ QPointF LivingSkyPainter::orbCentre(QSizeF size) const
 bool LivingSkyPainter::shouldRepaint(const LivingSkyPainter &old) const
 {
     return !(scene == old.scene) || orbReserve != old.orbReserve || orbAlignment != old.orbAlignment;
-}
-
-// ---- the plain sky ----------------------------------------------------------
-
-namespace SkyLayerGeometry {
-
-bool hasStars(const SkyScene &scene) { return scene.stars > kStarThreshold; }
-
-QList<SkyStar> stars(const SkyScene &scene, QSizeF size)
-{
-    QList<SkyStar> result;
-    if (!hasStars(scene))
-        return result;
-    SeededRandom random(7);
-    for (int i = 0; i < 46; ++i) {
-        SkyStar star;
-        const double x = random.next() * size.width();
-        const double y = random.next() * 0.7 * size.height();
-        star.centre = QPointF(x, y);
-        star.radius = random.next() * 1.1 + 0.5;
-        const double opacity = std::clamp((random.next() * 0.6 + 0.25) * scene.stars, 0.0, 1.0);
-        // Drawn with an 8-bit alpha, rounded to nearest.
-        star.opacity = std::round(opacity * 255) / 255;
-        result << star;
-    }
-    return result;
-}
-
-QPointF orbCentre(const SkyScene &scene, QSizeF size)
-{
-    const double w = size.width();
-    const double h = size.height();
-    const double t = std::clamp(scene.arcProgress, 0.0, 1.0);
-    const double u = 1 - t;
-    // Quadratic curve from (−20, 0.88 h) through the control (w / 2, 0.18 h)
-    // to (w + 20, 0.88 h).
-    const double x = u * u * -20 + 2 * u * t * (w / 2) + t * t * (w + 20);
-    const double y = u * u * 0.88 * h + 2 * u * t * 0.18 * h + t * t * 0.88 * h;
-    return QPointF(x, y);
-}
-
-const QList<OrbLayer> &orbLayers()
-{
-    static const QList<OrbLayer> layers = {{34, 0.3, 26}, {16, 0.55, 10}, {9, 1.0, 0}};
-    return layers;
-}
-
-SkyDisc crescentCut(const SkyScene &scene, QPointF orbCentre)
-{
-    return {orbCentre + QPointF(3.5, -2.5), 7.5, scene.colors.size() > 1 ? scene.colors[1] : kBlack};
-}
-
-} // namespace SkyLayerGeometry
-
-void SkyPainter::paint(QPainter &painter, QSizeF size) const
-{
-    namespace G = SkyLayerGeometry;
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    drawStars(painter, G::stars(scene, size));
-
-    const QPointF centre = G::orbCentre(scene, size);
-    for (const G::OrbLayer &layer : G::orbLayers()) {
-        const QColor color = withOpacity(scene.orbColor, layer.opacity);
-        const SkyDisc disc{centre, layer.radius, color};
-        if (layer.sigma > 0) {
-            const QRectF bounds(centre - QPointF(layer.radius, layer.radius), QSizeF(2, 2) * layer.radius);
-            drawBlurred(painter, bounds, layer.sigma, [&disc](QPainter &p) { drawDisc(p, disc); });
-        } else {
-            drawDisc(painter, disc);
-        }
-    }
-    if (scene.night)
-        drawDisc(painter, G::crescentCut(scene, centre));
-    painter.restore();
-}
-
-bool SkyPainter::shouldRepaint(const SkyPainter &old) const
-{
-    return scene.arcProgress != old.scene.arcProgress || scene.stars != old.scene.stars ||
-           scene.orbColor != old.scene.orbColor || scene.night != old.scene.night;
 }
 
 // ---- whole pictures ---------------------------------------------------------

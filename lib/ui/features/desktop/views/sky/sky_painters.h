@@ -11,34 +11,11 @@
 
 #include <optional>
 
-#include "sky_scene.h"
+#include "ui/core/sky/sky_drawing.h"
+#include "ui/core/sky/sky_layer_painter.h"
+#include "ui/core/sky/sky_scene.h"
 
 class QPainter;
-
-// A pseudo-random sequence that depends only on its seed, so stars stand in
-// the same places on every paint and on every platform (mulberry32).
-class SeededRandom {
-public:
-    explicit SeededRandom(quint32 seed) : m_state(seed) {}
-    // The next value in [0, 1).
-    double next();
-
-private:
-    quint32 m_state;
-};
-
-struct SkyStar {
-    QPointF centre;
-    double radius = 0;
-    double opacity = 0;
-};
-
-// A filled circle.
-struct SkyDisc {
-    QPointF centre;
-    double radius = 0;
-    QColor color;
-};
 
 // The geometry of the large painted sky (the Today hero, the onboarding
 // card), as plain functions of the scene and the canvas size.
@@ -83,24 +60,6 @@ QTransform silhouetteTransform(QSizeF size);
 
 } // namespace LivingSkyGeometry
 
-// The geometry of the plain full-window sky (the start-up wait).
-namespace SkyLayerGeometry {
-
-bool hasStars(const SkyScene &scene);
-QList<SkyStar> stars(const SkyScene &scene, QSizeF size);
-// The point on the day's arc at the scene's progress.
-QPointF orbCentre(const SkyScene &scene, QSizeF size);
-struct OrbLayer {
-    double radius;
-    double opacity;
-    double sigma;
-};
-// Two blurred halos and the solid disc, outermost first.
-const QList<OrbLayer> &orbLayers();
-SkyDisc crescentCut(const SkyScene &scene, QPointF orbCentre);
-
-} // namespace SkyLayerGeometry
-
 // Paints stars, clouds, orb and silhouette over a sky gradient.
 class LivingSkyPainter {
 public:
@@ -118,15 +77,6 @@ public:
     // text's rectangles count only through orbCentre, which the picture
     // compares at its size.
     bool shouldRepaint(const LivingSkyPainter &old) const;
-};
-
-// Paints stars and the orb on its arc over a sky gradient.
-class SkyPainter {
-public:
-    SkyScene scene;
-
-    void paint(QPainter &painter, QSizeF size) const;
-    bool shouldRepaint(const SkyPainter &old) const;
 };
 
 // Whole pictures, gradient included, at a device pixel ratio: what the

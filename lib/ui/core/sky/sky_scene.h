@@ -42,7 +42,8 @@ public:
 };
 Q_DECLARE_METATYPE(SkyScene)
 
-// The five scenes, keyed by prayer name.
+// The five scenes, keyed by prayer name, Fajr first (the desktop skies and
+// the phone home sky share them).
 const QList<SkyScene> &skyScenes();
 // The scene of that prayer; any other name, "Sunrise", "Jummah" and a
 // lower-case "fajr" included, gives the Isha scene.

@@ -22,3 +22,27 @@ void HomeVariant::load()
         emit self.presentationChanged();
     }
 }
+
+QString HomeVariant::getPresentation()
+{
+    load();
+    return instance().m_presentation;
+}
+
+void HomeVariant::setPresentation(const QString &value)
+{
+    HomeVariant &self = instance();
+    if (!sharedPreferences().setString(QStringLiteral("home_presentation"), value))
+        throw PreferencesError("the home presentation could not be stored");
+    if (value == self.m_presentation)
+        return;
+    self.m_presentation = value;
+    emit self.presentationChanged();
+}
+
+void HomeVariant::resetForTests()
+{
+    HomeVariant &self = instance();
+    self.m_loaded = false;
+    self.m_presentation = QStringLiteral("immersive");
+}

@@ -14,6 +14,15 @@ public:
     // The first call of a process reads the preference; later calls do nothing.
     static void load();
     QString presentation() const { return m_presentation; }
+    // The choice, read first when this run has not read it yet.
+    static QString getPresentation();
+    // Stores the choice, then shows it (listeners hear of a change only).
+    // A store that cannot write throws PreferencesError and leaves the
+    // shown value as it was.
+    static void setPresentation(const QString &value);
+
+    // Tests only: forget the value and that it was read, as in a new run.
+    static void resetForTests();
 
 signals:
     void presentationChanged();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 
 #include <QCoroTask>
@@ -16,6 +17,20 @@ public:
     virtual QCoro::Task<> cancelFollowUps(QString prayer)
     {
         Q_UNUSED(prayer);
+        co_return;
+    }
+    // Plans the prayer notifications of the coming days (again, when forced).
+    virtual QCoro::Task<> schedulePrayers(bool force = false)
+    {
+        Q_UNUSED(force);
+        co_return;
+    }
+    // Cancels what is planned for one prayer at its adhan time, once it has
+    // been marked prayed.
+    virtual QCoro::Task<> cancelPrayerNotifications(QString prayer, QDateTime date)
+    {
+        Q_UNUSED(prayer);
+        Q_UNUSED(date);
         co_return;
     }
 };

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QMetaType>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+// One prayer of a home day.
+struct HomePrayerSlot {
+    Q_GADGET
+    QML_VALUE_TYPE(homePrayerSlot)
+    Q_PROPERTY(QString name MEMBER name CONSTANT)
+    Q_PROPERTY(QString label MEMBER label CONSTANT)
+    Q_PROPERTY(QDateTime adhanTime MEMBER adhanTime CONSTANT)
+    Q_PROPERTY(bool done MEMBER done CONSTANT)
+
+public:
+    // "Fajr" … "Isha".
+    QString name;
+    // "Jummah" for Dhuhr on a Friday, else the name.
+    QString label;
+    // On the slot's day, whole minutes.
+    QDateTime adhanTime;
+    bool done = false;
+
+    bool operator==(const HomePrayerSlot &) const = default;
+};
+
+// One day as the phone home shows it; replaced whole on every change.
+struct HomeDay {
+    Q_GADGET
+    QML_VALUE_TYPE(homeDay)
+    Q_PROPERTY(QDate date MEMBER date CONSTANT)
+    Q_PROPERTY(QList<HomePrayerSlot> prayerSlots MEMBER slots_ CONSTANT)
+    Q_PROPERTY(QDateTime sunrise MEMBER sunrise CONSTANT)
+    Q_PROPERTY(QString hijriText MEMBER hijriText CONSTANT)
+
+public:
+    QDate date;
+    // Exactly five, Fajr to Isha. ("slots" is a Qt keyword.)
+    QList<HomePrayerSlot> slots_;
+    QDateTime sunrise;
+    // Day, month name and year separated by single spaces.
+    QString hijriText;
+
+    bool operator==(const HomeDay &) const = default;
+};
+
+// The outcome of a mark toggle, shown as a toast.
+struct MarkResult {
+    Q_GADGET
+    QML_VALUE_TYPE(markResult)
+    Q_PROPERTY(bool success MEMBER success CONSTANT)
+    Q_PROPERTY(QString message MEMBER message CONSTANT)
+    Q_PROPERTY(bool warning MEMBER warning CONSTANT)
+
+public:
+    bool success = false;
+    QString message;
+    // Carried out with a caveat (shown in the warning colour).
+    bool warning = false;
+
+    bool operator==(const MarkResult &) const = default;
+};
+
+Q_DECLARE_METATYPE(HomePrayerSlot)
+Q_DECLARE_METATYPE(HomeDay)
+Q_DECLARE_METATYPE(MarkResult)

@@ -1,0 +1,71 @@
+#include "home_day_reading.h"
+
+#include "home_statistics.h"
+#include "home_view_model.h"
+#include "utils/iso_date_time.h"
+
+namespace HomeDayReading {
+
+namespace {
+
+QDateTime timeOn(QDate date, const PrayerDayMap &map, const QString &key)
+{
+    const std::optional<QDateTime> parsed = iso_date_time::parse(map.value(key).toString());
+    if (!parsed)
+        throw HomeDayError(QStringLiteral("The day has no readable %1 time").arg(key).toStdString());
+    const QTime local = parsed->toLocalTime().time();
+    return QDateTime(date, QTime(local.hour(), local.minute()));
+}
+
+QString text(const QVariant &value)
+{
+    return value.isValid() && !value.isNull() ? value.toString() : QString();
+}
+
+// A map as the cache reads it (ordered) or as code builds it.
+std::optional<QVariantMap> asMap(const QVariant &value)
+{
+    if (value.metaType() == QMetaType::fromType<OrderedVariantMap>())
+        return value.value<OrderedVariantMap>().toVariantMap();
+    if (value.metaType() == QMetaType::fromType<QVariantMap>())
+        return value.toMap();
+    return std::nullopt;
+}
+
+QString hijriText(QDate date, const PrayerDayMap &map)
+{
+    if (const std::optional<QVariantMap> hijri = asMap(map.value(QStringLiteral("hijri")))) {
+        const QVariant monthValue = hijri->value(QStringLiteral("month"));
+        QString month;
+        if (monthValue.metaType() == QMetaType::fromType<QString>())
+            month = monthValue.toString();
+        else if (const std::optional<QVariantMap> names = asMap(monthValue))
+            month = text(names->value(QStringLiteral("en")));
+        const QString day = text(hijri->value(QStringLiteral("day")));
+        const QString year = text(hijri->value(QStringLiteral("year")));
+        if (!day.isEmpty() && !month.isEmpty() && !year.isEmpty())
+            return day + QLatin1Char(' ') + month + QLatin1Char(' ') + year;
+    }
+    return HomeViewModel::hijriLabel(date);
+}
+
+} // namespace
+
+HomeDay parseDay(QDate date, const PrayerDayMap &map, const QMap<QString, bool> &marks)
+{
+    HomeDay day;
+    day.date = date;
+    day.sunrise = timeOn(date, map, QStringLiteral("sunrise"));
+    for (const QString &name : HomeStatistics::prayerNames()) {
+        HomePrayerSlot slot;
+        slot.name = name;
+        slot.label = name == QStringLiteral("Dhuhr") && date.dayOfWeek() == Qt::Friday ? QStringLiteral("Jummah") : name;
+        slot.adhanTime = timeOn(date, map, name.toLower());
+        slot.done = marks.value(name, false);
+        day.slots_ << slot;
+    }
+    day.hijriText = hijriText(date, map);
+    return day;
+}
+
+} // namespace HomeDayReading

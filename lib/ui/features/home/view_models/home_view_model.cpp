@@ -1,0 +1,582 @@
+#include "home_view_model.h"
+
+#include <QPointer>
+
+#include "backend/backend_errors.h"
+#include "box_store/box_store.h"
+#include "data/repositories/cycle_tracking_repository.h"
+#include "data/repositories/iqamah_repository.h"
+#include "data/repositories/prayer_times_repository.h"
+#include "data/repositories/prayer_window_repository.h"
+#include "data/repositories/streak_repository.h"
+#include "data/services/hijri/umm_al_qura_calendar.h"
+#include "data/services/notifications/notification_service.h"
+#include "data/services/user_profile_service.h"
+#include "home_day_reading.h"
+#include "utils/clock.h"
+#include "utils/crash_reporter.h"
+#include "utils/debug_print.h"
+#include "utils/guarded.h"
+#include "utils/prayer_utils.h"
+#include "utils/service_locator.h"
+#include "utils/shared_stores.h"
+
+namespace {
+
+constexpr std::chrono::seconds kTick{1};
+constexpr int kFollowingDays = 8;
+constexpr int kPastDays = 7;
+
+// The failure's text as the user sees it.
+QString failureText(const std::exception_ptr &error)
+{
+    return describeException(error).remove(QStringLiteral("Exception: "));
+}
+
+bool isAuthError(const std::exception_ptr &error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const BackendRequestError &e) {
+        return e.status() == 401;
+    } catch (...) {
+        return false;
+    }
+}
+
+QCoro::Task<> logFailure(QString prefix, QCoro::Task<> task)
+{
+    try {
+        co_await std::move(task);
+    } catch (...) {
+        debugPrint(prefix + describeException(std::current_exception()));
+    }
+}
+
+MarkResult failed(const QString &message) { return MarkResult{false, message, false}; }
+
+} // namespace
+
+HomeViewModel::HomeViewModel(QObject *parent) : HomeViewModel(Dependencies{}, parent) {}
+
+HomeViewModel::HomeViewModel(Dependencies dependencies, QObject *parent)
+    : QObject(parent), m_locator(dependencies.locator ? dependencies.locator : &sl),
+      m_clock(dependencies.clock ? dependencies.clock : &SystemClock::instance()),
+      m_timers(dependencies.timers ? dependencies.timers : &QtTimerDriver::instance()),
+      m_fetchDay(std::move(dependencies.fetchDay))
+{
+}
+
+HomeViewModel::~HomeViewModel() { dispose(); }
+
+void HomeViewModel::dispose()
+{
+    m_disposed = true;
+    m_tickerRunning = false;
+    if (m_tick)
+        m_timers->cancel(std::exchange(m_tick, 0));
+}
+
+QDateTime HomeViewModel::now() const { return m_clock->now(); }
+
+QString HomeViewModel::dayKey(QDate date)
+{
+    return QStringLiteral("%1-%2-%3")
+        .arg(date.year())
+        .arg(date.month(), 2, 10, QLatin1Char('0'))
+        .arg(date.day(), 2, 10, QLatin1Char('0'));
+}
+
+QString HomeViewModel::hijriLabel(QDate date)
+{
+    try {
+        const UmmAlQuraDate hijri = UmmAlQuraCalendar::fromGregorian(date);
+        return QStringLiteral("%1 %2 %3").arg(hijri.day).arg(UmmAlQuraCalendar::monthName(hijri.month)).arg(hijri.year);
+    } catch (const HijriRangeError &) {
+        return {};
+    }
+}
+
+QString HomeViewModel::cacheTime(const QDateTime &time)
+{
+    return time.toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:00.000"));
+}
+
+std::optional<QString> HomeViewModel::prayerTimesCacheText(const HomeDay &day)
+{
+    QList<std::pair<QString, QDateTime>> times;
+    const auto byName = [&day](const QString &name) {
+        for (const HomePrayerSlot &slot : day.slots_) {
+            if (slot.name == name)
+                return slot.adhanTime;
+        }
+        return QDateTime();
+    };
+    times << std::pair{QStringLiteral("fajr"), byName(QStringLiteral("Fajr"))}
+          << std::pair{QStringLiteral("sunrise"), day.sunrise}
+          << std::pair{QStringLiteral("dhuhr"), byName(QStringLiteral("Dhuhr"))}
+          << std::pair{QStringLiteral("asr"), byName(QStringLiteral("Asr"))}
+          << std::pair{QStringLiteral("maghrib"), byName(QStringLiteral("Maghrib"))}
+          << std::pair{QStringLiteral("isha"), byName(QStringLiteral("Isha"))};
+    // Written by hand: the keys keep this order, which a JSON object sorted
+    // by key would lose.
+    QStringList fields;
+    for (const auto &[key, time] : times) {
+        if (!time.isValid())
+            return std::nullopt;
+        fields << QStringLiteral("\"%1\":\"%2\"").arg(key, cacheTime(time));
+    }
+    return QLatin1Char('{') + fields.join(QLatin1Char(',')) + QLatin1Char('}');
+}
+
+// ---- load -------------------------------------------------------------------
+
+void HomeViewModel::reload() { spawnGuarded(QStringLiteral("Home load"), load()); }
+
+QCoro::Task<> HomeViewModel::load()
+{
+    const quint64 generation = ++m_generation;
+    m_isLoading = true;
+    m_error.reset();
+    emit changed();
+    try {
+        co_await runLoad(generation);
+    } catch (...) {
+        const std::exception_ptr error = std::current_exception();
+        if (!isCurrent(generation))
+            co_return;
+        m_isLoading = false;
+        if (isAuthError(error)) {
+            debugPrint(QStringLiteral("⚠️ Auth hiccup during Home load (ignored): ") + describeException(error));
+            if (m_days.isEmpty())
+                m_error = QStringLiteral("Could not load prayer times - check your connection.");
+        } else {
+            m_error = failureText(error);
+        }
+        emit changed();
+    }
+}
+
+QCoro::Task<> HomeViewModel::runLoad(quint64 generation)
+{
+    Preferences &preferences = sharedPreferences();
+    m_city = preferences.getString(QStringLiteral("user_city")).value_or(QStringLiteral("Colombo"));
+    m_country = preferences.getString(QStringLiteral("user_country")).value_or(QStringLiteral("Sri Lanka"));
+    const std::shared_ptr<StreakRepository> streaks = m_locator->get<StreakRepository>();
+    const PrayerStreak streak = co_await streaks->getPrayerStreak();
+    if (!isCurrent(generation))
+        co_return;
+    m_currentStreak = streak.currentStreak;
+
+    co_await loadRestDays(generation);
+    if (!isCurrent(generation))
+        co_return;
+    m_longestStreak = streak.longestStreak;
+
+    const std::optional<HomeStatistics> statistics = co_await loadStatistics(streak);
+    if (!isCurrent(generation))
+        co_return;
+    if (statistics)
+        m_statistics = *statistics;
+
+    const std::optional<QList<HomeDay>> days = co_await loadDays(generation, streak.todayPrayers);
+    if (!days || !isCurrent(generation))
+        co_return;
+    m_days = *days;
+
+    writePrayerTimesCache(m_days.first());
+    schedule(m_days.first());
+
+    const QList<HomeDay> pastDays = co_await loadPastDays();
+    if (!isCurrent(generation))
+        co_return;
+    m_pastDays = pastDays;
+
+    recomputeNow();
+    startTicker();
+    m_isLoading = false;
+    emit changed();
+}
+
+QCoro::Task<> HomeViewModel::loadRestDays(quint64 generation)
+{
+    try {
+        const std::shared_ptr<UserProfileService> profile = m_locator->get<UserProfileService>();
+        const std::shared_ptr<CycleTrackingRepository> cycles = m_locator->get<CycleTrackingRepository>();
+        bool inCycle = false;
+        if (profile->isCycleTrackingEnabled())
+            inCycle = co_await cycles->isTodayInCycle();
+        if (!isCurrent(generation))
+            co_return;
+        m_inCycleToday = inCycle;
+        // Off means no rest days at all: days kept from when it was on would
+        // stay unmarkable.
+        QSet<QString> keys;
+        if (profile->isCycleTrackingEnabled()) {
+            const QList<QDateTime> dates = co_await cycles->getAllCycleDates();
+            for (const QDateTime &date : dates)
+                keys.insert(dayKey(date.date()));
+        }
+        if (!isCurrent(generation))
+            co_return;
+        m_cycleDayKeys = keys;
+    } catch (...) {
+        if (isCurrent(generation))
+            m_inCycleToday = false;
+    }
+}
+
+QCoro::Task<std::optional<HomeStatistics>> HomeViewModel::loadStatistics(PrayerStreak streak)
+{
+    const QDate first = today();
+    const std::shared_ptr<StreakRepository> streaks = m_locator->get<StreakRepository>();
+    QList<QMap<QString, bool>> marks;
+    marks.reserve(HomeStatistics::kHistoryDays);
+    marks << streak.todayPrayers;
+    for (int i = 1; i < HomeStatistics::kHistoryDays; ++i)
+        marks << co_await streaks->getPrayerCompletionForDate(first.addDays(-i).startOfDay());
+    co_return HomeStatistics::build(first, marks, m_cycleDayKeys);
+}
+
+QCoro::Task<PrayerDayMap> HomeViewModel::fetchDay(QString city, QString country, QDate date)
+{
+    if (m_fetchDay)
+        co_return co_await m_fetchDay(city, country, date);
+    const std::shared_ptr<PrayerTimesRepository> repository = m_locator->get<PrayerTimesRepository>();
+    co_return co_await repository->fetchDay(city, country, date);
+}
+
+QCoro::Task<std::optional<QList<HomeDay>>> HomeViewModel::loadDays(quint64 generation, QMap<QString, bool> todayMarks)
+{
+    const QString city = m_city;
+    const QString country = m_country;
+    const QDate first = today();
+    QList<HomeDay> days;
+    for (int offset = 0; offset <= kFollowingDays; ++offset) {
+        const QDate date = first.addDays(offset);
+        try {
+            const PrayerDayMap map = co_await fetchDay(city, country, date);
+            days << HomeDayReading::parseDay(date, map, offset == 0 ? todayMarks : QMap<QString, bool>());
+        } catch (...) {
+            if (offset == 0)
+                throw;
+            debugPrint(QStringLiteral("Could not load day %1 ahead (e.g. offline): ").arg(offset) +
+                       describeException(std::current_exception()));
+        }
+        if (!isCurrent(generation))
+            co_return std::nullopt;
+    }
+    co_return days;
+}
+
+QCoro::Task<QList<HomeDay>> HomeViewModel::loadPastDays()
+{
+    const QString city = m_city;
+    const QString country = m_country;
+    const QDate first = today();
+    QList<QDate> dates;
+    try {
+        const Box &history = sharedBox(QStringLiteral("prayer_history"));
+        for (int n = kPastDays; n >= 1; --n) {
+            const QDate date = first.addDays(-n);
+            if (history.containsKey(dayKey(date)))
+                dates << date;
+        }
+    } catch (...) {
+        co_return QList<HomeDay>();
+    }
+    QList<HomeDay> days;
+    for (const QDate &date : dates) {
+        try {
+            const PrayerDayMap map = co_await fetchDay(city, country, date);
+            const std::shared_ptr<StreakRepository> streaks = m_locator->get<StreakRepository>();
+            const QMap<QString, bool> marks = co_await streaks->getPrayerCompletionForDate(date.startOfDay());
+            days << HomeDayReading::parseDay(date, map, marks);
+        } catch (...) {
+            // That day is left out; the others still show.
+        }
+    }
+    co_return days;
+}
+
+void HomeViewModel::writePrayerTimesCache(const HomeDay &day) const
+{
+    try {
+        if (const std::optional<QString> text = prayerTimesCacheText(day))
+            sharedPreferences().setString(QStringLiteral("prayer_times_cache"), *text);
+    } catch (...) {
+        // The windows then answer from the last day written.
+    }
+}
+
+void HomeViewModel::schedule(const HomeDay &day)
+{
+    try {
+        const std::shared_ptr<NotificationService> notifications = m_locator->get<NotificationService>();
+        spawnGuarded(QStringLiteral("Home prayer notifications"),
+                     logFailure(QStringLiteral("Prayer notification scheduling failed: "),
+                                notifications->schedulePrayers(false)));
+    } catch (...) {
+        debugPrint(QStringLiteral("Prayer notification scheduling failed: ") +
+                   describeException(std::current_exception()));
+    }
+    try {
+        QList<IqamahAdhan> entries;
+        for (const HomePrayerSlot &slot : day.slots_)
+            entries.append({slot.name, slot.adhanTime});
+        const std::shared_ptr<IqamahRepository> iqamah = m_locator->get<IqamahRepository>();
+        spawnGuarded(QStringLiteral("Home iqamah notifications"),
+                     logFailure(QStringLiteral("Iqamah notification scheduling failed: "),
+                                iqamah->scheduleIqamahNotifications(entries)));
+    } catch (...) {
+        debugPrint(QStringLiteral("Iqamah notification scheduling failed: ") +
+                   describeException(std::current_exception()));
+    }
+}
+
+// ---- the present and the clock ---------------------------------------------
+
+void HomeViewModel::recomputeNow()
+{
+    if (m_days.isEmpty())
+        return;
+    const QDateTime at = now();
+    const std::optional<HomeDay> tomorrow = m_days.size() > 1 ? std::optional(m_days[1]) : std::nullopt;
+    const HomePresent present = HomePresent::at(m_days.first(), tomorrow, at);
+    m_currentIndex = present.currentIndex;
+    m_currentWindowOpen = present.currentWindowOpen;
+    if (present.next) {
+        m_nextTime = present.next->time;
+        m_nextIsSunrise = present.next->isSunrise;
+        m_nextName = present.next->name;
+        m_countdown = std::chrono::milliseconds(at.msecsTo(present.next->time));
+    }
+    m_skyState = present.skyState;
+    m_sunProgress = present.sunProgress;
+}
+
+void HomeViewModel::startTicker()
+{
+    if (m_tick)
+        m_timers->cancel(std::exchange(m_tick, 0));
+    m_tickerRunning = true;
+    armTick();
+}
+
+void HomeViewModel::armTick()
+{
+    if (!m_tickerRunning || m_disposed)
+        return;
+    m_tick = m_timers->start(kTick, [this]() {
+        m_tick = 0;
+        tick();
+        armTick();
+    });
+}
+
+void HomeViewModel::tick()
+{
+    if (m_days.isEmpty() || !m_nextTime)
+        return;
+    const QDateTime at = now();
+    // A new local day: the days, the marks and the cache belong to
+    // yesterday, so they are loaded afresh (once per day, whatever comes of it).
+    if (at.date() != m_days.first().date && !m_isLoading && m_reloadedFor != at.date()) {
+        m_reloadedFor = at.date();
+        reload();
+        return;
+    }
+    if (at > *m_nextTime)
+        recomputeNow();
+    else
+        m_countdown = std::chrono::milliseconds(at.msecsTo(*m_nextTime));
+    emit changed();
+}
+
+// ---- getters ------------------------------------------------------------------
+
+bool HomeViewModel::windowClosingSoon() const
+{
+    if (m_inCycleToday || m_days.isEmpty() || m_currentIndex < 0 || !m_currentWindowOpen)
+        return false;
+    const QList<HomePrayerSlot> &prayers = m_days.first().slots_;
+    if (m_currentIndex >= prayers.size() || prayers[m_currentIndex].done)
+        return false;
+    return m_countdown >= std::chrono::seconds(1) && m_countdown < std::chrono::minutes(30);
+}
+
+std::optional<HomeViewModel::IqamahCountdown> HomeViewModel::iqamahCountdown() const
+{
+    if (m_currentIndex < 0 || !m_currentWindowOpen || m_days.isEmpty())
+        return std::nullopt;
+    const QList<HomePrayerSlot> &prayers = m_days.first().slots_;
+    if (m_currentIndex >= prayers.size())
+        return std::nullopt;
+    const HomePrayerSlot &slot = prayers[m_currentIndex];
+    try {
+        const std::optional<QDateTime> iqamah =
+            m_locator->get<IqamahRepository>()->getIqamahTime(slot.name, slot.adhanTime);
+        const QDateTime at = now();
+        if (!iqamah || !(at < *iqamah))
+            return std::nullopt;
+        return IqamahCountdown{slot.label, std::chrono::seconds(at.secsTo(*iqamah))};
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+QString HomeViewModel::nextPrayerDisplay() const
+{
+    if (m_nextIsSunrise)
+        return QStringLiteral("Sunrise");
+    return PrayerUtils::getPrayerDisplayName(m_nextName, m_nextTime.value_or(now()));
+}
+
+double HomeViewModel::completion30() const { return m_statistics.completion30(today()); }
+int HomeViewModel::weeklyTrend() const { return m_statistics.weeklyTrend(today()); }
+QString HomeViewModel::bestWeekday() const { return m_statistics.bestWeekday(); }
+QString HomeViewModel::weakestPrayer() const { return m_statistics.weakestPrayer(today()); }
+QString HomeViewModel::strongestPrayer() const { return m_statistics.strongestPrayer(today()); }
+bool HomeViewModel::hasInsights() const { return m_statistics.hasInsights(); }
+
+bool HomeViewModel::isPastMarkable(int pastDayIndex) const
+{
+    return pastDayIndex >= 0 && pastDayIndex < m_pastDays.size() &&
+           !m_cycleDayKeys.contains(dayKey(m_pastDays[pastDayIndex].date));
+}
+
+QVariantMap HomeViewModel::dailyCountsValue() const
+{
+    QVariantMap result;
+    for (auto it = m_statistics.dailyCounts.cbegin(); it != m_statistics.dailyCounts.cend(); ++it)
+        result.insert(it.key(), it.value());
+    return result;
+}
+
+QStringList HomeViewModel::cycleDayKeysValue() const
+{
+    QStringList keys(m_cycleDayKeys.cbegin(), m_cycleDayKeys.cend());
+    keys.sort();
+    return keys;
+}
+
+QVariantMap HomeViewModel::prayerCounts30Value() const
+{
+    QVariantMap result;
+    for (auto it = m_statistics.prayerCounts30.cbegin(); it != m_statistics.prayerCounts30.cend(); ++it)
+        result.insert(it.key(), it.value());
+    return result;
+}
+
+// ---- marks ----------------------------------------------------------------------
+
+void HomeViewModel::requestToggleMark(int slotIndex)
+{
+    spawnGuarded(QStringLiteral("Home mark"), [](HomeViewModel *self, int index) -> QCoro::Task<> {
+        QPointer<HomeViewModel> guard(self);
+        const MarkResult result = co_await self->toggleMark(index);
+        if (guard)
+            emit guard->markFinished(result);
+    }(this, slotIndex));
+}
+
+void HomeViewModel::requestTogglePastMark(int pastDayIndex, int slotIndex)
+{
+    spawnGuarded(QStringLiteral("Home past mark"), [](HomeViewModel *self, int day, int index) -> QCoro::Task<> {
+        QPointer<HomeViewModel> guard(self);
+        const MarkResult result = co_await self->togglePastMark(day, index);
+        if (guard)
+            emit guard->markFinished(result);
+    }(this, pastDayIndex, slotIndex));
+}
+
+QCoro::Task<MarkResult> HomeViewModel::toggleMark(int slotIndex)
+{
+    if (m_days.isEmpty() || slotIndex < 0 || slotIndex >= m_days.first().slots_.size())
+        co_return failed(QStringLiteral("Prayer times not loaded"));
+    const HomePrayerSlot slot = m_days.first().slots_[slotIndex];
+    try {
+        const std::shared_ptr<StreakRepository> streaks = m_locator->get<StreakRepository>();
+        if (slot.done) {
+            co_await streaks->unmarkPrayerCompleted(slot.name);
+            co_await refreshToday();
+            co_return MarkResult{true, slot.label + QStringLiteral(" marked as incomplete"), true};
+        }
+        const PrayerWindowValidation validation =
+            m_locator->get<PrayerWindowRepository>()->canMarkPrayer(slot.name, now());
+        if (!validation.canMark)
+            co_return failed(validation.reason);
+        co_await streaks->markPrayerCompleted(slot.name);
+        co_await m_locator->get<NotificationService>()->cancelPrayerNotifications(slot.name, slot.adhanTime);
+        co_await refreshToday();
+        co_return MarkResult{true,
+                             slot.label + (validation.warning ? QStringLiteral(" marked (outside window)")
+                                                              : QStringLiteral(" marked as completed!")),
+                             validation.warning};
+    } catch (...) {
+        co_return failed(failureText(std::current_exception()));
+    }
+}
+
+QCoro::Task<MarkResult> HomeViewModel::togglePastMark(int pastDayIndex, int slotIndex)
+{
+    if (pastDayIndex < 0 || pastDayIndex >= m_pastDays.size() || slotIndex < 0 ||
+        slotIndex >= m_pastDays[pastDayIndex].slots_.size())
+        co_return failed(QStringLiteral("Can only mark prayers from the last 7 days"));
+    const HomeDay day = m_pastDays[pastDayIndex];
+    const HomePrayerSlot slot = day.slots_[slotIndex];
+    try {
+        const std::shared_ptr<StreakRepository> streaks = m_locator->get<StreakRepository>();
+        if (slot.done) {
+            co_await streaks->unmarkPastPrayerCompleted(slot.name, day.date.startOfDay());
+            co_await refreshPastDay(day.date);
+            co_return MarkResult{true, slot.label + QStringLiteral(" unmarked"), true};
+        }
+        const PrayerWindowValidation validation = m_locator->get<PrayerWindowRepository>()->canMarkPastPrayer(day.date);
+        if (!validation.canMark)
+            co_return failed(validation.reason);
+        co_await streaks->markPastPrayerCompleted(slot.name, day.date.startOfDay());
+        co_await refreshPastDay(day.date);
+        co_return MarkResult{true, slot.label + QStringLiteral(" marked retroactively"), validation.warning};
+    } catch (...) {
+        co_return failed(failureText(std::current_exception()));
+    }
+}
+
+HomeDay HomeViewModel::withMarks(const HomeDay &day, const QMap<QString, bool> &marks)
+{
+    HomeDay result = day;
+    for (HomePrayerSlot &slot : result.slots_)
+        slot.done = marks.value(slot.name, false);
+    return result;
+}
+
+QCoro::Task<> HomeViewModel::refreshToday()
+{
+    const PrayerStreak streak = co_await m_locator->get<StreakRepository>()->getPrayerStreak();
+    if (m_disposed || m_days.isEmpty())
+        co_return;
+    m_days[0] = withMarks(m_days.first(), streak.todayPrayers);
+    m_currentStreak = streak.currentStreak;
+    m_longestStreak = streak.longestStreak;
+    m_statistics.dailyCounts.insert(dayKey(m_days.first().date), streak.completedToday());
+    emit changed();
+}
+
+QCoro::Task<> HomeViewModel::refreshPastDay(QDate date)
+{
+    const std::shared_ptr<StreakRepository> streaks = m_locator->get<StreakRepository>();
+    const QMap<QString, bool> marks = co_await streaks->getPrayerCompletionForDate(date.startOfDay());
+    const PrayerStreak streak = co_await streaks->getPrayerStreak();
+    if (m_disposed)
+        co_return;
+    // Found by date: a load may have replaced the list meanwhile.
+    for (HomeDay &day : m_pastDays) {
+        if (day.date == date)
+            day = withMarks(day, marks);
+    }
+    m_currentStreak = streak.currentStreak;
+    m_longestStreak = streak.longestStreak;
+    m_statistics.dailyCounts.insert(dayKey(date), HomeStatistics::countDone(marks));
+    emit changed();
+}

@@ -1,0 +1,131 @@
+#include "home_sky_items.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+
+#include <algorithm>
+
+
+namespace {
+
+QImage canvas(QSize size)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    return image;
+}
+
+} // namespace
+
+HomeSkyBase::HomeSkyBase(QQuickItem *parent) : QQuickPaintedItem(parent)
+{
+    connect(this, &HomeSkyBase::inputChanged, this, [this]() { sceneChanged(); });
+}
+
+void HomeSkyBase::setSkyState(int state)
+{
+    // Anything out of range is a night sky, as after Isha.
+    const HomeSkyState value = state >= int(HomeSkyState::fajr) && state <= int(HomeSkyState::isha)
+                                   ? HomeSkyState(state)
+                                   : HomeSkyState::isha;
+    if (!m_transition.setState(value))
+        return;
+    m_t = 0;
+    emit inputChanged();
+    emit transitionStarted();
+}
+
+void HomeSkyBase::setT(double t)
+{
+    t = std::clamp(t, 0.0, 1.0);
+    if (t == m_t)
+        return;
+    m_t = t;
+    emit inputChanged();
+}
+
+void HomeSkyBase::setResting(bool resting)
+{
+    if (resting == m_resting)
+        return;
+    m_resting = resting;
+    emit inputChanged();
+}
+
+SkyScene HomeSkyBase::scene() const
+{
+    const SkyScene blended = m_transition.at(m_t);
+    return m_resting ? HomeSky::soften(blended) : blended;
+}
+
+HomeSkyItem::HomeSkyItem(QQuickItem *parent) : HomeSkyBase(parent) {}
+
+void HomeSkyItem::setSunProgress(double progress)
+{
+    if (progress == m_sunProgress)
+        return;
+    m_sunProgress = progress;
+    emit inputChanged();
+}
+
+void HomeSkyItem::sceneChanged()
+{
+    // The gradient is drawn with the stars and orb, so a change of colours
+    // repaints too.
+    const SkyScene next = drawnScene();
+    if (!m_hasPainted || next.colors != m_painted.colors || HomeSky::shouldRepaint(m_painted, next))
+        update();
+}
+
+void HomeSkyItem::paint(QPainter *painter)
+{
+    m_painted = drawnScene();
+    m_hasPainted = true;
+    paintSky(*painter, m_painted, QSizeF(width(), height()));
+}
+
+void HomeSkyItem::paintSky(QPainter &painter, const SkyScene &scene, QSizeF size)
+{
+    painter.fillRect(QRectF(QPointF(0, 0), size), skyGradient(scene, 0, size.height()));
+    SkyPainter sky;
+    sky.scene = scene;
+    sky.paint(painter, size);
+}
+
+QImage HomeSkyItem::render(const SkyScene &scene, QSize size)
+{
+    QImage image = canvas(size);
+    QPainter painter(&image);
+    paintSky(painter, scene, QSizeF(size));
+    return image;
+}
+
+CalmSkyItem::CalmSkyItem(QQuickItem *parent) : HomeSkyBase(parent) {}
+
+void CalmSkyItem::setBackgroundColor(const QColor &color)
+{
+    if (color == m_background)
+        return;
+    m_background = color;
+    emit inputChanged();
+}
+
+void CalmSkyItem::paint(QPainter *painter) { paintSky(*painter, scene(), m_background, QSizeF(width(), height())); }
+
+void CalmSkyItem::paintSky(QPainter &painter, const SkyScene &scene, const QColor &background, QSizeF size)
+{
+    QLinearGradient gradient(0, 0, 0, size.height());
+    const QList<QColor> colors = HomeSky::calmColors(scene, background);
+    const QList<double> &stops = HomeSky::calmStops();
+    for (qsizetype i = 0; i < colors.size(); ++i)
+        gradient.setColorAt(stops[i], colors[i]);
+    painter.fillRect(QRectF(QPointF(0, 0), size), gradient);
+}
+
+QImage CalmSkyItem::render(const SkyScene &scene, const QColor &background, QSize size)
+{
+    QImage image = canvas(size);
+    QPainter painter(&image);
+    paintSky(painter, scene, background, QSizeF(size));
+    return image;
+}

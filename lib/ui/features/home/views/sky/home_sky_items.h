@@ -1,0 +1,94 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QQuickPaintedItem>
+#include <QtQml/qqmlregistration.h>
+
+#include "home_sky.h"
+
+// What both home skies take from the screen: the view model's sky state, the
+// transition's progress t (the view animates it from 0 to 1 over 650 ms on
+// every transitionStarted) and whether today lies in a rest period.
+class HomeSkyBase : public QQuickPaintedItem {
+    Q_OBJECT
+    QML_ANONYMOUS
+    Q_PROPERTY(int skyState READ skyState WRITE setSkyState NOTIFY inputChanged)
+    Q_PROPERTY(double t READ t WRITE setT NOTIFY inputChanged)
+    Q_PROPERTY(bool resting READ resting WRITE setResting NOTIFY inputChanged)
+
+public:
+    explicit HomeSkyBase(QQuickItem *parent = nullptr);
+
+    int skyState() const { return int(m_transition.state()); }
+    void setSkyState(int state);
+    double t() const { return m_t; }
+    void setT(double t);
+    bool resting() const { return m_resting; }
+    void setResting(bool resting);
+    // The scene of the moment: the transition's blend, softened when resting.
+    SkyScene scene() const;
+
+signals:
+    void inputChanged();
+    // The state changed: the view restarts t from 0.
+    void transitionStarted();
+
+protected:
+    // Asks for a repaint when what is drawn changed.
+    virtual void sceneChanged() { update(); }
+
+private:
+    HomeSkyTransition m_transition;
+    double m_t = 1;
+    bool m_resting = false;
+};
+
+// The immersive sky: gradient, stars and the orb at the live sun progress.
+class HomeSkyItem : public HomeSkyBase {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(double sunProgress READ sunProgress WRITE setSunProgress NOTIFY inputChanged)
+
+public:
+    explicit HomeSkyItem(QQuickItem *parent = nullptr);
+
+    double sunProgress() const { return m_sunProgress; }
+    void setSunProgress(double progress);
+    SkyScene drawnScene() const { return HomeSky::copyWith(scene(), m_sunProgress); }
+
+    void paint(QPainter *painter) override;
+    static void paintSky(QPainter &painter, const SkyScene &scene, QSizeF size);
+    static QImage render(const SkyScene &scene, QSize size);
+
+protected:
+    void sceneChanged() override;
+
+private:
+    double m_sunProgress = 0.46;
+    SkyScene m_painted;
+    bool m_hasPainted = false;
+};
+
+// The calm sky: the three-colour gradient, no stars, no orb.
+class CalmSkyItem : public HomeSkyBase {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QColor backgroundColor READ backgroundColor WRITE setBackgroundColor NOTIFY inputChanged)
+
+public:
+    explicit CalmSkyItem(QQuickItem *parent = nullptr);
+
+    QColor backgroundColor() const { return m_background; }
+    void setBackgroundColor(const QColor &color);
+
+    void paint(QPainter *painter) override;
+    static void paintSky(QPainter &painter, const SkyScene &scene, const QColor &background, QSizeF size);
+    static QImage render(const SkyScene &scene, const QColor &background, QSize size);
+
+protected:
+    void sceneChanged() override { update(); }
+
+private:
+    QColor m_background = QColor(0xFFFFFFFFu);
+};

@@ -376,7 +376,7 @@ void HomeViewModel::armTick()
 
 void HomeViewModel::tick()
 {
-    if (m_days.isEmpty() || !m_nextTime)
+    if (m_days.isEmpty())
         return;
     const QDateTime at = now();
     // A new local day: the days, the marks and the cache belong to
@@ -386,6 +386,8 @@ void HomeViewModel::tick()
         reload();
         return;
     }
+    if (!m_nextTime)
+        return;
     if (at > *m_nextTime)
         recomputeNow();
     else

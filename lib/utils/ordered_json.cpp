@@ -151,6 +151,16 @@ public:
         return value->value<OrderedVariantMap>();
     }
 
+    std::optional<QVariant> anyDocument()
+    {
+        skipSpace();
+        auto value = readValue();
+        skipSpace();
+        if (!value || m_pos != m_text.size())
+            return std::nullopt;
+        return value;
+    }
+
 private:
     char16_t peek() const { return m_pos < m_text.size() ? m_text[m_pos].unicode() : u'\0'; }
     bool atEnd() const { return m_pos >= m_text.size(); }
@@ -425,6 +435,8 @@ QString writeValue(const QVariant &value)
 }
 
 std::optional<OrderedVariantMap> readObject(QStringView text) { return Reader(text).document(); }
+
+std::optional<QVariant> readDocument(QStringView text) { return Reader(text).anyDocument(); }
 
 OrderedVariantMap fromJsonObject(const QJsonObject &object)
 {

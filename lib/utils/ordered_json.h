@@ -25,6 +25,9 @@ QString writeValue(const QVariant &value);
 // The object the text holds; nothing when the text is not JSON, not an object,
 // or nests objects and arrays more than 64 deep.
 std::optional<OrderedVariantMap> readObject(QStringView text);
+// Any JSON value (an array, a string, ...), typed as above; nothing when the
+// text is not JSON or nests too deep.
+std::optional<QVariant> readDocument(QStringView text);
 OrderedVariantMap fromJsonObject(const QJsonObject &object);
 
 } // namespace ordered_json

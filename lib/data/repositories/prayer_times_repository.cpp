@@ -99,6 +99,13 @@ PrayerTimesRepository::PrayerTimesRepository(std::shared_ptr<DesktopCoordinateRe
 
 QCoro::Task<PrayerDayMap> PrayerTimesRepository::fetchDay(QString city, QString country, QDate date)
 {
+    QCoro::Task<PrayerDayMap> obtain = obtainDay(std::move(city), std::move(country), date);
+    const PrayerDayMap day = co_await std::move(obtain);
+    co_return _adjusted(day);
+}
+
+QCoro::Task<PrayerDayMap> PrayerTimesRepository::obtainDay(QString city, QString country, QDate date)
+{
     const QString key = PrayerDayCache::key(city, date);
     // Exactly "Sri Lanka": any other spelling is calculated like every other country.
     const bool sriLanka = country == HijriCacheService::kSriLanka;
@@ -115,7 +122,7 @@ QCoro::Task<PrayerDayMap> PrayerTimesRepository::fetchDay(QString city, QString 
         // cached; the check runs behind the caller and shows on the next read.
         if (sriLanka)
             spawnGuarded(QStringLiteral("Hijri revalidation"), _maybeRevalidateHijri(key, *cached, date));
-        co_return _adjusted(*cached);
+        co_return *cached;
     }
     PrayerDayMap day;
     if (sriLanka)
@@ -123,7 +130,7 @@ QCoro::Task<PrayerDayMap> PrayerTimesRepository::fetchDay(QString city, QString 
     else
         day = co_await _fetchDayFromCalculation(city, country, date);
     PrayerDayCache(sharedPreferences()).write(key, day);
-    co_return _adjusted(day);
+    co_return day;
 }
 
 QCoro::Task<PrayerDayMap> PrayerTimesRepository::_fetchDayFromCalculation(QString city, QString country, QDate date)

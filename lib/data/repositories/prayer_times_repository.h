@@ -33,6 +33,13 @@ public:
 
     // The day map of the date's calendar day, offsets applied.
     QCoro::Task<PrayerDayMap> fetchDay(QString city, QString country, QDate date);
+    // The same day as the day cache keeps it, without offsets: the cached
+    // day, else the day from its source (the backend's timetable for Sri
+    // Lanka's zones, the calculation with the user's method and Asr school
+    // elsewhere), cached before it is answered. Whatever else fills the day
+    // cache goes through here, so every reader of the cache sees the days
+    // fetchDay would have made.
+    QCoro::Task<PrayerDayMap> obtainDay(QString city, QString country, QDate date);
     // The city's coordinates, remembered per city and country once found.
     QCoro::Task<std::optional<Coordinates>> resolveCoordinates(QString city, QString country);
     // One day map per method of the names table, with `method` and

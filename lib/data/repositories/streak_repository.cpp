@@ -34,6 +34,15 @@ constexpr qint64 kDayMillis = 24LL * 3600 * 1000;
 
 AsyncLock StreakRepository::s_readLock;
 AsyncLock StreakRepository::s_markLock;
+std::function<void()> StreakRepository::s_marksChangedHook;
+
+void StreakRepository::setMarksChangedHook(std::function<void()> hook) { s_marksChangedHook = std::move(hook); }
+
+void StreakRepository::marksChanged()
+{
+    if (s_marksChangedHook)
+        s_marksChangedHook();
+}
 
 StreakRepository::StreakRepository(ServiceLocator *locator, const Clock &clock)
     : m_locator(locator ? locator : &sl), m_clock(clock)

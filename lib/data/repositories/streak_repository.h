@@ -7,6 +7,7 @@
 
 #include <QCoroTask>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -63,6 +64,12 @@ public:
     QCoro::Task<> markPastPrayerCompleted(QString prayer, QDateTime day);
     QCoro::Task<> unmarkPastPrayerCompleted(QString prayer, QDateTime day);
 
+    // Runs after every marking operation above that went through, in any
+    // repository object: the phone edition hands the new marks to its
+    // home-screen widgets there. The hook must not throw and must not wait
+    // for the marking lock. An empty hook (the default) does nothing.
+    static void setMarksChangedHook(std::function<void()> hook);
+
     // The stored achievements, brought in line with the catalogue.
     QCoro::Task<QList<Achievement>> getAchievements();
     QCoro::Task<> saveAchievements(QList<Achievement> achievements);
@@ -91,6 +98,7 @@ private:
     QCoro::Task<> _checkAchievementReversals(PrayerStreak record);
 
     QDate today() const;
+    static void marksChanged();
 
     std::shared_ptr<PrayerWindowRepository> windows() const;
     std::shared_ptr<CycleTrackingRepository> cycles() const;
@@ -106,4 +114,5 @@ private:
 
     static AsyncLock s_readLock;
     static AsyncLock s_markLock;
+    static std::function<void()> s_marksChangedHook;
 };

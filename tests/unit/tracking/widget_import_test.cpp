@@ -13,6 +13,7 @@ namespace {
 class RecordingWidgetSync : public PrayerWidgetSyncService {
 public:
     explicit RecordingWidgetSync(std::shared_ptr<StreakRepository> streaks) : m_streaks(std::move(streaks)) {}
+    QCoro::Task<> syncToWidget() override { co_return; }
     QCoro::Task<> syncPrayerCompletionFromWidget(QString prayer, bool completed) override
     {
         applied << prayer + (completed ? "=true" : "=false");
@@ -36,7 +37,7 @@ protected:
         storage = std::make_shared<FakeWidgetStorage>();
         sync = std::make_shared<RecordingWidgetSync>(streaks);
     }
-    PrayerSyncMonitorService monitor() { return PrayerSyncMonitorService(storage, sync, streaks); }
+    PrayerSyncMonitorService monitor() { return PrayerSyncMonitorService(storage, sync, streaks, time); }
     void tick(const QString &prayer, bool completed, const QString &stamp)
     {
         storage->values.insert("last_prayer_sync", prayer);
@@ -87,6 +88,7 @@ TEST_F(WidgetImportTest, MismatchesMarkAndUnmark)
     runTask(streaks->markPrayerCompleted("Asr"));
     storage->values.insert("prayer_fajr_completed", true);
     storage->values.insert("prayer_dhuhr_completed", true);
+    storage->values.insert("prayer_marks_date", dayKey(today()));
     BreadcrumbCapture crumbs;
     PrayerSyncMonitorService running = monitor();
     runTask(running.checkPendingSync());

@@ -73,6 +73,7 @@ QCoro::Task<> StreakRepository::markPrayerCompleted(QString prayer)
     }
     QCoro::Task<> cancel = _cancelFollowUps(prayer);
     co_await std::move(cancel);
+    marksChanged();
 }
 
 QCoro::Task<> StreakRepository::_markTodayLocked(QString prayer, QDateTime now)
@@ -211,6 +212,7 @@ QCoro::Task<> StreakRepository::unmarkPrayerCompleted(QString prayer)
         if (daily_prayers::isFullDay(before))
             co_await counters->decrementPerfectDays();
         co_await _recalculateStreakChainLocked();
+        marksChanged();
         co_return;
     }
 
@@ -223,6 +225,7 @@ QCoro::Task<> StreakRepository::unmarkPrayerCompleted(QString prayer)
     co_await _recalculateStreakChainLocked();
     if (daily_prayers::isFullDay(before))
         co_await counters->decrementPerfectDays();
+    marksChanged();
 }
 
 QCoro::Task<> StreakRepository::markPastPrayerCompleted(QString prayer, QDateTime day)
@@ -248,6 +251,7 @@ QCoro::Task<> StreakRepository::markPastPrayerCompleted(QString prayer, QDateTim
     if (daily_prayers::isFullDay(after) && !daily_prayers::isFullDay(before))
         co_await counters->incrementPerfectDays();
     co_await _recalculateStreakChainLocked();
+    marksChanged();
 }
 
 QCoro::Task<> StreakRepository::unmarkPastPrayerCompleted(QString prayer, QDateTime day)
@@ -268,4 +272,5 @@ QCoro::Task<> StreakRepository::unmarkPastPrayerCompleted(QString prayer, QDateT
     if (daily_prayers::isFullDay(before))
         co_await counters->decrementPerfectDays();
     co_await _recalculateStreakChainLocked();
+    marksChanged();
 }

@@ -2,9 +2,11 @@
 
 #include "data/repositories/streak_repository.h"
 #include "data/services/widgets/prayer_widget_sync_service.h"
+#include "data/services/widgets/widget_marks.h"
 #include "data/services/widgets/widget_storage.h"
 #include "domain/models/daily_prayers.h"
 #include "utils/crash_reporter.h"
+#include "utils/day_key.h"
 
 // Calls with arguments are started as named tasks before they are awaited:
 // GCC 12 mishandles non-trivial temporaries inside a co_await expression.
@@ -18,8 +20,8 @@ QString boolText(bool value) { return value ? QStringLiteral("true") : QStringLi
 
 PrayerSyncMonitorService::PrayerSyncMonitorService(std::shared_ptr<WidgetStorage> storage,
                                                    std::shared_ptr<PrayerWidgetSyncService> sync,
-                                                   std::shared_ptr<StreakRepository> streaks)
-    : m_storage(std::move(storage)), m_sync(std::move(sync)), m_streaks(std::move(streaks))
+                                                   std::shared_ptr<StreakRepository> streaks, const Clock &clock)
+    : m_storage(std::move(storage)), m_sync(std::move(sync)), m_streaks(std::move(streaks)), m_clock(clock)
 {
 }
 
@@ -81,10 +83,13 @@ QCoro::Task<> PrayerSyncMonitorService::_checkForPrayerSync()
 QCoro::Task<> PrayerSyncMonitorService::_syncFromNativeSharedPrefs()
 {
     try {
+        QCoro::Task<QVariant> readDate = m_storage->getWidgetData(widget_marks::kMarksDateKey);
+        const QVariant marksDate = co_await std::move(readDate);
+        if (marksDate.metaType().id() != QMetaType::QString || marksDate.toString() != dayKey(m_clock.now()))
+            co_return;
         const PrayerStreak record = co_await m_streaks->getPrayerStreak();
         for (const QString &prayer : daily_prayers::names()) {
-            QCoro::Task<QVariant> read =
-                m_storage->getWidgetData(QStringLiteral("prayer_") + prayer.toLower() + QStringLiteral("_completed"));
+            QCoro::Task<QVariant> read = m_storage->getWidgetData(widget_marks::flagKey(prayer));
             const QVariant stored = co_await std::move(read);
             const bool widget = stored.isValid() && stored.toBool();
             const bool app = record.todayPrayers.value(prayer, false);

@@ -6,11 +6,15 @@
 
 #include <QCoroTask>
 
+#include <memory>
 #include <optional>
 
+class Preferences;
+class WidgetStorage;
+
 // The daily prayer history in the box "prayer_history": one entry per day key
-// ("2025-03-05") with the five prayers' flags. (The writers of the phone
-// home-screen widgets will join these routines.)
+// ("2025-03-05") with the five prayers' flags; and two writers of the phone's
+// home-screen widget storage, the tasbih state and a week of prayer times.
 //
 // Every member first makes sure that the history of older installations has
 // been moved out of the preference "prayer_completion_history", once per
@@ -33,6 +37,23 @@ public:
     // must not take an unreadable day for an unmarked one.
     static QCoro::Task<QMap<QString, bool>> readPrayerCompletionForDate(QDateTime date);
     static QCoro::Task<> ensureHistoryMigrated();
+
+    // The tasbih counter's state, to the preferences and then the widget
+    // storage: the count and target given, the session and dhikr as stored
+    // ("SubhanAllah" when there is none). Never fails; the storage defaults
+    // to the locator's.
+    static QCoro::Task<> updateTasbihWidget(int count, int target);
+    static QCoro::Task<> updateTasbihWidget(int count, int target, std::shared_ptr<WidgetStorage> storage,
+                                            Preferences &preferences);
+    // Seven calendar days of prayer instants from now's date, as
+    // "prayer_times_lookahead" in the preferences and then the widget
+    // storage: each day from the day cache, else calculated from the stored
+    // coordinates with the user's method and Asr school; a day that cannot be
+    // built is left out, and with no day nothing is written. Only a failing
+    // preference write reaches the caller.
+    static QCoro::Task<> writePrayerTimesLookahead(QDateTime now, Preferences &preferences);
+    static QCoro::Task<> writePrayerTimesLookahead(QDateTime now, Preferences &preferences,
+                                                   std::shared_ptr<WidgetStorage> storage);
 
     // Tests only: each test opens a new store, which the process-wide
     // migration has not seen.

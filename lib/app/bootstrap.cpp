@@ -8,12 +8,12 @@
 #include "asset_bundle/asset_bundle.h"
 #include "backend/backend_client.h"
 #include "box_store/box_store.h"
+#include "data/app_stores.h"
 #include "data/repositories/activity_tracker_repository.h"
 #include "data/repositories/bookmark_repository.h"
 #include "data/repositories/iqamah_repository.h"
 #include "data/services/auth/backend_auth_settings.h"
 #include "data/services/content_pack_service.h"
-#include "domain/models/box_adapters.h"
 #include "paths/app_directories.h"
 #include "preferences/preferences.h"
 #include "providers/home_variant.h"
@@ -30,24 +30,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// The boxes every feature expects to find open.
-const char *const kBoxes[] = {"prayer_data",      "achievements",              "activity_tracker", "prayer_history",
-                              "achievement_notifications", "bookmarks",         "iqamah_data"};
-
 QString currentError() { return describeException(std::current_exception()); }
-
-// A record that could not be read is left in the file and out of memory; the
-// rest of its box opens. The user loses sight of that one record, so it is
-// told in the log and the crash breadcrumbs.
-void reportSkippedEntries(const Box &box)
-{
-    for (const SkippedBoxEntry &entry : box.skippedEntries()) {
-        const QString line = QStringLiteral("box \"%1\", key %2 could not be read and was left out: %3")
-                                 .arg(box.name(), entry.key, entry.reason);
-        debugPrint(QStringLiteral("⚠️ ") + line);
-        CrashReporter::log(line);
-    }
-}
 
 // A failure that leaves the application without its stores or services.
 class StartupFailure : public std::runtime_error {
@@ -166,16 +149,13 @@ void Bootstrap::openStores()
     AppDirectories::setDocuments(m_options.dataFolder);
     AppDirectories::setApplicationSupport(m_options.dataFolder);
     try {
-        m_boxStore = std::make_unique<BoxStore>(m_options.dataFolder);
+        m_boxStore = app_stores::openBoxStore(m_options.dataFolder);
         BoxStore::setShared(m_boxStore.get());
-        registerBoxAdapters(*m_boxStore);
-        for (const char *name : kBoxes)
-            reportSkippedEntries(m_boxStore->openBox(QString::fromUtf8(name)));
     } catch (...) {
         throw StartupFailure("The saved data could not be opened: " + currentError().toStdString());
     }
     try {
-        m_preferences = std::make_unique<Preferences>(m_options.dataFolder + QStringLiteral("/preferences.sqlite"));
+        m_preferences = app_stores::openPreferences(m_options.dataFolder);
         Preferences::setShared(m_preferences.get());
     } catch (...) {
         throw StartupFailure("The settings could not be opened: " + currentError().toStdString());

@@ -2,6 +2,7 @@
 
 #include "app/app_edition.h"
 #include "app/env_config.h"
+#include "app/widget_refresh_entry.h"
 #include "asset_bundle/asset_bundle.h"
 #include "data/repositories/achievement_checker.h"
 #include "data/repositories/achievement_notification_repository.h"
@@ -42,11 +43,13 @@
 #include "data/services/user_profile_service.h"
 #include "data/services/widgets/local_widget_storage.h"
 #include "data/services/widgets/prayer_sync_monitor_service.h"
+#include "data/services/widgets/prayer_widget_sync.h"
 #include "data/services/widgets/prayer_widget_sync_service.h"
 #include "data/services/widgets/widget_storage.h"
 #include "paths/app_directories.h"
 #include "ui/core/safe_area.h"
 #include "ui/features/content/view_models/phone_library_home_navigator.h"
+#include "utils/guarded.h"
 #include "utils/service_locator.h"
 
 namespace {
@@ -74,7 +77,11 @@ void registerPhoneStandIns(ServiceLocator &locator)
 {
     // The entries a widget host or the scheduler starts by name register
     // with the tasks where they are created.
-    locator.registerLazySingleton<BackgroundTasks>([]() { return std::make_shared<LocalBackgroundTasks>(); });
+    locator.registerLazySingleton<BackgroundTasks>([]() {
+        auto tasks = std::make_shared<LocalBackgroundTasks>();
+        registerWidgetRefresh(*tasks);
+        return tasks;
+    });
     locator.registerLazySingleton<Haptics>([]() { return std::make_shared<RecordedHaptics>(); });
     locator.registerLazySingleton<SafeArea>([]() { return std::make_shared<WindowSafeArea>(); });
     locator.registerLazySingleton<SystemChrome>([]() { return std::make_shared<RecordedSystemChrome>(); });
@@ -129,6 +136,27 @@ QCoro::Task<> registerDependencies(ServiceLocator &locator)
         return std::make_shared<LocalWidgetStorage>(AppDirectories::documents());
     });
     registerPhoneStandIns(*sl);
+    sl->registerLazySingleton<PrayerWidgetSyncService>([sl]() {
+        return std::make_shared<PrayerWidgetSync>(sl->get<WidgetStorage>(), sl->get<StreakRepository>(),
+                                                  sl->get<PrayerWindowRepository>());
+    });
+    // On the phone every change of the marks reaches the home-screen
+    // widgets, whichever screen made it; otherwise the next import of the
+    // widget's marks would take the widget's older flags for new ones. The
+    // hook is process-wide, so only the process's own locator sets it (a
+    // locator of shorter life would leave it pointing at nothing).
+    if (isDesktopEdition()) {
+        StreakRepository::setMarksChangedHook({});
+    } else if (sl == &::sl) {
+        StreakRepository::setMarksChangedHook([]() {
+            if (isDesktopEdition())
+                return;
+            runGuarded(QStringLiteral("widget sync after a mark"), []() {
+                spawnGuarded(QStringLiteral("widget sync after a mark"),
+                             ::sl.get<PrayerWidgetSyncService>()->syncToWidget());
+            });
+        });
+    }
     sl->registerLazySingleton<PrayerSyncMonitorService>([sl]() {
         auto widgetSync =
             sl->isRegistered<PrayerWidgetSyncService>() ? sl->get<PrayerWidgetSyncService>() : nullptr;

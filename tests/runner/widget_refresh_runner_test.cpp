@@ -1,0 +1,81 @@
+#include <QEventLoop>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "backend_fixture.h"
+#include "preferences/preferences.h"
+
+namespace {
+
+struct RunnerRun {
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+// The runner as the stand-in widget host starts it, on a data folder and an
+// asset folder of its own. The event loop keeps running meanwhile, so the
+// backend fixture of this thread answers the runner.
+RunnerRun runRunner(const QString &dataFolder, const QString &assetFolder, const QStringList &arguments)
+{
+    QProcess runner;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("MIQVERA_DATA_DIR"), dataFolder);
+    environment.insert(QStringLiteral("MIQVERA_ASSETS_DIR"), assetFolder);
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    runner.setProcessEnvironment(environment);
+    QEventLoop loop;
+    QObject::connect(&runner, &QProcess::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&runner, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
+    // Only a guard against a runner that hangs: no result depends on it.
+    QTimer::singleShot(120000, &loop, &QEventLoop::quit);
+    runner.start(QStringLiteral(MIQVERA_RUNNER), arguments);
+    loop.exec();
+    if (runner.state() != QProcess::NotRunning) {
+        ADD_FAILURE() << "the runner did not end";
+        runner.kill();
+        runner.waitForFinished();
+    }
+    return {runner.exitStatus() == QProcess::NormalExit ? runner.exitCode() : -1,
+            QString::fromUtf8(runner.readAllStandardOutput()), QString::fromUtf8(runner.readAllStandardError())};
+}
+
+} // namespace
+
+TEST(WidgetRefreshRunner, TheWidgetHostsRefreshFillsTheWidgetStorage)
+{
+    BackendFixture backend;
+    QTemporaryDir data;
+    QTemporaryDir assets;
+    {
+        QFile env(assets.filePath(".env"));
+        ASSERT_TRUE(env.open(QIODevice::WriteOnly));
+        env.write(QStringLiteral("SUPABASE_URL=%1\nSUPABASE_ANON_KEY=%2\n").arg(backend.url(), backend.anonKey()).toUtf8());
+    }
+    {
+        Preferences preferences(data.filePath("preferences.sqlite"));
+        preferences.setString("user_city", "London");
+        preferences.setString("user_country", "United Kingdom");
+        preferences.setDouble("city_lat", 51.5074);
+        preferences.setDouble("city_lng", -0.1278);
+    }
+
+    const RunnerRun refresh = runRunner(data.path(), assets.path(), {"--background-task", "backgroundCallback"});
+    ASSERT_EQ(refresh.code, 0) << qPrintable(refresh.err);
+    EXPECT_TRUE(refresh.out.contains("background task backgroundCallback answered true")) << qPrintable(refresh.out);
+
+    const RunnerRun dump = runRunner(data.path(), assets.path(), {"--widget-dump"});
+    ASSERT_EQ(dump.code, 0) << qPrintable(dump.err);
+    for (const char *line : {"\"next_prayer_name\"\tstring\t", "\"next_prayer_time\"\tstring\t",
+                             "\"next_prayer_time_raw\"\tstring\t", "\"prayer_streak\"\tint\t0\n",
+                             "\"prayer_fajr_completed\"\tbool\tfalse\n", "\"max_progress\"\tint\t5\n"})
+        EXPECT_TRUE(dump.out.contains(QString::fromUtf8(line))) << line << "\n" << qPrintable(dump.out);
+    const QString redraws = dump.out.mid(dump.out.indexOf("redraws:\n"));
+    const qsizetype small = redraws.indexOf("\"PrayerTimeWidgetProvider\"\t");
+    const qsizetype large = redraws.indexOf("\"PrayerTimeWidgetProviderLarge\"\t");
+    const qsizetype streak = redraws.indexOf("\"PrayerStreakWidgetProvider\"\t");
+    EXPECT_TRUE(small > 0 && small < large && large < streak) << qPrintable(dump.out);
+}

@@ -13,13 +13,6 @@ constexpr qint64 kMinuteMs = 60LL * 1000;
 // Further than any wall time a feed can write (years 0 to 9999) lies from
 // another: no step past it is taken.
 constexpr qint64 kFarMs = 4000000LL * kDayMs;
-// 1970-01-01 as a Julian day number.
-constexpr qint64 kEpochJulianDay = 2440588;
-
-bool contains(const std::vector<int> &list, int value) { return std::find(list.begin(), list.end(), value) != list.end(); }
-
-qint64 floorDiv(qint64 a, qint64 b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
-
 // The smallest k with start + k * step >= target.
 qint64 firstAtOrAfter(qint64 start, qint64 step, qint64 target)
 {

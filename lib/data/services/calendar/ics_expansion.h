@@ -4,6 +4,7 @@
 
 #include <QtGlobal>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -16,6 +17,17 @@ namespace ics::expansion {
 using Visit = std::function<void(qint64)>;
 
 constexpr qint64 kDayMs = 86400LL * 1000;
+// 1970-01-01 as a Julian day number.
+constexpr qint64 kEpochJulianDay = 2440588;
+
+inline bool contains(const std::vector<int> &list, int value)
+{
+    return std::find(list.begin(), list.end(), value) != list.end();
+}
+
+// Division rounding toward minus infinity: wall times before 1970 fall on
+// the day they belong to.
+constexpr qint64 floorDiv(qint64 a, qint64 b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
 
 // The values of one of libical's BY arrays.
 std::vector<int> values(const short *array, int size);

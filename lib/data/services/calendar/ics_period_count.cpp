@@ -10,9 +10,6 @@
 namespace ics::expansion {
 namespace {
 
-// 1970-01-01 as a Julian day number.
-constexpr qint64 kEpochJulianDay = 2440588;
-
 struct WeekdayPick {
     int weekday; // Qt numbering, Monday 1
     int ordinal; // 0: every such weekday of the stretch; -1: the last
@@ -75,11 +72,6 @@ public:
     }
 
 private:
-    static bool contains(const std::vector<int> &list, int value)
-    {
-        return std::find(list.begin(), list.end(), value) != list.end();
-    }
-
     void monthDates(int year, int month, std::vector<QDate> &dates) const
     {
         const QDate first(year, month, 1);
@@ -136,7 +128,7 @@ std::optional<qint64> occurrencesBefore(const icalrecurrencetype &rule, qint64 s
         return std::nullopt;
     if (lower <= start)
         return std::nullopt;
-    const qint64 startDay = start / kDayMs - (start % kDayMs < 0 ? 1 : 0);
+    const qint64 startDay = floorDiv(start, kDayMs);
     const qint64 timeOfDay = start - startDay * kDayMs;
     const QDate startDate = QDate::fromJulianDay(startDay + kEpochJulianDay);
     const PeriodDates periods(rule, startDate);

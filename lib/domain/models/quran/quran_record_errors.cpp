@@ -13,10 +13,8 @@ namespace {
 
 bool isAbsent(const QVariant &value) { return !value.isValid() || value.isNull(); }
 
-qint64 integer(const QVariant &value, const QString &key, qint64 fallback)
+std::optional<qint64> wholeNumber(const QVariant &value, Fraction fraction)
 {
-    if (isAbsent(value))
-        return fallback;
     switch (value.metaType().id()) {
     case QMetaType::Int:
     case QMetaType::UInt:
@@ -25,13 +23,23 @@ qint64 integer(const QVariant &value, const QString &key, qint64 fallback)
         return value.toLongLong();
     case QMetaType::Double: {
         const double real = value.toDouble();
-        if (std::isfinite(real) && real == std::trunc(real) && std::abs(real) < 9.0e15)
-            return qint64(real);
-        break;
+        if (!std::isfinite(real) || std::abs(real) >= 9.0e15)
+            return std::nullopt;
+        if (real != std::trunc(real) && fraction == Fraction::Refuse)
+            return std::nullopt;
+        return qint64(std::trunc(real));
     }
     default:
-        break;
+        return std::nullopt;
     }
+}
+
+qint64 integer(const QVariant &value, const QString &key, qint64 fallback)
+{
+    if (isAbsent(value))
+        return fallback;
+    if (const std::optional<qint64> number = wholeNumber(value, Fraction::Refuse))
+        return *number;
     wrongKind(key, "an integer");
 }
 

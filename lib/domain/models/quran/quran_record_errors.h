@@ -25,6 +25,11 @@ public:
 namespace quran_fields {
 
 bool isAbsent(const QVariant &value);
+
+// A number held as an integer or a double, as JSON and SQLite hand them over;
+// a fractional double is cut toward zero or refused. Nothing for any other kind.
+enum class Fraction { Truncate, Refuse };
+std::optional<qint64> wholeNumber(const QVariant &value, Fraction fraction);
 // Integers; whole reals too (JSON does not tell 3 from 3.0). The key only
 // names the value in the error.
 qint64 integer(const QVariant &value, const QString &key, qint64 fallback);

@@ -1,28 +1,13 @@
 #include "domain/models/quran/recitation_audio.h"
 
-#include <cmath>
-
 #include "domain/models/quran/quran_record_errors.h"
 
 namespace {
 
 qint64 truncatedNumber(const QVariant &value)
 {
-    switch (value.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        return value.toLongLong();
-    case QMetaType::Double: {
-        const double real = value.toDouble();
-        if (std::isfinite(real) && std::abs(real) < 9.0e15)
-            return qint64(std::trunc(real));
-        break;
-    }
-    default:
-        break;
-    }
+    if (const std::optional<qint64> number = quran_fields::wholeNumber(value, quran_fields::Fraction::Truncate))
+        return *number;
     throw QuranRecordTypeError("an audio segment holds something other than a number");
 }
 

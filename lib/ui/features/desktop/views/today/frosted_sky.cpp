@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "sky_items.h"
+#include "ui/features/desktop/views/sky/sky_items.h"
 #include "utils/gaussian_blur.h"
 
 FrostedSky::FrostedSky(QQuickItem *parent) : QQuickPaintedItem(parent) { setAntialiasing(true); }

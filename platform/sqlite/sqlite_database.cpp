@@ -30,7 +30,11 @@ SqliteDatabase::SqliteDatabase(const QString &path, OpenMode mode) : m_path(path
 {
     if (mode == OpenMode::ReadWrite)
         createPrivately(path);
-    const int flags = mode == OpenMode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    // A connection is used by one thread at a time (its statement cache is
+    // not shared between threads either), so SQLite's lock around every call
+    // would only cost: a word row read takes dozens of calls.
+    const int access = mode == OpenMode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    const int flags = access | SQLITE_OPEN_NOMUTEX;
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &m_db, flags, nullptr);
     if (rc != SQLITE_OK) {
         const std::string message =
@@ -47,6 +51,10 @@ SqliteDatabase::SqliteDatabase(const QString &path, OpenMode mode) : m_path(path
         // database gets noticed, so it happens here rather than at first use.
         if (mode == OpenMode::ReadOnly) {
             exec("SELECT count(*) FROM sqlite_master");
+            // A content pack is read over and over (a study topic's verses
+            // lie all over the text): room for a whole pack in memory saves
+            // reading its pages from the file again.
+            exec("PRAGMA cache_size=-16384");
         } else {
             exec("PRAGMA journal_mode=WAL");
             exec("PRAGMA synchronous=NORMAL");
@@ -214,12 +222,14 @@ qint64 SqliteStatement::columnInt(int column) const { return sqlite3_column_int6
 
 double SqliteStatement::columnDouble(int column) const { return sqlite3_column_double(m_statement, column); }
 
-QString SqliteStatement::columnText(int column) const
+QString SqliteStatement::columnText(int column) const { return columnUtf8(column).toString(); }
+
+QUtf8StringView SqliteStatement::columnUtf8(int column) const
 {
     // The pointer first, then the size: asking for the text may convert the
     // value and change its size.
     const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column));
-    return QString::fromUtf8(text, sqlite3_column_bytes(m_statement, column));
+    return QUtf8StringView(text, sqlite3_column_bytes(m_statement, column));
 }
 
 QByteArray SqliteStatement::columnBlob(int column) const

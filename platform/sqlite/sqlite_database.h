@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QUtf8StringView>
 
 #include <stdexcept>
 #include <string>
@@ -49,6 +50,8 @@ public:
     qint64 columnInt(int column) const;
     double columnDouble(int column) const;
     QString columnText(int column) const;
+    // The text's UTF-8 bytes in place, valid until the next step.
+    QUtf8StringView columnUtf8(int column) const;
     QByteArray columnBlob(int column) const;
 
 private:
@@ -67,6 +70,7 @@ private:
 // a committed write has reached the operating system when the call returns,
 // so it survives the process being killed, and every statement is atomic.
 // (Surviving power loss would need a sync per write, which we do not pay for.)
+// One thread at a time uses a database and the statements it prepared.
 class SqliteDatabase {
 public:
     enum class OpenMode {

@@ -7,6 +7,8 @@
 #include <QSet>
 #include <QStringList>
 
+#include <vector>
+
 #include "domain/models/quran/quran_record_errors.h"
 #include "sqlite/sqlite_database.h"
 
@@ -17,29 +19,69 @@ namespace {
 using quran_fields::integer;
 
 // Reads the current row's columns by name, in place: a word row is read once
-// into its record, never copied into a map first.
+// into its record, never copied into a map first. Integers and texts, nearly
+// every value of the pack, are read straight from the column; anything else
+// goes through the general, boxed reading with its type errors.
+//
+// A few thousand word rows are read per call, a dozen values each, so the
+// reader keeps per-value work small: a column name asked before is found by
+// its address, and a text equal to the column's text in the row before (the
+// ayah's key, the kind of glyph) is shared instead of decoded again.
 class RowReader {
 public:
     explicit RowReader(const SqliteStatement &statement) : m_statement(statement)
     {
         for (int column = 0; column < statement.columnCount(); ++column)
-            m_columns.insert(statement.columnName(column), column);
+            m_columns.append(statement.columnName(column));
+        m_lastTexts.resize(std::size_t(m_columns.size()));
+    }
+
+    qint64 integer(const QString &name, qint64 fallback) const
+    {
+        const int column = columnOf(name);
+        if (column < 0)
+            return fallback;
+        switch (m_statement.columnType(column)) {
+        case SqliteStatement::ColumnType::Integer:
+            return m_statement.columnInt(column);
+        case SqliteStatement::ColumnType::Null:
+            return fallback;
+        default:
+            return quran_fields::integer(value(name), name, fallback);
+        }
+    }
+
+    std::optional<QString> optionalText(const QString &name) const
+    {
+        const int column = columnOf(name);
+        if (column < 0)
+            return std::nullopt;
+        switch (m_statement.columnType(column)) {
+        case SqliteStatement::ColumnType::Text:
+            if (!isMeaning(name))
+                return text(column);
+            break;
+        case SqliteStatement::ColumnType::Null:
+            return std::nullopt;
+        default:
+            break;
+        }
+        return quran_fields::optionalText(value(name), name);
     }
 
     // The column's value in the current row (invalid when there is no such column).
     QVariant value(const QString &name) const
     {
-        const auto found = m_columns.constFind(name);
-        if (found == m_columns.cend())
+        const int column = columnOf(name);
+        if (column < 0)
             return QVariant();
-        const int column = *found;
         switch (m_statement.columnType(column)) {
         case SqliteStatement::ColumnType::Integer:
             return m_statement.columnInt(column);
         case SqliteStatement::ColumnType::Float:
             return m_statement.columnDouble(column);
         case SqliteStatement::ColumnType::Text:
-            return textValue(name, m_statement.columnText(column));
+            return textValue(name, text(column));
         case SqliteStatement::ColumnType::Blob:
             return m_statement.columnBlob(column);
         case SqliteStatement::ColumnType::Null:
@@ -49,10 +91,53 @@ public:
     }
 
 private:
+    // The names asked for are string literals: static text, whose address
+    // names it for as long as the program runs.
+    struct KnownName {
+        const QChar *address;
+        qsizetype size;
+        int column;
+    };
+
+    // Every row is read asking for the same names in the same order, so the
+    // name after the one found last is tried first.
+    int columnOf(const QString &name) const
+    {
+        const auto isName = [&name](const KnownName &known) {
+            return known.address == name.constData() && known.size == name.size();
+        };
+        const std::size_t count = m_knownNames.size();
+        if (m_nextKnown < count && isName(m_knownNames[m_nextKnown]))
+            return m_knownNames[m_nextKnown++].column;
+        for (std::size_t index = 0; index < count; ++index) {
+            if (isName(m_knownNames[index])) {
+                m_nextKnown = index + 1;
+                return m_knownNames[index].column;
+            }
+        }
+        const int column = int(m_columns.indexOf(name));
+        if (!name.data_ptr().isMutable() && !name.isNull() && count < kMostKnownNames) {
+            m_knownNames.push_back({name.constData(), name.size(), column});
+            m_nextKnown = count + 1;
+        }
+        return column;
+    }
+
+    QString text(int column) const
+    {
+        const QUtf8StringView bytes = m_statement.columnUtf8(column);
+        QString &last = m_lastTexts[std::size_t(column)];
+        if (last.isNull() || !QAnyStringView::equal(last, bytes))
+            last = bytes.toString();
+        return last;
+    }
+
+    static bool isMeaning(const QString &name) { return name == QLatin1String("translation"); }
+
     // A word's meaning may be stored as a JSON object holding "text".
     static QVariant textValue(const QString &name, const QString &text)
     {
-        if (name == QLatin1String("translation") && text.startsWith(QLatin1Char('{'))) {
+        if (isMeaning(name) && text.startsWith(QLatin1Char('{'))) {
             const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8());
             if (document.isObject())
                 return document.object().toVariantMap();
@@ -60,8 +145,14 @@ private:
         return text;
     }
 
+    static constexpr std::size_t kMostKnownNames = 32;
+
     const SqliteStatement &m_statement;
-    QHash<QString, int> m_columns;
+    QStringList m_columns;
+    // Plain vectors: QList's element access would check for sharing each time.
+    mutable std::vector<KnownName> m_knownNames;
+    mutable std::size_t m_nextKnown = 0;
+    mutable std::vector<QString> m_lastTexts;
 };
 
 QuranVerse verseFromRow(const RowReader &row)
@@ -238,10 +329,27 @@ QList<QuranVerse> readVersesByIds(SqliteDatabase &db, const QList<qint64> &ids)
             translations.bindInt(int(i + 1), chunk[i]);
         }
         const RowReader row(words);
+        // The rows come verse by verse: a verse's words gather in one list
+        // that keeps its room, and go to the verse in one piece.
+        QList<QuranWord> gathered;
+        qint64 gatheredId = 0;
+        const auto handOver = [&]() {
+            if (gathered.isEmpty())
+                return;
+            QList<QuranWord> moved(std::make_move_iterator(gathered.begin()), std::make_move_iterator(gathered.end()));
+            QList<QuranWord> &verseWords = found[gatheredId].words;
+            if (verseWords.isEmpty())
+                verseWords = std::move(moved);
+            else
+                verseWords.append(moved);
+            gathered.clear();
+        };
         while (words.next()) {
             const qint64 id = integer(row, QStringLiteral("verse_id"), 0);
-            auto verse = found.find(id);
-            if (verse == found.end()) {
+            if (id != gatheredId)
+                handOver();
+            gatheredId = id;
+            if (!found.contains(id)) {
                 if (quran_fields::isAbsent(row.value(QStringLiteral("verse_number"))) ||
                     quran_fields::isAbsent(row.value(QStringLiteral("verse_key"))))
                     throw QuranRecordTypeError("a word row of verse " + std::to_string(id) +
@@ -253,10 +361,11 @@ QList<QuranVerse> readVersesByIds(SqliteDatabase &db, const QList<qint64> &ids)
                 made.hizbNumber = integer(row, QStringLiteral("hizb_number"), 0);
                 made.juzNumber = integer(row, QStringLiteral("juz_number"), 0);
                 made.pageNumber = integer(row, QStringLiteral("page_number"), 1);
-                verse = found.insert(id, made);
+                found.insert(id, made);
             }
-            verse->words << QuranWord::fromRow(row);
+            gathered << QuranWord::fromRow(row);
         }
+        handOver();
         const RowReader translation(translations);
         while (translations.next()) {
             translationOf.insert(integer(translation, QStringLiteral("verse_id"), 0),

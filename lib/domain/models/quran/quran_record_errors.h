@@ -35,15 +35,23 @@ std::optional<qint64> wholeNumber(const QVariant &value, Fraction fraction);
 qint64 integer(const QVariant &value, const QString &key, qint64 fallback);
 std::optional<QString> optionalText(const QVariant &value, const QString &key);
 // The same, read from anything that answers value(key): a map, a table row.
+// A row that reads typed values itself (a table row read in place, with no
+// value boxed on the way) is asked directly.
 template <typename Row>
 qint64 integer(const Row &row, const QString &key, qint64 fallback)
 {
-    return integer(QVariant(row.value(key)), key, fallback);
+    if constexpr (requires { row.integer(key, fallback); })
+        return row.integer(key, fallback);
+    else
+        return integer(QVariant(row.value(key)), key, fallback);
 }
 template <typename Row>
 std::optional<QString> optionalText(const Row &row, const QString &key)
 {
-    return optionalText(QVariant(row.value(key)), key);
+    if constexpr (requires { row.optionalText(key); })
+        return row.optionalText(key);
+    else
+        return optionalText(QVariant(row.value(key)), key);
 }
 template <typename Row>
 QString text(const Row &row, const QString &key, const QString &fallback)

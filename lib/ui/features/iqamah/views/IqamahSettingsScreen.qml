@@ -218,7 +218,8 @@ Item {
                                 required property bool showDivider
 
                                 objectName: "offsetRow_" + prayer
-                                width: parent.width
+                                // A row being torn down has no parent any more.
+                                width: parent ? parent.width : 0
 
                                 Item {
                                     width: parent.width

@@ -72,8 +72,7 @@ const WindowAyahs &WindowAyahs::shared()
 
 int WindowAyahs::dayIndex(const QDateTime &now)
 {
-    const QDate today = now.toLocalTime().date();
-    return int(QDate(today.year(), 1, 1).daysTo(today));
+    return now.toLocalTime().date().dayOfYear() - 1;
 }
 
 WindowAyah WindowAyahs::todaysWindowAyah(HomeSkyState state, const QDateTime &now) const

@@ -21,7 +21,7 @@
 #include "data/repositories/prayer_times_repository.h"
 #include "data/repositories/prayer_window_repository.h"
 #include "data/repositories/quran/quran_repository.h"
-#include "data/repositories/quran_reading_repository.h"
+#include "data/repositories/quran/quran_reading_repository.h"
 #include "data/repositories/smart_reminder_repository.h"
 #include "data/repositories/streak_repository.h"
 #include "data/repositories/tasbih_repository.h"

@@ -8,7 +8,7 @@
 #include "data/repositories/buddy_repository.h"
 #include "data/repositories/cycle_tracking_repository.h"
 #include "data/repositories/prayer_window_repository.h"
-#include "data/repositories/quran_reading_repository.h"
+#include "data/repositories/quran/quran_reading_repository.h"
 #include "data/services/notifications/notification_service.h"
 #include "data/services/user_profile_service.h"
 #include "data/services/widgets/widget_update_service.h"

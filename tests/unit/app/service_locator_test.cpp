@@ -19,7 +19,7 @@
 #include "data/repositories/permission_repository.h"
 #include "data/repositories/prayer_times_repository.h"
 #include "data/repositories/prayer_window_repository.h"
-#include "data/repositories/quran_reading_repository.h"
+#include "data/repositories/quran/quran_reading_repository.h"
 #include "data/repositories/quran/quran_repository.h"
 #include "data/repositories/smart_reminder_repository.h"
 #include "data/repositories/streak_repository.h"

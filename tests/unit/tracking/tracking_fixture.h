@@ -19,7 +19,7 @@
 #include "data/repositories/buddy_repository.h"
 #include "data/repositories/cycle_tracking_repository.h"
 #include "data/repositories/prayer_window_repository.h"
-#include "data/repositories/quran_reading_repository.h"
+#include "data/repositories/quran/quran_reading_repository.h"
 #include "data/repositories/streak_repository.h"
 #include "data/services/notifications/notification_service.h"
 #include "data/services/user_profile_service.h"

@@ -12,18 +12,12 @@
 
 #include "data/services/content_pack_service.h"
 #include "data/services/quran/quran_sources.h"
+#include "domain/models/quran/quran_record_errors.h"
 #include "domain/models/quran/quran_verse.h"
 #include "domain/models/quran/recitation_audio.h"
 #include "domain/models/quran/surah.h"
 
 class HttpClient;
-
-// A Quran query that cannot be answered in the state things are in: no such
-// reciter or chapter, a reciter that must not be played.
-class QuranStateError : public std::logic_error {
-public:
-    using std::logic_error::logic_error;
-};
 
 // The recitation service answered, but not with audio for the chapter.
 class QuranAudioError : public std::runtime_error {

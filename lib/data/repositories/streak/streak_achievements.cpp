@@ -10,7 +10,7 @@
 
 #include "data/repositories/achievement_notification_repository.h"
 #include "data/repositories/activity_tracker_repository.h"
-#include "data/repositories/quran_reading_repository.h"
+#include "data/repositories/quran/quran_reading_repository.h"
 #include "data/repositories/streak/achievement_catalogue.h"
 #include "domain/models/daily_prayers.h"
 #include "utils/crash_reporter.h"

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 // A value of the wrong kind where a Quran record reads it (a text where an
 // integer belongs, a list element that is not a number): the whole record fails.
@@ -18,6 +19,36 @@ public:
 class QuranFormatError : public std::invalid_argument {
 public:
     using std::invalid_argument::invalid_argument;
+};
+
+// A Quran request that cannot be answered in the state things are in: no such
+// reciter or chapter, a reciter that must not be played, a store that did not
+// save.
+class QuranStateError : public std::logic_error {
+public:
+    using std::logic_error::logic_error;
+};
+
+// An argument a Quran operation refuses; names the argument and keeps the
+// value as it was given.
+class QuranArgumentError : public std::invalid_argument {
+public:
+    QuranArgumentError(QString name, QString value, const QString &message)
+        : std::invalid_argument(message.toStdString()), m_name(std::move(name)), m_value(std::move(value))
+    {
+    }
+    const QString &name() const { return m_name; }
+    const QString &value() const { return m_value; }
+
+private:
+    QString m_name;
+    QString m_value;
+};
+
+// A number outside the range an operation accepts.
+class QuranRangeError : public std::out_of_range {
+public:
+    using std::out_of_range::out_of_range;
 };
 
 // Typed reads of one row or JSON map: a missing or null key gives the default,

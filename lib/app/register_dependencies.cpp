@@ -66,6 +66,11 @@ void lazyOver(ServiceLocator &locator)
     locator.registerLazySingleton<T>([l = &locator]() { return std::make_shared<T>(l->get<Storage>()); });
 }
 
+QuranSources configuredQuranSources()
+{
+    return QuranSources::fromEntries([](const QString &key) { return EnvConfig::shared().get(key); });
+}
+
 std::shared_ptr<DesktopCoordinateResolver> newCoordinateResolver()
 {
     return std::make_shared<DesktopCoordinateResolver>(AssetBundle::shared());
@@ -182,7 +187,8 @@ QCoro::Task<> registerDependencies(ServiceLocator &locator)
     sl->registerLazySingleton<QuranFontLoader>(
         []() { return std::shared_ptr<QuranFontLoader>(&QuranFontLoader::instance(), [](QuranFontLoader *) {}); });
     lazy<QuranReferenceService>(*sl);
-    lazy<QuranTafsirService>(*sl);
+    sl->registerLazySingleton<QuranTafsirService>(
+        []() { return std::make_shared<QuranTafsirService>(configuredQuranSources()); });
     sl->registerFactory<QuranAudioPlayer>([]() { return std::make_shared<QuranAudioPlayer>(); });
     sl->registerLazySingleton<ContentPackService>(
         []() {
@@ -199,9 +205,8 @@ QCoro::Task<> registerDependencies(ServiceLocator &locator)
     sl->registerLazySingleton<DuaRepository>(
         [sl]() { return std::make_shared<DuaRepository>(sl->get<ContentPackService>(QStringLiteral("duasPack"))); });
     sl->registerLazySingleton<QuranRepository>([sl]() {
-        return std::make_shared<QuranRepository>(
-            sl->get<ContentPackService>(QStringLiteral("quranPack")),
-            QuranSources::fromEntries([](const QString &key) { return EnvConfig::shared().get(key); }));
+        return std::make_shared<QuranRepository>(sl->get<ContentPackService>(QStringLiteral("quranPack")),
+                                                 configuredQuranSources());
     });
     sl->registerLazySingleton<LibraryHomeNavigator>(
         [sl]() { return std::make_shared<PhoneLibraryHomeNavigator>(sl->get<Haptics>()); });

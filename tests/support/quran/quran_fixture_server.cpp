@@ -62,6 +62,8 @@ QuranSources QuranFixtureServer::sources(const QString &specialReciterFolder) co
     sources.ayahAudioHost = baseUrl(Host::ayahAudio);
     sources.chapterAudioHost = baseUrl(Host::chapterAudio);
     sources.specialReciterFolder = specialReciterFolder;
+    sources.quranApi = baseUrl(Host::quranApi);
+    sources.tafsirCdn = baseUrl(Host::tafsirMirror);
     sources.allowLoopbackHttp = true;
     return sources;
 }

@@ -1,5 +1,6 @@
 #include "data/services/quran/quran_sources.h"
 
+#include "data/services/quran/quran_tafsir_source.h"
 #include "http/http_client.h"
 
 QuranSources QuranSources::fromEntries(const Entries &entry)
@@ -13,6 +14,17 @@ QuranSources QuranSources::fromEntries(const Entries &entry)
     sources.ayahAudioHost = host("QURAN_AYAH_AUDIO_URL");
     sources.chapterAudioHost = host("QURAN_CHAPTER_AUDIO_URL");
     sources.specialReciterFolder = entry(QStringLiteral("QURAN_SPECIAL_RECITER_FOLDER")).value_or(QString());
+    sources.quranApi = host("QURAN_API_URL");
+    sources.tafsirCdn = host("QURAN_TAFSIR_CDN_URL");
+    sources.tafsirMirrorOwner = entry(QStringLiteral("QURAN_TAFSIR_MIRROR_OWNER")).value_or(QString());
+    for (const QuranTafsirSource::Row &row : QuranTafsirSource::kRows) {
+        const qint64 id = row.id;
+        const QString prefix = QStringLiteral("QURAN_TAFSIR_%1_").arg(id);
+        const QString title = entry(prefix + QStringLiteral("TITLE")).value_or(QString());
+        const QString slug = entry(prefix + QStringLiteral("SLUG")).value_or(QString());
+        if (!title.isEmpty() || !slug.isEmpty())
+            sources.tafsirNames.insert(id, {title, slug});
+    }
     return sources;
 }
 

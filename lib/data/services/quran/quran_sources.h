@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QUrl>
 
@@ -20,11 +21,29 @@ struct QuranSources {
     QUrl chapterAudioHost;
     // The special reciter's folder on the per-ayah host.
     QString specialReciterFolder;
+    // The public Quran REST service ("/api/v4/...").
+    QUrl quranApi;
+    // The public CDN that serves the pinned tafsir mirror ("/gh/...").
+    QUrl tafsirCdn;
+    // The account that owns the mirror's repository on the CDN.
+    QString tafsirMirrorOwner;
+    // Per tafsir id: the title shown in the source picker and the work's
+    // directory on the mirror; either may be missing.
+    struct TafsirNames {
+        QString title;
+        QString slug;
+    };
+    QHash<qint64, TafsirNames> tafsirNames;
 
     // The whole exchange for a chapter's timings.
     std::chrono::milliseconds audioTimingsTimeout{20000};
     // A timings answer larger than this is abandoned while it streams.
     qint64 maxAudioTimingsBytes = 2 * 1024 * 1024;
+    // Each tafsir source's request, so that a fetch that needs both ends
+    // within twice this.
+    std::chrono::milliseconds tafsirTimeout{10000};
+    // A tafsir answer larger than this is abandoned while it streams.
+    qint64 maxTafsirBytes = 1024 * 1024;
     // Tests only: plain http to a loopback address, for requests and for
     // audio addresses that answers name.
     bool allowLoopbackHttp = false;

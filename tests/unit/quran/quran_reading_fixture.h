@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <coroutine>
 #include <memory>
 #include <stdexcept>
 
@@ -15,17 +14,7 @@
 #include "fake_time.h"
 #include "preferences/preferences.h"
 #include "utils/ordered_json.h"
-
-// Resumes the awaiting coroutine from the event loop, as a slow store would.
-struct ResumeFromEventLoop {
-    bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> handle) const
-    {
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [handle]() { handle.resume(); }, Qt::QueuedConnection);
-    }
-    void await_resume() const noexcept {}
-};
+#include "yield_to_event_loop.h"
 
 // The real store with switches: reads that fail, writes that fail (all, or
 // the n-th from 1), writes that finish from the event loop.
@@ -44,7 +33,7 @@ public:
     {
         const int number = ++writes;
         if (slowWrites)
-            co_await ResumeFromEventLoop{};
+            co_await YieldToEventLoop{};
         if (failWrites || number == failWriteNumber)
             throw QuranStateError("Could not save Quran reading progress.");
         QCoro::Task<> writing = QuranReadingLocalStorage::write(json);

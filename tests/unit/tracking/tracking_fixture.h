@@ -32,18 +32,7 @@
 #include "task_wait.h"
 #include "utils/day_key.h"
 #include "utils/service_locator.h"
-
-// Resumes the awaiting coroutine from the event loop: a fake that awaits it
-// lets other operations run in between, as a real network call would.
-struct YieldToEventLoop {
-    bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> handle) const
-    {
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [handle]() { handle.resume(); }, Qt::QueuedConnection);
-    }
-    void await_resume() const noexcept {}
-};
+#include "yield_to_event_loop.h"
 
 struct BuddyCall {
     QString prayer;

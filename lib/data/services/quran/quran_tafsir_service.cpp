@@ -127,18 +127,14 @@ QCoro::Task<QString> QuranTafsirService::fromService(QString chapter, QString ay
     if (!isSet(m_sources.quranApi))
         co_return QString();
     try {
-        HttpRequest request;
-        request.url = onHost(m_sources.quranApi, {QStringLiteral("api"), QStringLiteral("v4"), QStringLiteral("tafsirs"),
-                                                  QString::number(source.id), QStringLiteral("by_ayah"),
-                                                  chapter + QLatin1Char(':') + ayah});
-        request.headers.append(std::pair<QByteArray, QByteArray>("Accept", "application/json"));
-        request.deadline = m_sources.tafsirTimeout;
-        request.maxResponseBytes = m_sources.maxTafsirBytes;
-        QCoro::Task<HttpResponse> sending = m_http->send(request);
-        const HttpResponse response = co_await std::move(sending);
-        if (response.status != 200)
+        const QUrl url = onHost(m_sources.quranApi, {QStringLiteral("api"), QStringLiteral("v4"), QStringLiteral("tafsirs"),
+                                                     QString::number(source.id), QStringLiteral("by_ayah"),
+                                                     chapter + QLatin1Char(':') + ayah});
+        QCoro::Task<std::optional<QJsonObject>> getting = getObject(url, true, "the tafsir answer");
+        const std::optional<QJsonObject> answer = co_await std::move(getting);
+        if (!answer)
             co_return QString();
-        const QJsonObject body = jsonObject(response.body, "the tafsir answer");
+        const QJsonObject &body = *answer;
         const QJsonValue tafsirs = body.value(QStringLiteral("tafsirs"));
         if (tafsirs.isUndefined() || tafsirs.isNull())
             co_return QString();
@@ -161,18 +157,15 @@ QCoro::Task<QString> QuranTafsirService::fromMirror(QString chapter, QString aya
     if (!isSet(m_sources.tafsirCdn) || m_sources.tafsirMirrorOwner.isEmpty() || source.slug.isEmpty())
         co_return QString();
     try {
-        HttpRequest request;
-        request.url = onHost(m_sources.tafsirCdn,
-                             {QStringLiteral("gh"), m_sources.tafsirMirrorOwner,
-                              QStringLiteral("tafsir_api@") + kMirrorRevision, QStringLiteral("tafsir"), source.slug,
-                              chapter, ayah + QStringLiteral(".json")});
-        request.deadline = m_sources.tafsirTimeout;
-        request.maxResponseBytes = m_sources.maxTafsirBytes;
-        QCoro::Task<HttpResponse> sending = m_http->send(request);
-        const HttpResponse response = co_await std::move(sending);
-        if (response.status != 200)
+        const QUrl url = onHost(m_sources.tafsirCdn, {QStringLiteral("gh"), m_sources.tafsirMirrorOwner,
+                                                      QStringLiteral("tafsir_api@") + kMirrorRevision,
+                                                      QStringLiteral("tafsir"), source.slug, chapter,
+                                                      ayah + QStringLiteral(".json")});
+        QCoro::Task<std::optional<QJsonObject>> getting = getObject(url, false, "the mirror's tafsir");
+        const std::optional<QJsonObject> answer = co_await std::move(getting);
+        if (!answer)
             co_return QString();
-        const QJsonObject body = jsonObject(response.body, "the mirror's tafsir");
+        const QJsonObject &body = *answer;
         // A text member wins even when empty: the mirror said it has none.
         const QJsonValue text = body.value(QStringLiteral("text"));
         if (!text.isUndefined() && !text.isNull())
@@ -182,6 +175,21 @@ QCoro::Task<QString> QuranTafsirService::fromMirror(QString chapter, QString aya
         debugPrint(QStringLiteral("⚠️ Tafsir mirror failed: ") + describeException(std::current_exception()));
     }
     co_return QString();
+}
+
+QCoro::Task<std::optional<QJsonObject>> QuranTafsirService::getObject(QUrl url, bool acceptJson, const char *what)
+{
+    HttpRequest request;
+    request.url = url;
+    if (acceptJson)
+        request.headers.append(std::pair<QByteArray, QByteArray>("Accept", "application/json"));
+    request.deadline = m_sources.tafsirTimeout;
+    request.maxResponseBytes = m_sources.maxTafsirBytes;
+    QCoro::Task<HttpResponse> sending = m_http->send(request);
+    const HttpResponse response = co_await std::move(sending);
+    if (response.status != 200)
+        co_return std::nullopt;
+    co_return jsonObject(response.body, what);
 }
 
 QString QuranTafsirService::remember(const QString &key, const QString &raw)

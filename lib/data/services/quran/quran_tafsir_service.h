@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QHash>
+#include <QJsonObject>
 #include <QString>
 #include <QStringList>
 
 #include <QCoroTask>
 
 #include <memory>
+#include <optional>
 
 #include "data/services/quran/quran_sources.h"
 #include "data/services/quran/quran_tafsir_source.h"
@@ -43,6 +45,9 @@ public:
 private:
     QCoro::Task<QString> fromService(QString chapter, QString ayah, QuranTafsirSource source);
     QCoro::Task<QString> fromMirror(QString chapter, QString ayah, QuranTafsirSource source);
+    // The answer's JSON object when the status is 200; nothing for another
+    // status; throws for no answer or a body that is not an object.
+    QCoro::Task<std::optional<QJsonObject>> getObject(QUrl url, bool acceptJson, const char *what);
     QString remember(const QString &key, const QString &raw);
 
     QuranSources m_sources;

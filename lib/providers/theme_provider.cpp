@@ -115,15 +115,17 @@ void ThemeProvider::_loadTheme()
     }
 }
 
-void ThemeProvider::save(const QString &prefix, const std::function<bool(Preferences &)> &write)
+bool ThemeProvider::save(const QString &prefix, const std::function<bool(Preferences &)> &write)
 {
     QString failure;
     if (!m_preferences)
         failure = QStringLiteral("no preferences store");
     else if (!write(*m_preferences))
         failure = QStringLiteral("the preferences store did not accept the value");
-    if (!failure.isEmpty())
-        CrashReporter::log(prefix + failure);
+    if (failure.isEmpty())
+        return true;
+    CrashReporter::log(prefix + failure);
+    return false;
 }
 
 void ThemeProvider::setThemeMode(ThemeMode mode)
@@ -138,13 +140,15 @@ void ThemeProvider::setThemeMode(ThemeMode mode)
     emit changed();
 }
 
-void ThemeProvider::setColorTheme(const AppTheme &theme)
+bool ThemeProvider::setColorTheme(const AppTheme &theme)
 {
     m_current = theme;
     m_preview.reset();
-    save(QStringLiteral("Error saving color theme: "),
-         [&theme](Preferences &preferences) { return preferences.setString(kColorThemeKey, theme.id); });
+    const bool stored = save(QStringLiteral("Error saving color theme: "), [&theme](Preferences &preferences) {
+        return preferences.setString(kColorThemeKey, theme.id);
+    });
     emit changed();
+    return stored;
 }
 
 void ThemeProvider::setFontScale(double scale)
@@ -171,12 +175,12 @@ void ThemeProvider::cancelPreview()
     emit changed();
 }
 
-void ThemeProvider::applyPreviewedTheme()
+bool ThemeProvider::applyPreviewedTheme()
 {
-    if (m_preview) {
-        const AppTheme theme = *m_preview;
-        setColorTheme(theme);
-    }
+    if (!m_preview)
+        return true;
+    const AppTheme theme = *m_preview;
+    return setColorTheme(theme);
 }
 
 bool ThemeProvider::eventFilter(QObject *watched, QEvent *event)

@@ -67,7 +67,9 @@ public:
     Q_INVOKABLE static DesktopPalette resolve(bool dark, const QString &themeId);
 
     Q_INVOKABLE void setThemeMode(ThemeMode mode);
-    void setColorTheme(const AppTheme &theme);
+    // Applies the theme at once; answers whether it was also stored, so a
+    // screen can tell the user that the choice will not survive a restart.
+    bool setColorTheme(const AppTheme &theme);
     Q_INVOKABLE void setColorThemeById(const QString &id) { setColorTheme(AppThemes::getThemeById(id)); }
     // Clamped to 0.8 to 1.0; a value that is not a finite number is ignored.
     Q_INVOKABLE void setFontScale(double scale);
@@ -75,7 +77,9 @@ public:
     void previewTheme(const AppTheme &theme);
     Q_INVOKABLE void previewThemeById(const QString &id) { previewTheme(AppThemes::getThemeById(id)); }
     Q_INVOKABLE void cancelPreview();
-    Q_INVOKABLE void applyPreviewedTheme();
+    // Applies and stores the preview; false only when storing it failed
+    // (without a preview there is nothing to store).
+    Q_INVOKABLE bool applyPreviewedTheme();
 
     // Reads the saved choices and notifies; the constructor runs it. A value
     // that cannot be used (a mode index out of range, a wrong type) leaves
@@ -91,7 +95,7 @@ protected:
 
 private:
     // Writes one preference; a failure becomes a breadcrumb with the prefix.
-    void save(const QString &prefix, const std::function<bool(Preferences &)> &write);
+    bool save(const QString &prefix, const std::function<bool(Preferences &)> &write);
 
     Preferences *m_preferences;
     PlatformBrightness m_platformIsDark;

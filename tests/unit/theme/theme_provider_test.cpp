@@ -143,10 +143,10 @@ TEST_F(ThemeProviderTest, APreviewWinsUntilAThemeIsChosenAndIsNeverSaved)
     EXPECT_EQ(provider.colors(), sand.light);
 
     // Applying without a preview changes nothing; with one it chooses it.
-    provider.applyPreviewedTheme();
+    EXPECT_TRUE(provider.applyPreviewedTheme());
     EXPECT_EQ(preferences.getString("color_theme_id"), "desert_sand");
     provider.previewTheme(indigo);
-    provider.applyPreviewedTheme();
+    EXPECT_TRUE(provider.applyPreviewedTheme());
     EXPECT_EQ(preferences.getString("color_theme_id"), "midnight_indigo");
     EXPECT_FALSE(provider.isPreviewing());
 }
@@ -173,7 +173,8 @@ TEST_F(ThemeProviderTest, AChoiceThatCannotBeSavedStillTakesEffect)
     QSignalSpy notified(&provider, &ThemeProvider::changed);
 
     provider.setThemeMode(ThemeProvider::Dark);
-    provider.setColorTheme(AppThemes::getThemeById("verse_ink"));
+    // The caller learns that the theme will not survive a restart.
+    EXPECT_FALSE(provider.setColorTheme(AppThemes::getThemeById("verse_ink")));
     provider.setFontScale(0.9);
 
     EXPECT_EQ(notified.count(), 3);

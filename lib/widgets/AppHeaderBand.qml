@@ -14,6 +14,8 @@ Item {
     property var colors: Theme.colors.gradient
     property list<Item> actions
     property Item leading
+    // Under the title row, across the band (the settings' profile row).
+    property Item footer
     property bool compact: false
     // The system's top safe-area inset (zero on the desktop).
     property real topInset: 0
@@ -36,7 +38,7 @@ Item {
     readonly property real _bottomPadding: compact ? 18 : 22
 
     implicitWidth: row.implicitWidth + _leftPadding + 16
-    implicitHeight: topInset + 16 + row.implicitHeight + _bottomPadding
+    implicitHeight: topInset + 16 + row.implicitHeight + (footer ? 14 + footer.height : 0) + _bottomPadding
 
     Shape {
         anchors.fill: parent
@@ -124,5 +126,14 @@ Item {
                 }
             }
         }
+    }
+
+    Item {
+        x: 20
+        y: row.y + row.height + 14
+        width: root.width - 40
+        height: root.footer ? root.footer.height : 0
+        visible: root.footer !== null
+        children: root.footer ? [root.footer] : []
     }
 }

@@ -1,0 +1,277 @@
+#include <QImage>
+#include <QQmlProperty>
+#include <QQuickItem>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "../unit/auth/sign_in_harness.h"
+#include "../unit/prayer_day/location_fakes.h"
+#include "data/repositories/permission_repository.h"
+#include "data/services/messages/toast_service.h"
+#include "data/services/user_profile_service.h"
+#include "desktop_view_assets.h"
+#include "preferences/preferences.h"
+#include "providers/desktop_theme_provider.h"
+#include "quick_view_harness.h"
+#include "scripted_permission_facility.h"
+#include "ui/core/kit_text_scale.h"
+#include "ui/core/navigation/phone_navigator.h"
+#include "ui/core/root_providers.h"
+#include "ui/features/desktop/views/kit/avatar_picture_loader.h"
+#include "utils/edition.h"
+#include "utils/service_locator.h"
+
+namespace {
+
+// The settings hub, Appearance and the theme selector in the phone's
+// navigator at the phone's size, over a backend fixture and a scripted
+// permission facility.
+class SettingsScreensTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        setCurrentEdition(Edition::Phone);
+        Preferences::setShared(&preferences);
+        RootProviders::setCurrent(&providers);
+        KitTextScale::instance().follow(providers.themeProvider());
+        useDesktopAssets(*harness.window()->engine());
+        AvatarPictureLoader::instance().setFetch([this](QUrl url) -> QCoro::Task<QByteArray> {
+            fetched << url;
+            co_return QByteArray();
+        });
+        sl.reset();
+        sl.registerLazySingleton<PermissionRepository>([this]() {
+            return std::make_shared<PermissionRepository>(geolocation, facility, PermissionRepository::ExactAlarmRequest(),
+                                                          QtTimerDriver::instance());
+        });
+        sl.registerLazySingleton<UserProfileService>([this]() {
+            return std::make_shared<UserProfileService>(&signIn.client);
+        });
+        ASSERT_TRUE(harness.load(QUrl::fromLocalFile(QStringLiteral(UI_TEST_DATA "/NavigatorHost.qml")), {}, {390, 844}))
+            << harness.errors().join('\n').toStdString();
+    }
+    void TearDown() override
+    {
+        nav().attach(nullptr, nullptr);
+        ToastService::instance().remove();
+        sl.reset();
+        AvatarPictureLoader::instance().setFetch({});
+        KitTextScale::instance().follow(nullptr);
+        RootProviders::setCurrent(nullptr);
+        Preferences::setShared(nullptr);
+        setCurrentEdition(Edition::Desktop);
+    }
+
+    static PhoneNavigator &nav() { return PhoneNavigator::instance(); }
+    void open(const QString &route, bool asRoot = true)
+    {
+        pending.push_back(std::make_unique<QCoro::Task<PhoneNavigator::Result>>(
+            asRoot ? nav().resetTo(route, {}, PageTransitions::Instant) : nav().push(route)));
+        settle();
+    }
+    void settle() const
+    {
+        QQuickItem *stack = harness.find(QStringLiteral("phoneStack"));
+        EXPECT_TRUE(QTest::qWaitFor([stack] { return !stack->property("busy").toBool(); }));
+        QTest::qWait(50);
+    }
+    QQuickItem *item(const QString &name) const { return QuickViewHarness::itemBelow(nav().currentPage(), name); }
+    bool shown(const QString &name) const
+    {
+        QQuickItem *found = item(name);
+        for (QQuickItem *at = found; at; at = at->parentItem())
+            if (!at->isVisible() || at->opacity() == 0)
+                return false;
+        return found;
+    }
+    qreal borderOf(const QString &themeId) const
+    {
+        QQuickItem *border = QuickViewHarness::itemBelow(item("themeCard_" + themeId), "themeCardBorder");
+        return QQmlProperty(border, "border.width").read().toReal();
+    }
+    QString text(const QString &name) const { return item(name)->property("text").toString(); }
+    void signInAs(const QJsonObject &metadata)
+    {
+        signIn.client.setSession(BackendSession{"token-amina", BackendUser{"user-amina", "amina@example.org", metadata}});
+        signIn.fixture.addSession("token-amina", "user-amina");
+    }
+    // Scrolls the page's list so the item is in view.
+    void reveal(const QString &list, const QString &name)
+    {
+        QQuickItem *flickable = item(list);
+        QQuickItem *target = item(name);
+        const QPointF at = target->mapToItem(flickable->property("contentItem").value<QQuickItem *>(), QPointF(0, 0));
+        const qreal maxY = flickable->property("contentHeight").toReal() - flickable->height();
+        flickable->setProperty("contentY", std::clamp(at.y() - 40, 0.0, std::max(0.0, maxY)));
+        QTest::qWait(50);
+    }
+    void shots(const QString &name)
+    {
+        const QStringList files = harness.saveThemeShots(name, [this](bool dark) {
+            providers.themeProvider()->setThemeMode(dark ? ThemeProvider::Dark : ThemeProvider::Light);
+        });
+        ASSERT_EQ(files.size(), 2);
+        EXPECT_EQ(QImage(files[0]).size(), QSize(390, 844));
+    }
+
+    SignInHarness signIn;
+    QTemporaryDir folder;
+    Preferences preferences{folder.filePath(QStringLiteral("preferences.sqlite"))};
+    RootProviders providers;
+    std::shared_ptr<FakePositionSource> geolocation = std::make_shared<FakePositionSource>();
+    std::shared_ptr<ScriptedPermissionFacility> facility = std::make_shared<ScriptedPermissionFacility>();
+    QList<QUrl> fetched;
+    QuickViewHarness harness;
+    std::vector<std::unique_ptr<QCoro::Task<PhoneNavigator::Result>>> pending;
+};
+
+} // namespace
+
+TEST_F(SettingsScreensTest, SignedOutTheProfileRowInvitesToSignIn)
+{
+    open("SettingsScreen");
+    EXPECT_EQ(text("profileName"), "Sign In");
+    EXPECT_EQ(text("profileSecondLine"), "Sign in to sync your data");
+    EXPECT_EQ(item("profileIcon")->property("name"), "login");
+    EXPECT_FALSE(shown("foundingBadge"));
+    EXPECT_EQ(text("permissionSummary"), "0 of 5 permissions granted");
+    EXPECT_TRUE(shown("continueButton"));
+    shots("settings-signed-out");
+}
+
+TEST_F(SettingsScreensTest, AnAvatarAddressThatIsNotHttpsIsNeverReadAndShowsTheIcon)
+{
+    signInAs({{"full_name", "Amina Perera"}, {"avatar_url", "file:///etc/passwd"}});
+    open("SettingsScreen");
+    EXPECT_EQ(text("profileName"), "Amina Perera");
+    EXPECT_TRUE(shown("profileIcon"));
+    EXPECT_EQ(item("profileIcon")->property("name"), "person");
+    EXPECT_FALSE(shown("profileImage"));
+    EXPECT_TRUE(fetched.isEmpty());
+}
+
+TEST_F(SettingsScreensTest, SignedInWithTheBadgeThatOpensOnATap)
+{
+    signInAs({{"full_name", "Amina Perera"}});
+    signIn.fixture.seed("profiles", QJsonArray{QJsonObject{{"id", "user-amina"}, {"is_founding_member", true}}});
+    facility->statuses = {{AppPermission::Location, PermissionStatus::Granted},
+                          {AppPermission::Notification, PermissionStatus::Granted}};
+    open("SettingsScreen");
+    ASSERT_TRUE(QTest::qWaitFor([this] { return shown("foundingBadge"); }));
+    EXPECT_EQ(text("profileSecondLine"), "amina@example.org");
+    EXPECT_FALSE(shown("foundingWords"));
+    shots("settings-signed-in-badge");
+    harness.click(item("foundingBadge"));
+    QTest::qWait(400);
+    EXPECT_TRUE(shown("foundingWords"));
+    shots("settings-signed-in-badge-open");
+
+    EXPECT_EQ(text("permissionSummary"), "2 of 5 permissions granted");
+    reveal("settingsList", "permissionCard");
+    shots("settings-permissions-2-of-5");
+}
+
+TEST_F(SettingsScreensTest, AllGrantedTheCardIsGreenWithoutContinueOrTaps)
+{
+    for (AppPermission permission : {AppPermission::Location, AppPermission::Notification, AppPermission::ExactAlarm,
+                                     AppPermission::BatteryOptimizationExemption})
+        facility->statuses.insert(permission, PermissionStatus::Granted);
+    open("SettingsScreen");
+    EXPECT_EQ(text("permissionSummary"), "All permissions granted");
+    EXPECT_FALSE(shown("continueButton"));
+    reveal("settingsList", "permissionCard");
+    harness.click(item("permission_location"));
+    EXPECT_EQ(geolocation->permissionRequests, 0);
+    shots("settings-permissions-all");
+}
+
+TEST_F(SettingsScreensTest, BackToTopIgnoresTapsUntilTheListPassesTwoHundred)
+{
+    open("SettingsScreen");
+    QQuickItem *list = item("settingsList");
+    list->setProperty("contentY", 150);
+    QTest::qWait(300);
+    EXPECT_FALSE(shown("backToTopButton"));
+    harness.click(item("backToTopButton"));
+    QTest::qWait(600);
+    EXPECT_EQ(list->property("contentY").toReal(), 150);
+
+    reveal("settingsList", "permissionCard");
+    ASSERT_GT(list->property("contentY").toReal(), 200);
+    QTest::qWait(300);
+    EXPECT_TRUE(shown("backToTopButton"));
+    shots("settings-scrolled");
+    harness.click(item("backToTopButton"));
+    EXPECT_TRUE(QTest::qWaitFor([list] { return list->property("contentY").toReal() == 0; }, 2000));
+}
+
+TEST_F(SettingsScreensTest, AppearanceStepsTheTextSizeAndSwitchesThePresentation)
+{
+    open("AppearanceSettingsScreen");
+    EXPECT_EQ(text("fontScaleChip"), "80%");
+    EXPECT_EQ(text("themeName"), "Emerald Teal");
+    EXPECT_EQ(item("displayModeLabel")->property("text"), "System Default");
+    shots("appearance-80");
+
+    for (int press = 0; press < 5; ++press)
+        harness.click(item("fontPlus"));
+    EXPECT_EQ(text("fontScaleChip"), "100%");
+    EXPECT_EQ(providers.themeProvider()->fontScale(), 1.0);
+    reveal("appearanceList", "calmSegment");
+    harness.click(item("calmSegment"));
+    EXPECT_EQ(preferences.getString("home_presentation"), "calm");
+    QTest::qWait(300);
+    shots("appearance-100");
+}
+
+TEST_F(SettingsScreensTest, TheThemeSelectorPreviewsAppliesAndRestores)
+{
+    open("AppearanceSettingsScreen");
+    open("ThemeSelectorScreen", false);
+    QQuickItem *applied = item("themeCard_emerald_teal");
+    EXPECT_EQ(borderOf("emerald_teal"), 3);
+    EXPECT_EQ(borderOf("verse_ink"), 1.5) << "a signature card keeps its faint gold border";
+    EXPECT_EQ(borderOf("ocean_blue"), 0);
+    EXPECT_TRUE(QuickViewHarness::itemBelow(applied, "themeCheck")->isVisible());
+    EXPECT_FALSE(shown("themeBottomBar"));
+    EXPECT_FALSE(shown("applyPill"));
+    EXPECT_FALSE(shown("previewChip"));
+    shots("theme-selector");
+
+    item("signatureStrip")->setProperty("contentX", 200);
+    harness.click(item("themeCard_verse_ink"));
+    QTest::qWait(250);
+    EXPECT_EQ(providers.themeProvider()->activeTheme().id, "verse_ink");
+    EXPECT_TRUE(QuickViewHarness::itemBelow(applied, "currentChip")->isVisible());
+    EXPECT_TRUE(shown("previewChip"));
+    EXPECT_TRUE(shown("themeBottomBar"));
+    EXPECT_TRUE(shown("applyPill"));
+    shots("theme-selector-preview");
+
+    harness.click(applied);
+    EXPECT_FALSE(shown("themeBottomBar"));
+    EXPECT_TRUE(shown("previewChip"));
+
+    // Escape leaves without a word: the start theme comes back, nothing stored.
+    harness.click(item("themeCard_midnight_kaaba"));
+    QTest::keyClick(harness.window(), Qt::Key_Escape);
+    settle();
+    EXPECT_EQ(nav().currentRoute(), "AppearanceSettingsScreen");
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !providers.themeProvider()->isPreviewing(); }));
+    EXPECT_EQ(providers.themeProvider()->currentTheme().id, "emerald_teal");
+    EXPECT_FALSE(preferences.containsKey("color_theme_id"));
+
+    open("ThemeSelectorScreen", false);
+    item("signatureStrip")->setProperty("contentX", 200);
+    harness.click(item("themeCard_verse_ink"));
+    harness.click(item("applyThemeButton"));
+    settle();
+    EXPECT_EQ(preferences.getString("color_theme_id"), "verse_ink");
+    EXPECT_EQ(ToastService::instance().message(), "Theme applied: Verse Ink");
+    EXPECT_EQ(nav().currentRoute(), "AppearanceSettingsScreen");
+    EXPECT_EQ(text("themeName"), "Verse Ink");
+}

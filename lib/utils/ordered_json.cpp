@@ -34,8 +34,16 @@ QVariant numberFromDouble(double number)
 void writeString(QString &out, const QString &text)
 {
     out += QLatin1Char('"');
-    for (const QChar c : text) {
-        switch (c.unicode()) {
+    // Runs that need no escape go in whole: long records are mostly such runs.
+    qsizetype runStart = 0;
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= 0x20 && c != u'"' && c != u'\\')
+            continue;
+        out += QStringView(text).sliced(runStart, i - runStart);
+        runStart = i + 1;
+        switch (c) {
         case u'"': out += QLatin1String("\\\""); break;
         case u'\\': out += QLatin1String("\\\\"); break;
         case u'\b': out += QLatin1String("\\b"); break;
@@ -43,13 +51,10 @@ void writeString(QString &out, const QString &text)
         case u'\n': out += QLatin1String("\\n"); break;
         case u'\r': out += QLatin1String("\\r"); break;
         case u'\t': out += QLatin1String("\\t"); break;
-        default:
-            if (c.unicode() < 0x20)
-                out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
-            else
-                out += c;
+        default: out += QStringLiteral("\\u%1").arg(int(c), 4, 16, QLatin1Char('0'));
         }
     }
+    out += QStringView(text).sliced(runStart);
     out += QLatin1Char('"');
 }
 

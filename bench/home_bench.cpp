@@ -1,6 +1,8 @@
 // Budgets of the phone home: a load against a warm day cache and an
 // in-memory history ≤ 10 ms; one tick of its one-second clock ≤ 0.2 ms of
-// CPU; one paint of the immersive sky at 390 × 420 ≤ 2 ms.
+// CPU; one paint of the immersive sky at 390 × 420 ≤ 2 ms; one second on the
+// home screen (the tick and the screen's recompute with its lists) ≤ 1 ms of
+// CPU.
 
 #include "bench_application.h"
 #include "box_store/box_store.h"
@@ -16,6 +18,7 @@
 #include "fake_time.h"
 #include "preferences/preferences.h"
 #include "task_wait.h"
+#include "ui/features/home/view_models/home_screen_model.h"
 #include "ui/features/home/view_models/home_view_model.h"
 #include "ui/features/home/views/sky/home_sky_items.h"
 #include "utils/day_key.h"
@@ -129,6 +132,34 @@ void BM_HomeTick(benchmark::State &state)
     }
 }
 BENCHMARK(BM_HomeTick)->Unit(benchmark::kMicrosecond);
+
+// One second on the home screen: the tick, then the screen model's texts,
+// timeline, strip and heat map computed again.
+void BM_HomeScreenSecond(benchmark::State &state)
+{
+    Fixture fixture;
+    HomeScreenModel::Dependencies deps;
+    deps.home.locator = &fixture.locator;
+    deps.home.clock = &fixture.time;
+    deps.home.timers = &fixture.time;
+    deps.open = [](QString) {};
+    deps.loadOnStart = false;
+    HomeScreenModel screen(deps);
+    runTask(screen.vm()->load());
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (fixture.time.now().time() >= QTime(12, 0)) {
+            fixture.time.jump(std::chrono::hours(-2));
+            runTask(screen.vm()->load());
+        }
+        state.ResumeTiming();
+        fixture.time.advance(std::chrono::seconds(1));
+        benchmark::DoNotOptimize(screen.countdownText());
+    }
+    if (screen.heatMap()->count() != 112)
+        state.SkipWithError("the heat map is not full");
+}
+BENCHMARK(BM_HomeScreenSecond)->Unit(benchmark::kMicrosecond);
 
 void BM_HomeSkyPaint(benchmark::State &state, HomeSkyState sky)
 {

@@ -1,0 +1,461 @@
+#include "ui/features/home/view_models/home_screen_model.h"
+
+#include <QMetaObject>
+
+#include <algorithm>
+
+#include "asset_bundle/asset_bundle.h"
+#include "data/services/messages/toast_service.h"
+#include "data/services/refresh_service.h"
+#include "providers/app_mode_provider.h"
+#include "providers/home_variant.h"
+#include "ui/core/navigation/phone_navigator.h"
+#include "ui/core/color_math.h"
+#include "ui/core/root_providers.h"
+#include "ui/features/home/view_models/home_journey.h"
+#include "ui/features/home/views/sky/home_sky.h"
+#include "utils/clock.h"
+#include "utils/debug_print.h"
+#include "utils/desktop_date_format.h"
+#include "utils/guarded.h"
+
+MIQVERA_PHONE_ROUTE(Component, "HomeScreenV2", "qrc:/Miqvera/ui/features/home/views/HomeScreenV2.qml");
+
+using HomeScreenRules::DayKind;
+using HomeScreenRules::EntryState;
+
+namespace {
+
+QString clockText(const QDateTime &time) { return DesktopDateFormat::format(time, u"h:mm"); }
+
+QCoro::Task<> pushRoute(QString route) { co_await PhoneNavigator::instance().push(std::move(route)); }
+
+} // namespace
+
+HomeScreenModel::HomeScreenModel(QObject *parent) : HomeScreenModel(Dependencies{}, parent) {}
+
+HomeScreenModel::HomeScreenModel(Dependencies dependencies, QObject *parent)
+    : QObject(parent),
+      m_vm(std::make_unique<HomeViewModel>(dependencies.home)),
+      m_open(std::move(dependencies.open)),
+      m_appMode(dependencies.appMode),
+      m_verses(dependencies.verses ? dependencies.verses : &WindowAyahs::shared()),
+      m_clock(dependencies.home.clock ? dependencies.home.clock : &SystemClock::instance()),
+      m_strip(new HomeRowsModel({"offset", "weekday", "day", "today", "selected"}, this)),
+      m_timeline(new HomeRowsModel({"column", "slotIndex", "sunrise", "label", "time", "state", "tappable", "ring",
+                                    "glow", "fill", "icon", "iconColor", "labelColor", "tint", "timeColor", "big"},
+                                   this)),
+      m_heat(new HomeRowsModel({"date", "key", "kind", "fill", "outline", "today"}, this))
+{
+    if (!m_open)
+        m_open = [](QString route) { spawnGuarded(QStringLiteral("home navigation"), pushRoute(std::move(route))); };
+    if (!m_appMode && RootProviders::current())
+        m_appMode = RootProviders::current()->appModeProvider();
+
+    connect(m_vm.get(), &HomeViewModel::changed, this, &HomeScreenModel::recompute);
+    connect(m_vm.get(), &HomeViewModel::markFinished, this, &HomeScreenModel::showToast);
+    connect(RefreshService::instance().getRefreshStream(QStringLiteral("home")), &RefreshStream::refreshed, this,
+            &HomeScreenModel::load);
+    connect(&HomeVariant::instance(), &HomeVariant::presentationChanged, this, &HomeScreenModel::syncPresentation);
+    try {
+        HomeVariant::load();
+    } catch (const std::exception &error) {
+        debugPrint(QStringLiteral("Home presentation not read: ") + QString::fromUtf8(error.what()));
+    }
+    m_immersive = HomeVariant::instance().presentation() == QLatin1String("immersive");
+    if (dependencies.loadOnStart)
+        load();
+    recompute();
+}
+
+HomeScreenModel::~HomeScreenModel() { m_vm->dispose(); }
+
+void HomeScreenModel::load() { m_vm->reload(); }
+
+void HomeScreenModel::syncPresentation()
+{
+    m_immersive = HomeVariant::instance().presentation() == QLatin1String("immersive");
+    emit changed();
+}
+
+QDate HomeScreenModel::today() const { return m_clock->now().date(); }
+
+QString HomeScreenModel::errorText() const
+{
+    const QString error = m_vm->errorText();
+    return error.isEmpty() ? QStringLiteral("Could not load prayer times") : error;
+}
+
+QString HomeScreenModel::watermark() const { return HomeSky::arabicName(m_vm->skyState()); }
+
+QString HomeScreenModel::locationLine() const
+{
+    const QString hijri = hasDay() ? m_vm->days().first().hijriText : QString();
+    return m_vm->city() + QStringLiteral("  ·  ") + hijri;
+}
+
+QString HomeScreenModel::statusPill() const
+{
+    return HomeScreenRules::statusPill(resting(), m_vm->nextIsSunrise());
+}
+
+QString HomeScreenModel::nextArabic() const { return HomeSky::arabicName(m_vm->nextPrayerDisplay()); }
+
+QString HomeScreenModel::nextTimeText() const
+{
+    const std::optional<QDateTime> &next = m_vm->nextTime();
+    return next ? DesktopDateFormat::format(*next, u"h:mm a") : QStringLiteral("--:--");
+}
+
+QString HomeScreenModel::countdownText() const { return HomeScreenRules::countdownText(m_vm->countdown()); }
+
+QString HomeScreenModel::untilText() const { return HomeScreenRules::untilText(m_vm->nextPrayerDisplay()); }
+
+QString HomeScreenModel::iqamahText() const
+{
+    const std::optional<HomeViewModel::IqamahCountdown> iqamah = m_vm->iqamahCountdown();
+    return iqamah ? HomeScreenRules::iqamahText(iqamah->label, iqamah->remaining) : QString();
+}
+
+QString HomeScreenModel::liveSkyLine() const
+{
+    return (liveSkyNight() ? QStringLiteral("Live sky · the real moon over ")
+                           : QStringLiteral("Live sky · the real sun over ")) +
+           m_vm->city();
+}
+
+QString HomeScreenModel::completionText() const { return HomeJourney::completionText(m_vm->completion30()); }
+
+int HomeScreenModel::lastOffset() const
+{
+    return std::max<int>(0, std::min<int>(int(m_vm->days().size()), HomeScreenRules::kStripFollowingDays) - 1);
+}
+
+const HomeDay *HomeScreenModel::dayAt(int offset) const
+{
+    const QList<HomeDay> &past = m_vm->pastDays();
+    const QList<HomeDay> &days = m_vm->days();
+    if (offset < 0) {
+        const qsizetype index = offset + past.size();
+        return index >= 0 ? &past[index] : nullptr;
+    }
+    return offset < days.size() ? &days[offset] : nullptr;
+}
+
+QString HomeScreenModel::dayTitle() const
+{
+    const HomeDay *day = dayAt(m_offset);
+    return day ? HomeScreenRules::dayTitle(day->date, today()) : QString();
+}
+
+QString HomeScreenModel::dayHijri() const
+{
+    const HomeDay *day = dayAt(m_offset);
+    return day ? day->hijriText : QString();
+}
+
+QString HomeScreenModel::dayBadge() const
+{
+    const int current = m_vm->currentIndex();
+    const HomeDay *day = dayAt(m_offset);
+    if (m_offset == 0 && day && !resting() && current >= 0 && m_vm->currentWindowOpen() &&
+        !day->slots_.value(current).done)
+        return QStringLiteral("mark");
+    if (m_offset < 0 && m_vm->isPastMarkable(m_offset + pastDayCount()))
+        return QStringLiteral("fix");
+    return QStringLiteral("salawat");
+}
+
+QString HomeScreenModel::markText() const
+{
+    if (dayBadge() == QLatin1String("mark"))
+        return QStringLiteral("Mark ") + m_vm->days().first().slots_.value(m_vm->currentIndex()).label;
+    if (dayBadge() == QLatin1String("fix"))
+        return QStringLiteral("Tap to fix history");
+    return QStringLiteral("٥ صلوات");
+}
+
+int HomeScreenModel::progressColumn() const
+{
+    const int current = m_vm->currentIndex();
+    if (m_offset != 0 || current < 0)
+        return 0;
+    // The sunrise column sits between Fajr and Dhuhr.
+    return current == 0 ? 0 : current + 1;
+}
+
+QList<QVariantMap> HomeScreenModel::stripRows() const
+{
+    QList<QVariantMap> rows;
+    const QDate now = today();
+    const auto add = [&](const HomeDay &day, int offset) {
+        rows.append(QVariantMap{{QStringLiteral("offset"), offset},
+                                {QStringLiteral("weekday"), DesktopDateFormat::format(day.date, u"EEE").toUpper()},
+                                {QStringLiteral("day"), day.date.day()},
+                                {QStringLiteral("today"), day.date == now},
+                                {QStringLiteral("selected"), offset == m_offset}});
+    };
+    const QList<HomeDay> &past = m_vm->pastDays();
+    for (qsizetype i = 0; i < past.size(); ++i)
+        add(past[i], int(i - past.size()));
+    for (int i = 0; i <= lastOffset() && i < m_vm->days().size(); ++i)
+        add(m_vm->days()[i], i);
+    return rows;
+}
+
+QList<QVariantMap> HomeScreenModel::timelineRows() const
+{
+    QList<QVariantMap> rows;
+    const HomeDay *day = dayAt(m_offset);
+    if (!day)
+        return rows;
+    const DayKind kind = m_offset < 0 ? DayKind::past : m_offset == 0 ? DayKind::today : DayKind::following;
+    const int current = m_vm->currentIndex();
+    const bool restDay = m_vm->cycleDayKeys().contains(HomeViewModel::dayKey(day->date));
+    const QColor card = m_card;
+    for (int i = 0; i < day->slots_.size(); ++i) {
+        const HomePrayerSlot &slot = day->slots_[i];
+        const EntryState state =
+            HomeScreenRules::entryState(slot.done, resting(), kind, i, current, m_vm->currentWindowOpen());
+        const bool amber = kind == DayKind::today && i == current && m_vm->windowClosingSoon();
+        const QColor accent = amber ? HomeScreenRules::kAmber : m_primary;
+        bool tappable = false;
+        if (kind == DayKind::past)
+            tappable = !restDay;
+        else if (kind == DayKind::today)
+            tappable = !resting() && current >= 0 && i <= current;
+        QVariantMap row{{QStringLiteral("column"), i == 0 ? 0 : i + 1},
+                        {QStringLiteral("slotIndex"), i},
+                        {QStringLiteral("sunrise"), false},
+                        {QStringLiteral("label"), slot.label},
+                        {QStringLiteral("time"), clockText(slot.adhanTime)},
+                        {QStringLiteral("state"), HomeScreenRules::entryStateName(state)},
+                        {QStringLiteral("tappable"), tappable},
+                        {QStringLiteral("glow"), QColor(Qt::transparent)},
+                        {QStringLiteral("tint"), QColor(Qt::transparent)},
+                        {QStringLiteral("icon"), QString()},
+                        {QStringLiteral("iconColor"), QColor(Qt::white)},
+                        {QStringLiteral("big"), state == EntryState::current}};
+        const auto look = [&](QColor ring, QColor fill, QColor label, QColor time) {
+            row.insert(QStringLiteral("ring"), ring);
+            row.insert(QStringLiteral("fill"), fill);
+            row.insert(QStringLiteral("labelColor"), label);
+            row.insert(QStringLiteral("timeColor"), time);
+        };
+        switch (state) {
+        case EntryState::done:
+            look(accent, accent, m_textTertiary, m_textPrimary);
+            row.insert(QStringLiteral("icon"), QStringLiteral("check"));
+            break;
+        case EntryState::current:
+            look(accent, accent, accent, accent);
+            row.insert(QStringLiteral("glow"), ColorMath::withOpacity(accent, 0.45));
+            row.insert(QStringLiteral("tint"), ColorMath::withOpacity(accent, 0.14));
+            break;
+        case EntryState::rest:
+            look(ColorMath::withOpacity(HomeScreenRules::kPaleBlue, 0.55), card, m_textTertiary, m_textSecondary);
+            row.insert(QStringLiteral("icon"), QStringLiteral("eco"));
+            row.insert(QStringLiteral("iconColor"), HomeScreenRules::kPaleBlue);
+            break;
+        case EntryState::missed:
+            look(ColorMath::withOpacity(m_textTertiary, 0.55), card, m_textTertiary, m_textSecondary);
+            break;
+        case EntryState::upcoming:
+            look(ColorMath::withOpacity(m_primary, 0.30), card, m_textSecondary, m_textPrimary);
+            break;
+        }
+        rows.append(row);
+        if (i == 0) {
+            rows.append(QVariantMap{{QStringLiteral("column"), 1},
+                                    {QStringLiteral("slotIndex"), -1},
+                                    {QStringLiteral("sunrise"), true},
+                                    {QStringLiteral("label"), QStringLiteral("Sunrise")},
+                                    {QStringLiteral("time"), clockText(day->sunrise)},
+                                    {QStringLiteral("state"), QStringLiteral("sunrise")},
+                                    {QStringLiteral("tappable"), false},
+                                    {QStringLiteral("ring"), ColorMath::withOpacity(m_textTertiary, 0.30)},
+                                    {QStringLiteral("glow"), QColor(Qt::transparent)},
+                                    {QStringLiteral("fill"), card},
+                                    {QStringLiteral("icon"), QStringLiteral("wb_sunny")},
+                                    {QStringLiteral("iconColor"), m_textTertiary},
+                                    {QStringLiteral("labelColor"), m_textTertiary},
+                                    {QStringLiteral("tint"), QColor(Qt::transparent)},
+                                    {QStringLiteral("timeColor"), m_textSecondary},
+                                    {QStringLiteral("big"), false}});
+        }
+    }
+    return rows;
+}
+
+QVariantList HomeScreenModel::quickActions()
+{
+    const auto action = [](const char *label, const char *image, const char *route) {
+        return QVariantMap{{QStringLiteral("label"), QString::fromUtf8(label)},
+                           {QStringLiteral("image"), QString::fromUtf8(image)},
+                           {QStringLiteral("route"), QString::fromUtf8(route)}};
+    };
+    return {action("Qibla", "assets/icons/qibla.png", "QiblaScreen"),
+            action("Feelings", "assets/icons/emotion.png", "FeelingsScreen"),
+            action("Dhikr", "assets/icons/dhikr.png", "TasbihScreen"),
+            action("Library", "assets/icons/dua.png", "LibraryHomeScreen"),
+            action("More", "assets/icons/explore.png", "MoreScreen")};
+}
+
+WindowAyah HomeScreenModel::ayah() const
+{
+    const QDateTime now = m_clock->now();
+    return resting() ? m_verses->todaysRestAyah(now) : m_verses->todaysWindowAyah(m_vm->skyState(), now);
+}
+
+QString HomeScreenModel::ayahHeader() const
+{
+    if (resting())
+        return QStringLiteral("REMEMBRANCE FOR TODAY");
+    static const char *const kPrayers[] = {"FAJR", "DHUHR", "ASR", "MAGHRIB", "ISHA"};
+    return QStringLiteral("AYAH OF THE %1 WINDOW").arg(QLatin1String(kPrayers[int(m_vm->skyState())]));
+}
+
+QVariantList HomeScreenModel::apartmentRows()
+{
+    const auto offset = [](const char *name, const QString &minutes) {
+        return QVariantMap{{QStringLiteral("name"), QString::fromUtf8(name)}, {QStringLiteral("minutes"), minutes}};
+    };
+    const auto row = [&](const QString &stories, const QString &height, int minutes) {
+        const QString minus = QChar(0x2212) + QString::number(minutes);
+        const QString plus = QLatin1Char('+') + QString::number(minutes);
+        return QVariantMap{{QStringLiteral("heading"), stories + QStringLiteral("  ·  ") + height},
+                           {QStringLiteral("offsets"), QVariantList{offset("Fajr", minus), offset("Sunrise", minus),
+                                                                    offset("Maghrib", plus), offset("Isha", plus)}}};
+    };
+    const QChar dash(0x2013);
+    return {row(QStringLiteral("6") + dash + QStringLiteral("35 stories"), QStringLiteral("24") + dash + "140m", 1),
+            row(QStringLiteral("35") + dash + QStringLiteral("87 stories"), QStringLiteral("140") + dash + "350m", 2)};
+}
+
+QVariantList HomeScreenModel::insights() const
+{
+    return HomeJourney::insights(
+        {m_vm->strongestPrayer(), m_vm->weakestPrayer(), m_vm->bestWeekday(), m_vm->weeklyTrend()});
+}
+
+QUrl HomeScreenModel::assetUrl(const QString &path)
+{
+    if (AssetBundle *assets = AssetBundle::shared())
+        return QUrl::fromLocalFile(assets->filePath(path));
+    return QUrl::fromLocalFile(AssetBundle(AssetBundle::defaultRoot()).filePath(path));
+}
+
+double HomeScreenModel::heroHeight(double screenHeight) const
+{
+    return HomeScreenRules::heroHeight(m_immersive, screenHeight);
+}
+
+void HomeScreenModel::selectOffset(int offset)
+{
+    if (offset < oldestOffset() || offset > lastOffset() || offset == m_offset)
+        return;
+    m_offset = offset;
+    recompute();
+}
+
+void HomeScreenModel::swipe(double velocity)
+{
+    selectOffset(HomeScreenRules::swipedOffset(m_offset, velocity, oldestOffset(), lastOffset()));
+}
+
+void HomeScreenModel::tapEntry(int slotIndex)
+{
+    const QVariantMap *row = nullptr;
+    for (const QVariantMap &candidate : m_timeline->rows())
+        if (candidate.value(QStringLiteral("slotIndex")).toInt() == slotIndex)
+            row = &candidate;
+    if (!row || !row->value(QStringLiteral("tappable")).toBool())
+        return;
+    if (m_offset < 0)
+        m_vm->requestTogglePastMark(m_offset + pastDayCount(), slotIndex);
+    else
+        m_vm->requestToggleMark(slotIndex);
+}
+
+void HomeScreenModel::markCurrent()
+{
+    if (dayBadge() == QLatin1String("mark"))
+        m_vm->requestToggleMark(m_vm->currentIndex());
+}
+
+void HomeScreenModel::tapStatusPill()
+{
+    if (resting())
+        open(QStringLiteral("CycleManagementScreen"));
+}
+
+void HomeScreenModel::open(const QString &route) { m_open(route); }
+
+double HomeScreenModel::takeStripJump(double maxScroll)
+{
+    if (m_stripPositioned || !hasDay() || isLoading())
+        return -1;
+    m_stripPositioned = true;
+    const int past = pastDayCount();
+    if (past == 0)
+        return -1;
+    return std::clamp((past - 1) * HomeScreenRules::kStripCellPitch, 0.0, std::max(0.0, maxScroll));
+}
+
+void HomeScreenModel::showToast(const MarkResult &result)
+{
+    const HomeScreenRules::ToastStyle style = HomeScreenRules::toastStyle(result, m_primary);
+    ToastService::instance().show(result.message, style.color, style.icon);
+}
+
+void HomeScreenModel::applyRestMode()
+{
+    // Never while the screen is being drawn: the check runs after the
+    // current event, and not at all once the screen has gone.
+    if (m_modeCheckQueued || !m_appMode || isLoading() || !hasDay())
+        return;
+    m_modeCheckQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this]() {
+            m_modeCheckQueued = false;
+            if (!m_appMode || isLoading() || !hasDay())
+                return;
+            const std::optional<AppMode> mode = HomeScreenRules::restModeChange(resting(), m_appMode->mode());
+            if (!mode)
+                return;
+            try {
+                m_appMode->setMode(*mode);
+            } catch (const std::exception &error) {
+                debugPrint(QStringLiteral("App mode not saved: ") + QString::fromUtf8(error.what()));
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+void HomeScreenModel::recompute()
+{
+    if (m_offset < oldestOffset() || m_offset > lastOffset())
+        m_offset = 0;
+    m_strip->setRows(stripRows());
+    m_timeline->setRows(timelineRows());
+    m_heat->setRows(HomeJourney::cells(today(), m_vm->dailyCounts(), m_vm->cycleDayKeys(), m_primary,
+                                       m_textTertiary));
+    emit changed();
+    applyRestMode();
+}
+
+void HomeScreenModel::setPaletteColor(QColor &slot, const QColor &color)
+{
+    if (slot == color)
+        return;
+    slot = color;
+    emit paletteChanged();
+    recompute();
+}
+
+void HomeScreenModel::setPrimaryColor(const QColor &color) { setPaletteColor(m_primary, color); }
+void HomeScreenModel::setCardColor(const QColor &color) { setPaletteColor(m_card, color); }
+void HomeScreenModel::setTextPrimaryColor(const QColor &color) { setPaletteColor(m_textPrimary, color); }
+void HomeScreenModel::setTextSecondaryColor(const QColor &color) { setPaletteColor(m_textSecondary, color); }
+void HomeScreenModel::setTextTertiaryColor(const QColor &color) { setPaletteColor(m_textTertiary, color); }

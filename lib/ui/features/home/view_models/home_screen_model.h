@@ -1,0 +1,213 @@
+#pragma once
+
+#include <QColor>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <memory>
+
+#include "home_rows_model.h"
+#include "home_screen_rules.h"
+#include "home_view_model.h"
+#include "ui/features/home/views/sky/window_ayahs.h"
+
+class AppModeProvider;
+class Clock;
+class WindowAyahs;
+
+// Everything the phone home shows, ready to draw: the hero over the sky, the
+// date strip and the day card with its timeline, the verse, the apartment
+// note, the journey and the insights. It owns the screen's HomeViewModel and
+// recomputes on each of its changes (once a second from its clock), on a
+// change of presentation and of the palette the view hands in.
+//
+// The selected day lives as long as the screen; a reload that loads fewer
+// past or following days puts it back on today rather than on a day that is
+// no longer there.
+class HomeScreenModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(HomeViewModel *vm READ vm CONSTANT)
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY changed)
+    Q_PROPERTY(bool hasDay READ hasDay NOTIFY changed)
+    Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
+    Q_PROPERTY(bool immersive READ immersive NOTIFY changed)
+    Q_PROPERTY(bool resting READ resting NOTIFY changed)
+    Q_PROPERTY(int skyState READ skyState NOTIFY changed)
+    Q_PROPERTY(double sunProgress READ sunProgress NOTIFY changed)
+    Q_PROPERTY(QString watermark READ watermark NOTIFY changed)
+    Q_PROPERTY(QString locationLine READ locationLine NOTIFY changed)
+    Q_PROPERTY(QString statusPill READ statusPill NOTIFY changed)
+    Q_PROPERTY(QString nextName READ nextName NOTIFY changed)
+    Q_PROPERTY(QString nextArabic READ nextArabic NOTIFY changed)
+    Q_PROPERTY(QString nextTimeText READ nextTimeText NOTIFY changed)
+    Q_PROPERTY(QString countdownText READ countdownText NOTIFY changed)
+    Q_PROPERTY(QString untilText READ untilText NOTIFY changed)
+    Q_PROPERTY(QString iqamahText READ iqamahText NOTIFY changed)
+    Q_PROPERTY(bool liveSkyNight READ liveSkyNight NOTIFY changed)
+    Q_PROPERTY(QString liveSkyLine READ liveSkyLine NOTIFY changed)
+    Q_PROPERTY(int currentStreak READ currentStreak NOTIFY changed)
+    Q_PROPERTY(int longestStreak READ longestStreak NOTIFY changed)
+    Q_PROPERTY(QString completionText READ completionText NOTIFY changed)
+
+    Q_PROPERTY(HomeRowsModel *dateStrip READ dateStrip CONSTANT)
+    Q_PROPERTY(int selectedOffset READ selectedOffset NOTIFY changed)
+    Q_PROPERTY(int pastDayCount READ pastDayCount NOTIFY changed)
+    Q_PROPERTY(QString dayTitle READ dayTitle NOTIFY changed)
+    Q_PROPERTY(QString dayHijri READ dayHijri NOTIFY changed)
+    // "mark", "fix" or "salawat".
+    Q_PROPERTY(QString dayBadge READ dayBadge NOTIFY changed)
+    Q_PROPERTY(QString markText READ markText NOTIFY changed)
+    Q_PROPERTY(bool markAmber READ markAmber NOTIFY changed)
+    Q_PROPERTY(HomeRowsModel *timeline READ timeline CONSTANT)
+    Q_PROPERTY(int progressColumn READ progressColumn NOTIFY changed)
+
+    Q_PROPERTY(QVariantList quickActions READ quickActions CONSTANT)
+    Q_PROPERTY(QString ayahHeader READ ayahHeader NOTIFY changed)
+    Q_PROPERTY(QString ayahArabic READ ayahArabic NOTIFY changed)
+    Q_PROPERTY(QString ayahEnglish READ ayahEnglish NOTIFY changed)
+    Q_PROPERTY(QString ayahLabel READ ayahLabel NOTIFY changed)
+    Q_PROPERTY(bool showApartmentCard READ showApartmentCard NOTIFY changed)
+    Q_PROPERTY(QVariantList apartmentRows READ apartmentRows CONSTANT)
+    Q_PROPERTY(HomeRowsModel *heatMap READ heatMap CONSTANT)
+    Q_PROPERTY(bool hasInsights READ hasInsights NOTIFY changed)
+    Q_PROPERTY(QVariantList insights READ insights NOTIFY changed)
+
+    // The palette the view draws with (the theme's).
+    Q_PROPERTY(QColor primaryColor MEMBER m_primary WRITE setPrimaryColor NOTIFY paletteChanged)
+    Q_PROPERTY(QColor cardColor MEMBER m_card WRITE setCardColor NOTIFY paletteChanged)
+    Q_PROPERTY(QColor textPrimaryColor MEMBER m_textPrimary WRITE setTextPrimaryColor NOTIFY paletteChanged)
+    Q_PROPERTY(QColor textSecondaryColor MEMBER m_textSecondary WRITE setTextSecondaryColor NOTIFY paletteChanged)
+    Q_PROPERTY(QColor textTertiaryColor MEMBER m_textTertiary WRITE setTextTertiaryColor NOTIFY paletteChanged)
+
+public:
+    struct Dependencies {
+        HomeViewModel::Dependencies home;
+        // Left empty: pushed on the phone's navigator.
+        std::function<void(QString route)> open;
+        // Null: the root's.
+        AppModeProvider *appMode = nullptr;
+        // Null: the shared verses.
+        const WindowAyahs *verses = nullptr;
+        // Starts its own load; tests start it themselves.
+        bool loadOnStart = true;
+    };
+
+    explicit HomeScreenModel(QObject *parent = nullptr);
+    explicit HomeScreenModel(Dependencies dependencies, QObject *parent = nullptr);
+    ~HomeScreenModel() override;
+
+    HomeViewModel *vm() const { return m_vm.get(); }
+    bool isLoading() const { return m_vm->isLoading(); }
+    bool hasDay() const { return !m_vm->days().isEmpty(); }
+    QString errorText() const;
+    bool immersive() const { return m_immersive; }
+    bool resting() const { return m_vm->inCycleToday(); }
+    int skyState() const { return int(m_vm->skyState()); }
+    double sunProgress() const { return m_vm->sunProgress(); }
+    QString watermark() const;
+    QString locationLine() const;
+    QString statusPill() const;
+    QString nextName() const { return m_vm->nextPrayerDisplay(); }
+    QString nextArabic() const;
+    QString nextTimeText() const;
+    QString countdownText() const;
+    QString untilText() const;
+    QString iqamahText() const;
+    bool liveSkyNight() const { return m_vm->skyState() == HomeSkyState::isha; }
+    QString liveSkyLine() const;
+    int currentStreak() const { return m_vm->currentStreak(); }
+    int longestStreak() const { return m_vm->longestStreak(); }
+    QString completionText() const;
+
+    HomeRowsModel *dateStrip() const { return m_strip; }
+    int selectedOffset() const { return m_offset; }
+    int pastDayCount() const { return int(m_vm->pastDays().size()); }
+    // The loaded day at an offset (negative: past days, most recent -1).
+    const HomeDay *dayAt(int offset) const;
+    QString dayTitle() const;
+    QString dayHijri() const;
+    QString dayBadge() const;
+    QString markText() const;
+    bool markAmber() const { return dayBadge() == QLatin1String("mark") && m_vm->windowClosingSoon(); }
+    HomeRowsModel *timeline() const { return m_timeline; }
+    int progressColumn() const;
+
+    static QVariantList quickActions();
+    QString ayahHeader() const;
+    QString ayahArabic() const { return ayah().arabic; }
+    QString ayahEnglish() const { return ayah().english; }
+    QString ayahLabel() const { return ayah().label; }
+    bool showApartmentCard() const { return m_vm->country() == QLatin1String("Sri Lanka"); }
+    static QVariantList apartmentRows();
+    HomeRowsModel *heatMap() const { return m_heat; }
+    bool hasInsights() const { return m_vm->hasInsights(); }
+    QVariantList insights() const;
+
+    // The file of an asset ("assets/icons/qibla.png") for an Image.
+    Q_INVOKABLE static QUrl assetUrl(const QString &path);
+    // The hero's height for a screen of that height.
+    Q_INVOKABLE double heroHeight(double screenHeight) const;
+    // The oldest and last offsets the strip and swipes reach.
+    int oldestOffset() const { return -pastDayCount(); }
+    int lastOffset() const;
+
+    Q_INVOKABLE void load();
+    Q_INVOKABLE void selectOffset(int offset);
+    // A horizontal fling over the day card (pixels per second, left negative).
+    Q_INVOKABLE void swipe(double velocity);
+    // A tap on the timeline entry of a prayer (0..4) of the shown day.
+    Q_INVOKABLE void tapEntry(int slotIndex);
+    // The day card's "Mark " pill.
+    Q_INVOKABLE void markCurrent();
+    Q_INVOKABLE void tapStatusPill();
+    Q_INVOKABLE void open(const QString &route);
+    // The strip's one jump: the offset to scroll to on the first loaded
+    // frame, clamped to maxScroll, or -1 when there is none (already done,
+    // no past days, not loaded yet).
+    Q_INVOKABLE double takeStripJump(double maxScroll);
+
+    void setPrimaryColor(const QColor &color);
+    void setCardColor(const QColor &color);
+    void setTextPrimaryColor(const QColor &color);
+    void setTextSecondaryColor(const QColor &color);
+    void setTextTertiaryColor(const QColor &color);
+
+signals:
+    void changed();
+    void paletteChanged();
+
+private:
+    void recompute();
+    void syncPresentation();
+    void applyRestMode();
+    void showToast(const MarkResult &result);
+    void setPaletteColor(QColor &slot, const QColor &color);
+    WindowAyah ayah() const;
+    QDate today() const;
+    QList<QVariantMap> stripRows() const;
+    QList<QVariantMap> timelineRows() const;
+
+    std::unique_ptr<HomeViewModel> m_vm;
+    std::function<void(QString)> m_open;
+    AppModeProvider *m_appMode;
+    const WindowAyahs *m_verses;
+    Clock *m_clock;
+    HomeRowsModel *m_strip;
+    HomeRowsModel *m_timeline;
+    HomeRowsModel *m_heat;
+    bool m_immersive = true;
+    int m_offset = 0;
+    bool m_stripPositioned = false;
+    bool m_modeCheckQueued = false;
+
+    QColor m_primary{0xFF1B6B4Au};
+    QColor m_card{0xFFFFFFFFu};
+    QColor m_textPrimary{0xFF1A1C1Eu};
+    QColor m_textSecondary{0xFF5F6368u};
+    QColor m_textTertiary{0xFF9AA0A6u};
+};

@@ -1,0 +1,199 @@
+import QtQuick
+import Miqvera
+
+// The hero over the sky: the place and Hijri date at the top; at the bottom
+// the status pill, the next prayer, its countdown, the iqamah pill and, on
+// the immersive sky, the live-sky line.
+Item {
+    id: root
+
+    property HomeScreenModel model
+    property color textColor: "white"
+    readonly property bool immersive: model.immersive
+    readonly property var insets: AppKit.centeredInsets(width, 24)
+
+    // Hero text is shadowed on the immersive sky, plain on the calm one.
+    readonly property color shadow: immersive ? Qt.rgba(0, 0, 0, 0.35) : "transparent"
+
+    Item {
+        id: location
+        objectName: "homeLocation"
+        x: root.insets.left
+        y: PhoneSystem.safeTop + 52
+        width: root.width - root.insets.left - root.insets.right
+        height: 22
+        AppIcon {
+            id: place
+            name: "place"
+            size: 16
+            color: root.textColor
+            anchors.verticalCenter: parent.verticalCenter
+        }
+        AppText {
+            anchors.left: place.right
+            anchors.leftMargin: 6
+            anchors.right: chevron.left
+            anchors.verticalCenter: parent.verticalCenter
+            elide: Text.ElideRight
+            text: root.model.locationLine
+            style: AppTypography.base(500, 13)
+            color: root.textColor
+        }
+        AppIcon {
+            id: chevron
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            name: "chevron_right"
+            size: 18
+            color: root.textColor
+        }
+        TapHandler { onTapped: root.model.open("HijriCalendarScreen") }
+    }
+
+    Column {
+        id: bottomBlock
+        x: root.insets.left
+        width: root.width - root.insets.left - root.insets.right
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 28
+        spacing: 6
+
+        Rectangle {
+            id: pill
+            objectName: "homeStatusPill"
+            width: pillRow.implicitWidth + 20
+            height: 26
+            radius: 13
+            color: Qt.rgba(root.textColor.r, root.textColor.g, root.textColor.b, 0.14)
+            Row {
+                id: pillRow
+                anchors.centerIn: parent
+                spacing: 6
+                AppIcon {
+                    visible: root.model.resting
+                    name: "eco"
+                    size: 14
+                    color: root.textColor
+                    anchors.verticalCenter: parent.verticalCenter
+                }
+                HomeCaps {
+                    objectName: "homeStatusText"
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: root.model.statusPill
+                    color: root.textColor
+                }
+            }
+            TapHandler { onTapped: root.model.tapStatusPill() }
+        }
+
+        Item {
+            width: parent.width
+            height: nextName.implicitHeight
+            Row {
+                spacing: 10
+                anchors.verticalCenter: parent.verticalCenter
+                ShadowedText {
+                    id: nextName
+                    color: root.textColor
+                    shadowColor: root.shadow
+                    objectName: "homeNextName"
+                    text: root.model.nextName
+                    style: AppTypography.headlineSmall
+                }
+                ShadowedText {
+                    color: root.textColor
+                    shadowColor: root.shadow
+                    objectName: "homeNextArabic"
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: root.model.nextArabic
+                    style: AppArabicTypography.header(600, 18)
+                }
+            }
+            ShadowedText {
+                color: root.textColor
+                shadowColor: root.shadow
+                objectName: "homeNextTime"
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                text: root.model.nextTimeText
+                style: AppTypography.base(600, 16)
+            }
+        }
+
+        Text {
+            objectName: "homeCountdown"
+            text: root.model.countdownText
+            color: root.textColor
+            font.family: AppFonts.poppinsNumeral
+            font.weight: Font.Bold
+            font.pixelSize: 52
+            style: root.immersive ? Text.Raised : Text.Normal
+            styleColor: Qt.rgba(0, 0, 0, 0.18)
+        }
+        ShadowedText {
+            color: root.textColor
+            shadowColor: root.shadow
+            objectName: "homeUntil"
+            text: root.model.untilText
+            style: AppTypography.base(500, 14)
+        }
+
+        Item {
+            width: 1
+            height: 6
+            visible: iqamah.visible
+        }
+        Rectangle {
+            id: iqamah
+            objectName: "homeIqamahPill"
+            visible: root.model.iqamahText.length > 0
+            width: iqamahRow.implicitWidth + 22
+            height: 30
+            radius: 15
+            color: Qt.rgba(root.textColor.r, root.textColor.g, root.textColor.b, 0.14)
+            Row {
+                id: iqamahRow
+                anchors.centerIn: parent
+                spacing: 6
+                AppIcon {
+                    name: "mosque"
+                    size: 15
+                    color: root.textColor
+                    anchors.verticalCenter: parent.verticalCenter
+                }
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: root.model.iqamahText
+                    color: root.textColor
+                    font.family: AppFonts.poppinsNumeral
+                    font.weight: Font.DemiBold
+                    font.pixelSize: 13
+                }
+            }
+        }
+
+        Item {
+            width: 1
+            height: 10
+            visible: root.immersive
+        }
+        Row {
+            objectName: "homeLiveSky"
+            visible: root.immersive
+            spacing: 6
+            AppIcon {
+                name: root.model.liveSkyNight ? "dark_mode" : "wb_sunny"
+                size: 14
+                color: Qt.rgba(1, 1, 1, 0.8)
+                anchors.verticalCenter: parent.verticalCenter
+            }
+            ShadowedText {
+                shadowColor: root.shadow
+                anchors.verticalCenter: parent.verticalCenter
+                text: root.model.liveSkyLine
+                style: AppTypography.base(500, 12)
+                color: Qt.rgba(1, 1, 1, 0.8)
+            }
+        }
+    }
+}

@@ -1,0 +1,79 @@
+import QtQuick
+import Miqvera
+
+// The phone home: the sky hero with the next prayer and its countdown over a
+// sheet of the day's timeline, quick actions, the verse, the journey and the
+// insights. Every number and text comes from the screen model; this file
+// only lays them out.
+Item {
+    id: screen
+    objectName: "homeScreen"
+
+    property HomeScreenModel model: HomeScreenModel {}
+    readonly property bool loaded: !model.isLoading && model.hasDay
+    readonly property real heroHeight: model.heroHeight(height)
+    readonly property color heroText: model.immersive ? "white" : Theme.colors.textPrimary
+
+    Binding { target: screen.model; property: "primaryColor"; value: Theme.colors.primary }
+    Binding { target: screen.model; property: "cardColor"; value: Theme.colors.backgroundCard }
+    Binding { target: screen.model; property: "textPrimaryColor"; value: Theme.colors.textPrimary }
+    Binding { target: screen.model; property: "textSecondaryColor"; value: Theme.colors.textSecondary }
+    Binding { target: screen.model; property: "textTertiaryColor"; value: Theme.colors.textTertiary }
+
+    // A page pushed from here closed: read everything again.
+    PhoneRouteAware {
+        onShownAgain: screen.model.load()
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: Theme.colors.background
+    }
+
+    AppSpinner {
+        objectName: "homeLoading"
+        anchors.centerIn: parent
+        visible: screen.model.isLoading
+        color: Theme.colors.primary
+    }
+
+    Column {
+        objectName: "homeNoDay"
+        anchors.centerIn: parent
+        width: Math.min(parent.width - 48, 320)
+        spacing: 12
+        visible: !screen.model.isLoading && !screen.model.hasDay
+        AppIcon {
+            anchors.horizontalCenter: parent.horizontalCenter
+            name: "cloud_off"
+            size: 48
+            color: Theme.colors.textTertiary
+        }
+        AppText {
+            objectName: "homeErrorText"
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            text: screen.model.errorText
+            color: Theme.colors.textSecondary
+        }
+        AppButton {
+            objectName: "homeRetry"
+            anchors.horizontalCenter: parent.horizontalCenter
+            label: "Retry"
+            variant: AppButtonVariant.Text
+            onPressed: screen.model.load()
+        }
+    }
+
+    Loader {
+        objectName: "homeLoaded"
+        anchors.fill: parent
+        active: screen.loaded
+        sourceComponent: HomeLoadedView {
+            model: screen.model
+            heroHeight: screen.heroHeight
+            heroText: screen.heroText
+        }
+    }
+}

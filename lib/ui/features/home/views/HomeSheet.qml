@@ -1,0 +1,104 @@
+import QtQuick
+import Miqvera
+
+// The sheet under the hero: prayer times with the date strip and the day
+// card, quick actions, the verse, the apartment note in Sri Lanka, the
+// journey and the insights.
+Item {
+    id: root
+
+    property HomeScreenModel model
+    readonly property var insets: AppKit.centeredInsets(width, 20, 20)
+
+    implicitHeight: column.height + 20 + PhoneSystem.safeBottom + 86
+    height: implicitHeight
+
+    Rectangle {
+        anchors.fill: parent
+        radius: 32
+        color: Theme.colors.background
+    }
+
+    Column {
+        id: column
+        x: root.insets.left
+        y: 20
+        width: root.width - root.insets.left - root.insets.right
+        spacing: 12
+
+        Item {
+            width: parent.width
+            height: 38
+            AppText {
+                anchors.verticalCenter: parent.verticalCenter
+                text: "Prayer times"
+                style: AppTypography.base(700, 18)
+                color: Theme.colors.textPrimary
+            }
+            Rectangle {
+                objectName: "homeCalendarButton"
+                anchors.right: parent.right
+                width: 38
+                height: 38
+                radius: 19
+                color: Qt.rgba(Theme.colors.primary.r, Theme.colors.primary.g, Theme.colors.primary.b, 0.10)
+                AppIcon {
+                    anchors.centerIn: parent
+                    name: "calendar_month"
+                    size: 18
+                    color: Theme.colors.primary
+                }
+                TapHandler { onTapped: root.model.open("PrayerCalendarScreen") }
+            }
+        }
+
+        HomeDateStrip {
+            width: parent.width
+            home: root.model
+        }
+
+        HomeDayCard {
+            width: parent.width
+            model: root.model
+        }
+
+        Item { width: 1; height: 8 }
+
+        HomeQuickActions {
+            width: parent.width
+            model: root.model
+        }
+
+        Item { width: 1; height: 8 }
+
+        HomeAyahCard {
+            width: parent.width
+            model: root.model
+        }
+
+        Item { width: 1; height: 8; visible: root.model.showApartmentCard }
+
+        HomeApartmentCard {
+            objectName: "homeApartmentCard"
+            width: parent.width
+            visible: root.model.showApartmentCard
+            rows: root.model.apartmentRows
+        }
+
+        Item { width: 1; height: 8 }
+
+        HomeJourneyCard {
+            width: parent.width
+            model: root.model
+        }
+
+        Item { width: 1; height: 8; visible: root.model.hasInsights }
+
+        HomeInsightsCard {
+            objectName: "homeInsightsCard"
+            width: parent.width
+            visible: root.model.hasInsights
+            rows: root.model.insights
+        }
+    }
+}

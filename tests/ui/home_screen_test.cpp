@@ -1,0 +1,206 @@
+#include <QImage>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "../unit/home/home_model_fixture.h"
+#include "desktop_view_assets.h"
+#include "providers/desktop_theme_provider.h"
+#include "providers/home_variant.h"
+#include "quick_view_harness.h"
+#include "ui/core/navigation/phone_navigator.h"
+#include "ui/core/root_providers.h"
+#include "ui/features/home/view_models/home_screen_model.h"
+#include "ui/features/home/view_models/immersive_intro_notice_model.h"
+
+namespace {
+
+const QDate kFriday(2025, 3, 14);
+
+// The phone home over the home fixture (London, a Wednesday in March), its
+// clock stopped so every frame is the same, with the navigator's layers
+// above it for the notice.
+class HomeScreenViewTest : public HomeModelTest {
+protected:
+    void SetUp() override
+    {
+        HomeModelTest::SetUp();
+        HomeVariant::resetForTests();
+        ImmersiveIntroNoticeModel::resetRunForTests();
+        preferences->setBool("seen_immersive_intro_v1", true);
+        RootProviders::setCurrent(&providers);
+        useDesktopAssets(*harness.window()->engine());
+    }
+    void TearDown() override
+    {
+        PhoneNavigator::instance().attach(nullptr, nullptr);
+        harness.window()->setSource(QUrl());
+        screen.reset();
+        RootProviders::setCurrent(nullptr);
+        HomeVariant::resetForTests();
+        ImmersiveIntroNoticeModel::resetRunForTests();
+        HomeModelTest::TearDown();
+    }
+
+    void show(bool load = true)
+    {
+        HomeScreenModel::Dependencies deps;
+        deps.home.locator = &locator;
+        deps.home.clock = &time;
+        deps.home.timers = &time;
+        deps.home.fetchDay = [this](QString city, QString country, QDate date) { return fetch(city, country, date); };
+        deps.open = [this](QString route) { opened << route; };
+        deps.appMode = &appMode;
+        deps.loadOnStart = false;
+        screen = std::make_unique<HomeScreenModel>(deps);
+        if (load)
+            runTask(screen->vm()->load());
+        ASSERT_TRUE(harness.load(QUrl::fromLocalFile(QStringLiteral(UI_TEST_DATA "/HomeScreenHost.qml")),
+                                 {{"model", QVariant::fromValue(screen.get())}}, {390, 844}))
+            << harness.errors().join('\n').toStdString();
+    }
+    QQuickItem *item(const QString &name) const { return harness.find(name); }
+    bool shown(const QString &name) const
+    {
+        QQuickItem *found = item(name);
+        return found && found->isVisible();
+    }
+    void shots(const QString &name)
+    {
+        QTest::qWait(50);
+        const QStringList files = harness.saveThemeShots(name, [this](bool dark) {
+            providers.themeProvider()->setThemeMode(dark ? ThemeProvider::Dark : ThemeProvider::Light);
+        });
+        ASSERT_EQ(files.size(), 2);
+        EXPECT_EQ(QImage(files[0]).size(), QSize(390, 844));
+    }
+    void bothVariants(const QString &name)
+    {
+        HomeVariant::setPresentation("immersive");
+        shots(name + "-immersive");
+        HomeVariant::setPresentation("calm");
+        shots(name + "-calm");
+        HomeVariant::setPresentation("immersive");
+    }
+
+    RootProviders providers;
+    AppModeProvider appMode{AppMode::standard, nullptr};
+    QuickViewHarness harness;
+    std::unique_ptr<HomeScreenModel> screen;
+    QStringList opened;
+};
+
+} // namespace
+
+TEST_F(HomeScreenViewTest, LoadingThenNoDayWithRetryThenLoaded)
+{
+    holdCity = "London";
+    show(false);
+    screen->load();
+    EXPECT_TRUE(shown("homeLoading"));
+    EXPECT_FALSE(shown("homeNoDay"));
+    shots("home-loading");
+    releaseHeld();
+    holdCity.clear();
+
+    failingDays = {0};
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !screen->isLoading(); }));
+    screen->load();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("homeNoDay"); }));
+    EXPECT_EQ(item("homeErrorText")->property("text").toString(), "network down");
+    shots("home-no-day");
+
+    failingDays.clear();
+    harness.click(item("homeRetry"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("homeScroll"); }));
+    EXPECT_FALSE(shown("homeNoDay"));
+    EXPECT_FALSE(shown("homeLoading"));
+}
+
+TEST_F(HomeScreenViewTest, SwitchingThePresentationSwapsTheSkyLive)
+{
+    show();
+    EXPECT_TRUE(shown("homeImmersiveSky"));
+    EXPECT_FALSE(shown("homeCalmSky"));
+    EXPECT_TRUE(shown("homeLiveSky"));
+    HomeVariant::setPresentation("calm");
+    EXPECT_FALSE(shown("homeImmersiveSky"));
+    EXPECT_TRUE(shown("homeCalmSky"));
+    EXPECT_FALSE(shown("homeLiveSky"));
+}
+
+TEST_F(HomeScreenViewTest, APullPastTheThresholdReloads)
+{
+    show();
+    QQuickItem *scroll = item("homeScroll");
+    const qsizetype before = fetched.size();
+    const QPoint start(195, 300);
+    QTest::mousePress(harness.window(), Qt::LeftButton, {}, start);
+    for (int dy = 10; dy <= 400; dy += 10)
+        QTest::mouseMove(harness.window(), start + QPoint(0, dy), 5);
+    EXPECT_LT(scroll->property("contentY").toDouble(), -80);
+    QTest::mouseRelease(harness.window(), Qt::LeftButton, {}, start + QPoint(0, 400));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fetched.size() > before; }));
+}
+
+TEST_F(HomeScreenViewTest, Screenshots)
+{
+    // Asr on a Friday, with the iqamah pill and enough history for insights.
+    iqamah->on = true;
+    for (int days = 1; days <= 20; ++days)
+        setDay(kFriday.addDays(-days), days % 3 ? fullDay() : marks({"Fajr", "Asr"}));
+    at(kFriday, {15, 50});
+    show();
+    EXPECT_TRUE(shown("homeIqamahPill"));
+    EXPECT_TRUE(shown("homeInsightsCard"));
+    bothVariants("home-friday-asr");
+
+    at(kFriday, {4, 20});
+    show();
+    bothVariants("home-before-fajr");
+
+    at(kFriday, {5, 30});
+    show();
+    bothVariants("home-fajr-window");
+}
+
+TEST_F(HomeScreenViewTest, ScreenshotsOfRestPastDaysAndTheNotice)
+{
+    womanTrackingCycle();
+    addRestPeriod(today().addDays(-1), today());
+    show();
+    EXPECT_EQ(item("homeAyahHeader")->property("text").toString(), "REMEMBRANCE FOR TODAY");
+    bothVariants("home-rest");
+
+    womanTrackingCycle(false);
+    setDay(today().addDays(-6), marks({"Fajr", "Dhuhr"}));
+    setDay(today().addDays(-5), fullDay());
+    setDay(today().addDays(-2), marks({"Isha"}));
+    show();
+    screen->selectOffset(-1);
+    bothVariants("home-past-days");
+
+    // The notice: 900 ms after the loaded home, once.
+    preferences->remove("seen_immersive_intro_v1");
+    show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("immersiveIntroDialog"); }, 3000));
+    QTest::qWait(500);
+    shots("home-immersive-notice");
+    // The barrier does nothing; Escape closes it with nothing stored.
+    harness.click(item("phoneModalBarrier"));
+    EXPECT_EQ(PhoneNavigator::instance().openModals(), 1);
+    QTest::keyClick(harness.window(), Qt::Key_Escape);
+    EXPECT_EQ(PhoneNavigator::instance().openModals(), 0);
+    EXPECT_FALSE(preferences->getBool("seen_immersive_intro_v1").has_value());
+}
+
+TEST_F(HomeScreenViewTest, GotItStoresTheAnswerAndCloses)
+{
+    preferences->remove("seen_immersive_intro_v1");
+    show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("immersiveGotIt"); }, 3000));
+    QTest::qWait(450);
+    harness.click(item("immersiveGotIt"));
+    EXPECT_TRUE(preferences->getBool("seen_immersive_intro_v1").value_or(false));
+    EXPECT_EQ(PhoneNavigator::instance().openModals(), 0);
+}

@@ -1,0 +1,401 @@
+#include <QCoreApplication>
+#include <QTest>
+
+#include "home_model_fixture.h"
+#include "data/services/messages/toast_service.h"
+#include "data/services/refresh_service.h"
+#include "utils/day_key.h"
+#include "providers/app_mode_provider.h"
+#include "providers/home_variant.h"
+#include "ui/features/home/view_models/home_journey.h"
+#include "ui/features/home/view_models/home_screen_model.h"
+#include "ui/features/home/view_models/home_screen_rules.h"
+
+namespace {
+
+// The phone home's screen model over the home fixture (Wednesday 12 March
+// 2025 in London; Fajr 05:00, sunrise 06:15, Dhuhr 12:30, Asr 15:45,
+// Maghrib 18:20, Isha 19:35), with the screens it opens recorded.
+class HomeScreenTest : public HomeModelTest {
+protected:
+    void SetUp() override
+    {
+        HomeModelTest::SetUp();
+        HomeVariant::resetForTests();
+    }
+    void TearDown() override
+    {
+        screen.reset();
+        HomeVariant::resetForTests();
+        HomeModelTest::TearDown();
+    }
+
+    HomeScreenModel &show()
+    {
+        screen.reset();
+        HomeScreenModel::Dependencies deps;
+        deps.home.locator = &locator;
+        deps.home.clock = &time;
+        deps.home.timers = &time;
+        deps.home.fetchDay = [this](QString city, QString country, QDate date) { return fetch(city, country, date); };
+        deps.open = [this](QString route) { opened << route; };
+        deps.appMode = &appMode;
+        deps.loadOnStart = false;
+        screen = std::make_unique<HomeScreenModel>(deps);
+        reload();
+        return *screen;
+    }
+    void reload()
+    {
+        runTask(screen->vm()->load());
+        QCoreApplication::processEvents();
+    }
+    QVariantMap entry(int column) const { return screen->timeline()->row(column); }
+    QStringList states() const
+    {
+        QStringList result;
+        for (const QVariantMap &row : screen->timeline()->rows())
+            if (!row.value("sunrise").toBool())
+                result << row.value("state").toString();
+        return result;
+    }
+    QList<bool> tappable() const
+    {
+        QList<bool> result;
+        for (const QVariantMap &row : screen->timeline()->rows())
+            if (!row.value("sunrise").toBool())
+                result << row.value("tappable").toBool();
+        return result;
+    }
+
+    AppModeProvider appMode{AppMode::standard, nullptr};
+    std::unique_ptr<HomeScreenModel> screen;
+    QStringList opened;
+};
+
+const QDate kFriday(2025, 3, 14);
+
+} // namespace
+
+TEST_F(HomeScreenTest, TheHeroFollowsTheDay)
+{
+    // Before Fajr: everything ahead, nothing to mark.
+    at(today(), {4, 30});
+    HomeScreenModel &home = show();
+    EXPECT_EQ(home.statusPill(), "NEXT PRAYER");
+    EXPECT_EQ(home.nextName(), "Fajr");
+    EXPECT_EQ(home.nextArabic(), "الفجر");
+    EXPECT_EQ(home.nextTimeText(), "5:00 AM");
+    EXPECT_EQ(home.countdownText(), "0:30:00");
+    EXPECT_EQ(home.untilText(), "until Fajr");
+    EXPECT_EQ(home.progressColumn(), 0);
+    EXPECT_EQ(states(), QStringList(5, "upcoming"));
+    EXPECT_EQ(tappable(), QList<bool>(5, false));
+    EXPECT_EQ(home.dayBadge(), "salawat");
+    EXPECT_EQ(home.markText(), "٥ صلوات");
+    EXPECT_EQ(home.liveSkyLine(), "Live sky · the real moon over London");
+    EXPECT_EQ(home.watermark(), "العشاء");
+
+    // Between Fajr and sunrise: the Fajr window.
+    at(today(), {5, 40});
+    show();
+    EXPECT_EQ(home.statusPill(), "FAJR WINDOW");
+    EXPECT_EQ(home.untilText(), "until sunrise");
+    EXPECT_EQ(home.nextArabic(), "الشروق");
+    EXPECT_EQ(states().first(), "current");
+    EXPECT_TRUE(entry(0).value("tappable").toBool());
+    EXPECT_EQ(screen->markText(), "Mark Fajr");
+
+    // After sunrise with Fajr unmarked: missed, no pill until Dhuhr, still
+    // tappable.
+    at(today(), {9, 0});
+    show();
+    EXPECT_EQ(states(), (QStringList{"missed", "upcoming", "upcoming", "upcoming", "upcoming"}));
+    EXPECT_EQ(screen->dayBadge(), "salawat");
+    EXPECT_TRUE(entry(0).value("tappable").toBool());
+    EXPECT_FALSE(entry(2).value("tappable").toBool());
+    EXPECT_EQ(screen->statusPill(), "NEXT PRAYER");
+    EXPECT_EQ(screen->liveSkyLine(), "Live sky · the real sun over London");
+}
+
+TEST_F(HomeScreenTest, AFridayReadsJummahAndTheIqamahMinutesRunPastSixty)
+{
+    at(kFriday, {11, 0});
+    HomeScreenModel &home = show();
+    EXPECT_EQ(home.nextName(), "Jummah");
+    EXPECT_EQ(home.nextArabic(), "الجمعة");
+    EXPECT_EQ(home.untilText(), "until Jummah");
+    at(kFriday, {12, 40});
+    show();
+    EXPECT_EQ(screen->markText(), "Mark Jummah");
+    EXPECT_EQ(entry(2).value("label").toString(), "Jummah");
+
+    EXPECT_EQ(HomeScreenRules::iqamahText("Asr", std::chrono::seconds(75 * 60 + 5)), "Asr iqamah in 75:05");
+    EXPECT_EQ(HomeScreenRules::countdownText(std::chrono::milliseconds(((10 * 60 + 5) * 60 + 9) * 1000 + 999)),
+              "10:05:09");
+    iqamah->on = true;
+    at(kFriday, {12, 35});
+    show();
+    EXPECT_EQ(screen->iqamahText(), "Jummah iqamah in 5:00");
+}
+
+TEST_F(HomeScreenTest, WithoutANextTimeTheHeroShowsDashes)
+{
+    // After Isha with no following day loaded.
+    failingDays = {1, 2, 3, 4, 5, 6, 7, 8};
+    at(today(), {21, 0});
+    EXPECT_EQ(show().nextTimeText(), "--:--");
+}
+
+TEST_F(HomeScreenTest, EntryStatesFollowTheFirstRuleThatApplies)
+{
+    using HomeScreenRules::DayKind;
+    using HomeScreenRules::EntryState;
+    struct Row {
+        bool done;
+        bool resting;
+        DayKind kind;
+        int slot;
+        int current;
+        bool open;
+        EntryState expected;
+    };
+    const Row rows[] = {
+        {true, true, DayKind::past, 0, 2, true, EntryState::done},
+        {false, true, DayKind::following, 0, 2, true, EntryState::rest},
+        {false, false, DayKind::past, 4, 2, true, EntryState::missed},
+        {false, false, DayKind::today, 2, 2, true, EntryState::current},
+        {false, false, DayKind::today, 0, 0, false, EntryState::missed},
+        {false, false, DayKind::today, 1, 2, true, EntryState::missed},
+        {false, false, DayKind::today, 3, 2, true, EntryState::upcoming},
+        {false, false, DayKind::today, 0, -1, true, EntryState::upcoming},
+        {false, false, DayKind::following, 0, 4, true, EntryState::upcoming},
+    };
+    for (const Row &row : rows)
+        EXPECT_EQ(HomeScreenRules::entryState(row.done, row.resting, row.kind, row.slot, row.current, row.open),
+                  row.expected)
+            << "slot " << row.slot << " current " << row.current;
+
+    // Amber only on the current entry while its window closes soon.
+    at(today(), {19, 10});
+    HomeScreenModel &home = show();
+    EXPECT_EQ(entry(5).value("state").toString(), "current");
+    EXPECT_EQ(entry(5).value("ring").value<QColor>(), HomeScreenRules::kAmber);
+    EXPECT_TRUE(home.markAmber());
+    EXPECT_EQ(entry(0).value("ring").value<QColor>().rgb(), home.property("textTertiaryColor").value<QColor>().rgb());
+    at(today(), {18, 30});
+    show();
+    EXPECT_EQ(entry(5).value("ring").value<QColor>(), screen->property("primaryColor").value<QColor>());
+    EXPECT_FALSE(screen->markAmber());
+
+    // Tappable: today Fajr through the current one, never a following day.
+    EXPECT_EQ(tappable(), (QList<bool>{true, true, true, true, false}));
+    screen->selectOffset(1);
+    EXPECT_EQ(tappable(), QList<bool>(5, false));
+    EXPECT_EQ(screen->dayTitle(), "Tomorrow");
+}
+
+TEST_F(HomeScreenTest, TheStripHoldsPastDaysAndTheSelectionStaysWithinTheLoadedDays)
+{
+    setDay(today().addDays(-3), marks({"Fajr"}));
+    HomeScreenModel &home = show();
+    // The record three days ago, then today and seven days after it.
+    ASSERT_EQ(home.dateStrip()->count(), 9);
+    EXPECT_EQ(home.dateStrip()->get(0, "offset").toInt(), -1);
+    EXPECT_EQ(home.dateStrip()->get(0, "weekday").toString(), "SUN");
+    EXPECT_EQ(home.dateStrip()->get(1, "weekday").toString(), "WED");
+    EXPECT_TRUE(home.dateStrip()->get(1, "today").toBool());
+    EXPECT_TRUE(home.dateStrip()->get(1, "selected").toBool());
+    EXPECT_EQ(home.dayTitle(), "Today");
+
+    home.swipe(199);
+    EXPECT_EQ(home.selectedOffset(), 0);
+    home.swipe(201);
+    EXPECT_EQ(home.selectedOffset(), -1);
+    EXPECT_EQ(home.dayTitle(), "Sunday, 9 Mar");
+    EXPECT_EQ(home.dayBadge(), "fix");
+    EXPECT_EQ(home.markText(), "Tap to fix history");
+    EXPECT_EQ(tappable(), QList<bool>(5, true));
+    EXPECT_EQ(states().first(), "done");
+    home.swipe(900);
+    EXPECT_EQ(home.selectedOffset(), -1) << "the oldest past day stops swipes";
+    for (int i = 0; i < 12; ++i)
+        home.swipe(-900);
+    EXPECT_EQ(home.selectedOffset(), 7) << "today and seven days after it";
+
+    // Yesterday by its name.
+    setDay(today().addDays(-1), marks({}));
+    reload();
+    EXPECT_EQ(home.pastDayCount(), 2);
+    home.selectOffset(-1);
+    EXPECT_EQ(home.dayTitle(), "Yesterday");
+    home.selectOffset(-2);
+    // Fewer past days on the next load: back on today, never out of range.
+    boxes->box("prayer_history").remove(dayKey(today().addDays(-3)));
+    boxes->box("prayer_history").remove(dayKey(today().addDays(-1)));
+    reload();
+    EXPECT_EQ(home.pastDayCount(), 0);
+    EXPECT_EQ(home.selectedOffset(), 0);
+    EXPECT_EQ(home.dayTitle(), "Today");
+}
+
+TEST_F(HomeScreenTest, TheStripJumpsOnceAndOnlyWithPastDays)
+{
+    HomeScreenModel &home = show();
+    EXPECT_EQ(home.takeStripJump(500), -1) << "no past days";
+    EXPECT_EQ(home.takeStripJump(500), -1);
+
+    for (int days = 1; days <= 6; ++days)
+        setDay(today().addDays(-days), marks({}));
+    show();
+    EXPECT_EQ(screen->takeStripJump(1000), 300);
+    EXPECT_EQ(screen->takeStripJump(1000), -1) << "never again";
+    show();
+    EXPECT_EQ(screen->takeStripJump(120), 120) << "clamped to the scroll range";
+}
+
+TEST_F(HomeScreenTest, ARestPeriodRestsTheDayAndTheMode)
+{
+    setDay(today().addDays(-1), marks({"Fajr"}));
+    womanTrackingCycle();
+    addRestPeriod(today().addDays(-1), today());
+    at(today(), {16, 0});
+    HomeScreenModel &home = show();
+    EXPECT_EQ(home.statusPill(), "REST & REMEMBRANCE");
+    home.tapStatusPill();
+    EXPECT_EQ(opened, QStringList{"CycleManagementScreen"});
+    EXPECT_EQ(states(), QStringList(5, "rest"));
+    EXPECT_EQ(tappable(), QList<bool>(5, false));
+    EXPECT_EQ(entry(0).value("icon").toString(), "eco");
+    EXPECT_EQ(home.ayahHeader(), "REMEMBRANCE FOR TODAY");
+    EXPECT_FALSE(home.ayahArabic().isEmpty());
+    EXPECT_EQ(home.dayBadge(), "salawat");
+    EXPECT_EQ(appMode.mode(), AppMode::cycle);
+
+    // A past rest day: nothing to fix, nothing tappable, its done prayer kept.
+    home.selectOffset(-1);
+    EXPECT_EQ(home.dayBadge(), "salawat");
+    EXPECT_EQ(states(), (QStringList{"done", "rest", "rest", "rest", "rest"}));
+    EXPECT_EQ(tappable(), QList<bool>(5, false));
+    const QList<QVariantMap> cells = home.heatMap()->rows();
+    EXPECT_EQ(cells[cells.size() - 1 - (7 - today().dayOfWeek())].value("kind").toString(), "rest");
+
+    // The period ends: standard again; travel is left alone.
+    womanTrackingCycle(false);
+    reload();
+    EXPECT_EQ(appMode.mode(), AppMode::standard);
+    EXPECT_EQ(home.ayahHeader(), "AYAH OF THE ASR WINDOW");
+    home.tapStatusPill();
+    EXPECT_EQ(opened.size(), 1);
+    appMode.setMode(AppMode::travel);
+    reload();
+    EXPECT_EQ(appMode.mode(), AppMode::travel);
+}
+
+TEST_F(HomeScreenTest, TheHeatMapCoversSixteenWeeksEndingThisSunday)
+{
+    setDay(today().addDays(-2), marks({"Fajr", "Dhuhr"}));
+    HomeScreenModel &home = show();
+    const QList<QVariantMap> cells = home.heatMap()->rows();
+    ASSERT_EQ(cells.size(), 112);
+    const QDate first = cells.first().value("date").toDate();
+    EXPECT_EQ(first.dayOfWeek(), 1);
+    EXPECT_EQ(first.daysTo(cells.last().value("date").toDate()), 111);
+    EXPECT_EQ(cells.last().value("date").toDate().dayOfWeek(), 7);
+    EXPECT_TRUE(first.daysTo(today()) >= 105 && first.daysTo(today()) <= 111);
+
+    const int todayIndex = int(first.daysTo(today()));
+    EXPECT_TRUE(cells[todayIndex].value("today").toBool());
+    EXPECT_EQ(cells[todayIndex + 1].value("kind").toString(), "future");
+    EXPECT_NE(cells[todayIndex + 1].value("outline").value<QColor>().alpha(), 0);
+    EXPECT_EQ(cells[todayIndex].value("outline").value<QColor>().alpha(), 0);
+    EXPECT_EQ(cells[todayIndex - 2].value("kind").toString(), "count");
+    EXPECT_NEAR(cells[todayIndex - 2].value("fill").value<QColor>().alphaF(), 2 / 5.0 * 0.7 + 0.15, 0.01);
+    EXPECT_EQ(cells[todayIndex - 1].value("kind").toString(), "none");
+    EXPECT_EQ(HomeJourney::completionText(0.866), "87%");
+}
+
+TEST_F(HomeScreenTest, TheApartmentCardIsForSriLankaSpelledExactly)
+{
+    EXPECT_FALSE(show().showApartmentCard());
+    preferences->setString("user_city", "Colombo");
+    preferences->setString("user_country", "Sri Lanka");
+    EXPECT_TRUE(show().showApartmentCard());
+    preferences->setString("user_country", "sri lanka");
+    EXPECT_FALSE(show().showApartmentCard());
+
+    const QVariantList rows = HomeScreenModel::apartmentRows();
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0].toMap().value("heading").toString(), "6–35 stories  ·  24–140m");
+    const QVariantList offsets = rows[1].toMap().value("offsets").toList();
+    EXPECT_EQ(offsets[0].toMap().value("minutes").toString(), "−2");
+    EXPECT_EQ(offsets[3].toMap().value("minutes").toString(), "+2");
+}
+
+TEST_F(HomeScreenTest, MarksComeBackAsToastsInTheirColours)
+{
+    ToastService &toast = ToastService::instance();
+    toast.setTimerDriver(&time);
+    const QColor primary = QColor(0xFF00695Cu);
+    at(today(), {19, 0});
+    HomeScreenModel &home = show();
+    home.setPrimaryColor(primary);
+
+    home.markCurrent();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return toast.isVisible(); }));
+    EXPECT_EQ(toast.color(), primary);
+    EXPECT_EQ(toast.message(), "Maghrib marked as completed!");
+    home.tapEntry(3);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return toast.message() == "Maghrib marked as incomplete"; }));
+    EXPECT_EQ(toast.color(), HomeScreenRules::kAmber);
+
+    womanTrackingCycle();
+    addRestPeriod(today().addDays(-1), today());
+    // A refusal from the tracker (here the rest day found by the mark itself).
+    const HomeScreenRules::ToastStyle refused =
+        HomeScreenRules::toastStyle(MarkResult{false, "Prayers cannot be marked", false}, primary);
+    EXPECT_EQ(refused.color, HomeScreenRules::kRed);
+    home.tapEntry(3);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return toast.color() == HomeScreenRules::kRed; }));
+    EXPECT_EQ(toast.message(), "Prayers cannot be marked during menstrual cycle period");
+    toast.remove();
+    toast.setTimerDriver(nullptr);
+}
+
+TEST_F(HomeScreenTest, QuickActionsInsightsAndHeroHeights)
+{
+    HomeScreenModel &home = show();
+    QStringList routes;
+    for (const QVariant &action : HomeScreenModel::quickActions())
+        routes << action.toMap().value("route").toString();
+    EXPECT_EQ(routes, (QStringList{"QiblaScreen", "FeelingsScreen", "TasbihScreen", "LibraryHomeScreen", "MoreScreen"}));
+
+    const QVariantList rows = HomeJourney::insights({"Fajr", "Isha", "Mondays", -1});
+    ASSERT_EQ(rows.size(), 4);
+    EXPECT_EQ(rows[0].toMap().value("sentence").toString(), "Fajr is your most consistent prayer");
+    EXPECT_EQ(rows[1].toMap().value("sentence").toString(), "Isha could use a little attention");
+    EXPECT_EQ(rows[2].toMap().value("sentence").toString(), "Mondays are your strongest");
+    EXPECT_EQ(rows[3].toMap().value("sentence").toString(), "A little quieter than last week");
+
+    EXPECT_DOUBLE_EQ(HomeScreenRules::heroHeight(true, 844), 371.36);
+    EXPECT_DOUBLE_EQ(HomeScreenRules::heroHeight(true, 1000), 400);
+    EXPECT_DOUBLE_EQ(HomeScreenRules::heroHeight(false, 700), 330);
+    EXPECT_DOUBLE_EQ(HomeScreenRules::heroHeight(false, 1000), 380);
+    EXPECT_DOUBLE_EQ(home.heroHeight(844), 371.36);
+    HomeVariant::setPresentation("calm");
+    EXPECT_FALSE(home.immersive());
+    EXPECT_DOUBLE_EQ(home.heroHeight(900), 360);
+}
+
+TEST_F(HomeScreenTest, TheHomeRefreshReloadsAndTheScreenLetsGoWhenItLeaves)
+{
+    HomeScreenModel &home = show();
+    const qsizetype fetches = fetched.size();
+    RefreshService::instance().triggerRefresh("home");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fetched.size() > fetches && !home.isLoading(); }));
+    screen.reset();
+    const qsizetype after = fetched.size();
+    RefreshService::instance().triggerRefresh("home");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(fetched.size(), after);
+}

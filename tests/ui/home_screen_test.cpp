@@ -44,6 +44,8 @@ protected:
 
     void show(bool load = true)
     {
+        // The old view lets go of the old model first.
+        harness.window()->setSource(QUrl());
         HomeScreenModel::Dependencies deps;
         deps.home.locator = &locator;
         deps.home.clock = &time;
@@ -100,12 +102,10 @@ TEST_F(HomeScreenViewTest, LoadingThenNoDayWithRetryThenLoaded)
     EXPECT_TRUE(shown("homeLoading"));
     EXPECT_FALSE(shown("homeNoDay"));
     shots("home-loading");
-    releaseHeld();
-    holdCity.clear();
-
+    // The first load fails: nothing to show but the error and Retry.
     failingDays = {0};
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !screen->isLoading(); }));
-    screen->load();
+    holdCity.clear();
+    releaseHeld();
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown("homeNoDay"); }));
     EXPECT_EQ(item("homeErrorText")->property("text").toString(), "network down");
     shots("home-no-day");

@@ -56,7 +56,7 @@ protected:
         QStringList result;
         for (const QVariantMap &row : screen->timeline()->rows())
             if (!row.value("sunrise").toBool())
-                result << row.value("state").toString();
+                result << row.value("entryState").toString();
         return result;
     }
     QList<bool> tappable() const
@@ -176,16 +176,17 @@ TEST_F(HomeScreenTest, EntryStatesFollowTheFirstRuleThatApplies)
                   row.expected)
             << "slot " << row.slot << " current " << row.current;
 
-    // Amber only on the current entry while its window closes soon.
+    // Amber only on the current entry (Maghrib, after the sunrise column)
+    // while its window closes soon.
     at(today(), {19, 10});
     HomeScreenModel &home = show();
-    EXPECT_EQ(entry(5).value("state").toString(), "current");
-    EXPECT_EQ(entry(5).value("ring").value<QColor>(), HomeScreenRules::kAmber);
+    EXPECT_EQ(entry(4).value("entryState").toString(), "current");
+    EXPECT_EQ(entry(4).value("ring").value<QColor>(), HomeScreenRules::kAmber);
     EXPECT_TRUE(home.markAmber());
     EXPECT_EQ(entry(0).value("ring").value<QColor>().rgb(), home.property("textTertiaryColor").value<QColor>().rgb());
     at(today(), {18, 30});
     show();
-    EXPECT_EQ(entry(5).value("ring").value<QColor>(), screen->property("primaryColor").value<QColor>());
+    EXPECT_EQ(entry(4).value("ring").value<QColor>(), screen->property("primaryColor").value<QColor>());
     EXPECT_FALSE(screen->markAmber());
 
     // Tappable: today Fajr through the current one, never a following day.

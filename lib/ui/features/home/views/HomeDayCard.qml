@@ -126,7 +126,7 @@ Item {
                         required property bool sunrise
                         required property string label
                         required property string time
-                        required property string state
+                        required property string entryState
                         required property bool tappable
                         required property color ring
                         required property color glow
@@ -187,7 +187,7 @@ Item {
                                     anchors.horizontalCenter: parent.horizontalCenter
                                     text: entry.label
                                     font.family: AppFonts.poppins
-                                    font.pixelSize: 10.5
+                                    font.pixelSize: 11
                                     font.weight: Font.DemiBold
                                     color: entry.labelColor
                                 }
@@ -221,8 +221,9 @@ Item {
     }
 
     Connections {
+        id: dayWatch
         target: root.model
-        property int shown: root.model.selectedOffset
+        property int shown: 0
         function onChanged() {
             if (root.model.selectedOffset === shown)
                 return
@@ -230,6 +231,7 @@ Item {
             dayChange.restart()
         }
     }
+    Component.onCompleted: dayWatch.shown = root.model.selectedOffset
     ParallelAnimation {
         id: dayChange
         NumberAnimation { target: card; property: "opacity"; from: 0; to: 1; duration: 350; easing.type: Easing.InOutCubic }

@@ -109,7 +109,7 @@ AppCard {
                 objectName: "homeStatCurrent"
                 value: root.model.currentStreak
                 label: "Current"
-                image: root.model.resting ? "" : "assets/icons/streak.png"
+                image: root.model.resting ? "" : root.model.assetUrl("assets/icons/streak.png")
                 icon: root.model.resting ? "ac_unit" : ""
                 iconColor: "#9BC7F5"
             }

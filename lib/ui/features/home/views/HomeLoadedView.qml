@@ -127,7 +127,7 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     width: 16
                     height: 16
-                    source: HomeScreenModel.assetUrl("assets/icons/streak.png")
+                    source: root.model.assetUrl("assets/icons/streak.png")
                 }
                 AppIcon {
                     visible: root.model.resting

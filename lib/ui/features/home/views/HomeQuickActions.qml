@@ -7,7 +7,7 @@ Row {
     objectName: "homeQuickActions"
 
     property HomeScreenModel model
-    readonly property var actions: HomeScreenModel.quickActions
+    readonly property var actions: model ? model.quickActions : []
 
     height: 92
 
@@ -34,7 +34,7 @@ Row {
                     width: 26
                     height: 26
                     sourceSize: Qt.size(52, 52)
-                    source: HomeScreenModel.assetUrl(action.modelData.image)
+                    source: root.model.assetUrl(action.modelData.image)
                 }
             }
             AppText {

@@ -8,7 +8,8 @@ Column {
     property string value
     property string label
     property string icon
-    property string image
+    // A picture's file, or empty.
+    property url image
     property color iconColor: Theme.colors.primary
 
     spacing: 2
@@ -17,11 +18,11 @@ Column {
         anchors.horizontalCenter: parent.horizontalCenter
         spacing: 5
         Image {
-            visible: stat.image.length > 0
+            visible: stat.image.toString().length > 0
             width: 16
             height: 16
             sourceSize: Qt.size(32, 32)
-            source: stat.image.length > 0 ? HomeScreenModel.assetUrl(stat.image) : ""
+            source: stat.image
             anchors.verticalCenter: parent.verticalCenter
         }
         AppIcon {

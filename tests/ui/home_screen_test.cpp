@@ -69,7 +69,8 @@ protected:
     }
     void shots(const QString &name)
     {
-        QTest::qWait(50);
+        // Past the timeline's and the day card's animations.
+        QTest::qWait(700);
         const QStringList files = harness.saveThemeShots(name, [this](bool dark) {
             providers.themeProvider()->setThemeMode(dark ? ThemeProvider::Dark : ThemeProvider::Light);
         });
@@ -154,6 +155,18 @@ TEST_F(HomeScreenViewTest, Screenshots)
     EXPECT_TRUE(shown("homeIqamahPill"));
     EXPECT_TRUE(shown("homeInsightsCard"));
     bothVariants("home-friday-asr");
+    // The cards below: the verse, the journey and the insights, and in Sri
+    // Lanka the apartment note.
+    item("homeScroll")->setProperty("contentY", 560);
+    shots("home-friday-asr-cards");
+    preferences->setString("user_city", "Colombo");
+    preferences->setString("user_country", "Sri Lanka");
+    show();
+    item("homeScroll")->setProperty("contentY", 560);
+    EXPECT_TRUE(shown("homeApartmentCard"));
+    shots("home-sri-lanka-cards");
+    preferences->setString("user_city", "London");
+    preferences->setString("user_country", "United Kingdom");
 
     at(kFriday, {4, 20});
     show();

@@ -1,16 +1,8 @@
 #include "frosted_sky.h"
 
-#include <QPainter>
-#include <QPainterPath>
-#include <QQuickWindow>
-
-#include <algorithm>
-#include <cmath>
-
 #include "ui/features/desktop/views/sky/sky_items.h"
-#include "utils/gaussian_blur.h"
 
-FrostedSky::FrostedSky(QQuickItem *parent) : QQuickPaintedItem(parent) { setAntialiasing(true); }
+FrostedSky::FrostedSky(QQuickItem *parent) : FrostedGlass(parent) {}
 
 void FrostedSky::setSky(LivingSkyCanvas *sky)
 {
@@ -25,118 +17,6 @@ void FrostedSky::setSky(LivingSkyCanvas *sky)
     update();
 }
 
-void FrostedSky::setRadius(double radius)
-{
-    if (radius == m_radius)
-        return;
-    m_radius = radius;
-    emit changed();
-    update();
-}
+QQuickItem *FrostedSky::skyItem() const { return m_sky; }
 
-void FrostedSky::setSigma(double sigma)
-{
-    if (sigma == m_sigma)
-        return;
-    m_sigma = sigma;
-    emit changed();
-    update();
-}
-
-void FrostedSky::setFill(const QColor &fill)
-{
-    if (fill == m_fill)
-        return;
-    m_fill = fill;
-    emit changed();
-    update();
-}
-
-void FrostedSky::setBorder(const QColor &border)
-{
-    if (border == m_border)
-        return;
-    m_border = border;
-    emit changed();
-    update();
-}
-
-void FrostedSky::itemChange(ItemChange change, const ItemChangeData &value)
-{
-    QQuickPaintedItem::itemChange(change, value);
-    if (change == ItemSceneChange)
-        followFrames();
-}
-
-void FrostedSky::followFrames()
-{
-    disconnect(m_frames);
-    // The glass shows what lies under it, so a move of the item or of any
-    // item above it (texts growing beside it) must repaint it; the window
-    // says before each frame, when the layout has settled.
-    if (QQuickWindow *w = window())
-        m_frames = connect(w, &QQuickWindow::afterAnimating, this, &FrostedSky::checkPlacement);
-}
-
-void FrostedSky::checkPlacement()
-{
-    if (m_sky && areaOnSky() != m_area)
-        update();
-}
-
-QRect FrostedSky::areaOnSky()
-{
-    if (!m_sky)
-        return {};
-    const qreal ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
-    const QRectF logical = mapRectToItem(m_sky, QRectF(0, 0, width(), height()));
-    return QRectF(logical.topLeft() * ratio, logical.size() * ratio).toAlignedRect();
-}
-
-QImage FrostedSky::blurredCrop(const QImage &picture, const QRect &area, double sigmaPixels)
-{
-    if (picture.isNull() || area.isEmpty())
-        return {};
-    // Three sigmas of sky around the area feed its edges.
-    const int margin = int(std::ceil(3 * std::max(sigmaPixels, 0.0)));
-    const QRect source = area.adjusted(-margin, -margin, margin, margin).intersected(picture.rect());
-    if (source.isEmpty())
-        return {};
-    QImage crop = picture.copy(source);
-    GaussianBlur::blur(crop, sigmaPixels);
-    QImage result(area.size(), QImage::Format_ARGB32_Premultiplied);
-    result.fill(Qt::transparent);
-    QPainter painter(&result);
-    painter.drawImage(source.topLeft() - area.topLeft(), crop);
-    return result;
-}
-
-void FrostedSky::paint(QPainter *painter)
-{
-    const QRectF box(0, 0, width(), height());
-    const double corner = std::min({m_radius, box.width() / 2, box.height() / 2});
-    QPainterPath shape;
-    shape.addRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), corner, corner);
-    painter->setRenderHint(QPainter::Antialiasing);
-
-    if (m_sky) {
-        const QImage &picture = m_sky->picture();
-        const QRect area = areaOnSky();
-        const qreal ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
-        if (picture.cacheKey() != m_pictureKey || area != m_area || m_sigma != m_blurredSigma) {
-            m_blurred = blurredCrop(picture, area, m_sigma * ratio);
-            m_pictureKey = picture.cacheKey();
-            m_area = area;
-            m_blurredSigma = m_sigma;
-        }
-        if (!m_blurred.isNull()) {
-            painter->save();
-            painter->setClipPath(shape);
-            painter->drawImage(box, m_blurred);
-            painter->restore();
-        }
-    }
-    painter->fillPath(shape, m_fill);
-    painter->setPen(QPen(m_border, 1));
-    painter->drawPath(shape);
-}
+QImage FrostedSky::skyPicture() { return m_sky ? m_sky->picture() : QImage(); }

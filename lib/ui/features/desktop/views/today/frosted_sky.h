@@ -1,69 +1,28 @@
 #pragma once
 
-#include <QColor>
-#include <QImage>
 #include <QPointer>
-#include <QQuickPaintedItem>
-#include <QRect>
 #include <QtQml/qqmlregistration.h>
+
+#include "ui/core/frosted_glass.h"
 
 class LivingSkyCanvas;
 
-// Frosted glass over a painted sky: the blurred crop of the sky under the
-// item's rectangle, clipped to rounded corners, with a faint fill and a thin
-// border. The blur is done once per sky picture and rectangle, on the CPU,
-// so every scene graph backend shows it.
-class FrostedSky : public QQuickPaintedItem {
+// Frosted glass over the desktop's living sky.
+class FrostedSky : public FrostedGlass {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(LivingSkyCanvas *sky READ sky WRITE setSky NOTIFY changed)
-    Q_PROPERTY(double radius READ radius WRITE setRadius NOTIFY changed)
-    Q_PROPERTY(double sigma READ sigma WRITE setSigma NOTIFY changed)
-    Q_PROPERTY(QColor fill READ fill WRITE setFill NOTIFY changed)
-    Q_PROPERTY(QColor border READ border WRITE setBorder NOTIFY changed)
 
 public:
     explicit FrostedSky(QQuickItem *parent = nullptr);
 
     LivingSkyCanvas *sky() const { return m_sky; }
     void setSky(LivingSkyCanvas *sky);
-    double radius() const { return m_radius; }
-    void setRadius(double radius);
-    double sigma() const { return m_sigma; }
-    void setSigma(double sigma);
-    QColor fill() const { return m_fill; }
-    void setFill(const QColor &fill);
-    QColor border() const { return m_border; }
-    void setBorder(const QColor &border);
-
-    void paint(QPainter *painter) override;
-
-    // The blurred part of the picture (device pixels) under the rectangle,
-    // blurred with the pixels around it so its edges look like glass, not
-    // like a cut.
-    static QImage blurredCrop(const QImage &picture, const QRect &area, double sigmaPixels);
-
-signals:
-    void changed();
 
 protected:
-    void itemChange(ItemChange change, const ItemChangeData &value) override;
+    QQuickItem *skyItem() const override;
+    QImage skyPicture() override;
 
 private:
-    void followFrames();
-    void checkPlacement();
-    QRect areaOnSky();
-
     QPointer<LivingSkyCanvas> m_sky;
-    double m_radius = 999;
-    double m_sigma = 14;
-    QColor m_fill = QColor::fromRgbF(1, 1, 1, 0.10);
-    QColor m_border = QColor::fromRgbF(1, 1, 1, 0.22);
-    QMetaObject::Connection m_frames;
-
-    // The last blur and what it was made of.
-    QImage m_blurred;
-    qint64 m_pictureKey = 0;
-    QRect m_area;
-    double m_blurredSigma = -1;
 };

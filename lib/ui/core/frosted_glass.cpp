@@ -1,0 +1,129 @@
+#include "ui/core/frosted_glass.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QQuickWindow>
+
+#include <algorithm>
+#include <cmath>
+
+#include "utils/gaussian_blur.h"
+
+FrostedGlass::FrostedGlass(QQuickItem *parent) : QQuickPaintedItem(parent) { setAntialiasing(true); }
+
+void FrostedGlass::setRadius(double radius)
+{
+    if (radius == m_radius)
+        return;
+    m_radius = radius;
+    emit changed();
+    update();
+}
+
+void FrostedGlass::setSigma(double sigma)
+{
+    if (sigma == m_sigma)
+        return;
+    m_sigma = sigma;
+    emit changed();
+    update();
+}
+
+void FrostedGlass::setFill(const QColor &fill)
+{
+    if (fill == m_fill)
+        return;
+    m_fill = fill;
+    emit changed();
+    update();
+}
+
+void FrostedGlass::setBorder(const QColor &border)
+{
+    if (border == m_border)
+        return;
+    m_border = border;
+    emit changed();
+    update();
+}
+
+void FrostedGlass::itemChange(ItemChange change, const ItemChangeData &value)
+{
+    QQuickPaintedItem::itemChange(change, value);
+    if (change == ItemSceneChange)
+        followFrames();
+}
+
+void FrostedGlass::followFrames()
+{
+    disconnect(m_frames);
+    // The glass shows what lies under it, so a move of the item or of any
+    // item above it (texts growing beside it) must repaint it; the window
+    // says before each frame, when the layout has settled.
+    if (QQuickWindow *w = window())
+        m_frames = connect(w, &QQuickWindow::afterAnimating, this, &FrostedGlass::checkPlacement);
+}
+
+void FrostedGlass::checkPlacement()
+{
+    if (skyItem() && areaOnSky() != m_area)
+        update();
+}
+
+QRect FrostedGlass::areaOnSky()
+{
+    QQuickItem *sky = skyItem();
+    if (!sky)
+        return {};
+    const qreal ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+    const QRectF logical = mapRectToItem(sky, QRectF(0, 0, width(), height()));
+    return QRectF(logical.topLeft() * ratio, logical.size() * ratio).toAlignedRect();
+}
+
+QImage FrostedGlass::blurredCrop(const QImage &picture, const QRect &area, double sigmaPixels)
+{
+    if (picture.isNull() || area.isEmpty())
+        return {};
+    // Three sigmas of sky around the area feed its edges.
+    const int margin = int(std::ceil(3 * std::max(sigmaPixels, 0.0)));
+    const QRect source = area.adjusted(-margin, -margin, margin, margin).intersected(picture.rect());
+    if (source.isEmpty())
+        return {};
+    QImage crop = picture.copy(source);
+    GaussianBlur::blur(crop, sigmaPixels);
+    QImage result(area.size(), QImage::Format_ARGB32_Premultiplied);
+    result.fill(Qt::transparent);
+    QPainter painter(&result);
+    painter.drawImage(source.topLeft() - area.topLeft(), crop);
+    return result;
+}
+
+void FrostedGlass::paint(QPainter *painter)
+{
+    const QRectF box(0, 0, width(), height());
+    const double corner = std::min({m_radius, box.width() / 2, box.height() / 2});
+    QPainterPath shape;
+    shape.addRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), corner, corner);
+    painter->setRenderHint(QPainter::Antialiasing);
+
+    if (skyItem()) {
+        const QImage picture = skyPicture();
+        const QRect area = areaOnSky();
+        const qreal ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+        if (picture.cacheKey() != m_pictureKey || area != m_area || m_sigma != m_blurredSigma) {
+            m_blurred = blurredCrop(picture, area, m_sigma * ratio);
+            m_pictureKey = picture.cacheKey();
+            m_area = area;
+            m_blurredSigma = m_sigma;
+        }
+        if (!m_blurred.isNull()) {
+            painter->save();
+            painter->setClipPath(shape);
+            painter->drawImage(box, m_blurred);
+            painter->restore();
+        }
+    }
+    painter->fillPath(shape, m_fill);
+    painter->setPen(QPen(m_border, 1));
+    painter->drawPath(shape);
+}

@@ -343,9 +343,10 @@ TEST_F(PhoneNavigatorTest, APlaceholderAndTheMainScreenRenderInBothBrightnesses)
     nav().resetTo(QStringLiteral("MainScreen"), {}, PageTransitions::Instant);
     const QStringList main = shots("phone-main-screen");
     ASSERT_EQ(main.size(), 2);
-    // Until Home is registered the body is the theme's background.
+    // The body is the home, on the theme's background.
+    EXPECT_TRUE(QuickViewHarness::itemBelow(nav().currentPage(), QStringLiteral("homeScreen")));
     for (int i = 0; i < 2; ++i) {
         theme->setThemeMode(i == 1 ? ThemeProvider::Dark : ThemeProvider::Light);
-        EXPECT_EQ(QImage(main[i]).pixelColor(195, 422), ThemeScope::colorsAt(nav().currentPage()).background) << i;
+        EXPECT_EQ(QImage(main[i]).pixelColor(20, 20), ThemeScope::colorsAt(nav().currentPage()).background) << i;
     }
 }

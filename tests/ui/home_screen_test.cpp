@@ -46,15 +46,7 @@ protected:
     {
         // The old view lets go of the old model first.
         harness.window()->setSource(QUrl());
-        HomeScreenModel::Dependencies deps;
-        deps.home.locator = &locator;
-        deps.home.clock = &time;
-        deps.home.timers = &time;
-        deps.home.fetchDay = [this](QString city, QString country, QDate date) { return fetch(city, country, date); };
-        deps.open = [this](QString route) { opened << route; };
-        deps.appMode = &appMode;
-        deps.loadOnStart = false;
-        screen = std::make_unique<HomeScreenModel>(deps);
+        screen = std::make_unique<HomeScreenModel>(screenDependencies(opened, appMode));
         if (load)
             runTask(screen->vm()->load());
         ASSERT_TRUE(harness.load(QUrl::fromLocalFile(QStringLiteral(UI_TEST_DATA "/HomeScreenHost.qml")),
@@ -157,12 +149,12 @@ TEST_F(HomeScreenViewTest, Screenshots)
     bothVariants("home-friday-asr");
     // The cards below: the verse, the journey and the insights, and in Sri
     // Lanka the apartment note.
-    item("homeScroll")->setProperty("contentY", 560);
+    item("homeScroll")->setProperty("contentY", 900);
     shots("home-friday-asr-cards");
     preferences->setString("user_city", "Colombo");
     preferences->setString("user_country", "Sri Lanka");
     show();
-    item("homeScroll")->setProperty("contentY", 560);
+    item("homeScroll")->setProperty("contentY", 700);
     EXPECT_TRUE(shown("homeApartmentCard"));
     shots("home-sri-lanka-cards");
     preferences->setString("user_city", "London");

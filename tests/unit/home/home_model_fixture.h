@@ -11,6 +11,7 @@
 #include "data/repositories/iqamah_repository.h"
 #include "data/repositories/prayer_day_cache.h"
 #include "data/repositories/prayer_times_repository.h"
+#include "ui/features/home/view_models/home_screen_model.h"
 #include "ui/features/home/view_models/home_view_model.h"
 #include "utils/guarded.h"
 
@@ -86,6 +87,20 @@ protected:
         create();
         runTask(model->load());
         return *model;
+    }
+    // A home screen over the same model, its screens recorded in opened and
+    // its mode kept by appMode; it loads when the test says.
+    HomeScreenModel::Dependencies screenDependencies(QStringList &opened, AppModeProvider &appMode)
+    {
+        HomeScreenModel::Dependencies deps;
+        deps.home.locator = &locator;
+        deps.home.clock = &time;
+        deps.home.timers = &time;
+        deps.home.fetchDay = [this](QString city, QString country, QDate date) { return fetch(city, country, date); };
+        deps.open = [&opened](QString route) { opened << route; };
+        deps.appMode = &appMode;
+        deps.loadOnStart = false;
+        return deps;
     }
     void at(QDate date, QTime clock) { setNow(QDateTime(date, clock)); }
 

@@ -33,15 +33,7 @@ protected:
     HomeScreenModel &show()
     {
         screen.reset();
-        HomeScreenModel::Dependencies deps;
-        deps.home.locator = &locator;
-        deps.home.clock = &time;
-        deps.home.timers = &time;
-        deps.home.fetchDay = [this](QString city, QString country, QDate date) { return fetch(city, country, date); };
-        deps.open = [this](QString route) { opened << route; };
-        deps.appMode = &appMode;
-        deps.loadOnStart = false;
-        screen = std::make_unique<HomeScreenModel>(deps);
+        screen = std::make_unique<HomeScreenModel>(screenDependencies(opened, appMode));
         reload();
         return *screen;
     }

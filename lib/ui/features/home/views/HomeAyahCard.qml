@@ -55,7 +55,9 @@ Rectangle {
                 text: root.model.ayahArabic
                 font.family: AppFonts.quran
                 font.pixelSize: 24
-                lineHeight: 1.95
+                // 1.95 times the type size, not the face's own (tall) line.
+                lineHeightMode: Text.FixedHeight
+                lineHeight: 24 * 1.95
                 color: Theme.colors.textPrimary
                 LayoutMirroring.enabled: true
             }

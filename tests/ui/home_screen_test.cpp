@@ -12,6 +12,7 @@
 #include "ui/core/root_providers.h"
 #include "ui/features/home/view_models/home_screen_model.h"
 #include "ui/features/home/view_models/immersive_intro_notice_model.h"
+#include "ui/features/home/views/sky/home_sky_items.h"
 
 namespace {
 
@@ -134,6 +135,24 @@ TEST_F(HomeScreenViewTest, APullPastTheThresholdReloads)
     EXPECT_LT(scroll->property("contentY").toDouble(), -80);
     QTest::mouseRelease(harness.window(), Qt::LeftButton, {}, start + QPoint(0, 400));
     EXPECT_TRUE(QTest::qWaitFor([&] { return fetched.size() > before; }));
+}
+
+TEST_F(HomeScreenViewTest, TicksWithoutAnEventLeaveTheSkyAsDrawn)
+{
+    show();
+    auto *sky = qobject_cast<HomeSkyItem *>(item("homeImmersiveSky"));
+    ASSERT_TRUE(sky);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sky->paintCount() > 0; }));
+    // Past the sky's own transition from the first state.
+    QTest::qWait(1500);
+    const int drawn = sky->paintCount();
+    const QString countdown = screen->property("countdownText").toString();
+    for (int second = 0; second < 5; ++second) {
+        time.advance(std::chrono::seconds(1));
+        QTest::qWait(50);
+    }
+    EXPECT_NE(screen->property("countdownText").toString(), countdown);
+    EXPECT_EQ(sky->paintCount(), drawn);
 }
 
 TEST_F(HomeScreenViewTest, Screenshots)

@@ -81,6 +81,7 @@ void HomeSkyItem::paint(QPainter *painter)
 {
     m_painted = drawnScene();
     m_hasPainted = true;
+    ++m_paintCount;
     paintSky(*painter, m_painted, QSizeF(width(), height()));
 }
 

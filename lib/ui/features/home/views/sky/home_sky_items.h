@@ -58,6 +58,8 @@ public:
     SkyScene drawnScene() const { return HomeSky::copyWith(scene(), m_sunProgress); }
 
     void paint(QPainter *painter) override;
+    // How often the sky was drawn: a tick of the clock must not redraw it.
+    int paintCount() const { return m_paintCount; }
     static void paintSky(QPainter &painter, const SkyScene &scene, QSizeF size);
     static QImage render(const SkyScene &scene, QSize size);
 
@@ -68,6 +70,7 @@ private:
     double m_sunProgress = 0.46;
     SkyScene m_painted;
     bool m_hasPainted = false;
+    int m_paintCount = 0;
 };
 
 // The calm sky: the three-colour gradient, no stars, no orb.

@@ -10,6 +10,8 @@
 
 #include "../unit/prayer_windows/iqamah_test_support.h"
 #include "app/register_dependencies.h"
+#include "data/repositories/tasbih_repository.h"
+#include "data/services/phone/haptics.h"
 #include "desktop_view_assets.h"
 #include "fake_app_lifecycle.h"
 #include "fake_push_messaging.h"
@@ -20,6 +22,8 @@
 #include "ui/core/navigation/phone_navigator.h"
 #include "ui/core/root_providers.h"
 #include "ui/core/theme_scope.h"
+#include "ui/features/tasbih/view_models/tasbih_category_form.h"
+#include "ui/features/tasbih/view_models/tasbih_item_form.h"
 #include "utils/route_observer.h"
 #include "utils/service_locator.h"
 
@@ -277,6 +281,9 @@ TEST_F(PhoneNavigatorTest, AModelAwaitingAPageAfterItsOwnPageWentChangesNothing)
 TEST_F(PhoneNavigatorTest, EveryRouteNameOpensWithoutAQmlError)
 {
     ProcessServices services(harness);
+    // The tasbih dialogs show the form their opener gives them.
+    TasbihItemForm itemForm(sl.get<TasbihRepository>(), sl.get<Haptics>(), SystemClock::instance(), {});
+    TasbihCategoryForm categoryForm(sl.get<TasbihRepository>(), sl.get<Haptics>(), SystemClock::instance());
 
     const QStringList named{
         "LoginScreen", "OnboardingIntroScreen", "PermissionScreen", "GenderSelectionScreen",
@@ -291,7 +298,10 @@ TEST_F(PhoneNavigatorTest, EveryRouteNameOpensWithoutAQmlError)
         {"CalculationMethodSelectionScreen", {{"city", "Makkah"}, {"country", "Saudi Arabia"}}},
         {"WidgetConfigurationScreen", {{"configKey", "prayer_large"}}},
         {"CommunityScreen", {{"initialTab", 0}}},
-        {"CitySelectionScreen", {{"isFromSettings", false}}}};
+        {"CitySelectionScreen", {{"isFromSettings", false}}},
+        {"TasbihConfirmDialog", {{"title", "Delete Morning"}, {"message", "Are you sure?"}}},
+        {"TasbihItemDialog", {{"form", QVariant::fromValue<QObject *>(&itemForm)}}},
+        {"TasbihCategoryDialog", {{"form", QVariant::fromValue<QObject *>(&categoryForm)}}}};
     QStringList all = named;
     for (const QString &name : PhoneRoutes::names()) {
         if (!all.contains(name) && !name.startsWith(QLatin1String("NavTest")))

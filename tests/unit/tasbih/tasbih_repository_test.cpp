@@ -139,7 +139,9 @@ TEST_F(TasbihRepositoryTest, EditsStartedTogetherAllApply)
     // Without the lock both toggles would read the list before either wrote.
     auto first = repository.toggleItemEnabled("subhanallah_daily");
     auto second = repository.toggleItemEnabled("allahu_akbar_daily");
-    auto added = repository.addItem(TasbihItem{"custom_1", "Astaghfirullah"});
+    TasbihItem custom;
+    custom.id = "custom_1";
+    auto added = repository.addItem(custom);
     runTask(std::move(first));
     runTask(std::move(second));
     runTask(std::move(added));

@@ -393,6 +393,28 @@ bool PhoneNavigator::holds(QQuickItem *item) const
     return false;
 }
 
+bool PhoneNavigator::isInOpenModal(QQuickItem *item) const { return modalIndexOf(item) >= 0; }
+
+bool PhoneNavigator::closeModalOf(QQuickItem *item, const QVariant &value)
+{
+    const qsizetype index = modalIndexOf(item);
+    if (index < 0)
+        return false;
+    closeModal(size_t(index), fromQml(value));
+    return true;
+}
+
+qsizetype PhoneNavigator::modalIndexOf(QQuickItem *item) const
+{
+    for (; item; item = item->parentItem()) {
+        for (size_t i = 0; i < m_modals.size(); ++i) {
+            if (m_modals[i].item == item)
+                return qsizetype(i);
+        }
+    }
+    return -1;
+}
+
 QQuickItem *PhoneNavigator::currentPage() const
 {
     if (m_pages.empty() || !m_pages.back().item)

@@ -105,6 +105,12 @@ public:
 
     // Whether item is on one of this navigator's pages, dialogs or sheets.
     Q_INVOKABLE bool holds(QQuickItem *item) const;
+    // Whether item lies in a dialog or sheet that is open (not closing).
+    bool isInOpenModal(QQuickItem *item) const;
+    // Closes the open dialog or sheet that holds item, whether or not it is
+    // the top one, answering value (none when it is undefined); false when
+    // there is none.
+    Q_INVOKABLE bool closeModalOf(QQuickItem *item, const QVariant &value = QVariant());
     // The key of the page entry that holds item ("" when none).
     static QString routeKeyOf(const QQuickItem *item);
     // The page shown now, or null.
@@ -140,6 +146,8 @@ private:
     std::shared_ptr<PendingResult> openModal(const QString &route, const QVariantMap &args,
                                              const PhoneModalOptions &options, PhoneRoutes::Kind kind);
     void closeModal(size_t index, Result value);
+    // The open modal whose item is item or holds it, or -1.
+    qsizetype modalIndexOf(QQuickItem *item) const;
     void popPage(Result value);
     void forgetAll();
     QQmlComponent *component(const QUrl &view);

@@ -10,6 +10,7 @@
 #include "desktop_view_assets.h"
 #include "preferences/preferences.h"
 #include "providers/desktop_theme_provider.h"
+#include "phone_screen_test.h"
 #include "quick_view_harness.h"
 #include "ui/core/navigation/phone_navigator.h"
 #include "ui/core/root_providers.h"
@@ -20,40 +21,14 @@ namespace {
 
 // The hub in the phone's navigator, as the home's "Library" action opens it,
 // with the haptics recorded and every section still a placeholder.
-class LibraryHomeScreenTest : public testing::Test {
+class LibraryHomeScreenTest : public PhoneScreenTest {
 protected:
-    void SetUp() override
+    void registerServices() override
     {
-        Preferences::setShared(&preferences);
-        RootProviders::setCurrent(&providers);
-        useDesktopAssets(*harness.window()->engine());
-        sl.reset();
-        sl.registerLazySingleton<Haptics>([this]() { return haptics; });
         sl.registerLazySingleton<LibraryHomeNavigator>(
             [this]() { return std::make_shared<PhoneLibraryHomeNavigator>(haptics); });
-        ASSERT_TRUE(harness.load(QUrl::fromLocalFile(QStringLiteral(UI_TEST_DATA "/NavigatorHost.qml")), {}, {390, 844}))
-            << harness.errors().join('\n').toStdString();
-    }
-    void TearDown() override
-    {
-        nav().attach(nullptr, nullptr);
-        sl.reset();
-        RootProviders::setCurrent(nullptr);
-        Preferences::setShared(nullptr);
     }
 
-    static PhoneNavigator &nav() { return PhoneNavigator::instance(); }
-    void open(const QString &route, bool asRoot)
-    {
-        pending.push_back(std::make_unique<QCoro::Task<PhoneNavigator::Result>>(
-            asRoot ? nav().resetTo(route, {}, PageTransitions::Instant) : nav().push(route)));
-        settle();
-    }
-    void settle() const
-    {
-        QQuickItem *stack = harness.find(QStringLiteral("phoneStack"));
-        EXPECT_TRUE(QTest::qWaitFor([stack] { return !stack->property("busy").toBool(); }));
-    }
     // On the page shown now.
     QQuickItem *item(const QString &name) const { return QuickViewHarness::itemBelow(nav().currentPage(), name); }
     bool shown(const QString &name) const
@@ -61,21 +36,6 @@ protected:
         QQuickItem *found = item(name);
         return found && found->isVisible();
     }
-    void shots(const QString &name)
-    {
-        const QStringList files = harness.saveThemeShots(name, [this](bool dark) {
-            providers.themeProvider()->setThemeMode(dark ? ThemeProvider::Dark : ThemeProvider::Light);
-        });
-        ASSERT_EQ(files.size(), 2);
-        EXPECT_EQ(QImage(files[0]).size(), QSize(390, 844));
-    }
-
-    QTemporaryDir folder;
-    Preferences preferences{folder.filePath(QStringLiteral("preferences.sqlite"))};
-    RootProviders providers;
-    std::shared_ptr<RecordedHaptics> haptics = std::make_shared<RecordedHaptics>();
-    QuickViewHarness harness;
-    std::vector<std::unique_ptr<QCoro::Task<PhoneNavigator::Result>>> pending;
 };
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "desktop_view_assets.h"
 #include "preferences/preferences.h"
 #include "providers/desktop_theme_provider.h"
+#include "phone_screen_test.h"
 #include "quick_view_harness.h"
 #include "ui/core/app_fonts.h"
 #include "ui/core/navigation/phone_navigator.h"
@@ -26,42 +27,20 @@ namespace {
 
 // The management screen in the phone's navigator over a store of its own,
 // with the haptics recorded.
-class TasbihManagementScreenTest : public testing::Test {
+class TasbihManagementScreenTest : public PhoneScreenTest {
 protected:
-    void SetUp() override
+    void registerServices() override
     {
-        Preferences::setShared(&preferences);
-        RootProviders::setCurrent(&providers);
-        useDesktopAssets(*harness.window()->engine());
-        sl.reset();
-        sl.registerLazySingleton<Haptics>([this]() { return haptics; });
         sl.registerLazySingleton<TasbihLocalStorage>([]() { return std::make_shared<TasbihLocalStorage>(); });
         sl.registerLazySingleton<TasbihRepository>(
             []() { return std::make_shared<TasbihRepository>(sl.get<TasbihLocalStorage>()); });
-        ASSERT_TRUE(harness.load(QUrl::fromLocalFile(QStringLiteral(UI_TEST_DATA "/NavigatorHost.qml")), {}, {390, 844}))
-            << harness.errors().join('\n').toStdString();
-    }
-    void TearDown() override
-    {
-        nav().attach(nullptr, nullptr);
-        sl.reset();
-        RootProviders::setCurrent(nullptr);
-        Preferences::setShared(nullptr);
     }
 
-    static PhoneNavigator &nav() { return PhoneNavigator::instance(); }
     void open()
     {
-        pending.push_back(std::make_unique<QCoro::Task<PhoneNavigator::Result>>(
-            nav().resetTo(QStringLiteral("TasbihManagementScreen"), {}, PageTransitions::Instant)));
-        settle();
-        EXPECT_TRUE(QTest::qWaitFor([this] { return !model()->property("loading").toBool(); }));
-    }
-    void settle() const
-    {
-        QQuickItem *stack = harness.find(QStringLiteral("phoneStack"));
-        EXPECT_TRUE(QTest::qWaitFor([stack] { return !stack->property("busy").toBool(); }));
+        PhoneScreenTest::open(QStringLiteral("TasbihManagementScreen"));
         QTest::qWait(250);
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !model()->property("loading").toBool(); }));
     }
     QObject *model() const { return nav().currentPage()->property("model").value<QObject *>(); }
     // On a page, a dialog or a popup menu.
@@ -89,22 +68,8 @@ protected:
         QTest::qWait(300);
     }
     QObject *form(const QString &dialog) const { return item(dialog)->property("form").value<QObject *>(); }
-    void shots(const QString &name)
-    {
-        const QStringList files = harness.saveThemeShots(name, [this](bool dark) {
-            providers.themeProvider()->setThemeMode(dark ? ThemeProvider::Dark : ThemeProvider::Light);
-        });
-        ASSERT_EQ(files.size(), 2);
-        EXPECT_EQ(QImage(files[0]).size(), QSize(390, 844));
-    }
     QStringList enabled() const { return preferences.getStringList("tasbih_enabled_items").value_or(QStringList()); }
 
-    QTemporaryDir folder;
-    Preferences preferences{folder.filePath(QStringLiteral("preferences.sqlite"))};
-    RootProviders providers;
-    std::shared_ptr<RecordedHaptics> haptics = std::make_shared<RecordedHaptics>();
-    QuickViewHarness harness;
-    std::vector<std::unique_ptr<QCoro::Task<PhoneNavigator::Result>>> pending;
 };
 
 } // namespace

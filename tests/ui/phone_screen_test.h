@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "data/services/phone/haptics.h"
+#include "desktop_view_assets.h"
+#include "preferences/preferences.h"
+#include "providers/desktop_theme_provider.h"
+#include "quick_view_harness.h"
+#include "ui/core/navigation/phone_navigator.h"
+#include "ui/core/root_providers.h"
+#include "utils/service_locator.h"
+
+// A phone screen in the phone's navigator at the phone's size, over a
+// preferences store of its own, with the haptics recorded.
+class PhoneScreenTest : public testing::Test {
+protected:
+    // The screen's own services, put in the locator before the navigator loads.
+    virtual void registerServices() {}
+
+    void SetUp() override
+    {
+        Preferences::setShared(&preferences);
+        RootProviders::setCurrent(&providers);
+        useDesktopAssets(*harness.window()->engine());
+        sl.reset();
+        sl.registerLazySingleton<Haptics>([this]() { return haptics; });
+        registerServices();
+        ASSERT_TRUE(harness.load(QUrl::fromLocalFile(QStringLiteral(UI_TEST_DATA "/NavigatorHost.qml")), {}, {390, 844}))
+            << harness.errors().join('\n').toStdString();
+    }
+    void TearDown() override
+    {
+        nav().attach(nullptr, nullptr);
+        sl.reset();
+        RootProviders::setCurrent(nullptr);
+        Preferences::setShared(nullptr);
+    }
+
+    static PhoneNavigator &nav() { return PhoneNavigator::instance(); }
+    void open(const QString &route, bool asRoot = true)
+    {
+        pending.push_back(std::make_unique<QCoro::Task<PhoneNavigator::Result>>(
+            asRoot ? nav().resetTo(route, {}, PageTransitions::Instant) : nav().push(route)));
+        settle();
+    }
+    // Waits for the page transition; then, as long again as asked, for what the page animates itself.
+    void settle(int afterwardsMs = 0) const
+    {
+        QQuickItem *stack = harness.find(QStringLiteral("phoneStack"));
+        EXPECT_TRUE(QTest::qWaitFor([stack] { return !stack->property("busy").toBool(); }));
+        if (afterwardsMs > 0)
+            QTest::qWait(afterwardsMs);
+    }
+    void shots(const QString &name)
+    {
+        const QStringList files = harness.saveThemeShots(name, [this](bool dark) {
+            providers.themeProvider()->setThemeMode(dark ? ThemeProvider::Dark : ThemeProvider::Light);
+        });
+        ASSERT_EQ(files.size(), 2);
+        EXPECT_EQ(QImage(files[0]).size(), QSize(390, 844));
+    }
+
+    QTemporaryDir folder;
+    Preferences preferences{folder.filePath(QStringLiteral("preferences.sqlite"))};
+    RootProviders providers;
+    std::shared_ptr<RecordedHaptics> haptics = std::make_shared<RecordedHaptics>();
+    QuickViewHarness harness;
+    std::vector<std::unique_ptr<QCoro::Task<PhoneNavigator::Result>>> pending;
+};

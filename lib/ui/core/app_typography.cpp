@@ -32,6 +32,11 @@ const AppTextStyle &AppTypography::labelSmall()     { static const AppTextStyle 
 
 AppTextStyle AppTypography::base(int weight, int size, qreal height) { return poppins(weight, size, height); }
 
+AppTextStyle AppTypography::numeral(int weight, int size)
+{
+    return AppTextStyle::make(AppFonts::poppinsNumeral(), weight, size);
+}
+
 AppTypography *AppTypography::create(QQmlEngine *, QJSEngine *)
 {
     static AppTypography typography;

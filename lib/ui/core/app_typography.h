@@ -44,6 +44,8 @@ public:
 
     // A Poppins style with exactly these properties (0 height: the typeface's own).
     Q_INVOKABLE static AppTextStyle base(int weight, int size, qreal height = 0);
+    // The same in Poppins Numeral, whose digits keep one width as a clock runs.
+    Q_INVOKABLE static AppTextStyle numeral(int weight, int size);
 
     static AppTypography *create(QQmlEngine *, QJSEngine *);
 

@@ -120,15 +120,12 @@ Item {
             }
         }
 
-        Text {
+        ShadowedText {
             objectName: "homeCountdown"
-            text: root.model.countdownText
             color: root.textColor
-            font.family: AppFonts.poppinsNumeral
-            font.weight: Font.Bold
-            font.pixelSize: 52
-            style: root.immersive ? Text.Raised : Text.Normal
-            styleColor: Qt.rgba(0, 0, 0, 0.18)
+            shadowColor: root.shadow
+            text: root.model.countdownText
+            style: AppTypography.numeral(700, 52)
         }
         ShadowedText {
             color: root.textColor

@@ -336,12 +336,10 @@ QList<QuranVerse> readVersesByIds(SqliteDatabase &db, const QList<qint64> &ids)
         const auto handOver = [&]() {
             if (gathered.isEmpty())
                 return;
-            QList<QuranWord> moved(std::make_move_iterator(gathered.begin()), std::make_move_iterator(gathered.end()));
-            QList<QuranWord> &verseWords = found[gatheredId].words;
-            if (verseWords.isEmpty())
-                verseWords = std::move(moved);
-            else
-                verseWords.append(moved);
+            // Ids are unique and rows come ordered by verse, so each verse's
+            // words arrive in one run and are handed over exactly once.
+            found[gatheredId].words =
+                QList<QuranWord>(std::make_move_iterator(gathered.begin()), std::make_move_iterator(gathered.end()));
             gathered.clear();
         };
         while (words.next()) {

@@ -28,14 +28,6 @@ protected:
         sl.registerLazySingleton<LibraryHomeNavigator>(
             [this]() { return std::make_shared<PhoneLibraryHomeNavigator>(haptics); });
     }
-
-    // On the page shown now.
-    QQuickItem *item(const QString &name) const { return QuickViewHarness::itemBelow(nav().currentPage(), name); }
-    bool shown(const QString &name) const
-    {
-        QQuickItem *found = item(name);
-        return found && found->isVisible();
-    }
 };
 
 } // namespace

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QImage>
+#include <QQuickItem>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -58,6 +60,28 @@ protected:
         EXPECT_TRUE(QTest::qWaitFor([stack] { return !stack->property("busy").toBool(); }));
         if (afterwardsMs > 0)
             QTest::qWait(afterwardsMs);
+    }
+    // On the page shown now.
+    QQuickItem *item(const QString &name) const { return QuickViewHarness::itemBelow(nav().currentPage(), name); }
+    QString text(const QString &name) const { return item(name)->property("text").toString(); }
+    // Found, and neither it nor anything above it hidden or fully transparent.
+    bool shown(const QString &name) const
+    {
+        QQuickItem *found = item(name);
+        for (QQuickItem *at = found; at; at = at->parentItem())
+            if (!at->isVisible() || at->opacity() == 0)
+                return false;
+        return found;
+    }
+    // Scrolls the page's list so the item is in view.
+    void reveal(const QString &list, const QString &name)
+    {
+        QQuickItem *flickable = item(list);
+        QQuickItem *target = item(name);
+        const QPointF at = target->mapToItem(flickable->property("contentItem").value<QQuickItem *>(), QPointF(0, 0));
+        const qreal maxY = flickable->property("contentHeight").toReal() - flickable->height();
+        flickable->setProperty("contentY", std::clamp(at.y() - 40, 0.0, std::max(0.0, maxY)));
+        QTest::qWait(50);
     }
     void shots(const QString &name)
     {

@@ -1,7 +1,5 @@
-#include <QImage>
 #include <QQmlProperty>
 #include <QQuickItem>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -13,37 +11,27 @@
 #include "data/repositories/permission_repository.h"
 #include "data/services/messages/toast_service.h"
 #include "data/services/user_profile_service.h"
-#include "desktop_view_assets.h"
-#include "preferences/preferences.h"
-#include "providers/desktop_theme_provider.h"
-#include "quick_view_harness.h"
+#include "phone_screen_test.h"
 #include "scripted_permission_facility.h"
 #include "ui/core/kit_text_scale.h"
-#include "ui/core/navigation/phone_navigator.h"
-#include "ui/core/root_providers.h"
 #include "ui/features/desktop/views/kit/avatar_picture_loader.h"
 #include "utils/edition.h"
-#include "utils/service_locator.h"
 
 namespace {
 
 // The settings hub, Appearance and the theme selector in the phone's
 // navigator at the phone's size, over a backend fixture and a scripted
 // permission facility.
-class SettingsScreensTest : public testing::Test {
+class SettingsScreensTest : public PhoneScreenTest {
 protected:
-    void SetUp() override
+    void registerServices() override
     {
         setCurrentEdition(Edition::Phone);
-        Preferences::setShared(&preferences);
-        RootProviders::setCurrent(&providers);
         KitTextScale::instance().follow(providers.themeProvider());
-        useDesktopAssets(*harness.window()->engine());
         AvatarPictureLoader::instance().setFetch([this](QUrl url) -> QCoro::Task<QByteArray> {
             fetched << url;
             co_return QByteArray();
         });
-        sl.reset();
         sl.registerLazySingleton<PermissionRepository>([this]() {
             return std::make_shared<PermissionRepository>(geolocation, facility, PermissionRepository::ExactAlarmRequest(),
                                                           QtTimerDriver::instance());
@@ -51,82 +39,37 @@ protected:
         sl.registerLazySingleton<UserProfileService>([this]() {
             return std::make_shared<UserProfileService>(&signIn.client);
         });
-        ASSERT_TRUE(harness.load(QUrl::fromLocalFile(QStringLiteral(UI_TEST_DATA "/NavigatorHost.qml")), {}, {390, 844}))
-            << harness.errors().join('\n').toStdString();
     }
     void TearDown() override
     {
-        nav().attach(nullptr, nullptr);
         ToastService::instance().remove();
-        sl.reset();
+        PhoneScreenTest::TearDown();
         AvatarPictureLoader::instance().setFetch({});
         KitTextScale::instance().follow(nullptr);
-        RootProviders::setCurrent(nullptr);
-        Preferences::setShared(nullptr);
         setCurrentEdition(Edition::Desktop);
     }
 
-    static PhoneNavigator &nav() { return PhoneNavigator::instance(); }
     void open(const QString &route, bool asRoot = true)
     {
-        pending.push_back(std::make_unique<QCoro::Task<PhoneNavigator::Result>>(
-            asRoot ? nav().resetTo(route, {}, PageTransitions::Instant) : nav().push(route)));
-        settle();
-    }
-    void settle() const
-    {
-        QQuickItem *stack = harness.find(QStringLiteral("phoneStack"));
-        EXPECT_TRUE(QTest::qWaitFor([stack] { return !stack->property("busy").toBool(); }));
+        PhoneScreenTest::open(route, asRoot);
         QTest::qWait(50);
     }
-    QQuickItem *item(const QString &name) const { return QuickViewHarness::itemBelow(nav().currentPage(), name); }
-    bool shown(const QString &name) const
-    {
-        QQuickItem *found = item(name);
-        for (QQuickItem *at = found; at; at = at->parentItem())
-            if (!at->isVisible() || at->opacity() == 0)
-                return false;
-        return found;
-    }
+    void settle() const { PhoneScreenTest::settle(50); }
     qreal borderOf(const QString &themeId) const
     {
         QQuickItem *border = QuickViewHarness::itemBelow(item("themeCard_" + themeId), "themeCardBorder");
         return QQmlProperty(border, "border.width").read().toReal();
     }
-    QString text(const QString &name) const { return item(name)->property("text").toString(); }
     void signInAs(const QJsonObject &metadata)
     {
         signIn.client.setSession(BackendSession{"token-amina", BackendUser{"user-amina", "amina@example.org", metadata}});
         signIn.fixture.addSession("token-amina", "user-amina");
     }
-    // Scrolls the page's list so the item is in view.
-    void reveal(const QString &list, const QString &name)
-    {
-        QQuickItem *flickable = item(list);
-        QQuickItem *target = item(name);
-        const QPointF at = target->mapToItem(flickable->property("contentItem").value<QQuickItem *>(), QPointF(0, 0));
-        const qreal maxY = flickable->property("contentHeight").toReal() - flickable->height();
-        flickable->setProperty("contentY", std::clamp(at.y() - 40, 0.0, std::max(0.0, maxY)));
-        QTest::qWait(50);
-    }
-    void shots(const QString &name)
-    {
-        const QStringList files = harness.saveThemeShots(name, [this](bool dark) {
-            providers.themeProvider()->setThemeMode(dark ? ThemeProvider::Dark : ThemeProvider::Light);
-        });
-        ASSERT_EQ(files.size(), 2);
-        EXPECT_EQ(QImage(files[0]).size(), QSize(390, 844));
-    }
 
     SignInHarness signIn;
-    QTemporaryDir folder;
-    Preferences preferences{folder.filePath(QStringLiteral("preferences.sqlite"))};
-    RootProviders providers;
     std::shared_ptr<FakePositionSource> geolocation = std::make_shared<FakePositionSource>();
     std::shared_ptr<ScriptedPermissionFacility> facility = std::make_shared<ScriptedPermissionFacility>();
     QList<QUrl> fetched;
-    QuickViewHarness harness;
-    std::vector<std::unique_ptr<QCoro::Task<PhoneNavigator::Result>>> pending;
 };
 
 } // namespace

@@ -34,7 +34,7 @@
 
 namespace {
 
-constexpr int kWaitMs = 90000; // a guard against hanging, not a measure
+constexpr int kDayWaitMs = 90000; // a guard against hanging, not a measure
 constexpr int kMuslimWorldLeague = 3;
 const QStringList kFivePrayers{QStringLiteral("Fajr"), QStringLiteral("Dhuhr"), QStringLiteral("Asr"),
                            QStringLiteral("Maghrib"), QStringLiteral("Isha")};
@@ -64,7 +64,7 @@ std::pair<int, QString> RunWine(const QStringList &arguments)
     process.setProcessEnvironment(environment);
     process.start(QStringLiteral("wine"), arguments);
     if (!process.waitForStarted() ||
-        !QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, kWaitMs)) {
+        !QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, kDayWaitMs)) {
         process.kill();
         process.waitForFinished();
         return {-1, QString()};
@@ -149,7 +149,7 @@ public:
                     answer = m_answers.takeFirst();
                 return !answer.isEmpty() || m_process.state() == QProcess::NotRunning;
             },
-            kWaitMs);
+            kDayWaitMs);
         if (!answered || answer.isEmpty()) {
             m_lastError = QStringLiteral("no answer to ") + command;
             return std::nullopt;
@@ -170,7 +170,7 @@ public:
                 const std::optional<QJsonValue> value = ask(command);
                 return (value && holds(*value)) || m_process.state() == QProcess::NotRunning;
             },
-            kWaitMs);
+            kDayWaitMs);
         const std::optional<QJsonValue> last = ask(command);
         if (held && last && holds(*last))
             return true;
@@ -220,7 +220,7 @@ public:
                 }
                 return !found.isEmpty() || m_process.state() == QProcess::NotRunning;
             },
-            kWaitMs);
+            kDayWaitMs);
         return found;
     }
     QString text(const QString &path)
@@ -233,7 +233,7 @@ public:
     int quit()
     {
         HostTool({QStringLiteral("quit")});
-        if (!QTest::qWaitFor([&] { return m_process.state() == QProcess::NotRunning; }, kWaitMs)) {
+        if (!QTest::qWaitFor([&] { return m_process.state() == QProcess::NotRunning; }, kDayWaitMs)) {
             m_process.kill();
             m_process.waitForFinished();
             return -1;
@@ -410,17 +410,17 @@ TEST(FirstDay, ALondonSummerDayFromOnboardingToTheMaghribAlert)
         // same display map as the widgets, names the same next prayer. Then
         // the widget is dragged to a new place, which the host keeps.
         std::optional<QPoint> place;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return (place = FirstWidgetPlace()).has_value(); }, kWaitMs))
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (place = FirstWidgetPlace()).has_value(); }, kDayWaitMs))
             << "no widget on the host";
         QString flyout;
         EXPECT_TRUE(QTest::qWaitFor(
             [&] { return (flyout = HostTool({QStringLiteral("flyout-text")})).startsWith(next + QLatin1Char(' ')); },
-            kWaitMs))
+            kDayWaitMs))
             << flyout.toStdString();
         moved = *place + QPoint(-137, 91);
         HostTool({QStringLiteral("move-widget"), QStringLiteral("1"), QString::number(moved.x()),
                   QString::number(moved.y())});
-        EXPECT_TRUE(QTest::qWaitFor([&] { return FirstWidgetPlace() == moved; }, kWaitMs));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return FirstWidgetPlace() == moved; }, kDayWaitMs));
 
         // A second start of the host hands its command line over and ends.
         const auto [code, output] = RunWine({QStringLiteral(MIQVERA_HOST_EXE),
@@ -428,7 +428,7 @@ TEST(FirstDay, ALondonSummerDayFromOnboardingToTheMaghribAlert)
         EXPECT_EQ(code, 0) << output.toStdString();
         EXPECT_TRUE(QTest::qWaitFor(
             [&] { return runner.log().contains(QStringLiteral("A second start handed over its command line")); },
-            kWaitMs));
+            kDayWaitMs));
 
         EXPECT_EQ(runner.quit(), 0);
     }
@@ -473,7 +473,7 @@ TEST(FirstDay, ALondonSummerDayFromOnboardingToTheMaghribAlert)
                     stopSeenAt = now;
                 return toastShown() && played.size() >= 2;
             },
-            kWaitMs);
+            kDayWaitMs);
         EXPECT_TRUE(toastShown()) << notifications.summaries.join(QLatin1Char('|')).toStdString();
         ASSERT_EQ(played.size(), 2) << played.join(QLatin1Char('|')).toStdString();
         EXPECT_TRUE(played.at(0).startsWith(QLatin1String("play ")) &&
@@ -484,7 +484,7 @@ TEST(FirstDay, ALondonSummerDayFromOnboardingToTheMaghribAlert)
         // seen (a loaded machine only delays the stop).
         EXPECT_TRUE(playSeenAt && stopSeenAt - playSeenAt >= 6000) << "play seen at " << playSeenAt << ", stop at " << stopSeenAt;
 
-        EXPECT_TRUE(QTest::qWaitFor([&] { return FirstWidgetPlace() == moved; }, kWaitMs))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return FirstWidgetPlace() == moved; }, kDayWaitMs))
             << "the widget is not back at its moved place";
 
         // The tray and the flyout now count down to Isha: the tray's tip in

@@ -33,7 +33,7 @@ namespace {
 // The channel names of the host's contract, as the application uses them.
 constexpr char kAppLinksChannel[] = "com.yarrowbyte.miqvera/app_links";
 constexpr char kStartupChannel[] = "com.yarrowbyte.miqvera/windows_startup";
-constexpr int kWaitMs = 60000; // a guard against hanging, not a measure
+constexpr int kHostWaitMs = 60000; // a guard against hanging, not a measure
 
 bool HostAvailable()
 {
@@ -62,7 +62,7 @@ std::unique_ptr<QProcess> StartHost(const HostLink *link, const QStringList &arg
 // The exit code, or -1 when the process did not end normally.
 int WaitForExit(QProcess &process)
 {
-    if (!QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, kWaitMs)) {
+    if (!QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, kHostWaitMs)) {
         process.kill();
         process.waitForFinished();
         return -1;
@@ -158,15 +158,15 @@ TEST(HostEndToEnd, ChannelCallsCrossInBothDirections)
     });
 
     auto host = StartHost(link.get());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return connected.count() == 1; }, kWaitMs)) << "the host connects";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return frameRequested.count() >= 1; }, kWaitMs)) << "and asks for a frame";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return connected.count() == 1; }, kHostWaitMs)) << "the host connects";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frameRequested.count() >= 1; }, kHostWaitMs)) << "and asks for a frame";
     link->frameDrawn();
 
     // Application to host: the host's handler answers over the link.
     engine::MethodChannel startup(*link, kStartupChannel);
     std::optional<engine::MethodResponse> response;
     startup.invokeMethod("isEnabled", {}, [&](const engine::MethodResponse &r) { response = r; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return response.has_value(); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return response.has_value(); }, kHostWaitMs));
     EXPECT_TRUE(link->isConnected()) << "the answer came from the host, not from an absent one";
     EXPECT_FALSE(response->isError() && response->error().code == "malformed_reply");
 
@@ -174,7 +174,7 @@ TEST(HostEndToEnd, ChannelCallsCrossInBothDirections)
     // the host passes it on as a call.
     auto second = StartHost(nullptr, {QStringLiteral("miqvera://login-callback?code=abc&state=xyz")});
     EXPECT_EQ(WaitForExit(*second), 0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return forwarded.has_value(); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return forwarded.has_value(); }, kHostWaitMs));
     EXPECT_NE(forwarded->find("Miqvera.exe"), std::string::npos) << *forwarded;
     EXPECT_NE(forwarded->find("miqvera://login-callback?code=abc&state=xyz"), std::string::npos) << *forwarded;
 
@@ -227,7 +227,7 @@ TEST(HostEndToEnd, TheDesktopServicesDriveTheRealHost)
     ASSERT_TRUE(link->listen(0));
     QSignalSpy connected(link.get(), &HostLink::hostConnected);
     auto host = StartHost(link.get());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return connected.count() == 1; }, kWaitMs)) << "the host connects";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return connected.count() == 1; }, kHostWaitMs)) << "the host connects";
     {
         HostChannels channels(*link);
         WindowsFloatingWidgetService widgets(&channels, &preferences);
@@ -280,7 +280,7 @@ TEST(HostEndToEnd, TheToolReadsTheTrayAndFlyoutAndMovesAWidgetAsADragDoes)
     auto host = StartHost(link.get(), {},
                           {{QStringLiteral("MIQVERA_CLOCK_OFFSET_MS"), QString::number(pinned - startedAt)},
                            {QStringLiteral("MIQVERA_SOUND_RECORD"), WindowsPath(sounds)}});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return connected.count() == 1; }, kWaitMs)) << "the host connects";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return connected.count() == 1; }, kHostWaitMs)) << "the host connects";
     {
         HostChannels channels(*link);
         const qint64 isha = pinned + 2 * 3600 * 1000;
@@ -378,7 +378,7 @@ TEST(HostEndToEnd, AKilledRunnerLeavesTheHostToEndCleanly)
             output += runner.readAllStandardOutput();
             return output.contains("first frame after") || runner.state() == QProcess::NotRunning;
         },
-        kWaitMs);
+        kHostWaitMs);
     ASSERT_TRUE(drawing && runner.state() == QProcess::Running) << output.constData();
     const QRegularExpressionMatch host =
         QRegularExpression(QStringLiteral("the Windows host runs as process (\\d+)")).match(QString::fromUtf8(output));
@@ -390,7 +390,7 @@ TEST(HostEndToEnd, AKilledRunnerLeavesTheHostToEndCleanly)
     ASSERT_TRUE(runner.waitForFinished());
 
     int status = 0;
-    const bool ended = QTest::qWaitFor([&] { return waitpid(hostPid, &status, WNOHANG) == hostPid; }, kWaitMs);
+    const bool ended = QTest::qWaitFor([&] { return waitpid(hostPid, &status, WNOHANG) == hostPid; }, kHostWaitMs);
     if (!ended) {
         kill(hostPid, SIGKILL);
         waitpid(hostPid, &status, 0);

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int kWaitMs = 30000;
+constexpr int kPhoneWaitMs = 30000;
 
 // The runner's phone edition on a data folder of its own, driven over its
 // automation mode.
@@ -49,7 +49,7 @@ public:
                 }
                 return !answer.isEmpty() || m_process.state() == QProcess::NotRunning;
             },
-            kWaitMs);
+            kPhoneWaitMs);
         if (!answer.startsWith(QLatin1String("ok ")))
             return std::nullopt;
         return QJsonDocument::fromJson(answer.mid(3).toUtf8()).array().at(0);
@@ -62,7 +62,7 @@ public:
             const std::optional<QJsonValue> answer = ask(command);
             return answer && answer->toVariant() == expected.toVariant();
         };
-        return QTest::qWaitFor([&] { return holds() || m_process.state() == QProcess::NotRunning; }, kWaitMs) && holds();
+        return QTest::qWaitFor([&] { return holds() || m_process.state() == QProcess::NotRunning; }, kPhoneWaitMs) && holds();
     }
     bool shown(const QString &path)
     {

@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr int kWaitMs = 20000;
+constexpr int kInstanceWaitMs = 20000;
 constexpr char kLink[] = "miqvera://auth-callback?code=5f2b";
 
 mode_t modeOf(const QString &path)
@@ -36,14 +36,14 @@ mode_t modeOf(const QString &path)
 std::future<RunnerInstance::Handover> forwardInTheBackground(const QString &name, uid_t user = ::getuid())
 {
     return std::async(std::launch::async, [name, user]() {
-        return RunnerInstance::forward(name, QString::fromLatin1(kLink), kWaitMs, user);
+        return RunnerInstance::forward(name, QString::fromLatin1(kLink), kInstanceWaitMs, user);
     });
 }
 
 RunnerInstance::Handover waitFor(std::future<RunnerInstance::Handover> &handover)
 {
     (void)QTest::qWaitFor(
-        [&] { return handover.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, kWaitMs * 2);
+        [&] { return handover.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, kInstanceWaitMs * 2);
     return handover.get();
 }
 
@@ -52,7 +52,7 @@ std::unique_ptr<QLocalSocket> idleConnection(const QString &name)
 {
     auto socket = std::make_unique<QLocalSocket>();
     socket->connectToServer(name);
-    return socket->waitForConnected(kWaitMs) ? std::move(socket) : nullptr;
+    return socket->waitForConnected(kInstanceWaitMs) ? std::move(socket) : nullptr;
 }
 
 // What a crashed runner leaves: a socket file that nobody listens on.
@@ -87,7 +87,7 @@ TEST(RunnerInstance, ASecondRunnerHandsItsLinkOverAndExits)
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     second.setProcessEnvironment(environment);
     second.start(QStringLiteral(MIQVERA_RUNNER), {link});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return second.state() == QProcess::NotRunning; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return second.state() == QProcess::NotRunning; }, kInstanceWaitMs));
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
     ASSERT_EQ(received.count(), 1);
@@ -110,7 +110,7 @@ TEST(RunnerInstance, AStaleSocketDoesNotBlockTheNextFirstRunner)
     ASSERT_TRUE(first.listen());
     QLocalSocket probe;
     probe.connectToServer(name);
-    EXPECT_TRUE(probe.waitForConnected(kWaitMs)) << "the new first runner listens";
+    EXPECT_TRUE(probe.waitForConnected(kInstanceWaitMs)) << "the new first runner listens";
 }
 
 TEST(RunnerInstance, MalformedHandoversAreDropped)
@@ -124,12 +124,12 @@ TEST(RunnerInstance, MalformedHandoversAreDropped)
     auto send = [&](const QByteArray &bytes) {
         QLocalSocket socket;
         socket.connectToServer(name);
-        if (!socket.waitForConnected(kWaitMs))
+        if (!socket.waitForConnected(kInstanceWaitMs))
             return false;
         socket.write(bytes);
         socket.flush();
         // Dropped: the first runner closes without the one-byte answer.
-        return QTest::qWaitFor([&] { return socket.state() == QLocalSocket::UnconnectedState; }, kWaitMs)
+        return QTest::qWaitFor([&] { return socket.state() == QLocalSocket::UnconnectedState; }, kInstanceWaitMs)
             && socket.readAll().isEmpty();
     };
     auto framed = [](const QByteArray &payload, quint32 length) {
@@ -243,7 +243,7 @@ TEST(RunnerInstance, ConnectionsAreBoundedAndIdleOnesClosed)
     const auto held2 = idleConnection(name);
     const auto newest = idleConnection(name);
     ASSERT_TRUE(held1 && held2 && newest);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return newest->state() == QLocalSocket::UnconnectedState; }, kWaitMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return newest->state() == QLocalSocket::UnconnectedState; }, kInstanceWaitMs));
     EXPECT_EQ(held1->state(), QLocalSocket::ConnectedState);
     EXPECT_EQ(held2->state(), QLocalSocket::ConnectedState);
 }
@@ -267,5 +267,5 @@ TEST(RunnerInstance, ALaterRunnerGetsInOnceIdleConnectionsHaveTimedOut)
     EXPECT_EQ(received.at(0).at(0).toString(), QString::fromLatin1(kLink));
     EXPECT_TRUE(QTest::qWaitFor([&] {
         return held1->state() == QLocalSocket::UnconnectedState && held2->state() == QLocalSocket::UnconnectedState;
-    }, kWaitMs));
+    }, kInstanceWaitMs));
 }

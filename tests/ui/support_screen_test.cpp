@@ -18,9 +18,9 @@ namespace {
 
 // Holds a coroutine until the test lets it go on. (The awaiter is a copy,
 // so it hands the handle back to the gate.)
-struct Gate {
+struct InlineGate {
     struct Awaiter {
-        Gate *gate;
+        InlineGate *gate;
         bool await_ready() const noexcept { return false; }
         void await_suspend(std::coroutine_handle<> handle) { gate->waiting = handle; }
         void await_resume() const noexcept {}
@@ -95,12 +95,12 @@ protected:
     int asked = 0;
     bool available = true;
     bool holdCheckout = false;
-    Gate checkoutGate;
+    InlineGate checkoutGate;
     QList<QUrl> opened;
     bool launched = true;
     bool launcherThrows = false;
     bool holdLauncher = false;
-    Gate launcherGate;
+    InlineGate launcherGate;
 };
 
 } // namespace
@@ -184,7 +184,7 @@ TEST_F(SupportScreenTest, AnOlderAnswerDoesNotOverwriteANewerOne)
     holdCheckout = true;
     available = false;
     SupportModel model(dependencies());
-    Gate first = std::exchange(checkoutGate, Gate{});
+    InlineGate first = std::exchange(checkoutGate, InlineGate{});
     holdCheckout = false;
     available = true;
     model.refresh();

@@ -6,7 +6,7 @@
 #include "http/http_client.h"
 #include "https_fixture.h"
 #include "task_wait.h"
-#include "utils/crash_reporter.h"
+#include "../theme/recording_crash_backend.h"
 
 using namespace std::chrono_literals;
 
@@ -35,16 +35,6 @@ public:
     {
         link.reset();
         co_return;
-    }
-};
-
-class BreadcrumbCapture : public CrashReportingBackend {
-public:
-    QStringList lines;
-    void log(const QString &message) override { lines << message; }
-    void recordError(const QString &error, const QString &, const QString &reason, bool) override
-    {
-        lines << error << reason;
     }
 };
 
@@ -95,7 +85,7 @@ protected:
     std::shared_ptr<MemoryLinkStore> store = std::make_shared<MemoryLinkStore>();
     std::shared_ptr<HttpClient> http;
     std::unique_ptr<IcsBusyTimeSource> source;
-    std::shared_ptr<BreadcrumbCapture> breadcrumbs = std::make_shared<BreadcrumbCapture>();
+    std::shared_ptr<RecordingCrashBackend> breadcrumbs = std::make_shared<RecordingCrashBackend>();
     DebugPrintCapture printed;
 };
 
@@ -137,7 +127,7 @@ TEST_F(IcsBusyTimeSourceTest, LinkingAnswersByWhatTheLinkGives)
     }
     for (const char *line : {"📅 calendar link answered 404", "📅 calendar link answered 503",
                              "📅 calendar feed is larger than 10 MiB"})
-        EXPECT_TRUE(breadcrumbs->lines.contains(QString::fromUtf8(line))) << line;
+        EXPECT_TRUE(breadcrumbs->breadcrumbs.contains(QString::fromUtf8(line))) << line;
 }
 
 TEST_F(IcsBusyTimeSourceTest, LinksAreNormalisedOrRefused)
@@ -208,8 +198,8 @@ TEST_F(IcsBusyTimeSourceTest, LinkNeverAppearsInLogsBreadcrumbsOrErrors)
     renew();
     EXPECT_NO_THROW(blocks());
 
-    ASSERT_FALSE(breadcrumbs->lines.isEmpty());
-    for (const QString &line : breadcrumbs->lines + printed.lines())
+    ASSERT_FALSE(breadcrumbs->breadcrumbs.isEmpty());
+    for (const QString &line : breadcrumbs->breadcrumbs + breadcrumbs->errors + printed.lines())
         EXPECT_FALSE(line.contains(QStringLiteral("s3cr3t"))) << line.toStdString();
 }
 

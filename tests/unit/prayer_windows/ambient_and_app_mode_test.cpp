@@ -22,9 +22,9 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const QDate kDay(2026, 3, 2);
+const QDate kSpringDay(2026, 3, 2);
 
-QDateTime at(int hour, int minute) { return QDateTime(kDay, QTime(hour, minute)); }
+QDateTime onSpringDay(int hour, int minute) { return QDateTime(kSpringDay, QTime(hour, minute)); }
 
 class AmbientProviderTest : public testing::Test {
 protected:
@@ -35,9 +35,9 @@ protected:
     void SetUp() override
     {
         QJsonObject cache;
-        const std::pair<const char *, QDateTime> times[] = {{"fajr", at(4, 50)},  {"sunrise", at(6, 10)},
-                                                            {"dhuhr", at(12, 15)}, {"asr", at(15, 35)},
-                                                            {"maghrib", at(18, 20)}, {"isha", at(19, 30)}};
+        const std::pair<const char *, QDateTime> times[] = {{"fajr", onSpringDay(4, 50)},  {"sunrise", onSpringDay(6, 10)},
+                                                            {"dhuhr", onSpringDay(12, 15)}, {"asr", onSpringDay(15, 35)},
+                                                            {"maghrib", onSpringDay(18, 20)}, {"isha", onSpringDay(19, 30)}};
         for (const auto &[key, time] : times)
             cache.insert(key, time.toString(Qt::ISODateWithMs));
         preferences.setString("prayer_times_cache", QString::fromUtf8(QJsonDocument(cache).toJson()));
@@ -87,12 +87,12 @@ TEST_F(AmbientProviderTest, WithoutCoordinatesTheTintIsThePeriodsRow)
         QColor tintColor;
         double tintOpacity;
     } rows[] = {
-        {at(3, 0), "isha", -12.0, -0.03, -0.06, QColor("#0D47A1"), 0.09}, // before Fajr
-        {at(5, 0), "fajr", -8.0, -0.05, -0.05, QColor("#1A237E"), 0.08},
-        {at(13, 0), "dhuhr", 4.0, 0.02, 0.03, QColor("#FFF8E1"), 0.05},
-        {at(16, 0), "asr", 8.0, 0.04, 0.01, QColor("#FFCC80"), 0.06},
-        {at(18, 30), "maghrib", 14.0, 0.06, -0.02, QColor("#D84315"), 0.1},
-        {at(21, 0), "isha", -12.0, -0.03, -0.06, QColor("#0D47A1"), 0.09},
+        {onSpringDay(3, 0), "isha", -12.0, -0.03, -0.06, QColor("#0D47A1"), 0.09}, // before Fajr
+        {onSpringDay(5, 0), "fajr", -8.0, -0.05, -0.05, QColor("#1A237E"), 0.08},
+        {onSpringDay(13, 0), "dhuhr", 4.0, 0.02, 0.03, QColor("#FFF8E1"), 0.05},
+        {onSpringDay(16, 0), "asr", 8.0, 0.04, 0.01, QColor("#FFCC80"), 0.06},
+        {onSpringDay(18, 30), "maghrib", 14.0, 0.06, -0.02, QColor("#D84315"), 0.1},
+        {onSpringDay(21, 0), "isha", -12.0, -0.03, -0.06, QColor("#0D47A1"), 0.09},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.label);
@@ -104,7 +104,7 @@ TEST_F(AmbientProviderTest, WithoutCoordinatesTheTintIsThePeriodsRow)
     }
 
     preferences.remove("prayer_times_cache");
-    FakeTime time(at(13, 0));
+    FakeTime time(onSpringDay(13, 0));
     auto provider = providerAt(time);
     provider->refresh();
     EXPECT_EQ(provider->tint(), MoodTint{});
@@ -122,7 +122,7 @@ TEST_F(AmbientProviderTest, TheSunAtTheCityNudgesTheDeltas)
         const char *label;
         double saturationDelta;
         double brightnessDelta;
-    } cases[] = {{at(13, 0), "dhuhr", 0.02 + 0.015, 0.03 + 0.02}, {at(23, 0), "isha", -0.03 - 0.015, -0.06 - 0.02}};
+    } cases[] = {{onSpringDay(13, 0), "dhuhr", 0.02 + 0.015, 0.03 + 0.02}, {onSpringDay(23, 0), "isha", -0.03 - 0.015, -0.06 - 0.02}};
     for (const auto &c : cases) {
         FakeTime time(c.now);
         auto provider = providerAt(time);
@@ -140,7 +140,7 @@ TEST_F(AmbientProviderTest, TheSunAtTheCityNudgesTheDeltas)
 TEST_F(AmbientProviderTest, RefreshesEveryFiveMinutesAndNotifiesOnlyANewPeriod)
 {
     saveColombo();
-    FakeTime time(at(15, 25));
+    FakeTime time(onSpringDay(15, 25));
     auto provider = providerAt(time);
     QSignalSpy changed(provider.get(), &AmbientProvider::changed);
     provider->refresh();
@@ -170,7 +170,7 @@ TEST_F(AmbientProviderTest, RefreshesEveryFiveMinutesAndNotifiesOnlyANewPeriod)
 TEST_F(AmbientProviderTest, ARefreshThatFailsOnItsTimerIsReportedAndTheCycleGoesOn)
 {
     ASSERT_EQ(Preferences::shared(), nullptr);
-    FakeTime time(at(15, 25));
+    FakeTime time(onSpringDay(15, 25));
     DebugPrintCapture printed;
     // No store of its own and none for the process.
     AmbientProvider provider(std::make_shared<PrayerWindowRepository>(&preferences, time), nullptr, time, time);

@@ -9,18 +9,13 @@
 
 #include "backend/backend_client.h"
 #include "preferences/preferences.h"
+#include "settle_page.h"
 #include "ui/features/desktop/services/backend_account_gateway.h"
 #include "ui/features/desktop/services/preferences_group_services.h"
 #include "ui/features/desktop/view_models/preferences_account_group_model.h"
 #include "ui/features/desktop/view_models/preferences_this_pc_group_model.h"
 
 namespace {
-
-void settle(const PreferencesModel &page)
-{
-    for (int i = 0; i < 1000 && page.busy(); ++i)
-        QCoreApplication::processEvents();
-}
 
 class CountingToday : public PreferencesToday {
 public:

@@ -6,19 +6,13 @@
 
 #include "fake_host.h"
 #include "preferences/preferences.h"
+#include "settle_page.h"
 #include "task_wait.h"
 #include "ui/features/desktop/view_models/preferences_model.h"
 #include "ui/features/desktop/services/windows_floating_widget_service.h"
 #include "ui/features/desktop/view_models/preferences_widgets_group_model.h"
 
 namespace {
-
-// Lets the page's detached actions run to their end.
-void settle(const PreferencesModel &page)
-{
-    for (int i = 0; i < 1000 && page.busy(); ++i)
-        QCoreApplication::processEvents();
-}
 
 class PreferencesWidgetsGroupTest : public testing::Test {
 protected:

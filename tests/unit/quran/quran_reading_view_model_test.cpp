@@ -84,7 +84,7 @@ protected:
     std::unique_ptr<QuranReadingViewModel> model;
 };
 
-const QString kToday = QStringLiteral("2026-03-10");
+const QString kReadingDay = QStringLiteral("2026-03-10");
 
 TEST_F(Session, NothingRunsOrIsReadBeforeTheLoad)
 {
@@ -129,11 +129,11 @@ TEST_F(Session, TimeIsSavedEveryFifteenSecondsToTheDayItFallsOn)
     EXPECT_EQ(storage->writes, 0);
     EXPECT_EQ(session.seconds(), 14);
     run(1s);
-    EXPECT_EQ(savedSeconds(kToday), 9);
+    EXPECT_EQ(savedSeconds(kReadingDay), 9);
     EXPECT_EQ(savedSeconds("2026-03-11"), 6);
     run(5s);
     runTask(session.pause());
-    EXPECT_EQ(savedSeconds(kToday), 9);
+    EXPECT_EQ(savedSeconds(kReadingDay), 9);
     EXPECT_EQ(savedSeconds("2026-03-11"), 11);
     EXPECT_EQ(time.pendingTimers(), 0);
 }
@@ -146,7 +146,7 @@ TEST_F(Session, UnsavedTimeStaysUntilASaveSucceeds)
     EXPECT_EQ(session.errorMessage(), QuranReadingViewModel::kTimeFailed);
     storage->failWrites = false;
     run(15s);
-    EXPECT_EQ(savedSeconds(kToday), 30);
+    EXPECT_EQ(savedSeconds(kReadingDay), 30);
     EXPECT_EQ(session.errorMessage(), QString());
 }
 
@@ -167,7 +167,7 @@ TEST_F(Session, FinishSumsUpAndRestartCountsAfresh)
     const QuranSessionSummary summary = runTask(session.finish());
     EXPECT_EQ(summary.ayahsRead, 0);
     EXPECT_EQ(summary.seconds, 4);
-    EXPECT_EQ(summary.progress.days.value(kToday), (QuranReadingDay{{"1:1", "1:2", "1:3"}, 4, false}));
+    EXPECT_EQ(summary.progress.days.value(kReadingDay), (QuranReadingDay{{"1:1", "1:2", "1:3"}, 4, false}));
     EXPECT_EQ(summary.endedAt, time.now());
     EXPECT_EQ(analytics->events, QStringList{"quran_reading_session_completed"});
 
@@ -186,7 +186,7 @@ TEST_F(Session, ADisposedSessionStillSavesItsLastSeconds)
     model->dispose();
     model.reset();
     settle();
-    EXPECT_EQ(savedSeconds(kToday), 7);
+    EXPECT_EQ(savedSeconds(kReadingDay), 7);
     EXPECT_EQ(time.pendingTimers(), 0);
 }
 

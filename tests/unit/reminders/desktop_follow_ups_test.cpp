@@ -7,6 +7,7 @@
 #include "data/repositories/prayer_day_cache.h"
 #include "data/services/windows_alerts/desktop_follow_ups.h"
 #include "domain/use_cases/desktop_reminder_plan.h"
+#include "reminder_ids.h"
 #include "smart_reminder_fixture.h"
 #include "task_wait.h"
 
@@ -19,14 +20,6 @@ QList<DesktopPrayerTime> fiveOf(QDate day, QTime fajr, QTime dhuhr, QTime asr, Q
             {"Asr", QDateTime(day, asr)},
             {"Maghrib", QDateTime(day, maghrib)},
             {"Isha", QDateTime(day, isha)}};
-}
-
-QStringList idsOf(const QList<DesktopReminder> &reminders)
-{
-    QStringList ids;
-    for (const DesktopReminder &r : reminders)
-        ids << r.id;
-    return ids;
 }
 
 class DesktopFollowUpsTest : public SmartReminderFixture {

@@ -3,6 +3,7 @@
 #include "qt_printers.h"
 
 #include "domain/use_cases/desktop_reminder_plan.h"
+#include "reminder_ids.h"
 
 namespace {
 
@@ -29,14 +30,6 @@ struct Expected {
     QDateTime time;
     const char *title;
 };
-
-QStringList idsOf(const QList<DesktopReminder> &plan)
-{
-    QStringList ids;
-    for (const DesktopReminder &r : plan)
-        ids.append(r.id);
-    return ids;
-}
 
 const DesktopReminder *find(const QList<DesktopReminder> &plan, const QString &id)
 {

@@ -10,9 +10,13 @@
 class RecordingCrashBackend : public CrashReportingBackend {
 public:
     void log(const QString &message) override { breadcrumbs << message; }
-    void recordError(const QString &, const QString &, const QString &, bool) override {}
+    void recordError(const QString &error, const QString &, const QString &reason, bool) override
+    {
+        errors << error << reason;
+    }
 
     QStringList breadcrumbs;
+    QStringList errors; // each recorded error and its reason
 };
 
 // Installs a recording backend for the lifetime of the object.

@@ -11,9 +11,6 @@
 
 namespace {
 
-constexpr double kLondonLat = 51.5074;
-constexpr double kLondonLng = -0.1278;
-
 const QStringList kWriteOrder = {
     "next_prayer_name", "next_prayer_time", "next_prayer_time_raw", "hijri_date", "hadith", "daily_category",
     "daily_arabic", "daily_english", "daily_source", "fajr_time", "dhuhr_time", "asr_time", "maghrib_time",

@@ -9,6 +9,10 @@
 #include "data/services/widgets/widget_marks.h"
 #include "recording_widget_storage.h"
 
+// Where the widget tests' city is.
+constexpr double kLondonLat = 51.5074;
+constexpr double kLondonLng = -0.1278;
+
 // The tracking engine with the widget sync over a recording widget storage,
 // and the refresh signals the sync raises, in order.
 class WidgetSyncTest : public TrackingTest {

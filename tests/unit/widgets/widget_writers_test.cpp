@@ -5,13 +5,6 @@
 #include "sqlite/sqlite_database.h"
 #include "utils/ordered_json.h"
 
-namespace {
-
-constexpr double kLondonLat = 51.5074;
-constexpr double kLondonLng = -0.1278;
-
-} // namespace
-
 class WidgetWritersTest : public WidgetSyncTest {
 protected:
     void cacheDay(QDate date, const QString &fajr, const QString &isha = QStringLiteral("19:30"))

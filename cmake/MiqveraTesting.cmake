@@ -30,6 +30,10 @@ function(miqvera_add_gtest target)
   endif()
   miqvera_warnings(${target})
   miqvera_test_code(${target})
+  # Test files share most of their headers and templates: compiled a few to
+  # a unit they cost about a third of the time apart. Names private to a test
+  # file must therefore be unique within its executable.
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 6)
   # The Qt tests share the precompiled Qt, QCoro and GoogleTest headers of
   # one library (tests/support), compiled with the same options.
   if(ARG_QT)

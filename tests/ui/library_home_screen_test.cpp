@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "data/repositories/dua_repository.h"
 #include "data/services/phone/haptics.h"
 #include "desktop_view_assets.h"
 #include "preferences/preferences.h"
@@ -19,6 +20,13 @@
 
 namespace {
 
+// The du'a categories screen opens onto no categories.
+class NoDuas : public DuaRepository {
+public:
+    NoDuas() : DuaRepository(nullptr) {}
+    QCoro::Task<QList<DuaCategory>> fetchDuaCategories() override { co_return QList<DuaCategory>(); }
+};
+
 // The hub in the phone's navigator, as the home's "Library" action opens it,
 // with the haptics recorded and every section still a placeholder.
 class LibraryHomeScreenTest : public PhoneScreenTest {
@@ -27,6 +35,7 @@ protected:
     {
         sl.registerLazySingleton<LibraryHomeNavigator>(
             [this]() { return std::make_shared<PhoneLibraryHomeNavigator>(haptics); });
+        sl.registerLazySingleton<DuaRepository>([]() { return std::make_shared<NoDuas>(); });
     }
 };
 

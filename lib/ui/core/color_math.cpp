@@ -47,4 +47,54 @@ QColor withOpacity(const QColor &color, double opacity)
     return result;
 }
 
+Hsl toHsl(const QColor &color)
+{
+    const double r = color.red() / 255.0;
+    const double g = color.green() / 255.0;
+    const double b = color.blue() / 255.0;
+    const double max = std::max({r, g, b});
+    const double min = std::min({r, g, b});
+    const double delta = max - min;
+    Hsl hsl;
+    hsl.alpha = color.alpha() / 255.0;
+    hsl.lightness = (max + min) / 2;
+    if (delta == 0)
+        return hsl;
+    hsl.saturation = delta / (1 - std::abs(2 * hsl.lightness - 1));
+    double hue = 0;
+    if (max == r)
+        hue = std::fmod((g - b) / delta, 6.0);
+    else if (max == g)
+        hue = (b - r) / delta + 2;
+    else
+        hue = (r - g) / delta + 4;
+    hsl.hue = hue * 60 < 0 ? hue * 60 + 360 : hue * 60;
+    return hsl;
+}
+
+QColor fromHsl(const Hsl &hsl)
+{
+    const double chroma = (1 - std::abs(2 * hsl.lightness - 1)) * hsl.saturation;
+    const double h = std::fmod(hsl.hue, 360.0) / 60;
+    const double x = chroma * (1 - std::abs(std::fmod(h, 2.0) - 1));
+    double r = 0;
+    double g = 0;
+    double b = 0;
+    if (h < 1)
+        r = chroma, g = x;
+    else if (h < 2)
+        r = x, g = chroma;
+    else if (h < 3)
+        g = chroma, b = x;
+    else if (h < 4)
+        g = x, b = chroma;
+    else if (h < 5)
+        r = x, b = chroma;
+    else
+        r = chroma, b = x;
+    const double m = hsl.lightness - chroma / 2;
+    const auto channel = [](double v) { return int(std::lround(std::clamp(v, 0.0, 1.0) * 255)); };
+    return QColor(channel(r + m), channel(g + m), channel(b + m), channel(hsl.alpha));
+}
+
 } // namespace ColorMath

@@ -15,4 +15,16 @@ QColor lerp(const QColor &a, const QColor &b, double t);
 // The colour with its alpha set to the opacity (0 to 1), on the 8-bit scale.
 QColor withOpacity(const QColor &color, double opacity);
 
+// Hue (0 to 360), saturation, lightness and alpha (0 to 1), in doubles, so a
+// colour taken apart and put back is the colour it was.
+struct Hsl {
+    double hue = 0;
+    double saturation = 0;
+    double lightness = 0;
+    double alpha = 1;
+};
+Hsl toHsl(const QColor &color);
+// Rounded to the 8-bit channels.
+QColor fromHsl(const Hsl &hsl);
+
 } // namespace ColorMath

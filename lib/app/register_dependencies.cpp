@@ -46,6 +46,7 @@
 #include "data/services/widgets/prayer_widget_sync.h"
 #include "data/services/widgets/prayer_widget_sync_service.h"
 #include "data/services/widgets/widget_storage.h"
+#include "data/services/sharing/share_signature.h"
 #include "paths/app_directories.h"
 #include "ui/core/safe_area.h"
 #include "ui/features/content/view_models/phone_library_home_navigator.h"
@@ -210,5 +211,6 @@ QCoro::Task<> registerDependencies(ServiceLocator &locator)
     });
     sl->registerLazySingleton<LibraryHomeNavigator>(
         [sl]() { return std::make_shared<PhoneLibraryHomeNavigator>(sl->get<Haptics>()); });
+    ShareSignature::setStoreListingUrl(EnvConfig::shared().get(QStringLiteral("STORE_LISTING_URL")).value_or(QString()));
     co_return;
 }

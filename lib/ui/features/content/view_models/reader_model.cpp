@@ -1,0 +1,376 @@
+#include "ui/features/content/view_models/reader_model.h"
+
+#include <QPointer>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cmath>
+
+#include "data/repositories/bookmark_repository.h"
+#include "data/services/sharing/share_signature.h"
+#include "preferences/preferences.h"
+#include "ui/core/bookmark_category_glyph.h"
+#include "ui/features/content/view_models/reader_host.h"
+#include "utils/debug_print.h"
+#include "utils/guarded.h"
+
+ReaderModel::ReaderModel(ReaderServices services, QString settingsPrefix, QObject *parent)
+    : QObject(parent), m_services(std::move(services)), m_settingsPrefix(std::move(settingsPrefix))
+{
+}
+
+ReaderModel::~ReaderModel() = default;
+
+qreal ReaderModel::storedFontSize(std::optional<double> stored)
+{
+    if (!stored || !std::isfinite(*stored))
+        return kDefaultFontSize;
+    return std::clamp(*stored, kMinFontSize, kMaxFontSize);
+}
+
+QString ReaderModel::formatArabic(const QString &arabic)
+{
+    static const QRegularExpression spaces(QStringLiteral("\\s+"));
+    QStringList lines;
+    for (const QString &line : arabic.split(QLatin1Char('\n'))) {
+        const QString trimmed = line.trimmed();
+        if (!trimmed.isEmpty())
+            lines.append(trimmed);
+    }
+    return lines.join(QLatin1Char(' ')).replace(spaces, QStringLiteral(" ")).trimmed();
+}
+
+QString ReaderModel::cutTitle(const QString &text)
+{
+    if (text.size() <= kBookmarkTitleLength)
+        return text;
+    qsizetype length = kBookmarkTitleLength;
+    if (text.at(length - 1).isHighSurrogate())
+        --length;
+    return text.left(length);
+}
+
+QString ReaderModel::firstLine(const QString &text) { return text.section(QLatin1Char('\n'), 0, 0); }
+
+QVariant ReaderModel::initialIdValue() const { return m_initialId ? QVariant(*m_initialId) : QVariant(); }
+
+void ReaderModel::setInitialId(const QVariant &id)
+{
+    bool ok = false;
+    const qint64 value = id.toLongLong(&ok);
+    m_initialId = id.isValid() && !id.isNull() && ok ? std::optional<qint64>(value) : std::nullopt;
+}
+
+QVariantList ReaderModel::entries() const
+{
+    QVariantList list;
+    for (const ReaderEntry &entry : m_entries) {
+        list.append(QVariantMap{
+            {QStringLiteral("title"), entry.title},
+            {QStringLiteral("arabic"), formatArabic(entry.arabic)},
+            {QStringLiteral("transliteration"), entry.transliteration},
+            {QStringLiteral("translation"), entry.translation},
+            {QStringLiteral("showsTranslation"), alwaysShowsTranslation() || !entry.translation.isEmpty()},
+            {QStringLiteral("reference"), entry.reference},
+            {QStringLiteral("hadithArabic"), entry.hadithArabic},
+            {QStringLiteral("virtue"), entry.virtue},
+            {QStringLiteral("explanation"), entry.explanation},
+        });
+    }
+    return list;
+}
+
+QString ReaderModel::positionText() const
+{
+    const int n = count();
+    if (n == 0)
+        return {};
+    if (m_scrollMode)
+        return QStringLiteral("%1 %2").arg(n).arg(n == 1 ? QStringLiteral("Dua") : QStringLiteral("Duas"));
+    return QStringLiteral("Dua %1 of %2").arg(std::clamp(m_currentIndex + 1, 1, n)).arg(n);
+}
+
+qreal ReaderModel::progress() const
+{
+    const int n = count();
+    return n == 0 ? 0 : qreal(std::clamp(m_currentIndex + 1, 1, n)) / n;
+}
+
+void ReaderModel::writePreference(const QString &key, const QVariant &value) const
+{
+    // Nothing waits for a setting to be stored; a failed write changes
+    // nothing on screen.
+    Preferences *store = Preferences::shared();
+    if (!store || key.isEmpty())
+        return;
+    bool written = false;
+    if (value.typeId() == QMetaType::Bool)
+        written = store->setBool(key, value.toBool());
+    else if (value.typeId() == QMetaType::Double)
+        written = store->setDouble(key, value.toDouble());
+    else
+        written = store->setInt(key, value.toLongLong());
+    if (!written)
+        debugPrint(QStringLiteral("Could not store ") + key);
+}
+
+void ReaderModel::start(QQuickItem *screen)
+{
+    m_services.host->setScreen(screen);
+    readSettings();
+    spawnGuarded(QStringLiteral("reader load failed"), load(true));
+}
+
+void ReaderModel::readSettings()
+{
+    if (Preferences *store = Preferences::shared()) {
+        m_lastReadKey = lastReadKeyName();
+        m_fontSize = storedFontSize(store->getDouble(m_settingsPrefix + QStringLiteral("font_size")));
+        m_showArabic = store->getBool(m_settingsPrefix + QStringLiteral("show_arabic")).value_or(true);
+        m_scrollMode = store->getBool(m_settingsPrefix + QStringLiteral("reading_mode_scroll")).value_or(false);
+        emit changed();
+    }
+}
+
+void ReaderModel::retry() { spawnGuarded(QStringLiteral("reader load failed"), load(false)); }
+
+QCoro::Task<> ReaderModel::load(bool restore)
+{
+    QPointer<ReaderModel> self(this);
+    const quint64 generation = ++m_generation;
+    m_state = Loading;
+    m_entries.clear();
+    emit entriesChanged();
+    emit changed();
+    QList<ReaderEntry> entries;
+    try {
+        QCoro::Task<QList<ReaderEntry>> fetching = fetchEntries();
+        entries = co_await std::move(fetching);
+    } catch (...) {
+        // The failed state offers the retry; a pending restore goes with it.
+        if (self && generation == m_generation) {
+            m_state = Failed;
+            emit changed();
+        }
+        co_return;
+    }
+    // A reader closed meanwhile, or a retry since, takes nothing from here.
+    if (!self || generation != m_generation)
+        co_return;
+    m_entries = std::move(entries);
+    m_state = m_entries.isEmpty() ? Empty : Loaded;
+    emit entriesChanged();
+    emit changed();
+    if (!restore || m_scrollMode || m_entries.isEmpty())
+        co_return;
+    if (m_initialId) {
+        for (qsizetype i = 0; i < m_entries.size(); ++i) {
+            if (m_entries.at(i).id == m_initialId) {
+                if (i > 0)
+                    emit restoreRequested(int(i), false);
+                co_return;
+            }
+        }
+        co_return;
+    }
+    Preferences *store = Preferences::shared();
+    const qint64 saved = store && !m_lastReadKey.isEmpty() ? store->getInt(m_lastReadKey).value_or(0) : 0;
+    if (saved > 0 && saved < m_entries.size())
+        emit restoreRequested(int(saved), true);
+}
+
+void ReaderModel::pageShown(int index)
+{
+    if (index < 0 || index >= count() || index == m_currentIndex)
+        return;
+    m_currentIndex = index;
+    emit changed();
+    // Before the settings are read there is no key to save under.
+    writePreference(m_lastReadKey, qint64(index));
+    if (m_services.countRead)
+        m_services.countRead();
+}
+
+void ReaderModel::setSize(qreal size)
+{
+    if (size == m_fontSize)
+        return;
+    m_fontSize = size;
+    emit changed();
+}
+
+void ReaderModel::setFontSize(qreal size)
+{
+    if (!std::isfinite(size))
+        return;
+    setSize(std::clamp<qreal>(std::round(size), kMinFontSize, kMaxFontSize));
+    writePreference(m_settingsPrefix + QStringLiteral("font_size"), double(m_fontSize));
+}
+
+void ReaderModel::setShowArabic(bool show)
+{
+    if (show != m_showArabic) {
+        m_showArabic = show;
+        emit changed();
+    }
+    writePreference(m_settingsPrefix + QStringLiteral("show_arabic"), show);
+}
+
+void ReaderModel::setScrollMode(bool scroll)
+{
+    if (scroll != m_scrollMode) {
+        m_scrollMode = scroll;
+        emit changed();
+    }
+    writePreference(m_settingsPrefix + QStringLiteral("reading_mode_scroll"), scroll);
+}
+
+void ReaderModel::beginPinch() { m_pinchBase = m_fontSize; }
+
+void ReaderModel::updatePinch(qreal scale, int pointCount)
+{
+    if (pointCount < 2 || !std::isfinite(scale))
+        return;
+    setSize(std::clamp(m_pinchBase.value_or(m_fontSize) * scale, kMinFontSize, kMaxFontSize));
+}
+
+void ReaderModel::endPinch()
+{
+    m_pinchBase.reset();
+    writePreference(m_settingsPrefix + QStringLiteral("font_size"), double(m_fontSize));
+}
+
+const ReaderEntry *ReaderModel::entryAt(int index) const
+{
+    return index >= 0 && index < m_entries.size() ? &m_entries.at(index) : nullptr;
+}
+
+QString ReaderModel::contentId(const ReaderEntry &entry) const
+{
+    return entry.id ? QString::number(*entry.id) : QString();
+}
+
+bool ReaderModel::isBookmarked(int index) const
+{
+    const ReaderEntry *entry = entryAt(index);
+    return entry && m_services.bookmarks->isBookmarked(contentId(*entry), bookmarkType());
+}
+
+void ReaderModel::toggleBookmark(int index)
+{
+    if (!entryAt(index))
+        return;
+    const QVariantMap args{{QStringLiteral("model"), QVariant::fromValue<QObject *>(this)},
+                           {QStringLiteral("index"), index}};
+    if (isBookmarked(index))
+        m_services.host->openModal(QStringLiteral("ReaderRemoveBookmarkDialog"), args);
+    else
+        m_services.host->openModal(QStringLiteral("ReaderSaveToSheet"), args);
+}
+
+QVariantList ReaderModel::pickerRows() const
+{
+    QVariantList rows;
+    for (const BookmarkCategory &category : m_services.bookmarks->getCategories()) {
+        rows.append(QVariantMap{{QStringLiteral("id"), category.id},
+                                {QStringLiteral("name"), category.name},
+                                {QStringLiteral("glyph"), bookmarkCategoryGlyph(category.iconCodePoint)}});
+    }
+    return rows;
+}
+
+QCoro::Task<> ReaderModel::saveBookmark(int index, QString categoryId, QObject *modal)
+{
+    const ReaderEntry *entry = entryAt(index);
+    if (!entry)
+        co_return;
+    QString categoryName;
+    for (const BookmarkCategory &category : m_services.bookmarks->getCategories()) {
+        if (category.id == categoryId)
+            categoryName = category.name;
+    }
+    QPointer<ReaderModel> self(this);
+    QPointer<QObject> sheet(modal);
+    const ReaderServices services = m_services;
+    QCoro::Task<> adding = services.bookmarks->addBookmark(categoryId, collectionName(), contentId(*entry),
+                                                           bookmarkTitle(*entry), bookmarkType());
+    co_await std::move(adding);
+    services.host->lightTick();
+    if (sheet)
+        services.host->closeModal(sheet);
+    if (!self)
+        co_return;
+    ++m_bookmarkRevision;
+    emit changed();
+    services.host->showSnack(QStringLiteral("Saved to ") + categoryName);
+}
+
+QCoro::Task<> ReaderModel::deleteBookmark(int index, QObject *modal)
+{
+    const ReaderEntry *entry = entryAt(index);
+    if (!entry)
+        co_return;
+    QPointer<ReaderModel> self(this);
+    QPointer<QObject> dialog(modal);
+    const ReaderServices services = m_services;
+    QCoro::Task<> removing = services.bookmarks->removeBookmark(contentId(*entry), bookmarkType());
+    co_await std::move(removing);
+    if (dialog)
+        services.host->closeModal(dialog);
+    if (!self)
+        co_return;
+    ++m_bookmarkRevision;
+    emit changed();
+    services.host->showSnack(QStringLiteral("Bookmark removed"));
+}
+
+// A failed write stops the flow where it is: the sheet or the dialog stays
+// open and no snack bar says anything happened.
+void ReaderModel::saveTo(int index, const QString &categoryId, QObject *modal)
+{
+    spawnGuarded(QStringLiteral("bookmark save failed"), saveBookmark(index, categoryId, modal));
+}
+
+void ReaderModel::removeBookmark(int index, QObject *modal)
+{
+    spawnGuarded(QStringLiteral("bookmark removal failed"), deleteBookmark(index, modal));
+}
+
+QString ReaderModel::sharedTexts(const ReaderEntry &entry) const
+{
+    QString text;
+    if (!entry.arabic.isEmpty())
+        text += entry.arabic + QStringLiteral("\n\n");
+    if (!entry.transliteration.isEmpty())
+        text += QStringLiteral("Transliteration: ") + entry.transliteration + QStringLiteral("\n\n");
+    if (alwaysShowsTranslation() || !entry.translation.isEmpty())
+        text += QStringLiteral("Translation: ") + entry.translation + QStringLiteral("\n\n");
+    if (!entry.reference.isEmpty())
+        text += QStringLiteral("📚 ") + entry.reference + QLatin1Char('\n');
+    return text + QLatin1Char('\n') + ShareSignature::text();
+}
+
+void ReaderModel::share(int index)
+{
+    if (const ReaderEntry *entry = entryAt(index))
+        m_services.host->share(shareText(*entry).trimmed());
+}
+
+void ReaderModel::shareCurrent()
+{
+    // The list is in memory once loaded; before that there is nothing to share.
+    if (m_state == Loaded)
+        share(m_currentIndex);
+}
+
+void ReaderModel::openSettings()
+{
+    m_services.host->openModal(QStringLiteral("ReaderSettingsSheet"),
+                               QVariantMap{{QStringLiteral("model"), QVariant::fromValue<QObject *>(this)}});
+}
+
+void ReaderModel::back()
+{
+    m_services.host->lightTick();
+    m_services.host->back();
+}

@@ -1,0 +1,202 @@
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QObject>
+#include <QQuickItem>
+#include <QString>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include <QCoroTask>
+
+class BookmarkRepository;
+class ReaderHost;
+
+// One text a reader shows on a page; an empty text is one the entry lacks.
+struct ReaderEntry {
+    std::optional<qint64> id;
+    QString title;
+    QString arabic; // as stored, with its line breaks
+    QString transliteration;
+    QString translation;
+    QString reference;
+    QString hadithArabic;
+    QString virtue;
+    QString explanation;
+};
+
+// What every reader needs from outside; each reader's own model fills the
+// rest in from the locator.
+struct ReaderServices {
+    std::shared_ptr<BookmarkRepository> bookmarks;
+    std::shared_ptr<ReaderHost> host;
+    // A page turned to counts as one read where the reader counts reads.
+    std::function<void()> countRead;
+};
+
+// The state shared by the readers: the load with its retry, the page in
+// page mode and how the header counts it, the first load's restore of the
+// last page read (or of a given entry), the reading settings under the
+// reader's preference prefix, the text size by slider and pinch, and the
+// bookmark and share flows. A reader subclass gives its entries, its keys
+// and its texts.
+class ReaderModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("A reader's own model is made by its screen.")
+    Q_PROPERTY(State state READ state NOTIFY changed)
+    Q_PROPERTY(QVariantList entries READ entries NOTIFY entriesChanged)
+    Q_PROPERTY(int count READ count NOTIFY entriesChanged)
+    Q_PROPERTY(int currentIndex READ currentIndex NOTIFY changed)
+    Q_PROPERTY(QString headerTitle READ headerTitle NOTIFY changed)
+    Q_PROPERTY(QString positionText READ positionText NOTIFY changed)
+    Q_PROPERTY(bool showsProgress READ showsProgress NOTIFY changed)
+    Q_PROPERTY(qreal progress READ progress NOTIFY changed)
+    Q_PROPERTY(bool canGoPrevious READ canGoPrevious NOTIFY changed)
+    Q_PROPERTY(bool canGoNext READ canGoNext NOTIFY changed)
+    Q_PROPERTY(qreal fontSize READ fontSize NOTIFY changed)
+    Q_PROPERTY(int fontSizeLabel READ fontSizeLabel NOTIFY changed)
+    Q_PROPERTY(bool showArabic READ showArabic WRITE setShowArabic NOTIFY changed)
+    Q_PROPERTY(bool scrollMode READ scrollMode WRITE setScrollMode NOTIFY changed)
+    // Moves on whenever a bookmark of an entry was added or removed.
+    Q_PROPERTY(int bookmarkRevision READ bookmarkRevision NOTIFY changed)
+    Q_PROPERTY(QString emptyText READ emptyText NOTIFY changed)
+    // The accent of the reader's sections and glyphs; invalid for the
+    // theme's primary.
+    Q_PROPERTY(QColor tint READ tint NOTIFY changed)
+    // The entry to open at (its id), given before start; none opens at the
+    // last page read.
+    Q_PROPERTY(QVariant initialId READ initialIdValue WRITE setInitialId NOTIFY changed)
+
+public:
+    enum State { Loading, Failed, Empty, Loaded };
+    Q_ENUM(State)
+
+    static constexpr qreal kMinFontSize = 12;
+    static constexpr qreal kMaxFontSize = 24;
+    static constexpr qreal kDefaultFontSize = 16;
+    static constexpr qsizetype kBookmarkTitleLength = 60;
+
+    ~ReaderModel() override;
+
+    // A stored size within 12..24, 16 for one that is no number.
+    static qreal storedFontSize(std::optional<double> stored);
+    // The Arabic as one line: lines trimmed, blank ones dropped, white space
+    // runs made one space.
+    static QString formatArabic(const QString &arabic);
+    // At most kBookmarkTitleLength units, never ending inside a pair.
+    static QString cutTitle(const QString &text);
+    // The text up to its first line feed.
+    static QString firstLine(const QString &text);
+
+    State state() const { return m_state; }
+    QVariantList entries() const;
+    int count() const { return int(m_entries.size()); }
+    const QList<ReaderEntry> &entryList() const { return m_entries; }
+    int currentIndex() const { return m_currentIndex; }
+    QString positionText() const;
+    bool showsProgress() const { return !m_scrollMode && count() > 0; }
+    qreal progress() const;
+    bool canGoPrevious() const { return m_currentIndex >= 1; }
+    bool canGoNext() const { return m_currentIndex < count() - 1; }
+    qreal fontSize() const { return m_fontSize; }
+    int fontSizeLabel() const { return qRound(m_fontSize); }
+    bool showArabic() const { return m_showArabic; }
+    bool scrollMode() const { return m_scrollMode; }
+    int bookmarkRevision() const { return m_bookmarkRevision; }
+    QString lastReadKey() const { return m_lastReadKey; }
+    QVariant initialIdValue() const;
+    void setInitialId(const QVariant &id);
+    void setInitialId(std::optional<qint64> id) { m_initialId = id; }
+
+    virtual QString headerTitle() const = 0;
+    virtual QString emptyText() const = 0;
+    virtual QColor tint() const { return {}; }
+    virtual QString bookmarkType() const = 0;
+    virtual QString collectionName() const = 0;
+    virtual QString bookmarkTitle(const ReaderEntry &entry) const = 0;
+    virtual QString shareText(const ReaderEntry &entry) const = 0;
+
+    // Reads the settings and starts the first load; the view calls it once
+    // it is complete, naming itself as the anchor of what the reader shows.
+    Q_INVOKABLE void start(QQuickItem *screen = nullptr);
+    // The reading settings and the last-read key, from the preferences.
+    void readSettings();
+    // A fresh load that restores nothing.
+    Q_INVOKABLE void retry();
+    // The page view shows page index (a swipe, an arrow or a restore).
+    Q_INVOKABLE void pageShown(int index);
+    // The slider: whole steps within 12..24.
+    Q_INVOKABLE void setFontSize(qreal size);
+    void setShowArabic(bool show);
+    void setScrollMode(bool scroll);
+    Q_INVOKABLE void beginPinch();
+    Q_INVOKABLE void updatePinch(qreal scale, int pointCount);
+    Q_INVOKABLE void endPinch();
+
+    Q_INVOKABLE bool isBookmarked(int index) const;
+    // Asks to remove an entry's bookmark, or which category to save it to.
+    Q_INVOKABLE void toggleBookmark(int index);
+    // The "Save to…" rows: {id, name, glyph} per bookmark category.
+    Q_INVOKABLE QVariantList pickerRows() const;
+    // From the picker and the confirmation: the modal is the sheet or the
+    // dialog, closed once the write is done.
+    Q_INVOKABLE void saveTo(int index, const QString &categoryId, QObject *modal);
+    Q_INVOKABLE void removeBookmark(int index, QObject *modal);
+    Q_INVOKABLE void share(int index);
+    Q_INVOKABLE void shareCurrent();
+    Q_INVOKABLE void openSettings();
+    Q_INVOKABLE void back();
+
+    QCoro::Task<> load(bool restore);
+    QCoro::Task<> saveBookmark(int index, QString categoryId, QObject *modal);
+    QCoro::Task<> deleteBookmark(int index, QObject *modal);
+
+signals:
+    void changed();
+    void entriesChanged();
+    // The first load asks the page view to move there: animated from the
+    // first page (reporting each page it passes), or at once.
+    void restoreRequested(int index, bool animated);
+
+protected:
+    // Settings are kept under the prefix ("dua_": "dua_font_size", ...).
+    ReaderModel(ReaderServices services, QString settingsPrefix, QObject *parent);
+
+    // The key of the last page read, known once the reader's subject is set.
+    virtual QString lastReadKeyName() const = 0;
+
+    // The reader's entries in reading order; may throw.
+    virtual QCoro::Task<QList<ReaderEntry>> fetchEntries() = 0;
+    // Whether an entry without translation still shows and shares its label.
+    virtual bool alwaysShowsTranslation() const { return false; }
+    // The shared part of a share text: the Arabic as stored, the
+    // transliteration, the translation and the reference, each when there,
+    // then the application's closing lines.
+    QString sharedTexts(const ReaderEntry &entry) const;
+
+private:
+    QString contentId(const ReaderEntry &entry) const;
+    const ReaderEntry *entryAt(int index) const;
+    void writePreference(const QString &key, const QVariant &value) const;
+    void setSize(qreal size);
+
+    ReaderServices m_services;
+    QString m_settingsPrefix;
+    QString m_lastReadKey;
+    std::optional<qint64> m_initialId;
+    QList<ReaderEntry> m_entries;
+    State m_state = Loading;
+    int m_currentIndex = 0;
+    qreal m_fontSize = kDefaultFontSize;
+    std::optional<qreal> m_pinchBase;
+    bool m_showArabic = true;
+    bool m_scrollMode = false;
+    int m_bookmarkRevision = 0;
+    quint64 m_generation = 0;
+};

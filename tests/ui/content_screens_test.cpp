@@ -1,0 +1,256 @@
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <stdexcept>
+
+#include <QCoroTimer>
+
+#include "asset_bundle/asset_bundle.h"
+#include "box_store/box_store.h"
+#include "data/repositories/activity_tracker_repository.h"
+#include "data/repositories/bookmark_local_storage.h"
+#include "data/repositories/bookmark_repository.h"
+#include "data/repositories/dua_repository.h"
+#include "data/services/content_pack_service.h"
+#include "domain/models/bookmark_adapters.h"
+#include "dua_pack_fixture.h"
+#include "phone_screen_test.h"
+#include "task_wait.h"
+#include "ui/features/content/view_models/phone_library_home_navigator.h"
+
+namespace {
+
+// The fixture pack's du'a, or categories that never arrive, fail or are none.
+class ScreenDuas : public DuaRepository {
+public:
+    enum Mode { Pack, Hang, Fail, None, Shipped };
+    using DuaRepository::DuaRepository;
+
+    QCoro::Task<QList<DuaCategory>> fetchDuaCategories() override
+    {
+        const Mode now = mode;
+        if (now == Hang)
+            co_await QCoro::sleepFor(std::chrono::hours(1));
+        if (now == Fail)
+            throw std::runtime_error("the pack is not ready");
+        if (now == None)
+            co_return QList<DuaCategory>();
+        if (now == Shipped) {
+            QCoro::Task<QList<DuaCategory>> reading = shipped->fetchDuaCategories();
+            co_return co_await std::move(reading);
+        }
+        QCoro::Task<QList<DuaCategory>> reading = DuaRepository::fetchDuaCategories();
+        co_return co_await std::move(reading);
+    }
+
+    Mode mode = Pack;
+    std::shared_ptr<DuaRepository> shipped;
+};
+
+// The content library's phone screens over the fixture du'a pack, a box
+// store with the bookmarks and the activity counters, and the phone's
+// navigator.
+class ContentScreensTest : public PhoneScreenTest {
+protected:
+    void registerServices() override
+    {
+        boxes = std::make_unique<BoxStore>(folder.filePath(QStringLiteral("boxes")));
+        boxes->registerAdapter(std::make_unique<BookmarkItemAdapter>());
+        boxes->registerAdapter(std::make_unique<BookmarkCategoryAdapter>());
+        boxes->openBox("bookmarks");
+        boxes->openBox("activity_tracker");
+        BoxStore::setShared(boxes.get());
+        pack = std::make_unique<DuaFixturePack>(folder.filePath(QStringLiteral("pack")));
+        duas = std::make_shared<ScreenDuas>(pack->service());
+        bookmarks = std::make_shared<BookmarkRepository>(std::make_shared<BookmarkLocalStorage>());
+        runTask(bookmarks->seedDefaultsIfNeeded());
+        activity = std::make_shared<ActivityTrackerRepository>(&sl);
+        sl.registerLazySingleton<DuaRepository>([this]() { return duas; });
+        sl.registerLazySingleton<BookmarkRepository>([this]() { return bookmarks; });
+        sl.registerLazySingleton<ActivityTrackerRepository>([this]() { return activity; });
+        sl.registerLazySingleton<LibraryHomeNavigator>(
+            [this]() { return std::make_shared<PhoneLibraryHomeNavigator>(haptics); });
+    }
+    void TearDown() override
+    {
+        PhoneScreenTest::TearDown();
+        BoxStore::setShared(nullptr);
+    }
+
+    void openWith(const QString &route, const QVariantMap &args)
+    {
+        pending.push_back(std::make_unique<QCoro::Task<PhoneNavigator::Result>>(
+            nav().resetTo(route, args, PageTransitions::Instant)));
+        settle(400);
+    }
+    QQuickItem *item(const QString &name) const
+    {
+        return QuickViewHarness::itemBelow(harness.window()->contentItem(), name);
+    }
+    bool shown(const QString &name) const
+    {
+        QQuickItem *found = item(name);
+        return found && found->isVisible() && found->opacity() > 0;
+    }
+    QString text(const QString &name) const { return item(name) ? item(name)->property("text").toString() : "<none>"; }
+    void click(const QString &name, int waitMs = 450)
+    {
+        QQuickItem *target = item(name);
+        ASSERT_NE(target, nullptr) << name.toStdString();
+        harness.click(target);
+        QTest::qWait(waitMs);
+    }
+    QObject *pageModel() const { return nav().currentPage() ? nav().currentPage()->property("model").value<QObject *>() : nullptr; }
+    int state() const { return pageModel()->property("state").toInt(); }
+
+    std::unique_ptr<BoxStore> boxes;
+    std::unique_ptr<DuaFixturePack> pack;
+    std::shared_ptr<ScreenDuas> duas;
+    std::shared_ptr<BookmarkRepository> bookmarks;
+    std::shared_ptr<ActivityTrackerRepository> activity;
+};
+
+constexpr int kLoaded = 3;
+
+TEST_F(ContentScreensTest, CategoriesListTheFixtureFeaturedFirstAndOpenTheReader)
+{
+    open(QStringLiteral("DuasScreen"));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return state() == kLoaded; }));
+    EXPECT_EQ(text("duaCategoryCard0Title"), "Morning");
+    EXPECT_EQ(text("duaCategoryCard1Title"), "Evening");
+    EXPECT_FALSE(shown("headerBackButton"));
+    shots(QStringLiteral("duas-categories"));
+    click("duaCategoryCard0");
+    settle(300);
+    EXPECT_EQ(nav().currentRoute(), "DuaDetailScreen");
+    EXPECT_EQ(haptics->played().last(), HapticKind::Light);
+    EXPECT_EQ(text("readerHeaderTitle"), "Morning");
+
+    // The pack the application ships, as a user first meets it.
+    AssetBundle assets(AssetBundle::defaultRoot());
+    ContentPackOptions options;
+    options.documentsFolder = folder.filePath(QStringLiteral("shipped"));
+    options.assets = &assets;
+    auto pack = std::make_shared<ContentPackService>(
+        ContentPackDescriptor{"duas", "assets/content_packs/duas.sqlite", "duas.sqlite"}, options);
+    runTask(pack->ensureReady());
+    duas->shipped = std::make_shared<DuaRepository>(pack);
+    duas->mode = ScreenDuas::Shipped;
+    open(QStringLiteral("DuasScreen"));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return state() == kLoaded; }));
+    EXPECT_EQ(text("duaCategoryCard4Title"), "Selected Dua");
+    shots(QStringLiteral("duas-categories-shipped"));
+}
+
+TEST_F(ContentScreensTest, CategoriesLoadingFailedAndEmpty)
+{
+    duas->mode = ScreenDuas::Hang;
+    open(QStringLiteral("DuasScreen"));
+    EXPECT_TRUE(shown("duasLoading"));
+    shots(QStringLiteral("duas-loading"));
+
+    duas->mode = ScreenDuas::Fail;
+    open(QStringLiteral("DuasScreen"));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return shown("duasFailed"); }));
+    QTest::qWait(1100);
+    shots(QStringLiteral("duas-failed"));
+    duas->mode = ScreenDuas::Pack;
+    QMetaObject::invokeMethod(pageModel(), "retry");
+    EXPECT_TRUE(QTest::qWaitFor([this] { return state() == kLoaded; }));
+
+    duas->mode = ScreenDuas::None;
+    open(QStringLiteral("DuasScreen"));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return shown("duasEmpty"); }));
+    shots(QStringLiteral("duas-empty"));
+}
+
+TEST_F(ContentScreensTest, TheReaderRestoresTheLastPageThroughEachPageBetween)
+{
+    preferences.setInt(QStringLiteral("last_read_dua_1. Morning"), 3);
+    openWith(QStringLiteral("DuaDetailScreen"), {{"category", dua_fixture::kSevenCategory}});
+    ASSERT_TRUE(QTest::qWaitFor([this] { return text("readerPosition") == "Dua 4 of 7"; }));
+    QTest::qWait(100);
+    EXPECT_EQ(activity->getDuaReadCount(), 3) << "pages 2, 3 and 4 each count";
+    EXPECT_EQ(preferences.getInt(QStringLiteral("last_read_dua_1. Morning")), 3);
+
+    click("readerNext", 600);
+    EXPECT_EQ(text("readerPosition"), "Dua 5 of 7");
+    EXPECT_EQ(activity->getDuaReadCount(), 4);
+}
+
+TEST_F(ContentScreensTest, ABookmarkIsSavedFromTheBarThroughTheSheet)
+{
+    openWith(QStringLiteral("DuaDetailScreen"),
+             {{"category", dua_fixture::kSevenCategory}, {"initialDuaId", dua_fixture::kLongTextsId}});
+    ASSERT_TRUE(QTest::qWaitFor([this] { return text("readerPosition") == "Dua 6 of 7"; }));
+    EXPECT_EQ(activity->getDuaReadCount(), 1);
+    QQuickItem *page = item("readerPage5");
+    ASSERT_NE(page, nullptr);
+    QQuickItem *toggle = QuickViewHarness::itemBelow(page, "virtueSectionToggle");
+    ASSERT_NE(toggle, nullptr);
+    EXPECT_TRUE(QuickViewHarness::itemBelow(page, "virtueSection")->property("truncated").toBool());
+    harness.click(toggle);
+    QTest::qWait(200);
+    EXPECT_EQ(toggle->property("text").toString(), "Show less");
+    EXPECT_FALSE(QuickViewHarness::itemBelow(page, "virtueSection")->property("truncated").toBool());
+    shots(QStringLiteral("dua-reader-page"));
+
+    click("readerBookmark");
+    ASSERT_TRUE(shown("readerSaveToSheet"));
+    shots(QStringLiteral("dua-reader-save-to"));
+    click("saveToRow_read_later");
+    EXPECT_TRUE(QTest::qWaitFor([] { return nav().openModals() == 0; }));
+    EXPECT_TRUE(bookmarks->isBookmarked(QString::number(dua_fixture::kLongTextsId), "dua"));
+    EXPECT_EQ(item("readerBookmark")->property("icon").toString(), "bookmark");
+
+    click("readerSettingsButton");
+    ASSERT_TRUE(shown("readerSettingsSheet"));
+    shots(QStringLiteral("dua-reader-settings"));
+    click("readerScrollMode");
+    EXPECT_EQ(preferences.getBool(QStringLiteral("dua_reading_mode_scroll")), true);
+    EXPECT_TRUE(shown("readerSettingsSheet")) << "the sheet stays open";
+    nav().back();
+    QTest::qWait(400);
+    EXPECT_EQ(text("readerPosition"), "7 Duas");
+    EXPECT_FALSE(shown("readerProgress"));
+    EXPECT_TRUE(shown("readerSeparator"));
+    shots(QStringLiteral("dua-reader-scroll"));
+}
+
+TEST_F(ContentScreensTest, FeelingsFilterAndOpenTheirReader)
+{
+    open(QStringLiteral("FeelingsScreen"));
+    EXPECT_TRUE(shown("feelingChip_Urge to Sin"));
+    shots(QStringLiteral("feelings-all"));
+    QObject *model = pageModel();
+    item("feelingSearchField")->setProperty("text", "ous");
+    QTest::qWait(200);
+    EXPECT_FALSE(shown("feelingChip_Sad"));
+    EXPECT_TRUE(shown("feelingChip_Curious"));
+    EXPECT_TRUE(shown("feelingSearchClear"));
+    shots(QStringLiteral("feelings-ous"));
+    item("feelingSearchField")->setProperty("text", "zzz");
+    QTest::qWait(200);
+    EXPECT_EQ(text("feelingsNoMatch"), "No feeling matches \"zzz\"");
+    shots(QStringLiteral("feelings-no-match"));
+    click("feelingSearchClear");
+    EXPECT_EQ(model->property("query").toString(), "");
+
+    click("feelingChip_Sad");
+    settle(400);
+    EXPECT_EQ(nav().currentRoute(), "FeelingDetailScreen");
+    ASSERT_TRUE(QTest::qWaitFor([this] { return text("readerPosition") == "Dua 1 of 2"; }));
+    EXPECT_EQ(text("readerHeaderTitle"), "FEELING SAD");
+    shots(QStringLiteral("feeling-reader"));
+
+    openWith(QStringLiteral("FeelingDetailScreen"), {{"feeling", "Lonely"}});
+    ASSERT_TRUE(QTest::qWaitFor([this] { return shown("readerEmpty"); }));
+    EXPECT_EQ(text("readerEmpty"), "No duas found for this feeling yet.");
+    EXPECT_FALSE(shown("readerPosition"));
+    shots(QStringLiteral("feeling-reader-empty"));
+}
+
+} // namespace

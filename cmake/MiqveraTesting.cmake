@@ -34,6 +34,9 @@ function(miqvera_add_gtest target)
   # a unit they cost about a third of the time apart. Names private to a test
   # file must therefore be unique within its executable.
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 6)
+  # In a unit every file but the first reads as included, so GCC would warn
+  # about each test whose fixture is file-local.
+  target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
   # The Qt tests share the precompiled Qt, QCoro and GoogleTest headers of
   # one library (tests/support), compiled with the same options.
   if(ARG_QT)

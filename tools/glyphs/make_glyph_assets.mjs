@@ -2,13 +2,17 @@
 // family's npm package into the asset folder, one folder per style:
 // OUTPUT/{regular,duotone,fill}/<name>.svg. The package names its duotone and
 // fill files "<name>-duotone.svg" and "<name>-fill.svg".
+//
+// With QURAN_FOLDER it also copies the Quran screens' line icons, named by
+// their role (quran_icon_names.txt: "<role>=<glyph>"), in the regular style:
+// QURAN_FOLDER/<role>.svg.
 import { copyFileSync, existsSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 
-const [, , outputFolder, stampFile] = process.argv;
+const [, , outputFolder, stampFile, quranFolder] = process.argv;
 if (!outputFolder) {
-  console.error("usage: make_glyph_assets.mjs OUTPUT_FOLDER [STAMP_FILE]");
+  console.error("usage: make_glyph_assets.mjs OUTPUT_FOLDER [STAMP_FILE [QURAN_FOLDER]]");
   process.exit(2);
 }
 const here = dirname(fileURLToPath(import.meta.url));
@@ -28,6 +32,22 @@ for (const style of ["regular", "duotone", "fill"]) {
       continue;
     }
     copyFileSync(file, join(outputFolder, style, `${name}.svg`));
+  }
+}
+if (quranFolder) {
+  mkdirSync(quranFolder, { recursive: true });
+  const roles = readFileSync(join(here, "quran_icon_names.txt"), "utf8")
+    .split("\n")
+    .map((line) => line.trim())
+    .filter((line) => line.length > 0)
+    .map((line) => line.split("="));
+  for (const [role, glyph] of roles) {
+    const file = join(source, "regular", `${glyph}.svg`);
+    if (!existsSync(file)) {
+      missing.push(`quran ${role} (${glyph})`);
+      continue;
+    }
+    copyFileSync(file, join(quranFolder, `${role}.svg`));
   }
 }
 if (missing.length > 0) {

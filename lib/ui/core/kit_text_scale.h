@@ -28,6 +28,7 @@ public:
     static double textScaleFor(double systemScale, double fontScale);
 
     double scale() const { return m_scale; }
+    double systemScale() const { return m_systemScale; }
 
     // Follows this provider's font scale from now on (null: none, factor 1).
     void follow(ThemeProvider *provider);

@@ -8,6 +8,7 @@
 
 #include "avatar_picture_loader.h"
 #include "desktop_glyphs.h"
+#include "ui/features/quran/kit/quran_icons.h"
 
 namespace {
 
@@ -98,6 +99,9 @@ QImage GlyphImageProvider::requestImage(const QString &id, QSize *size, const QS
     } else if (parts.size() == 3 && DesktopGlyphs::styles().contains(parts[0]) &&
                DesktopGlyphs::names().contains(parts[1])) {
         asset = DesktopGlyphs::assetPath(parts[0], parts[1]);
+        color = parseColor(parts[2]);
+    } else if (parts.size() == 3 && parts[0] == QLatin1String("quran") && quran_icons::names().contains(parts[1])) {
+        asset = quran_icons::assetPath(parts[1]);
         color = parseColor(parts[2]);
     }
     QImage image = asset.isEmpty() || !color.isValid()

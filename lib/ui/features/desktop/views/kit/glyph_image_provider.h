@@ -6,7 +6,8 @@
 #include <QQuickImageProvider>
 #include <QString>
 
-// Serves "image://glyph/<style>/<name>/<AARRGGBB>" (a desktop glyph) and
+// Serves "image://glyph/<style>/<name>/<AARRGGBB>" (a desktop glyph),
+// "image://glyph/quran/<name>/<AARRGGBB>" (a Quran screen's icon) and
 // "image://glyph/logo/<AARRGGBB>" (the application's mark), drawn at the
 // requested size in pixels (QML asks for the item's size times the device
 // pixel ratio) and recoloured: every painted pixel takes the colour and

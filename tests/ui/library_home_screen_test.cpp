@@ -7,12 +7,16 @@
 #include <memory>
 
 #include "data/repositories/dua_repository.h"
+#include "data/repositories/quran/quran_reading_local_storage.h"
+#include "data/repositories/quran/quran_reading_repository.h"
+#include "data/repositories/quran/quran_repository.h"
 #include "data/services/phone/haptics.h"
 #include "desktop_view_assets.h"
 #include "preferences/preferences.h"
 #include "providers/desktop_theme_provider.h"
 #include "phone_screen_test.h"
 #include "quick_view_harness.h"
+#include "quran/quran_fixture_pack.h"
 #include "ui/core/navigation/phone_navigator.h"
 #include "ui/core/root_providers.h"
 #include "ui/features/content/view_models/phone_library_home_navigator.h"
@@ -36,7 +40,15 @@ protected:
         sl.registerLazySingleton<LibraryHomeNavigator>(
             [this]() { return std::make_shared<PhoneLibraryHomeNavigator>(haptics); });
         sl.registerLazySingleton<DuaRepository>([]() { return std::make_shared<NoDuas>(); });
+        // The Quran home the hub opens reads these.
+        sl.registerLazySingleton<QuranRepository>([this]() { return std::make_shared<QuranRepository>(quran.pack); });
+        sl.registerLazySingleton<QuranReadingRepository>([]() {
+            return std::make_shared<QuranReadingRepository>(std::make_shared<QuranReadingLocalStorage>(),
+                                                            SystemClock::instance());
+        });
     }
+
+    InstalledQuranFixture quran;
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QMetaType>
 
 #include "domain/models/quran/quran_reading_progress.h"
 
@@ -13,3 +14,4 @@ struct QuranSessionSummary {
     QuranReadingProgress progress;
     QDateTime endedAt;
 };
+Q_DECLARE_METATYPE(QuranSessionSummary)

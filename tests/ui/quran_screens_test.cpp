@@ -146,6 +146,8 @@ TEST_F(QuranScreensTest, TheHomeListsEachTabThroughOneSearchField)
     waitLoaded();
     EXPECT_TRUE(shown(QStringLiteral("quranSurahRow1")));
     EXPECT_FALSE(shown(QStringLiteral("quranEmptyNotice")));
+    EXPECT_TRUE(item(QStringLiteral("quranHomeList"))->property("atYBeginning").toBool())
+        << "the list opens at its top, the daily card in full";
     shots(QStringLiteral("quran-home-surahs"));
 
     type(QStringLiteral("quranSearchField"), QStringLiteral("baqarah"));

@@ -81,7 +81,11 @@ Item {
                 anchors.bottom: parent.bottom
                 visible: !screen.model.loading && screen.model.error.length === 0
                 clip: true
-                // The header grows once the first load ends: start from its top.
+                // The header grows as the first load's values arrive (the
+                // daily card, the week): until the user scrolls, the list
+                // keeps to its top, or the grown header would open cut off.
+                property bool userScrolled: false
+                onMovementStarted: userScrolled = true
                 onVisibleChanged: if (visible) positionViewAtBeginning()
                 // Scrolls (and bounces) even when everything fits.
                 boundsBehavior: Flickable.DragAndOvershootBounds
@@ -97,6 +101,7 @@ Item {
                     width: body.width - 32
                     spacing: 16
                     bottomPadding: 12
+                    onHeightChanged: if (!body.userScrolled) Qt.callLater(body.positionViewAtBeginning)
 
                     Item { width: 1; height: 4 }
                     QuranDailyCard {

@@ -12,8 +12,11 @@ endif()
 # miqvera_test_code(<target>)
 # Test code is compiled for debugging (-Og keeps it quick to build and easy to
 # step through); what it tests keeps the build type's optimisation.
+# QtTest defines the target's absolute source and build folders for its own
+# test main, which these tests do not use; left in, they would make every
+# checkout's compiles differ and defeat the shared compiler cache.
 function(miqvera_test_code target)
-  target_compile_options(${target} PRIVATE -Og)
+  target_compile_options(${target} PRIVATE -Og -UQT_TESTCASE_BUILDDIR -UQT_TESTCASE_SOURCEDIR)
 endfunction()
 
 # miqvera_add_gtest(<target> [QT] LABEL <label> SOURCES <files...> LIBS <libs...>)

@@ -35,6 +35,7 @@
 #include "data/services/phone/haptics.h"
 #include "data/services/phone/push_messaging.h"
 #include "data/services/phone/system_chrome.h"
+#include "data/services/quran/audio/qt_audio_backend.h"
 #include "data/services/quran/quran_audio_player.h"
 #include "data/services/quran/quran_font_loader.h"
 #include "data/services/quran/quran_reference_service.h"
@@ -190,7 +191,8 @@ QCoro::Task<> registerDependencies(ServiceLocator &locator)
     lazy<QuranReferenceService>(*sl);
     sl->registerLazySingleton<QuranTafsirService>(
         []() { return std::make_shared<QuranTafsirService>(configuredQuranSources()); });
-    sl->registerFactory<QuranAudioPlayer>([]() { return std::make_shared<QuranAudioPlayer>(); });
+    sl->registerFactory<QuranAudioPlayer>(
+        []() { return std::make_shared<QuranAudioPlayer>(std::make_shared<QtAudioBackend>()); });
     sl->registerLazySingleton<ContentPackService>(
         []() {
             return std::make_shared<ContentPackService>(ContentPackDescriptor{

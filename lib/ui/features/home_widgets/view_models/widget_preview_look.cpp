@@ -1,5 +1,6 @@
 #include "ui/features/home_widgets/view_models/widget_preview_look.h"
 
+#include "ui/core/navigation/phone_routes.h"
 #include "ui/features/home_widgets/view_models/widget_config_model.h"
 
 WidgetPreviewLook::WidgetPreviewLook(QObject *parent) : QObject(parent) {}
@@ -38,3 +39,5 @@ void WidgetPreviewLook::show(const QString &key, const WidgetConfigValues &value
         m_cells << QVariant::fromValue(cell);
     emit lookChanged();
 }
+
+MIQVERA_PHONE_ROUTE(Component, "WidgetPreviewCard", "qrc:/Miqvera/ui/features/home_widgets/views/WidgetPreviewCard.qml")

@@ -6,33 +6,17 @@
 
 #include <functional>
 
-#include "fake_widget_storage.h"
-#include "phone_screen_test.h"
 #include "ui/features/home_widgets/view_models/widget_config_model.h"
-#include "utils/edition.h"
+#include "widget_page_test.h"
 
 namespace {
 
 // The configuration page of one widget with its live preview in view.
-class WidgetPreviewsTest : public PhoneScreenTest {
+class WidgetPreviewsTest : public WidgetPageTest {
 protected:
-    void registerServices() override
-    {
-        setCurrentEdition(Edition::Phone);
-        sl.registerLazySingleton<WidgetStorage>([this]() { return storage; });
-    }
-    void TearDown() override
-    {
-        PhoneScreenTest::TearDown();
-        setCurrentEdition(Edition::Desktop);
-    }
-
     WidgetConfigModel *configure(const QString &key, const std::function<void(WidgetConfigModel &)> &edit = {})
     {
-        pending.push_back(std::make_unique<QCoro::Task<PhoneNavigator::Result>>(
-            nav().resetTo(QStringLiteral("WidgetConfigurationScreen"), {{QStringLiteral("configKey"), key}},
-                          PageTransitions::Instant)));
-        settle(50);
+        openConfiguration(key);
         auto *config = qobject_cast<WidgetConfigModel *>(nav().currentPage()->property("model").value<QObject *>());
         if (config && edit)
             edit(*config);
@@ -58,14 +42,12 @@ protected:
         return drawn;
     }
 
-    // The preview's rectangle in the window, in whole pixels inside its edge.
+    // The pixels the preview covers in the window.
     QRect previewRect() const
     {
         QQuickItem *preview = item(QStringLiteral("widgetPreview"));
         return preview->mapRectToScene(QRectF(0, 0, preview->width(), preview->height())).toAlignedRect();
     }
-
-    std::shared_ptr<FakeWidgetStorage> storage = std::make_shared<FakeWidgetStorage>();
 };
 
 using Edit = std::function<void(WidgetConfigModel &)>;

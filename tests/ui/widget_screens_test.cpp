@@ -6,41 +6,19 @@
 #include <gtest/gtest.h>
 
 #include "data/services/messages/toast_service.h"
-#include "fake_widget_storage.h"
-#include "phone_screen_test.h"
 #include "ui/core/app_fonts.h"
 #include "ui/features/home_widgets/view_models/widget_card.h"
 #include "ui/features/home_widgets/view_models/widget_config_model.h"
 #include "ui/features/home_widgets/view_models/widget_config_sections.h"
 #include "ui/features/home_widgets/view_models/widget_config_tables.h"
 #include "ui/features/home_widgets/view_models/widget_gallery_model.h"
-#include "utils/edition.h"
+#include "widget_page_test.h"
 
 namespace {
 
-// The widget gallery and the configuration page in the phone's navigator,
-// over a widget storage in memory.
-class WidgetScreensTest : public PhoneScreenTest {
+// The widget gallery and the configuration page, with their own look-ups.
+class WidgetScreensTest : public WidgetPageTest {
 protected:
-    void registerServices() override
-    {
-        setCurrentEdition(Edition::Phone);
-        sl.registerLazySingleton<WidgetStorage>([this]() { return storage; });
-    }
-    void TearDown() override
-    {
-        ToastService::instance().remove();
-        PhoneScreenTest::TearDown();
-        setCurrentEdition(Edition::Desktop);
-    }
-
-    void openConfiguration(const QString &key)
-    {
-        pending.push_back(std::make_unique<QCoro::Task<PhoneNavigator::Result>>(
-            nav().resetTo(QStringLiteral("WidgetConfigurationScreen"), {{QStringLiteral("configKey"), key}},
-                          PageTransitions::Instant)));
-        settle(50);
-    }
     template <typename Model>
     Model *model() const
     {
@@ -75,8 +53,6 @@ protected:
         ASSERT_NE(target, nullptr) << name.toStdString();
         click(target);
     }
-
-    std::shared_ptr<FakeWidgetStorage> storage = std::make_shared<FakeWidgetStorage>();
 };
 
 TEST_F(WidgetScreensTest, EveryIconNameIsOneGlyphOfItsIconFont)

@@ -48,6 +48,7 @@
 #include "data/services/widgets/prayer_widget_sync_service.h"
 #include "data/services/widgets/widget_storage.h"
 #include "data/services/sharing/share_signature.h"
+#include "ui/features/content/services/hadith_reads.h"
 #include "paths/app_directories.h"
 #include "ui/core/safe_area.h"
 #include "ui/features/content/view_models/phone_library_home_navigator.h"
@@ -214,5 +215,8 @@ QCoro::Task<> registerDependencies(ServiceLocator &locator)
     sl->registerLazySingleton<LibraryHomeNavigator>(
         [sl]() { return std::make_shared<PhoneLibraryHomeNavigator>(sl->get<Haptics>()); });
     ShareSignature::setStoreListingUrl(EnvConfig::shared().get(QStringLiteral("STORE_LISTING_URL")).value_or(QString()));
+    HadithSettings::setCurrent(HadithSettings::fromConfiguration(
+        EnvConfig::shared().get(QStringLiteral("HADITH_FIXED_COLLECTIONS")),
+        EnvConfig::shared().get(QStringLiteral("HADITH_COUNT_KEYS"))));
     co_return;
 }

@@ -624,16 +624,23 @@ void BackendFixture::failRequest(const QString &pathPrefix, int nth, int status)
 
 std::optional<int> BackendFixture::takeFault(const QString &path)
 {
-    for (auto it = m_faults.begin(); it != m_faults.end(); ++it) {
-        if (!path.startsWith(it->pathPrefix))
+    // Every fault counts every request to its path, also one that another
+    // fault fails, so each fails the request it names.
+    std::optional<int> due;
+    for (auto it = m_faults.begin(); it != m_faults.end();) {
+        if (!path.startsWith(it->pathPrefix)) {
+            ++it;
             continue;
+        }
         if (it->remaining-- == 0) {
-            const int status = it->status;
-            m_faults.erase(it);
-            return status;
+            if (!due)
+                due = it->status;
+            it = m_faults.erase(it);
+        } else {
+            ++it;
         }
     }
-    return std::nullopt;
+    return due;
 }
 
 BackendFixture::BackendFixture() : m_server(std::make_unique<Server>(*this))

@@ -1,0 +1,250 @@
+#include "ui/features/content/services/hadith_reads.h"
+
+#include <QHash>
+#include <QJsonObject>
+#include <QJsonValue>
+
+#include <algorithm>
+#include <exception>
+#include <stdexcept>
+
+#include "backend/backend_client.h"
+#include "utils/crash_reporter.h"
+#include "utils/debug_print.h"
+
+namespace {
+
+const QString kTable = QStringLiteral("hadiths_detailed");
+const QString kCollectionsProcedure = QStringLiteral("get_distinct_collections_from_detailed");
+
+HadithSettings &settings()
+{
+    static HadithSettings current;
+    return current;
+}
+
+QStringList keysOf(const QString &text)
+{
+    QStringList keys;
+    for (const QString &part : text.split(QLatin1Char(','))) {
+        const QString key = part.trimmed();
+        if (!key.isEmpty())
+            keys.append(key);
+    }
+    return keys;
+}
+
+QString idText(const QJsonObject &row)
+{
+    const QJsonValue id = row.value(QStringLiteral("id"));
+    return id.isDouble() ? QString::number(id.toInteger()) : QStringLiteral("(none)");
+}
+
+} // namespace
+
+HadithSettings HadithSettings::fromConfiguration(const std::optional<QString> &fixedCollections,
+                                                 const std::optional<QString> &countKeys)
+{
+    HadithSettings result;
+    if (fixedCollections) {
+        const QStringList keys = keysOf(*fixedCollections);
+        if (keys.size() == 2) {
+            result.firstFixedKey = keys.at(0).toLower();
+            result.secondFixedKey = keys.at(1).toLower();
+        }
+    }
+    if (countKeys) {
+        const QStringList keys = keysOf(*countKeys);
+        if (keys.size() == kCountKeys)
+            result.countKeys = keys;
+    }
+    return result;
+}
+
+const HadithSettings &HadithSettings::current() { return settings(); }
+
+void HadithSettings::setCurrent(HadithSettings value) { settings() = std::move(value); }
+
+HadithReads::HadithReads(BackendClient *backend) : m_backend(backend) {}
+
+BackendClient &HadithReads::backend() const { return m_backend ? *m_backend : BackendClient::instance(); }
+
+QString HadithReads::displayName(const QString &key)
+{
+    if (key.isEmpty())
+        return key;
+    return key.at(0).toUpper() + key.mid(1);
+}
+
+int HadithReads::fixedRank(const QString &key)
+{
+    const QString lower = key.toLower();
+    if (lower == settings().firstFixedKey)
+        return 0;
+    if (lower == settings().secondFixedKey)
+        return 1;
+    return 2;
+}
+
+bool HadithReads::precedes(const HadithCollection &a, const HadithCollection &b)
+{
+    // Two keys that both match a fixed key apart from case go by name, so
+    // the order stays strict.
+    const int rankA = fixedRank(a.collection);
+    const int rankB = fixedRank(b.collection);
+    if (rankA != rankB)
+        return rankA < rankB;
+    return a.name < b.name;
+}
+
+QList<HadithChapter> HadithReads::groupChapters(const QJsonArray &rows, const QString &collection)
+{
+    QList<HadithChapter> chapters;
+    QHash<QString, qsizetype> indexOf;
+    for (const QJsonValue &value : rows) {
+        const QJsonObject row = value.toObject();
+        const QJsonValue english = row.value(QStringLiteral("chapter_english"));
+        if (english.isNull() || english.isUndefined())
+            continue;
+        if (!english.isString())
+            throw HadithTypeError(QStringLiteral("chapter_english"));
+        const QString title = english.toString().trimmed();
+        if (title.isEmpty())
+            continue;
+        const auto found = indexOf.constFind(title);
+        if (found != indexOf.constEnd()) {
+            ++chapters[*found].count;
+            continue;
+        }
+        const QJsonValue arabic = row.value(QStringLiteral("chapter_arabic"));
+        std::optional<QString> arabicTitle;
+        if (arabic.isString())
+            arabicTitle = arabic.toString();
+        else if (!arabic.isNull() && !arabic.isUndefined())
+            throw HadithTypeError(QStringLiteral("chapter_arabic"));
+        indexOf.insert(title, chapters.size());
+        chapters.append(HadithChapter{title, arabicTitle, collection, 1});
+    }
+    return chapters;
+}
+
+QList<Hadith> HadithReads::readRows(const QJsonArray &rows, int &skipped)
+{
+    QList<Hadith> hadiths;
+    hadiths.reserve(rows.size());
+    for (const QJsonValue &value : rows) {
+        // A row from the network that does not read is one row lost, not the
+        // collection.
+        try {
+            if (!value.isObject())
+                throw std::invalid_argument("a hadith row is not an object");
+            hadiths.append(Hadith::fromMap(value.toObject()));
+        } catch (const std::exception &error) {
+            ++skipped;
+            CrashReporter::log(QStringLiteral("Skipped hadith row ") + idText(value.toObject()) + QStringLiteral(": ")
+                               + QString::fromStdString(error.what()));
+        }
+    }
+    return hadiths;
+}
+
+QCoro::Task<QList<HadithCollection>> HadithReads::collections() const
+{
+    BackendClient &client = backend();
+    QCoro::Task<QJsonValue> calling = client.rpc(kCollectionsProcedure);
+    const QJsonValue answer = co_await std::move(calling);
+    if (!answer.isArray())
+        throw std::runtime_error("the collection list is not a list");
+    QList<HadithCollection> list;
+    for (const QJsonValue &row : answer.toArray()) {
+        const QJsonValue key = row.toObject().value(QStringLiteral("collection"));
+        if (!key.isString() || key.toString().isEmpty())
+            throw HadithTypeError(QStringLiteral("collection"));
+        list.append(collectionOf(key.toString()));
+    }
+    std::stable_sort(list.begin(), list.end(), &HadithReads::precedes);
+    co_return list;
+}
+
+QCoro::Task<QList<HadithChapter>> HadithReads::chapters(QString collection) const
+{
+    BackendClient &client = backend();
+    // Offset pages only hold together over a total order.
+    BackendQuery query = client.from(kTable)
+                             .select(QStringLiteral("chapter_english, chapter_arabic"))
+                             .eq(QStringLiteral("collection"), collection);
+    query.order(QStringLiteral("id"));
+    QJsonArray rows;
+    for (qint64 offset = 0;; offset += kPageSize) {
+        BackendQuery page = query;
+        page.range(offset, offset + kPageSize - 1);
+        QCoro::Task<QJsonArray> reading = page.rows();
+        const QJsonArray answer = co_await std::move(reading);
+        for (const QJsonValue &row : answer)
+            rows.append(row);
+        if (answer.size() < kPageSize)
+            break;
+    }
+    co_return groupChapters(rows, collection);
+}
+
+QCoro::Task<QList<Hadith>> HadithReads::hadiths(QString collection, QString chapter) const
+{
+    BackendClient &client = backend();
+    BackendQuery query = client.from(kTable).select().eq(QStringLiteral("collection"), collection);
+    if (!chapter.isEmpty())
+        query.eq(QStringLiteral("chapter_english"), chapter);
+    // Offset pages only hold together over a total order: the id breaks ties.
+    query.order(QStringLiteral("hadith_number"), SortOrder::Ascending, NullsOrder::Last).order(QStringLiteral("id"));
+
+    QList<Hadith> list;
+    int skipped = 0;
+    bool paged = true;
+    try {
+        for (qint64 offset = 0;; offset += kPageSize) {
+            BackendQuery page = query;
+            page.range(offset, offset + kPageSize - 1);
+            QCoro::Task<QJsonArray> reading = page.rows();
+            const QJsonArray answer = co_await std::move(reading);
+            list.append(readRows(answer, skipped));
+            if (answer.size() < kPageSize)
+                break;
+        }
+    } catch (...) {
+        debugPrint(QStringLiteral("⚠️ Hadith pages failed, reading at once: ")
+                   + describeException(std::current_exception()));
+        paged = false;
+    }
+    if (!paged) {
+        // The single query replaces what the pages gathered; its failure is
+        // the read's, so a cut list never passes for the whole collection.
+        BackendQuery whole = query;
+        whole.limit(kFallbackLimit);
+        QCoro::Task<QJsonArray> reading = whole.rows();
+        const QJsonArray answer = co_await std::move(reading);
+        skipped = 0;
+        list = readRows(answer, skipped);
+    }
+    if (skipped > 0)
+        debugPrint(QStringLiteral("⚠️ Skipped %1 unreadable hadith rows of %2").arg(skipped).arg(collection));
+    co_return list;
+}
+
+QCoro::Task<std::optional<Hadith>> HadithReads::hadith(qint64 id, QString collection) const
+{
+    try {
+        BackendClient &client = backend();
+        QCoro::Task<std::optional<QJsonObject>> reading = client.from(kTable)
+                                                              .select()
+                                                              .eq(QStringLiteral("id"), id)
+                                                              .eq(QStringLiteral("collection"), collection)
+                                                              .maybeSingle();
+        const std::optional<QJsonObject> row = co_await std::move(reading);
+        if (!row)
+            co_return std::nullopt;
+        co_return Hadith::fromMap(*row);
+    } catch (...) {
+        debugPrint(QStringLiteral("⚠️ Hadith %1 not read: ").arg(id) + describeException(std::current_exception()));
+    }
+    co_return std::nullopt;
+}

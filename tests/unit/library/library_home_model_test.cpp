@@ -2,55 +2,11 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <coroutine>
-
+#include "fake_library_navigator.h"
 #include "preferences/preferences.h"
 #include "ui/features/content/view_models/library_home_model.h"
 
 namespace {
-
-// Records each push, in order with the ticks, and keeps the page open until
-// the test pops it.
-class FakeNavigator : public LibraryHomeNavigator {
-public:
-    struct Push {
-        QString route;
-        QVariantMap args;
-    };
-
-    QCoro::Task<> push(QString route, QVariantMap args) override
-    {
-        events << "push " + route;
-        pushes.append({route, args});
-        ++depth;
-        emit changed();
-        co_await Popped{this};
-    }
-    bool canPop() const override { return depth > 1; }
-    void lightTick() override { events << "tick"; }
-
-    // The top page leaves.
-    void pop()
-    {
-        --depth;
-        emit changed();
-        if (auto waiter = std::exchange(m_waiter, {}))
-            waiter.resume();
-    }
-
-    QStringList events;
-    QList<Push> pushes;
-    int depth = 1;
-
-private:
-    struct Popped {
-        FakeNavigator *navigator;
-        bool await_ready() const noexcept { return false; }
-        void await_suspend(std::coroutine_handle<> handle) { navigator->m_waiter = handle; }
-        void await_resume() const noexcept {}
-    };
-    std::coroutine_handle<> m_waiter;
-};
 
 class LibraryHomeModelTest : public testing::Test {
 protected:
@@ -59,7 +15,7 @@ protected:
 
     QTemporaryDir folder;
     Preferences preferences{folder.filePath("preferences.sqlite")};
-    std::shared_ptr<FakeNavigator> navigator = std::make_shared<FakeNavigator>();
+    std::shared_ptr<FakeLibraryNavigator> navigator = std::make_shared<FakeLibraryNavigator>();
 };
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "dua_pack_fixture.h"
 #include "preferences/preferences.h"
 #include "qt_printers.h"
+#include "recording_reader_host.h"
 #include "task_wait.h"
 #include "ui/features/content/view_models/dua_reader_model.h"
 #include "ui/features/content/view_models/feeling_reader_model.h"
@@ -21,22 +22,6 @@
 #include "yield_to_event_loop.h"
 
 namespace {
-
-class RecordingHost : public ReaderHost {
-public:
-    void openModal(const QString &route, const QVariantMap &args) override { modals.append({route, args}); }
-    void closeModal(QObject *item) override { closed.append(item); }
-    void showSnack(const QString &text) override { snacks.append(text); }
-    void share(const QString &text) override { shared.append(text); }
-    void lightTick() override { ++ticks; }
-    void back() override {}
-
-    QList<std::pair<QString, QVariantMap>> modals;
-    QList<QObject *> closed;
-    QStringList snacks;
-    QStringList shared;
-    int ticks = 0;
-};
 
 // The fixture du'a pack, a box "bookmarks" with the default categories and
 // a preferences store, each of the test's own; reads are counted.
@@ -106,7 +91,7 @@ protected:
         std::make_shared<BookmarkRepository>(std::make_shared<BookmarkLocalStorage>());
     DuaFixturePack pack{folder.filePath("pack")};
     std::shared_ptr<DuaRepository> duas = std::make_shared<DuaRepository>(pack.service());
-    std::shared_ptr<RecordingHost> host = std::make_shared<RecordingHost>();
+    std::shared_ptr<RecordingReaderHost> host = std::make_shared<RecordingReaderHost>();
     int reads = 0;
 };
 

@@ -15,7 +15,8 @@
 #include "utils/guarded.h"
 
 ReaderModel::ReaderModel(ReaderServices services, QString settingsPrefix, QObject *parent)
-    : QObject(parent), m_services(std::move(services)), m_settingsPrefix(std::move(settingsPrefix))
+    : QObject(parent), m_services(std::move(services)), m_settingsPrefix(std::move(settingsPrefix)),
+      m_list(new ReaderEntryList([this](const ReaderEntry &entry) { return describe(entry); }, this))
 {
 }
 
@@ -61,23 +62,21 @@ void ReaderModel::setInitialId(const QVariant &id)
     m_initialId = id.isValid() && !id.isNull() && ok ? std::optional<qint64>(value) : std::nullopt;
 }
 
-QVariantList ReaderModel::entries() const
+QVariantMap ReaderModel::describe(const ReaderEntry &entry) const
 {
-    QVariantList list;
-    for (const ReaderEntry &entry : m_entries) {
-        list.append(QVariantMap{
-            {QStringLiteral("title"), entry.title},
-            {QStringLiteral("arabic"), formatArabic(entry.arabic)},
-            {QStringLiteral("transliteration"), entry.transliteration},
-            {QStringLiteral("translation"), entry.translation},
-            {QStringLiteral("showsTranslation"), alwaysShowsTranslation() || !entry.translation.isEmpty()},
-            {QStringLiteral("reference"), entry.reference},
-            {QStringLiteral("hadithArabic"), entry.hadithArabic},
-            {QStringLiteral("virtue"), entry.virtue},
-            {QStringLiteral("explanation"), entry.explanation},
-        });
-    }
-    return list;
+    return {
+        {QStringLiteral("title"), entry.title},
+        {QStringLiteral("arabic"), formatArabic(entry.arabic)},
+        {QStringLiteral("transliteration"), entry.transliteration},
+        {QStringLiteral("translation"), entry.translation},
+        {QStringLiteral("showsTranslation"), alwaysShowsTranslation() || !entry.translation.isEmpty()},
+        {QStringLiteral("reference"), entry.reference},
+        {QStringLiteral("hadithArabic"), entry.hadithArabic},
+        {QStringLiteral("virtue"), entry.virtue},
+        {QStringLiteral("explanation"), entry.explanation},
+        {QStringLiteral("grading"), entry.grading},
+        {QStringLiteral("narrator"), entry.narrator},
+    };
 }
 
 QString ReaderModel::positionText() const
@@ -86,8 +85,8 @@ QString ReaderModel::positionText() const
     if (n == 0)
         return {};
     if (m_scrollMode)
-        return QStringLiteral("%1 %2").arg(n).arg(n == 1 ? QStringLiteral("Dua") : QStringLiteral("Duas"));
-    return QStringLiteral("Dua %1 of %2").arg(std::clamp(m_currentIndex + 1, 1, n)).arg(n);
+        return QStringLiteral("%1 %2").arg(n).arg(entryNoun(n != 1));
+    return QStringLiteral("%1 %2 of %3").arg(entryNoun(false)).arg(std::clamp(m_currentIndex + 1, 1, n)).arg(n);
 }
 
 qreal ReaderModel::progress() const
@@ -108,6 +107,8 @@ void ReaderModel::writePreference(const QString &key, const QVariant &value) con
         written = store->setBool(key, value.toBool());
     else if (value.typeId() == QMetaType::Double)
         written = store->setDouble(key, value.toDouble());
+    else if (value.typeId() == QMetaType::QString)
+        written = store->setString(key, value.toString());
     else
         written = store->setInt(key, value.toLongLong());
     if (!written)
@@ -128,6 +129,9 @@ void ReaderModel::readSettings()
         m_fontSize = storedFontSize(store->getDouble(m_settingsPrefix + QStringLiteral("font_size")));
         m_showArabic = store->getBool(m_settingsPrefix + QStringLiteral("show_arabic")).value_or(true);
         m_scrollMode = store->getBool(m_settingsPrefix + QStringLiteral("reading_mode_scroll")).value_or(false);
+        if (hasGrading())
+            m_showGrading = store->getBool(m_settingsPrefix + QStringLiteral("show_status")).value_or(true);
+        settingsRead(*store);
         emit changed();
     }
 }
@@ -139,7 +143,7 @@ QCoro::Task<> ReaderModel::load(bool restore)
     QPointer<ReaderModel> self(this);
     const quint64 generation = ++m_generation;
     m_state = Loading;
-    m_entries.clear();
+    m_list->replace({});
     emit entriesChanged();
     emit changed();
     QList<ReaderEntry> entries;
@@ -157,27 +161,45 @@ QCoro::Task<> ReaderModel::load(bool restore)
     // A reader closed meanwhile, or a retry since, takes nothing from here.
     if (!self || generation != m_generation)
         co_return;
-    m_entries = std::move(entries);
-    m_state = m_entries.isEmpty() ? Empty : Loaded;
+    m_list->replace(std::move(entries));
+    m_state = m_list->size() == 0 ? Empty : Loaded;
     emit entriesChanged();
     emit changed();
-    if (!restore || m_scrollMode || m_entries.isEmpty())
+    if (!restore)
         co_return;
     if (m_initialId) {
-        for (qsizetype i = 0; i < m_entries.size(); ++i) {
-            if (m_entries.at(i).id == m_initialId) {
-                if (i > 0)
+        const QList<ReaderEntry> &list = m_list->entries();
+        for (qsizetype i = 0; i < list.size(); ++i) {
+            if (list.at(i).id == m_initialId) {
+                // The list opens at its top in scroll mode.
+                if (i > 0 && !m_scrollMode)
                     emit restoreRequested(int(i), false);
                 co_return;
             }
         }
+        QCoro::Task<std::optional<ReaderEntry>> fetching = fetchMissing(*m_initialId);
+        const std::optional<ReaderEntry> missing = co_await std::move(fetching);
+        if (!missing || !self || generation != m_generation)
+            co_return;
+        // It leads the list, and the reader opens at it.
+        m_list->prepend(*missing);
+        m_currentIndex = 0;
+        m_state = Loaded;
+        emit entriesChanged();
+        emit changed();
+        if (!m_scrollMode)
+            emit restoreRequested(0, false);
         co_return;
     }
+    if (m_scrollMode || m_list->size() == 0)
+        co_return;
     Preferences *store = Preferences::shared();
     const qint64 saved = store && !m_lastReadKey.isEmpty() ? store->getInt(m_lastReadKey).value_or(0) : 0;
-    if (saved > 0 && saved < m_entries.size())
+    if (saved > 0 && saved < m_list->size())
         emit restoreRequested(int(saved), true);
 }
+
+QCoro::Task<std::optional<ReaderEntry>> ReaderModel::fetchMissing(qint64) { co_return std::nullopt; }
 
 void ReaderModel::pageShown(int index)
 {
@@ -187,6 +209,7 @@ void ReaderModel::pageShown(int index)
     emit changed();
     // Before the settings are read there is no key to save under.
     writePreference(m_lastReadKey, qint64(index));
+    progressSaved(index);
     if (m_services.countRead)
         m_services.countRead();
 }
@@ -225,6 +248,15 @@ void ReaderModel::setScrollMode(bool scroll)
     writePreference(m_settingsPrefix + QStringLiteral("reading_mode_scroll"), scroll);
 }
 
+void ReaderModel::setShowGrading(bool show)
+{
+    if (show != m_showGrading) {
+        m_showGrading = show;
+        emit changed();
+    }
+    writePreference(m_settingsPrefix + QStringLiteral("show_status"), show);
+}
+
 void ReaderModel::beginPinch() { m_pinchBase = m_fontSize; }
 
 void ReaderModel::updatePinch(qreal scale, int pointCount)
@@ -242,7 +274,7 @@ void ReaderModel::endPinch()
 
 const ReaderEntry *ReaderModel::entryAt(int index) const
 {
-    return index >= 0 && index < m_entries.size() ? &m_entries.at(index) : nullptr;
+    return index >= 0 && index < m_list->size() ? &m_list->entries().at(index) : nullptr;
 }
 
 QString ReaderModel::contentId(const ReaderEntry &entry) const
@@ -256,9 +288,15 @@ bool ReaderModel::isBookmarked(int index) const
     return entry && m_services.bookmarks->isBookmarked(contentId(*entry), bookmarkType());
 }
 
+bool ReaderModel::canBookmark(int index) const
+{
+    const ReaderEntry *entry = entryAt(index);
+    return entry && entry->id.has_value();
+}
+
 void ReaderModel::toggleBookmark(int index)
 {
-    if (!entryAt(index))
+    if (!canBookmark(index))
         return;
     const QVariantMap args{{QStringLiteral("model"), QVariant::fromValue<QObject *>(this)},
                            {QStringLiteral("index"), index}};
@@ -302,7 +340,7 @@ QCoro::Task<> ReaderModel::saveBookmark(int index, QString categoryId, QObject *
         co_return;
     ++m_bookmarkRevision;
     emit changed();
-    services.host->showSnack(QStringLiteral("Saved to ") + categoryName);
+    services.host->showSnack(savedText(categoryName));
 }
 
 QCoro::Task<> ReaderModel::deleteBookmark(int index, QObject *modal)

@@ -14,21 +14,11 @@
 
 #include <QCoroTask>
 
-class BookmarkRepository;
-class ReaderHost;
+#include "ui/features/content/view_models/reader_entry_list.h"
 
-// One text a reader shows on a page; an empty text is one the entry lacks.
-struct ReaderEntry {
-    std::optional<qint64> id;
-    QString title;
-    QString arabic; // as stored, with its line breaks
-    QString transliteration;
-    QString translation;
-    QString reference;
-    QString hadithArabic;
-    QString virtue;
-    QString explanation;
-};
+class BookmarkRepository;
+class Preferences;
+class ReaderHost;
 
 // What every reader needs from outside; each reader's own model fills the
 // rest in from the locator.
@@ -50,7 +40,8 @@ class ReaderModel : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("A reader's own model is made by its screen.")
     Q_PROPERTY(State state READ state NOTIFY changed)
-    Q_PROPERTY(QVariantList entries READ entries NOTIFY entriesChanged)
+    // One row per entry, each as the map under the role "entry".
+    Q_PROPERTY(ReaderEntryList *entries READ entries CONSTANT)
     Q_PROPERTY(int count READ count NOTIFY entriesChanged)
     Q_PROPERTY(int currentIndex READ currentIndex NOTIFY changed)
     Q_PROPERTY(QString headerTitle READ headerTitle NOTIFY changed)
@@ -63,6 +54,11 @@ class ReaderModel : public QObject {
     Q_PROPERTY(int fontSizeLabel READ fontSizeLabel NOTIFY changed)
     Q_PROPERTY(bool showArabic READ showArabic WRITE setShowArabic NOTIFY changed)
     Q_PROPERTY(bool scrollMode READ scrollMode WRITE setScrollMode NOTIFY changed)
+    // Whether the reader's entries carry a grading, and whether it is shown.
+    Q_PROPERTY(bool hasGrading READ hasGrading CONSTANT)
+    Q_PROPERTY(bool showGrading READ showGrading WRITE setShowGrading NOTIFY changed)
+    // Under the spinner while the entries load; empty for none.
+    Q_PROPERTY(QString loadingText READ loadingText CONSTANT)
     // Moves on whenever a bookmark of an entry was added or removed.
     Q_PROPERTY(int bookmarkRevision READ bookmarkRevision NOTIFY changed)
     Q_PROPERTY(QString emptyText READ emptyText NOTIFY changed)
@@ -95,9 +91,11 @@ public:
     static QString firstLine(const QString &text);
 
     State state() const { return m_state; }
-    QVariantList entries() const;
-    int count() const { return int(m_entries.size()); }
-    const QList<ReaderEntry> &entryList() const { return m_entries; }
+    ReaderEntryList *entries() const { return m_list; }
+    int count() const { return int(m_list->size()); }
+    const QList<ReaderEntry> &entryList() const { return m_list->entries(); }
+    // The map a view shows an entry by.
+    QVariantMap describe(const ReaderEntry &entry) const;
     int currentIndex() const { return m_currentIndex; }
     QString positionText() const;
     bool showsProgress() const { return !m_scrollMode && count() > 0; }
@@ -108,6 +106,9 @@ public:
     int fontSizeLabel() const { return qRound(m_fontSize); }
     bool showArabic() const { return m_showArabic; }
     bool scrollMode() const { return m_scrollMode; }
+    virtual bool hasGrading() const { return false; }
+    bool showGrading() const { return m_showGrading; }
+    virtual QString loadingText() const { return {}; }
     int bookmarkRevision() const { return m_bookmarkRevision; }
     QString lastReadKey() const { return m_lastReadKey; }
     QVariant initialIdValue() const;
@@ -121,6 +122,13 @@ public:
     virtual QString collectionName() const = 0;
     virtual QString bookmarkTitle(const ReaderEntry &entry) const = 0;
     virtual QString shareText(const ReaderEntry &entry) const = 0;
+    // "Dua" in "Dua 3 of 9"; the plural in "9 Duas".
+    virtual QString entryNoun(bool plural) const
+    {
+        return plural ? QStringLiteral("Duas") : QStringLiteral("Dua");
+    }
+    // The snack bar once an entry is saved to a category.
+    virtual QString savedText(const QString &categoryName) const { return QStringLiteral("Saved to ") + categoryName; }
 
     // Reads the settings and starts the first load; the view calls it once
     // it is complete, naming itself as the anchor of what the reader shows.
@@ -135,11 +143,14 @@ public:
     Q_INVOKABLE void setFontSize(qreal size);
     void setShowArabic(bool show);
     void setScrollMode(bool scroll);
+    void setShowGrading(bool show);
     Q_INVOKABLE void beginPinch();
     Q_INVOKABLE void updatePinch(qreal scale, int pointCount);
     Q_INVOKABLE void endPinch();
 
     Q_INVOKABLE bool isBookmarked(int index) const;
+    // Only an entry with an id can be bookmarked: it is what the bookmark keeps.
+    Q_INVOKABLE bool canBookmark(int index) const;
     // Asks to remove an entry's bookmark, or which category to save it to.
     Q_INVOKABLE void toggleBookmark(int index);
     // The "Save to…" rows: {id, name, glyph} per bookmark category.
@@ -175,6 +186,13 @@ protected:
     virtual QCoro::Task<QList<ReaderEntry>> fetchEntries() = 0;
     // Whether an entry without translation still shows and shares its label.
     virtual bool alwaysShowsTranslation() const { return false; }
+    // The entry to open at when the loaded entries lack it; none by default.
+    virtual QCoro::Task<std::optional<ReaderEntry>> fetchMissing(qint64 id);
+    // After the settings are read from the store (and before any load).
+    virtual void settingsRead(Preferences &) {}
+    // After the page turned to has been stored as the last one read.
+    virtual void progressSaved(int) {}
+    void writePreference(const QString &key, const QVariant &value) const;
     // The shared part of a share text: the Arabic as stored, the
     // transliteration, the translation and the reference, each when there,
     // then the application's closing lines.
@@ -183,20 +201,20 @@ protected:
 private:
     QString contentId(const ReaderEntry &entry) const;
     const ReaderEntry *entryAt(int index) const;
-    void writePreference(const QString &key, const QVariant &value) const;
     void setSize(qreal size);
 
     ReaderServices m_services;
     QString m_settingsPrefix;
     QString m_lastReadKey;
     std::optional<qint64> m_initialId;
-    QList<ReaderEntry> m_entries;
+    ReaderEntryList *m_list;
     State m_state = Loading;
     int m_currentIndex = 0;
     qreal m_fontSize = kDefaultFontSize;
     std::optional<qreal> m_pinchBase;
     bool m_showArabic = true;
     bool m_scrollMode = false;
+    bool m_showGrading = true;
     int m_bookmarkRevision = 0;
     quint64 m_generation = 0;
 };

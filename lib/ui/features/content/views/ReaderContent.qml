@@ -1,9 +1,10 @@
 import QtQuick
 import Miqvera
 
-// One du'a as a reader shows it: title, Arabic, transliteration, the
-// translation under its label, the reference and the three collapsible
-// sections, each only when the entry has it.
+// One entry as a reader shows it: the grading, the title, Arabic,
+// transliteration, the translation under its label, the narrator, the
+// reference and the three collapsible sections, each only when the entry has
+// it.
 Column {
     id: root
 
@@ -14,6 +15,35 @@ Column {
 
     spacing: 14
 
+    Rectangle {
+        objectName: "readerGrading"
+        visible: root.model.showGrading && root.entry.grading.length > 0
+        width: gradingRow.implicitWidth + 24
+        height: gradingRow.implicitHeight + 10
+        radius: height / 2
+        color: Qt.alpha(root.accent, 0.12)
+        Row {
+            id: gradingRow
+            anchors.centerIn: parent
+            spacing: 6
+            AppIcon {
+                anchors.verticalCenter: parent.verticalCenter
+                name: "check_circle"
+                size: 16
+                color: root.accent
+            }
+            Text {
+                objectName: "readerGradingText"
+                anchors.verticalCenter: parent.verticalCenter
+                textFormat: Text.PlainText
+                text: root.entry.grading
+                font.family: AppFonts.poppins
+                font.weight: Font.DemiBold
+                font.pixelSize: 12
+                color: root.accent
+            }
+        }
+    }
     Text {
         objectName: "readerTitle"
         visible: root.entry.title.length > 0
@@ -79,6 +109,56 @@ Column {
             font.pixelSize: root.size
             lineHeight: 1.55
             color: Theme.colors.textPrimary
+        }
+    }
+    Rectangle {
+        objectName: "readerNarrator"
+        visible: root.entry.narrator.length > 0
+        width: parent.width
+        height: narratorRow.height + 24
+        radius: 16
+        color: Qt.alpha(root.accent, 0.06)
+        border.width: 1
+        border.color: Qt.alpha(root.accent, 0.14)
+        Row {
+            id: narratorRow
+            x: 12
+            y: 12
+            width: parent.width - 24
+            spacing: 12
+            Rectangle {
+                width: 36
+                height: 36
+                radius: 18
+                color: Qt.alpha(root.accent, 0.14)
+                AppIcon {
+                    anchors.centerIn: parent
+                    name: "person"
+                    size: 20
+                    color: root.accent
+                }
+            }
+            Column {
+                width: parent.width - 48
+                spacing: 2
+                Text {
+                    text: "Narrated by"
+                    font.family: AppFonts.poppins
+                    font.weight: Font.DemiBold
+                    font.pixelSize: 11
+                    color: Theme.colors.textSecondary
+                }
+                Text {
+                    objectName: "readerNarratorText"
+                    width: parent.width
+                    wrapMode: Text.Wrap
+                    textFormat: Text.PlainText
+                    text: root.entry.narrator
+                    font.family: AppFonts.poppins
+                    font.pixelSize: root.size - 2
+                    color: Theme.colors.textPrimary
+                }
+            }
         }
     }
     Text {

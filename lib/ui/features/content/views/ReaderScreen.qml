@@ -11,6 +11,9 @@ Item {
 
     required property ReaderModel model
     property var gradientColors: ["#10131C", "#1F2A44", "#3D4A6B"]
+    // A failed load shows the offline view with its own texts instead of
+    // the reader's sentence.
+    property bool offlineFailure: false
     readonly property color accent: model.tint.valid ? model.tint : Theme.colors.primary
 
     Component.onCompleted: model.start(screen)
@@ -137,10 +140,35 @@ Item {
         onPinchUpdated: pinch => screen.model.updatePinch(pinch.scale, pinch.pointCount)
         onPinchFinished: screen.model.endPinch()
 
-        AppSpinner {
+        Column {
+            objectName: "readerLoading"
             anchors.centerIn: parent
+            width: parent.width - 48
+            spacing: 16
             visible: screen.model.state === ReaderModel.Loading
-            color: Theme.colors.primary
+            AppSpinner {
+                anchors.horizontalCenter: parent.horizontalCenter
+                color: screen.accent
+            }
+            AppText {
+                visible: text.length > 0
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                text: screen.model.loadingText
+                style: AppTypography.bodyMedium
+                color: Theme.colors.textSecondary
+            }
+        }
+
+        OfflineAnimation {
+            objectName: "readerOffline"
+            visible: screen.offlineFailure && screen.model.state === ReaderModel.Failed
+            anchors.fill: parent
+            anchors.margins: 24
+            size: 120
+            primaryColor: "#6B73FF"
+            accentColor: "#9B59B6"
+            onRetry: screen.model.retry()
         }
 
         Column {
@@ -148,7 +176,7 @@ Item {
             anchors.centerIn: parent
             width: parent.width - 48
             spacing: 12
-            visible: screen.model.state === ReaderModel.Failed
+            visible: !screen.offlineFailure && screen.model.state === ReaderModel.Failed
             AppIcon {
                 anchors.horizontalCenter: parent.horizontalCenter
                 name: "cloud_off"
@@ -287,7 +315,7 @@ Item {
 
                 delegate: Flickable {
                     id: page
-                    required property var modelData
+                    required property var entry
                     required property int index
                     objectName: "readerPage" + index
                     width: pageView.width
@@ -302,7 +330,7 @@ Item {
                         y: 22
                         width: page.width - 44
                         model: screen.model
-                        entry: page.modelData
+                        entry: page.entry
                         accent: screen.accent
                     }
                 }
@@ -356,6 +384,7 @@ Item {
                                                       && screen.model.isBookmarked(screen.model.currentIndex)
                         icon: saved ? "bookmark" : "bookmark_border"
                         color: saved ? screen.accent : Theme.colors.textPrimary
+                        active: screen.model.bookmarkRevision >= 0 && screen.model.canBookmark(screen.model.currentIndex)
                         onPressed: screen.model.toggleBookmark(screen.model.currentIndex)
                     }
                     ReaderIconButton {
@@ -380,7 +409,7 @@ Item {
             bottomMargin: 24 + PhoneSystem.safeBottom
             delegate: Column {
                 id: item
-                required property var modelData
+                required property var entry
                 required property int index
                 readonly property bool saved: screen.model.bookmarkRevision >= 0 && screen.model.isBookmarked(index)
                 objectName: "readerEntry" + index
@@ -391,7 +420,7 @@ Item {
                 ReaderContent {
                     width: parent.width
                     model: screen.model
-                    entry: item.modelData
+                    entry: item.entry
                     accent: screen.accent
                 }
                 Row {
@@ -406,6 +435,7 @@ Item {
                         objectName: "readerEntryBookmark" + item.index
                         icon: item.saved ? "bookmark" : "bookmark_border"
                         color: item.saved ? screen.accent : Theme.colors.textSecondary
+                        active: screen.model.canBookmark(item.index)
                         onPressed: screen.model.toggleBookmark(item.index)
                     }
                 }

@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Miqvera
 
-// "Reading": the text size, the Arabic switch and the mode. Every change
+// "Reading": the text size, the Arabic and grading switches and the mode. Every change
 // shows at once here and in the reader behind; the sheet stays open.
 ReaderSheetFrame {
     id: root
@@ -121,6 +121,25 @@ ReaderSheetFrame {
             value: root.model ? root.model.showArabic : true
             Accessible.name: "Arabic text"
             onChanged: function(value) { root.model.showArabic = value }
+        }
+    }
+    Item {
+        visible: root.model ? root.model.hasGrading : false
+        width: parent.width
+        height: visible ? 32 : 0
+        AppText {
+            anchors.verticalCenter: parent.verticalCenter
+            text: "Grading (status)"
+            style: AppTypography.base(500, 15)
+            color: Theme.colors.textPrimary
+        }
+        AppSwitch {
+            objectName: "readerGradingSwitch"
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            value: root.model ? root.model.showGrading : true
+            Accessible.name: "Grading (status)"
+            onChanged: function(value) { root.model.showGrading = value }
         }
     }
     AppText {

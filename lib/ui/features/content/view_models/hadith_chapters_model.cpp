@@ -1,0 +1,157 @@
+#include "ui/features/content/view_models/hadith_chapters_model.h"
+
+#include <QPointer>
+
+#include "preferences/preferences.h"
+#include "ui/core/navigation/phone_navigator.h"
+#include "ui/core/navigation/phone_routes.h"
+#include "ui/features/content/view_models/hadith_reader_model.h"
+#include "ui/features/content/view_models/library_home_navigator.h"
+#include "utils/debug_print.h"
+#include "utils/guarded.h"
+#include "utils/service_locator.h"
+
+HadithChaptersModel::HadithChaptersModel(QObject *parent)
+    : HadithChaptersModel(HadithReads(), sl.get<LibraryHomeNavigator>(), parent)
+{
+}
+
+HadithChaptersModel::HadithChaptersModel(HadithReads reads, std::shared_ptr<LibraryHomeNavigator> navigator,
+                                         QObject *parent)
+    : QObject(parent), m_reads(reads), m_navigator(std::move(navigator))
+{
+    connect(m_navigator.get(), &LibraryHomeNavigator::changed, this, &HadithChaptersModel::changed);
+}
+
+HadithChaptersModel::~HadithChaptersModel() = default;
+
+bool HadithChaptersModel::matches(const HadithChapter &chapter, const QString &query)
+{
+    if (query.isEmpty())
+        return true;
+    return chapter.chapterEnglish.toLower().contains(query.toLower())
+           || chapter.chapterArabic.value_or(QString()).contains(query);
+}
+
+void HadithChaptersModel::setCollection(const QString &collection)
+{
+    m_collection = collection;
+    emit changed();
+}
+
+void HadithChaptersModel::setQuery(const QString &text)
+{
+    if (text == m_text)
+        return;
+    m_text = text;
+    m_query = text.trimmed();
+    emit changed();
+}
+
+QVariantList HadithChaptersModel::rows() const
+{
+    QVariantList list;
+    for (qsizetype i = 0; i < m_chapters.size(); ++i) {
+        const HadithChapter &chapter = m_chapters.at(i);
+        if (!matches(chapter, m_query))
+            continue;
+        list.append(QVariantMap{{QStringLiteral("number"), int(i + 1)},
+                                {QStringLiteral("title"), chapter.chapterEnglish},
+                                {QStringLiteral("arabic"), chapter.chapterArabic.value_or(QString()).trimmed()},
+                                {QStringLiteral("count"), chapter.count}});
+    }
+    return list;
+}
+
+QString HadithChaptersModel::continueTitle() const
+{
+    return m_query.isEmpty() && m_state == Loaded ? m_lastRead : QString();
+}
+
+QString HadithChaptersModel::noMatchText() const
+{
+    if (m_state != Loaded || m_query.isEmpty())
+        return {};
+    for (const HadithChapter &chapter : m_chapters) {
+        if (matches(chapter, m_query))
+            return {};
+    }
+    return QStringLiteral("No chapter matches \"") + m_query + QLatin1Char('"');
+}
+
+bool HadithChaptersModel::canGoBack() const { return m_navigator->canPop(); }
+
+void HadithChaptersModel::readLastChapter()
+{
+    const Preferences *store = Preferences::shared();
+    m_lastRead = store ? store->getString(HadithReaderModel::lastChapterKey(m_collection)).value_or(QString())
+                       : QString();
+    emit changed();
+}
+
+void HadithChaptersModel::start()
+{
+    readLastChapter();
+    reload();
+}
+
+QCoro::Task<> HadithChaptersModel::load()
+{
+    QPointer<HadithChaptersModel> self(this);
+    const quint64 generation = ++m_generation;
+    const HadithReads reads = m_reads;
+    m_state = Loading;
+    m_chapters.clear();
+    emit changed();
+    QList<HadithChapter> chapters;
+    try {
+        QCoro::Task<QList<HadithChapter>> reading = reads.chapters(m_collection);
+        chapters = co_await std::move(reading);
+    } catch (...) {
+        if (self && generation == m_generation) {
+            m_state = Failed;
+            emit changed();
+        }
+        co_return;
+    }
+    if (!self || generation != m_generation)
+        co_return;
+    m_chapters = std::move(chapters);
+    m_state = m_chapters.isEmpty() ? Empty : Loaded;
+    emit changed();
+}
+
+void HadithChaptersModel::reload() { spawnGuarded(QStringLiteral("hadith chapters load failed"), load()); }
+
+QCoro::Task<> HadithChaptersModel::open(QString title)
+{
+    QPointer<HadithChaptersModel> self(this);
+    const std::shared_ptr<LibraryHomeNavigator> navigator = m_navigator;
+    const QString collection = m_collection;
+    navigator->lightTick();
+    Preferences *store = Preferences::shared();
+    if (!store || !store->setString(HadithReaderModel::lastChapterKey(collection), title)) {
+        debugPrint(QStringLiteral("⚠️ The chapter read last could not be stored; the reader stays closed"));
+        co_return;
+    }
+    QCoro::Task<> reading = navigator->push(
+        QStringLiteral("HadithDetailScreen"),
+        QVariantMap{{QStringLiteral("collection"), collection}, {QStringLiteral("chapterEnglish"), title}});
+    co_await std::move(reading);
+    if (self)
+        readLastChapter();
+}
+
+void HadithChaptersModel::openChapter(const QString &title)
+{
+    if (!title.isEmpty())
+        spawnGuarded(QStringLiteral("hadith reader failed"), open(title));
+}
+
+void HadithChaptersModel::back()
+{
+    m_navigator->lightTick();
+    PhoneNavigator::instance().back();
+}
+
+MIQVERA_PHONE_ROUTE(Page, "HadithChaptersScreen", "qrc:/Miqvera/ui/features/content/views/HadithChaptersScreen.qml")

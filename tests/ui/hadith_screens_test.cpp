@@ -1,0 +1,218 @@
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+
+#include "backend/backend_client.h"
+#include "backend_fixture.h"
+#include "box_store/box_store.h"
+#include "data/repositories/activity_tracker_repository.h"
+#include "data/repositories/bookmark_local_storage.h"
+#include "data/repositories/bookmark_repository.h"
+#include "domain/models/bookmark_adapters.h"
+#include "hadith_fixture.h"
+#include "phone_screen_test.h"
+#include "task_wait.h"
+#include "ui/features/content/view_models/phone_library_home_navigator.h"
+
+namespace {
+
+using namespace hadith_fixture;
+
+// The hadith screens over the hadith fixture as the process's backend, with
+// the bookmarks and the activity counters in a box store of their own.
+class HadithScreensTest : public PhoneScreenTest {
+protected:
+    void registerServices() override
+    {
+        seed(fixture);
+        BackendClient::instance().initialize(fixture.url(), fixture.anonKey());
+        boxes = std::make_unique<BoxStore>(folder.filePath(QStringLiteral("boxes")));
+        boxes->registerAdapter(std::make_unique<BookmarkItemAdapter>());
+        boxes->registerAdapter(std::make_unique<BookmarkCategoryAdapter>());
+        boxes->openBox("bookmarks");
+        boxes->openBox("activity_tracker");
+        BoxStore::setShared(boxes.get());
+        bookmarks = std::make_shared<BookmarkRepository>(std::make_shared<BookmarkLocalStorage>());
+        runTask(bookmarks->seedDefaultsIfNeeded());
+        activity = std::make_shared<ActivityTrackerRepository>(&sl);
+        sl.registerLazySingleton<BookmarkRepository>([this]() { return bookmarks; });
+        sl.registerLazySingleton<ActivityTrackerRepository>([this]() { return activity; });
+        sl.registerLazySingleton<LibraryHomeNavigator>(
+            [this]() { return std::make_shared<PhoneLibraryHomeNavigator>(haptics); });
+    }
+    void TearDown() override
+    {
+        PhoneScreenTest::TearDown();
+        BoxStore::setShared(nullptr);
+        BackendClient::instance().resetForTests();
+    }
+
+    void openWith(const QString &route, const QVariantMap &args)
+    {
+        pending.push_back(std::make_unique<QCoro::Task<PhoneNavigator::Result>>(
+            nav().resetTo(route, args, PageTransitions::Instant)));
+        settle(400);
+    }
+    void click(const QString &name, int waitMs = 450)
+    {
+        QQuickItem *target = item(name);
+        ASSERT_NE(target, nullptr) << name.toStdString();
+        harness.click(target);
+        QTest::qWait(waitMs);
+    }
+    // Sheets and dialogs sit over the page, outside it.
+    bool shownAnywhere(const QString &name) const
+    {
+        QQuickItem *found = QuickViewHarness::itemBelow(harness.window()->contentItem(), name);
+        return found && found->isVisible() && found->opacity() > 0;
+    }
+    int state() const
+    {
+        QObject *model = nav().currentPage()->property("model").value<QObject *>();
+        return model->property("state").toInt();
+    }
+    bool waitForState(int wanted) const
+    {
+        return QTest::qWaitFor([this, wanted] { return state() == wanted; });
+    }
+
+    BackendFixture fixture;
+    std::unique_ptr<BoxStore> boxes;
+    std::shared_ptr<BookmarkRepository> bookmarks;
+    std::shared_ptr<ActivityTrackerRepository> activity;
+};
+
+constexpr int kFailedState = 1;
+constexpr int kEmptyState = 2;
+constexpr int kLoadedState = 3;
+
+TEST_F(HadithScreensTest, CollectionsListBothSectionsAndOpenTheirChapters)
+{
+    open(QStringLiteral("HadithsScreen"));
+    ASSERT_TRUE(waitForState(kLoadedState));
+    EXPECT_TRUE(shown("hadithsFixedLabel"));
+    EXPECT_TRUE(shown("hadithsOtherLabel"));
+    EXPECT_TRUE(shown("hadithsGradingNote"));
+    EXPECT_EQ(text("hadithFixedTile0Name"), "Sahih Bukhari");
+    EXPECT_EQ(text("hadithFixedTile0Count"), "7,563 hadith");
+    EXPECT_EQ(text("hadithOtherTile0Name"), "Jami al-Tirmidhi");
+    EXPECT_EQ(text("hadithOtherTile0Count"), "3,956 hadith");
+    EXPECT_FALSE(shown("hadithOtherTile5Count")) << "one letter too many has no size";
+    shots(QStringLiteral("hadith-collections"));
+
+    click("hadithsSearchAction");
+    EXPECT_EQ(nav().currentRoute(), "SearchResultsScreen");
+    nav().back();
+    settle(300);
+    reveal("hadithsList", "hadithOtherTile4");
+    click("hadithOtherTile4");
+    settle(300);
+    EXPECT_EQ(nav().currentRoute(), "HadithChaptersScreen");
+    EXPECT_EQ(haptics->played().last(), HapticKind::Light);
+    ASSERT_TRUE(waitForState(kLoadedState));
+    EXPECT_EQ(text("hadithChapterTile0Title"), kFaith);
+}
+
+TEST_F(HadithScreensTest, CollectionsLoadingEmptyAndOffline)
+{
+    fixture.setTrickle(QStringLiteral("/rest/v1/rpc"), std::chrono::hours(1));
+    open(QStringLiteral("HadithsScreen"));
+    EXPECT_TRUE(shown("hadithsLoading"));
+    shots(QStringLiteral("hadith-collections-loading"));
+
+    fixture.setTrickle({}, {});
+    fixture.onRpc("get_distinct_collections_from_detailed", [](const FixtureCall &) { return QJsonArray(); });
+    open(QStringLiteral("HadithsScreen"));
+    ASSERT_TRUE(waitForState(kEmptyState));
+    EXPECT_TRUE(shown("hadithsEmpty"));
+    shots(QStringLiteral("hadith-collections-empty"));
+
+    // Without a backend every hadith screen shows the offline view.
+    BackendClient::instance().resetForTests();
+    const std::pair<QString, QVariantMap> screens[] = {
+        {"HadithsScreen", {}},
+        {"HadithChaptersScreen", {{"collection", kSmall}}},
+        {"HadithDetailScreen", {{"collection", kSmall}}},
+    };
+    for (const auto &[route, args] : screens) {
+        openWith(route, args);
+        ASSERT_TRUE(waitForState(kFailedState)) << route.toStdString();
+        EXPECT_TRUE(shown("offlineRetry")) << route.toStdString();
+    }
+    open(QStringLiteral("HadithsScreen"));
+    ASSERT_TRUE(waitForState(kFailedState));
+    QTest::qWait(1100);
+    shots(QStringLiteral("hadith-collections-offline"));
+}
+
+TEST_F(HadithScreensTest, ChaptersFilterContinueAndComeBackToTheChapterReadLast)
+{
+    preferences.setString("last_read_chapter_" + kSmall, "Prayer");
+    openWith(QStringLiteral("HadithChaptersScreen"), {{"collection", kSmall}});
+    ASSERT_TRUE(waitForState(kLoadedState));
+    EXPECT_TRUE(shown("hadithContinueCard"));
+    EXPECT_EQ(text("hadithContinueTitle"), "Prayer");
+    EXPECT_EQ(text("hadithChapterTile0Count"), "2");
+    EXPECT_EQ(text("hadithChapterTile2Arabic"), QStringLiteral("باب الصلاة"));
+    EXPECT_FALSE(shown("hadithChapterTile1Arabic"));
+    shots(QStringLiteral("hadith-chapters"));
+
+    QQuickItem *field = item("hadithChapterField");
+    field->setProperty("text", "PRAY");
+    QTest::qWait(100);
+    EXPECT_FALSE(shown("hadithContinueCard"));
+    EXPECT_TRUE(shown("hadithChapterClear"));
+    EXPECT_EQ(text("hadithChapterTile0Number"), "3");
+    shots(QStringLiteral("hadith-chapters-filtered"));
+    field->setProperty("text", "zakat");
+    QTest::qWait(100);
+    EXPECT_EQ(text("hadithChaptersNoMatch"), "No chapter matches \"zakat\"");
+    shots(QStringLiteral("hadith-chapters-no-match"));
+    click("hadithChapterClear", 100);
+    EXPECT_TRUE(shown("hadithContinueCard"));
+
+    click("hadithChapterTile0");
+    settle(300);
+    EXPECT_EQ(nav().currentRoute(), "HadithDetailScreen");
+    EXPECT_EQ(preferences.getString("last_read_chapter_" + kSmall), kFaith);
+    nav().back();
+    settle(300);
+    EXPECT_EQ(text("hadithContinueTitle"), kFaith);
+}
+
+TEST_F(HadithScreensTest, TheReaderInPagesWithItsSettingsAndAsOneList)
+{
+    openWith(QStringLiteral("HadithDetailScreen"), {{"collection", kSecond}, {"chapterEnglish", "Chapter 2"}});
+    ASSERT_TRUE(QTest::qWaitFor([this] { return text("readerPosition") == "Hadith 1 of 125"; }));
+    EXPECT_EQ(text("readerHeaderTitle"), "Sahih muslim · Chapter 2");
+    EXPECT_TRUE(shown("readerGrading"));
+    EXPECT_TRUE(shown("readerNarrator"));
+    EXPECT_EQ(text("readerReference"), "Reference: Sahih muslim, Hadith 2");
+    EXPECT_TRUE(shown("readerBar"));
+    shots(QStringLiteral("hadith-reader-page"));
+    reveal("readerPage0", "readerNarrator");
+    shots(QStringLiteral("hadith-reader-page-end"));
+
+    click("readerNext", 600);
+    EXPECT_EQ(text("readerPosition"), "Hadith 2 of 125");
+    EXPECT_EQ(activity->getHadithReadCount(), 1);
+
+    click("readerSettingsButton");
+    ASSERT_TRUE(shownAnywhere("readerSettingsSheet"));
+    EXPECT_TRUE(shownAnywhere("readerGradingSwitch"));
+    shots(QStringLiteral("hadith-reader-settings"));
+    QQuickItem *scroll = QuickViewHarness::itemBelow(harness.window()->contentItem(), "readerScrollMode");
+    ASSERT_NE(scroll, nullptr);
+    harness.click(scroll);
+    QTest::qWait(300);
+    nav().back();
+    QTest::qWait(400);
+    EXPECT_EQ(text("readerPosition"), "125 Hadiths");
+    EXPECT_TRUE(shown("readerSeparator"));
+    shots(QStringLiteral("hadith-reader-scroll"));
+}
+
+} // namespace

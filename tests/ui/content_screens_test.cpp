@@ -17,7 +17,7 @@
 #include "data/services/content_pack_service.h"
 #include "domain/models/bookmark_adapters.h"
 #include "dua_pack_fixture.h"
-#include "phone_screen_test.h"
+#include "library_screen_test.h"
 #include "task_wait.h"
 #include "ui/features/content/view_models/phone_library_home_navigator.h"
 
@@ -53,31 +53,14 @@ public:
 // The content library's phone screens over the fixture du'a pack, a box
 // store with the bookmarks and the activity counters, and the phone's
 // navigator.
-class ContentScreensTest : public PhoneScreenTest {
+class ContentScreensTest : public LibraryScreenTest {
 protected:
     void registerServices() override
     {
-        boxes = std::make_unique<BoxStore>(folder.filePath(QStringLiteral("boxes")));
-        boxes->registerAdapter(std::make_unique<BookmarkItemAdapter>());
-        boxes->registerAdapter(std::make_unique<BookmarkCategoryAdapter>());
-        boxes->openBox("bookmarks");
-        boxes->openBox("activity_tracker");
-        BoxStore::setShared(boxes.get());
+        registerLibraryServices();
         pack = std::make_unique<DuaFixturePack>(folder.filePath(QStringLiteral("pack")));
         duas = std::make_shared<ScreenDuas>(pack->service());
-        bookmarks = std::make_shared<BookmarkRepository>(std::make_shared<BookmarkLocalStorage>());
-        runTask(bookmarks->seedDefaultsIfNeeded());
-        activity = std::make_shared<ActivityTrackerRepository>(&sl);
         sl.registerLazySingleton<DuaRepository>([this]() { return duas; });
-        sl.registerLazySingleton<BookmarkRepository>([this]() { return bookmarks; });
-        sl.registerLazySingleton<ActivityTrackerRepository>([this]() { return activity; });
-        sl.registerLazySingleton<LibraryHomeNavigator>(
-            [this]() { return std::make_shared<PhoneLibraryHomeNavigator>(haptics); });
-    }
-    void TearDown() override
-    {
-        PhoneScreenTest::TearDown();
-        BoxStore::setShared(nullptr);
     }
 
     void openWith(const QString &route, const QVariantMap &args)
@@ -106,11 +89,8 @@ protected:
     QObject *pageModel() const { return nav().currentPage() ? nav().currentPage()->property("model").value<QObject *>() : nullptr; }
     int state() const { return pageModel()->property("state").toInt(); }
 
-    std::unique_ptr<BoxStore> boxes;
     std::unique_ptr<DuaFixturePack> pack;
     std::shared_ptr<ScreenDuas> duas;
-    std::shared_ptr<BookmarkRepository> bookmarks;
-    std::shared_ptr<ActivityTrackerRepository> activity;
 };
 
 constexpr int kLoaded = 3;

@@ -7,46 +7,25 @@
 
 #include "backend/backend_client.h"
 #include "backend_fixture.h"
-#include "box_store/box_store.h"
-#include "data/repositories/activity_tracker_repository.h"
-#include "data/repositories/bookmark_local_storage.h"
-#include "data/repositories/bookmark_repository.h"
-#include "domain/models/bookmark_adapters.h"
 #include "hadith_fixture.h"
-#include "phone_screen_test.h"
-#include "task_wait.h"
-#include "ui/features/content/view_models/phone_library_home_navigator.h"
+#include "library_screen_test.h"
 
 namespace {
 
 using namespace hadith_fixture;
 
-// The hadith screens over the hadith fixture as the process's backend, with
-// the bookmarks and the activity counters in a box store of their own.
-class HadithScreensTest : public PhoneScreenTest {
+// The hadith screens over the hadith fixture as the process's backend.
+class HadithScreensTest : public LibraryScreenTest {
 protected:
     void registerServices() override
     {
         seed(fixture);
         BackendClient::instance().initialize(fixture.url(), fixture.anonKey());
-        boxes = std::make_unique<BoxStore>(folder.filePath(QStringLiteral("boxes")));
-        boxes->registerAdapter(std::make_unique<BookmarkItemAdapter>());
-        boxes->registerAdapter(std::make_unique<BookmarkCategoryAdapter>());
-        boxes->openBox("bookmarks");
-        boxes->openBox("activity_tracker");
-        BoxStore::setShared(boxes.get());
-        bookmarks = std::make_shared<BookmarkRepository>(std::make_shared<BookmarkLocalStorage>());
-        runTask(bookmarks->seedDefaultsIfNeeded());
-        activity = std::make_shared<ActivityTrackerRepository>(&sl);
-        sl.registerLazySingleton<BookmarkRepository>([this]() { return bookmarks; });
-        sl.registerLazySingleton<ActivityTrackerRepository>([this]() { return activity; });
-        sl.registerLazySingleton<LibraryHomeNavigator>(
-            [this]() { return std::make_shared<PhoneLibraryHomeNavigator>(haptics); });
+        registerLibraryServices();
     }
     void TearDown() override
     {
-        PhoneScreenTest::TearDown();
-        BoxStore::setShared(nullptr);
+        LibraryScreenTest::TearDown();
         BackendClient::instance().resetForTests();
     }
 
@@ -80,9 +59,6 @@ protected:
     }
 
     BackendFixture fixture;
-    std::unique_ptr<BoxStore> boxes;
-    std::shared_ptr<BookmarkRepository> bookmarks;
-    std::shared_ptr<ActivityTrackerRepository> activity;
 };
 
 constexpr int kFailedState = 1;

@@ -75,16 +75,6 @@ protected:
         return model;
     }
 
-    // The first load and the restore it asks for, if any.
-    std::optional<std::pair<int, bool>> loadFirst(ReaderModel &model)
-    {
-        std::optional<std::pair<int, bool>> restore;
-        QObject::connect(&model, &ReaderModel::restoreRequested,
-                         [&restore](int index, bool animated) { restore = {index, animated}; });
-        runTask(model.load(true));
-        return restore;
-    }
-
     QTemporaryDir folder;
     Preferences preferences{folder.filePath("preferences.sqlite")};
     BackendFixture fixture;

@@ -12,16 +12,12 @@
 
 namespace {
 
+// Counted without waiting; a failed count leaves the reader as it is.
 ReaderServices locatorServices()
 {
-    ReaderServices services;
-    services.bookmarks = sl.get<BookmarkRepository>();
-    services.host = std::make_shared<PhoneReaderHost>(sl.get<Haptics>());
-    // Counted without waiting; a failed count leaves the reader as it is.
-    services.countRead = []() {
+    return ReaderServices::ofPhone([]() {
         spawnGuarded(QStringLiteral("du'a read count failed"), sl.get<ActivityTrackerRepository>()->incrementDuaRead());
-    };
-    return services;
+    });
 }
 
 ReaderEntry entryOf(const Dua &dua)

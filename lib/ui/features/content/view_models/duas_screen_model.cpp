@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "data/repositories/dua_repository.h"
+#include "ui/core/newest_read.h"
 #include "ui/core/navigation/phone_routes.h"
 #include "ui/features/content/view_models/library_home_navigator.h"
 #include "utils/guarded.h"
@@ -178,30 +179,18 @@ bool DuasScreenModel::canGoBack() const { return m_navigator->canPop(); }
 
 QCoro::Task<> DuasScreenModel::load()
 {
-    QPointer<DuasScreenModel> self(this);
-    const quint64 generation = ++m_generation;
     const std::shared_ptr<DuaRepository> repository = m_repository;
     m_state = Loading;
     m_categories.clear();
     emit changed();
-    QList<DuaCategory> categories;
-    try {
-        QCoro::Task<QList<DuaCategory>> fetching = repository->fetchDuaCategories();
-        categories = sorted(co_await std::move(fetching));
-    } catch (...) {
-        // The failed state says so and offers the retry.
-        if (self && generation == m_generation) {
-            m_state = Failed;
-            emit changed();
-        }
-        co_return;
-    }
     // A retry started since then shows its own answer.
-    if (!self || generation != m_generation)
-        co_return;
-    m_categories = std::move(categories);
-    m_state = m_categories.isEmpty() ? Empty : Loaded;
-    emit changed();
+    QCoro::Task<bool> applying =
+        applyNewest(this, m_generation, repository->fetchDuaCategories(), [this](std::optional<QList<DuaCategory>> found) {
+            m_categories = found ? sorted(std::move(*found)) : QList<DuaCategory>();
+            m_state = !found ? Failed : m_categories.isEmpty() ? Empty : Loaded;
+            emit changed();
+        });
+    co_await std::move(applying);
 }
 
 void DuasScreenModel::retry() { spawnGuarded(QStringLiteral("du'a categories load failed"), load()); }

@@ -28,9 +28,7 @@ ReaderEntry entryOf(const FeelingDua &dua)
 } // namespace
 
 FeelingReaderModel::FeelingReaderModel(QObject *parent)
-    : FeelingReaderModel(ReaderServices{sl.get<BookmarkRepository>(), std::make_shared<PhoneReaderHost>(sl.get<Haptics>()),
-                                        {}},
-                         sl.get<DuaRepository>(), parent)
+    : FeelingReaderModel(ReaderServices::ofPhone(), sl.get<DuaRepository>(), parent)
 {
 }
 

@@ -5,6 +5,7 @@
 #include "preferences/preferences.h"
 #include "ui/core/navigation/phone_navigator.h"
 #include "ui/core/navigation/phone_routes.h"
+#include "ui/core/newest_read.h"
 #include "ui/features/content/view_models/hadith_reader_model.h"
 #include "ui/features/content/view_models/library_home_navigator.h"
 #include "utils/debug_print.h"
@@ -97,28 +98,19 @@ void HadithChaptersModel::start()
 
 QCoro::Task<> HadithChaptersModel::load()
 {
-    QPointer<HadithChaptersModel> self(this);
-    const quint64 generation = ++m_generation;
     const HadithReads reads = m_reads;
     m_state = Loading;
     m_chapters.clear();
     emit changed();
-    QList<HadithChapter> chapters;
-    try {
-        QCoro::Task<QList<HadithChapter>> reading = reads.chapters(m_collection);
-        chapters = co_await std::move(reading);
-    } catch (...) {
-        if (self && generation == m_generation) {
-            m_state = Failed;
-            emit changed();
-        }
-        co_return;
-    }
-    if (!self || generation != m_generation)
-        co_return;
-    m_chapters = std::move(chapters);
-    m_state = m_chapters.isEmpty() ? Empty : Loaded;
-    emit changed();
+    QCoro::Task<bool> applying = applyNewest(this, m_generation, reads.chapters(m_collection),
+                                             [this](std::optional<QList<HadithChapter>> found) {
+                                                 m_chapters = found.value_or(QList<HadithChapter>());
+                                                 m_state = !found                  ? Failed
+                                                           : m_chapters.isEmpty() ? Empty
+                                                                                  : Loaded;
+                                                 emit changed();
+                                             });
+    co_await std::move(applying);
 }
 
 void HadithChaptersModel::reload() { spawnGuarded(QStringLiteral("hadith chapters load failed"), load()); }

@@ -1,28 +1,20 @@
 #include "ui/features/content/view_models/hadith_reader_model.h"
 
 #include "data/repositories/activity_tracker_repository.h"
-#include "data/repositories/bookmark_repository.h"
-#include "data/services/phone/haptics.h"
 #include "data/services/sharing/share_signature.h"
 #include "preferences/preferences.h"
 #include "ui/core/navigation/phone_routes.h"
-#include "ui/features/content/view_models/reader_host.h"
 #include "utils/guarded.h"
 #include "utils/service_locator.h"
 
 namespace {
 
+// Counted without waiting; a failed count leaves the reader as it is.
 ReaderServices locatorServices()
 {
-    ReaderServices services;
-    services.bookmarks = sl.get<BookmarkRepository>();
-    services.host = std::make_shared<PhoneReaderHost>(sl.get<Haptics>());
-    // Counted without waiting; a failed count leaves the reader as it is.
-    services.countRead = []() {
-        spawnGuarded(QStringLiteral("hadith read count failed"),
-                     sl.get<ActivityTrackerRepository>()->incrementHadithRead());
-    };
-    return services;
+    return ReaderServices::ofPhone([]() {
+        spawnGuarded(QStringLiteral("hadith read count failed"), sl.get<ActivityTrackerRepository>()->incrementHadithRead());
+    });
 }
 
 } // namespace

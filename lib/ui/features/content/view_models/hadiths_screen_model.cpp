@@ -1,10 +1,9 @@
 #include "ui/features/content/view_models/hadiths_screen_model.h"
 
-#include <QPointer>
-
 #include "data/services/refresh_service.h"
 #include "ui/core/navigation/phone_navigator.h"
 #include "ui/core/navigation/phone_routes.h"
+#include "ui/core/newest_read.h"
 #include "ui/features/content/view_models/library_home_navigator.h"
 #include "utils/guarded.h"
 #include "utils/service_locator.h"
@@ -85,29 +84,20 @@ bool HadithsScreenModel::canGoBack() const { return m_navigator->canPop(); }
 
 QCoro::Task<> HadithsScreenModel::load()
 {
-    QPointer<HadithsScreenModel> self(this);
-    const quint64 generation = ++m_generation;
     const HadithReads reads = m_reads;
     m_state = Loading;
     m_collections.clear();
     emit changed();
-    QList<HadithCollection> collections;
-    try {
-        QCoro::Task<QList<HadithCollection>> reading = reads.collections();
-        collections = co_await std::move(reading);
-    } catch (...) {
-        if (self && generation == m_generation) {
-            m_state = Failed;
-            emit changed();
-        }
-        co_return;
-    }
     // Only the newest read is shown.
-    if (!self || generation != m_generation)
-        co_return;
-    m_collections = std::move(collections);
-    m_state = m_collections.isEmpty() ? Empty : Loaded;
-    emit changed();
+    QCoro::Task<bool> applying = applyNewest(this, m_generation, reads.collections(),
+                                             [this](std::optional<QList<HadithCollection>> found) {
+                                                 m_collections = found.value_or(QList<HadithCollection>());
+                                                 m_state = !found                     ? Failed
+                                                           : m_collections.isEmpty() ? Empty
+                                                                                     : Loaded;
+                                                 emit changed();
+                                             });
+    co_await std::move(applying);
 }
 
 void HadithsScreenModel::reload() { spawnGuarded(QStringLiteral("hadith collections load failed"), load()); }

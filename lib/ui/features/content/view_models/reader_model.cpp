@@ -10,6 +10,7 @@
 #include "data/services/sharing/share_signature.h"
 #include "preferences/preferences.h"
 #include "ui/core/bookmark_category_glyph.h"
+#include "ui/core/newest_read.h"
 #include "ui/features/content/view_models/reader_host.h"
 #include "utils/debug_print.h"
 #include "utils/guarded.h"
@@ -141,30 +142,23 @@ void ReaderModel::retry() { spawnGuarded(QStringLiteral("reader load failed"), l
 QCoro::Task<> ReaderModel::load(bool restore)
 {
     QPointer<ReaderModel> self(this);
-    const quint64 generation = ++m_generation;
     m_state = Loading;
     m_list->replace({});
     emit entriesChanged();
     emit changed();
-    QList<ReaderEntry> entries;
-    try {
-        QCoro::Task<QList<ReaderEntry>> fetching = fetchEntries();
-        entries = co_await std::move(fetching);
-    } catch (...) {
-        // The failed state offers the retry; a pending restore goes with it.
-        if (self && generation == m_generation) {
-            m_state = Failed;
+    // A reader closed meanwhile, or a retry since, takes nothing from here;
+    // a failure drops a pending restore, as the failed state offers the retry.
+    QCoro::Task<bool> applying =
+        applyNewest(this, m_generation, fetchEntries(), [this](std::optional<QList<ReaderEntry>> found) {
+            m_list->replace(found.value_or(QList<ReaderEntry>()));
+            m_state = !found ? Failed : m_list->size() == 0 ? Empty : Loaded;
+            emit entriesChanged();
             emit changed();
-        }
+        });
+    const quint64 generation = m_generation;
+    const bool applied = co_await std::move(applying);
+    if (!applied || m_state == Failed)
         co_return;
-    }
-    // A reader closed meanwhile, or a retry since, takes nothing from here.
-    if (!self || generation != m_generation)
-        co_return;
-    m_list->replace(std::move(entries));
-    m_state = m_list->size() == 0 ? Empty : Loaded;
-    emit entriesChanged();
-    emit changed();
     if (!restore)
         co_return;
     if (m_initialId) {

@@ -27,6 +27,9 @@ struct ReaderServices {
     std::shared_ptr<ReaderHost> host;
     // A page turned to counts as one read where the reader counts reads.
     std::function<void()> countRead;
+
+    // The locator's bookmarks and the phone's host.
+    static ReaderServices ofPhone(std::function<void()> countRead = {});
 };
 
 // The state shared by the readers: the load with its retry, the page in

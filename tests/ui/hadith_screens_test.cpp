@@ -176,6 +176,20 @@ TEST_F(HadithScreensTest, TheReaderInPagesWithItsSettingsAndAsOneList)
     EXPECT_EQ(text("readerPosition"), "Hadith 2 of 125");
     EXPECT_EQ(activity->getHadithReadCount(), 1);
 
+    // Saved under its id with the collection key and its Arabic as title.
+    click("readerBookmark");
+    QQuickItem *row = QuickViewHarness::itemBelow(harness.window()->contentItem(), "saveToRow_read_later");
+    ASSERT_NE(row, nullptr);
+    harness.click(row);
+    EXPECT_TRUE(QTest::qWaitFor([] { return nav().openModals() == 0; }));
+    const QList<BookmarkItem> saved = bookmarks->getBookmarksForCategory("read_later");
+    ASSERT_EQ(saved.size(), 1);
+    EXPECT_EQ(saved[0].type, "hadith");
+    EXPECT_EQ(saved[0].contentId, "20022");
+    EXPECT_EQ(saved[0].collectionName, kSecond);
+    EXPECT_EQ(saved[0].title.size(), 60);
+    EXPECT_EQ(item("readerBookmark")->property("icon").toString(), "bookmark");
+
     click("readerSettingsButton");
     ASSERT_TRUE(shownAnywhere("readerSettingsSheet"));
     EXPECT_TRUE(shownAnywhere("readerGradingSwitch"));

@@ -193,7 +193,11 @@ QCoro::Task<> registerDependencies(ServiceLocator &locator)
     sl->registerLazySingleton<QuranTafsirService>(
         []() { return std::make_shared<QuranTafsirService>(configuredQuranSources()); });
     sl->registerFactory<QuranAudioPlayer>(
-        []() { return std::make_shared<QuranAudioPlayer>(std::make_shared<QtAudioBackend>()); });
+        []() {
+            // Plain http reaches a loopback host only where the Quran sources allow it (local fixtures).
+            return std::make_shared<QuranAudioPlayer>(
+                std::make_shared<QtAudioBackend>(configuredQuranSources().allowLoopbackHttp));
+        });
     sl->registerLazySingleton<ContentPackService>(
         []() {
             return std::make_shared<ContentPackService>(ContentPackDescriptor{

@@ -42,8 +42,8 @@ public:
     // storage: the count and target given, the session and dhikr as stored
     // ("SubhanAllah" when there is none). Never fails; the storage defaults
     // to the locator's.
-    static QCoro::Task<> updateTasbihWidget(int count, int target);
-    static QCoro::Task<> updateTasbihWidget(int count, int target, std::shared_ptr<WidgetStorage> storage,
+    static QCoro::Task<> updateTasbihWidget(qint64 count, qint64 target);
+    static QCoro::Task<> updateTasbihWidget(qint64 count, qint64 target, std::shared_ptr<WidgetStorage> storage,
                                             Preferences &preferences);
     // Seven calendar days of prayer instants from now's date, as
     // "prayer_times_lookahead" in the preferences and then the widget

@@ -61,7 +61,7 @@ std::optional<PrayerDayMap> cachedDay(Preferences &preferences, const QString &k
 
 } // namespace
 
-QCoro::Task<> WidgetUpdateService::updateTasbihWidget(int count, int target)
+QCoro::Task<> WidgetUpdateService::updateTasbihWidget(qint64 count, qint64 target)
 {
     std::shared_ptr<WidgetStorage> storage;
     Preferences *preferences = Preferences::shared();
@@ -78,7 +78,8 @@ QCoro::Task<> WidgetUpdateService::updateTasbihWidget(int count, int target)
     co_await updateTasbihWidget(count, target, std::move(storage), *preferences);
 }
 
-QCoro::Task<> WidgetUpdateService::updateTasbihWidget(int count, int target, std::shared_ptr<WidgetStorage> storage,
+QCoro::Task<> WidgetUpdateService::updateTasbihWidget(qint64 count, qint64 target,
+                                                      std::shared_ptr<WidgetStorage> storage,
                                                       Preferences &preferences)
 {
     try {

@@ -17,6 +17,9 @@ Item {
     // Under the title row, across the band (the settings' profile row).
     property Item footer
     property bool compact: false
+    // A band that sets its own sizes (the counter's smaller title and word).
+    property int titleSize: compact ? 22 : 25
+    property int watermarkSize: compact ? 48 : 56
     // The system's top safe-area inset (zero on the desktop).
     property real topInset: 0
 
@@ -69,7 +72,7 @@ Item {
         objectName: "headerWatermark"
         visible: root.watermark.length > 0
         text: root.watermark
-        style: AppArabicTypography.header(600, root.compact ? 48 : 56)
+        style: AppArabicTypography.header(600, root.watermarkSize)
         color: Qt.rgba(1, 1, 1, 0.07)
         anchors.right: parent.right
         anchors.rightMargin: -8
@@ -99,7 +102,7 @@ Item {
                 width: parent.width
                 elide: Text.ElideRight
                 text: root.title
-                style: AppTypography.base(700, root.compact ? 22 : 25)
+                style: AppTypography.base(700, root.titleSize)
                 color: "white"
             }
             AppText {

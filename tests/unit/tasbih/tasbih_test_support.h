@@ -14,6 +14,20 @@
 #include "preferences/preferences.h"
 #include "utils/service_locator.h"
 
+// The day's prayer times as the home screen caches them: Asr from 14:00,
+// Maghrib from 16:10.
+inline void cacheTasbihPrayerTimes(Preferences &preferences, QDate day)
+{
+    QJsonObject cache;
+    const std::pair<const char *, QTime> fields[] = {{"fajr", {6, 15}},   {"sunrise", {8, 5}},
+                                                     {"dhuhr", {12, 15}}, {"asr", {14, 0}},
+                                                     {"maghrib", {16, 10}}, {"isha", {17, 45}}};
+    for (const auto &[key, at] : fields)
+        cache.insert(QLatin1String(key), QDateTime(day, at).toString(Qt::ISODateWithMs));
+    preferences.setString(QStringLiteral("prayer_times_cache"),
+                          QString::fromUtf8(QJsonDocument(cache).toJson(QJsonDocument::Compact)));
+}
+
 // A preferences store of its own, a fake clock at 15:00 on 9 January 2026,
 // the prayer lookup over both, and the analytics events reported.
 class TasbihStoreFixture {
@@ -33,20 +47,7 @@ public:
         Preferences::setShared(nullptr);
     }
 
-    // Today's prayer times as the home screen caches them: Asr from 14:00,
-    // Maghrib from 16:10.
-    void cachePrayerTimes()
-    {
-        const QDate day = time.now().date();
-        QJsonObject cache;
-        const std::pair<const char *, QTime> fields[] = {{"fajr", {6, 15}}, {"sunrise", {8, 5}},
-                                                         {"dhuhr", {12, 15}}, {"asr", {14, 0}},
-                                                         {"maghrib", {16, 10}}, {"isha", {17, 45}}};
-        for (const auto &[key, at] : fields)
-            cache.insert(QLatin1String(key), QDateTime(day, at).toString(Qt::ISODateWithMs));
-        preferences.setString(QStringLiteral("prayer_times_cache"),
-                              QString::fromUtf8(QJsonDocument(cache).toJson(QJsonDocument::Compact)));
-    }
+    void cachePrayerTimes() { cacheTasbihPrayerTimes(preferences, time.now().date()); }
 
     struct Recorder : AnalyticsBackend {
         void logEvent(const QString &name, const std::optional<QVariantMap> &parameters) override

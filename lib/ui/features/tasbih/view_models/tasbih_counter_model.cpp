@@ -384,3 +384,7 @@ void TasbihCounterModel::openTargetDialog()
 
 void TasbihCounterModel::manage() { spawnGuarded(QStringLiteral("tasbih management failed"), openManagement()); }
 
+
+MIQVERA_PHONE_ROUTE(Page, "TasbihScreen", "qrc:/Miqvera/ui/features/tasbih/views/TasbihScreen.qml")
+MIQVERA_PHONE_ROUTE(Sheet, "TasbihSelectorSheet", "qrc:/Miqvera/ui/features/tasbih/views/TasbihSelectorSheet.qml")
+MIQVERA_PHONE_ROUTE(Dialog, "TasbihTargetDialog", "qrc:/Miqvera/ui/features/tasbih/views/TasbihTargetDialog.qml")

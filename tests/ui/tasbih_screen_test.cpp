@@ -1,0 +1,183 @@
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "../unit/tasbih/tasbih_test_support.h"
+#include "data/repositories/prayer_window_repository.h"
+#include "data/repositories/tasbih_local_storage.h"
+#include "data/repositories/tasbih_repository.h"
+#include "fake_time.h"
+#include "phone_screen_test.h"
+#include "qt_printers.h"
+#include "task_wait.h"
+
+namespace {
+
+// The counter in the phone's navigator over a store of its own, at 15:00
+// (Asr) on a day with cached prayer times.
+class TasbihScreenTest : public PhoneScreenTest {
+protected:
+    void registerServices() override
+    {
+        cacheTasbihPrayerTimes(preferences, clock.now().date());
+        sl.registerLazySingleton<PrayerWindowRepository>(
+            [this]() { return std::make_shared<PrayerWindowRepository>(&preferences, clock); });
+        sl.registerLazySingleton<TasbihLocalStorage>([]() { return std::make_shared<TasbihLocalStorage>(); });
+        sl.registerLazySingleton<TasbihRepository>(
+            [this]() { return std::make_shared<TasbihRepository>(sl.get<TasbihLocalStorage>(), clock); });
+    }
+
+    void openCounter()
+    {
+        open(QStringLiteral("TasbihScreen"));
+        // The items load from the store in a moment.
+        QTest::qWait(150);
+    }
+    QObject *model() const { return nav().currentPage()->property("model").value<QObject *>(); }
+    // On the page, a dialog or a sheet.
+    QQuickItem *anywhere(const QString &name) const
+    {
+        return QuickViewHarness::itemBelow(harness.window()->contentItem(), name);
+    }
+    void click(const QString &name, int waitMs = 350)
+    {
+        QQuickItem *target = anywhere(name);
+        ASSERT_NE(target, nullptr) << name.toStdString();
+        harness.click(target);
+        QTest::qWait(waitMs);
+    }
+    void count(int times)
+    {
+        for (int i = 0; i < times; ++i)
+            harness.click(item(QStringLiteral("tasbihCountingArea")));
+    }
+    // Brings the selector's row at that position into view and taps it.
+    void chooseRow(int index, const QString &id)
+    {
+        QQuickItem *list = anywhere(QStringLiteral("tasbihSelectorList"));
+        ASSERT_NE(list, nullptr);
+        QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, index), Q_ARG(int, 1 /* Center */));
+        QTest::qWait(50);
+        click(QStringLiteral("tasbihSelectorRow_") + id);
+    }
+    QString shownCount() const { return text("tasbihCountText") + text("tasbihTargetText"); }
+    TasbihRepository &repository() const { return *sl.get<TasbihRepository>(); }
+
+    FakeTime clock{QDateTime(QDate(2026, 1, 9), QTime(15, 0))};
+};
+
+} // namespace
+
+TEST_F(TasbihScreenTest, CountingToTheTargetSurvivesARestartAndMovesOn)
+{
+    openCounter();
+    EXPECT_EQ(text("tasbihDhikrName"), "SubhanAllah");
+    EXPECT_EQ(shownCount(), "00 / 33");
+
+    // On the string a tap during the bead's run is not counted.
+    count(2);
+    EXPECT_EQ(text("tasbihCountText"), "01");
+    QTest::qWait(600);
+    count(1);
+    EXPECT_EQ(text("tasbihCountText"), "02");
+    QTest::qWait(600);
+
+    click("tasbihModeSimple");
+    EXPECT_TRUE(shown("tasbihSimpleCounter"));
+    EXPECT_FALSE(shown("tasbihStylePicker"));
+    count(31);
+    EXPECT_EQ(shownCount(), "33 / 33");
+    EXPECT_TRUE(shown("tasbihAdvanceButton"));
+    EXPECT_EQ(text("tasbihAdvanceText"), "Next Dhikr →");
+    EXPECT_EQ(runTask(repository().getTodayCompletedTasbihIds()), QSet<QString>{"subhanallah_after_salah"});
+
+    openCounter();
+    EXPECT_EQ(shownCount(), "33 / 33");
+    EXPECT_TRUE(shown("tasbihSimpleCounter"));
+    count(1);
+    EXPECT_EQ(text("tasbihDhikrName"), "Alhamdulillah");
+    EXPECT_EQ(shownCount(), "00 / 33");
+    EXPECT_EQ(haptics->played().last(), HapticKind::Medium);
+}
+
+TEST_F(TasbihScreenTest, TheSelectorTheTargetDialogAndTheChipsChangeWhatIsCounted)
+{
+    runTask(repository().initializeDefaultData());
+    runTask(repository().markTasbihCompletedToday("subhanallah_after_salah", true));
+    openCounter();
+
+    click("tasbihDhikrCard");
+    ASSERT_NE(anywhere("tasbihSelectorSheet"), nullptr);
+    EXPECT_EQ(anywhere("tasbihSelectorProgress")->property("text").toString(), "1/13");
+    chooseRow(5, "alhamdulillah_daily");
+    EXPECT_EQ(nav().openModals(), 0);
+    EXPECT_EQ(text("tasbihDhikrName"), "Alhamdulillah");
+    EXPECT_EQ(shownCount(), "00 / 100");
+
+    for (const char *typed : {"abc", "250"}) {
+        click("tasbihTargetText");
+        QQuickItem *field = anywhere("tasbihTargetField");
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(field->property("text").toString(), "100") << typed;
+        field->setProperty("text", QString::fromLatin1(typed));
+        click("tasbihTargetSet");
+        EXPECT_EQ(nav().openModals(), 0);
+    }
+    EXPECT_EQ(shownCount(), "00 / 250");
+
+    click("tasbihHapticChip");
+    EXPECT_EQ(preferences.getBool("tasbih_haptic"), false);
+    click("tasbihManageChip", 600);
+    EXPECT_EQ(nav().currentRoute(), "TasbihManagementScreen");
+    runTask(repository().toggleItemEnabled("subhanallah_after_salah"));
+    nav().back();
+    settle(200);
+    EXPECT_EQ(nav().currentRoute(), "TasbihScreen");
+    EXPECT_EQ(text("tasbihDhikrName"), "Allahu Akbar") << "the stored position, in the shorter list";
+}
+
+TEST_F(TasbihScreenTest, Screenshots)
+{
+    openCounter();
+    shots(QStringLiteral("tasbih-counter-beads"));
+    for (int style = 0; style < 6; ++style) {
+        click(QStringLiteral("tasbihStyle_%1").arg(style), 100);
+        shots(QStringLiteral("tasbih-counter-style-%1").arg(style));
+    }
+    click("tasbihStyle_0", 100);
+    count(1);
+    QTest::qWait(600);
+    // The run stopped half way: the bead at the top of the arch.
+    QQuickItem *string = item("tasbihBeadString");
+    string->setProperty("isAnimating", true);
+    string->setProperty("progress", 0.5);
+    shots(QStringLiteral("tasbih-counter-bead-top"));
+
+    click("tasbihModeSimple");
+    count(11);
+    EXPECT_EQ(shownCount(), "12 / 33");
+    shots(QStringLiteral("tasbih-counter-simple"));
+    count(21);
+    shots(QStringLiteral("tasbih-counter-target-reached"));
+
+    runTask(repository().markTasbihCompletedToday("subhanallah_daily", false));
+    click("tasbihDhikrCard");
+    shots(QStringLiteral("tasbih-counter-selector"));
+    chooseRow(12, "allahu_akbar_evening");
+    click("tasbihTargetText");
+    shots(QStringLiteral("tasbih-counter-target-dialog"));
+    anywhere("tasbihTargetField")->setProperty("text", "1");
+    click("tasbihTargetSet");
+    count(1);
+    EXPECT_EQ(text("tasbihAdvanceText"), "Complete Set ✓");
+    shots(QStringLiteral("tasbih-counter-complete-set"));
+
+    runTask(repository().saveEnabledItemIds({}));
+    preferences.remove("tasbih_target");
+    preferences.remove("tasbih_count");
+    openCounter();
+    EXPECT_EQ(text("tasbihDhikrName"), "Start Dhikr");
+    shots(QStringLiteral("tasbih-counter-disabled"));
+}

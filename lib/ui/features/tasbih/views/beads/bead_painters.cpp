@@ -66,58 +66,42 @@ void RealTasbihPainter::apply(const BeadStringState &next)
 
 void RealTasbihPainter::setCount(qint64 count)
 {
-    BeadStringState next = m_state;
-    next.count = count;
-    apply(next);
+    change([&](BeadStringState &next) { next.count = count; });
 }
 
 void RealTasbihPainter::setProgress(qreal progress)
 {
-    BeadStringState next = m_state;
-    next.progress = progress;
-    apply(next);
+    change([&](BeadStringState &next) { next.progress = progress; });
 }
 
 void RealTasbihPainter::setIsAnimating(bool animating)
 {
-    BeadStringState next = m_state;
-    next.isAnimating = animating;
-    apply(next);
+    change([&](BeadStringState &next) { next.isAnimating = animating; });
 }
 
 void RealTasbihPainter::setPrimary(const QColor &colour)
 {
-    BeadStringState next = m_state;
-    next.look.primary = colour;
-    apply(next);
+    change([&](BeadStringState &next) { next.look.primary = colour; });
 }
 
 void RealTasbihPainter::setSecondary(const QColor &colour)
 {
-    BeadStringState next = m_state;
-    next.look.secondary = colour;
-    apply(next);
+    change([&](BeadStringState &next) { next.look.secondary = colour; });
 }
 
 void RealTasbihPainter::setHighlight(const QColor &colour)
 {
-    BeadStringState next = m_state;
-    next.look.highlight = colour;
-    apply(next);
+    change([&](BeadStringState &next) { next.look.highlight = colour; });
 }
 
 void RealTasbihPainter::setStringColor(const QColor &colour)
 {
-    BeadStringState next = m_state;
-    next.stringColor = colour;
-    apply(next);
+    change([&](BeadStringState &next) { next.stringColor = colour; });
 }
 
 void RealTasbihPainter::setBeadType(const QString &type)
 {
-    BeadStringState next = m_state;
-    next.look.beadType = type;
-    apply(next);
+    change([&](BeadStringState &next) { next.look.beadType = type; });
 }
 
 void RealTasbihPainter::paint(QPainter *painter) { paintBeadString(*painter, size(), m_state); }
@@ -135,30 +119,22 @@ void BeadThumbnailPainter::apply(const BeadLook &next)
 
 void BeadThumbnailPainter::setBeadType(const QString &type)
 {
-    BeadLook next = m_look;
-    next.beadType = type;
-    apply(next);
+    change([&](BeadLook &next) { next.beadType = type; });
 }
 
 void BeadThumbnailPainter::setPrimary(const QColor &colour)
 {
-    BeadLook next = m_look;
-    next.primary = colour;
-    apply(next);
+    change([&](BeadLook &next) { next.primary = colour; });
 }
 
 void BeadThumbnailPainter::setSecondary(const QColor &colour)
 {
-    BeadLook next = m_look;
-    next.secondary = colour;
-    apply(next);
+    change([&](BeadLook &next) { next.secondary = colour; });
 }
 
 void BeadThumbnailPainter::setHighlight(const QColor &colour)
 {
-    BeadLook next = m_look;
-    next.highlight = colour;
-    apply(next);
+    change([&](BeadLook &next) { next.highlight = colour; });
 }
 
 void BeadThumbnailPainter::paint(QPainter *painter) { paintBeadThumbnail(*painter, size(), m_look); }

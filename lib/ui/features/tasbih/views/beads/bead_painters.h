@@ -74,6 +74,13 @@ signals:
 
 private:
     void apply(const BeadStringState &next);
+    template <typename Edit>
+    void change(Edit edit)
+    {
+        BeadStringState next = m_state;
+        edit(next);
+        apply(next);
+    }
 
     BeadStringState m_state;
     int m_repaintRequests = 0;
@@ -107,6 +114,13 @@ signals:
 
 private:
     void apply(const BeadLook &next);
+    template <typename Edit>
+    void change(Edit edit)
+    {
+        BeadLook next = m_look;
+        edit(next);
+        apply(next);
+    }
 
     BeadLook m_look;
 };

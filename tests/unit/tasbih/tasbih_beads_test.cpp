@@ -114,6 +114,27 @@ TEST(TasbihBeads, AlphasScaleWithOpacityRoundingHalvesAway)
     }
 }
 
+TEST(TasbihBeads, SweepsTurnClockwiseFromTheRight)
+{
+    QImage image = blank(101, 101);
+    QPainter painter(&image);
+    painter.fillRect(image.rect(), BeadMaterial::clockwiseSweep(QPointF(50.5, 50.5), {Qt::red, Qt::green, Qt::blue,
+                                                                                       Qt::yellow, Qt::red}));
+    painter.end();
+    // A quarter turn clockwise on the screen is down.
+    const std::pair<QPoint, QColor> probes[] = {{QPoint(95, 50), Qt::red},
+                                                {QPoint(50, 95), Qt::green},
+                                                {QPoint(5, 50), Qt::blue},
+                                                {QPoint(50, 5), Qt::yellow}};
+    for (const auto &[at, colour] : probes) {
+        const QColor seen = image.pixelColor(at);
+        EXPECT_LT(std::abs(seen.red() - colour.red()) + std::abs(seen.green() - colour.green()) +
+                      std::abs(seen.blue() - colour.blue()),
+                  30)
+            << at.x() << "," << at.y() << " is " << seen.name().toStdString();
+    }
+}
+
 TEST(TasbihBeads, AnUnknownMaterialIsDrawnAsTheSolidOne)
 {
     const auto drawn = [](const QString &type) {

@@ -48,18 +48,6 @@ QRadialGradient radial(QPointF c, qreal r, qreal alignX, qreal alignY, qreal sha
     return QRadialGradient(QPointF(c.x() + alignX * r, c.y() + alignY * r), share * 2 * r);
 }
 
-// The colours spread evenly round the centre, turning clockwise from the
-// right. Qt's conical gradient turns the other way, so the stops are mirrored.
-QConicalGradient sweep(QPointF c, std::initializer_list<QColor> colours)
-{
-    QConicalGradient gradient(c, 0);
-    const qsizetype last = qsizetype(colours.size()) - 1;
-    qsizetype i = 0;
-    for (const QColor &colour : colours)
-        gradient.setColorAt(1 - qreal(i++) / last, colour);
-    return gradient;
-}
-
 qreal deviceScale(const QPainter &painter)
 {
     const QTransform &t = painter.worldTransform();
@@ -122,7 +110,7 @@ void paintOnyxBody(QPainter &p, QPointF c, const BeadLook &look, const Alpha &a,
 
     const int gold = a(230);
     const QConicalGradient inlay =
-        sweep(c, {tinted(QColor(0xF5E08C), gold), tinted(QColor(0x9A7414), gold), tinted(QColor(0xF1D97A), gold),
+        clockwiseSweep(c, {tinted(QColor(0xF5E08C), gold), tinted(QColor(0x9A7414), gold), tinted(QColor(0xF1D97A), gold),
                   tinted(QColor(0x7C5D0B), gold), tinted(QColor(0xF5E08C), gold)});
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(QBrush(inlay), 0.12 * r));
@@ -139,7 +127,7 @@ void paintPearlBody(QPainter &p, QPointF c, const BeadLook &look, const Alpha &a
     fillCircle(p, c, r, body);
 
     const QConicalGradient sheen =
-        sweep(c, {tinted(QColor(0xF6C7CE), a(34)), tinted(QColor(0xBFD8F5), a(34)), tinted(QColor(0xC5E8CF), a(30)),
+        clockwiseSweep(c, {tinted(QColor(0xF6C7CE), a(34)), tinted(QColor(0xBFD8F5), a(34)), tinted(QColor(0xC5E8CF), a(30)),
                   tinted(QColor(0xF7EFC9), a(30)), tinted(QColor(0xF6C7CE), a(34))});
     fillCircle(p, c, r, sheen);
 }
@@ -214,6 +202,17 @@ size_t qHash(const SpriteKey &key, size_t seed = 0)
 constexpr qsizetype kSpriteCacheSize = 48;
 
 } // namespace
+
+QConicalGradient clockwiseSweep(QPointF centre, const QList<QColor> &colours)
+{
+    // Qt's conical gradient turns counter-clockwise on the screen, so the
+    // stops are mirrored.
+    QConicalGradient gradient(centre, 0);
+    const qsizetype last = colours.size() - 1;
+    for (qsizetype i = 0; i <= last; ++i)
+        gradient.setColorAt(last > 0 ? 1 - qreal(i) / last : 0, colours[i]);
+    return gradient;
+}
 
 int scaledAlpha(int alpha, qreal opacity)
 {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QColor>
+#include <QConicalGradient>
+#include <QList>
 #include <QImage>
 #include <QPointF>
 #include <QString>
@@ -24,6 +26,10 @@ namespace BeadMaterial {
 // An alpha of the material scaled by a bead's opacity: rounded half away from
 // zero and kept within 0..255 (so 55 at 0.5 is 28).
 int scaledAlpha(int alpha, qreal opacity);
+
+// The colours spread evenly round the centre, turning clockwise on the
+// screen from the right (the first at 0 rad, the next a step further down).
+QConicalGradient clockwiseSweep(QPointF centre, const QList<QColor> &colours);
 
 // Paints one whole bead (shadow, body, gloss) centred at centre. The blurred
 // parts are drawn on layers at the painter's device pixel ratio.

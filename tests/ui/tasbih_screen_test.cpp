@@ -5,10 +5,13 @@
 #include <memory>
 
 #include "../unit/tasbih/tasbih_test_support.h"
+#include "box_store/box_store.h"
+#include "data/repositories/activity_tracker_repository.h"
 #include "data/repositories/prayer_window_repository.h"
 #include "data/repositories/tasbih_local_storage.h"
 #include "data/repositories/tasbih_repository.h"
 #include "fake_time.h"
+#include "fake_widget_storage.h"
 #include "phone_screen_test.h"
 #include "qt_printers.h"
 #include "task_wait.h"
@@ -16,11 +19,18 @@
 namespace {
 
 // The counter in the phone's navigator over a store of its own, at 15:00
-// (Asr) on a day with cached prayer times.
+// (Asr) on a day with cached prayer times, with the activity counters in a
+// box store of its own and the widget storage in memory.
 class TasbihScreenTest : public PhoneScreenTest {
 protected:
     void registerServices() override
     {
+        boxes = std::make_unique<BoxStore>(folder.filePath(QStringLiteral("boxes")));
+        boxes->openBox("activity_tracker");
+        BoxStore::setShared(boxes.get());
+        sl.registerLazySingleton<ActivityTrackerRepository>(
+            []() { return std::make_shared<ActivityTrackerRepository>(&sl); });
+        sl.registerLazySingleton<WidgetStorage>([this]() { return widgets; });
         cacheTasbihPrayerTimes(preferences, clock.now().date());
         sl.registerLazySingleton<PrayerWindowRepository>(
             [this]() { return std::make_shared<PrayerWindowRepository>(&preferences, clock); });
@@ -65,7 +75,15 @@ protected:
     QString shownCount() const { return text("tasbihCountText") + text("tasbihTargetText"); }
     TasbihRepository &repository() const { return *sl.get<TasbihRepository>(); }
 
+    void TearDown() override
+    {
+        PhoneScreenTest::TearDown();
+        BoxStore::setShared(nullptr);
+    }
+
     FakeTime clock{QDateTime(QDate(2026, 1, 9), QTime(15, 0))};
+    std::unique_ptr<BoxStore> boxes;
+    std::shared_ptr<FakeWidgetStorage> widgets = std::make_shared<FakeWidgetStorage>();
 };
 
 } // namespace
@@ -92,6 +110,9 @@ TEST_F(TasbihScreenTest, CountingToTheTargetSurvivesARestartAndMovesOn)
     EXPECT_TRUE(shown("tasbihAdvanceButton"));
     EXPECT_EQ(text("tasbihAdvanceText"), "Next Dhikr →");
     EXPECT_EQ(runTask(repository().getTodayCompletedTasbihIds()), QSet<QString>{"subhanallah_after_salah"});
+    EXPECT_TRUE(QTest::qWaitFor([] { return sl.get<ActivityTrackerRepository>()->getTasbihCyclesCount() == 1; }));
+    EXPECT_EQ(widgets->values.value("tasbih_count").toLongLong(), 33);
+    EXPECT_EQ(widgets->values.value("tasbih_target").toLongLong(), 33);
 
     openCounter();
     EXPECT_EQ(shownCount(), "33 / 33");

@@ -72,6 +72,19 @@ protected:
         QTest::qWait(50);
         click(QStringLiteral("tasbihSelectorRow_") + id);
     }
+    // A horizontal drag across the counting area, in steps of step pixels
+    // every stepMs milliseconds.
+    void drag(int steps, int step, int stepMs)
+    {
+        QPoint at(120, 500);
+        QTest::mousePress(harness.window(), Qt::LeftButton, {}, at);
+        for (int i = 0; i < steps; ++i) {
+            at.rx() += step;
+            QTest::mouseMove(harness.window(), at, stepMs);
+        }
+        QTest::mouseRelease(harness.window(), Qt::LeftButton, {}, at, stepMs);
+        QTest::qWait(50);
+    }
     QString shownCount() const { return text("tasbihCountText") + text("tasbihTargetText"); }
     TasbihRepository &repository() const { return *sl.get<TasbihRepository>(); }
 
@@ -105,7 +118,13 @@ TEST_F(TasbihScreenTest, CountingToTheTargetSurvivesARestartAndMovesOn)
     click("tasbihModeSimple");
     EXPECT_TRUE(shown("tasbihSimpleCounter"));
     EXPECT_FALSE(shown("tasbihStylePicker"));
-    count(31);
+    count(29);
+    // A quick swipe counts, a slow drag does not.
+    drag(6, 25, 16);
+    EXPECT_EQ(text("tasbihCountText"), "32");
+    drag(25, 2, 60);
+    EXPECT_EQ(text("tasbihCountText"), "32");
+    count(1);
     EXPECT_EQ(shownCount(), "33 / 33");
     EXPECT_TRUE(shown("tasbihAdvanceButton"));
     EXPECT_EQ(text("tasbihAdvanceText"), "Next Dhikr →");

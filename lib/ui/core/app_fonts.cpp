@@ -1,5 +1,6 @@
 #include "ui/core/app_fonts.h"
 
+#include <QFont>
 #include <QFontDatabase>
 #include <QLoggingCategory>
 
@@ -39,6 +40,14 @@ QStringList AppFonts::loadBundled(const AssetBundle &assets)
     if (loaded)
         return {};
     loaded = true;
+
+    // The iOS widget samples name the faces of the phone's own widgets; these
+    // are the shipped faces closest to them (tabular digits where the widget
+    // sets them, since the text engine cannot switch them per text).
+    QFont::insertSubstitution(QStringLiteral("WidgetPoppins"), poppinsNumeral());
+    QFont::insertSubstitution(QStringLiteral("WidgetReemKufi"), reemKufi());
+    QFont::insertSubstitution(QStringLiteral("WidgetAmiri"), amiri());
+    QFont::insertSubstitution(QStringLiteral(".SF Pro Text"), interNumeral());
 
     QStringList families;
     for (const QString &path : files()) {

@@ -1,3 +1,4 @@
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -7,6 +8,7 @@
 #include "preferences/preferences.h"
 #include "providers/theme_provider.h"
 #include "task_wait.h"
+#include "ui/features/home_widgets/view_models/ios_widget_appearance.h"
 #include "ui/features/home_widgets/view_models/widget_config_model.h"
 #include "widget_config_test_support.h"
 
@@ -255,6 +257,22 @@ TEST_F(WidgetConfigModelTest, TheHeaderNamesTheWidgetAndTheIosColourIsTheApplied
     EXPECT_EQ(ios->iosThemeColor(), applied.dark.primary);
     theme.previewTheme(AppThemes::all().at(4));
     EXPECT_EQ(ios->iosThemeColor(), applied.dark.primary) << "a preview is not applied";
+}
+
+TEST_F(WidgetConfigModelTest, TheIosAccentFollowsTheAppliedDarkPrimaryAndAnUnknownKeyIsSavedAsRead)
+{
+    const AppTheme &applied = AppThemes::all().at(2);
+    theme.setColorTheme(applied);
+    ASSERT_FALSE(theme.isDarkMode()) << "the app shows its light palette";
+    const auto model = page("ios_next_prayer");
+    model->setColor("theme");
+    EXPECT_EQ(IosWidgetAppearance::accentOf(model->color(), model->iosThemeColor()), applied.dark.primary);
+
+    model->setColor("pink");
+    EXPECT_EQ(IosWidgetAppearance::accentOf(model->color(), model->iosThemeColor()),
+              IosWidgetAppearance::accentOf("green", QColor()));
+    save(*model);
+    EXPECT_EQ(log.lines.filter(QRegularExpression("_color=pink$")).size(), 1) << log.lines.join('\n').toStdString();
 }
 
 } // namespace

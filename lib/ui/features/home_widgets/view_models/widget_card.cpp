@@ -3,6 +3,7 @@
 #include <QHash>
 
 #include "domain/models/widget_config_keys.h"
+#include "ui/features/home_widgets/view_models/ios_widget_appearance.h"
 #include "ui/features/home_widgets/view_models/widget_config_family.h"
 
 namespace {
@@ -90,7 +91,7 @@ WidgetCard WidgetCard::of(const WidgetOption &option, const QColor &themePrimary
     card.features = look.features;
     if (WidgetConfigKeys::isConfigurable(option.id)) {
         // The fixed-design iOS widgets have nothing to set, only to look at.
-        card.buttonLabel = WidgetConfigFamily::isIosContent(option.id) ? QStringLiteral("Preview")
+        card.buttonLabel = IosWidgetAppearance::isContentId(option.id) ? QStringLiteral("Preview")
                                                                       : QStringLiteral("Configure");
     }
     return card;

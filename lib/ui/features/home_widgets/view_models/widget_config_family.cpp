@@ -4,12 +4,6 @@
 
 bool WidgetConfigFamily::isIos(const QString &key) { return key.startsWith(QLatin1String("ios_")); }
 
-bool WidgetConfigFamily::isIosContent(const QString &key)
-{
-    return key == QLatin1String("ios_hijri_date") || key == QLatin1String("ios_daily_dua")
-           || key == QLatin1String("ios_names_of_allah");
-}
-
 bool WidgetConfigFamily::isContent(const QString &key)
 {
     return key == QLatin1String("hijri_date") || key == QLatin1String("daily_dua")

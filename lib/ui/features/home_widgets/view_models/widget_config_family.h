@@ -8,8 +8,6 @@ class WidgetConfigFamily {
 public:
     // The phone's own widgets of the other platform, keyed "ios_...".
     static bool isIos(const QString &key);
-    // The iOS widgets with a fixed design: nothing to configure, only to see.
-    static bool isIosContent(const QString &key);
     // The home-screen content widgets, which keep their theme under a key of
     // their own.
     static bool isContent(const QString &key);

@@ -9,6 +9,7 @@
 #include "ui/core/navigation/phone_navigator.h"
 #include "ui/core/navigation/phone_routes.h"
 #include "ui/core/root_providers.h"
+#include "ui/features/home_widgets/view_models/ios_widget_appearance.h"
 #include "ui/features/home_widgets/view_models/widget_config_family.h"
 #include "ui/features/home_widgets/view_models/widget_config_sections.h"
 #include "ui/features/home_widgets/view_models/widget_config_store.h"
@@ -101,7 +102,7 @@ QString WidgetConfigModel::headerIcon() const { return WidgetConfigSections::typ
 
 bool WidgetConfigModel::isIos() const { return WidgetConfigFamily::isIos(m_configKey); }
 
-bool WidgetConfigModel::isIosContent() const { return WidgetConfigFamily::isIosContent(m_configKey); }
+bool WidgetConfigModel::isIosContent() const { return IosWidgetAppearance::isContentId(m_configKey); }
 
 QColor WidgetConfigModel::iosThemeColor() const
 {

@@ -2,6 +2,7 @@
 
 #include <QHash>
 
+#include "ui/features/home_widgets/view_models/ios_widget_appearance.h"
 #include "ui/features/home_widgets/view_models/widget_config_family.h"
 
 namespace {
@@ -31,7 +32,7 @@ WidgetConfigSwitch dimPastPrayers()
 
 QList<Section> iosSections(const QString &key)
 {
-    if (WidgetConfigFamily::isIosContent(key))
+    if (IosWidgetAppearance::isContentId(key))
         return {section(Section::Note, QStringLiteral("This widget uses a fixed design. Add it from the iOS widget gallery."),
                         QString()),
                 preview(true)};

@@ -4,6 +4,7 @@
 
 #include "data/services/widgets/widget_storage.h"
 #include "preferences/preferences.h"
+#include "ui/features/home_widgets/view_models/ios_widget_appearance.h"
 #include "ui/features/home_widgets/view_models/widget_config_family.h"
 
 // Calls with arguments are started as named tasks before they are awaited:
@@ -99,7 +100,7 @@ private:
 QCoro::Task<> saveIos(QString key, WidgetConfigValues values, const Writes &writes)
 {
     // A widget of a fixed design has nothing of its own to store.
-    if (WidgetConfigFamily::isIosContent(key))
+    if (IosWidgetAppearance::isContentId(key))
         co_return;
     QCoro::Task<> color = writes.both(key + QStringLiteral("_color"), values.color);
     co_await std::move(color);

@@ -1,5 +1,6 @@
 #include "ui/features/home_widgets/view_models/ios_widget_gallery_state.h"
 
+#include "ui/core/navigation/phone_routes.h"
 #include "ui/features/home_widgets/view_models/ios_widget_appearance.h"
 
 void IosWidgetGalleryState::setWidgetId(const QString &id)
@@ -49,3 +50,9 @@ QString IosWidgetGalleryState::secondCaption(const QString &id)
             "Sunrise and countdown apply to Large only. Choose the actual size in the iOS widget gallery.");
     return {};
 }
+MIQVERA_PHONE_ROUTE(Component, "IosWidgetPreviewGallery",
+                    "qrc:/Miqvera/ui/features/home_widgets/views/IosWidgetPreviewGallery.qml")
+MIQVERA_PHONE_ROUTE(Component, "IosWidgetAccentSelector",
+                    "qrc:/Miqvera/ui/features/home_widgets/views/IosWidgetAccentSelector.qml")
+MIQVERA_PHONE_ROUTE(Component, "IosWidgetAccessAction",
+                    "qrc:/Miqvera/ui/features/home_widgets/views/IosWidgetAccessAction.qml")

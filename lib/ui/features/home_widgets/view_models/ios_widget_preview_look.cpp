@@ -142,3 +142,15 @@ QVariantList IosWidgetPreviewLook::rows() const
 QVariantList IosWidgetPreviewLook::railStops() const { return toVariants(railStopsOf()); }
 
 QVariantList IosWidgetPreviewLook::scheduleRows() const { return toVariants(sampleDay()); }
+
+QVariantMap IosWidgetPreviewLook::nameSample(int index)
+{
+    static const char *const names[][3] = {{"الرَّحْمَنُ", "Ar-Rahman", "The Most Gracious"},
+                                           {"الرَّحِيمُ", "Ar-Raheem", "The Most Merciful"},
+                                           {"الْمَلِكُ", "Al-Malik", "The King"}};
+    const int at = (index % 3 + 3) % 3;
+    return {{QStringLiteral("arabic"), QString::fromUtf8(names[at][0])},
+            {QStringLiteral("name"), QString::fromUtf8(names[at][1])},
+            {QStringLiteral("meaning"), QString::fromUtf8(names[at][2])},
+            {QStringLiteral("position"), QStringLiteral("%1/99").arg(at + 1)}};
+}

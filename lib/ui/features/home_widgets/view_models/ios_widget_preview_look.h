@@ -5,6 +5,7 @@
 #include <QSizeF>
 #include <QString>
 #include <QVariantList>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include "ui/core/app_text_style.h"
@@ -96,6 +97,14 @@ public:
     {
         return styleOf(m_widgetId, text, size, weight, spacing);
     }
+    // A style in a face named outright (the content samples name theirs).
+    Q_INVOKABLE static AppTextStyle styleIn(const QString &family, qreal size, int weight = 400, qreal spacing = 0)
+    {
+        return AppTextStyle::make(family, weight, size, 0, spacing);
+    }
+    // The names sample at index, taken round the three: arabic, name,
+    // meaning and position ("1/99").
+    Q_INVOKABLE static QVariantMap nameSample(int index);
     Q_INVOKABLE qreal scale(qreal available) const { return scaleFor(available, size().width()); }
 
 signals:

@@ -25,9 +25,11 @@ Item {
     Item {
         width: root.shrinks ? label.implicitWidth : root.width
         height: label.implicitHeight
-        x: root.shrinks && label.horizontalAlignment === Text.AlignRight ? root.width - width : 0
+        x: !root.shrinks ? 0 : label.horizontalAlignment === Text.AlignRight ? root.width - width
+                           : label.horizontalAlignment === Text.AlignHCenter ? (root.width - width) / 2 : 0
         scale: root.fit
-        transformOrigin: label.horizontalAlignment === Text.AlignRight ? Item.BottomRight : Item.BottomLeft
+        transformOrigin: label.horizontalAlignment === Text.AlignRight ? Item.BottomRight
+                         : label.horizontalAlignment === Text.AlignHCenter ? Item.Bottom : Item.BottomLeft
 
         TextShadow {
             visible: root.shadowed && root.text !== ""

@@ -485,14 +485,7 @@ Item {
         x: (preview.width - width) / 2
         y: (preview.implicitHeight - height) / 2
         scale: preview.fit
-        layer.enabled: true
-        layer.effect: OpacityMask {
-            maskSource: Rectangle {
-                width: widget.width
-                height: widget.height
-                radius: 26
-            }
-        }
+        clip: true
 
         DhuhrSkyItem {
             objectName: "ios-sky"

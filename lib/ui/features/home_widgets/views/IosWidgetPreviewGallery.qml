@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Miqvera
 
 // The iOS widget sample on its panel, with the size tabs of the two widgets
@@ -39,17 +38,10 @@ Column {
         height: preview.height + 32
 
         Rectangle {
-            id: panelShape
             anchors.fill: parent
             radius: 20
-            visible: false
-        }
-        LinearGradient {
-            anchors.fill: parent
-            source: panelShape
-            start: Qt.point(0, 0)
-            end: Qt.point(width, height)
             gradient: Gradient {
+                orientation: Gradient.Horizontal
                 GradientStop { position: 0; color: "#FF526278" }
                 GradientStop { position: 1; color: "#FF272D3D" }
             }

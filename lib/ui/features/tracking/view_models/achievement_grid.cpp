@@ -83,7 +83,7 @@ QVariantMap tile(const Achievement &a)
             {"title", a.title},
             {"glyph", QString::fromUcs4(&glyph, 1)},
             {"iconFamily", a.icon.fontFamily.value_or(QString())},
-            {"color", a.color},
+            {"tint", a.color},
             {"unlocked", a.isUnlocked},
             {"progress", progress(a)},
             {"showBar", showBar},

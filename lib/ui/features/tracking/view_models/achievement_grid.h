@@ -34,7 +34,7 @@ QString dateText(const QDateTime &date);
 // The tab's label of a category; any other category as it is.
 QString categoryLabel(const QString &category);
 
-// A grid tile: {id, title, glyph, iconFamily, color, unlocked, progress,
+// A grid tile: {id, title, glyph, iconFamily, tint, unlocked, progress,
 // showBar, bottomText}.
 QVariantMap tile(const Achievement &achievement);
 // The detail sheet: the tile's fields with {description, status

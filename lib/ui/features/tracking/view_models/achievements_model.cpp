@@ -22,7 +22,7 @@ AchievementsModel::AchievementsModel(QObject *parent)
 AchievementsModel::AchievementsModel(std::shared_ptr<StreakRepository> streaks, std::shared_ptr<Haptics> haptics,
                                      QObject *parent)
     : QObject(parent), m_streaks(std::move(streaks)), m_haptics(std::move(haptics)),
-      m_grid(new HomeRowsModel({"id", "title", "glyph", "iconFamily", "color", "unlocked", "progress", "showBar",
+      m_grid(new HomeRowsModel({"id", "title", "glyph", "iconFamily", "tint", "unlocked", "progress", "showBar",
                                 "bottomText"},
                                this))
 {

@@ -9,7 +9,7 @@ Item {
 
     property var detail: ({})
     readonly property bool unlocked: detail.unlocked === true
-    readonly property color tint: detail.color !== undefined ? detail.color : Theme.colors.primary
+    readonly property color tint: detail.tint !== undefined ? detail.tint : Theme.colors.primary
 
     implicitHeight: column.height + 32 + PhoneSystem.safeBottom
 

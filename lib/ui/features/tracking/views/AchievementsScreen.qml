@@ -142,7 +142,7 @@ Item {
                     required property string title
                     required property string glyph
                     required property string iconFamily
-                    required property color color
+                    required property color tint
                     required property bool unlocked
                     required property real progress
                     required property bool showBar
@@ -151,9 +151,9 @@ Item {
                     width: body.tile
                     height: body.tile / 0.88
                     radius: 20
-                    color: unlocked ? Qt.alpha(card.color, 0.07) : Theme.colors.backgroundCard
+                    color: unlocked ? Qt.alpha(card.tint, 0.07) : Theme.colors.backgroundCard
                     border.width: 1
-                    border.color: unlocked ? Qt.alpha(card.color, 0.3) : Qt.alpha(Theme.colors.textTertiary, 0.15)
+                    border.color: unlocked ? Qt.alpha(card.tint, 0.3) : Qt.alpha(Theme.colors.textTertiary, 0.15)
                     Accessible.role: Accessible.Button
                     Accessible.name: title
 
@@ -166,17 +166,17 @@ Item {
                             width: 60
                             height: 60
                             radius: 30
-                            color: card.unlocked ? Qt.alpha(card.color, 0.14)
+                            color: card.unlocked ? Qt.alpha(card.tint, 0.14)
                                                  : Qt.alpha(Theme.colors.textTertiary, 0.08)
                             border.width: card.unlocked ? 1.5 : 0
-                            border.color: Qt.alpha(card.color, 0.3)
+                            border.color: Qt.alpha(card.tint, 0.3)
                             AchievementBadgeGlyph {
                                 visible: card.unlocked
                                 anchors.centerIn: parent
                                 glyph: card.glyph
                                 family: card.iconFamily
                                 size: 30
-                                color: card.color
+                                color: card.tint
                             }
                             AppIcon {
                                 visible: !card.unlocked
@@ -241,7 +241,7 @@ Item {
         }
 
         LoadingShimmer {
-            id: shimmer
+            id: gridShimmer
             objectName: "achievementsLoading"
             visible: screen.model.loading
             x: body.insets.left
@@ -252,7 +252,7 @@ Item {
                 model: 6
                 ShimmerBox {
                     required property int index
-                    shimmer: shimmer
+                    shimmer: gridShimmer
                     color: Theme.dark ? "#1E1E1E" : "white"
                     x: (index % 2) * (body.tile + 12)
                     y: Math.floor(index / 2) * (body.tile / 0.88 + 12)

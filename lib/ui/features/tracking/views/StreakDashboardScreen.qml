@@ -232,11 +232,11 @@ Item {
         clip: true
         flickableDirection: Flickable.VerticalFlick
         boundsBehavior: Flickable.DragAndOvershootBounds
-        contentHeight: Math.max(height + 1, (screen.model.loading ? shimmer.height : cards.height)
+        contentHeight: Math.max(height + 1, (screen.model.loading ? journeyShimmer.height : cards.height)
                                 + insets.top + insets.bottom + PhoneSystem.safeBottom)
 
         LoadingShimmer {
-            id: shimmer
+            id: journeyShimmer
             objectName: "journeyLoading"
             visible: screen.model.loading
             x: body.insets.left
@@ -247,10 +247,10 @@ Item {
                 model: [[0, 140], [160, 180], [360, 140], [520, 80]]
                 ShimmerBox {
                     required property var modelData
-                    shimmer: shimmer
+                    shimmer: journeyShimmer
                     color: Theme.dark ? "#1E1E1E" : "white"
                     y: modelData[0]
-                    width: shimmer.width
+                    width: journeyShimmer.width
                     height: modelData[1]
                     radius: 20
                 }
@@ -269,13 +269,14 @@ Item {
                 objectName: "journeyTodayCard"
                 JourneySectionTitle { title: "Today"; arabic: "اليَوْم" }
                 Row {
+                    id: badgeRow
                     width: parent.width
                     Repeater {
                         model: screen.model.todayBadges
                         Column {
                             required property string name
                             required property bool marked
-                            width: parent.width / 5
+                            width: badgeRow.width / 5
                             spacing: 6
                             Rectangle {
                                 anchors.horizontalCenter: parent.horizontalCenter
@@ -361,6 +362,7 @@ Item {
             }
 
             JourneyCard {
+                id: rhythmCard
                 objectName: "journeyRhythmCard"
                 JourneySectionTitle { title: "Rhythm"; arabic: "إِيقَاع"; caption: "LAST 30 DAYS" }
                 Repeater {
@@ -370,7 +372,7 @@ Item {
                         required property int count
                         required property real fraction
                         required property bool strongest
-                        width: parent.width
+                        width: rhythmCard.width - 2 * rhythmCard.padding
                         height: 22
                         AppText {
                             width: 70
@@ -433,6 +435,7 @@ Item {
                 objectName: "journeyPatternsCard"
                 JourneySectionTitle { title: "Patterns"; arabic: "أَنْمَاط"; caption: "AVG / WEEKDAY" }
                 Row {
+                    id: barRow
                     width: parent.width
                     height: 68 + 22
                     Repeater {
@@ -441,7 +444,7 @@ Item {
                             required property string letter
                             required property real barHeight
                             required property bool highlighted
-                            width: parent.width / 7
+                            width: barRow.width / 7
                             Rectangle {
                                 objectName: "journeyPatternBar"
                                 anchors.horizontalCenter: parent.horizontalCenter

@@ -1,0 +1,188 @@
+#include <QDateTime>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "box_store/box_store.h"
+#include "data/repositories/achievement_notification_repository.h"
+#include "data/repositories/activity_tracker_repository.h"
+#include "data/repositories/cycle_tracking_repository.h"
+#include "data/repositories/prayer_window_repository.h"
+#include "data/repositories/streak_repository.h"
+#include "data/repositories/tasbih_local_storage.h"
+#include "data/repositories/tasbih_repository.h"
+#include "data/services/user_profile_service.h"
+#include "domain/models/box_adapters.h"
+#include "domain/models/daily_prayers.h"
+#include "phone_screen_test.h"
+#include "task_wait.h"
+#include "ui/features/tracking/view_models/milestone_model.h"
+#include "utils/day_key.h"
+
+namespace {
+
+// The journey screens over a store of their own, at today's real date (the
+// screens read the system clock).
+class JourneyScreensTest : public PhoneScreenTest {
+protected:
+    void registerServices() override
+    {
+        boxes = std::make_unique<BoxStore>(folder.filePath("boxes"));
+        registerBoxAdapters(*boxes);
+        for (const char *name : {"prayer_data", "prayer_history", "achievements", "activity_tracker",
+                                 "achievement_notifications"})
+            boxes->openBox(name);
+        BoxStore::setShared(boxes.get());
+        Preferences *prefs = &preferences;
+        sl.registerLazySingleton<PrayerWindowRepository>(
+            [prefs]() { return std::make_shared<PrayerWindowRepository>(prefs); });
+        sl.registerLazySingleton<CycleTrackingRepository>(
+            []() { return std::make_shared<CycleTrackingRepository>(std::make_shared<CycleLocalStorage>()); });
+        sl.registerLazySingleton<UserProfileService>([]() { return std::make_shared<UserProfileService>(); });
+        sl.registerLazySingleton<ActivityTrackerRepository>(
+            []() { return std::make_shared<ActivityTrackerRepository>(&sl); });
+        sl.registerLazySingleton<AchievementNotificationRepository>(
+            []() { return std::make_shared<AchievementNotificationRepository>(); });
+        sl.registerLazySingleton<StreakRepository>([]() { return std::make_shared<StreakRepository>(&sl); });
+        sl.registerLazySingleton<TasbihLocalStorage>([]() { return std::make_shared<TasbihLocalStorage>(); });
+        sl.registerLazySingleton<TasbihRepository>(
+            []() { return std::make_shared<TasbihRepository>(sl.get<TasbihLocalStorage>()); });
+    }
+    void TearDown() override
+    {
+        PhoneScreenTest::TearDown();
+        BoxStore::setShared(nullptr);
+        MilestoneModel::resetForTests();
+    }
+
+    void openSettled(const QString &route)
+    {
+        open(route);
+        QObject *model = nav().currentPage()->property("model").value<QObject *>();
+        ASSERT_TRUE(QTest::qWaitFor([model] { return !model->property("loading").toBool(); }));
+        QTest::qWait(700);
+    }
+    void storeRecord(int current, const QMap<QString, bool> &today)
+    {
+        PrayerStreak record = PrayerStreak::empty();
+        record.currentStreak = current;
+        record.longestStreak = current + 3;
+        record.lastPrayerDate = QDateTime::currentDateTime();
+        record.todayPrayers = today;
+        for (int i = 0; i < current; ++i)
+            record.streakHistory.append(QDate::currentDate().addDays(-i).startOfDay());
+        boxes->box("prayer_data").put("current_streak", QVariant::fromValue(record));
+    }
+    void setDay(QDate day, std::initializer_list<const char *> marked)
+    {
+        QVariantMap entry;
+        for (const QString &name : daily_prayers::unmarked().keys())
+            entry.insert(name, false);
+        for (const char *name : marked)
+            entry.insert(QString::fromLatin1(name), true);
+        boxes->box("prayer_history").put(dayKey(day), entry);
+    }
+    void history()
+    {
+        const QDate today = QDate::currentDate();
+        for (int i = 1; i < 30; ++i)
+            if (i % 4 != 0)
+                setDay(today.addDays(-i), i % 3 == 0 ? std::initializer_list<const char *>{"Fajr", "Dhuhr", "Maghrib"}
+                                                     : std::initializer_list<const char *>{"Fajr", "Dhuhr", "Asr",
+                                                                                           "Maghrib", "Isha"});
+    }
+
+    std::unique_ptr<BoxStore> boxes;
+};
+
+} // namespace
+
+TEST_F(JourneyScreensTest, DashboardFreshWithAStreakAndFrozen)
+{
+    openSettled("StreakDashboardScreen");
+    EXPECT_EQ(text("journeyStreakNumber"), "0");
+    EXPECT_EQ(text("journeyStreakUnit"), "days");
+    EXPECT_FALSE(shown("journeyFlame"));
+    EXPECT_FALSE(shown("journeyRestPill"));
+    EXPECT_EQ(text("journeyAchievementsText"), "0 of 54 unlocked");
+    shots("journey-fresh");
+
+    storeRecord(6, {{"Fajr", true}, {"Dhuhr", true}, {"Asr", false}, {"Maghrib", false}, {"Isha", false}});
+    history();
+    openSettled("StreakDashboardScreen");
+    EXPECT_EQ(text("journeyStreakNumber"), "6");
+    EXPECT_TRUE(shown("journeyFlame"));
+    EXPECT_TRUE(shown("journeyAnchor"));
+    shots("journey-streak");
+
+    preferences.setString("user_gender", "female");
+    preferences.setBool("cycle_tracking_enabled", true);
+    const QDate today = QDate::currentDate();
+    runTask(sl.get<CycleTrackingRepository>()->addCycle(
+        CyclePeriod{today.addDays(-2).startOfDay(Qt::UTC), today.addDays(2).startOfDay(Qt::UTC)}));
+    openSettled("StreakDashboardScreen");
+    EXPECT_TRUE(shown("journeyRestPill"));
+    EXPECT_FALSE(shown("journeyFlame"));
+    EXPECT_TRUE(shown("journeyResumes"));
+    EXPECT_TRUE(shown("journeyRestDays"));
+    shots("journey-frozen");
+}
+
+TEST_F(JourneyScreensTest, AchievementsGridEmptyTabAndDetails)
+{
+    QList<Achievement> all = runTask(sl.get<StreakRepository>()->getAchievements());
+    all[0].isUnlocked = true;
+    all[0].unlockedDate = QDateTime(QDate(2025, 3, 5), QTime(9, 0));
+    for (Achievement &a : all)
+        if (a.target > 1)
+            a.current = a.target / 2;
+    runTask(sl.get<StreakRepository>()->saveAchievements(all));
+
+    openSettled("AchievementsScreen");
+    EXPECT_EQ(text("achievementsCount"), "1 of 54 unlocked");
+    EXPECT_TRUE(shown("achievementCard0"));
+    shots("achievements-all");
+
+    QObject *model = nav().currentPage()->property("model").value<QObject *>();
+    QMetaObject::invokeMethod(model, "openDetail", Q_ARG(int, 0));
+    QTest::qWait(400);
+    shots("achievement-detail-unlocked");
+    nav().back();
+    QTest::qWait(400);
+    QMetaObject::invokeMethod(model, "openDetail", Q_ARG(int, 1));
+    QTest::qWait(400);
+    shots("achievement-detail-locked");
+    nav().back();
+    QTest::qWait(400);
+
+    // A category the catalogue leaves empty, if there is one; else the
+    // last tab shows its own badges.
+    QMetaObject::invokeMethod(model, "tabChanged", Q_ARG(int, 9), Q_ARG(bool, false));
+    QTest::qWait(200);
+    if (model->property("empty").toBool())
+        EXPECT_TRUE(shown("achievementsEmpty"));
+    shots("achievements-tab");
+}
+
+TEST_F(JourneyScreensTest, MilestoneDialogs)
+{
+    for (const auto &[days, milestone] : {std::pair{3, 3}, std::pair{1000, 1000}}) {
+        open("StreakDashboardScreen");
+        auto shown = std::make_unique<QCoro::Task<PhoneNavigator::Result>>(nav().showDialog(
+            "MilestoneDialog", {{"days", days}, {"milestone", milestone}}));
+        QTest::qWait(600);
+        QQuickItem *dialog = QuickViewHarness::itemBelow(harness.window()->contentItem(), "milestoneDialog");
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(QuickViewHarness::itemBelow(dialog, "milestoneDays")->property("text").toString(),
+                  QString::number(days));
+        shots(QStringLiteral("milestone-%1").arg(days));
+        // The answer is stored, then the dialog closes.
+        harness.click(QuickViewHarness::itemBelow(dialog, "milestoneRemember"));
+        QTest::qWait(600);
+        EXPECT_EQ(preferences.getInt(MilestoneModel::kDismissedKey), milestone);
+        EXPECT_EQ(nav().openModals(), 0);
+        pending.push_back(std::move(shown));
+    }
+}

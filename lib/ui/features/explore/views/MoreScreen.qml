@@ -69,10 +69,10 @@ Item {
         boundsBehavior: Flickable.DragOverBounds
         // A card's handle drags the card, not the page.
         interactive: reorderList.dragFrom < 0
-        contentHeight: content.height + insets.top + insets.bottom + PhoneSystem.safeBottom
+        contentHeight: pageColumn.height + insets.top + insets.bottom + PhoneSystem.safeBottom
 
         Column {
-            id: content
+            id: pageColumn
             x: body.insets.left
             y: body.insets.top
             width: body.width - body.insets.left - body.insets.right
@@ -84,7 +84,7 @@ Item {
                     id: section
                     required property var modelData
                     objectName: "section_" + modelData.id
-                    width: content.width
+                    width: pageColumn.width
                     spacing: 10
                     SectionLabel {
                         label: section.modelData.title
@@ -99,7 +99,7 @@ Item {
                             ExploreListCard {
                                 required property var modelData
                                 objectName: "tile_" + modelData.id
-                                width: content.width
+                                width: pageColumn.width
                                 tile: modelData
                                 onTapped: screen.model.open(modelData.id)
                             }
@@ -114,7 +114,7 @@ Item {
                             ExploreGridCard {
                                 required property var modelData
                                 objectName: "tile_" + modelData.id
-                                width: (content.width - 12) / 2
+                                width: (pageColumn.width - 12) / 2
                                 tile: modelData
                                 onTapped: screen.model.open(modelData.id)
                             }
@@ -146,7 +146,7 @@ Item {
                 id: reorderList
                 objectName: "reorderList"
                 visible: screen.model.reordering
-                width: content.width
+                width: pageColumn.width
                 tiles: screen.model.reordering ? screen.model.reorderTiles : []
                 onMoved: (from, drop) => screen.model.move(from, drop)
             }

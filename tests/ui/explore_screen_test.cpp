@@ -1,0 +1,110 @@
+#include <QQuickItem>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "data/services/user_profile_service.h"
+#include "phone_screen_test.h"
+#include "utils/edition.h"
+
+namespace {
+
+// Explore in the phone's navigator, over the profile's own streak switch.
+class ExploreScreenTest : public PhoneScreenTest {
+protected:
+    void registerServices() override
+    {
+        setCurrentEdition(Edition::Phone);
+        sl.registerLazySingleton<UserProfileService>([]() { return std::make_shared<UserProfileService>(); });
+    }
+    void TearDown() override
+    {
+        PhoneScreenTest::TearDown();
+        setCurrentEdition(Edition::Desktop);
+    }
+    void openExplore()
+    {
+        open("MoreScreen");
+        open("MoreScreen", false);
+        QTest::qWait(50);
+    }
+    // Drags a reorder card by its handle, down by dy, and leaves it held.
+    QPoint hold(const QString &id, int dy)
+    {
+        QQuickItem *handle = item("dragHandle_" + id);
+        const QPoint start = handle->mapToScene(QPointF(handle->width() / 2, handle->height() / 2)).toPoint();
+        QTest::mousePress(harness.window(), Qt::LeftButton, {}, start);
+        const int step = dy < 0 ? -8 : 8;
+        for (int moved = step; std::abs(moved) <= std::abs(dy); moved += step)
+            QTest::mouseMove(harness.window(), start + QPoint(0, moved), 5);
+        return start + QPoint(0, dy);
+    }
+};
+
+} // namespace
+
+TEST_F(ExploreScreenTest, ListGridAndReorderShowTheirOwnCards)
+{
+    openExplore();
+    EXPECT_TRUE(shown("headerBackButton"));
+    EXPECT_TRUE(shown("tile_streak"));
+    EXPECT_TRUE(shown("reorderButton"));
+    EXPECT_FALSE(shown("reorderHint"));
+    shots("explore-list");
+
+    harness.click(item("viewSwitch"));
+    QTest::qWait(50);
+    EXPECT_FALSE(shown("reorderButton"));
+    EXPECT_EQ(preferences.getString("explore_view_mode"), "grid");
+    EXPECT_EQ(item("tile_family")->width(), item("tile_family")->height());
+    shots("explore-grid");
+
+    harness.click(item("viewSwitch"));
+    QTest::qWait(50);
+    harness.click(item("reorderButton"));
+    QTest::qWait(50);
+    EXPECT_TRUE(shown("reorderHint"));
+    EXPECT_TRUE(shown("doneButton"));
+    EXPECT_FALSE(shown("viewSwitch"));
+    EXPECT_FALSE(shown("section_community"));
+    // A tap on a card opens nothing while reordering.
+    harness.click(item("reorderTile_buddy"));
+    QTest::qWait(50);
+    EXPECT_EQ(nav().currentRoute(), "MoreScreen");
+
+    const QPoint held = hold("family", -150);
+    QTest::qWait(250);
+    shots("explore-reorder-dragging");
+    QTest::mouseRelease(harness.window(), Qt::LeftButton, {}, held);
+    QTest::qWait(50);
+    const QStringList order = preferences.getStringList("explore_feature_order").value_or(QStringList());
+    ASSERT_EQ(order.size(), 8);
+    EXPECT_LT(order.indexOf("family"), order.indexOf("buddy"));
+
+    harness.click(item("doneButton"));
+    QTest::qWait(50);
+    EXPECT_TRUE(shown("section_community"));
+}
+
+TEST_F(ExploreScreenTest, AtTheRootThereIsNoBackArrow)
+{
+    open("MoreScreen");
+    EXPECT_FALSE(shown("headerBackButton"));
+    EXPECT_TRUE(shown("viewSwitch"));
+}
+
+TEST_F(ExploreScreenTest, ComingBackFromTheDashboardWithStreaksOffHidesTheTile)
+{
+    openExplore();
+    harness.click(item("tile_streak"));
+    ASSERT_TRUE(QTest::qWaitFor([] { return nav().currentRoute() == "StreakDashboardScreen"; }));
+    settle(50);
+    sl.get<UserProfileService>()->setStreakTrackingEnabled(false);
+    nav().pop();
+    settle(50);
+    EXPECT_EQ(nav().currentRoute(), "MoreScreen");
+    EXPECT_FALSE(item("tile_streak"));
+    EXPECT_TRUE(shown("tile_achievements"));
+}

@@ -108,3 +108,32 @@ TEST_F(ExploreScreenTest, ComingBackFromTheDashboardWithStreaksOffHidesTheTile)
     EXPECT_FALSE(item("tile_streak"));
     EXPECT_TRUE(shown("tile_achievements"));
 }
+
+TEST_F(ExploreScreenTest, WhatsNewOpensTheNewestAndSwitchesBetweenCards)
+{
+    openExplore();
+    harness.click(item("tile_whats_new"));
+    ASSERT_TRUE(QTest::qWaitFor([] { return nav().currentRoute() == "WhatsNewScreen"; }));
+    settle(300);
+    EXPECT_TRUE(shown("headerBackButton"));
+    const auto openCards = [this]() {
+        QList<int> open;
+        for (int i = 0; i < 9; ++i)
+            if (QuickViewHarness::itemBelow(item("release_" + QString::number(i)), "changes")->isVisible())
+                open << i;
+        return open;
+    };
+    EXPECT_EQ(openCards(), QList<int>{0});
+    EXPECT_TRUE(QuickViewHarness::itemBelow(item("release_0"), "latestTag")->isVisible());
+    EXPECT_FALSE(QuickViewHarness::itemBelow(item("release_1"), "latestTag")->isVisible());
+    EXPECT_EQ(QuickViewHarness::itemBelow(item("release_0"), "buildPill")->property("text"), "v2.3.0+36");
+    shots("whats-new-opened");
+
+    harness.click(item("release_1"));
+    QTest::qWait(300);
+    EXPECT_EQ(openCards(), QList<int>{1});
+    shots("whats-new-second-open");
+    harness.click(item("release_1"));
+    QTest::qWait(300);
+    EXPECT_TRUE(openCards().isEmpty());
+}

@@ -10,6 +10,7 @@
 
 #include "preferences/preferences.h"
 #include "ui/features/explore/view_models/explore_model.h"
+#include "ui/features/explore/view_models/whats_new_model.h"
 
 namespace {
 
@@ -171,4 +172,35 @@ TEST_F(ExploreModelTest, TheDashboardClosingReadsTheStreakSwitchAgain)
     dashboardCloses.start(0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return model->reorderTiles().size() == 7; }));
     EXPECT_FALSE(model->orderedIds().contains("streak"));
+}
+
+TEST(WhatsNewModelTest, OneCardOpensAtATimeAndTheOpenOneClosesToNone)
+{
+    WhatsNewModel model;
+    EXPECT_EQ(model.openIndex(), 0);
+    const int steps[][2] = {{0, -1}, {0, 0}, {3, 3}, {8, 8}, {8, -1}, {9, -1}, {-2, -1}};
+    for (const auto &step : steps) {
+        model.toggle(step[0]);
+        EXPECT_EQ(model.openIndex(), step[1]) << "tap " << step[0];
+    }
+}
+
+TEST(WhatsNewModelTest, TheReleasesKeepTheirBuildTextsAndMonths)
+{
+    const QVariantList entries = WhatsNewModel::entries();
+    ASSERT_EQ(entries.size(), 9);
+    QStringList builds;
+    QStringList months;
+    int changes = 0;
+    for (const QVariant &entry : entries) {
+        builds << entry.toMap().value("build").toString();
+        months << entry.toMap().value("month").toString();
+        changes += int(entry.toMap().value("changes").toStringList().size());
+    }
+    EXPECT_EQ(builds.first(), "v2.3.0+36");
+    EXPECT_EQ(builds[4], "v1.1.3");
+    EXPECT_EQ(months.count("September 2026"), 2);
+    EXPECT_EQ(months.count("June 2026"), 2);
+    EXPECT_EQ(changes, 3 + 6 + 5 + 5 + 9 + 5 + 4 + 6 + 7);
+    EXPECT_EQ(entries.last().toMap().value("changes").toStringList().first(), "Initial release of Miqvera");
 }

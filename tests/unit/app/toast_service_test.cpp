@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "data/services/messages/snack_bar_service.h"
 #include "data/services/messages/toast_service.h"
 #include "fake_time.h"
 
@@ -51,4 +52,23 @@ TEST_F(ToastServiceTest, ShowsTheIconGlyphOfItsFont)
     toast.show("Saved", Qt::darkGreen, check);
     EXPECT_EQ(toast.iconText(), QString(QChar(0xE5CA)));
     EXPECT_EQ(toast.iconFontFamily(), "MaterialIcons");
+}
+
+TEST(SnackBarQueueTest, NoticesRaisedTogetherShowOneAfterTheOther)
+{
+    FakeTime time;
+    SnackBarService &bar = SnackBarService::instance();
+    bar.setTimerDriver(&time);
+    bar.showQueued("Cycle period saved", Qt::blue, 3000ms);
+    bar.showQueued("Cycle deleted", Qt::red, 3000ms);
+    EXPECT_EQ(bar.message(), "Cycle period saved");
+    time.advance(3000ms);
+    EXPECT_TRUE(bar.isVisible());
+    EXPECT_EQ(bar.message(), "Cycle deleted");
+    bar.remove(); // a tap ends it early and nothing waits behind it
+    EXPECT_FALSE(bar.isVisible());
+    time.advance(5000ms);
+    EXPECT_FALSE(bar.isVisible());
+    bar.clear();
+    bar.setTimerDriver(&QtTimerDriver::instance());
 }

@@ -63,7 +63,13 @@ public:
             onCancel(prayer);
         co_return;
     }
+    QCoro::Task<> schedulePrayers(bool force) override
+    {
+        plans.append(force);
+        co_return;
+    }
     QStringList cancelled;
+    QList<bool> plans; // whether each run was forced
     std::function<void(const QString &)> onCancel;
 };
 

@@ -11,3 +11,25 @@ SnackBarService &SnackBarService::instance()
 }
 
 SnackBarService *SnackBarService::create(QQmlEngine *, QJSEngine *) { return exposeToQml(instance()); }
+
+void SnackBarService::showQueued(const QString &message, const QColor &color, std::chrono::milliseconds duration)
+{
+    if (isVisible())
+        m_waiting.append({message, color, duration});
+    else
+        present(message, color, duration);
+}
+
+void SnackBarService::clear()
+{
+    m_waiting.clear();
+    remove();
+}
+
+void SnackBarService::ended()
+{
+    if (m_waiting.isEmpty())
+        return;
+    const Waiting next = m_waiting.takeFirst();
+    present(next.message, next.color, next.duration);
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QtQml/qqmlregistration.h>
 
 #include "data/services/messages/transient_message.h"
@@ -20,7 +21,22 @@ public:
     {
         present(message, color, duration);
     }
+    // Waits for the bar on screen, if any, to go before showing, so that
+    // notices raised together are all read.
+    void showQueued(const QString &message, const QColor &color, std::chrono::milliseconds duration);
+    // Drops the waiting notices and the one on screen.
+    void clear();
+
+protected:
+    void ended() override;
 
 private:
     explicit SnackBarService(QObject *parent = nullptr) : TransientMessage(parent) {}
+
+    struct Waiting {
+        QString message;
+        QColor color;
+        std::chrono::milliseconds duration;
+    };
+    QList<Waiting> m_waiting;
 };

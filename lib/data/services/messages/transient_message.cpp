@@ -4,7 +4,7 @@ TransientMessage::TransientMessage(QObject *parent) : QObject(parent), m_timers(
 
 void TransientMessage::present(const QString &message, const QColor &color, std::chrono::milliseconds duration)
 {
-    remove();
+    hide();
     m_visible = true;
     m_message = message;
     m_color = color;
@@ -20,12 +20,19 @@ void TransientMessage::present(const QString &message, const QColor &color, std:
 
 void TransientMessage::remove()
 {
+    if (hide())
+        ended();
+}
+
+bool TransientMessage::hide()
+{
     if (m_timer) {
         m_timers->cancel(m_timer);
         m_timer = 0;
     }
     if (!m_visible)
-        return;
+        return false;
     m_visible = false;
     emit changed();
+    return true;
 }

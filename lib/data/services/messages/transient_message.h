@@ -37,8 +37,13 @@ signals:
 
 protected:
     void present(const QString &message, const QColor &color, std::chrono::milliseconds duration);
+    // The shown message went away by itself or was removed (not replaced).
+    virtual void ended() {}
 
 private:
+    // Takes the message down without ending it: a replacement follows.
+    bool hide();
+
     TimerDriver *m_timers;
     TimerDriver::TimerId m_timer = 0;
     bool m_visible = false;

@@ -5,6 +5,7 @@
 #include "data/services/messages/snack_bar_service.h"
 #include "data/services/refresh_service.h"
 #include "providers/desktop_theme_provider.h"
+#include "ui/core/navigation/phone_routes.h"
 #include "ui/core/root_providers.h"
 #include "ui/features/tracking/view_models/cycle_texts.h"
 #include "utils/crash_reporter.h"
@@ -260,3 +261,5 @@ void CycleManagementPageModel::finishDelete(int index, const QVariant &confirmed
         spawnGuarded(QStringLiteral("cycle delete"), deleteOf(QPointer(this), m_vm, index, m_services));
     });
 }
+
+MIQVERA_PHONE_ROUTE(Page, "CycleManagementScreen", "qrc:/Miqvera/ui/features/tracking/views/CycleManagementScreen.qml")

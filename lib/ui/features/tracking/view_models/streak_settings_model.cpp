@@ -4,10 +4,14 @@
 
 #include "data/repositories/notification_settings_repository.h"
 #include "data/repositories/prayer_window_repository.h"
+#include "data/services/messages/toast_service.h"
 #include "data/services/navigation_service.h"
+#include "data/services/refresh_service.h"
+#include "ui/core/navigation/phone_navigator.h"
 #include "data/services/notifications/notification_service.h"
 #include "data/services/user_profile_service.h"
 #include "providers/desktop_theme_provider.h"
+#include "ui/core/navigation/phone_routes.h"
 #include "ui/core/root_providers.h"
 #include "utils/guarded.h"
 #include "utils/service_locator.h"
@@ -29,10 +33,25 @@ QVariantMap option(const QString &value, const char *label, const char *subtitle
             {QStringLiteral("icon"), QString::fromUtf8(icon)}};
 }
 
+// Only what this page uses: the hub's own defaults also reach for services
+// (permissions, the backend) this page has no need of.
+SettingsServices pageServices()
+{
+    SettingsServices services;
+    services.push = [](QString route, QVariantMap args) {
+        return PhoneNavigator::instance().push(std::move(route), std::move(args));
+    };
+    services.triggerRefresh = [](const QString &name) { RefreshService::instance().triggerRefresh(name); };
+    services.toast = [](const QString &message, const QColor &color, const IconData &icon) {
+        ToastService::instance().show(message, color, icon);
+    };
+    return services;
+}
+
 } // namespace
 
 StreakSettingsModel::StreakSettingsModel(QObject *parent)
-    : StreakSettingsModel(&sl, SettingsServices::defaults(), parent)
+    : StreakSettingsModel(&sl, pageServices(), parent)
 {
 }
 
@@ -212,3 +231,5 @@ void StreakSettingsModel::openCycleManagement()
         co_await std::move(opened);
     }(m_services));
 }
+
+MIQVERA_PHONE_ROUTE(Page, "StreakSettingsScreen", "qrc:/Miqvera/ui/features/tracking/views/StreakSettingsScreen.qml")

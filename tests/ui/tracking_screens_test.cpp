@@ -1,0 +1,123 @@
+#include <QQmlProperty>
+#include <QQuickItem>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "data/repositories/cycle_tracking_repository.h"
+#include "data/repositories/notification_settings_repository.h"
+#include "data/repositories/prayer_window_repository.h"
+#include "data/services/notifications/notification_service.h"
+#include "data/services/user_profile_service.h"
+#include "phone_screen_test.h"
+#include "ui/features/tracking/view_models/cycle_management_page_model.h"
+#include "utils/edition.h"
+
+namespace {
+
+QDateTime restDay(int fromToday) { return QDate::currentDate().addDays(fromToday).startOfDay(Qt::UTC); }
+
+// The rest-period page and the Streak & Tracking settings in the phone's
+// navigator over their real repositories in the test's own preferences.
+class TrackingScreensTest : public PhoneScreenTest {
+protected:
+    void registerServices() override
+    {
+        setCurrentEdition(Edition::Phone);
+        sl.registerLazySingleton<CycleTrackingRepository>(
+            []() { return std::make_shared<CycleTrackingRepository>(std::make_shared<CycleLocalStorage>()); });
+        sl.registerLazySingleton<PrayerWindowRepository>([]() { return std::make_shared<PrayerWindowRepository>(); });
+        sl.registerLazySingleton<UserProfileService>([]() { return std::make_shared<UserProfileService>(); });
+        sl.registerLazySingleton<NotificationSettingsRepository>(
+            []() { return std::make_shared<NotificationSettingsRepository>(); });
+        sl.registerLazySingleton<NotificationService>([]() { return std::make_shared<NotificationService>(); });
+    }
+    void TearDown() override
+    {
+        PhoneScreenTest::TearDown();
+        setCurrentEdition(Edition::Desktop);
+    }
+    void addPeriod(int first, int last)
+    {
+        QCoro::Task<> add = sl.get<CycleTrackingRepository>()->addCycle(CyclePeriod{restDay(first), restDay(last)});
+        runTaskInLoop(std::move(add));
+    }
+    static void runTaskInLoop(QCoro::Task<> task)
+    {
+        bool done = false;
+        [](QCoro::Task<> t, bool &flag) -> QCoro::Task<> {
+            co_await std::move(t);
+            flag = true;
+        }(std::move(task), done);
+        QTest::qWaitFor([&done] { return done; });
+    }
+    void openPage(const QString &route)
+    {
+        open(route);
+        QTest::qWait(400);
+    }
+    void tapOn(const QString &name)
+    {
+        QQuickItem *target = item(name);
+        ASSERT_TRUE(target) << name.toStdString();
+        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+        QTest::mouseClick(harness.window(), Qt::LeftButton, {}, centre.toPoint());
+        QTest::qWait(80);
+    }
+};
+
+TEST_F(TrackingScreensTest, RestPeriodPageStates)
+{
+    openPage("CycleManagementScreen");
+    EXPECT_FALSE(shown("activeCard"));
+    EXPECT_FALSE(shown("history"));
+    shots("rest-periods-empty");
+
+    addPeriod(-2, 3);
+    addPeriod(-40, -36);
+    openPage("CycleManagementScreen");
+    EXPECT_TRUE(shown("activeCard"));
+    EXPECT_EQ(text("dayOf"), "Day 3 of 6");
+    shots("rest-periods-active");
+
+    // Sixteen days picked: the save pill is dimmed and the error row shows.
+    const QDate first = QDate::currentDate().addDays(5);
+    auto *page = nav().currentPage();
+    auto *model = qvariant_cast<CycleManagementPageModel *>(QQmlProperty::read(page, "model"));
+    ASSERT_TRUE(model);
+    model->setRange(first.startOfDay(Qt::UTC), first.startOfDay(Qt::UTC), first.addDays(15).startOfDay(Qt::UTC));
+    QTest::qWait(50);
+    reveal("cycleList", "saveButton");
+    EXPECT_TRUE(shown("saveButton"));
+    EXPECT_LT(item("saveButton")->opacity(), 0.5);
+    shots("rest-periods-too-long");
+
+    tapOn("infoButton");
+    shots("rest-periods-info");
+}
+
+TEST_F(TrackingScreensTest, StreakSettingsSections)
+{
+    openPage("StreakSettingsScreen");
+    ASSERT_TRUE(item("strictnessSection")) << harness.errors().join('\n').toStdString();
+    EXPECT_TRUE(shown("strictnessSection"));
+    EXPECT_FALSE(shown("warningsSection"));
+    EXPECT_FALSE(shown("cycleSection"));
+    shots("streak-settings-on");
+
+    preferences.setBool("streak_tracking_enabled", false);
+    openPage("StreakSettingsScreen");
+    EXPECT_TRUE(shown("warningsSection"));
+    EXPECT_FALSE(shown("strictnessSection"));
+    shots("streak-settings-off");
+
+    preferences.setBool("streak_tracking_enabled", true);
+    preferences.setString("user_gender", "female");
+    preferences.setBool("cycle_tracking_enabled", true);
+    openPage("StreakSettingsScreen");
+    reveal("streakSettingsList", "manageCyclesTile");
+    EXPECT_TRUE(shown("manageCyclesTile"));
+    shots("streak-settings-cycle");
+}
+
+} // namespace

@@ -7,6 +7,7 @@
 
 #include "data/services/user_profile_service.h"
 #include "phone_screen_test.h"
+#include "streak_services.h"
 #include "utils/edition.h"
 
 namespace {
@@ -17,11 +18,13 @@ protected:
     void registerServices() override
     {
         setCurrentEdition(Edition::Phone);
-        sl.registerLazySingleton<UserProfileService>([]() { return std::make_shared<UserProfileService>(); });
+        // The dashboard behind the streak tile reads the streak records.
+        boxes = registerStreakServices(folder.filePath("boxes"), &preferences);
     }
     void TearDown() override
     {
         PhoneScreenTest::TearDown();
+        BoxStore::setShared(nullptr);
         setCurrentEdition(Edition::Desktop);
     }
     void openExplore()
@@ -41,6 +44,8 @@ protected:
             QTest::mouseMove(harness.window(), start + QPoint(0, moved), 5);
         return start + QPoint(0, dy);
     }
+
+    std::unique_ptr<BoxStore> boxes;
 };
 
 } // namespace

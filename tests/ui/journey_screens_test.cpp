@@ -6,17 +6,10 @@
 #include <memory>
 
 #include "box_store/box_store.h"
-#include "data/repositories/achievement_notification_repository.h"
-#include "data/repositories/activity_tracker_repository.h"
-#include "data/repositories/cycle_tracking_repository.h"
-#include "data/repositories/prayer_window_repository.h"
 #include "data/repositories/streak_repository.h"
-#include "data/repositories/tasbih_local_storage.h"
-#include "data/repositories/tasbih_repository.h"
-#include "data/services/user_profile_service.h"
-#include "domain/models/box_adapters.h"
 #include "domain/models/daily_prayers.h"
 #include "phone_screen_test.h"
+#include "streak_services.h"
 #include "task_wait.h"
 #include "ui/features/tracking/view_models/milestone_model.h"
 #include "utils/day_key.h"
@@ -27,29 +20,7 @@ namespace {
 // screens read the system clock).
 class JourneyScreensTest : public PhoneScreenTest {
 protected:
-    void registerServices() override
-    {
-        boxes = std::make_unique<BoxStore>(folder.filePath("boxes"));
-        registerBoxAdapters(*boxes);
-        for (const char *name : {"prayer_data", "prayer_history", "achievements", "activity_tracker",
-                                 "achievement_notifications"})
-            boxes->openBox(name);
-        BoxStore::setShared(boxes.get());
-        Preferences *prefs = &preferences;
-        sl.registerLazySingleton<PrayerWindowRepository>(
-            [prefs]() { return std::make_shared<PrayerWindowRepository>(prefs); });
-        sl.registerLazySingleton<CycleTrackingRepository>(
-            []() { return std::make_shared<CycleTrackingRepository>(std::make_shared<CycleLocalStorage>()); });
-        sl.registerLazySingleton<UserProfileService>([]() { return std::make_shared<UserProfileService>(); });
-        sl.registerLazySingleton<ActivityTrackerRepository>(
-            []() { return std::make_shared<ActivityTrackerRepository>(&sl); });
-        sl.registerLazySingleton<AchievementNotificationRepository>(
-            []() { return std::make_shared<AchievementNotificationRepository>(); });
-        sl.registerLazySingleton<StreakRepository>([]() { return std::make_shared<StreakRepository>(&sl); });
-        sl.registerLazySingleton<TasbihLocalStorage>([]() { return std::make_shared<TasbihLocalStorage>(); });
-        sl.registerLazySingleton<TasbihRepository>(
-            []() { return std::make_shared<TasbihRepository>(sl.get<TasbihLocalStorage>()); });
-    }
+    void registerServices() override { boxes = registerStreakServices(folder.filePath("boxes"), &preferences); }
     void TearDown() override
     {
         PhoneScreenTest::TearDown();

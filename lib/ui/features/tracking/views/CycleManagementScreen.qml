@@ -86,6 +86,7 @@ Item {
 
     AppSpinner {
         objectName: "loadingSpinner"
+        color: Theme.colors.primary
         visible: screen.model.loading
         anchors.horizontalCenter: parent.horizontalCenter
         y: header.height + (parent.height - header.height - height) / 2
@@ -250,7 +251,7 @@ Item {
                             delegate: Rectangle {
                                 required property var modelData
                                 required property int index
-                                width: (parent.width - 36) / 2
+                                width: parent ? (parent.width - 36) / 2 : 0
                                 height: 56
                                 radius: 14
                                 color: AppColors.withOpacity(screen.soft, 0.15)
@@ -301,7 +302,7 @@ Item {
                         required property int index
                         required property string dates
                         required property string duration
-                        width: parent.width
+                        width: parent ? parent.width : 0
                         Item {
                             width: parent.width
                             height: 40

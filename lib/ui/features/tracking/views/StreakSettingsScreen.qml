@@ -23,7 +23,7 @@ Item {
         width: parent ? parent.width : implicitWidth
         padding: 0
         AppListTile {
-            width: parent.width
+            width: parent ? parent.width : 0
             title: tile.title
             subtitle: tile.subtitle
             onTap: if (tile.navigates) tile.tapped()
@@ -56,7 +56,7 @@ Item {
 
     AppHeaderBand {
         id: header
-        width: parent.width
+        width: parent ? parent.width : 0
         title: "Streak & Tracking"
         subtitle: "Prayer rhythm, on your terms"
         watermark: "نَبْض"
@@ -97,18 +97,18 @@ Item {
 
             Column {
                 objectName: "strictnessSection"
-                width: parent.width
+                width: parent ? parent.width : 0
                 visible: screen.model.streakTracking
                 Item { width: 1; height: 24 }
                 SectionLabel { label: "Prayer Time Strictness"; arabic: "حَزْم" }
                 Item { width: 1; height: 10 }
                 AppCard {
-                    width: parent.width
+                    width: parent ? parent.width : 0
                     Column {
-                        width: parent.width
+                        width: parent ? parent.width : 0
                         spacing: 0
                         AppListTile {
-                            width: parent.width
+                            width: parent ? parent.width : 0
                             title: "Time Windows"
                             subtitle: "Control when prayers can be marked"
                             leading: SettingIconBox { icon: "schedule" }
@@ -121,11 +121,11 @@ Item {
                                 required property var modelData
                                 readonly property bool selected: modelData.value === screen.model.strictness
                                 objectName: "strictness_" + modelData.value
-                                width: parent.width
+                                width: parent ? parent.width : 0
                                 height: box.height + 10
                                 Rectangle {
                                     id: box
-                                    width: parent.width
+                                    width: parent ? parent.width : 0
                                     height: optionRow.height + 24
                                     radius: 12
                                     color: optionBox.selected ? AppColors.withOpacity(Theme.colors.primary, 0.1)
@@ -151,7 +151,7 @@ Item {
                                                 color: optionBox.selected ? Theme.colors.primary : Theme.colors.textPrimary
                                             }
                                             AppText {
-                                                width: parent.width
+                                                width: parent ? parent.width : 0
                                                 wrapMode: Text.Wrap
                                                 text: optionBox.modelData.subtitle
                                                 style: AppTypography.base(400, 11.5)
@@ -170,7 +170,7 @@ Item {
                             }
                         }
                         Rectangle {
-                            width: parent.width
+                            width: parent ? parent.width : 0
                             height: info.height + 24
                             radius: 10
                             color: AppColors.withOpacity("#0277BD", 0.1)
@@ -194,21 +194,21 @@ Item {
 
             Column {
                 objectName: "warningsSection"
-                width: parent.width
+                width: parent ? parent.width : 0
                 visible: screen.model.showsWarnings
                 Item { width: 1; height: 24 }
                 SectionLabel { label: "Warning Notifications"; arabic: "تَنْبِيه" }
                 Item { width: 1; height: 10 }
                 AppCard {
-                    width: parent.width
+                    width: parent ? parent.width : 0
                     Column {
-                        width: parent.width
+                        width: parent ? parent.width : 0
                         Repeater {
                             model: screen.model.warnings
                             delegate: Item {
                                 id: warning
                                 required property var modelData
-                                width: parent.width
+                                width: parent ? parent.width : 0
                                 height: warningText.height + 20
                                 Column {
                                     id: warningText
@@ -220,7 +220,7 @@ Item {
                                         color: Theme.colors.textPrimary
                                     }
                                     AppText {
-                                        width: parent.width
+                                        width: parent ? parent.width : 0
                                         wrapMode: Text.Wrap
                                         text: warning.modelData.subtitle
                                         style: AppTypography.base(400, 12)
@@ -243,7 +243,7 @@ Item {
 
             Column {
                 objectName: "cycleSection"
-                width: parent.width
+                width: parent ? parent.width : 0
                 visible: screen.model.showsCycleTracking
                 Item { width: 1; height: 24 }
                 SectionLabel { label: "Cycle Tracking"; arabic: "رِفْق" }

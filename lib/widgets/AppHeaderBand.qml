@@ -16,6 +16,7 @@ Item {
     property Item leading
     // Under the title row, across the band (the settings' profile row).
     property Item footer
+    property int footerGap: 14
     property bool compact: false
     // A band that sets its own sizes (the counter's smaller title and word).
     property int titleSize: compact ? 22 : 25
@@ -41,7 +42,7 @@ Item {
     readonly property real _bottomPadding: compact ? 18 : 22
 
     implicitWidth: row.implicitWidth + _leftPadding + 16
-    implicitHeight: topInset + 16 + row.implicitHeight + (footer ? 14 + footer.height : 0) + _bottomPadding
+    implicitHeight: topInset + 16 + row.implicitHeight + (footer ? footerGap + footer.height : 0) + _bottomPadding
 
     Shape {
         anchors.fill: parent
@@ -133,7 +134,7 @@ Item {
 
     Item {
         x: 20
-        y: row.y + row.height + 14
+        y: row.y + row.height + root.footerGap
         width: root.width - 40
         height: root.footer ? root.footer.height : 0
         visible: root.footer !== null

@@ -1,0 +1,123 @@
+#include <QQuickItem>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "phone_screen_test.h"
+#include "recording_url_launcher.h"
+#include "ui/features/about/view_models/product_settings.h"
+#include "utils/edition.h"
+
+namespace {
+
+// About and the legal texts in the phone's navigator, the outside links
+// going to a launcher that records them.
+class AboutScreenTest : public PhoneScreenTest {
+protected:
+    void registerServices() override
+    {
+        setCurrentEdition(Edition::Phone);
+        sl.registerLazySingleton<UrlLauncher>([this]() { return launcher; });
+    }
+    void TearDown() override
+    {
+        PhoneScreenTest::TearDown();
+        setCurrentEdition(Edition::Desktop);
+    }
+    void openAbout()
+    {
+        // A page below, so the back arrow shows.
+        open("AboutScreen");
+        open("AboutScreen", false);
+        QTest::qWait(50);
+    }
+    QStringList headings() const
+    {
+        QStringList out;
+        for (int i = 0; QQuickItem *section = item("section_" + QString::number(i)); ++i)
+            out << QuickViewHarness::itemBelow(section, "sectionHeading")->property("text").toString();
+        return out;
+    }
+    // Both themes at the width of a tablet held sideways.
+    void wideShots(const QString &name)
+    {
+        harness.window()->resize(1000, 844);
+        QTest::qWait(50);
+        EXPECT_EQ(harness.saveThemeShots(name, [this](bool dark) {
+            providers.themeProvider()->setThemeMode(dark ? ThemeProvider::Dark : ThemeProvider::Light);
+        }).size(), 2);
+    }
+
+    std::shared_ptr<RecordingUrlLauncher> launcher = std::make_shared<RecordingUrlLauncher>();
+};
+
+} // namespace
+
+TEST_F(AboutScreenTest, ShowsTheVersionAndSendsEachLinkToTheLauncher)
+{
+    openAbout();
+    EXPECT_EQ(text("versionPill"), QStringLiteral("v" MIQVERA_VERSION));
+    EXPECT_TRUE(shown("headerBackButton"));
+    shots("about-top");
+
+    reveal("aboutList", "legalCard");
+    shots("about-credits-legal");
+    harness.click(item("emailRow"));
+    harness.click(item("creditsRow"));
+    const ProductSettings &product = ProductSettings::fromBuild();
+    ASSERT_EQ(launcher->opened.size(), 2);
+    EXPECT_EQ(launcher->opened[0].toString(QUrl::FullyEncoded).toStdString(),
+              ("mailto:" + product.supportEmail + "?subject=Miqvera%20App%20Feedback").toStdString());
+    EXPECT_EQ(launcher->opened[1], product.creditsSite);
+
+    launcher->answer = false;
+    harness.click(item("websiteRow"));
+    QTest::qWait(50);
+    EXPECT_EQ(launcher->opened.last(), product.website);
+
+    harness.click(item("termsRow"));
+    settle(50);
+    EXPECT_EQ(nav().currentRoute(), "TermsScreen");
+}
+
+TEST_F(AboutScreenTest, TheLegalTextsShowEverySectionAndTheirDate)
+{
+    openAbout();
+    reveal("aboutList", "legalCard");
+    harness.click(item("privacyRow"));
+    settle(50);
+    ASSERT_EQ(nav().currentRoute(), "PrivacyPolicyScreen");
+    const QStringList privacy = headings();
+    ASSERT_EQ(privacy.size(), 14);
+    EXPECT_EQ(privacy.first(), "Introduction");
+    EXPECT_EQ(text("lastUpdated"), "Last Updated: April 2026");
+    shots("privacy-policy");
+
+    harness.click(item("headerBackButton"));
+    settle(50);
+    EXPECT_EQ(nav().currentRoute(), "AboutScreen");
+    reveal("aboutList", "legalCard");
+    harness.click(item("termsRow"));
+    settle(50);
+    EXPECT_EQ(headings().size(), 14);
+    shots("terms");
+}
+
+TEST_F(AboutScreenTest, OnAWideScreenTheColumnIsCentredAndTheHeaderSpansIt)
+{
+    openAbout();
+    wideShots("about-wide");
+    QQuickItem *story = item("storyCard");
+    EXPECT_LE(story->width(), 680);
+    EXPECT_GT(story->width(), 600);
+    EXPECT_NEAR(story->mapToScene({0, 0}).x(), (1000 - story->width()) / 2, 1);
+    EXPECT_EQ(item("headerTitle")->window()->width(), 1000);
+
+    open("PrivacyPolicyScreen", false);
+    QQuickItem *section = item("section_0");
+    EXPECT_LE(section->width(), 680);
+    EXPECT_NEAR(section->mapToScene({0, 0}).x(), (1000 - section->width()) / 2, 1);
+    wideShots("privacy-policy-wide");
+}

@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QQmlProperty>
@@ -51,6 +52,26 @@ protected:
 
     QQuickItem *gallery() const { return item(QStringLiteral("iosWidgetPreviewGallery")); }
     QObject *galleryState() const { return gallery()->property("galleryState").value<QObject *>(); }
+    // The gallery alone, 320 wide, cut out of the page in both themes.
+    void galleryShots(const QString &name)
+    {
+        QQuickItem *alone = gallery();
+        // The page's side margins stay; the window narrows until the gallery is 320 wide.
+        harness.window()->resize(harness.window()->width() - qRound(alone->width()) + 320, 844);
+        QTest::qWait(50);
+        for (const bool dark : {false, true}) {
+            providers.themeProvider()->setThemeMode(dark ? ThemeProvider::Dark : ThemeProvider::Light);
+            QTest::qWait(400);
+            const QRect area = alone->mapRectToScene(QRectF(0, 0, alone->width(), alone->height())).toAlignedRect();
+            const QImage cut = harness.window()->grabWindow().copy(area);
+            EXPECT_EQ(cut.width(), 320) << name.toStdString();
+            EXPECT_TRUE(cut.save(QDir(QuickViewHarness::screenshotFolder())
+                                     .filePath(name + (dark ? "-gallery-dark.png" : "-gallery-light.png"))));
+        }
+        harness.window()->resize(390, 844);
+        providers.themeProvider()->setThemeMode(ThemeProvider::Light);
+        QTest::qWait(50);
+    }
     void tap(const QString &name)
     {
         QQuickItem *target = item(name);
@@ -125,6 +146,7 @@ TEST_F(IosWidgetGalleryTest, EachWidgetDrawsItsSampleTexts)
         expected.sort();
         EXPECT_EQ(sampleTexts(), expected) << c.shot;
         shots(QStringLiteral("ios-widget-") + c.shot);
+        galleryShots(QStringLiteral("ios-widget-") + c.shot);
     }
 }
 

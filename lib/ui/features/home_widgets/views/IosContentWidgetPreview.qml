@@ -33,6 +33,7 @@ Item {
 
     Rectangle {
         anchors.fill: parent
+        radius: 26
         gradient: Gradient {
             GradientStop { position: 0; color: content.hijri ? "#1A1F45" : "#10131C" }
             GradientStop { position: 0.5; color: content.hijri ? "#3B3172" : "#1F2A44" }

@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Miqvera
 
 // An iOS widget drawn at its real size from constant sample data: the next
@@ -223,14 +222,17 @@ Item {
                                     height: 1
                                     color: preview.white(0.18)
                                 }
-                                Rectangle {
+                                BlurredShadow {
+                                    objectName: "ios-rail-glow"
                                     visible: stop.next
                                     anchors.centerIn: parent
-                                    width: 19
-                                    height: 19
-                                    radius: 9.5
+                                    width: 13 + 2 * margin
+                                    height: 13 + 2 * margin
+                                    margin: 12
+                                    radius: 6.5
+                                    spread: 3
+                                    blur: 5
                                     color: preview.tint(0.45)
-                                    opacity: 0.6
                                 }
                                 Rectangle {
                                     anchors.centerIn: parent
@@ -492,25 +494,22 @@ Item {
             visible: preview.look.background === IosWidgetPreviewLook.Sky
             anchors.fill: parent
         }
-        Rectangle {
+        Item {
             objectName: "ios-glass"
             visible: preview.look.background === IosWidgetPreviewLook.Glass
             anchors.fill: parent
-            radius: 26
-            border.width: 1
-            border.color: preview.white(0.18)
-            gradient: null
-            color: "transparent"
-            LinearGradient {
+            DiagonalGradientBox {
                 anchors.fill: parent
                 anchors.margins: 1
-                start: Qt.point(0, 0)
-                end: Qt.point(width, height)
-                z: -1
-                gradient: Gradient {
-                    GradientStop { position: 0; color: Qt.rgba(0x1C / 255, 0x29 / 255, 0x3A / 255, 0.84) }
-                    GradientStop { position: 1; color: Qt.rgba(0x0C / 255, 0x14 / 255, 0x23 / 255, 0.92) }
-                }
+                radius: 25
+                colors: [Qt.rgba(0x1C / 255, 0x29 / 255, 0x3A / 255, 0.84), Qt.rgba(0x0C / 255, 0x14 / 255, 0x23 / 255, 0.92)]
+            }
+            Rectangle {
+                anchors.fill: parent
+                radius: 26
+                color: "transparent"
+                border.width: 1
+                border.color: preview.white(0.18)
             }
         }
         IosContentWidgetPreview {

@@ -37,14 +37,10 @@ Column {
         width: gallery.width
         height: preview.height + 32
 
-        Rectangle {
+        DiagonalGradientBox {
             anchors.fill: parent
             radius: 20
-            gradient: Gradient {
-                orientation: Gradient.Horizontal
-                GradientStop { position: 0; color: "#FF526278" }
-                GradientStop { position: 1; color: "#FF272D3D" }
-            }
+            colors: ["#FF526278", "#FF272D3D"]
         }
         IosWidgetPreview {
             id: preview

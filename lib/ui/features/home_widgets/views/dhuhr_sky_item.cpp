@@ -2,6 +2,7 @@
 
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPainterPath>
 
 #include "ui/core/sky/blurred_disc_cache.h"
 
@@ -19,6 +20,10 @@ void DhuhrSkyItem::paint(QPainter *painter)
     if (area.isEmpty())
         return;
     painter->setRenderHint(QPainter::Antialiasing);
+    // The widget's own rounded corners: the sky is the only layer that reaches them.
+    QPainterPath corners;
+    corners.addRoundedRect(area, kCornerRadius, kCornerRadius);
+    painter->setClipPath(corners);
 
     QLinearGradient sky(area.topLeft(), area.bottomLeft());
     sky.setColorAt(0, QColor::fromRgba(0xFF2E71C2));

@@ -13,6 +13,8 @@ class DhuhrSkyItem : public QQuickPaintedItem {
     QML_ELEMENT
 
 public:
+    static constexpr qreal kCornerRadius = 26;
+
     explicit DhuhrSkyItem(QQuickItem *parent = nullptr);
 
     // Where the sun stands in a sky of that size.

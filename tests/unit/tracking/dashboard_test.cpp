@@ -3,6 +3,7 @@
 #include "data/services/refresh_service.h"
 #include "ui/features/home/view_models/home_rows_model.h"
 #include "ui/features/tracking/view_models/streak_dashboard_model.h"
+#include "utils/shared_stores.h"
 
 namespace {
 
@@ -156,6 +157,20 @@ TEST_F(DashboardModelTest, StreakHeroByState)
     EXPECT_EQ(frozen->skyColors().first().value<QColor>(), QColor(0xFF12233A));
     EXPECT_EQ(frozen->resumesText(), "5/3");
     EXPECT_EQ(frozen->figures().restDays, 3);
+}
+
+TEST_F(DashboardModelTest, AFailedReloadKeepsTheFiguresShown)
+{
+    recordToday(3, marks({"Fajr", "Dhuhr"}));
+    auto model = loaded();
+    ASSERT_EQ(model->streakCount(), 3);
+    // A record of the wrong type makes the next read throw.
+    sharedBox("prayer_data").put("current_streak", QStringLiteral("not a streak"));
+    runTask(model->load());
+    EXPECT_FALSE(model->loading());
+    EXPECT_EQ(model->streakCount(), 3);
+    EXPECT_EQ(model->todayText(), "2/5");
+    EXPECT_EQ(model->best(), 4);
 }
 
 TEST_F(DashboardModelTest, WindowCountsTodayFromTheRecordAndLeavesRestDaysOut)

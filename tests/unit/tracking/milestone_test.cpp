@@ -148,3 +148,17 @@ TEST(MilestoneStarsTest, FortyStarsTheSameEveryTime)
         EXPECT_LE(stars[i].radius, 1.4);
     }
 }
+
+TEST_F(MilestoneTest, TheDialogStaysUntilItsAnswerIsStored)
+{
+    // The dialog closes only on a true answer: without a store to write to it must say false.
+    MilestoneDialogModel dialog;
+    dialog.setMilestone(30);
+    Preferences::setShared(nullptr);
+    EXPECT_FALSE(dialog.remember());
+
+    Preferences::setShared(&preferences);
+    EXPECT_TRUE(dialog.remember());
+    EXPECT_EQ(preferences.getInt(MilestoneModel::kDismissedKey), 30);
+    Preferences::setShared(nullptr);
+}

@@ -10,6 +10,7 @@
 #include "data/services/notifications/notification_service.h"
 #include "data/services/user_profile_service.h"
 #include "phone_screen_test.h"
+#include "task_wait.h"
 #include "ui/features/tracking/view_models/cycle_management_page_model.h"
 #include "utils/edition.h"
 
@@ -94,6 +95,44 @@ TEST_F(TrackingScreensTest, RestPeriodPageStates)
 
     tapOn("infoButton");
     shots("rest-periods-info");
+}
+
+TEST_F(TrackingScreensTest, AdjustingAndDeletingThroughTheirDialogs)
+{
+    addPeriod(-40, -36);
+    openPage("CycleManagementScreen");
+    EXPECT_FALSE(shown("activeCard"));
+    EXPECT_TRUE(shown("history"));
+    shots("rest-periods-history-only");
+
+    addPeriod(-2, 3);
+    openPage("CycleManagementScreen");
+    EXPECT_EQ(text("dayOf"), "Day 3 of 6");
+    tapOn("adjustButton");
+    QTest::qWait(300);
+    QQuickItem *plus = harness.find("plusButton");
+    ASSERT_TRUE(plus);
+    for (int i = 0; i < 2; ++i) {
+        harness.click(plus);
+        QTest::qWait(50);
+    }
+    EXPECT_EQ(harness.find("offsetLabel")->property("text").toString(), "+2 days");
+    shots("rest-periods-adjust");
+    harness.click(harness.find("applyButton"));
+    QTest::qWait(400);
+    EXPECT_EQ(text("dayOf"), "Day 3 of 8");
+
+    // The past period is the second in the history; delete it and confirm.
+    reveal("cycleList", "delete_1");
+    tapOn("delete_1");
+    QTest::qWait(300);
+    QQuickItem *confirm = harness.find("confirmButton");
+    ASSERT_TRUE(confirm);
+    harness.click(confirm);
+    QTest::qWait(400);
+    EXPECT_EQ(item("delete_1"), nullptr);
+    QCoro::Task<QList<CyclePeriod>> reading = sl.get<CycleTrackingRepository>()->getAllCycles();
+    EXPECT_EQ(runTask(std::move(reading)).size(), 1);
 }
 
 TEST_F(TrackingScreensTest, StreakSettingsSections)

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Shapes
+import Miqvera
 
 // The circular progress indicator: an arc that grows and shrinks while it turns.
 // It moves only while shown: a running animation makes the window draw every

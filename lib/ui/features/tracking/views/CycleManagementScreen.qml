@@ -86,7 +86,6 @@ Item {
 
     AppSpinner {
         objectName: "loadingSpinner"
-        color: Theme.colors.primary
         visible: screen.model.loading
         anchors.horizontalCenter: parent.horizontalCenter
         y: header.height + (parent.height - header.height - height) / 2

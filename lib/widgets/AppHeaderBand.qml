@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Shapes
 import Miqvera
 
 // The gradient band at the top of a feature page: title and subtitle in
@@ -25,47 +24,17 @@ Item {
     property real topInset: 0
 
     readonly property real _leftPadding: leading ? 8 : 24
-    // The colours spread evenly from the top left to the bottom right; a
-    // band of two meets halfway at their mix, of three at the middle one.
-    function _stop(at) {
-        const n = colors.length
-        if (n === 0)
-            return "transparent"
-        if (at === 0 || n === 1)
-            return colors[0]
-        if (at === 1)
-            return colors[n - 1]
-        if (n % 2 === 1)
-            return colors[(n - 1) / 2]
-        return Qt.tint(colors[n / 2 - 1], Qt.alpha(colors[n / 2], 0.5))
-    }
     readonly property real _bottomPadding: compact ? 18 : 22
 
     implicitWidth: row.implicitWidth + _leftPadding + 16
     implicitHeight: topInset + 16 + row.implicitHeight + (footer ? footerGap + footer.height : 0) + _bottomPadding
 
-    Shape {
+    DiagonalGradientBox {
         anchors.fill: parent
-        ShapePath {
-            strokeWidth: -1
-            fillGradient: LinearGradient {
-                x1: 0
-                y1: 0
-                x2: root.width
-                y2: root.height
-                GradientStop { position: 0; color: root._stop(0) }
-                GradientStop { position: 0.5; color: root._stop(0.5) }
-                GradientStop { position: 1; color: root._stop(1) }
-            }
-            startX: 0
-            startY: 0
-            PathLine { x: root.width; y: 0 }
-            PathLine { x: root.width; y: root.height - 28 }
-            PathArc { x: root.width - 28; y: root.height; radiusX: 28; radiusY: 28 }
-            PathLine { x: 28; y: root.height }
-            PathArc { x: 0; y: root.height - 28; radiusX: 28; radiusY: 28 }
-            PathLine { x: 0; y: 0 }
-        }
+        radius: 28
+        topRadius: 0
+        antialiased: false
+        colors: root.colors
     }
 
     // Behind the row, overflowing the right edge on purpose; it takes no taps.

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Shapes
 import Miqvera
 
 // The du'a categories: a featured card over a two-column grid, each card in
@@ -23,31 +22,10 @@ Item {
         Accessible.role: Accessible.Button
         Accessible.name: entry.displayName
 
-        Shape {
+        DiagonalGradientBox {
             anchors.fill: parent
-            layer.enabled: true
-            layer.samples: 4
-            ShapePath {
-                strokeWidth: -1
-                fillGradient: LinearGradient {
-                    x1: 0
-                    y1: 0
-                    x2: card.width
-                    y2: card.height
-                    GradientStop { position: 0; color: card.entry.colors[0] }
-                    GradientStop { position: 1; color: card.entry.colors[1] }
-                }
-                startX: 22
-                startY: 0
-                PathLine { x: card.width - 22; y: 0 }
-                PathArc { x: card.width; y: 22; radiusX: 22; radiusY: 22 }
-                PathLine { x: card.width; y: card.height - 22 }
-                PathArc { x: card.width - 22; y: card.height; radiusX: 22; radiusY: 22 }
-                PathLine { x: 22; y: card.height }
-                PathArc { x: 0; y: card.height - 22; radiusX: 22; radiusY: 22 }
-                PathLine { x: 0; y: 22 }
-                PathArc { x: 22; y: 0; radiusX: 22; radiusY: 22 }
-            }
+            radius: 22
+            colors: card.entry.colors
         }
         Item {
             anchors.fill: parent

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Shapes
 import Miqvera
 
 // The library's entrance: a card per section under the header band, the
@@ -31,31 +30,10 @@ Item {
             offsetY: 4
             blur: 12
         }
-        Shape {
+        DiagonalGradientBox {
             anchors.fill: parent
-            layer.enabled: true
-            layer.samples: 4
-            ShapePath {
-                strokeWidth: -1
-                fillGradient: LinearGradient {
-                    x1: 0
-                    y1: 0
-                    x2: card.width
-                    y2: card.height
-                    GradientStop { position: 0; color: card.colors[0] }
-                    GradientStop { position: 1; color: card.colors[1] }
-                }
-                startX: 20
-                startY: 0
-                PathLine { x: card.width - 20; y: 0 }
-                PathArc { x: card.width; y: 20; radiusX: 20; radiusY: 20 }
-                PathLine { x: card.width; y: card.height - 20 }
-                PathArc { x: card.width - 20; y: card.height; radiusX: 20; radiusY: 20 }
-                PathLine { x: 20; y: card.height }
-                PathArc { x: 0; y: card.height - 20; radiusX: 20; radiusY: 20 }
-                PathLine { x: 0; y: 20 }
-                PathArc { x: 20; y: 0; radiusX: 20; radiusY: 20 }
-            }
+            radius: 20
+            colors: card.colors
         }
         Item {
             // The watermark may reach past the corner; the card's outline

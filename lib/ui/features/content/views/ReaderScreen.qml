@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Shapes
 import Miqvera
 
 // A reader's page: the header band with its count and progress, and the
@@ -30,28 +29,12 @@ Item {
         width: parent.width
         height: PhoneSystem.safeTop + 12 + headerRow.height + (progressBar.visible ? 16 : 0) + 18
 
-        Shape {
+        DiagonalGradientBox {
             anchors.fill: parent
-            ShapePath {
-                strokeWidth: -1
-                fillGradient: LinearGradient {
-                    x1: 0
-                    y1: 0
-                    x2: header.width
-                    y2: header.height
-                    GradientStop { position: 0; color: screen.gradientColors[0] }
-                    GradientStop { position: 0.5; color: screen.gradientColors[1] }
-                    GradientStop { position: 1; color: screen.gradientColors[2] }
-                }
-                startX: 0
-                startY: 0
-                PathLine { x: header.width; y: 0 }
-                PathLine { x: header.width; y: header.height - 28 }
-                PathArc { x: header.width - 28; y: header.height; radiusX: 28; radiusY: 28 }
-                PathLine { x: 28; y: header.height }
-                PathArc { x: 0; y: header.height - 28; radiusX: 28; radiusY: 28 }
-                PathLine { x: 0; y: 0 }
-            }
+            radius: 28
+            topRadius: 0
+            antialiased: false
+            colors: screen.gradientColors
         }
         Item {
             id: headerRow

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Shapes
 import Miqvera
 
 // Every achievement as a badge under ten category tabs; the tab strip stays
@@ -24,28 +23,12 @@ Item {
         height: PhoneSystem.safeTop + 120
         clip: true
 
-        Shape {
+        DiagonalGradientBox {
             anchors.fill: parent
-            ShapePath {
-                strokeWidth: -1
-                fillGradient: LinearGradient {
-                    x1: 0
-                    y1: 0
-                    x2: header.width
-                    y2: header.height
-                    GradientStop { position: 0; color: "#1A1030" }
-                    GradientStop { position: 0.5; color: "#7A2E1E" }
-                    GradientStop { position: 1; color: "#E8934C" }
-                }
-                startX: 0
-                startY: 0
-                PathLine { x: header.width; y: 0 }
-                PathLine { x: header.width; y: header.height - 28 }
-                PathArc { x: header.width - 28; y: header.height; radiusX: 28; radiusY: 28 }
-                PathLine { x: 28; y: header.height }
-                PathArc { x: 0; y: header.height - 28; radiusX: 28; radiusY: 28 }
-                PathLine { x: 0; y: 0 }
-            }
+            radius: 28
+            topRadius: 0
+            antialiased: false
+            colors: ["#1A1030", "#7A2E1E", "#E8934C"]
         }
         AppText {
             text: "وِسام"

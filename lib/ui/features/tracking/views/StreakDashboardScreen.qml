@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Shapes
 import Miqvera
 
 // "Your Journey": the streak under a sky coloured by its state, today's
@@ -49,28 +48,12 @@ Item {
         height: PhoneSystem.safeTop + 270
         clip: true
 
-        Shape {
+        DiagonalGradientBox {
             anchors.fill: parent
-            ShapePath {
-                strokeWidth: -1
-                fillGradient: LinearGradient {
-                    x1: 0
-                    y1: 0
-                    x2: hero.width
-                    y2: hero.height
-                    GradientStop { position: 0; color: screen.model.skyColors[0] }
-                    GradientStop { position: 0.5; color: screen.model.skyColors[1] }
-                    GradientStop { position: 1; color: screen.model.skyColors[2] }
-                }
-                startX: 0
-                startY: 0
-                PathLine { x: hero.width; y: 0 }
-                PathLine { x: hero.width; y: hero.height - 28 }
-                PathArc { x: hero.width - 28; y: hero.height; radiusX: 28; radiusY: 28 }
-                PathLine { x: 28; y: hero.height }
-                PathArc { x: 0; y: hero.height - 28; radiusX: 28; radiusY: 28 }
-                PathLine { x: 0; y: 0 }
-            }
+            radius: 28
+            topRadius: 0
+            antialiased: false
+            colors: screen.model.skyColors
         }
 
         AppText {

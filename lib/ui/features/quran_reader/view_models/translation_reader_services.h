@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+
+#include <QCoroTask>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "domain/models/quran/quran_mushaf_result.h"
+#include "domain/models/quran/quran_session_summary.h"
+#include "ui/features/quran/view_models/quran_reading_view_model.h"
+
+class AppLifecycle;
+class AudioBackend;
+class BookmarkRepository;
+class Preferences;
+class QuranAudioPlayer;
+class QuranRepository;
+class QuranTafsirService;
+
+// The reader's layout choices as stored.
+struct ReaderLayout {
+    static constexpr double kDefaultFontSize = 32;
+    static constexpr double kMinFontSize = 16;
+    static constexpr double kMaxFontSize = 40;
+
+    // The translation layout (true) or the reading layout (false).
+    bool showTranslation = true;
+    double arabicFontSize = kDefaultFontSize;
+    bool wordByWord = true;
+
+    friend bool operator==(const ReaderLayout &, const ReaderLayout &) = default;
+
+    // Absent keys take the defaults; the size is clamped to 16..40. Throws
+    // PreferencesError when the store is missing or a key holds another type.
+    static ReaderLayout read(const Preferences *store);
+};
+
+// Where the reader leads: the phone's navigator in the application, a
+// recording fake in tests.
+class TranslationReaderNavigator {
+public:
+    virtual ~TranslationReaderNavigator() = default;
+
+    // Closes the reader's own page.
+    virtual void close() = 0;
+    // The session summary's answer: true for "Back to Quran", none on a plain back.
+    virtual QCoro::Task<std::optional<QVariant>> openSummary(QuranSessionSummary summary) = 0;
+    // The mushaf on a page, continuing this reader's session.
+    virtual QCoro::Task<std::optional<QuranMushafResult>> openMushaf(int page, QString surahName,
+                                                                    QuranReadingViewModel *session) = 0;
+    virtual void showMessage(QString message) = 0;
+};
+
+// Over the phone's navigator and its snack bar (4 seconds).
+class PhoneTranslationReaderNavigator : public TranslationReaderNavigator {
+public:
+    void close() override;
+    QCoro::Task<std::optional<QVariant>> openSummary(QuranSessionSummary summary) override;
+    QCoro::Task<std::optional<QuranMushafResult>> openMushaf(int page, QString surahName,
+                                                            QuranReadingViewModel *session) override;
+    void showMessage(QString message) override;
+};
+
+// Everything the reader takes from outside. defaults() gives the process's
+// own; tests replace what they script.
+struct TranslationReaderServices {
+    std::shared_ptr<QuranRepository> repository;
+    QuranReadingViewModel::Dependencies session;
+    std::shared_ptr<AppLifecycle> lifecycle;
+    // Null: nothing is bookmarked.
+    std::shared_ptr<BookmarkRepository> bookmarks;
+    // Null: the tafsir sheet has nothing to ask.
+    std::shared_ptr<QuranTafsirService> tafsir;
+    // A new recitation player for this reader (the locator's factory).
+    std::function<std::shared_ptr<QuranAudioPlayer>()> player;
+    // A new plain player for word pronunciation.
+    std::function<std::shared_ptr<AudioBackend>()> wordPlayer;
+    std::function<QCoro::Task<ReaderLayout>()> loadLayout;
+    // Reads the stored translation choice into the reader.
+    std::function<QCoro::Task<>()> loadSavedTranslation;
+    std::shared_ptr<TranslationReaderNavigator> navigator;
+
+    static TranslationReaderServices defaults();
+};

@@ -10,8 +10,10 @@
 #include "data/repositories/quran/quran_reading_local_storage.h"
 #include "data/repositories/quran/quran_reading_repository.h"
 #include "data/repositories/quran/quran_repository.h"
+#include "data/services/quran/quran_audio_player.h"
 #include "domain/models/quran/quran_session_summary.h"
 #include "phone_screen_test.h"
+#include "quran/fake_audio_backend.h"
 #include "quran/quran_fixture_pack.h"
 #include "text_sizes.h"
 #include "ui/core/kit_text_scale.h"
@@ -55,6 +57,9 @@ protected:
     {
         sl.registerLazySingleton<QuranRepository>([this]() { return std::make_shared<QuranRepository>(fixture.pack); });
         sl.registerLazySingleton<QuranReadingRepository>([this]() { return reading; });
+        // The reader the home opens plays through a player of its own.
+        sl.registerFactory<QuranAudioPlayer>(
+            []() { return std::make_shared<QuranAudioPlayer>(std::make_shared<FakeAudioBackend>()); });
     }
 
     void openHome()

@@ -1,0 +1,240 @@
+#include <QQuickWindow>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "data/repositories/quran/quran_reading_local_storage.h"
+#include "data/repositories/quran/quran_reading_repository.h"
+#include "data/repositories/quran/quran_repository.h"
+#include "data/services/quran/quran_audio_player.h"
+#include "phone_screen_test.h"
+#include "quran/fake_audio_backend.h"
+#include "quran/quran_fixture_pack.h"
+#include "ui/core/kit_text_scale.h"
+#include "ui/features/quran/kit/quran_kit.h"
+#include "ui/features/quran_reader/view_models/quran_focus_view_model.h"
+#include "ui/features/quran_reader/view_models/translation_reader_model.h"
+#include "utils/edition.h"
+
+namespace {
+
+// The reader over the fixture pack, a record of its own and a silent player.
+class QuranReaderScreenTest : public PhoneScreenTest {
+protected:
+    void registerServices() override
+    {
+        sl.registerLazySingleton<QuranRepository>([this]() { return std::make_shared<QuranRepository>(fixture.pack); });
+        sl.registerLazySingleton<QuranReadingRepository>([this]() { return reading; });
+        sl.registerFactory<QuranAudioPlayer>(
+            []() { return std::make_shared<QuranAudioPlayer>(std::make_shared<FakeAudioBackend>()); });
+    }
+
+    void openReader(int chapter, int ayah)
+    {
+        const QVariantMap args{{QStringLiteral("surahName"), QStringLiteral("Al-Fatihah")},
+                               {QStringLiteral("chapter"), chapter},
+                               {QStringLiteral("ayah"), ayah}};
+        pending.push_back(std::make_unique<QCoro::Task<PhoneNavigator::Result>>(
+            nav().resetTo(QStringLiteral("QuranTranslationScreen"), args, PageTransitions::Instant)));
+        settle();
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !reader()->loading(); }));
+        QTest::qWait(100);
+    }
+    TranslationReaderModel *reader() const
+    {
+        return nav().currentPage()->property("model").value<TranslationReaderModel *>();
+    }
+    bool clickOn(const QString &name)
+    {
+        QQuickItem *target = item(name);
+        if (!target)
+            return false;
+        harness.click(target);
+        QTest::qWait(150);
+        return true;
+    }
+
+    InstalledQuranFixture fixture;
+    std::shared_ptr<QuranReadingRepository> reading =
+        std::make_shared<QuranReadingRepository>(std::make_shared<QuranReadingLocalStorage>(), SystemClock::instance());
+};
+
+TEST_F(QuranReaderScreenTest, TheReaderShowsTheAyahInFocusAndMovesOnToTheNext)
+{
+    fixture.ready();
+    openReader(1, 2);
+    ASSERT_TRUE(shown(QStringLiteral("quranFocusView")));
+    EXPECT_FALSE(shown(QStringLiteral("quranReaderSpinner")));
+    EXPECT_EQ(text(QStringLiteral("quranAyahLine")), QStringLiteral("AYAH 2 / 7"));
+    EXPECT_TRUE(shown(QStringLiteral("quranTranslationText")));
+    EXPECT_TRUE(shown(QStringLiteral("quranExploreWords")));
+    EXPECT_FALSE(shown(QStringLiteral("quranFocusStatus")));
+    EXPECT_EQ(item(QStringLiteral("quranAyahCard"))->property("color").value<QColor>(), QColor(0xF0, 0xF4, 0xF4));
+    EXPECT_FALSE(item(QStringLiteral("quranFocusPage"))->property("interactive").toBool());
+    shots(QStringLiteral("quran-reader-ayah"));
+
+    QQuickItem *scroll = item(QStringLiteral("quranFocusAyahScroll"));
+    scroll->setProperty("contentY", 30);
+    ASSERT_TRUE(clickOn(QStringLiteral("quranReadNext")));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return text(QStringLiteral("quranAyahLine")) == QStringLiteral("AYAH 3 / 7"); }));
+    EXPECT_EQ(scroll->property("contentY").toReal(), 0) << "the next ayah starts at its top";
+}
+
+TEST_F(QuranReaderScreenTest, TheErrorViewReloadsTheSurah)
+{
+    openReader(1, 1);
+    ASSERT_TRUE(shown(QStringLiteral("quranReaderRetry")));
+    EXPECT_FALSE(shown(QStringLiteral("quranFocusView")));
+    EXPECT_EQ(text(QStringLiteral("quranReaderRetryLabel")), QStringLiteral("Could not load this surah. Tap to retry."));
+    shots(QStringLiteral("quran-reader-error"));
+
+    fixture.ready();
+    ASSERT_TRUE(clickOn(QStringLiteral("quranReaderRetry")));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return shown(QStringLiteral("quranFocusView")); }));
+}
+
+TEST_F(QuranReaderScreenTest, TheReadingLayoutLeavesOutTheTranslationAndWordStudy)
+{
+    fixture.ready();
+    preferences.setBool(QStringLiteral("quran_reading_mode"), false);
+    preferences.setBool(QStringLiteral("quran_wbw_enabled"), false);
+    openReader(1, 1);
+    EXPECT_FALSE(shown(QStringLiteral("quranTranslationLabel")));
+    EXPECT_FALSE(shown(QStringLiteral("quranTranslationText")));
+    EXPECT_FALSE(shown(QStringLiteral("quranExploreWords")));
+    EXPECT_FALSE(item(QStringLiteral("quranPreviousAyah"))->property("hasAction").toBool())
+        << "nothing comes before the first ayah of the Quran";
+    shots(QStringLiteral("quran-reader-translation-off"));
+}
+
+TEST_F(QuranReaderScreenTest, ALowWindowScrollsEverythingAsOneColumn)
+{
+    fixture.ready();
+    openReader(1, 1);
+    QQuickItem *root = harness.rootItem();
+    root->setHeight(520);
+    harness.window()->resize(390, 520);
+    QTest::qWait(100);
+    QQuickItem *page = item(QStringLiteral("quranFocusPage"));
+    EXPECT_TRUE(page->property("interactive").toBool());
+    EXPECT_GT(page->property("contentHeight").toReal(), page->height());
+    EXPECT_EQ(item(QStringLiteral("quranFocusAyahScroll"))->height(), 380);
+    const QStringList files = harness.saveThemeShots(QStringLiteral("quran-reader-low-window"), [this](bool dark) {
+        providers.themeProvider()->setThemeMode(dark ? ThemeProvider::Dark : ThemeProvider::Light);
+    });
+    EXPECT_EQ(files.size(), 2);
+}
+
+// The focus view alone, fed what a reader would pass, in the phone edition.
+class QuranFocusViewTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        setCurrentEdition(Edition::Phone);
+        RootProviders::setCurrent(&providers);
+        KitTextScale::instance().follow(providers.themeProvider());
+        QuranKit::instance().follow(providers.themeProvider());
+        useDesktopAssets(*harness.window()->engine());
+    }
+    void TearDown() override
+    {
+        QuranKit::instance().follow(nullptr);
+        KitTextScale::instance().follow(nullptr);
+        RootProviders::setCurrent(nullptr);
+        setCurrentEdition(Edition::Desktop);
+    }
+    bool loadProbe(QuranFocusViewModel &model)
+    {
+        return harness.load(QUrl::fromLocalFile(QStringLiteral(UI_TEST_DATA "/QuranFocusProbe.qml")),
+                            {{QStringLiteral("focusModel"), QVariant::fromValue(&model)}}, {390, 844});
+    }
+    QQuickItem *probeItem(const QString &name) const { return QuickViewHarness::itemBelow(harness.rootItem(), name); }
+    void probeShots(const QString &name)
+    {
+        const QStringList files = harness.saveThemeShots(name, [this](bool dark) {
+            providers.themeProvider()->setThemeMode(dark ? ThemeProvider::Dark : ThemeProvider::Light);
+        });
+        EXPECT_EQ(files.size(), 2);
+    }
+    static QuranVerse longAyah(bool translated)
+    {
+        QuranVerse verse;
+        verse.verseNumber = 282;
+        verse.verseKey = QStringLiteral("2:282");
+        const QStringList words = QStringLiteral("يَا أَيُّهَا الَّذِينَ آمَنُوا إِذَا تَدَايَنتُم بِدَيْنٍ إِلَىٰ أَجَلٍ مُّسَمًّى فَاكْتُبُوهُ "
+                                                 "وَلْيَكْتُب بَّيْنَكُمْ كَاتِبٌ بِالْعَدْلِ")
+                                      .split(QLatin1Char(' '));
+        for (const QString &text : words) {
+            QuranWord word;
+            word.textQpcHafs = text;
+            verse.words.append(word);
+        }
+        if (translated)
+            verse.translation = QStringLiteral("O you who have believed, when you contract a debt for a specified term, "
+                                               "write it down. And let a scribe write it between you in justice.");
+        return verse;
+    }
+    static QuranFocusInputs inputs(bool translated)
+    {
+        QuranFocusInputs made;
+        made.verse = longAyah(translated);
+        made.verseCount = 286;
+        made.todayCount = 14;
+        made.dailyGoal = 10;
+        made.surahName = QStringLiteral("Al-Baqarah");
+        made.subtitle = QStringLiteral("The Cow · Juz 3");
+        made.translationLabel = QStringLiteral("English · Sahih International");
+        made.elapsedLabel = QStringLiteral("04:12");
+        made.reciterName = TranslationReaderModel::kDefaultReciterName;
+        made.fontScale = 1.25;
+        return made;
+    }
+
+    RootProviders providers;
+    QuickViewHarness harness;
+};
+
+TEST_F(QuranFocusViewTest, ALongAyahABusyReaderAndTheSessionMessage)
+{
+    QuranFocusViewModel model;
+    int mushafCalls = 0;
+    QuranFocusActions actions;
+    actions.openMushaf = [&mushafCalls]() { ++mushafCalls; };
+    actions.previous = []() {};
+    actions.finishSession = []() {};
+    QuranFocusInputs given = inputs(true);
+    given.isBookmarked = true;
+    model.update(given, actions);
+    ASSERT_TRUE(loadProbe(model)) << harness.errors().join('\n').toStdString();
+    QTest::qWait(100);
+    EXPECT_EQ(probeItem(QStringLiteral("quranArabicText"))->property("font").value<QFont>().pixelSize(), 34);
+    EXPECT_GE(probeItem(QStringLiteral("quranArabicBox"))->height(), 136);
+    EXPECT_EQ(probeItem(QStringLiteral("quranFocusProgressBar"))->property("fill").toReal(), 1.0);
+    QQuickItem *bookmark = probeItem(QStringLiteral("quranBookmarkAyah"));
+    EXPECT_EQ(bookmark->property("tooltip").toString(), QStringLiteral("Edit bookmark"));
+    EXPECT_EQ(bookmark->property("iconColor").value<QColor>(), providers.themeProvider()->colors().primary);
+    probeShots(QStringLiteral("quran-focus-long-ayah"));
+
+    harness.click(probeItem(QStringLiteral("quranReaderModeVerse")));
+    harness.click(probeItem(QStringLiteral("quranReaderModeMushaf")));
+    QTest::qWait(50);
+    EXPECT_EQ(mushafCalls, 1);
+
+    given = inputs(false);
+    given.verse.words = given.verse.words.mid(0, 4);
+    given.isBusy = true;
+    given.statusMessage = QStringLiteral("Could not save this ayah. Please try again.");
+    model.update(given, actions);
+    QTest::qWait(100);
+    EXPECT_EQ(probeItem(QStringLiteral("quranTranslationText"))->property("text").toString(),
+              QStringLiteral("Translation is unavailable for this ayah."));
+    EXPECT_TRUE(probeItem(QStringLiteral("quranFocusStatus"))->isVisible());
+    EXPECT_FALSE(probeItem(QStringLiteral("quranPreviousAyah"))->property("hasAction").toBool());
+    EXPECT_FALSE(probeItem(QStringLiteral("quranFinishSession"))->isEnabled());
+    EXPECT_TRUE(probeItem(QStringLiteral("quranReadNext"))->property("loading").toBool());
+    probeShots(QStringLiteral("quran-focus-busy-untranslated"));
+}
+
+} // namespace

@@ -10,6 +10,7 @@
 #include "data/repositories/quran/quran_repository.h"
 #include "data/services/quran/quran_audio_player.h"
 #include "phone_screen_test.h"
+#include "quran_view_test.h"
 #include "quran/fake_audio_backend.h"
 #include "quran/quran_fixture_pack.h"
 #include "ui/core/kit_text_scale.h"
@@ -80,6 +81,15 @@ TEST_F(QuranReaderScreenTest, TheReaderShowsTheAyahInFocusAndMovesOnToTheNext)
     ASSERT_TRUE(clickOn(QStringLiteral("quranReadNext")));
     EXPECT_TRUE(QTest::qWaitFor([this] { return text(QStringLiteral("quranAyahLine")) == QStringLiteral("AYAH 3 / 7"); }));
     EXPECT_EQ(scroll->property("contentY").toReal(), 0) << "the next ayah starts at its top";
+
+    ASSERT_TRUE(clickOn(QStringLiteral("quranReaderModeMushaf")));
+    settle();
+    EXPECT_EQ(nav().currentRoute(), QStringLiteral("MushafScreen"));
+    nav().back();
+    settle(100);
+    EXPECT_EQ(nav().currentRoute(), QStringLiteral("QuranTranslationScreen"));
+    EXPECT_FALSE(reader()->state().away);
+    EXPECT_EQ(text(QStringLiteral("quranAyahLine")), QStringLiteral("AYAH 3 / 7"));
 }
 
 TEST_F(QuranReaderScreenTest, TheErrorViewReloadsTheSurah)
@@ -127,24 +137,9 @@ TEST_F(QuranReaderScreenTest, ALowWindowScrollsEverythingAsOneColumn)
     EXPECT_EQ(files.size(), 2);
 }
 
-// The focus view alone, fed what a reader would pass, in the phone edition.
-class QuranFocusViewTest : public testing::Test {
+// The focus view alone, fed what a reader would pass.
+class QuranFocusViewTest : public QuranViewTest {
 protected:
-    void SetUp() override
-    {
-        setCurrentEdition(Edition::Phone);
-        RootProviders::setCurrent(&providers);
-        KitTextScale::instance().follow(providers.themeProvider());
-        QuranKit::instance().follow(providers.themeProvider());
-        useDesktopAssets(*harness.window()->engine());
-    }
-    void TearDown() override
-    {
-        QuranKit::instance().follow(nullptr);
-        KitTextScale::instance().follow(nullptr);
-        RootProviders::setCurrent(nullptr);
-        setCurrentEdition(Edition::Desktop);
-    }
     bool loadProbe(QuranFocusViewModel &model)
     {
         return harness.load(QUrl::fromLocalFile(QStringLiteral(UI_TEST_DATA "/QuranFocusProbe.qml")),
@@ -191,9 +186,6 @@ protected:
         made.fontScale = 1.25;
         return made;
     }
-
-    RootProviders providers;
-    QuickViewHarness harness;
 };
 
 TEST_F(QuranFocusViewTest, ALongAyahABusyReaderAndTheSessionMessage)

@@ -13,6 +13,7 @@
 #include "data/services/quran/quran_audio_player.h"
 #include "domain/models/quran/quran_session_summary.h"
 #include "phone_screen_test.h"
+#include "quran_view_test.h"
 #include "quran/fake_audio_backend.h"
 #include "quran/quran_fixture_pack.h"
 #include "text_sizes.h"
@@ -274,28 +275,10 @@ TEST_F(QuranScreensTest, TheSummaryAnswersTrueToGoBackFalseToKeepReadingAndNothi
     }
 }
 
-// The kit alone, in the phone edition, following the test's theme.
-class QuranKitViewsTest : public testing::Test {
+// The kit alone.
+class QuranKitViewsTest : public QuranViewTest {
 protected:
-    void SetUp() override
-    {
-        setCurrentEdition(Edition::Phone);
-        RootProviders::setCurrent(&providers);
-        KitTextScale::instance().follow(providers.themeProvider());
-        QuranKit::instance().follow(providers.themeProvider());
-        useDesktopAssets(*harness.window()->engine());
-    }
-    void TearDown() override
-    {
-        QuranKit::instance().follow(nullptr);
-        KitTextScale::instance().follow(nullptr);
-        RootProviders::setCurrent(nullptr);
-        setCurrentEdition(Edition::Desktop);
-    }
     QQuickItem *item(const char *name) const { return harness.find(QString::fromUtf8(name)); }
-
-    RootProviders providers;
-    QuickViewHarness harness;
 };
 
 TEST_F(QuranKitViewsTest, TheComponentsIgnoreWhatTheyCannotDoAndReportEveryTap)

@@ -5,7 +5,7 @@
 
 #include "data/repositories/achievement_notification_repository.h"
 #include "data/repositories/activity_tracker_repository.h"
-#include "data/repositories/buddy_repository.h"
+#include "data/repositories/social/buddy_repository.h"
 #include "data/repositories/cycle_tracking_repository.h"
 #include "data/repositories/prayer_window_repository.h"
 #include "data/repositories/quran/quran_reading_repository.h"

@@ -52,6 +52,10 @@ protected:
             ++scheduleUploads;
             co_return;
         };
+        services.resendPrayerStatus = [this]() -> QCoro::Task<> {
+            ++statusResends;
+            co_return;
+        };
         services.triggerRefresh = [this](const QString &name) { refreshes << name; };
         services.clock = &time;
         services.open = [this](const PhoneRouteRequest &request) { opened.push_back(request); };
@@ -85,6 +89,7 @@ protected:
     std::shared_ptr<FakePushMessaging> push = std::make_shared<FakePushMessaging>();
     int importedMarks = 0;
     int scheduleUploads = 0;
+    int statusResends = 0;
     QStringList refreshes;
     std::vector<PhoneRouteRequest> opened;
     std::vector<std::function<void()>> frameCalls;
@@ -189,8 +194,10 @@ TEST_F(MainScreenModelTest, AReturnReloadsHomeOnlyAfterANewDayOrPlace)
         ++returns;
         EXPECT_EQ(refreshes, step.reloads ? QStringList{"home"} : QStringList{});
         EXPECT_EQ(scheduleUploads, step.reloads ? 1 : 0);
-        // The widget's marks are imported on every return.
+        // The widget's marks are imported, and undelivered prayer marks
+        // sent, on every return.
         EXPECT_EQ(importedMarks, returns);
+        EXPECT_EQ(statusResends, returns);
     }
     EXPECT_EQ(model->returns(), returns);
 }

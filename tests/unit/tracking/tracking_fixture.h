@@ -16,7 +16,7 @@
 #include "box_store/box_store.h"
 #include "data/repositories/achievement_notification_repository.h"
 #include "data/repositories/activity_tracker_repository.h"
-#include "data/repositories/buddy_repository.h"
+#include "data/repositories/social/buddy_repository.h"
 #include "data/repositories/cycle_tracking_repository.h"
 #include "data/repositories/prayer_window_repository.h"
 #include "data/repositories/quran/quran_reading_repository.h"

@@ -3,7 +3,7 @@
 #include "data/repositories/streak_repository.h"
 
 #include "data/repositories/activity_tracker_repository.h"
-#include "data/repositories/buddy_repository.h"
+#include "data/repositories/social/buddy_repository.h"
 #include "data/repositories/prayer_window_repository.h"
 #include "data/services/notifications/notification_service.h"
 #include "data/services/widgets/widget_update_service.h"

@@ -6,9 +6,10 @@
 
 // The platform's permission facility: the status of an operating-system
 // permission, a request for it, and the system's settings pages.
+// Contacts is the leave to read the address book for a phone number.
 // BackgroundRefresh is the system's leave for the application to refresh in
 // the background (its widgets, its scheduled tasks).
-enum class AppPermission { Location, Notification, ExactAlarm, BatteryOptimizationExemption, BackgroundRefresh };
+enum class AppPermission { Location, Notification, ExactAlarm, BatteryOptimizationExemption, BackgroundRefresh, Contacts };
 
 enum class PermissionStatus { Denied, Granted, Restricted, Limited, PermanentlyDenied, Provisional };
 

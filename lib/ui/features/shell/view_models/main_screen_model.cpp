@@ -3,7 +3,7 @@
 #include <QQuickWindow>
 #include <QTimer>
 
-#include "data/repositories/buddy_repository.h"
+#include "data/repositories/social/buddy_repository.h"
 #include "data/services/phone/app_lifecycle.h"
 #include "data/services/phone/push_messaging.h"
 #include "data/services/refresh_service.h"
@@ -33,6 +33,7 @@ MainScreenServices MainScreenServices::defaults()
     services.push = sl.get<PushMessaging>();
     services.checkPendingSync = []() { return sl.get<PrayerSyncMonitorService>()->checkPendingSync(); };
     services.syncPrayerSchedule = []() { return sl.get<BuddyRepository>()->syncPrayerSchedule(); };
+    services.resendPrayerStatus = []() { return sl.get<BuddyRepository>()->resendKeptStatus(); };
     services.triggerRefresh = [](const QString &name) { RefreshService::instance().triggerRefresh(name); };
     services.clock = &SystemClock::instance();
     services.open = [](const PhoneRouteRequest &request) {
@@ -111,6 +112,8 @@ void MainScreenModel::onResumed()
     emit returned();
     if (m_services.checkPendingSync)
         spawnGuarded(QStringLiteral("widget marks import"), m_services.checkPendingSync());
+    if (m_services.resendPrayerStatus)
+        spawnGuarded(QStringLiteral("buddy status resend"), m_services.resendPrayerStatus());
     runGuarded(QStringLiteral("main screen refresh check"), [this]() {
         const Capture now = readPlace();
         const bool placeChanged = !m_captured || now.city != m_captured->city || now.country != m_captured->country;

@@ -27,6 +27,8 @@ struct MainScreenServices {
     // Imports the marks made on a home-screen widget.
     std::function<QCoro::Task<>()> checkPendingSync;
     std::function<QCoro::Task<>()> syncPrayerSchedule;
+    // Sends the prayer marks that did not reach the backend before.
+    std::function<QCoro::Task<>()> resendPrayerStatus;
     std::function<void(const QString &name)> triggerRefresh;
     const Clock *clock = nullptr;
     // Pushes a page without waiting for its answer.

@@ -1,0 +1,270 @@
+#include "data/repositories/social/buddy_repository.h"
+
+#include "backend/backend_client.h"
+#include "data/repositories/family_repository.h"
+#include "data/repositories/prayer_times_repository.h"
+#include "data/repositories/prayer_window_repository.h"
+#include "data/repositories/social/contact_label_store.h"
+#include "data/repositories/social/kept_prayer_status.h"
+#include "preferences/preferences.h"
+#include "utils/clock.h"
+#include "utils/service_locator.h"
+
+// Calls with arguments are started as named tasks before they are awaited:
+// GCC 12 mishandles non-trivial temporaries inside a co_await expression.
+
+namespace {
+
+const QString kLinks = QStringLiteral("buddy_links");
+const QString kProfiles = QStringLiteral("profiles");
+
+} // namespace
+
+BuddyRepository::BuddyRepository(BuddySources sources) : m_sources(std::move(sources)) {}
+
+BackendClient &BuddyRepository::backend() const
+{
+    return m_sources.backend ? *m_sources.backend : BackendClient::instance();
+}
+
+Preferences &BuddyRepository::preferences() const
+{
+    Preferences *store = m_sources.preferences ? m_sources.preferences : Preferences::shared();
+    if (!store)
+        throw PreferencesError("the preferences store is not open");
+    return *store;
+}
+
+QDateTime BuddyRepository::now() const
+{
+    return (m_sources.clock ? *m_sources.clock : static_cast<const Clock &>(SystemClock::instance())).now();
+}
+
+std::optional<QString> BuddyRepository::currentUserId() const
+{
+    const std::optional<BackendUser> user = backend().currentUser();
+    if (!user)
+        return std::nullopt;
+    return user->id;
+}
+
+QString BuddyRepository::requireUserId() const
+{
+    const std::optional<QString> id = currentUserId();
+    if (!id)
+        throw BuddyNotSignedInException();
+    return *id;
+}
+
+QString BuddyRepository::displayNameOf(const BackendUser &user)
+{
+    for (const QString &key : {QStringLiteral("full_name"), QStringLiteral("name")}) {
+        const QJsonValue value = user.userMetadata.value(key);
+        if (value.isString())
+            return value.toString();
+    }
+    return QStringLiteral("A Miqvera user");
+}
+
+QCoro::Task<QList<BuddyLink>> BuddyRepository::getActiveLinks()
+{
+    const QString userId = requireUserId();
+    QCoro::Task<QJsonArray> query = backend()
+                                        .from(kLinks)
+                                        .select()
+                                        .eq(QStringLiteral("status"), QStringLiteral("active"))
+                                        .anyOf({BackendFilter::eq(QStringLiteral("user_a_id"), userId),
+                                                BackendFilter::eq(QStringLiteral("user_b_id"), userId)})
+                                        .rows();
+    const QJsonArray rows = co_await std::move(query);
+    QList<BuddyLink> links;
+    for (const QJsonValue &row : rows)
+        links << BuddyLink::fromMap(row.toObject());
+    co_return links;
+}
+
+QCoro::Task<BuddyInvite> BuddyRepository::createInvite()
+{
+    const QString userId = requireUserId();
+    const QJsonObject row{{QStringLiteral("inviter_id"), userId},
+                          {QStringLiteral("inviter_display_name"), displayNameOf(*backend().currentUser())}};
+    QCoro::Task<QJsonObject> insert = backend().from(QStringLiteral("buddy_invites")).insert(row).select().single();
+    const QJsonObject created = co_await std::move(insert);
+    co_return BuddyInvite::fromMap(created);
+}
+
+QCoro::Task<QString> BuddyRepository::acceptInvite(QString code)
+{
+    const QString userId = requireUserId();
+    QCoro::Task<QJsonValue> call = backend().rpc(
+        QStringLiteral("accept_buddy_invite"), {{QStringLiteral("p_user_id"), userId}, {QStringLiteral("p_token"), code}});
+    const QJsonValue answer = co_await std::move(call);
+    co_return answer.isString() ? answer.toString() : QString();
+}
+
+QCoro::Task<> BuddyRepository::revokeLink(QString linkId)
+{
+    requireUserId();
+    const QJsonObject values{{QStringLiteral("status"), QStringLiteral("revoked")},
+                             {QStringLiteral("revoked_at"), BackendClient::timestamp(now().toUTC())}};
+    QCoro::Task<QJsonArray> update =
+        backend().from(kLinks).update(values).eq(QStringLiteral("id"), linkId).select(QStringLiteral("id")).rows();
+    const QJsonArray changed = co_await std::move(update);
+    // A link the caller cannot see changes nothing; that is no removal.
+    if (changed.isEmpty())
+        throw BackendRequestError(QStringLiteral("buddy_link_not_found"), 0);
+}
+
+QCoro::Task<> BuddyRepository::deleteAllMyData()
+{
+    requireUserId();
+    QCoro::Task<QJsonValue> call = backend().rpc(QStringLiteral("delete_my_buddy_family_data"));
+    co_await std::move(call);
+}
+
+QCoro::Task<> BuddyRepository::syncOwnDisplayName()
+{
+    try {
+        const std::optional<BackendUser> user = backend().currentUser();
+        if (!user)
+            co_return;
+        const QJsonObject row{{QStringLiteral("id"), user->id}, {QStringLiteral("display_name"), displayNameOf(*user)}};
+        QCoro::Task<> upsert = backend().from(kProfiles).upsert(row).execute();
+        co_await std::move(upsert);
+    } catch (...) {
+        // Others see the previous name until the next try.
+    }
+}
+
+QCoro::Task<std::optional<QString>> BuddyRepository::getBuddyDisplayName(BuddyLink link)
+{
+    try {
+        const QString buddyId = link.buddyIdFor(requireUserId());
+        QCoro::Task<std::optional<QJsonObject>> query = backend()
+                                                            .from(kProfiles)
+                                                            .select(QStringLiteral("display_name"))
+                                                            .eq(QStringLiteral("id"), buddyId)
+                                                            .maybeSingle();
+        const std::optional<QJsonObject> row = co_await std::move(query);
+        if (row && row->value(QStringLiteral("display_name")).isString())
+            co_return row->value(QStringLiteral("display_name")).toString();
+    } catch (...) {
+        // The card falls back to another title.
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<std::optional<QString>> BuddyRepository::readLabel(BuddyLink link, QString legacyPrefix, bool phone)
+{
+    const QString legacyKey = legacyPrefix + link.id;
+    const std::optional<QString> userId = currentUserId();
+    if (!userId)
+        co_return preferences().getString(legacyKey);
+    const QString buddyId = link.buddyIdFor(*userId);
+    if (phone)
+        co_return ContactLabelStore::read(preferences(), ContactLabelStore::phoneKey(buddyId), {legacyKey});
+    co_return ContactLabelStore::read(preferences(), ContactLabelStore::nicknameKey(buddyId), {legacyKey});
+}
+
+QCoro::Task<std::optional<QString>> BuddyRepository::getPhoneNumber(BuddyLink link)
+{
+    QCoro::Task<std::optional<QString>> read = readLabel(link, QStringLiteral("buddy_phone_"), true);
+    co_return co_await std::move(read);
+}
+
+QCoro::Task<std::optional<QString>> BuddyRepository::getNickname(BuddyLink link)
+{
+    QCoro::Task<std::optional<QString>> read = readLabel(link, QStringLiteral("buddy_nickname_"), false);
+    co_return co_await std::move(read);
+}
+
+QCoro::Task<> BuddyRepository::setPhoneNumber(BuddyLink link, QString text)
+{
+    if (const std::optional<QString> userId = currentUserId())
+        ContactLabelStore::write(preferences(), ContactLabelStore::phoneKey(link.buddyIdFor(*userId)), text);
+    co_return;
+}
+
+QCoro::Task<> BuddyRepository::setNickname(BuddyLink link, QString text)
+{
+    if (const std::optional<QString> userId = currentUserId())
+        ContactLabelStore::write(preferences(), ContactLabelStore::nicknameKey(link.buddyIdFor(*userId)), text);
+    co_return;
+}
+
+QCoro::Task<bool> BuddyRepository::hasNudgeAudience()
+{
+    QCoro::Task<QList<BuddyLink>> links = getActiveLinks();
+    if (!(co_await std::move(links)).isEmpty())
+        co_return true;
+    if (m_sources.belongsToFamily) {
+        QCoro::Task<bool> member = m_sources.belongsToFamily();
+        co_return co_await std::move(member);
+    }
+    auto families = sl.get<FamilyRepository>();
+    QCoro::Task<QList<Family>> mine = families->getMyFamilies();
+    co_return !(co_await std::move(mine)).isEmpty();
+}
+
+QCoro::Task<> BuddyRepository::syncPrayerStatus(QString prayerName, QDateTime date, QDateTime windowEnd,
+                                                std::optional<QDateTime> completedAt)
+{
+    try {
+        const std::optional<QString> userId = currentUserId();
+        if (!userId)
+            co_return;
+        const QJsonObject row{
+            {QStringLiteral("user_id"), *userId},
+            {QStringLiteral("prayer_date"), date.toLocalTime().date().toString(QStringLiteral("yyyy-MM-dd"))},
+            {QStringLiteral("prayer_name"), prayerName},
+            {QStringLiteral("window_end_at"), BackendClient::timestamp(windowEnd.toUTC())},
+            {QStringLiteral("completed_at"),
+             completedAt ? QJsonValue(BackendClient::timestamp(completedAt->toUTC())) : QJsonValue(QJsonValue::Null)},
+        };
+        // Kept before anything goes out, so that being offline (even for the
+        // audience check) loses nothing; it replaces an older status of the
+        // same prayer.
+        KeptPrayerStatus(preferences()).keep(row);
+        QCoro::Task<> sent = deliverKept(*userId);
+        co_await std::move(sent);
+    } catch (...) {
+        // The kept row goes with the next upload or resume.
+    }
+}
+
+QCoro::Task<> BuddyRepository::resendKeptStatus()
+{
+    try {
+        const std::optional<QString> userId = currentUserId();
+        if (!userId)
+            co_return;
+        QCoro::Task<> sent = deliverKept(*userId);
+        co_await std::move(sent);
+    } catch (...) {
+        // Still kept for the next resume.
+    }
+}
+
+QCoro::Task<> BuddyRepository::deliverKept(QString userId)
+{
+    KeptPrayerStatus kept(preferences());
+    const QJsonArray rows = kept.rows(userId, now().date());
+    if (rows.isEmpty())
+        co_return;
+    QCoro::Task<bool> audience = hasNudgeAudience();
+    if (co_await std::move(audience)) {
+        QCoro::Task<> upsert = backend()
+                                   .from(QString::fromLatin1(kStatusTable))
+                                   .upsert(rows, QString::fromLatin1(kStatusConflict), DuplicateResolution::Merge)
+                                   .execute();
+        co_await std::move(upsert);
+    }
+    // Delivered, or nobody to share them with.
+    kept.forget(rows);
+}
+
+QCoro::Task<> BuddyRepository::clearScheduleSyncThrottle()
+{
+    preferences().remove(QString::fromLatin1(kThrottleKey));
+    co_return;
+}

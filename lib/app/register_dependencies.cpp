@@ -10,6 +10,9 @@
 #include "data/repositories/auto_location_repository.h"
 #include "data/repositories/bookmark_repository.h"
 #include "data/repositories/social/buddy_repository.h"
+#include "data/services/permissions/local_permission_facility.h"
+#include "ui/features/social/services/contact_picker.h"
+#include "ui/features/social/view_models/contact_actions.h"
 #include "data/repositories/community_repository.h"
 #include "data/repositories/cycle_tracking_repository.h"
 #include "data/repositories/dua_repository.h"
@@ -218,6 +221,9 @@ QCoro::Task<> registerDependencies(ServiceLocator &locator)
     });
     sl->registerLazySingleton<LibraryHomeNavigator>(
         [sl]() { return std::make_shared<PhoneLibraryHomeNavigator>(sl->get<Haptics>()); });
+    sl->registerLazySingleton<ContactPicker>(
+        []() { return std::make_shared<LocalContactPicker>(devicePermissionFacility()); });
+    ContactActions::setClickToChatBase(EnvConfig::shared().get(QStringLiteral("CLICK_TO_CHAT_URL")).value_or(QString()));
     ShareSignature::setStoreListingUrl(EnvConfig::shared().get(QStringLiteral("STORE_LISTING_URL")).value_or(QString()));
     HadithSettings::setCurrent(HadithSettings::fromConfiguration(
         EnvConfig::shared().get(QStringLiteral("HADITH_FIXED_COLLECTIONS")),

@@ -3,16 +3,21 @@ import QtQuick.Controls
 import Miqvera
 
 // A page of the phone-style screens: a top bar with the title and actions
-// on the page's background, and the body below it. On a page stack it shows
-// a back arrow when there is a page to go back to.
+// on the page's background, and the body below it. On a page stack (the
+// phone navigator's too) it shows a back arrow when there is a page to go
+// back to.
 Item {
     id: root
 
     property string title
+    // Room above the bar (a phone's status bar).
+    property real topInset: 0
     property list<Item> actions
     default property alias body: bodySlot.data
 
-    readonly property bool _canGoBack: StackView.index > 0
+    // The phone navigator's pages sit inside its own wrappers, where the
+    // stack's attached index does not reach.
+    readonly property bool _canGoBack: StackView.index > 0 || (PhoneNavigator.canPop && PhoneNavigator.holds(root))
 
     Rectangle {
         anchors.fill: parent
@@ -21,6 +26,7 @@ Item {
 
     Item {
         id: bar
+        y: root.topInset
         width: parent.width
         height: 56
 

@@ -1,4 +1,5 @@
-// The phone navigator alone, at the phone's size.
+// The phone navigator at the phone's size, with the snack bar above it as
+// the phone's root has.
 import QtQuick
 import Miqvera
 
@@ -10,4 +11,6 @@ Item {
         anchors.fill: parent
         focus: true
     }
+
+    SnackBarOverlay {}
 }

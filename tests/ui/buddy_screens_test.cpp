@@ -1,0 +1,394 @@
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QQuickItem>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "backend/backend_errors.h"
+#include "data/repositories/social/buddy_repository.h"
+#include "data/services/messages/snack_bar_service.h"
+#include "data/services/sharing/share_sheet.h"
+#include "data/services/url_launcher.h"
+#include "phone_screen_test.h"
+#include "recording_url_launcher.h"
+#include "task_wait.h"
+#include "ui/features/social/services/contact_picker.h"
+#include "ui/features/social/view_models/buddy_accept_model.h"
+#include "ui/features/social/view_models/buddy_invite_model.h"
+#include "ui/features/social/view_models/buddy_link_card_model.h"
+#include "ui/features/social/view_models/contact_actions.h"
+#include "yield_to_event_loop.h"
+
+namespace {
+
+// The buddy backend as the screens see it: links, labels and invites held
+// here, each call counted.
+class FakeBuddyRepository : public BuddyRepository {
+public:
+    bool isSignedIn() const override { return signedIn; }
+    QCoro::Task<QList<BuddyLink>> getActiveLinks() override
+    {
+        ++loads;
+        while (holdLoads)
+            co_await YieldToEventLoop{};
+        if (!links)
+            throw BackendNetworkError(QStringLiteral("offline"));
+        co_return *links;
+    }
+    QCoro::Task<BuddyInvite> createInvite() override
+    {
+        co_await YieldToEventLoop{};
+        if (inviteFails)
+            throw BackendNetworkError(QStringLiteral("offline"));
+        co_return BuddyInvite{QStringLiteral("K7P2QX")};
+    }
+    QCoro::Task<QString> acceptInvite(QString code) override
+    {
+        accepted << code;
+        co_await YieldToEventLoop{};
+        if (!refusal.isEmpty())
+            throw BackendRequestError(refusal, 400, QStringLiteral("P0001"));
+        co_return QString();
+    }
+    QCoro::Task<> revokeLink(QString linkId) override
+    {
+        revoked << linkId;
+        co_return;
+    }
+    QCoro::Task<> syncOwnDisplayName() override { co_return; }
+    QCoro::Task<std::optional<QString>> getBuddyDisplayName(BuddyLink link) override
+    {
+        co_return names.contains(link.id) ? std::optional<QString>(names.value(link.id)) : std::nullopt;
+    }
+    QCoro::Task<std::optional<QString>> getNickname(BuddyLink link) override
+    {
+        co_return nicknames.contains(link.id) ? std::optional<QString>(nicknames.value(link.id)) : std::nullopt;
+    }
+    QCoro::Task<std::optional<QString>> getPhoneNumber(BuddyLink link) override
+    {
+        co_return phones.contains(link.id) ? std::optional<QString>(phones.value(link.id)) : std::nullopt;
+    }
+    QCoro::Task<> setNickname(BuddyLink link, QString text) override
+    {
+        text.trimmed().isEmpty() ? void(nicknames.remove(link.id)) : void(nicknames.insert(link.id, text.trimmed()));
+        co_return;
+    }
+    QCoro::Task<> setPhoneNumber(BuddyLink link, QString text) override
+    {
+        phones.insert(link.id, text);
+        co_return;
+    }
+    QCoro::Task<> clearScheduleSyncThrottle() override
+    {
+        ++throttleClears;
+        co_return;
+    }
+    QCoro::Task<> syncPrayerSchedule() override
+    {
+        schedulesAfterClear << throttleClears;
+        co_return;
+    }
+
+    bool signedIn = true;
+    bool holdLoads = false;
+    std::optional<QList<BuddyLink>> links = QList<BuddyLink>{};
+    int loads = 0;
+    bool inviteFails = false;
+    QString refusal;
+    QStringList accepted;
+    QStringList revoked;
+    QHash<QString, QString> names;
+    QHash<QString, QString> nicknames;
+    QHash<QString, QString> phones;
+    int throttleClears = 0;
+    QList<int> schedulesAfterClear;
+};
+
+class FakeContactPicker : public ContactPicker {
+public:
+    QCoro::Task<PermissionStatus> requestAccess() override
+    {
+        ++asked;
+        co_return status;
+    }
+    QCoro::Task<std::optional<QString>> pickPhone() override
+    {
+        ++picks;
+        co_return picked;
+    }
+    PermissionStatus status = PermissionStatus::Denied;
+    std::optional<QString> picked;
+    int asked = 0;
+    int picks = 0;
+};
+
+class RecordingShareSheet : public ShareSheet {
+public:
+    void shareText(const QString &text, const std::optional<QRectF> &) override { shared << text; }
+    QStringList shared;
+};
+
+BuddyLink buddyLink(const QString &id)
+{
+    return BuddyLink{id, QStringLiteral("me"), QStringLiteral("them-") + id,
+                     QDateTime(QDate(2026, 3, 5), QTime(23, 30), Qt::UTC)};
+}
+
+class BuddyScreensTest : public PhoneScreenTest {
+protected:
+    void registerServices() override
+    {
+        sl.registerLazySingleton<BuddyRepository>([this]() { return repository; });
+        sl.registerLazySingleton<ContactPicker>([this]() { return picker; });
+        sl.registerLazySingleton<UrlLauncher>([this]() { return launcher; });
+        ShareSheet::setPlatformForTests(&sheet);
+    }
+    void TearDown() override
+    {
+        PhoneScreenTest::TearDown();
+        ShareSheet::setPlatformForTests(nullptr);
+        SnackBarService::instance().remove();
+    }
+    QString snack() const { return SnackBarService::instance().isVisible() ? SnackBarService::instance().message() : QString(); }
+    void typeInto(const QString &field, const QString &value)
+    {
+        item(field)->setProperty("text", value);
+        QTest::qWait(10);
+    }
+    bool waitFor(const std::function<bool()> &condition) const { return QTest::qWaitFor(condition, 2000); }
+
+    std::shared_ptr<FakeBuddyRepository> repository = std::make_shared<FakeBuddyRepository>();
+    std::shared_ptr<FakeContactPicker> picker = std::make_shared<FakeContactPicker>();
+    std::shared_ptr<RecordingUrlLauncher> launcher = std::make_shared<RecordingUrlLauncher>();
+    RecordingShareSheet sheet;
+};
+
+} // namespace
+
+TEST_F(BuddyScreensTest, TheListShowsEachStateAUserMeets)
+{
+    repository->signedIn = false;
+    open("BuddyScreen");
+    EXPECT_TRUE(shown("buddySignedOut"));
+    EXPECT_TRUE(shown("enterCodeAction"));
+    EXPECT_FALSE(shown("buddyEmpty"));
+    shots("buddy-signed-out");
+
+    repository->signedIn = true;
+    repository->holdLoads = true;
+    open("BuddyScreen");
+    EXPECT_TRUE(shown("buddyLoading"));
+    shots("buddy-loading");
+
+    // A first load that fails is no empty list.
+    repository->links.reset();
+    repository->holdLoads = false;
+    ASSERT_TRUE(waitFor([this] { return shown("buddyFailed"); }));
+    EXPECT_FALSE(shown("buddyEmpty"));
+    shots("buddy-offline");
+
+    repository->links = QList<BuddyLink>{};
+    QMetaObject::invokeMethod(item("buddyFailed"), "retry");
+    ASSERT_TRUE(waitFor([this] { return shown("buddyEmpty"); }));
+    EXPECT_TRUE(shown("inviteBuddy"));
+    shots("buddy-empty");
+
+    repository->links = QList<BuddyLink>{buddyLink("l1"), buddyLink("l2")};
+    repository->nicknames.insert("l1", "Sister Amina");
+    repository->names.insert("l2", "Yusuf");
+    open("BuddyScreen");
+    ASSERT_TRUE(waitFor([this] { return shown("buddyCard_1"); }));
+    QTest::qWait(50);
+    EXPECT_EQ(QuickViewHarness::itemBelow(item("buddyCard_0"), "tileTitle")->property("text").toString(), "Sister Amina");
+    EXPECT_EQ(QuickViewHarness::itemBelow(item("buddyCard_1"), "tileTitle")->property("text").toString(), "Yusuf");
+    EXPECT_TRUE(shown("inviteAnother"));
+    shots("buddy-list");
+
+    // A failed reload keeps the cards.
+    repository->links.reset();
+    QMetaObject::invokeMethod(nav().currentPage()->property("model").value<QObject *>(), "reload");
+    ASSERT_TRUE(waitFor([this] { return shown("buddyCard_1"); }));
+    EXPECT_FALSE(shown("buddyFailed"));
+}
+
+TEST_F(BuddyScreensTest, CardsNameTheBuddyAndGreetThem)
+{
+    struct Case {
+        std::optional<QString> nickname;
+        std::optional<QString> displayName;
+        QString title;
+        QString message;
+    };
+    const QString tail = QStringLiteral("! Just a gentle reminder to catch your prayers today 🤲");
+    const QList<Case> cases{
+        {QStringLiteral("Amina"), QStringLiteral("Amina K"), QStringLiteral("Amina"), "Salaam Amina" + tail},
+        {std::nullopt, QStringLiteral("Yusuf"), QStringLiteral("Yusuf"), "Salaam Yusuf" + tail},
+        {std::nullopt, std::nullopt, QStringLiteral("Buddy"), "Salaam" + tail},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.title.toStdString());
+        repository->nicknames.clear();
+        repository->names.clear();
+        if (c.nickname)
+            repository->nicknames.insert("l1", *c.nickname);
+        if (c.displayName)
+            repository->names.insert("l1", *c.displayName);
+        BuddyLinkCardModel card(buddyLink("l1"), repository, picker);
+        runTask(card.load());
+        EXPECT_EQ(card.title(), c.title);
+        EXPECT_EQ(card.messageText(), c.message);
+    }
+
+    // A nickname of spaces removes it: the title falls back.
+    repository->nicknames.insert("l1", "Amina");
+    repository->names.insert("l1", "Amina K");
+    BuddyLinkCardModel card(buddyLink("l1"), repository, picker);
+    runTask(card.load());
+    runTask(card.rename("   "));
+    EXPECT_EQ(card.title(), "Amina K");
+    EXPECT_FALSE(repository->nicknames.contains("l1"));
+    repository->names.clear();
+    BuddyLinkCardModel unnamed(buddyLink("l1"), repository, picker);
+    runTask(unnamed.load());
+    EXPECT_EQ(unnamed.title(), "Buddy");
+}
+
+TEST_F(BuddyScreensTest, TheLinkDateIsTheBackendsWhateverTheZone)
+{
+    const QByteArray zone = qgetenv("TZ");
+    qputenv("TZ", "Pacific/Auckland");
+    tzset();
+    BuddyLinkCardModel card(buddyLink("l1"), repository, picker);
+    EXPECT_EQ(card.subtitle(), QStringLiteral("Linked Mar 5, 2026 · tap to rename"));
+    zone.isNull() ? qunsetenv("TZ") : qputenv("TZ", zone);
+    tzset();
+}
+
+TEST_F(BuddyScreensTest, ThePhoneComesFromTheStoreOrThePicker)
+{
+    BuddyLinkCardModel card(buddyLink("l1"), repository, picker);
+    card.actions()->setLauncher(launcher);
+    card.actions()->setRegionHints([]() -> QCoro::Task<QStringList> { co_return QStringList{"LK"}; });
+
+    // Denied: nothing asked of the picker, nothing stored, nothing opened.
+    runTask(card.actions()->callNow());
+    EXPECT_EQ(picker->picks, 0);
+    EXPECT_TRUE(repository->phones.isEmpty());
+    EXPECT_TRUE(launcher->opened.isEmpty());
+
+    picker->status = PermissionStatus::Limited;
+    picker->picked = QStringLiteral("  077 123 4567 ");
+    runTask(card.actions()->messageNow());
+    EXPECT_EQ(repository->phones.value("l1"), "077 123 4567");
+    ASSERT_EQ(launcher->opened.size(), 1);
+    EXPECT_TRUE(launcher->opened[0].toString(QUrl::FullyEncoded).startsWith("https://wa.me/94771234567?text=Salaam%21%20Just"));
+
+    // Once known, the number is not asked for again.
+    runTask(card.actions()->callNow());
+    EXPECT_EQ(picker->picks, 1);
+    EXPECT_EQ(launcher->opened.last(), QUrl("tel:077 123 4567"));
+}
+
+TEST_F(BuddyScreensTest, AMessageWithoutDigitsStillOpensTheChat)
+{
+    ContactActions actions([]() -> QCoro::Task<std::optional<QString>> { co_return QStringLiteral("abc"); },
+                           []() { return QStringLiteral("Salaam! a&b=c"); });
+    actions.setLauncher(launcher);
+    actions.setRegionHints([]() -> QCoro::Task<QStringList> { co_return QStringList{"LK"}; });
+    runTask(actions.messageNow());
+    ASSERT_EQ(launcher->opened.size(), 1);
+    EXPECT_EQ(launcher->opened[0].toString(QUrl::FullyEncoded), "https://wa.me/?text=Salaam%21%20a%26b%3Dc");
+}
+
+TEST_F(BuddyScreensTest, TheInviteScreenMakesSharesAndCopiesACode)
+{
+    open("BuddyScreen");
+    ASSERT_TRUE(waitFor([this] { return shown("inviteBuddy"); }));
+    repository->inviteFails = true;
+    harness.click(item("inviteBuddy"));
+    settle();
+    ASSERT_EQ(nav().currentRoute(), "BuddyInviteScreen");
+    EXPECT_TRUE(shown("generateInvite"));
+    shots("buddy-invite-before");
+    harness.click(item("generateInvite"));
+    ASSERT_TRUE(waitFor([this] { return snack() == "Something went wrong. Please try again."; }));
+    EXPECT_TRUE(shown("generateInvite"));
+
+    repository->inviteFails = false;
+    SnackBarService::instance().remove();
+    harness.click(item("generateInvite"));
+    ASSERT_TRUE(waitFor([this] { return shown("inviteCodeCard"); }));
+    EXPECT_EQ(text("inviteCode"), "K7P2QX");
+    EXPECT_EQ(text("inviteIntro"), "Share this code with your buddy. It expires in 7 days.");
+    shots("buddy-invite-after");
+
+    harness.click(item("shareInvite"));
+    ASSERT_EQ(sheet.shared.size(), 1);
+    const QStringList lines = sheet.shared[0].split('\n');
+    EXPECT_EQ(lines, (QStringList{"Join me as my Spiritual Buddy on Miqvera 🤝", "",
+                                  "Tap to accept: " + BuddyInviteModel::inviteLink("K7P2QX"), "",
+                                  "Don't have the app yet? That link will get you there. Already installed? Open it, "
+                                  "go to Spiritual Buddy, and enter this code:",
+                                  "", "K7P2QX", "", "This code expires in 7 days."}));
+    EXPECT_TRUE(lines[2].endsWith("/invite/K7P2QX"));
+
+    harness.click(item("copyInvite"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "K7P2QX");
+    EXPECT_EQ(snack(), "Code copied");
+
+    // Back on the list, which loads again.
+    const int loads = repository->loads;
+    nav().pop();
+    settle();
+    ASSERT_TRUE(waitFor([&] { return repository->loads == loads + 1; }));
+}
+
+TEST_F(BuddyScreensTest, TheAcceptScreenSendsTheTrimmedCodeAndClosesOnceLinked)
+{
+    open("BuddyScreen");
+    harness.click(item("enterCodeAction"));
+    settle();
+    ASSERT_EQ(nav().currentRoute(), "BuddyAcceptScreen");
+
+    typeInto("inviteCodeField", "   ");
+    harness.click(item("acceptInvite"));
+    QTest::qWait(30);
+    EXPECT_TRUE(repository->accepted.isEmpty());
+
+    repository->refusal = "cannot_accept_own_invite";
+    typeInto("inviteCodeField", " K7P2QX ");
+    harness.click(item("acceptInvite"));
+    ASSERT_TRUE(waitFor([this] { return snack() == "You can't accept your own invite code."; }));
+    EXPECT_EQ(repository->accepted, QStringList{"K7P2QX"});
+    EXPECT_EQ(nav().currentRoute(), "BuddyAcceptScreen");
+    EXPECT_EQ(text("inviteCodeField"), " K7P2QX ");
+    EXPECT_EQ(repository->throttleClears, 0);
+    shots("buddy-accept-refused");
+
+    const int loads = repository->loads;
+    repository->refusal.clear();
+    harness.click(item("acceptInvite"));
+    ASSERT_TRUE(waitFor([this] { return snack() == "You're linked! Welcome to your Spiritual Buddy."; }));
+    settle();
+    EXPECT_EQ(nav().currentRoute(), "BuddyScreen");
+    EXPECT_EQ(repository->throttleClears, 1);
+    // The schedule starts after the throttle is cleared.
+    EXPECT_EQ(repository->schedulesAfterClear, QList<int>{1});
+    ASSERT_TRUE(waitFor([&] { return repository->loads == loads + 1; }));
+}
+
+TEST(BuddyAcceptMessages, RefusalsBecomeSentences)
+{
+    const QList<std::pair<std::exception_ptr, QString>> cases{
+        {std::make_exception_ptr(BackendRequestError("invite_invalid_or_expired", 400)), "That code is invalid or has expired."},
+        {std::make_exception_ptr(BackendRequestError("already_linked_to_this_buddy", 400)), "You're already linked with this buddy."},
+        {std::make_exception_ptr(BackendRequestError("family_full", 400)), "Something went wrong. Please try again."},
+        {std::make_exception_ptr(BackendNetworkError("offline")), "Something went wrong. Please try again."},
+        {std::make_exception_ptr(BuddyNotSignedInException()), "Something went wrong. Please try again."},
+    };
+    for (const auto &[error, text] : cases)
+        EXPECT_EQ(BuddyAcceptModel::messageFor(error), text);
+}

@@ -158,6 +158,12 @@ protected:
         item(field)->setProperty("text", value);
         QTest::qWait(10);
     }
+    bool removeAnswering(bool confirm);
+    // The confirmation opens over the window, outside the page.
+    QQuickItem *inWindow(const QString &name) const
+    {
+        return harness.window()->contentItem()->findChild<QQuickItem *>(name);
+    }
     bool waitFor(const std::function<bool()> &condition) const { return QTest::qWaitFor(condition, 2000); }
 
     std::shared_ptr<FakeBuddyRepository> repository = std::make_shared<FakeBuddyRepository>();
@@ -392,3 +398,57 @@ TEST(BuddyAcceptMessages, RefusalsBecomeSentences)
     for (const auto &[error, text] : cases)
         EXPECT_EQ(BuddyAcceptModel::messageFor(error), text);
 }
+
+TEST_F(BuddyScreensTest, ACardIsRenamedThroughItsDialog)
+{
+    repository->links = QList<BuddyLink>{buddyLink("l1")};
+    repository->names.insert("l1", "Yusuf");
+    open("BuddyScreen");
+    ASSERT_TRUE(waitFor([this] { return shown("buddyCard_0"); }));
+    QQuickItem *card = item("buddyCard_0");
+    const auto title = [card] { return QuickViewHarness::itemBelow(card, "tileTitle")->property("text").toString(); };
+    ASSERT_TRUE(waitFor([&] { return title() == "Yusuf"; }));
+
+    harness.click(QuickViewHarness::itemBelow(card, "buddyTile"));
+    ASSERT_TRUE(waitFor([this] { return harness.find("buddyNicknameField") != nullptr; }));
+    QTest::qWait(300);
+    QPointer<QQuickItem> field = harness.find("buddyNicknameField");
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->property("text").toString(), "");
+    field->setProperty("text", " Brother Yusuf ");
+    harness.click(harness.find("buddyRenameSave"));
+    ASSERT_TRUE(waitFor([&] { return title() == "Brother Yusuf"; }));
+    EXPECT_EQ(repository->nicknames.value("l1"), "Brother Yusuf");
+}
+
+// Answers the removal question and tells whether the link went.
+bool BuddyScreensTest::removeAnswering(bool confirm)
+{
+    repository->links = QList<BuddyLink>{buddyLink("l1")};
+    open("BuddyScreen");
+    if (!waitFor([this] { return shown("buddyCard_0"); }))
+        return false;
+    const int loads = repository->loads;
+    repository->links = QList<BuddyLink>{};
+    harness.click(QuickViewHarness::itemBelow(item("buddyCard_0"), "removeBuddy"));
+    const QString button = confirm ? "confirmButton" : "cancelButton";
+    EXPECT_TRUE(waitFor([&] { return inWindow(button) != nullptr; }));
+    QTest::qWait(300);
+    harness.click(inWindow(button));
+    // A removal reloads the list once; a cancelled one leaves it alone.
+    if (confirm)
+        EXPECT_TRUE(waitFor([&] { return repository->loads == loads + 1; }));
+    else
+        QTest::qWait(300);
+    EXPECT_EQ(repository->loads, loads + (confirm ? 1 : 0));
+    return !repository->revoked.isEmpty();
+}
+
+TEST_F(BuddyScreensTest, ACancelledRemovalKeepsTheLink) { EXPECT_FALSE(removeAnswering(false)); }
+
+TEST_F(BuddyScreensTest, AConfirmedRemovalRevokesAndReloads)
+{
+    EXPECT_TRUE(removeAnswering(true));
+    EXPECT_EQ(repository->revoked, QStringList{"l1"});
+}
+

@@ -17,6 +17,7 @@ AppCard {
         width: parent ? parent.width : 0
 
         AppListTile {
+            id: tileRow
             objectName: "buddyTile"
             width: parent.width
             title: root.card ? root.card.title : ""
@@ -25,20 +26,11 @@ AppCard {
                 name: "handshake"
                 color: Theme.colors.primary
             }
+            // Room for the remove button, which lies above the row so
+            // that its tap is not the row's (rename).
             trailing: Item {
-                objectName: "removeBuddy"
                 width: 40
                 height: 40
-                Controls.ToolTip.visible: removeHover.hovered
-                Controls.ToolTip.text: "Remove buddy"
-                Controls.ToolTip.delay: 500
-                AppIcon {
-                    anchors.centerIn: parent
-                    name: "link_off"
-                    color: Theme.colors.textTertiary
-                }
-                HoverHandler { id: removeHover }
-                TapHandler { onTapped: root.removeRequested() }
             }
             onTap: if (root.card) root.card.openRename()
         }
@@ -48,6 +40,24 @@ AppCard {
             actions: root.card ? root.card.actions : null
         }
         Item { width: 1; height: 16 }
+    }
+
+    Item {
+        objectName: "removeBuddy"
+        x: parent.width - 16 - width
+        y: tileRow.y + (tileRow.height - height) / 2
+        width: 40
+        height: 40
+        Controls.ToolTip.visible: removeHover.hovered
+        Controls.ToolTip.text: "Remove buddy"
+        Controls.ToolTip.delay: 500
+        AppIcon {
+            anchors.centerIn: parent
+            name: "link_off"
+            color: Theme.colors.textTertiary
+        }
+        HoverHandler { id: removeHover }
+        TapHandler { onTapped: root.removeRequested() }
     }
 
     Component.onCompleted: if (root.card) root.card.start()

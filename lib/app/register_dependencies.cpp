@@ -98,6 +98,31 @@ void registerPhoneStandIns(ServiceLocator &locator)
     locator.registerLazySingleton<SystemChrome>([]() { return std::make_shared<RecordedSystemChrome>(); });
 }
 
+// The phone's plan of local notifications over the local-notification
+// client; on the desktop the client does nothing.
+void registerPhoneNotifications(ServiceLocator &locator)
+{
+    ServiceLocator *const sl = &locator;
+    sl->registerLazySingleton<LocalNotificationClient>(
+        []() -> std::shared_ptr<LocalNotificationClient> { return std::make_shared<InertNotificationClient>(); });
+    sl->registerLazySingleton<NotificationService>([sl]() {
+        NotificationService::Dependencies deps;
+        deps.client = sl->get<LocalNotificationClient>();
+        deps.settings = sl->get<NotificationSettingsRepository>();
+        deps.windows = sl->get<PrayerWindowRepository>();
+        if (isDesktopEdition())
+            return std::make_shared<NotificationService>(std::move(deps));
+        deps.smartReminders = sl->get<SmartReminderRepository>();
+        deps.streakTrackingEnabled = [sl]() { return sl->get<UserProfileService>()->isStreakTrackingEnabled(); };
+        deps.markPrayer = [sl](QString prayer) { return sl->get<StreakRepository>()->markPrayerCompleted(prayer); };
+        deps.syncWidget = [sl]() { return sl->get<PrayerWidgetSyncService>()->syncToWidget(); };
+        deps.iqamahAlerts = [sl](QList<IqamahAdhan> adhans) {
+            return sl->get<IqamahRepository>()->scheduleIqamahNotifications(adhans);
+        };
+        return std::make_shared<NotificationService>(std::move(deps));
+    });
+}
+
 } // namespace
 
 QCoro::Task<> registerDependencies(ServiceLocator &locator)
@@ -112,7 +137,14 @@ QCoro::Task<> registerDependencies(ServiceLocator &locator)
     lazy<TasbihLocalStorage>(*sl);
     lazyOver<TasbihRepository, TasbihLocalStorage>(*sl);
     lazy<IqamahLocalStorage>(*sl);
-    lazyOver<IqamahRepository, IqamahLocalStorage>(*sl);
+    sl->registerLazySingleton<IqamahRepository>([sl]() {
+        if (isDesktopEdition())
+            return std::make_shared<IqamahRepository>(sl->get<IqamahLocalStorage>());
+        return std::make_shared<IqamahRepository>(
+            sl->get<IqamahLocalStorage>(), [sl](QDateTime time, QString displayName, QString prayer) {
+                return sl->get<NotificationService>()->scheduleIqamahNotification(time, displayName, prayer);
+            });
+    });
     lazy<BookmarkLocalStorage>(*sl);
     lazyOver<BookmarkRepository, BookmarkLocalStorage>(*sl);
     lazy<CycleLocalStorage>(*sl);
@@ -130,7 +162,12 @@ QCoro::Task<> registerDependencies(ServiceLocator &locator)
     lazy<PrayerWindowRepository>(*sl);
     sl->registerLazySingleton<AutoLocationRepository>(
         []() { return std::make_shared<AutoLocationRepository>(newCoordinateResolver()); });
-    lazy<PermissionRepository>(*sl);
+    sl->registerLazySingleton<PermissionRepository>([sl]() {
+        if (isDesktopEdition())
+            return std::make_shared<PermissionRepository>();
+        return std::make_shared<PermissionRepository>(devicePositionSource(), devicePermissionFacility(),
+                                                      [sl]() { return sl->get<NotificationService>()->requestExactAlarms(); });
+    });
     lazy<StreakRepository>(*sl);
     // The counters' re-check is the streak repository's achievement check.
     sl->registerLazySingleton<AchievementChecker>([sl]() { return sl->get<StreakRepository>(); });
@@ -139,7 +176,7 @@ QCoro::Task<> registerDependencies(ServiceLocator &locator)
     lazy<UserProfileService>(*sl);
     sl->registerLazySingleton<ConnectivityService>([]() { return std::make_shared<QtConnectivityService>(); });
     sl->registerLazySingleton<UrlLauncher>([]() { return std::make_shared<DesktopUrlLauncher>(); });
-    lazy<NotificationService>(*sl);
+    registerPhoneNotifications(*sl);
     sl->registerLazySingleton<WidgetStorage>([]() -> std::shared_ptr<WidgetStorage> {
         // Windows has no home-screen widget bridge: every widget call fails.
         if (isDesktopEdition())

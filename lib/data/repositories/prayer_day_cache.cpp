@@ -2,8 +2,11 @@
 
 #include <QRegularExpression>
 
+#include <array>
+
 #include "preferences/preferences.h"
 #include "utils/app_formatters.h"
+#include "utils/iso_date_time.h"
 #include "utils/ordered_json.h"
 
 QString PrayerDayCache::key(const QString &city, QDate date)
@@ -25,6 +28,31 @@ std::optional<PrayerDayMap> PrayerDayCache::read(const QString &key) const
     if (!day)
         throw PrayerDayCacheError("the cached day under " + key.toStdString() + " is not a JSON map");
     return day;
+}
+
+std::optional<QMap<QString, QDateTime>> PrayerDayCache::readTimes(const QString &key) const
+{
+    static const std::array<QString, 6> dayKeys{QStringLiteral("fajr"),    QStringLiteral("sunrise"),
+                                                QStringLiteral("dhuhr"),   QStringLiteral("asr"),
+                                                QStringLiteral("maghrib"), QStringLiteral("isha")};
+    const std::optional<PrayerDayMap> cached = read(key);
+    if (!cached)
+        return std::nullopt;
+    QMap<QString, QDateTime> times;
+    for (const QString &name : dayKeys) {
+        if (!cached->contains(name))
+            continue;
+        const QVariant value = cached->value(name);
+        const std::optional<QDateTime> parsed =
+            value.typeId() == QMetaType::QString
+                ? iso_date_time::parse(value.toString().trimmed().remove(QLatin1Char(' ')))
+                : std::nullopt;
+        if (!parsed)
+            throw PrayerDayCacheError("the cached day under " + key.toStdString() + " has an unreadable " +
+                                      name.toStdString() + " time");
+        times.insert(name, parsed->toLocalTime());
+    }
+    return times;
 }
 
 bool PrayerDayCache::write(const QString &key, const PrayerDayMap &day)

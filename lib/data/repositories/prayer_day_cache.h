@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QMap>
 #include <QString>
 
 #include <optional>
@@ -24,6 +25,11 @@ public:
     // text is not a JSON object.
     std::optional<PrayerDayMap> read(const QString &key) const;
     bool write(const QString &key, const PrayerDayMap &day);
+    // The six times of a day ("fajr", "sunrise", "dhuhr", "asr", "maghrib",
+    // "isha", those present) as local date-times; nothing when no text is
+    // stored. Throws PrayerDayCacheError when the text is not a JSON object
+    // or a time cannot be read.
+    std::optional<QMap<QString, QDateTime>> readTimes(const QString &key) const;
 
     // Removes the days dated before the cut-off. Only texts holding "fajr"
     // are days: the Hijri cache's `hijri_cache_<yyyy-MM-dd>` keys end alike.

@@ -228,29 +228,11 @@ QCoro::Task<QList<PlannedFollowUp>> SmartReminderRepository::planFollowUps(QDate
 std::optional<QMap<QString, QDateTime>> SmartReminderRepository::_readDay(const QString &city,
                                                                           const QDate &day) const
 {
-    std::optional<PrayerDayMap> cached;
     try {
-        cached = PrayerDayCache(preferences()).read(PrayerDayCache::key(city, day));
+        return PrayerDayCache(preferences()).readTimes(PrayerDayCache::key(city, day));
     } catch (const PrayerDayCacheError &) {
         return std::nullopt;
     }
-    if (!cached)
-        return std::nullopt;
-
-    QMap<QString, QDateTime> times;
-    for (const QString &key : kDayKeys) {
-        if (!cached->contains(key))
-            continue;
-        const QVariant value = cached->value(key);
-        if (value.typeId() != QMetaType::QString)
-            return std::nullopt;
-        const std::optional<QDateTime> parsed =
-            iso_date_time::parse(value.toString().trimmed().remove(QLatin1Char(' ')));
-        if (!parsed)
-            return std::nullopt;
-        times.insert(key, parsed->toLocalTime());
-    }
-    return times;
 }
 
 NamedPrayerWindows SmartReminderRepository::_windowsFor(const QString &city, const QDateTime &day) const

@@ -32,7 +32,9 @@
 #include "data/services/auth/connectivity_service.h"
 #include "data/services/calendar/ics_busy_time_source.h"
 #include "data/services/content_pack_service.h"
+#include "data/services/notifications/local_scheduled_notifications.h"
 #include "data/services/notifications/notification_service.h"
+#include "data/services/windows_alerts/dbus_toast_sink.h"
 #include "data/services/phone/app_lifecycle.h"
 #include "data/services/phone/background_tasks.h"
 #include "data/services/phone/haptics.h"
@@ -103,8 +105,13 @@ void registerPhoneStandIns(ServiceLocator &locator)
 void registerPhoneNotifications(ServiceLocator &locator)
 {
     ServiceLocator *const sl = &locator;
-    sl->registerLazySingleton<LocalNotificationClient>(
-        []() -> std::shared_ptr<LocalNotificationClient> { return std::make_shared<InertNotificationClient>(); });
+    sl->registerLazySingleton<LocalNotificationClient>([]() -> std::shared_ptr<LocalNotificationClient> {
+        if (isDesktopEdition())
+            return std::make_shared<InertNotificationClient>();
+        return std::make_shared<LocalScheduledNotifications>(AppDirectories::documents(),
+                                                             std::make_shared<DbusToastSink>(),
+                                                             SystemClock::instance(), QtTimerDriver::instance());
+    });
     sl->registerLazySingleton<NotificationService>([sl]() {
         NotificationService::Dependencies deps;
         deps.client = sl->get<LocalNotificationClient>();

@@ -15,6 +15,7 @@
 #include "preferences/preferences.h"
 #include "private_session_bus.h"
 #include "recording_host_bridge.h"
+#include "recording_notification_server.h"
 #include "recording_toast_sink.h"
 #include "task_wait.h"
 
@@ -27,42 +28,11 @@ namespace {
 const QString kPath = QStringLiteral("/org/freedesktop/Notifications");
 const QString kInterface = QStringLiteral("org.freedesktop.Notifications");
 
-// A notification server as a desktop runs one: it records what it is asked
-// to show and close.
-class FakeNotificationServer : public QObject {
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
-
-public:
-    struct Notification {
-        QString appName;
-        uint replacesId = 0;
-        QString icon;
-        QString summary;
-        QString body;
-        QStringList actions;
-        QVariantMap hints;
-        int timeout = 0;
-    };
-    QList<Notification> notifications;
-    QList<uint> closed;
-
-public slots:
-    uint Notify(const QString &appName, uint replacesId, const QString &icon, const QString &summary,
-                const QString &body, const QStringList &actions, const QVariantMap &hints, int timeout)
-    {
-        notifications.append({appName, replacesId, icon, summary, body, actions, hints, timeout});
-        return uint(40 + notifications.size());
-    }
-    void CloseNotification(uint id) { closed << id; }
-    QStringList GetCapabilities() { return {QStringLiteral("actions"), QStringLiteral("body-markup")}; }
-};
-
 class DbusToastSinkTest : public ::testing::Test {
 protected:
     PrivateBus bus;
     QDBusConnection serverBus = bus.connect(QStringLiteral("server"));
-    FakeNotificationServer server;
+    RecordingNotificationServer server;
 
     void SetUp() override
     {
@@ -113,7 +83,7 @@ TEST_F(DbusToastSinkTest, ASnoozableFollowUpBecomesANotificationWhoseActionSched
 
     ASSERT_TRUE(QTest::qWaitFor([&]() { return server.notifications.size() == 1; }));
     EXPECT_EQ(sink->destination(), "your desktop\u2019s notifications");
-    const FakeNotificationServer::Notification shown = server.notifications.first();
+    const RecordingNotificationServer::Notification shown = server.notifications.first();
     EXPECT_EQ(shown.appName, "Miqvera");
     EXPECT_EQ(shown.replacesId, 0u);
     EXPECT_EQ(shown.summary, "Pray Asr now");
@@ -181,4 +151,3 @@ TEST_F(DbusToastSinkTest, WithoutABusOrAServerEachToastIsOnePrintedLine)
 
 } // namespace
 
-#include "dbus_toast_sink_test.moc"

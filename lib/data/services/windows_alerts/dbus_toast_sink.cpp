@@ -101,34 +101,57 @@ void DbusToastSink::showToast(const QString &xml)
         debugPrint(QStringLiteral("❌ Toast not shown: its content could not be read"));
         return;
     }
+    show(*content, {});
+}
+
+void DbusToastSink::show(const Content &content, std::function<void(uint)> shown)
+{
     if (!m_connection.isConnected()) {
-        print(*content);
+        print(content);
+        if (shown)
+            shown(0);
         return;
     }
 
-    QString body = escapeMarkup(content->body);
-    if (!content->attribution.isEmpty())
-        body += QLatin1Char('\n') + escapeMarkup(content->attribution);
+    QString body = escapeMarkup(content.body);
+    if (!content.attribution.isEmpty())
+        body += QLatin1Char('\n') + escapeMarkup(content.attribution);
     QStringList actions;
-    for (const auto &[argument, label] : content->actions)
+    for (const auto &[argument, label] : content.actions)
         actions << argument << label;
     actions << kDefaultAction << QString();
     QVariantMap hints;
-    if (content->silent)
+    if (content.silent)
         hints.insert(QStringLiteral("suppress-sound"), true);
+    if (!content.soundFile.isEmpty())
+        hints.insert(QStringLiteral("sound-file"), content.soundFile);
 
     QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Notify"));
-    call << m_appName << uint(0) << content->image << content->title << body << actions << hints << int(-1);
+    call << m_appName << uint(0) << content.image << content.title << body << actions << hints << int(-1);
     auto *watcher = new QDBusPendingCallWatcher(m_connection.asyncCall(call), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, shown = *content](QDBusPendingCallWatcher *done) {
-        done->deleteLater();
-        const QDBusPendingReply<uint> reply = *done;
-        if (reply.isError()) {
-            print(shown);
-            return;
-        }
-        m_shown.insert(reply.value());
-    });
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [this, content, shown = std::move(shown)](QDBusPendingCallWatcher *done) {
+                done->deleteLater();
+                const QDBusPendingReply<uint> reply = *done;
+                if (reply.isError()) {
+                    print(content);
+                    if (shown)
+                        shown(0);
+                    return;
+                }
+                m_shown.insert(reply.value());
+                if (shown)
+                    shown(reply.value());
+            });
+}
+
+void DbusToastSink::close(uint id)
+{
+    if (!m_shown.remove(id) || !m_connection.isConnected())
+        return;
+    QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("CloseNotification"));
+    call << id;
+    m_connection.call(call, QDBus::NoBlock);
 }
 
 void DbusToastSink::clearHistory()
@@ -161,9 +184,12 @@ QString DbusToastSink::destination() const
 void DbusToastSink::onActionInvoked(uint id, const QString &actionKey)
 {
     // Other applications' notifications are not ours to answer.
-    if (!m_shown.contains(id) || !m_handler)
+    if (!m_shown.contains(id))
         return;
-    m_handler(actionKey == kDefaultAction ? QString() : actionKey);
+    const QString key = actionKey == kDefaultAction ? QString() : actionKey;
+    emit actionInvoked(id, key);
+    if (m_handler)
+        m_handler(key);
 }
 
 void DbusToastSink::onNotificationClosed(uint id, uint)

@@ -6,6 +6,7 @@
 #include <QSet>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -28,6 +29,8 @@ public:
         // (activation argument, label) in the toast's order.
         QList<std::pair<QString, QString>> actions;
         bool silent = false;
+        // A sound file to play instead of the server's own sound.
+        QString soundFile;
     };
 
     explicit DbusToastSink(QDBusConnection connection = QDBusConnection::sessionBus(), QObject *parent = nullptr);
@@ -39,11 +42,22 @@ public:
     void setActivationHandler(ActivationHandler handler) override;
     QString destination() const override;
 
+    // Shows the content at once and answers the server's id for it (0 when
+    // it could only be printed); a later click reaches actionInvoked.
+    void show(const Content &content, std::function<void(uint)> shown);
+    // Closes one of our notifications.
+    void close(uint id);
+
     // Nothing when the text is not a toast.
     static std::optional<Content> parseToastXml(const QString &xml);
 
     // The ids of our notifications that the server has not closed.
     const QSet<uint> &shownIds() const { return m_shown; }
+
+signals:
+    // A click on one of our notifications: its action's key, or empty for
+    // the notification itself.
+    void actionInvoked(uint id, const QString &actionKey);
 
 private slots:
     void onActionInvoked(uint id, const QString &actionKey);

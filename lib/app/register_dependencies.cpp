@@ -32,6 +32,7 @@
 #include "data/services/auth/connectivity_service.h"
 #include "data/services/calendar/ics_busy_time_source.h"
 #include "data/services/content_pack_service.h"
+#include "data/services/notifications/background_refresh.h"
 #include "data/services/notifications/local_scheduled_notifications.h"
 #include "data/services/notifications/notification_service.h"
 #include "data/services/windows_alerts/dbus_toast_sink.h"
@@ -59,6 +60,7 @@
 #include "ui/features/content/view_models/phone_library_home_navigator.h"
 #include "utils/guarded.h"
 #include "utils/service_locator.h"
+#include "utils/shared_stores.h"
 
 namespace {
 
@@ -90,9 +92,16 @@ void registerPhoneStandIns(ServiceLocator &locator)
 {
     // The entries a widget host or the scheduler starts by name register
     // with the tasks where they are created.
-    locator.registerLazySingleton<BackgroundTasks>([]() {
+    locator.registerLazySingleton<BackgroundTasks>([l = &locator]() {
         auto tasks = std::make_shared<LocalBackgroundTasks>();
         registerWidgetRefresh(*tasks);
+        callbackDispatcher(*tasks, [l]() {
+            BackgroundRefreshContext context;
+            context.preferences = &sharedPreferences();
+            context.notifications = l->get<NotificationService>();
+            context.storage = l->get<WidgetStorage>();
+            return context;
+        });
         return tasks;
     });
     locator.registerLazySingleton<Haptics>([]() { return std::make_shared<RecordedHaptics>(); });

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "backend_fixture.h"
+#include "data/services/notifications/local_scheduled_notifications.h"
 #include "preferences/preferences.h"
+#include "sqlite/sqlite_database.h"
 
 namespace {
 
@@ -78,4 +80,27 @@ TEST(WidgetRefreshRunner, TheWidgetHostsRefreshFillsTheWidgetStorage)
     const qsizetype large = redraws.indexOf("\"PrayerTimeWidgetProviderLarge\"\t");
     const qsizetype streak = redraws.indexOf("\"PrayerStreakWidgetProvider\"\t");
     EXPECT_TRUE(small > 0 && small < large && large < streak) << qPrintable(dump.out);
+}
+
+TEST(WidgetRefreshRunner, ThePhoneRefreshTaskPlansTheWeekIntoTheLocalNotifications)
+{
+    QTemporaryDir data;
+    QTemporaryDir assets;
+    {
+        Preferences preferences(data.filePath("preferences.sqlite"));
+        preferences.setString("user_city", "London");
+        preferences.setString("user_country", "United Kingdom");
+        preferences.setDouble("city_lat", 51.5074);
+        preferences.setDouble("city_lng", -0.1278);
+    }
+
+    const RunnerRun refresh = runRunner(data.path(), assets.path(), {"--background-task", "callbackDispatcher"});
+    ASSERT_EQ(refresh.code, 0) << qPrintable(refresh.err) << qPrintable(refresh.out);
+    EXPECT_TRUE(refresh.out.contains("background task callbackDispatcher answered true")) << qPrintable(refresh.out);
+
+    SqliteDatabase plan(data.filePath(LocalScheduledNotifications::kFileName), SqliteDatabase::OpenMode::ReadOnly);
+    SqliteStatement count = plan.prepare("SELECT COUNT(*) FROM pending_notifications WHERE payload = 'isha'");
+    ASSERT_TRUE(count.next());
+    // Tonight's Isha may have passed; the next six days' have not.
+    EXPECT_GE(count.columnInt(0), 6);
 }

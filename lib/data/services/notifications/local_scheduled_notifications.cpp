@@ -4,6 +4,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPointer>
 
 #include <chrono>
 
@@ -59,11 +60,10 @@ LocalScheduledNotifications::LocalScheduledNotifications(const QString &folder, 
     }
 }
 
-LocalScheduledNotifications::~LocalScheduledNotifications()
-{
-    for (const TimerDriver::TimerId timer : std::as_const(m_armed))
-        m_timers.cancel(timer);
-}
+// The timers may outlive this client (both are process-wide and go at
+// exit in no set order): each holds a guarded pointer instead of being
+// cancelled here.
+LocalScheduledNotifications::~LocalScheduledNotifications() = default;
 
 void LocalScheduledNotifications::initialize(const QList<NotificationCategory> &)
 {
@@ -98,7 +98,10 @@ void LocalScheduledNotifications::arm(const LocalNotification &notification)
         m_timers.cancel(*armed);
     const qint64 delay = std::max<qint64>(0, m_clock.now().msecsTo(notification.at));
     const int id = notification.id;
-    m_armed.insert(id, m_timers.start(std::chrono::milliseconds(delay), [this, id]() { fire(id); }));
+    m_armed.insert(id, m_timers.start(std::chrono::milliseconds(delay), [self = QPointer(this), id]() {
+                       if (self)
+                           self->fire(id);
+                   }));
 }
 
 void LocalScheduledNotifications::fire(int id)

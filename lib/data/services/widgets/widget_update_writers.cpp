@@ -8,7 +8,7 @@
 #include <stdexcept>
 
 #include "data/repositories/prayer_day_cache.h"
-#include "data/services/astronomy/prayer_time_calculator.h"
+#include "data/repositories/stored_place_calculation.h"
 #include "data/services/diagnostics/app_log.h"
 #include "data/services/widgets/widget_storage.h"
 #include "data/services/widgets/widget_times.h"
@@ -120,10 +120,7 @@ QCoro::Task<> WidgetUpdateService::writePrayerTimesLookahead(QDateTime now, Pref
                                                              std::shared_ptr<WidgetStorage> storage)
 {
     const QString city = preferences.getString(QStringLiteral("user_city")).value_or(QStringLiteral("Colombo"));
-    const std::optional<double> latitude = preferences.getDouble(QStringLiteral("city_lat"));
-    const std::optional<double> longitude = preferences.getDouble(QStringLiteral("city_lng"));
-    const int method = int(preferences.getInt(QStringLiteral("prayer_calculation_method")).value_or(2));
-    const bool hanafi = preferences.getBool(QStringLiteral("asr_hanafi")).value_or(false);
+    const std::optional<StoredPlaceCalculation> calculation = StoredPlaceCalculation::read(preferences);
 
     // Calendar days, not 24-hour steps: across a clock change a step of 24
     // hours lands on the same date twice or skips one.
@@ -132,9 +129,9 @@ QCoro::Task<> WidgetUpdateService::writePrayerTimesLookahead(QDateTime now, Pref
     for (int i = 0; i < kLookaheadDays; ++i) {
         const QDate date = base.addDays(i);
         std::optional<PrayerDayMap> day = cachedDay(preferences, PrayerDayCache::key(city, date));
-        if (!day && latitude && longitude) {
+        if (!day && calculation) {
             try {
-                day = PrayerTimeCalculator::calculatePrayerTimes(city, date, *latitude, *longitude, method, hanafi);
+                day = calculation->day(city, date);
             } catch (...) {
                 // A day the method cannot give (a polar night) is left out.
             }

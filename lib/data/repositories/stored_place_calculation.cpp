@@ -1,0 +1,20 @@
+#include "data/repositories/stored_place_calculation.h"
+
+#include "data/services/astronomy/prayer_time_calculator.h"
+#include "preferences/preferences.h"
+
+std::optional<StoredPlaceCalculation> StoredPlaceCalculation::read(const Preferences &preferences)
+{
+    const std::optional<double> latitude = preferences.getDouble(QStringLiteral("city_lat"));
+    const std::optional<double> longitude = preferences.getDouble(QStringLiteral("city_lng"));
+    if (!latitude || !longitude)
+        return std::nullopt;
+    return StoredPlaceCalculation{*latitude, *longitude,
+                                  int(preferences.getInt(QStringLiteral("prayer_calculation_method")).value_or(2)),
+                                  preferences.getBool(QStringLiteral("asr_hanafi")).value_or(false)};
+}
+
+PrayerDayMap StoredPlaceCalculation::day(const std::optional<QString> &city, QDate date) const
+{
+    return PrayerTimeCalculator::calculatePrayerTimes(city, date, latitude, longitude, method, hanafiAsr);
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+#include <optional>
+
+#include "domain/models/prayer_day_map.h"
+
+class Preferences;
+
+// The device calculation for the user's stored place: its coordinates, the
+// chosen method and Asr school, as every place that fills or stands in for a
+// day of the day cache must compute it.
+struct StoredPlaceCalculation {
+    double latitude = 0;
+    double longitude = 0;
+    int method = 2;
+    bool hanafiAsr = false;
+
+    // Nothing without both stored coordinates.
+    static std::optional<StoredPlaceCalculation> read(const Preferences &preferences);
+
+    // Throws as the calculator does (a polar day, a date outside the Hijri table).
+    PrayerDayMap day(const std::optional<QString> &city, QDate date) const;
+};

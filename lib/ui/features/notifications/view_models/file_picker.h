@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <QCoroTask>
+
+#include <optional>
+
+// Asks the user for one file of the given extensions; nothing when none was chosen.
+class FilePicker {
+public:
+    virtual ~FilePicker() = default;
+    virtual QCoro::Task<std::optional<QString>> pickFile(QStringList extensions) = 0;
+};
+
+#include <QObject>
+#include <QUrl>
+
+// The file picker that a screen's file dialog serves: a request goes out as a
+// signal, and the dialog's answer (an empty text when dismissed) comes back.
+class ScreenFilePicker : public QObject, public FilePicker {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    QCoro::Task<std::optional<QString>> pickFile(QStringList extensions) override;
+    // A dialog's file URL, or an empty one when it was dismissed.
+    Q_INVOKABLE void answer(const QUrl &file);
+
+signals:
+    // The "*.ext" name filters to offer.
+    void requested(const QStringList &nameFilters);
+    void answered(const QString &file);
+};

@@ -45,7 +45,11 @@ qint64 toastGlyph(const QString &icon)
 NotificationSettingsModel::Services processServices()
 {
     NotificationSettingsModel::Services services;
-    services.settings = sl.get<NotificationSettingsRepository>();
+    // The repository only reads the process's store, so a locator without
+    // it (a screen opened on its own) still gets one.
+    services.settings = sl.isRegistered<NotificationSettingsRepository>()
+                            ? sl.get<NotificationSettingsRepository>()
+                            : std::make_shared<NotificationSettingsRepository>();
     services.replan = []() { return sl.get<NotificationService>()->schedulePrayers(true); };
     services.toast = [](QString message, QString role, QString icon) {
         ToastService::instance().show(message, role == QLatin1String("warning") ? kWarning : kPrimary,

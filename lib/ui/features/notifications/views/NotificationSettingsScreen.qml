@@ -187,11 +187,12 @@ Item {
                         Row {
                             width: parent.width
                             spacing: 12
-                            opacity: card.modelData.off ? 0.5 : 1
                             SettingIconBox {
+                                opacity: card.modelData.off ? 0.5 : 1
                                 icon: card.modelData.icon
                             }
                             Column {
+                                opacity: card.modelData.off ? 0.5 : 1
                                 anchors.verticalCenter: parent.verticalCenter
                                 width: parent.width - 52 - badge.width - 12
                                 AppText {

@@ -45,6 +45,15 @@ RunnerRun runRunner(const QString &dataFolder, const QString &assetFolder, const
             QString::fromUtf8(runner.readAllStandardOutput()), QString::fromUtf8(runner.readAllStandardError())};
 }
 
+void storeLondon(const QTemporaryDir &data)
+{
+    Preferences preferences(data.filePath("preferences.sqlite"));
+    preferences.setString("user_city", "London");
+    preferences.setString("user_country", "United Kingdom");
+    preferences.setDouble("city_lat", 51.5074);
+    preferences.setDouble("city_lng", -0.1278);
+}
+
 } // namespace
 
 TEST(WidgetRefreshRunner, TheWidgetHostsRefreshFillsTheWidgetStorage)
@@ -57,13 +66,7 @@ TEST(WidgetRefreshRunner, TheWidgetHostsRefreshFillsTheWidgetStorage)
         ASSERT_TRUE(env.open(QIODevice::WriteOnly));
         env.write(QStringLiteral("SUPABASE_URL=%1\nSUPABASE_ANON_KEY=%2\n").arg(backend.url(), backend.anonKey()).toUtf8());
     }
-    {
-        Preferences preferences(data.filePath("preferences.sqlite"));
-        preferences.setString("user_city", "London");
-        preferences.setString("user_country", "United Kingdom");
-        preferences.setDouble("city_lat", 51.5074);
-        preferences.setDouble("city_lng", -0.1278);
-    }
+    storeLondon(data);
 
     const RunnerRun refresh = runRunner(data.path(), assets.path(), {"--background-task", "backgroundCallback"});
     ASSERT_EQ(refresh.code, 0) << qPrintable(refresh.err);
@@ -86,13 +89,7 @@ TEST(WidgetRefreshRunner, ThePhoneRefreshTaskPlansTheWeekIntoTheLocalNotificatio
 {
     QTemporaryDir data;
     QTemporaryDir assets;
-    {
-        Preferences preferences(data.filePath("preferences.sqlite"));
-        preferences.setString("user_city", "London");
-        preferences.setString("user_country", "United Kingdom");
-        preferences.setDouble("city_lat", 51.5074);
-        preferences.setDouble("city_lng", -0.1278);
-    }
+    storeLondon(data);
 
     const RunnerRun refresh = runRunner(data.path(), assets.path(), {"--background-task", "callbackDispatcher"});
     ASSERT_EQ(refresh.code, 0) << qPrintable(refresh.err) << qPrintable(refresh.out);

@@ -55,6 +55,14 @@ public:
         runTask(model->load());
     }
 
+    QString soundFile(const QString &name) const
+    {
+        QFile file(folder.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("sound");
+        return file.fileName();
+    }
+
     QVariantMap prayer(int index) const { return model->prayers().at(index).toMap(); }
 };
 
@@ -92,22 +100,14 @@ TEST_F(NotificationSettingsModelTest, TheVoiceChoicesFollowTheStoredVoice)
     EXPECT_EQ(runs, 0);
     EXPECT_EQ(model->uploadLabel(), "Upload");
 
-    QFile sound(folder.filePath("call.wav"));
-    ASSERT_TRUE(sound.open(QIODevice::WriteOnly));
-    sound.write("RIFF");
-    sound.close();
-    picker->file = sound.fileName();
+    picker->file = soundFile("call.wav");
     runTask(model->pickCustomAzan());
     EXPECT_EQ(model->uploadLabel(), "Change");
     EXPECT_EQ(model->voiceSubtitle(), "custom_azan.wav");
     EXPECT_EQ(toasts.last(), "primary music_note Custom azan sound set");
 
     // A type iPhone cannot play: its warning replaces the success toast.
-    QFile mp3(folder.filePath("call.mp3"));
-    ASSERT_TRUE(mp3.open(QIODevice::WriteOnly));
-    mp3.write("ID3");
-    mp3.close();
-    picker->file = mp3.fileName();
+    picker->file = soundFile("call.mp3");
     runTask(model->pickCustomAzan());
     EXPECT_EQ(toasts.last(), QString("warning error ") + NotificationSettingsRepository::kIosSoundWarning);
 

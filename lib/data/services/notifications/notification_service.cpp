@@ -10,6 +10,7 @@
 #include "data/repositories/prayer_day_cache.h"
 #include "data/repositories/prayer_window_repository.h"
 #include "data/repositories/smart_reminder_repository.h"
+#include "data/services/notifications/background_refresh.h"
 #include "data/services/user_profile_service.h"
 #include "data/services/widgets/widget_update_service.h"
 #include "preferences/preferences.h"
@@ -23,11 +24,6 @@ namespace {
 const std::array<QString, 5> kPrayerKeys{QStringLiteral("fajr"), QStringLiteral("dhuhr"), QStringLiteral("asr"),
                                          QStringLiteral("maghrib"), QStringLiteral("isha")};
 
-QString capitalize(const QString &text)
-{
-    return text.isEmpty() ? text : text.left(1).toUpper() + text.mid(1);
-}
-
 bool isFriday(const QDateTime &time)
 {
     return time.date().dayOfWeek() == Qt::Friday;
@@ -37,7 +33,7 @@ QString displayName(const QString &key, const QDateTime &time)
 {
     if (key == QLatin1String("dhuhr") && isFriday(time))
         return QStringLiteral("Jummah");
-    return capitalize(key);
+    return background_refresh::_capitalize(key);
 }
 
 QString dayText(QDate date)
@@ -258,7 +254,7 @@ QCoro::Task<int> NotificationService::_scheduleForDate(QDate date, QString city,
         const QDateTime time = day->value(key);
         const int base = _getPrayerBaseId(key, date);
         const QString name = displayName(key, time);
-        const QString capitalized = capitalize(key);
+        const QString capitalized = background_refresh::_capitalize(key);
         const QString previousKey = _getPreviousPrayerName(key);
         const QString previous =
             previousKey == QLatin1String("Dhuhr") && isFriday(time) ? QStringLiteral("Jummah") : previousKey;
@@ -395,7 +391,7 @@ QCoro::Task<> NotificationService::rescheduleIqamahAlerts(QString city, QDateTim
     QList<IqamahAdhan> adhans;
     for (const QString &key : kPrayerKeys) {
         if (today->contains(key))
-            adhans.append({capitalize(key), today->value(key)});
+            adhans.append({background_refresh::_capitalize(key), today->value(key)});
     }
     QCoro::Task<> alerts = m_deps.iqamahAlerts(adhans);
     co_await std::move(alerts);

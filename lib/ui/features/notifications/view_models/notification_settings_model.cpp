@@ -4,6 +4,7 @@
 
 #include "data/repositories/notification_settings_repository.h"
 #include "data/services/messages/toast_service.h"
+#include "data/services/notifications/background_refresh.h"
 #include "data/services/notifications/notification_service.h"
 #include "ui/core/navigation/phone_routes.h"
 #include "ui/features/notifications/view_models/file_picker.h"
@@ -18,8 +19,6 @@ const std::array<QString, 5> kPrayers{QStringLiteral("fajr"), QStringLiteral("dh
 // The amber of "Off", the same in every theme.
 const QColor kWarning(0xFFF57F17);
 const QColor kPrimary(0xFF2E7D32);
-
-QString capitalize(const QString &text) { return text.isEmpty() ? text : text.left(1).toUpper() + text.mid(1); }
 
 QString prayerIcon(const QString &key)
 {
@@ -103,7 +102,7 @@ QVariantList NotificationSettingsModel::prayers() const
     for (const QString &key : kPrayers) {
         const QString value = m_sounds.value(key, QStringLiteral("azan"));
         list.append(QVariantMap{{QStringLiteral("key"), key},
-                                {QStringLiteral("title"), capitalize(key)},
+                                {QStringLiteral("title"), background_refresh::_capitalize(key)},
                                 {QStringLiteral("subtitle"), prayerSubtitle(key)},
                                 {QStringLiteral("icon"), prayerIcon(key)},
                                 {QStringLiteral("value"), value},
@@ -148,7 +147,7 @@ QCoro::Task<> NotificationSettingsModel::updateSetting(QString prayer, QString v
     QCoro::Task<> replan = m_services.replan();
     co_await std::move(replan);
     const bool off = value == QLatin1String("off");
-    m_services.toast(capitalize(prayer) + QStringLiteral(": ") + soundLabel(value),
+    m_services.toast(background_refresh::_capitalize(prayer) + QStringLiteral(": ") + soundLabel(value),
                      off ? QStringLiteral("warning") : QStringLiteral("primary"),
                      off ? QStringLiteral("notifications_off") : QStringLiteral("notifications_active"));
 }

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QColor>
+#include <QObject>
+#include <QPointer>
+#include <QQuickItem>
+#include <QString>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+#include <QCoroTask>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "ui/core/navigation/phone_navigator.h"
+
+class AppLifecycle;
+class Clock;
+class PermissionRepository;
+class Preferences;
+class PushMessaging;
+class TimerDriver;
+class UserProfileService;
+
+// What the onboarding screens call outside themselves. defaults() gives the
+// process's services and the phone's navigator; tests replace them.
+struct OnboardingServices {
+    enum class Placement { Push, Replace, Reset };
+    using Answer = std::optional<QVariant>;
+
+    std::shared_ptr<UserProfileService> profile;
+    Preferences *preferences = nullptr;
+    TimerDriver *timers = nullptr;
+    const Clock *clock = nullptr;
+    // Opens a page without waiting for its answer.
+    std::function<void(QString route, QVariantMap args, PageTransitions::Route transition, Placement placement)> go;
+    // Opens a dialog and waits for its answer.
+    std::function<QCoro::Task<Answer>(QString route, PhoneModalOptions options)> showDialog;
+    std::function<void(const QString &message, const QColor &color)> snack;
+    // Whether the screen's item is still on the navigator.
+    std::function<bool(QQuickItem *view)> holds;
+
+    // Only the permission step asks for these; they are taken from the
+    // locator when it does.
+    std::function<std::shared_ptr<PermissionRepository>()> permissions;
+    std::function<std::shared_ptr<AppLifecycle>()> lifecycle;
+    std::function<std::shared_ptr<PushMessaging>()> push;
+
+    static OnboardingServices defaults();
+};
+
+// What every onboarding screen's model shares: its services, its screen's
+// item and whether that screen is still shown.
+class OnboardingScreenModel : public QObject {
+    Q_OBJECT
+    QML_ANONYMOUS
+    // The screen's item: once the navigator no longer holds it, the screen
+    // is gone and the model opens nothing more.
+    Q_PROPERTY(QQuickItem *view READ view WRITE setView NOTIFY viewChanged)
+
+public:
+    static inline const QColor kErrorRed = QColor(0xFFC62828u);
+
+    OnboardingScreenModel(OnboardingServices services, QObject *parent);
+
+    QQuickItem *view() const { return m_view; }
+    void setView(QQuickItem *view);
+    // A picture of the application's asset folder ("assets/images/...").
+    Q_INVOKABLE static QUrl assetUrl(const QString &path);
+
+signals:
+    void viewChanged();
+
+protected:
+    bool stillShown() const;
+    // Moves on to route only while the screen is still shown.
+    void goOn(const QString &route, QVariantMap args, PageTransitions::Route transition,
+              OnboardingServices::Placement placement = OnboardingServices::Placement::Push);
+
+    OnboardingServices m_services;
+
+private:
+    QPointer<QQuickItem> m_view;
+    bool m_hadView = false;
+};

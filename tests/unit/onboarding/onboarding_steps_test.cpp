@@ -1,5 +1,7 @@
 #include "onboarding_fixture.h"
 
+#include <QQuickItem>
+
 #include "data/repositories/prayer_times_repository.h"
 #include "ui/features/onboarding/view_models/gender_step_model.h"
 #include "ui/features/onboarding/view_models/onboarding_intro_model.h"
@@ -309,4 +311,17 @@ TEST_F(SplashModelTest, AFailedWriteIsLoggedAndMainOpensAnyway)
     time.advance(2s);
     EXPECT_EQ(log.count(QString::fromUtf8("⚠️ Could not store last_splash_date")), 1);
     EXPECT_EQ(routes(), QStringList{"MainScreen"});
+}
+
+TEST_F(SplashModelTest, ASplashUnderAnotherPageGivesNoPlaceAway)
+{
+    OnboardingServices covered = services();
+    covered.holds = [](QQuickItem *) { return true; };
+    covered.onTop = [](QQuickItem *) { return false; };
+    QQuickItem page;
+    SplashModel model(covered);
+    model.setView(&page);
+    time.advance(2s);
+    EXPECT_TRUE(preferences.containsKey("last_splash_date"));
+    EXPECT_TRUE(went.empty());
 }

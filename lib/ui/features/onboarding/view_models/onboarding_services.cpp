@@ -53,6 +53,10 @@ OnboardingServices OnboardingServices::defaults()
         SnackBarService::instance().show(message, color, 4s);
     };
     services.holds = [](QQuickItem *view) { return PhoneNavigator::instance().holds(view); };
+    services.onTop = [](QQuickItem *view) {
+        QQuickItem *page = PhoneNavigator::instance().currentPage();
+        return page && (page == view || page->isAncestorOf(view));
+    };
     services.permissions = []() { return sl.get<PermissionRepository>(); };
     services.lifecycle = []() { return sl.get<AppLifecycle>(); };
     services.push = []() { return sl.get<PushMessaging>(); };
@@ -91,6 +95,9 @@ bool OnboardingScreenModel::stillShown() const
 void OnboardingScreenModel::goOn(const QString &route, QVariantMap args, PageTransitions::Route transition,
                                  OnboardingServices::Placement placement)
 {
-    if (stillShown() && m_services.go)
-        m_services.go(route, std::move(args), transition, placement);
+    if (!stillShown() || !m_services.go)
+        return;
+    if (placement == OnboardingServices::Placement::Replace && m_view && m_services.onTop && !m_services.onTop(m_view))
+        return;
+    m_services.go(route, std::move(args), transition, placement);
 }

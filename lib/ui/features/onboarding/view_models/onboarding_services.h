@@ -39,8 +39,10 @@ struct OnboardingServices {
     // Opens a dialog and waits for its answer.
     std::function<QCoro::Task<Answer>(QString route, PhoneModalOptions options)> showDialog;
     std::function<void(const QString &message, const QColor &color)> snack;
-    // Whether the screen's item is still on the navigator.
+    // Whether the screen's item is still on the navigator, and whether it
+    // is on the page shown on top.
     std::function<bool(QQuickItem *view)> holds;
+    std::function<bool(QQuickItem *view)> onTop;
 
     // Only the permission step asks for these; they are taken from the
     // locator when it does.
@@ -75,7 +77,9 @@ signals:
 
 protected:
     bool stillShown() const;
-    // Moves on to route only while the screen is still shown.
+    // Moves on to route only while the screen is still shown; a screen
+    // gives its own place away only while it is the top page, so a page
+    // opened over it is never the one replaced.
     void goOn(const QString &route, QVariantMap args, PageTransitions::Route transition,
               OnboardingServices::Placement placement = OnboardingServices::Placement::Push);
 

@@ -13,7 +13,7 @@ OnboardingStepScaffold {
     totalSteps: 5
     title: "As-salamu alaykum"
     subtitle: "Help us personalise your experience"
-    hasBack: PhoneNavigator.canPop
+    hasBack: PhoneNavigator.depth > 1
     onBack: PhoneNavigator.pop()
 
     component ChoiceCard: Rectangle {
@@ -60,7 +60,6 @@ OnboardingStepScaffold {
                 AppText {
                     text: card.title
                     style: AppTypography.base(600, 17)
-                    font.letterSpacing: 0.3
                     color: "white"
                 }
                 AppText {

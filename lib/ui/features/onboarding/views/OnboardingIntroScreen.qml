@@ -150,6 +150,8 @@ Item {
                     horizontalAlignment: Text.AlignHCenter
                     text: "MIQVERA"
                     style: AppTypography.labelLarge
+                    // Spacing set alone would drop the style's size.
+                    font.pixelSize: AppTypography.labelLarge.size
                     font.letterSpacing: 6
                     color: Qt.rgba(1, 1, 1, 0.9)
                 }

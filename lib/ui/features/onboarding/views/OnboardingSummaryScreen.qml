@@ -10,7 +10,15 @@ Item {
     property OnboardingSummaryModel model: OnboardingSummaryModel { view: screen }
     property real reveal: 0
 
-    Component.onCompleted: PhoneSystem.setStatusBarIcons("onboardingSummary", true)
+    function startReveal() {
+        if (!screen.model.loading && !revealing.running && screen.reveal === 0)
+            revealing.start()
+    }
+    // The choices may already be read when the screen is built.
+    Component.onCompleted: {
+        PhoneSystem.setStatusBarIcons("onboardingSummary", true)
+        startReveal()
+    }
 
     OnboardingSky {
         id: sky
@@ -32,10 +40,7 @@ Item {
     }
     Connections {
         target: screen.model
-        function onChanged() {
-            if (!screen.model.loading && !revealing.running && screen.reveal === 0)
-                revealing.start()
-        }
+        function onChanged() { screen.startReveal() }
     }
 
     AppSpinner {
@@ -57,10 +62,10 @@ Item {
         Item {
             id: backRow
             width: parent.width
-            height: PhoneNavigator.canPop ? 36 : 0
+            height: PhoneNavigator.depth > 1 ? 36 : 0
             Item {
                 objectName: "summaryBack"
-                visible: PhoneNavigator.canPop
+                visible: PhoneNavigator.depth > 1
                 width: 36
                 height: 36
                 Accessible.role: Accessible.Button
@@ -146,6 +151,8 @@ Item {
                                 objectName: "summaryRowLabel"
                                 text: modelData.label
                                 style: AppTypography.labelSmall
+                                // Spacing set alone would drop the style's size.
+                                font.pixelSize: AppTypography.labelSmall.size
                                 font.letterSpacing: 0.6
                                 color: Qt.rgba(1, 1, 1, 0.65)
                             }
@@ -189,6 +196,7 @@ Item {
                     AppText {
                         text: "YOUR FIRST FAJR WITH US"
                         style: AppTypography.labelSmall
+                        font.pixelSize: AppTypography.labelSmall.size
                         font.letterSpacing: 2
                         color: Qt.rgba(1, 1, 1, 0.70)
                     }

@@ -13,7 +13,7 @@ OnboardingStepScaffold {
     totalSteps: 5
     title: "App Permissions"
     subtitle: "Grant permissions for the best experience"
-    hasBack: PhoneNavigator.canPop
+    hasBack: PhoneNavigator.depth > 1
     onBack: PhoneNavigator.pop()
 
     header: Component {
@@ -89,7 +89,6 @@ OnboardingStepScaffold {
                             wrapMode: Text.Wrap
                             text: card.modelData.description
                             style: AppTypography.base(400, 12)
-                            font.pixelSize: 12.5
                             color: Qt.rgba(1, 1, 1, 0.72)
                         }
                     }

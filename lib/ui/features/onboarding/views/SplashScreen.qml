@@ -56,7 +56,7 @@ Item {
             anchors.bottomMargin: 32
             text: "A YARROWBYTE PROJECT"
             style: AppTypography.base(300, 12)
-            font.pixelSize: Math.max(10, Math.min(14, screen.width * 0.035))
+            font.pixelSize: Math.round(Math.max(10, Math.min(14, screen.width * 0.035)))
             font.letterSpacing: 1.5
             color: Qt.rgba(1, 1, 1, 0.55)
         }

@@ -16,7 +16,6 @@ Rectangle {
         id: label
         anchors.centerIn: parent
         style: AppTypography.base(600, 12)
-        font.pixelSize: 12.5
         color: "white"
     }
 }

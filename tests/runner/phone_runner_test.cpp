@@ -102,3 +102,61 @@ TEST(PhoneRunnerTest, AFinishedOnboardingStartsAtTheMainScreenWhichHearsTheRetur
     EXPECT_TRUE(runner.ask(QStringLiteral("lifecycle resumed")).has_value());
     EXPECT_TRUE(runner.waitFor(QStringLiteral("get MainScreen/mainScreen returns"), QJsonValue(1)));
 }
+
+TEST(PhoneRunnerTest, TheOnboardingWalkEndsOnTheMainScreenForGood)
+{
+    QTemporaryDir data;
+    {
+        // Where "Continue without an account" leaves a new user.
+        Preferences preferences(data.filePath(QStringLiteral("preferences.sqlite")));
+        ASSERT_TRUE(preferences.setInt(QStringLiteral("onboarding_step"), 1));
+    }
+    {
+        PhoneRunner runner(data.path());
+        // A user taps once the page has come in.
+        const auto click = [&](const QString &path) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return runner.shown(path); }, kPhoneWaitMs)) << path.toStdString();
+            EXPECT_TRUE(runner.waitFor(QStringLiteral("get phoneStack busy"), QJsonValue(false)));
+            EXPECT_TRUE(runner.ask(QStringLiteral("click ") + path).has_value()) << path.toStdString();
+        };
+        click(QStringLiteral("OnboardingIntroScreen/introSkip"));
+        // The machine's own location facility decides whether location is
+        // granted; without it the explanation comes first.
+        click(QStringLiteral("PermissionScreen/permissionContinue"));
+        const QString dialog = QStringLiteral("locationDialogContinue");
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return runner.shown(dialog) || runner.shown(QStringLiteral("GenderSelectionScreen/brotherCard")); },
+            kPhoneWaitMs));
+        if (runner.shown(dialog))
+            click(dialog);
+        click(QStringLiteral("GenderSelectionScreen/brotherCard"));
+
+        click(QStringLiteral("CitySelectionScreen/countryField"));
+        EXPECT_TRUE(runner.ask(QStringLiteral("type United Kingdom")).has_value());
+        EXPECT_TRUE(runner.ask(QStringLiteral("key Return")).has_value());
+        click(QStringLiteral("CitySelectionScreen/citySearchField"));
+        EXPECT_TRUE(runner.ask(QStringLiteral("type London")).has_value());
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                const std::optional<QJsonValue> place = runner.ask(QStringLiteral("get CitySelectionScreen/placeRow0 label"));
+                return place && place->toString().contains(QLatin1String("London"));
+            },
+            kPhoneWaitMs));
+        EXPECT_TRUE(runner.ask(QStringLiteral("key Return")).has_value());
+
+        click(QStringLiteral("CalculationMethodSelectionScreen/methodCard0"));
+        click(QStringLiteral("CalculationMethodSelectionScreen/useMethodButton"));
+
+        EXPECT_TRUE(QTest::qWaitFor([&] { return runner.shown(QStringLiteral("OnboardingSummaryScreenV2/fajrCard")); },
+                                    kPhoneWaitMs));
+        click(QStringLiteral("OnboardingSummaryScreenV2/beginButton"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return runner.shown(QStringLiteral("SplashScreen/basmalaReveal")); },
+                                    kPhoneWaitMs));
+        ASSERT_TRUE(runner.waitFor(QStringLiteral("get MainScreen/mainScreen returns"), QJsonValue(0)));
+        EXPECT_TRUE(runner.ask(QStringLiteral("key Escape")).has_value());
+        EXPECT_TRUE(runner.shown(QStringLiteral("MainScreen/homeBody")));
+        EXPECT_FALSE(runner.ask(QStringLiteral("find OnboardingSummaryScreenV2")).has_value());
+    }
+    PhoneRunner again(data.path());
+    EXPECT_TRUE(again.waitFor(QStringLiteral("get MainScreen/mainScreen returns"), QJsonValue(0)));
+}

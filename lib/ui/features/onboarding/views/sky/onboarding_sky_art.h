@@ -6,6 +6,7 @@
 #include <QSizeF>
 
 #include "ui/core/sky/sky_drawing.h"
+#include "ui/core/sky/sky_layer_painter.h"
 
 class QPainter;
 
@@ -42,11 +43,7 @@ QList<SkyStar> stars(const JourneyScene &scene, QSizeF size);
 // The orb's centre on its arc: it rises beyond the left edge, stands
 // highest mid-journey and sets beyond the right edge.
 QPointF orbCentre(QSizeF size, double progress);
-struct OrbLayer {
-    double radius;
-    double opacity;
-    double sigma;
-};
+using OrbLayer = SkyLayerGeometry::OrbLayer;
 // Halo, glow and core, outermost first.
 const QList<OrbLayer> &orbLayers();
 // The disc in the scene's second colour that cuts a night orb's core into

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "../unit/places/place_test_support.h"
+#include "data/services/user_profile_service.h"
 #include "desktop_view_assets.h"
 #include "fake_time.h"
 #include "preferences/preferences.h"
@@ -17,6 +18,7 @@
 #include "ui/features/desktop/services/desktop_dialogs.h"
 #include "ui/features/places/view_models/city_selection_model.h"
 #include "ui/features/places/view_models/method_selection_model.h"
+#include "utils/service_locator.h"
 #include "widgets/app_dialog.h"
 
 namespace {
@@ -60,6 +62,7 @@ protected:
     }
     void TearDown() override
     {
+        sl.reset();
         RootProviders::setCurrent(nullptr);
         Preferences::setShared(nullptr);
     }
@@ -297,8 +300,10 @@ TEST_F(PlacesScreensTest, DetectedLocationDialogAnswersWithItsButtons)
 
 TEST_F(PlacesScreensTest, ThePhoneJourneyGoesOnToTheMethodPageThenTheSummary)
 {
+    // The summary reads the choices back through the profile.
+    sl.registerLazySingleton<UserProfileService>([]() { return std::make_shared<UserProfileService>(); });
     for (const auto &[country, place, nextPage] :
-         {std::tuple{"France", "Lyon", "methodSelectionScreen"}, std::tuple{"Sri Lanka", "Nallur", "phonePlaceholderPage"}}) {
+         {std::tuple{"France", "Lyon", "methodSelectionScreen"}, std::tuple{"Sri Lanka", "Nallur", "onboardingSummaryScreen"}}) {
         SCOPED_TRACE(country);
         auto model = cityModel();
         model->setIsFromSettings(false);

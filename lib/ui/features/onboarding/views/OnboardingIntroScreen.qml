@@ -129,15 +129,18 @@ Item {
         }
     }
 
+    // The pages size themselves from the screen, never from their parents:
+    // a delegate let go late would otherwise re-lay its text out with no
+    // parent left.
     Component {
         id: welcomePage
         Item {
             Column {
                 id: welcome
                 anchors.centerIn: parent
-                width: parent.width - 64
+                width: screen.width - 64
                 AppText {
-                    width: parent.width
+                    width: screen.width - 64
                     horizontalAlignment: Text.AlignHCenter
                     text: "ميقفيرا"
                     style: AppArabicTypography.header(700, 88)
@@ -146,7 +149,7 @@ Item {
                 }
                 Item { width: 1; height: 6 }
                 AppText {
-                    width: parent.width
+                    width: screen.width - 64
                     horizontalAlignment: Text.AlignHCenter
                     text: "MIQVERA"
                     style: AppTypography.labelLarge
@@ -157,7 +160,7 @@ Item {
                 }
                 Item { width: 1; height: 26 }
                 AppText {
-                    width: parent.width
+                    width: screen.width - 64
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
                     text: "A new day begins with Fajr."
@@ -166,7 +169,7 @@ Item {
                 }
                 Item { width: 1; height: 10 }
                 AppText {
-                    width: parent.width
+                    width: screen.width - 64
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
                     text: "Miqvera shapes your day around the five prayers -\nquietly, beautifully, and always on time."
@@ -175,7 +178,7 @@ Item {
                 }
                 Item { width: 1; height: 48 }
                 AppText {
-                    width: parent.width
+                    width: screen.width - 64
                     horizontalAlignment: Text.AlignHCenter
                     text: "بِسْمِ اللَّهِ الرَّحْمَٰنِ الرَّحِيمِ"
                     style: AppArabicTypography.header(600, 18)
@@ -195,11 +198,11 @@ Item {
 
             Column {
                 x: 24
-                width: parent.width - 48
+                width: screen.width - 48
                 Item { width: 1; height: page.compact ? 28 : 48 }
                 ShadowedText {
                     objectName: "featureGroupTitle"
-                    width: parent.width
+                    width: screen.width - 48
                     horizontalAlignment: Text.AlignHCenter
                     text: page.group.title
                     style: AppTypography.headlineLarge
@@ -210,7 +213,7 @@ Item {
                 }
                 Item { width: 1; height: 4 }
                 AppText {
-                    width: parent.width
+                    width: screen.width - 48
                     horizontalAlignment: Text.AlignHCenter
                     text: page.group.subtitle
                     style: AppTypography.bodyMedium
@@ -221,12 +224,12 @@ Item {
                     model: page.group.rows
                     Item {
                         required property var modelData
-                        width: parent ? parent.width : 0
+                        width: screen.width - 48
                         height: tile.height + (page.compact ? 7 : 10)
                         Rectangle {
                             id: tile
                             objectName: "featureRow"
-                            width: parent.width
+                            width: screen.width - 48
                             height: rowContent.height + 2 * (page.compact ? 9 : 12)
                             radius: 16
                             color: Qt.rgba(1, 1, 1, 0.10)
@@ -236,7 +239,7 @@ Item {
                                 id: rowContent
                                 x: 14
                                 anchors.verticalCenter: parent.verticalCenter
-                                width: parent.width - 28
+                                width: screen.width - 76
                                 spacing: 12
                                 Rectangle {
                                     width: page.compact ? 36 : 40
@@ -252,16 +255,16 @@ Item {
                                 }
                                 Column {
                                     anchors.verticalCenter: parent.verticalCenter
-                                    width: parent.width - (page.compact ? 36 : 40) - 12
+                                    width: screen.width - 76 - (page.compact ? 36 : 40) - 12
                                     AppText {
-                                        width: parent.width
+                                        width: screen.width - 76 - (page.compact ? 36 : 40) - 12
                                         elide: Text.ElideRight
                                         text: modelData.title
                                         style: AppTypography.base(600, page.compact ? 13 : 14)
                                         color: "white"
                                     }
                                     AppText {
-                                        width: parent.width
+                                        width: screen.width - 76 - (page.compact ? 36 : 40) - 12
                                         wrapMode: Text.Wrap
                                         text: modelData.subtitle
                                         style: AppTypography.base(400, page.compact ? 11 : 12, 1.3)

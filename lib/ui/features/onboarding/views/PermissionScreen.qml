@@ -58,12 +58,15 @@ OnboardingStepScaffold {
                         size: 40
                     }
                     Column {
+                        id: texts
                         anchors.verticalCenter: parent.verticalCenter
                         width: parent.width - 40 - 14 - 8 - trailing.width - 14
                         spacing: 2
                         Row {
                             spacing: 6
                             AppText {
+                                width: Math.min(implicitWidth, texts.width - (card.modelData.required ? 70 : 0))
+                                elide: Text.ElideRight
                                 text: card.modelData.title
                                 style: AppTypography.base(600, 15)
                                 color: "white"

@@ -39,8 +39,7 @@ AppScreen {
                 id: dayArea
                 objectName: "prayerDayArea"
                 width: content.width
-                height: shown ? shown.height : 0
-                property Item shown: loader.item
+                height: loader.item ? loader.item.height : 0
                 Behavior on height { NumberAnimation { duration: 280 } }
 
                 Loader {

@@ -54,6 +54,7 @@
 #include "data/services/widgets/prayer_widget_sync_service.h"
 #include "data/services/widgets/widget_storage.h"
 #include "data/services/sharing/share_signature.h"
+#include "ui/core/app_fonts.h"
 #include "ui/features/content/services/hadith_reads.h"
 #include "paths/app_directories.h"
 #include "ui/core/safe_area.h"
@@ -243,8 +244,11 @@ QCoro::Task<> registerDependencies(ServiceLocator &locator)
         return std::make_shared<SmartReminderRepository>(std::make_shared<UnsupportedBusyTimeSource>());
     });
     // The locator hands out the loader's own single instance, never a copy.
-    sl->registerLazySingleton<QuranFontLoader>(
-        []() { return std::shared_ptr<QuranFontLoader>(&QuranFontLoader::instance(), [](QuranFontLoader *) {}); });
+    sl->registerLazySingleton<QuranFontLoader>([]() {
+        QuranFontLoader &loader = QuranFontLoader::instance();
+        loader.configure(configuredQuranSources(), AppFonts::quran());
+        return std::shared_ptr<QuranFontLoader>(&loader, [](QuranFontLoader *) {});
+    });
     lazy<QuranReferenceService>(*sl);
     sl->registerLazySingleton<QuranTafsirService>(
         []() { return std::make_shared<QuranTafsirService>(configuredQuranSources()); });

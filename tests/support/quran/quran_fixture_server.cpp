@@ -64,6 +64,10 @@ QuranSources QuranFixtureServer::sources(const QString &specialReciterFolder) co
     sources.specialReciterFolder = specialReciterFolder;
     sources.quranApi = baseUrl(Host::quranApi);
     sources.tafsirCdn = baseUrl(Host::tafsirMirror);
+    sources.pageFontHost = baseUrl(Host::pageFonts);
+    sources.chapterGlyphHost = baseUrl(Host::chapterGlyphs);
+    sources.chapterGlyphOwner = QStringLiteral("glyph-owner");
+    sources.pageDrawingHost = baseUrl(Host::pageDrawings);
     sources.allowLoopbackHttp = true;
     return sources;
 }

@@ -60,6 +60,20 @@ public:
     // pack's timings, any other from the word-timed service.
     QCoro::Task<ChapterAudioFile> fetchAudioTimings(qint64 reciterId, int chapter);
 
+    // The mushaf page's drawing as last stored on disk (gzip-compressed, an
+    // older plain copy moved over on first read), or "" when there is none
+    // that can be read. Never fails.
+    static QString readCachedSvgPage(int page);
+    // Stores the drawing for the next read, replacing any earlier copy.
+    // Never fails.
+    static void writeCachedSvgPage(int page, const QString &svg);
+    // The chapter-name drawing from disk, else from the glyph host (stored
+    // when it is a drawing), or "" when it cannot be had. Never fails.
+    QCoro::Task<QString> loadSurahNameSvg(int chapter);
+    // Whether the bytes are a drawing the SVG renderer can draw: only these
+    // are kept, so an error page or an empty answer is never cached.
+    static bool isDrawableSvg(const QByteArray &svg);
+
 private:
     struct PendingPage;
     struct PageWaiter;

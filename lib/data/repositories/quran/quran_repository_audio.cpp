@@ -21,18 +21,8 @@ constexpr qint64 kFirstImportedReciter = 10000;
 
 QString threeDigits(int number) { return QStringLiteral("%1").arg(number, 3, 10, QLatin1Char('0')); }
 
-bool isSet(const QUrl &host) { return host.isValid() && !host.host().isEmpty(); }
-
-// The host's address with the path appended to whatever path it has.
-QUrl onHost(const QUrl &host, const QString &path)
-{
-    QUrl url = host;
-    QString base = url.path();
-    while (base.endsWith(QLatin1Char('/')))
-        base.chop(1);
-    url.setPath(base + path);
-    return url;
-}
+bool isSet(const QUrl &host) { return QuranSources::isSet(host); }
+QUrl onHost(const QUrl &host, const QString &path) { return QuranSources::onHost(host, path); }
 
 QString reason(const std::exception &error) { return QString::fromUtf8(error.what()); }
 

@@ -17,6 +17,10 @@ QuranSources QuranSources::fromEntries(const Entries &entry)
     sources.quranApi = host("QURAN_API_URL");
     sources.tafsirCdn = host("QURAN_TAFSIR_CDN_URL");
     sources.tafsirMirrorOwner = entry(QStringLiteral("QURAN_TAFSIR_MIRROR_OWNER")).value_or(QString());
+    sources.pageFontHost = host("QURAN_PAGE_FONT_URL");
+    sources.chapterGlyphHost = host("QURAN_CHAPTER_GLYPH_URL");
+    sources.chapterGlyphOwner = entry(QStringLiteral("QURAN_CHAPTER_GLYPH_OWNER")).value_or(QString());
+    sources.pageDrawingHost = host("SUPABASE_URL");
     for (const QuranTafsirSource::Row &row : QuranTafsirSource::kRows) {
         const qint64 id = row.id;
         const QString prefix = QStringLiteral("QURAN_TAFSIR_%1_").arg(id);
@@ -31,4 +35,36 @@ QuranSources QuranSources::fromEntries(const Entries &entry)
 bool QuranSources::isPlayableAddress(const QUrl &url) const
 {
     return url.isValid() && !url.host().isEmpty() && HttpClient::isPermitted(url, allowLoopbackHttp);
+}
+
+QUrl QuranSources::onHost(const QUrl &host, const QString &path)
+{
+    QUrl url = host;
+    QString base = url.path();
+    while (base.endsWith(QLatin1Char('/')))
+        base.chop(1);
+    url.setPath(base + path);
+    return url;
+}
+
+QUrl QuranSources::pageFontUrl(int page) const
+{
+    return isSet(pageFontHost) ? onHost(pageFontHost, QStringLiteral("/fonts/quran/hafs/v2/ttf/p%1.ttf").arg(page))
+                               : QUrl();
+}
+
+QUrl QuranSources::chapterGlyphUrl(int chapter) const
+{
+    if (!isSet(chapterGlyphHost) || chapterGlyphOwner.isEmpty())
+        return QUrl();
+    return onHost(chapterGlyphHost,
+                  QStringLiteral("/%1/surah-name-glyphs/main/svg/%2.svg").arg(chapterGlyphOwner).arg(chapter));
+}
+
+QUrl QuranSources::pageDrawingUrl(int page) const
+{
+    if (!isSet(pageDrawingHost))
+        return QUrl();
+    return onHost(pageDrawingHost, QStringLiteral("/storage/v1/object/public/quran-pages-ligature/madani/%1.svg")
+                                       .arg(page, 3, 10, QLatin1Char('0')));
 }

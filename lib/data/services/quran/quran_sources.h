@@ -34,6 +34,14 @@ struct QuranSources {
         QString slug;
     };
     QHash<qint64, TafsirNames> tafsirNames;
+    // The per-page mushaf font host ("/fonts/quran/hafs/v2/ttf/p<page>.ttf").
+    QUrl pageFontHost;
+    // The raw-file host of the chapter-name glyphs and the account whose
+    // repository holds them ("/<owner>/surah-name-glyphs/main/svg/<n>.svg").
+    QUrl chapterGlyphHost;
+    QString chapterGlyphOwner;
+    // The backend project, whose public storage holds the page drawings.
+    QUrl pageDrawingHost;
 
     // The whole exchange for a chapter's timings.
     std::chrono::milliseconds audioTimingsTimeout{20000};
@@ -44,6 +52,15 @@ struct QuranSources {
     std::chrono::milliseconds tafsirTimeout{10000};
     // A tafsir answer larger than this is abandoned while it streams.
     qint64 maxTafsirBytes = 1024 * 1024;
+    // A page font, a chapter glyph and a page drawing: the whole exchange,
+    // and the largest body taken (a font, glyph or drawing is far smaller;
+    // anything larger is an error page or an attack).
+    std::chrono::milliseconds pageFontTimeout{15000};
+    qint64 maxPageFontBytes = 2 * 1024 * 1024;
+    std::chrono::milliseconds chapterGlyphTimeout{15000};
+    qint64 maxChapterGlyphBytes = 256 * 1024;
+    std::chrono::milliseconds pageDrawingTimeout{20000};
+    static constexpr qint64 kMaxPageDrawingBytes = 8 * 1024 * 1024;
     // Tests only: plain http to a loopback address, for requests and for
     // audio addresses that answers name.
     bool allowLoopbackHttp = false;
@@ -51,6 +68,17 @@ struct QuranSources {
     // From the configuration's entries (start-up passes the `.env` lookup).
     using Entries = std::function<std::optional<QString>(const QString &key)>;
     static QuranSources fromEntries(const Entries &entry);
+
+    // Whether a host is configured, and a path under it (appended to the
+    // host's own path).
+    static bool isSet(const QUrl &host) { return host.isValid() && !host.host().isEmpty(); }
+    static QUrl onHost(const QUrl &host, const QString &path);
+
+    // Where page fonts, chapter glyphs and page drawings are fetched; empty
+    // when their host is not set.
+    QUrl pageFontUrl(int page) const;
+    QUrl chapterGlyphUrl(int chapter) const;
+    QUrl pageDrawingUrl(int page) const;
 
     // Whether an audio address from an answer may reach a player: https, or
     // http to a loopback address when allowed.

@@ -43,6 +43,7 @@
 #include "data/services/phone/system_chrome.h"
 #include "data/services/quran/audio/qt_audio_backend.h"
 #include "data/services/quran/quran_audio_player.h"
+#include "data/services/quran/mushaf_page_drawings.h"
 #include "data/services/quran/quran_font_loader.h"
 #include "data/services/quran/quran_reference_service.h"
 #include "data/services/quran/quran_tafsir_service.h"
@@ -272,6 +273,8 @@ QCoro::Task<> registerDependencies(ServiceLocator &locator)
         QStringLiteral("quranPack"));
     sl->registerLazySingleton<DuaRepository>(
         [sl]() { return std::make_shared<DuaRepository>(sl->get<ContentPackService>(QStringLiteral("duasPack"))); });
+    sl->registerLazySingleton<MushafPageDrawings>(
+        []() { return std::make_shared<MushafPageDrawings>(configuredQuranSources()); });
     sl->registerLazySingleton<QuranRepository>([sl]() {
         return std::make_shared<QuranRepository>(sl->get<ContentPackService>(QStringLiteral("quranPack")),
                                                  configuredQuranSources());

@@ -1,0 +1,60 @@
+#include "data/services/quran/mushaf_page_drawings.h"
+
+#include "data/repositories/quran/quran_repository.h"
+#include "http/http_client.h"
+#include "utils/debug_print.h"
+
+const QString &MushafPageDrawings::offlineMessage()
+{
+    static const QString text = QStringLiteral("No internet connection. This page has not been downloaded yet.");
+    return text;
+}
+
+MushafPageDrawings::MushafPageDrawings(QuranSources sources, std::shared_ptr<HttpClient> http)
+    : m_sources(std::move(sources)), m_http(std::move(http))
+{
+    if (!m_http) {
+        HttpClient::Options options;
+        options.allowLoopbackHttp = m_sources.allowLoopbackHttp;
+        m_http = std::make_shared<HttpClient>(options);
+    }
+}
+
+MushafPageDrawings::~MushafPageDrawings() = default;
+
+QCoro::Task<MushafPageDrawings::Result> MushafPageDrawings::load(int page)
+{
+    if (const auto held = m_pages.constFind(page); held != m_pages.cend()) {
+        const Result result{*held, QString()};
+        co_return result;
+    }
+    const QString stored = QuranRepository::readCachedSvgPage(page);
+    if (!stored.isEmpty()) {
+        m_pages.insert(page, stored);
+        co_return Result{stored, QString()};
+    }
+    try {
+        const QUrl url = m_sources.pageDrawingUrl(page);
+        if (url.isEmpty())
+            throw HttpError("the page drawings' host is not configured");
+        HttpRequest request;
+        request.url = url;
+        request.deadline = m_sources.pageDrawingTimeout;
+        request.maxResponseBytes = QuranSources::kMaxPageDrawingBytes;
+        QCoro::Task<HttpResponse> sending = m_http->send(request);
+        const HttpResponse response = co_await sending;
+        if (response.status != 200)
+            co_return Result{QString(), QStringLiteral("HTTP %1").arg(response.status)};
+        if (!QuranRepository::isDrawableSvg(response.body)) {
+            debugPrint(QStringLiteral("Page drawing %1 is not a drawing").arg(page));
+            co_return Result{};
+        }
+        const QString svg = QString::fromUtf8(response.body);
+        m_pages.insert(page, svg);
+        QuranRepository::writeCachedSvgPage(page, svg);
+        co_return Result{svg, QString()};
+    } catch (const std::exception &error) {
+        debugPrint(QStringLiteral("Page drawing %1 load error: ").arg(page) + QString::fromUtf8(error.what()));
+        co_return Result{QString(), offlineMessage()};
+    }
+}

@@ -1,0 +1,277 @@
+#include "ui/features/mushaf/mushaf_text_page_model.h"
+
+#include <QPointer>
+#include <QVariantMap>
+
+#include <chrono>
+#include <coroutine>
+
+#include "data/repositories/quran/quran_repository.h"
+#include "data/services/quran/quran_font_loader.h"
+#include "ui/features/mushaf/mushaf_text_layout.h"
+#include "utils/debug_print.h"
+#include "utils/guarded.h"
+#include "utils/service_locator.h"
+#include "utils/timer_driver.h"
+
+using namespace mushaf_text_layout;
+
+namespace {
+
+constexpr QRgb kInkDark = 0xFFF5F5F5;
+constexpr QRgb kInkLight = 0xFF1A2C29;
+constexpr QRgb kGoldDark = 0xFFE3C666;
+constexpr QRgb kGoldLight = 0xFFAD7F17;
+constexpr QRgb kRecitedDark = 0xFF4ADE80;
+constexpr QRgb kRecitedLight = 0xFF15803D;
+
+QString roleName(ColorRole role)
+{
+    switch (role) {
+    case ColorRole::gold: return QStringLiteral("gold");
+    case ColorRole::recited: return QStringLiteral("recited");
+    case ColorRole::ink: break;
+    }
+    return QStringLiteral("ink");
+}
+
+QString kindName(SlotKind kind)
+{
+    switch (kind) {
+    case SlotKind::words: return QStringLiteral("words");
+    case SlotKind::banner: return QStringLiteral("banner");
+    case SlotKind::basmala: return QStringLiteral("basmala");
+    case SlotKind::empty: break;
+    }
+    return QStringLiteral("empty");
+}
+
+} // namespace
+
+// Opens when the page's font load ends or 120 ms have passed, whichever is
+// first; the load waits on it after the page data has come.
+struct MushafTextPageModel::FontGate {
+    bool open = false;
+    std::coroutine_handle<> waiter;
+    void release()
+    {
+        if (open)
+            return;
+        open = true;
+        if (auto handle = std::exchange(waiter, {}))
+            handle.resume();
+    }
+    bool await_ready() const noexcept { return open; }
+    void await_suspend(std::coroutine_handle<> handle) { waiter = handle; }
+    void await_resume() const noexcept {}
+};
+
+MushafTextPageModel::MushafTextPageModel(QObject *parent)
+    : MushafTextPageModel(Services{sl.get<QuranRepository>(), sl.get<QuranFontLoader>(),
+                                   sl.isRegistered<TimerDriver>() ? sl.get<TimerDriver>().get()
+                                                                  : &QtTimerDriver::instance()},
+                          parent)
+{
+}
+
+MushafTextPageModel::MushafTextPageModel(Services services, QObject *parent)
+    : QObject(parent), m_services(std::move(services))
+{
+}
+
+MushafTextPageModel::~MushafTextPageModel() = default;
+
+void MushafTextPageModel::setPage(int page)
+{
+    // A page view keeps the page it was made for.
+    if (m_started || page == m_page)
+        return;
+    m_page = page;
+    emit pageChanged();
+}
+
+void MushafTextPageModel::setActive(bool active)
+{
+    if (active)
+        m_everActive = true;
+    if (active == m_active)
+        return;
+    m_active = active;
+    emit layoutChanged();
+}
+
+#define MUSHAF_SETTER(name, member)                                                                                   \
+    if (member == name)                                                                                               \
+        return;                                                                                                       \
+    member = name;                                                                                                    \
+    emit layoutChanged();
+
+void MushafTextPageModel::setHighlightedVerseKey(const QString &key) { MUSHAF_SETTER(key, m_highlightedVerseKey) }
+void MushafTextPageModel::setHighlightedWordPosition(int position)
+{
+    MUSHAF_SETTER(position, m_highlightedWordPosition)
+}
+void MushafTextPageModel::setNaturalHeight(bool natural) { MUSHAF_SETTER(natural, m_naturalHeight) }
+void MushafTextPageModel::setVersePicking(bool picking) { MUSHAF_SETTER(picking, m_versePicking) }
+void MushafTextPageModel::setVerseTapEnabled(bool enabled) { MUSHAF_SETTER(enabled, m_verseTapEnabled) }
+void MushafTextPageModel::setDark(bool dark) { MUSHAF_SETTER(dark, m_dark) }
+void MushafTextPageModel::setPageWidth(double width) { MUSHAF_SETTER(width, m_width) }
+void MushafTextPageModel::setPageHeight(double height) { MUSHAF_SETTER(height, m_height) }
+
+#undef MUSHAF_SETTER
+
+QString MushafTextPageModel::errorText() const
+{
+    if (m_loading || shown())
+        return QString();
+    return m_error.isEmpty() ? QStringLiteral("Could not load page %1").arg(m_page) : m_error;
+}
+
+QColor MushafTextPageModel::ink() const { return QColor::fromRgba(m_dark ? kInkDark : kInkLight); }
+QColor MushafTextPageModel::gold() const { return QColor::fromRgba(m_dark ? kGoldDark : kGoldLight); }
+QColor MushafTextPageModel::recited() const { return QColor::fromRgba(m_dark ? kRecitedDark : kRecitedLight); }
+QString MushafTextPageModel::fallbackFamily() const { return m_services.fonts->fallbackFamily(); }
+
+int MushafTextPageModel::slotCount() const
+{
+    if (!m_pageData)
+        return 15;
+    const LinePlan plan = linePlan(m_page, m_pageData->wordsByLine(), m_pageData->surahStartLines());
+    return plan.lineSlots.size();
+}
+
+double MushafTextPageModel::fontSize() const
+{
+    return m_naturalHeight ? continuousFontSize(m_page, m_width)
+                           : pagerFontSize(m_page, slotCount(), m_width, m_height);
+}
+
+double MushafTextPageModel::slotHeight() const { return m_naturalHeight ? continuousSlotHeight(fontSize()) : 0.0; }
+
+QVariantList MushafTextPageModel::lines() const
+{
+    QVariantList out;
+    if (!shown())
+        return out;
+    const QMap<qint64, QList<QuranWord>> lines = m_pageData->wordsByLine();
+    const LinePlan plan = linePlan(m_page, lines, m_pageData->surahStartLines());
+    const QString family = m_services.fonts->getFontFamilyForPage(m_page);
+    const double opacity = tappable() ? 0.8 : 1.0;
+    for (const Slot &slot : plan.lineSlots) {
+        QVariantMap entry;
+        entry.insert(QStringLiteral("kind"), kindName(slot.kind));
+        entry.insert(QStringLiteral("surah"), slot.surah);
+        if (slot.kind == SlotKind::words) {
+            QVariantList words;
+            for (const QuranWord &word : lines.value(slot.line)) {
+                const WordLook look = wordLook(word, m_fontReady, m_highlightedVerseKey, m_highlightedWordPosition);
+                QColor color = look.role == ColorRole::gold      ? gold()
+                               : look.role == ColorRole::recited ? recited()
+                                                                 : ink();
+                color.setAlphaF(float(opacity));
+                words.append(QVariantMap{{QStringLiteral("text"), look.text},
+                                         {QStringLiteral("family"), look.glyphForm ? family : fallbackFamily()},
+                                         {QStringLiteral("role"), roleName(look.role)},
+                                         {QStringLiteral("opacity"), opacity},
+                                         {QStringLiteral("color"), color},
+                                         {QStringLiteral("verseKey"), word.verseKey}});
+            }
+            entry.insert(QStringLiteral("words"), words);
+        }
+        out.append(entry);
+    }
+    return out;
+}
+
+void MushafTextPageModel::tapWord(const QString &verseKey)
+{
+    if (tappable())
+        emit verseTapped(verseKey);
+}
+
+void MushafTextPageModel::start()
+{
+    if (m_started)
+        return;
+    m_started = true;
+    m_everActive = m_active;
+    m_pageData = m_services.repository->cachedPage(m_page);
+    m_fontReady = m_services.fonts->isPageFontLoaded(m_page);
+    if (m_pageData && !m_pageData->verses.isEmpty() && m_fontReady &&
+        !linePlan(m_page, m_pageData->wordsByLine(), m_pageData->surahStartLines()).isEmpty()) {
+        m_loading = false;
+        emit stateChanged();
+        emit layoutChanged();
+        return;
+    }
+    m_pageData.reset();
+    load();
+}
+
+void MushafTextPageModel::retry()
+{
+    m_error.clear();
+    m_loading = true;
+    emit stateChanged();
+    emit layoutChanged();
+    load();
+}
+
+QCoro::Task<> MushafTextPageModel::prepareFont(std::shared_ptr<FontGate> gate)
+{
+    QPointer<MushafTextPageModel> self(this);
+    const std::shared_ptr<QuranFontLoader> fonts = m_services.fonts;
+    const int page = m_page;
+    try {
+        QCoro::Task<void> loading = fonts->loadFontForPage(page);
+        co_await loading;
+    } catch (const std::exception &) {
+        // The page stays in the Quran face.
+    }
+    gate->release();
+    if (!self || self->m_loading || self->m_everActive || !fonts->isPageFontLoaded(page) || self->m_fontReady)
+        co_return;
+    self->m_fontReady = true;
+    emit self->stateChanged();
+    emit self->layoutChanged();
+}
+
+void MushafTextPageModel::load()
+{
+    auto gate = std::make_shared<FontGate>();
+    spawnGuarded(QStringLiteral("Mushaf page font"), prepareFont(gate));
+    m_services.timers->start(std::chrono::milliseconds(kFontWaitMs), [gate]() { gate->release(); });
+
+    auto run = [](QPointer<MushafTextPageModel> self, std::shared_ptr<QuranRepository> repository,
+                  std::shared_ptr<QuranFontLoader> fonts, std::shared_ptr<FontGate> gate, int page) -> QCoro::Task<> {
+        std::optional<QuranPage> fetched;
+        QString failure;
+        try {
+            QCoro::Task<QuranPage> fetching = repository->fetchPage(page);
+            const QuranPage data = co_await fetching;
+            if (data.verses.isEmpty())
+                throw std::runtime_error("Empty Quran page");
+            // Verses without words leave no lines to set the page in.
+            if (linePlan(page, data.wordsByLine(), data.surahStartLines()).isEmpty())
+                throw std::runtime_error("the page has no words");
+            fetched = data;
+        } catch (const std::exception &error) {
+            debugPrint(QStringLiteral("Mushaf page %1 load error: ").arg(page) + QString::fromUtf8(error.what()));
+            failure = QStringLiteral("Could not load this page. Please retry.");
+        }
+        co_await *gate;
+        if (!self)
+            co_return;
+        if (fetched) {
+            self->m_pageData = fetched;
+            self->m_fontReady = fonts->isPageFontLoaded(page);
+        } else {
+            self->m_error = failure;
+        }
+        self->m_loading = false;
+        emit self->stateChanged();
+        emit self->layoutChanged();
+    };
+    spawnGuarded(QStringLiteral("Mushaf page"),
+                 run(QPointer<MushafTextPageModel>(this), m_services.repository, m_services.fonts, gate, m_page));
+}

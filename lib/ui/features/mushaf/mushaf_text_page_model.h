@@ -1,0 +1,141 @@
+#pragma once
+
+#include <QColor>
+#include <QObject>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <QCoroTask>
+
+#include <memory>
+#include <optional>
+
+#include "domain/models/quran/quran_verse.h"
+
+class QuranFontLoader;
+class QuranRepository;
+class TimerDriver;
+
+// One mushaf page set as text: the page's words line for line in its own
+// glyph font once that is registered (else in the Quran face from the
+// words' Uthmani text), the banners and basmala before each surah that
+// starts on it, the recited verse and word coloured, and every word a tap
+// target while the reader asks for the verse to recite from.
+//
+// A page shown as the current page never switches fonts while it lives; a
+// page made ahead beside it switches as soon as its font arrives. Waiting
+// for the font never holds the page back more than 120 ms beyond its data.
+class MushafTextPageModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(int page READ page WRITE setPage NOTIFY pageChanged)
+    Q_PROPERTY(QString highlightedVerseKey MEMBER m_highlightedVerseKey WRITE setHighlightedVerseKey NOTIFY
+                   layoutChanged)
+    // The recited word's position in its verse; 0 for none.
+    Q_PROPERTY(int highlightedWordPosition MEMBER m_highlightedWordPosition WRITE setHighlightedWordPosition NOTIFY
+                   layoutChanged)
+    Q_PROPERTY(bool active READ active WRITE setActive NOTIFY layoutChanged)
+    Q_PROPERTY(bool naturalHeight MEMBER m_naturalHeight WRITE setNaturalHeight NOTIFY layoutChanged)
+    Q_PROPERTY(bool versePicking MEMBER m_versePicking WRITE setVersePicking NOTIFY layoutChanged)
+    // Whether the reader listens for a picked verse (verseTapped).
+    Q_PROPERTY(bool verseTapEnabled MEMBER m_verseTapEnabled WRITE setVerseTapEnabled NOTIFY layoutChanged)
+    Q_PROPERTY(bool dark MEMBER m_dark WRITE setDark NOTIFY layoutChanged)
+    Q_PROPERTY(double pageWidth MEMBER m_width WRITE setPageWidth NOTIFY layoutChanged)
+    Q_PROPERTY(double pageHeight MEMBER m_height WRITE setPageHeight NOTIFY layoutChanged)
+
+    Q_PROPERTY(bool loading READ loading NOTIFY stateChanged)
+    Q_PROPERTY(bool fontReady READ fontReady NOTIFY stateChanged)
+    Q_PROPERTY(bool shown READ shown NOTIFY stateChanged)
+    // The failure's text; a page that failed without one names its number.
+    Q_PROPERTY(QString errorText READ errorText NOTIFY stateChanged)
+    Q_PROPERTY(bool openingBanner READ openingBanner NOTIFY stateChanged)
+    Q_PROPERTY(double fontSize READ fontSize NOTIFY layoutChanged)
+    // Continuous list: each slot's height; pager: 0 (slots share the height).
+    Q_PROPERTY(double slotHeight READ slotHeight NOTIFY layoutChanged)
+    // One entry per slot: kind ("words", "banner", "basmala", "empty"),
+    // surah, and for words a list of {text, family, role, color, verseKey}.
+    Q_PROPERTY(QVariantList lines READ lines NOTIFY layoutChanged)
+    Q_PROPERTY(bool tappable READ tappable NOTIFY layoutChanged)
+    Q_PROPERTY(QColor ink READ ink NOTIFY layoutChanged)
+    Q_PROPERTY(QColor gold READ gold NOTIFY layoutChanged)
+    Q_PROPERTY(QString fallbackFamily READ fallbackFamily CONSTANT)
+
+public:
+    struct Services {
+        std::shared_ptr<QuranRepository> repository;
+        std::shared_ptr<QuranFontLoader> fonts;
+        TimerDriver *timers = nullptr;
+    };
+
+    static constexpr int kFontWaitMs = 120;
+
+    // From the service locator (QML); tests pass their own.
+    explicit MushafTextPageModel(QObject *parent = nullptr);
+    MushafTextPageModel(Services services, QObject *parent = nullptr);
+    ~MushafTextPageModel() override;
+
+    int page() const { return m_page; }
+    void setPage(int page);
+    bool active() const { return m_active; }
+    void setActive(bool active);
+    void setHighlightedVerseKey(const QString &key);
+    void setHighlightedWordPosition(int position);
+    void setNaturalHeight(bool natural);
+    void setVersePicking(bool picking);
+    void setVerseTapEnabled(bool enabled);
+    void setDark(bool dark);
+    void setPageWidth(double width);
+    void setPageHeight(double height);
+
+    bool loading() const { return m_loading; }
+    bool fontReady() const { return m_fontReady; }
+    bool shown() const { return !m_loading && m_pageData && m_error.isEmpty(); }
+    QString errorText() const;
+    bool openingBanner() const { return m_page == 1; }
+    double fontSize() const;
+    double slotHeight() const;
+    QVariantList lines() const;
+    bool tappable() const { return m_versePicking && m_verseTapEnabled; }
+    QColor ink() const;
+    QColor gold() const;
+    QColor recited() const;
+    QString fallbackFamily() const;
+
+    // Starts the page: at once from memory when its data and font are
+    // there, else loads. QML calls it when the view is complete.
+    Q_INVOKABLE void start();
+    Q_INVOKABLE void retry();
+    // A word was tapped: reported only while picking with a listener.
+    Q_INVOKABLE void tapWord(const QString &verseKey);
+
+signals:
+    void pageChanged();
+    void layoutChanged();
+    void stateChanged();
+    void verseTapped(const QString &verseKey);
+
+private:
+    struct FontGate;
+    void load();
+    QCoro::Task<> prepareFont(std::shared_ptr<FontGate> gate);
+    int slotCount() const;
+
+    Services m_services;
+    int m_page = 1;
+    QString m_highlightedVerseKey;
+    int m_highlightedWordPosition = 0;
+    bool m_active = false;
+    bool m_everActive = false;
+    bool m_naturalHeight = false;
+    bool m_versePicking = false;
+    bool m_verseTapEnabled = false;
+    bool m_dark = false;
+    double m_width = 0;
+    double m_height = 0;
+
+    bool m_started = false;
+    bool m_loading = true;
+    bool m_fontReady = false;
+    QString m_error;
+    std::optional<QuranPage> m_pageData;
+};

@@ -127,7 +127,10 @@ QCoro::Task<QuranPage> QuranRepository::fetchPage(int page)
         m_pagesInFlight.insert(page, pending);
         loadPage(page, pending);
     }
-    co_await PageWaiter{pending};
+    // Awaited as a named object: GCC 12 destroys a temporary awaiter that
+    // holds a shared pointer twice when several coroutines wait on it.
+    PageWaiter waiter{pending};
+    co_await waiter;
     if (pending->error)
         std::rethrow_exception(pending->error);
     const QuranPage loaded = *pending->page;

@@ -91,7 +91,9 @@ QCoro::Task<void> QuranFontLoader::loadFontForPage(int page)
         m_inFlight.insert(page, pending);
         startLoad(page, pending);
     }
-    co_await LoadWaiter{pending};
+    // A named awaiter: GCC 12 mishandles temporary ones that own a pointer.
+    LoadWaiter waiter{pending};
+    co_await waiter;
     if (pending->error)
         std::rethrow_exception(pending->error);
 }

@@ -61,10 +61,20 @@ struct MushafTextPageModel::FontGate {
         if (auto handle = std::exchange(waiter, {}))
             handle.resume();
     }
-    bool await_ready() const noexcept { return open; }
-    void await_suspend(std::coroutine_handle<> handle) { waiter = handle; }
+};
+
+namespace {
+
+// Awaits the gate through a pointer: an awaiter may be copied on its way
+// into the coroutine, and the copy must still reach the one gate.
+struct GateWaiter {
+    std::shared_ptr<MushafTextPageModel::FontGate> gate;
+    bool await_ready() const noexcept { return gate->open; }
+    void await_suspend(std::coroutine_handle<> handle) { gate->waiter = handle; }
     void await_resume() const noexcept {}
 };
+
+} // namespace
 
 MushafTextPageModel::MushafTextPageModel(QObject *parent)
     : MushafTextPageModel(Services{sl.get<QuranRepository>(), sl.get<QuranFontLoader>(),
@@ -259,7 +269,8 @@ void MushafTextPageModel::load()
             debugPrint(QStringLiteral("Mushaf page %1 load error: ").arg(page) + QString::fromUtf8(error.what()));
             failure = QStringLiteral("Could not load this page. Please retry.");
         }
-        co_await *gate;
+        GateWaiter waiter{gate};
+        co_await waiter;
         if (!self)
             co_return;
         if (fetched) {

@@ -68,6 +68,8 @@ public:
     };
 
     static constexpr int kFontWaitMs = 120;
+    // Opens when the page's font is settled or the wait is over.
+    struct FontGate;
 
     // From the service locator (QML); tests pass their own.
     explicit MushafTextPageModel(QObject *parent = nullptr);
@@ -115,7 +117,6 @@ signals:
     void verseTapped(const QString &verseKey);
 
 private:
-    struct FontGate;
     void load();
     QCoro::Task<> prepareFont(std::shared_ptr<FontGate> gate);
     int slotCount() const;

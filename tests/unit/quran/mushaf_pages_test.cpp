@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "data/repositories/quran/quran_repository.h"
+#include "data/services/quran/mushaf_page_drawings.h"
+#include "data/services/quran/quran_font_loader.h"
+#include "debug_print_capture.h"
+#include "fake_time.h"
+#include "paths/app_directories.h"
+#include "qt_printers.h"
+#include "quran/quran_fixture_drawings.h"
+#include "quran/quran_fixture_pack.h"
+#include "quran/quran_fixture_server.h"
+#include "task_wait.h"
+#include "ui/features/mushaf/mushaf_text_page_model.h"
+
+namespace {
+
+using Host = QuranFixtureServer::Host;
+using namespace std::chrono_literals;
+
+QString drawingPath(const char *page)
+{
+    return QStringLiteral("/storage/v1/object/public/quran-pages-ligature/madani/%1.svg").arg(QLatin1String(page));
+}
+
+QByteArray pageFont(int page)
+{
+    QFile file(QStringLiteral(MIQVERA_QURAN_PAGE_FONTS "/p%1.ttf").arg(page));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class MushafPagesTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_previousDocuments = AppDirectories::documents();
+        AppDirectories::setDocuments(documents.path());
+        fixture.ready();
+        sources.pageDrawingTimeout = 300ms;
+    }
+    void TearDown() override { AppDirectories::setDocuments(m_previousDocuments); }
+
+    std::unique_ptr<MushafTextPageModel> textPage(int page, bool active = true)
+    {
+        auto model = std::make_unique<MushafTextPageModel>(MushafTextPageModel::Services{repository, fonts, &time});
+        model->setPage(page);
+        model->setActive(active);
+        model->setPageWidth(390);
+        model->setPageHeight(700);
+        return model;
+    }
+    static QVariantList wordsOf(const MushafTextPageModel &model)
+    {
+        QVariantList words;
+        for (const QVariant &slot : model.lines())
+            words += slot.toMap().value("words").toList();
+        return words;
+    }
+
+    QTemporaryDir documents;
+    InstalledQuranFixture fixture;
+    QuranFixtureServer server;
+    QuranSources sources = server.sources();
+    DebugPrintCapture debug;
+    FakeTime time;
+    std::shared_ptr<QuranRepository> repository = std::make_shared<QuranRepository>(fixture.pack, sources);
+    std::shared_ptr<QuranFontLoader> fonts = std::make_shared<QuranFontLoader>(sources, QStringLiteral("Amiri Quran"));
+
+private:
+    QString m_previousDocuments;
+};
+
+TEST_F(MushafPagesTest, DrawingsComeFromMemoryThenDiskThenStorage)
+{
+    const QString drawing = quran_drawings::pageDrawing();
+    server.setAnswer(Host::pageDrawings, drawingPath("007"), {200, drawing.toUtf8(), "image/svg+xml"});
+    MushafPageDrawings drawings(sources);
+    EXPECT_EQ(runTask(drawings.load(7)).svg, drawing);
+    EXPECT_EQ(server.requests().first().target, drawingPath("007"));
+    EXPECT_TRUE(server.requests().first().headers.value("authorization").isEmpty());
+    EXPECT_EQ(QuranRepository::readCachedSvgPage(7), drawing);
+    EXPECT_EQ(drawings.cached(7), drawing);
+
+    // A new process: the disk, then memory; the network is not asked again.
+    MushafPageDrawings later(sources);
+    EXPECT_EQ(later.cached(7), QString());
+    EXPECT_EQ(runTask(later.load(7)).svg, drawing);
+    QFile::remove(documents.filePath("quran_svg_cache/007.svgz"));
+    EXPECT_EQ(runTask(later.load(7)).svg, drawing);
+    EXPECT_EQ(server.requestCount(Host::pageDrawings), 1);
+
+    EXPECT_EQ(sources.pageDrawingUrl(604).path(), "/page-drawings" + drawingPath("604"));
+}
+
+TEST_F(MushafPagesTest, AFailedDrawingSaysWhyAndKeepsNothing)
+{
+    struct Case {
+        const char *name;
+        QuranFixtureServer::Answer answer;
+        QString error;
+    };
+    const Case cases[] = {
+        {"not found", {404, "missing", "text/plain"}, "HTTP 404"},
+        {"a portal's page", {200, quran_drawings::htmlPage(), "text/html"}, ""},
+        {"oversized", {200, QByteArray(QuranSources::kMaxPageDrawingBytes + 1, ' '), "image/svg+xml"}, ""},
+        {"stalled", {200, quran_drawings::pageDrawing().toUtf8(), "image/svg+xml", 0, true},
+         MushafPageDrawings::offlineMessage()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        server.setAnswer(Host::pageDrawings, drawingPath("009"), c.answer);
+        MushafPageDrawings drawings(sources);
+        const MushafPageDrawings::Result result = runTask(drawings.load(9));
+        EXPECT_EQ(result.svg, QString());
+        if (QLatin1String(c.name) != QLatin1String("oversized"))
+            EXPECT_EQ(result.error, c.error);
+        EXPECT_FALSE(QFile::exists(documents.filePath("quran_svg_cache/009.svgz")));
+        EXPECT_EQ(drawings.cached(9), QString());
+    }
+}
+
+TEST_F(MushafPagesTest, ACachedPageWithItsFontShowsAtOnce)
+{
+    runTask(repository->fetchPage(2));
+    server.setAnswer(Host::pageFonts, "/fonts/quran/hafs/v2/ttf/p2.ttf", {200, pageFont(2), "font/ttf"});
+    runTask(fonts->loadFontForPage(2));
+    auto page = textPage(2);
+    page->start();
+    EXPECT_FALSE(page->loading());
+    EXPECT_TRUE(page->fontReady());
+    const QVariantList words = wordsOf(*page);
+    ASSERT_FALSE(words.isEmpty());
+    EXPECT_EQ(words.first().toMap().value("family").toString(), QStringLiteral("QCF_P2"));
+    EXPECT_TRUE(words.first().toMap().value("text").toString().at(0).unicode() >= 0xE000);
+}
+
+TEST_F(MushafPagesTest, OnlyAPageNeverActiveSwitchesToItsFontWhenItArrives)
+{
+    server.setAnswer(Host::pageFonts, "/fonts/quran/hafs/v2/ttf/p2.ttf", {200, pageFont(2), "font/ttf", 300});
+    auto current = textPage(2, true);
+    auto neighbour = textPage(2, false);
+    current->start();
+    neighbour->start();
+    EXPECT_TRUE(current->loading());
+    // The font is still on its way after the wait of 120 ms: the pages show
+    // in the Quran face.
+    QTest::qWait(20);
+    time.advance(120ms);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !current->loading() && !neighbour->loading(); }, 2000));
+    EXPECT_FALSE(current->fontReady());
+    EXPECT_FALSE(neighbour->fontReady());
+    EXPECT_EQ(wordsOf(*current).first().toMap().value("family").toString(), QStringLiteral("Amiri Quran"));
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return neighbour->fontReady(); }, 3000));
+    EXPECT_FALSE(current->fontReady());
+    EXPECT_EQ(server.requestCount(Host::pageFonts), 1);
+}
+
+TEST_F(MushafPagesTest, TheRecitedVerseAndWordAreColouredAndPickedWordsReportTheirVerse)
+{
+    auto page = textPage(106);
+    page->start();
+    time.advance(120ms);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->loading(); }, 2000));
+    page->setHighlightedVerseKey("5:1");
+    page->setHighlightedWordPosition(2);
+    QMap<QString, int> roles;
+    for (const QVariant &word : wordsOf(*page)) {
+        const QVariantMap look = word.toMap();
+        const QString key = look.value("verseKey").toString() + "/" + look.value("role").toString();
+        roles[key] += 1;
+        EXPECT_DOUBLE_EQ(look.value("opacity").toDouble(), 1.0);
+    }
+    EXPECT_EQ(roles.value("5:1/gold"), 1);
+    EXPECT_GT(roles.value("5:1/recited"), 1);
+    EXPECT_EQ(roles.value("5:1/ink"), 0);
+    EXPECT_GT(roles.value("5:2/ink"), 0);
+
+    QSignalSpy taps(page.get(), &MushafTextPageModel::verseTapped);
+    page->setVersePicking(true);
+    page->tapWord("5:2");
+    EXPECT_EQ(taps.count(), 0);
+    page->setVerseTapEnabled(true);
+    EXPECT_DOUBLE_EQ(wordsOf(*page).first().toMap().value("opacity").toDouble(), 0.8);
+    page->tapWord("5:2");
+    ASSERT_EQ(taps.count(), 1);
+    EXPECT_EQ(taps.first().first().toString(), QStringLiteral("5:2"));
+}
+
+TEST_F(MushafPagesTest, APageWithoutWordsAsksForARetry)
+{
+    auto page = textPage(50);
+    page->start();
+    time.advance(120ms);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->loading(); }, 2000));
+    EXPECT_FALSE(page->shown());
+    EXPECT_EQ(page->errorText(), QStringLiteral("Could not load this page. Please retry."));
+    EXPECT_TRUE(page->lines().isEmpty());
+}
+
+} // namespace

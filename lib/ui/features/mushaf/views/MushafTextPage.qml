@@ -1,0 +1,108 @@
+import QtQuick
+import Miqvera
+
+// One mushaf page as text, line for line like the printed page.
+Item {
+    id: root
+    property int page: 1
+    property string highlightedVerseKey: ""
+    property int highlightedWordPosition: 0
+    property bool active: true
+    property bool naturalHeight: false
+    property bool versePicking: false
+    property bool verseTapEnabled: false
+    signal verseTapped(string verseKey)
+
+    readonly property var palette: QuranKit.palette(Theme.colors, Theme.dark)
+    readonly property real bannerHeight: textModel.openingBanner ? 52 : 0
+    readonly property real pagerSlotHeight: Math.max(0, (root.height - 14 - bannerHeight - 4) / Math.max(1, textModel.lines.length))
+
+    implicitHeight: naturalHeight ? content.implicitHeight + 14 : 0
+
+    MushafTextPageModel {
+        id: textModel
+        page: root.page
+        highlightedVerseKey: root.highlightedVerseKey
+        highlightedWordPosition: root.highlightedWordPosition
+        active: root.active
+        naturalHeight: root.naturalHeight
+        versePicking: root.versePicking
+        verseTapEnabled: root.verseTapEnabled
+        dark: Theme.dark
+        pageWidth: root.width
+        pageHeight: root.height
+        onVerseTapped: (verseKey) => root.verseTapped(verseKey)
+    }
+    Component.onCompleted: textModel.start()
+
+    AppSpinner {
+        objectName: "mushafTextSpinner"
+        anchors.centerIn: parent
+        visible: textModel.loading
+        size: 28
+        strokeWidth: 2
+        color: Qt.alpha(textModel.ink, 0.4)
+    }
+
+    MushafPageMessage {
+        anchors.centerIn: parent
+        visible: !textModel.loading && !textModel.shown
+        text: textModel.errorText
+        color: Qt.alpha(textModel.ink, 0.5)
+        buttonColor: textModel.ink
+        onRetry: textModel.retry()
+    }
+
+    Column {
+        id: content
+        objectName: "mushafTextLines"
+        visible: textModel.shown
+        x: 24
+        y: 8
+        width: Math.max(0, root.width - 48)
+
+        Item {
+            visible: textModel.openingBanner
+            width: content.width
+            height: root.bannerHeight
+
+            Row {
+                anchors.horizontalCenter: parent.horizontalCenter
+                height: 44
+                Rectangle {
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: (content.width - 164) / 2
+                    height: 1
+                    color: root.palette.border
+                }
+                Text {
+                    width: 164
+                    height: 44
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                    text: "سُورَةُ الْفَاتِحَةِ"
+                    font.family: AppFonts.amiri
+                    font.pixelSize: 22
+                    lineHeight: 40
+                    lineHeightMode: Text.FixedHeight
+                    color: root.palette.accent
+                }
+                Rectangle {
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: (content.width - 164) / 2
+                    height: 1
+                    color: root.palette.border
+                }
+            }
+        }
+
+        Repeater {
+            model: textModel.lines
+            delegate: MushafTextSlot {
+                width: content.width
+                height: textModel.naturalHeight ? textModel.slotHeight : root.pagerSlotHeight
+                pageModel: textModel
+            }
+        }
+    }
+}

@@ -1,0 +1,181 @@
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "data/repositories/quran/quran_repository.h"
+#include "data/services/quran/mushaf_page_drawings.h"
+#include "data/services/quran/quran_font_loader.h"
+#include "desktop_view_assets.h"
+#include "paths/app_directories.h"
+#include "preferences/preferences.h"
+#include "providers/desktop_theme_provider.h"
+#include "quick_view_harness.h"
+#include "quran/quran_fixture_drawings.h"
+#include "quran/quran_fixture_pack.h"
+#include "quran/quran_fixture_server.h"
+#include "task_wait.h"
+#include "ui/core/app_fonts.h"
+#include "ui/core/root_providers.h"
+#include "utils/service_locator.h"
+
+namespace {
+
+using Host = QuranFixtureServer::Host;
+
+class MushafPagesViewTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_previousDocuments = AppDirectories::documents();
+        AppDirectories::setDocuments(folder.filePath("documents"));
+        Preferences::setShared(&preferences);
+        RootProviders::setCurrent(&providers);
+        useDesktopAssets(*harness.window()->engine());
+        fixture.ready();
+        sl.reset();
+        sl.registerLazySingleton<QuranRepository>([this]() { return repository; });
+        sl.registerLazySingleton<QuranFontLoader>([this]() { return fonts; });
+        sl.registerLazySingleton<MushafPageDrawings>([this]() { return drawings; });
+    }
+    void TearDown() override
+    {
+        sl.reset();
+        RootProviders::setCurrent(nullptr);
+        Preferences::setShared(nullptr);
+        AppDirectories::setDocuments(m_previousDocuments);
+    }
+
+    void show(const QVariantMap &properties, const std::function<bool()> &ready)
+    {
+        ASSERT_TRUE(harness.load(QUrl::fromLocalFile(QStringLiteral(UI_TEST_DATA "/MushafPagesHost.qml")), properties,
+                                 {390, 844}))
+            << harness.errors().join('\n').toStdString();
+        ASSERT_TRUE(QTest::qWaitFor(ready, 3000));
+        QTest::qWait(50);
+    }
+    std::function<bool()> textShown() const
+    {
+        return [this] {
+            QQuickItem *lines = harness.find("mushafTextLines");
+            return lines && lines->isVisible();
+        };
+    }
+    QList<QQuickItem *> words() const
+    {
+        QList<QQuickItem *> found;
+        std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
+            for (QQuickItem *child : item->childItems()) {
+                if (child->objectName() == "mushafWord")
+                    found << child;
+                walk(child);
+            }
+        };
+        walk(harness.rootItem());
+        return found;
+    }
+    void shots(const QString &name)
+    {
+        const QStringList files = harness.saveThemeShots(name, [this](bool dark) {
+            providers.themeProvider()->setThemeMode(dark ? ThemeProvider::Dark : ThemeProvider::Light);
+        });
+        ASSERT_EQ(files.size(), 2);
+        EXPECT_EQ(QImage(files[0]).size(), QSize(390, 844));
+    }
+
+    QTemporaryDir folder;
+    Preferences preferences{folder.filePath(QStringLiteral("preferences.sqlite"))};
+    RootProviders providers;
+    InstalledQuranFixture fixture;
+    QuranFixtureServer server;
+    std::shared_ptr<QuranRepository> repository = std::make_shared<QuranRepository>(fixture.pack, server.sources());
+    std::shared_ptr<QuranFontLoader> fonts = std::make_shared<QuranFontLoader>(server.sources(), AppFonts::quran());
+    std::shared_ptr<MushafPageDrawings> drawings = std::make_shared<MushafPageDrawings>(server.sources());
+    QuickViewHarness harness;
+
+private:
+    QString m_previousDocuments;
+};
+
+TEST_F(MushafPagesViewTest, PagesWithoutTheirFontAreSetInTheQuranFace)
+{
+    struct Case {
+        const char *shot;
+        int page;
+        const char *verseKey;
+        int word;
+    };
+    const Case cases[] = {
+        {"mushaf-text-page-1", 1, "", 0},
+        {"mushaf-text-surah-start", 106, "", 0},
+        {"mushaf-text-page-604", 604, "", 0},
+        {"mushaf-text-recited", 106, "5:1", 2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.shot);
+        show({{"page", c.page}, {"verseKey", c.verseKey}, {"wordPosition", c.word}}, textShown());
+        const QList<QQuickItem *> found = words();
+        ASSERT_FALSE(found.isEmpty());
+        EXPECT_EQ(found.first()->property("font").value<QFont>().family(), AppFonts::quran());
+        shots(c.shot);
+    }
+    // Surah 5's banner names it in text until its glyph has been had once.
+    EXPECT_GT(server.requestCount(Host::chapterGlyphs), 0);
+}
+
+TEST_F(MushafPagesViewTest, PickingMakesEveryWordATapTarget)
+{
+    show({{"page", 106}, {"picking", true}}, textShown());
+    const QList<QQuickItem *> found = words();
+    ASSERT_FALSE(found.isEmpty());
+    EXPECT_NEAR(found.last()->property("color").value<QColor>().alphaF(), 0.8, 0.01);
+    harness.click(found.last());
+    EXPECT_EQ(harness.rootItem()->property("tapped").toString(), QStringLiteral("5:2"));
+    shots("mushaf-text-picking");
+}
+
+TEST_F(MushafPagesViewTest, APageInItsGlyphFontRunsRightToLeft)
+{
+    QFile font(QStringLiteral(MIQVERA_QURAN_PAGE_FONTS "/p2.ttf"));
+    ASSERT_TRUE(font.open(QIODevice::ReadOnly));
+    server.setAnswer(Host::pageFonts, "/fonts/quran/hafs/v2/ttf/p2.ttf", {200, font.readAll(), "font/ttf"});
+    runTask(fonts->loadFontForPage(2));
+    runTask(repository->fetchPage(2));
+    server.setAnswer(Host::chapterGlyphs, "/glyph-owner/surah-name-glyphs/main/svg/2.svg",
+                     {200, quran_drawings::chapterGlyph(), "image/svg+xml"});
+    show({{"page", 2}}, textShown());
+    const QList<QQuickItem *> found = words();
+    ASSERT_GE(found.size(), 2);
+    EXPECT_EQ(found.first()->property("font").value<QFont>().family(), QStringLiteral("QCF_P2"));
+    // The first word of a line stands right of the second.
+    EXPECT_GT(found[0]->mapToScene({0, 0}).x(), found[1]->mapToScene({0, 0}).x());
+    QTest::qWait(200);
+    shots("mushaf-text-glyph-font");
+}
+
+TEST_F(MushafPagesViewTest, ADrawnPageShowsTheRecitedVerseInGreen)
+{
+    server.setAnswer(Host::pageDrawings, "/storage/v1/object/public/quran-pages-ligature/madani/007.svg",
+                     {200, quran_drawings::pageDrawing(2, 120, 4).toUtf8(), "image/svg+xml"});
+    show({{"drawing", true}, {"page", 7}, {"verseKey", "2:5"}},
+         [this] { return harness.find("mushafImagePage")->property("hasDrawing").toBool(); });
+    const QImage frame = harness.window()->grabWindow();
+    int green = 0;
+    for (int y = 0; y < frame.height(); y += 2)
+        for (int x = 0; x < frame.width(); x += 2)
+            green += frame.pixelColor(x, y).rgb() == QColor("#00C853").rgb() ? 1 : 0;
+    EXPECT_GT(green, 20);
+    shots("mushaf-image-highlighted");
+}
+
+TEST_F(MushafPagesViewTest, AMissingDrawingSaysWhyWithRetry)
+{
+    show({{"drawing", true}, {"page", 9}},
+         [this] { return !harness.find("mushafImagePage")->property("loading").toBool(); });
+    EXPECT_EQ(harness.find("mushafPageError")->property("text").toString(), QStringLiteral("HTTP 404"));
+    shots("mushaf-image-error");
+}
+
+} // namespace

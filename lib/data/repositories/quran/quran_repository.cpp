@@ -57,11 +57,7 @@ QuranRepository::QuranRepository(std::shared_ptr<ContentPackService> contentPack
       m_http(std::move(http)),
       m_loopContext(std::make_unique<QObject>())
 {
-    if (!m_http) {
-        HttpClient::Options options;
-        options.allowLoopbackHttp = m_sources.allowLoopbackHttp;
-        m_http = std::make_shared<HttpClient>(options);
-    }
+    m_http = m_sources.clientOr(std::move(m_http));
 }
 
 QuranRepository::~QuranRepository() = default;

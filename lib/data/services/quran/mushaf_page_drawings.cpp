@@ -13,11 +13,7 @@ const QString &MushafPageDrawings::offlineMessage()
 MushafPageDrawings::MushafPageDrawings(QuranSources sources, std::shared_ptr<HttpClient> http)
     : m_sources(std::move(sources)), m_http(std::move(http))
 {
-    if (!m_http) {
-        HttpClient::Options options;
-        options.allowLoopbackHttp = m_sources.allowLoopbackHttp;
-        m_http = std::make_shared<HttpClient>(options);
-    }
+    m_http = m_sources.clientOr(std::move(m_http));
 }
 
 MushafPageDrawings::~MushafPageDrawings() = default;

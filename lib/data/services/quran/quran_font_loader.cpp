@@ -69,11 +69,7 @@ void QuranFontLoader::configure(QuranSources sources, QString fallbackFamily, st
     m_sources = std::move(sources);
     m_fallbackFamily = std::move(fallbackFamily);
     m_http = std::move(http);
-    if (!m_http) {
-        HttpClient::Options options;
-        options.allowLoopbackHttp = m_sources.allowLoopbackHttp;
-        m_http = std::make_shared<HttpClient>(options);
-    }
+    m_http = m_sources.clientOr(std::move(m_http));
 }
 
 QString QuranFontLoader::getFontFamilyForPage(int page) const

@@ -68,3 +68,12 @@ QUrl QuranSources::pageDrawingUrl(int page) const
     return onHost(pageDrawingHost, QStringLiteral("/storage/v1/object/public/quran-pages-ligature/madani/%1.svg")
                                        .arg(page, 3, 10, QLatin1Char('0')));
 }
+
+std::shared_ptr<HttpClient> QuranSources::clientOr(std::shared_ptr<HttpClient> given) const
+{
+    if (given)
+        return given;
+    HttpClient::Options options;
+    options.allowLoopbackHttp = allowLoopbackHttp;
+    return std::make_shared<HttpClient>(options);
+}

@@ -6,7 +6,10 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
+
+class HttpClient;
 
 // Where the Quran features fetch from and how long they wait: the hosts, the
 // special reciter's folder and every Quran time limit, in one place. The
@@ -79,6 +82,10 @@ struct QuranSources {
     QUrl pageFontUrl(int page) const;
     QUrl chapterGlyphUrl(int chapter) const;
     QUrl pageDrawingUrl(int page) const;
+
+    // The given client, or a new one that follows these sources' rule on
+    // loopback http.
+    std::shared_ptr<HttpClient> clientOr(std::shared_ptr<HttpClient> given) const;
 
     // Whether an audio address from an answer may reach a player: https, or
     // http to a loopback address when allowed.

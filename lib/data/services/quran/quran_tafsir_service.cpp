@@ -86,11 +86,7 @@ QList<QuranTafsirSource> QuranTafsirSource::all(const QuranSources &sources)
 QuranTafsirService::QuranTafsirService(QuranSources sources, std::shared_ptr<HttpClient> http)
     : m_sources(std::move(sources)), m_http(std::move(http))
 {
-    if (!m_http) {
-        HttpClient::Options options;
-        options.allowLoopbackHttp = m_sources.allowLoopbackHttp;
-        m_http = std::make_shared<HttpClient>(options);
-    }
+    m_http = m_sources.clientOr(std::move(m_http));
 }
 
 QuranTafsirService::~QuranTafsirService() = default;

@@ -39,3 +39,8 @@ public:
 private:
     qint64 m_offsetMs;
 };
+
+// Now by the clock registered in the service locator (a test's) when there is
+// one, else by the process-wide clock: for screens built from QML, which
+// cannot be handed a clock.
+QDateTime locatedNow();

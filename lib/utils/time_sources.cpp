@@ -1,4 +1,5 @@
 #include "utils/clock.h"
+#include "utils/service_locator.h"
 #include "utils/timer_driver.h"
 
 #include <QTimer>
@@ -41,6 +42,11 @@ SystemClock &SystemClock::instance()
 {
     static SystemClock clock;
     return clock;
+}
+
+QDateTime locatedNow()
+{
+    return sl.isRegistered<Clock>() ? sl.get<Clock>()->now() : SystemClock::instance().now();
 }
 
 TimerDriver::TimerId QtTimerDriver::start(std::chrono::milliseconds delay, std::function<void()> callback)

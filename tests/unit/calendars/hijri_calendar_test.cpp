@@ -185,7 +185,7 @@ TEST_F(HijriCalendarTest, TheRegionLoadsAsNotSriLankaUntilReadAndThenReloadsEver
     regionGate.open();
     settleLoads();
     EXPECT_EQ(model->region(), "Sri Lanka");
-    EXPECT_EQ(monthRequests.mid(2), (QStringList{"2026-06 Sri Lanka", "2026-05 Sri Lanka"}));
+    EXPECT_EQ(monthRequests.mid(2), (QStringList{"2026-05 Sri Lanka", "2026-06 Sri Lanka"}));
     EXPECT_EQ(june->data(june->index(0), HijriMonthGridModel::TextRole),
               QString::number(converted({2026, 6, 1}).day - 1));
     EXPECT_EQ(dayRequests, (QStringList{"2026-06-10 Loading...", "2026-06-10 Sri Lanka"}));

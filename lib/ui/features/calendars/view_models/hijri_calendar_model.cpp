@@ -7,6 +7,7 @@
 #include "data/services/hijri/umm_al_qura_calendar.h"
 #include "data/services/refresh_service.h"
 #include "preferences/preferences.h"
+#include "ui/core/navigation/phone_routes.h"
 #include "ui/core/hijri_month_names.h"
 #include "ui/features/calendars/view_models/hijri_day_event.h"
 #include "ui/features/calendars/view_models/month_grid_layout.h"
@@ -18,7 +19,7 @@
 HijriCalendarServices HijriCalendarServices::defaults()
 {
     HijriCalendarServices services;
-    services.now = []() { return SystemClock::instance().now(); };
+    services.now = []() { return locatedNow(); };
     services.monthData = [](QDate month, QString region) {
         return HijriCacheService::getHijriForMonth(month, std::move(region));
     };
@@ -191,3 +192,5 @@ QCoro::Task<> HijriCalendarModel::loadSelectedDayInfo()
     m_description->setText(m_event ? m_event->description : QString());
     emit selectionChanged();
 }
+
+MIQVERA_PHONE_ROUTE(Page, "HijriCalendarScreen", "qrc:/Miqvera/ui/features/calendars/views/HijriCalendarScreen.qml")

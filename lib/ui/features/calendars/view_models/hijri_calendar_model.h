@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
+#include <QMap>
 #include <QObject>
 #include <QQmlParserStatus>
 #include <QString>
@@ -37,6 +38,7 @@ class HijriCalendarModel : public QObject, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
+    Q_PROPERTY(int todayPage READ todayPage CONSTANT)
     Q_PROPERTY(int currentPage READ currentPage WRITE setCurrentPage NOTIFY headerChanged)
     Q_PROPERTY(QString headerEnglish READ headerEnglish NOTIFY headerChanged)
     Q_PROPERTY(QString headerArabic READ headerArabic NOTIFY headerChanged)
@@ -64,6 +66,7 @@ public:
     void classBegin() override {}
     void componentComplete() override { start(); }
 
+    static int todayPage() { return kTodayPage; }
     int currentPage() const { return m_currentPage; }
     void setCurrentPage(int page);
     QString headerEnglish() const { return m_english; }
@@ -89,6 +92,8 @@ public:
     void selectDay(QDate day);
     // Selects today; the page view animates back to the current month.
     Q_INVOKABLE void jumpToToday();
+    // A day cell's height for a grid of that height (see HijriMonthGridModel::cellHeight).
+    Q_INVOKABLE double cellHeight(double gridHeight) const { return HijriMonthGridModel::cellHeight(gridHeight); }
 
 signals:
     void headerChanged();
@@ -105,7 +110,8 @@ private:
 
     HijriCalendarServices m_services;
     ExpandableTextModel *m_description;
-    QHash<int, HijriMonthGridModel *> m_grids;
+    // Ordered so that reloads run from the earliest month on.
+    QMap<int, HijriMonthGridModel *> m_grids;
     int m_currentPage = kTodayPage;
     QDate m_displayed;
     QDate m_selected;

@@ -38,7 +38,7 @@ QString textOf(const PrayerDayMap &times, const char *key)
 PrayerCalendarServices PrayerCalendarServices::defaults()
 {
     PrayerCalendarServices services;
-    services.now = []() { return SystemClock::instance().now(); };
+    services.now = []() { return locatedNow(); };
     services.loadDay = [](QDate date) -> QCoro::Task<PrayerDayMap> {
         const PrayerCalendarDaySource source = PrayerCalendarDaySource::defaults();
         QCoro::Task<PrayerDayMap> loading = source.load(date);

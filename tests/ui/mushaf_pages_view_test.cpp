@@ -19,6 +19,7 @@
 #include "task_wait.h"
 #include "ui/core/app_fonts.h"
 #include "ui/core/root_providers.h"
+#include "ui/features/mushaf/surah_name_glyph.h"
 #include "utils/service_locator.h"
 
 namespace {
@@ -168,6 +169,50 @@ TEST_F(MushafPagesViewTest, ADrawnPageShowsTheRecitedVerseInGreen)
             green += frame.pixelColor(x, y).rgb() == QColor("#00C853").rgb() ? 1 : 0;
     EXPECT_GT(green, 20);
     shots("mushaf-image-highlighted");
+}
+
+TEST_F(MushafPagesViewTest, ABannerGlyphHadBeforeDrawsAtOnceAndAMissingOneIsText)
+{
+    const auto banners = [this] {
+        QList<SurahNameGlyph *> found;
+        std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
+            for (QQuickItem *child : item->childItems()) {
+                if (auto *glyph = qobject_cast<SurahNameGlyph *>(child))
+                    found << glyph;
+                walk(child);
+            }
+        };
+        walk(harness.rootItem());
+        return found;
+    };
+    // Page 2 opens with surah 2's banner; the glyph host has no drawing for it.
+    SurahNameGlyph::memoryCache().remove(2);
+    show({{"page", 2}}, textShown());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !banners().isEmpty(); }, 2000));
+    const QList<SurahNameGlyph *> missing = banners();
+    EXPECT_FALSE(missing.first()->hasDrawing());
+    EXPECT_EQ(missing.first()->fallbackText(), QString::fromUtf8("سورة 2"));
+
+    SurahNameGlyph::memoryCache().insert(2, QString::fromUtf8(quran_drawings::chapterGlyph()));
+    const int asked = server.requestCount(Host::chapterGlyphs);
+    show({{"page", 2}}, textShown());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !banners().isEmpty(); }, 2000));
+    EXPECT_TRUE(banners().first()->hasDrawing());
+    EXPECT_EQ(server.requestCount(Host::chapterGlyphs), asked);
+    SurahNameGlyph::memoryCache().remove(2);
+}
+
+TEST_F(MushafPagesViewTest, ADrawingArrivingAfterItsPageClosedOnlyFillsTheCaches)
+{
+    QuranFixtureServer::Answer slow{200, quran_drawings::pageDrawing(2, 40, 4).toUtf8(), "image/svg+xml"};
+    slow.delayMs = 300;
+    server.setAnswer(Host::pageDrawings, "/storage/v1/object/public/quran-pages-ligature/madani/008.svg", slow);
+    show({{"drawing", true}, {"page", 8}},
+         [this] { return harness.find("mushafImagePage")->property("loading").toBool(); });
+    harness.rootItem()->setProperty("drawing", false);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !drawings->cached(8).isEmpty(); }, 5000));
+    EXPECT_FALSE(QuranRepository::readCachedSvgPage(8).isEmpty());
+    EXPECT_EQ(harness.find("mushafImagePage"), nullptr);
 }
 
 TEST_F(MushafPagesViewTest, AMissingDrawingSaysWhyWithRetry)

@@ -67,15 +67,23 @@ QString applyHighlight(const QString &svg, const QString &verseKey)
         return svg;
     const QString surah = parts[0].rightJustified(3, QLatin1Char('0'));
     const QString ayah = parts[1].rightJustified(3, QLatin1Char('0'));
+    // A page drawing runs to megabytes: the verse's attribute is found by
+    // plain search and only the tag around it is checked by the pattern.
     const QRegularExpression opening(
         QStringLiteral("<g\\b[^>]*?\\bid=\"md-word-\\d+\"[^>]*?\\bdata-surah=\"%1\"[^>]*?\\bdata-aya=\"%2\"[^>]*>")
             .arg(QRegularExpression::escape(surah), QRegularExpression::escape(ayah)));
+    const QString ayahAttribute = QStringLiteral("data-aya=\"%1\"").arg(ayah);
 
     QList<std::pair<qsizetype, qsizetype>> tags;
-    auto matches = opening.globalMatch(svg);
-    while (matches.hasNext()) {
-        const QRegularExpressionMatch match = matches.next();
-        tags.append({match.capturedStart(), match.capturedEnd()});
+    for (qsizetype at = svg.indexOf(ayahAttribute); at >= 0; at = svg.indexOf(ayahAttribute, at + 1)) {
+        const qsizetype start = svg.lastIndexOf(QLatin1Char('<'), at);
+        const qsizetype end = svg.indexOf(QLatin1Char('>'), at);
+        if (start < 0 || end < 0 || (!tags.isEmpty() && start < tags.last().second))
+            continue;
+        const QStringView tag = QStringView(svg).mid(start, end + 1 - start);
+        if (opening.match(tag, 0, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption)
+                .hasMatch())
+            tags.append({start, end + 1});
     }
     if (tags.isEmpty())
         return svg;

@@ -1,0 +1,198 @@
+// The mushaf page's costs a reader feels: a text page whose verses and font
+// are already had, from its creation to its first frame (offscreen); the
+// recited verse coloured in a 2 MB page drawing; and a 2 MB drawing read back
+// from the gzip cache.
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+
+#include "data/repositories/quran/quran_repository.h"
+#include "data/services/quran/quran_font_loader.h"
+#include "desktop_view_assets.h"
+#include "paths/app_directories.h"
+#include "preferences/preferences.h"
+#include "quran/quran_fixture_drawings.h"
+#include "quran/quran_fixture_pack.h"
+#include "quran/quran_fixture_server.h"
+#include "task_wait.h"
+#include "ui/core/app_fonts.h"
+#include "ui/core/root_providers.h"
+#include "ui/features/mushaf/mushaf_highlight.h"
+#include "utils/service_locator.h"
+
+namespace {
+
+QGuiApplication &guiApplication()
+{
+    static int argc = 1;
+    static char name[] = "mushaf_page_bench";
+    static char *argv[] = {name, nullptr};
+    static QGuiApplication *application = [] {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        return new QGuiApplication(argc, argv);
+    }();
+    return *application;
+}
+
+// About 2 MB of page drawing: the real pages' structure, words enough.
+QString twoMegabyteDrawing()
+{
+    QString drawing = quran_drawings::pageDrawing(2, 60, 4);
+    for (int words = 120; drawing.size() < 2 * 1024 * 1024; words *= 2)
+        drawing = quran_drawings::pageDrawing(2, words, 4);
+    return drawing;
+}
+
+// The documents folder swapped for a temporary one while the object lives.
+class TemporaryDocuments {
+public:
+    TemporaryDocuments() : m_previous(AppDirectories::documents())
+    {
+        AppDirectories::setDocuments(m_folder.filePath(QStringLiteral("documents")));
+    }
+    ~TemporaryDocuments() { AppDirectories::setDocuments(m_previous); }
+    QString filePath(const QString &name) const { return m_folder.filePath(name); }
+
+private:
+    QTemporaryDir m_folder;
+    QString m_previous;
+};
+
+template <typename Condition>
+bool spinUntil(Condition done, std::chrono::milliseconds limit = std::chrono::seconds(5))
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > limit.count())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+// Page 2 with its verses and its own glyph font already had, and a window to
+// show it in: made once, as a font registers once per process.
+struct TextPageScene {
+    TemporaryDocuments documents;
+    Preferences preferences{documents.filePath(QStringLiteral("preferences.sqlite"))};
+    RootProviders providers;
+    InstalledQuranFixture fixture;
+    QuranFixtureServer server;
+    std::shared_ptr<QuranRepository> repository;
+    std::shared_ptr<QuranFontLoader> fonts;
+    QQuickView view;
+    std::unique_ptr<QQmlComponent> component;
+    QString error;
+
+    TextPageScene()
+    {
+        Preferences::setShared(&preferences);
+        RootProviders::setCurrent(&providers);
+        fixture.ready();
+        repository = std::make_shared<QuranRepository>(fixture.pack, server.sources());
+        fonts = std::make_shared<QuranFontLoader>(server.sources(), AppFonts::quran());
+        sl.reset();
+        sl.registerLazySingleton<QuranRepository>([this]() { return repository; });
+        sl.registerLazySingleton<QuranFontLoader>([this]() { return fonts; });
+
+        QFile font(QStringLiteral(MIQVERA_QURAN_PAGE_FONTS "/p2.ttf"));
+        if (!font.open(QIODevice::ReadOnly)) {
+            error = QStringLiteral("the kit's page font is missing");
+            return;
+        }
+        server.setAnswer(QuranFixtureServer::Host::pageFonts, QStringLiteral("/fonts/quran/hafs/v2/ttf/p2.ttf"),
+                         {200, font.readAll(), "font/ttf"});
+        runTask(fonts->loadFontForPage(2));
+        runTask(repository->fetchPage(2));
+
+        useDesktopAssets(*view.engine());
+        view.setResizeMode(QQuickView::SizeRootObjectToView);
+        view.resize(390, 748);
+        view.setColor(Qt::white);
+        view.show();
+        spinUntil([this] { return view.isExposed(); });
+        component = std::make_unique<QQmlComponent>(view.engine());
+        component->setData("import QtQuick\nimport Miqvera\nMushafTextPage { page: 2 }", QUrl());
+        if (component->isError())
+            error = component->errorString();
+    }
+};
+
+void BM_TextPageFirstFrame(benchmark::State &state)
+{
+    guiApplication();
+    static TextPageScene *scene = new TextPageScene;
+    if (!scene->error.isEmpty()) {
+        state.SkipWithError(scene->error.toStdString().c_str());
+        return;
+    }
+    int frames = 0;
+    const QMetaObject::Connection counting =
+        QObject::connect(&scene->view, &QQuickWindow::frameSwapped, &scene->view, [&frames]() { ++frames; });
+
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        const int before = frames;
+        std::unique_ptr<QQuickItem> item(qobject_cast<QQuickItem *>(scene->component->create()));
+        item->setParentItem(scene->view.contentItem());
+        item->setSize(QSizeF(390, 748));
+        QQuickItem *lines = item->findChild<QQuickItem *>(QStringLiteral("mushafTextLines"));
+        const bool drawn = spinUntil([&] {
+            if (lines->isVisible() && frames == before)
+                scene->view.update();
+            return lines->isVisible() && frames > before;
+        });
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        if (!drawn) {
+            state.SkipWithError("the page never showed");
+            break;
+        }
+        item.reset();
+        QCoreApplication::processEvents();
+    }
+    QObject::disconnect(counting);
+}
+
+void BM_HighlightTwoMegabytePage(benchmark::State &state)
+{
+    const QString drawing = twoMegabyteDrawing();
+    int verse = 1;
+    for (auto _ : state) {
+        const QString coloured = mushaf_highlight::applyHighlight(drawing, QStringLiteral("2:%1").arg(verse));
+        benchmark::DoNotOptimize(coloured.constData());
+        verse = verse % 30 + 1;
+    }
+    state.SetBytesProcessed(state.iterations() * drawing.size() * qint64(sizeof(QChar)));
+}
+
+void BM_ReadCachedTwoMegabytePage(benchmark::State &state)
+{
+    TemporaryDocuments documents;
+    QuranRepository::writeCachedSvgPage(7, twoMegabyteDrawing());
+    for (auto _ : state) {
+        const QString svg = QuranRepository::readCachedSvgPage(7);
+        if (svg.isEmpty()) {
+            state.SkipWithError("the cached page did not read back");
+            break;
+        }
+        benchmark::DoNotOptimize(svg.constData());
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_TextPageFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HighlightTwoMegabytePage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadCachedTwoMegabytePage)->Unit(benchmark::kMillisecond);

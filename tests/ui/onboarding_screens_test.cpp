@@ -13,6 +13,7 @@
 #include "fake_app_lifecycle.h"
 #include "fake_push_messaging.h"
 #include "phone_screen_test.h"
+#include "ui/features/about/view_models/product_settings.h"
 #include "scripted_permission_facility.h"
 #include "ui/features/onboarding/views/sky/onboarding_sky_item.h"
 
@@ -209,6 +210,8 @@ TEST_F(OnboardingScreensTest, TheSplashMidReveal)
 {
     open("SplashScreen");
     QTest::qWait(1000);
+    // The makers' name comes from the build's settings.
+    EXPECT_EQ(text("makerLine"), "A " + ProductSettings::fromBuild().makersName.toUpper() + " PROJECT");
     shots("onboarding-splash");
 }
 

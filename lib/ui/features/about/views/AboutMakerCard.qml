@@ -3,7 +3,7 @@ import Miqvera
 
 // One of the makers: the initials on a gradient square, the name over two
 // lines, the role, and the button to the profile.
-AboutCard {
+ShadowedCard {
     id: card
 
     property string initials

@@ -115,7 +115,7 @@ Item {
             y: body.insets.top
             width: body.width - body.insets.left - body.insets.right
 
-            AboutCard {
+            ShadowedCard {
                 objectName: "storyCard"
                 width: parent.width
                 padding: 20
@@ -155,7 +155,7 @@ Item {
                         {icon: "visibility", title: "Our Vision", body: "The most trusted Islamic companion for every Muslim - accurate, beautiful, and distraction-free."},
                         {icon: "track_changes", title: "Our Mission", body: "Remove friction between faith and daily life with tools built on accuracy, authenticity, and care."}
                     ]
-                    AboutCard {
+                    ShadowedCard {
                         required property var modelData
                         width: pills.cardWidth
                         padding: 16
@@ -240,7 +240,7 @@ Item {
             Item { width: 1; height: 20 }
             AboutSectionLabel { label: "Content credits" }
             Item { width: 1; height: 12 }
-            AboutCard {
+            ShadowedCard {
                 objectName: "creditsCard"
                 width: parent.width
                 padding: 18
@@ -270,7 +270,7 @@ Item {
             Item { width: 1; height: 20 }
             AboutSectionLabel { label: "Get in touch" }
             Item { width: 1; height: 12 }
-            AboutCard {
+            ShadowedCard {
                 width: parent.width
                 Column {
                     width: parent.width
@@ -296,7 +296,7 @@ Item {
             Item { width: 1; height: 16 }
             AboutSectionLabel { label: "Legal" }
             Item { width: 1; height: 12 }
-            AboutCard {
+            ShadowedCard {
                 objectName: "legalCard"
                 width: parent.width
                 Column {

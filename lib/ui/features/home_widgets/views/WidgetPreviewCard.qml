@@ -4,38 +4,17 @@ import Miqvera
 // The configuration page's "Live Preview": a card in the theme's colours
 // holding the drawing of the widget being configured, which follows each
 // option as it changes. The drawing itself reads no theme.
-Item {
+ShadowedCard {
     id: card
     objectName: "widgetPreviewCard"
 
     property WidgetConfigModel config
     readonly property WidgetPreviewLook look: WidgetPreviewLook { config: card.config }
-    readonly property real padding: 16
 
-    implicitHeight: body.height + 2 * padding
-
-    BlurredShadow {
-        x: -margin
-        y: -margin
-        width: parent.width + 2 * margin
-        height: parent.height + 2 * margin
-        margin: 24
-        radius: 20
-        blur: 16
-        offsetY: 4
-        color: Qt.rgba(0, 0, 0, Theme.dark ? 0.15 : 0.04)
-    }
-    Rectangle {
-        objectName: "widgetPreviewCardSurface"
-        anchors.fill: parent
-        radius: 20
-        color: Theme.colors.backgroundCard
-    }
+    padding: 16
 
     Column {
         id: body
-        x: card.padding
-        y: card.padding
         width: card.width - 2 * card.padding
         spacing: 16
 

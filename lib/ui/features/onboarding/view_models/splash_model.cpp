@@ -1,6 +1,7 @@
 #include "ui/features/onboarding/view_models/splash_model.h"
 
 #include "preferences/preferences.h"
+#include "ui/features/about/view_models/product_settings.h"
 #include "utils/clock.h"
 #include "utils/debug_print.h"
 #include "utils/guarded.h"
@@ -28,6 +29,11 @@ SplashModel::~SplashModel()
     // Taken down early: nothing is stored and Main is not opened.
     if (m_timer)
         m_services.timers->cancel(m_timer);
+}
+
+QString SplashModel::makerLine()
+{
+    return QStringLiteral("A %1 PROJECT").arg(ProductSettings::fromBuild().makersName.toUpper());
 }
 
 void SplashModel::handOver()

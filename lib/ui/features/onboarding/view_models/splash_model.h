@@ -12,6 +12,8 @@ class SplashModel : public OnboardingScreenModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool finished READ finished NOTIFY finishedChanged)
+    // "A <MAKERS> PROJECT", from the build's product settings.
+    Q_PROPERTY(QString makerLine READ makerLine CONSTANT)
 
 public:
     static constexpr std::chrono::milliseconds kDuration{2000};
@@ -21,6 +23,7 @@ public:
     ~SplashModel() override;
 
     bool finished() const { return m_finished; }
+    static QString makerLine();
 
 signals:
     void finishedChanged();

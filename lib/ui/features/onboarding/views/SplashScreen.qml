@@ -54,7 +54,7 @@ Item {
             anchors.horizontalCenter: parent.horizontalCenter
             anchors.bottom: parent.bottom
             anchors.bottomMargin: 32
-            text: "A YARROWBYTE PROJECT"
+            text: screen.model.makerLine
             style: AppTypography.base(300, 12)
             font.pixelSize: Math.round(Math.max(10, Math.min(14, screen.width * 0.035)))
             font.letterSpacing: 1.5

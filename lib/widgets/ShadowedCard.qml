@@ -1,8 +1,8 @@
 import QtQuick
 import Miqvera
 
-// The About page's card: the card colour with rounded corners over a soft
-// shadow, stronger in the dark. Its children sit inside the padding.
+// A raised card: the card colour with rounded corners over a soft shadow,
+// stronger in the dark. Its children sit inside the padding.
 Item {
     id: card
 

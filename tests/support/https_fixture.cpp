@@ -50,15 +50,45 @@ void HttpsFixture::incomingConnection(qintptr handle)
     auto buffer = std::make_shared<QByteArray>();
     connect(socket, &QSslSocket::readyRead, socket, [this, socket, buffer]() {
         buffer->append(socket->readAll());
-        const qsizetype end = buffer->indexOf("\r\n\r\n");
-        if (end < 0)
-            return;
-        const QList<QByteArray> requestLine = buffer->left(buffer->indexOf("\r\n")).split(' ');
-        buffer->clear();
-        answer(socket, requestLine.size() > 1 ? QString::fromUtf8(requestLine[1]) : QString());
+        record(socket, buffer);
     });
     connect(socket, &QSslSocket::disconnected, socket, &QObject::deleteLater);
     socket->startServerEncryption();
+}
+
+QByteArray HttpsFixture::Request::header(const QByteArray &name) const
+{
+    for (const auto &[key, value] : headers) {
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return value;
+    }
+    return {};
+}
+
+// Answers once the head and the body it declares have arrived.
+void HttpsFixture::record(QSslSocket *socket, std::shared_ptr<QByteArray> buffer)
+{
+    const qsizetype end = buffer->indexOf("\r\n\r\n");
+    if (end < 0)
+        return;
+    const QList<QByteArray> lines = buffer->left(end).split('\n');
+    const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
+    Request request;
+    request.method = requestLine.value(0);
+    request.path = QString::fromUtf8(requestLine.value(1));
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QByteArray line = lines[i].trimmed();
+        const qsizetype colon = line.indexOf(':');
+        if (colon > 0)
+            request.headers.append({line.left(colon), line.mid(colon + 1).trimmed()});
+    }
+    const qint64 length = request.header("Content-Length").toLongLong();
+    if (buffer->size() - (end + 4) < length)
+        return;
+    request.body = buffer->mid(end + 4, length);
+    buffer->clear();
+    m_received.append(request);
+    answer(socket, request.path);
 }
 
 void HttpsFixture::answer(QSslSocket *socket, const QString &path)

@@ -2,10 +2,14 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QList>
 #include <QSslCertificate>
 #include <QSslKey>
 #include <QTcpServer>
 #include <QUrl>
+
+#include <memory>
+#include <utility>
 
 // An https server on 127.0.0.1 with a certificate made at build time, which
 // only the clients of the tests that use it trust. Each path gets a scripted
@@ -30,11 +34,23 @@ public:
         QByteArray contentEncoding{};
     };
 
+    // One request as it arrived: the headers in the order they were sent,
+    // and the body read to its declared Content-Length.
+    struct Request {
+        QByteArray method;
+        QString path;
+        QList<std::pair<QByteArray, QByteArray>> headers;
+        QByteArray body;
+
+        QByteArray header(const QByteArray &name) const;
+    };
+
     HttpsFixture();
 
     void setAnswer(const QString &path, Answer answer) { m_answers.insert(path, std::move(answer)); }
     QUrl url(const QString &path) const;
     int requests(const QString &path) const { return m_requests.value(path); }
+    const QList<Request> &received() const { return m_received; }
 
     // The certificate a test's client must trust.
     static QSslCertificate certificate();
@@ -44,8 +60,10 @@ protected:
 
 private:
     void answer(class QSslSocket *socket, const QString &path);
+    void record(class QSslSocket *socket, std::shared_ptr<QByteArray> buffer);
 
     QSslKey m_key;
     QHash<QString, Answer> m_answers;
     QHash<QString, int> m_requests;
+    QList<Request> m_received;
 };

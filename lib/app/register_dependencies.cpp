@@ -18,7 +18,7 @@
 #include "data/repositories/dua_repository.h"
 #include "data/repositories/family_repository.h"
 #include "data/repositories/iqamah_repository.h"
-#include "data/repositories/nearby_masjids_repository.h"
+#include "data/repositories/places/nearby_masjids_repository.h"
 #include "data/repositories/notification_settings_repository.h"
 #include "data/repositories/permission_repository.h"
 #include "data/repositories/prayer_times_repository.h"

@@ -2,11 +2,16 @@
 
 #include <QDesktopServices>
 
+// Only web addresses leave the application; anything else (file:, a custom
+// scheme) could start a program. Every desktop has a browser for them.
+bool DesktopUrlLauncher::canOpen(const QUrl &url)
+{
+    return url.isValid() && url.scheme() == QLatin1String("https");
+}
+
 bool DesktopUrlLauncher::openExternal(const QUrl &url)
 {
-    // Only web addresses leave the application; anything else (file:, a
-    // custom scheme) could start a program.
-    if (!url.isValid() || url.scheme() != QLatin1String("https"))
+    if (!canOpen(url))
         return false;
     return QDesktopServices::openUrl(url);
 }

@@ -1,7 +1,0 @@
-#pragma once
-
-// Search for masjids near the user.
-class NearbyMasjidsRepository {
-public:
-    virtual ~NearbyMasjidsRepository() = default;
-};

@@ -11,10 +11,12 @@
 #include <QSocketNotifier>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <unistd.h>
 
 #include "data/services/phone/app_lifecycle.h"
+#include "data/services/sensors/heading_source.h"
 #include "utils/service_locator.h"
 
 namespace {
@@ -111,6 +113,8 @@ QString AutomationDriver::handle(const QString &line)
     }
     if (command == QLatin1String("lifecycle"))
         return lifecycle(rest);
+    if (command == QLatin1String("sensor"))
+        return sensor(rest);
     if (command == QLatin1String("screenshot")) {
         const QImage image = m_window->grabWindow();
         if (image.isNull() || rest.isEmpty() || !image.save(rest, "PNG"))
@@ -218,6 +222,31 @@ QString AutomationDriver::lifecycle(const QString &state)
     sl.get<AppLifecycle>()->report(state == QLatin1String("resumed") ? AppLifecycle::State::Resumed
                                                                       : AppLifecycle::State::Paused);
     return okAnswer();
+}
+
+QString AutomationDriver::sensor(const QString &args)
+{
+    const auto [name, value] = splitWord(args);
+    bool ok = false;
+    const double degrees = value.toDouble(&ok);
+    if (!ok || !std::isfinite(degrees))
+        return errorAnswer(QStringLiteral("not a number ") + value);
+    QList<QObject *> sensors;
+    if (sl.isRegistered<HeadingSource>())
+        sensors << sl.get<HeadingSource>().get();
+    if (sl.isRegistered<TiltSource>())
+        sensors << sl.get<TiltSource>().get();
+    for (QObject *source : sensors) {
+        if (source->objectName() != name)
+            continue;
+        for (const char *property : {"standInHeading", "standInTilt"}) {
+            if (source->metaObject()->indexOfProperty(property) >= 0) {
+                source->setProperty(property, degrees);
+                return okAnswer();
+            }
+        }
+    }
+    return errorAnswer(QStringLiteral("no stand-in sensor ") + name);
 }
 
 QString AutomationDriver::get(const QString &path, const QString &property) const

@@ -20,6 +20,9 @@ class QSocketNotifier;
 //   get PATH PROPERTY     a property of the item
 //   screenshot FILE       the window saved as a PNG
 //   lifecycle STATE       the app reported "resumed" or "paused"
+//   sensor NAME DEGREES   the stand-in sensor of that objectName set: the
+//                         compass ("headingSource") to a heading, the
+//                         accelerometer ("tiltSource") to a tilt from upright
 // PATH names items by objectName, from the window's root down, parts joined
 // by '/': "prayerCard2/cardTime" is the first cardTime inside the first
 // prayerCard2. A shown item is preferred over a hidden one of the same name.
@@ -37,6 +40,7 @@ private:
     QString key(const QString &name);
     QString get(const QString &path, const QString &property) const;
     QString lifecycle(const QString &state);
+    QString sensor(const QString &args);
     void sendKey(int key, const QString &text);
 
     QPointer<QQuickWindow> m_window;

@@ -10,6 +10,7 @@
 #include "data/repositories/auto_location_repository.h"
 #include "data/repositories/bookmark_repository.h"
 #include "data/repositories/social/buddy_repository.h"
+#include "data/services/geo/qt_position_source.h"
 #include "data/services/permissions/local_permission_facility.h"
 #include "ui/features/social/services/contact_picker.h"
 #include "ui/features/social/view_models/contact_actions.h"
@@ -42,6 +43,7 @@
 #include "data/services/phone/push_messaging.h"
 #include "data/services/phone/system_chrome.h"
 #include "data/services/quran/audio/qt_audio_backend.h"
+#include "data/services/sensors/qt_sensor_sources.h"
 #include "data/services/quran/quran_audio_player.h"
 #include "data/services/quran/mushaf_page_drawings.h"
 #include "data/services/quran/quran_font_loader.h"
@@ -107,6 +109,10 @@ void registerPhoneStandIns(ServiceLocator &locator)
         return tasks;
     });
     locator.registerLazySingleton<Haptics>([]() { return std::make_shared<RecordedHaptics>(); });
+    locator.registerLazySingleton<PositionSource>([]() { return devicePositionSource(); });
+    locator.registerLazySingleton<PermissionFacility>([]() { return devicePermissionFacility(); });
+    locator.registerLazySingleton<HeadingSource>([]() { return std::make_shared<QtHeadingSource>(); });
+    locator.registerLazySingleton<TiltSource>([]() { return std::make_shared<QtTiltSource>(); });
     locator.registerLazySingleton<SafeArea>([]() { return std::make_shared<WindowSafeArea>(); });
     locator.registerLazySingleton<SystemChrome>([]() { return std::make_shared<RecordedSystemChrome>(); });
 }

@@ -7,8 +7,8 @@ import Miqvera
 Item {
     id: root
 
-    readonly property color baseColor: Theme.dark ? "#2B2D31" : "#E3E4E8"
-    readonly property color highlightColor: Theme.dark ? "#3E4046" : "#F4F5F7"
+    property color baseColor: Theme.dark ? "#2B2D31" : "#E3E4E8"
+    property color highlightColor: Theme.dark ? "#3E4046" : "#F4F5F7"
     // 0 to 1 across the placeholder and a band's width beyond each side.
     property real phase: 0.3
 

@@ -1,0 +1,296 @@
+#include <QQuickItem>
+#include <QTest>
+#include <QTimer>
+
+#include <QCoroTimer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "../unit/prayer_day/location_fakes.h"
+#include "asset_bundle/asset_bundle.h"
+#include "data/repositories/places/nearby_masjids_repository.h"
+#include "data/services/messages/toast_service.h"
+#include "data/services/phone/app_lifecycle.h"
+#include "data/services/sensors/heading_source.h"
+#include "phone_screen_test.h"
+#include "scripted_permission_facility.h"
+#include "task_wait.h"
+#include "ui/features/masjids/view_models/nearby_masjids_view_model.h"
+#include "ui/features/qibla/view_models/qibla_model.h"
+
+namespace {
+
+// Searches that the test answers by hand, each call on its own.
+class ScriptedMasjids : public NearbyMasjidsRepository {
+public:
+    ScriptedMasjids() : NearbyMasjidsRepository(Options{}, nullptr, nullptr, nullptr) {}
+
+    struct Call {
+        bool answered = false;
+        bool failure = false;
+        QList<NearbyMasjid> list;
+    };
+
+    QCoro::Task<QList<NearbyMasjid>> fetchNearbyMasjids() override
+    {
+        const qsizetype index = calls.size();
+        calls.append(Call{});
+        while (!calls[index].answered) {
+            QTimer wait;
+            wait.setSingleShot(true);
+            wait.start(std::chrono::milliseconds(10));
+            co_await wait;
+        }
+        if (calls[index].failure)
+            throw NearbyMasjidsError("Failed to fetch nearby masjids (HTTP 500)");
+        const QList<NearbyMasjid> list = calls[index].list;
+        co_return list;
+    }
+    QCoro::Task<> openInGoogleMaps(double latitude, double longitude) override
+    {
+        directions << QPointF(latitude, longitude);
+        if (!handled)
+            throw NearbyMasjidsError(kNoMapsMessage);
+        co_return;
+    }
+    // Answers the given call (the newest by default) and lets the screen follow.
+    void reply(QList<NearbyMasjid> list, qsizetype index = -1)
+    {
+        Call &call = calls[index < 0 ? calls.size() - 1 : index];
+        call.list = std::move(list);
+        call.answered = true;
+        QTest::qWait(60);
+    }
+    void fail(qsizetype index = -1)
+    {
+        Call &call = calls[index < 0 ? calls.size() - 1 : index];
+        call.failure = true;
+        call.answered = true;
+        QTest::qWait(60);
+    }
+    int searches() const { return int(calls.size()); }
+
+    QList<Call> calls;
+    bool handled = true;
+    QList<QPointF> directions;
+};
+
+NearbyMasjid masjid(const char *name, double km, std::optional<bool> wheelchair)
+{
+    return NearbyMasjid{QString::fromUtf8(name), QStringLiteral("12 Crescent Road, Colombo"), 6.9, 79.8, km, wheelchair};
+}
+
+class MasjidsScreenTest : public PhoneScreenTest {
+protected:
+    void registerServices() override
+    {
+        sl.registerLazySingleton<NearbyMasjidsRepository>([this]() { return masjids; });
+    }
+    void clickIn(const QString &name)
+    {
+        QQuickItem *target = item(name);
+        ASSERT_TRUE(target) << name.toStdString();
+        harness.click(target);
+        QTest::qWait(50);
+    }
+
+    std::shared_ptr<ScriptedMasjids> masjids = std::make_shared<ScriptedMasjids>();
+};
+
+TEST_F(MasjidsScreenTest, ShimmerThenTheListThenTheSheet)
+{
+    open("NearbyMasjidsScreen");
+    EXPECT_TRUE(shown("masjidsShimmer"));
+    EXPECT_EQ(masjids->searches(), 1);
+    shots("masjids-shimmer");
+
+    masjids->reply({masjid("Masjid Al-Noor", 0.2504, true)});
+    EXPECT_FALSE(shown("masjidsShimmer"));
+    EXPECT_EQ(text("masjidsCount"), "1 masjid");
+    EXPECT_TRUE(shown("masjidCard0Tag"));
+
+    harness.click(item("masjidsSearch"));
+    QTest::qWait(50);
+    EXPECT_EQ(masjids->searches(), 2);
+    masjids->reply({masjid("Masjid Al-Noor", 0.2504, true), masjid("Dawatagaha Jumma Masjid", 1.25, std::nullopt),
+                    masjid("Grand Mosque of the Old Town Market", 12.34, false)});
+    QTest::qWait(450);
+    EXPECT_EQ(text("masjidsCount"), "3 masjids");
+    EXPECT_EQ(text("masjidCard1Distance"), "1.3 km");
+    EXPECT_FALSE(shown("masjidCard1Tag"));
+    EXPECT_FALSE(shown("masjidCard2Tag"));
+    shots("masjids-list");
+
+    // "Go" asks for directions and leaves the sheet closed.
+    clickIn("masjidCard0Go");
+    EXPECT_EQ(masjids->directions.size(), 1);
+    EXPECT_FALSE(shown("masjidSheetPanel"));
+
+    // Flag not given: no wheelchair row; false: "Not available".
+    clickIn("masjidCard1");
+    QTest::qWait(300);
+    EXPECT_TRUE(shown("masjidSheetPanel"));
+    EXPECT_FALSE(shown("masjidSheetWheelchair"));
+    harness.click(item("masjidSheet"));
+    QTest::qWait(300);
+    clickIn("masjidCard2");
+    QTest::qWait(300);
+    EXPECT_EQ(text("masjidSheetName"), "Grand Mosque of the Old Town Market");
+    EXPECT_EQ(text("masjidSheetWheelchairValue"), "Not available");
+    shots("masjids-sheet");
+
+    // "Navigate" closes the sheet, then asks; without a handler, the toast.
+    masjids->handled = false;
+    clickIn("masjidSheetNavigate");
+    QTest::qWait(300);
+    EXPECT_FALSE(shown("masjidSheetPanel"));
+    EXPECT_EQ(masjids->directions.size(), 2);
+    EXPECT_EQ(ToastService::instance().message(), "Could not open Google Maps");
+    ToastService::instance().remove();
+}
+
+TEST_F(MasjidsScreenTest, EmptyAndErrorViewsSearchAgain)
+{
+    open("NearbyMasjidsScreen");
+    masjids->reply({masjid("Masjid Al-Noor", 0.3, true)});
+    ASSERT_EQ(text("masjidsCount"), "1 masjid");
+
+    // A failure after a success: the error view, the old list gone.
+    harness.click(item("masjidsSearch"));
+    masjids->fail();
+    EXPECT_TRUE(shown("masjidsError"));
+    EXPECT_FALSE(shown("masjidsList"));
+    EXPECT_FALSE(item("masjidCard0"));
+    shots("masjids-error");
+
+    clickIn("offlineRetry");
+    EXPECT_EQ(masjids->searches(), 3);
+    masjids->reply({});
+    EXPECT_TRUE(shown("masjidsEmpty"));
+    shots("masjids-empty");
+
+    clickIn("masjidsRetry");
+    EXPECT_EQ(masjids->searches(), 4);
+    EXPECT_TRUE(shown("masjidsShimmer"));
+    masjids->reply({});
+}
+
+TEST(NearbyMasjidsViewModelTest, OnlyTheNewestSearchSetsTheScreen)
+{
+    auto masjids = std::make_shared<ScriptedMasjids>();
+    NearbyMasjidsViewModel model(masjids);
+    auto first = std::make_unique<QCoro::Task<>>(model.refresh());
+    auto second = std::make_unique<QCoro::Task<>>(model.refresh());
+    EXPECT_TRUE(model.isLoading());
+    // The older search finishing first is dropped: still loading.
+    masjids->reply({masjid("Old", 1, std::nullopt)}, 0);
+    EXPECT_TRUE(model.isLoading());
+    EXPECT_TRUE(model.masjids().isEmpty());
+    masjids->fail();
+    EXPECT_FALSE(model.isLoading());
+    EXPECT_TRUE(model.hasError());
+    EXPECT_TRUE(model.masjids().isEmpty());
+}
+
+// The Qibla screen over scripted sensors and permissions.
+class ScriptedCompass : public HeadingSource {
+public:
+    void start() override {}
+    void stop() override {}
+    void turnStandIn(double degrees) override { emit heading(at += degrees); }
+    double at = 0;
+};
+
+class ScriptedTilt : public TiltSource {
+public:
+    void start() override {}
+    void stop() override {}
+};
+
+class QiblaScreenTest : public PhoneScreenTest {
+protected:
+    void registerServices() override
+    {
+        AssetBundle::setShared(&assets);
+        sl.registerLazySingleton<HeadingSource>([this]() { return compass; });
+        sl.registerLazySingleton<TiltSource>([this]() { return tilt; });
+        sl.registerLazySingleton<AppLifecycle>([]() { return std::make_shared<AppLifecycle>(); });
+        sl.registerLazySingleton<PermissionFacility>([this]() { return permissions; });
+        sl.registerLazySingleton<PositionSource>([this]() { return positions; });
+        permissions->statuses.insert(AppPermission::Location, PermissionStatus::Granted);
+        positions->fix = DevicePosition{6.9271, 79.8612};
+    }
+    void TearDown() override
+    {
+        PhoneScreenTest::TearDown();
+        AssetBundle::setShared(nullptr);
+    }
+    void pointAt(double heading)
+    {
+        QTest::qWait(120);
+        emit compass->heading(heading);
+        QTest::qWait(450);
+    }
+    void tiltTo(double degrees)
+    {
+        for (int i = 0; i < 15; ++i)
+            emit tilt->acceleration(0, 9.81 * std::cos(degrees * M_PI / 180), 9.81 * std::sin(degrees * M_PI / 180));
+        QTest::qWait(500);
+    }
+
+    AssetBundle assets{AssetBundle::defaultRoot()};
+    std::shared_ptr<ScriptedCompass> compass = std::make_shared<ScriptedCompass>();
+    std::shared_ptr<ScriptedTilt> tilt = std::make_shared<ScriptedTilt>();
+    std::shared_ptr<ScriptedPermissionFacility> permissions = std::make_shared<ScriptedPermissionFacility>();
+    std::shared_ptr<FakePositionSource> positions = std::make_shared<FakePositionSource>();
+};
+
+TEST_F(QiblaScreenTest, LoadingThenTheCompassAlignedOrNotThenTheDigitalView)
+{
+    open("QiblaScreen");
+    EXPECT_TRUE(shown("qiblaLoading"));
+    shots("qibla-loading");
+
+    const double bearing = QiblaModel::calculateBearing(6.9271, 79.8612);
+    pointAt(bearing - 40);
+    EXPECT_TRUE(shown("qiblaCompassView"));
+    EXPECT_FALSE(shown("qiblaFacingPill"));
+    EXPECT_EQ(text("qiblaOffsetText"), "40.0°");
+    shots("qibla-compass");
+
+    pointAt(bearing + 2);
+    EXPECT_TRUE(shown("qiblaFacingPill"));
+    EXPECT_EQ(text("qiblaOffsetText"), "-2.0°");
+    shots("qibla-compass-aligned");
+
+    // The Right key turns the stand-in compass clockwise.
+    QTest::qWait(120);
+    QTest::keyClick(harness.window(), Qt::Key_Right);
+    QTest::qWait(450);
+    EXPECT_EQ(compass->at, 5);
+
+    tiltTo(10);
+    EXPECT_TRUE(shown("qiblaDigitalView"));
+    EXPECT_FALSE(shown("qiblaCompassView"));
+    pointAt(bearing - 25);
+    EXPECT_EQ(text("qiblaStatusText"), "Point device toward Qibla");
+    shots("qibla-digital");
+    tiltTo(90);
+    EXPECT_TRUE(shown("qiblaCompassView"));
+}
+
+TEST_F(QiblaScreenTest, RefusedLocationShowsTheErrorViewWithSettings)
+{
+    permissions->statuses.clear();
+    open("QiblaScreen");
+    QTest::qWait(50);
+    EXPECT_TRUE(shown("qiblaError"));
+    harness.click(item("qiblaOpenSettings"));
+    QTest::qWait(50);
+    EXPECT_EQ(permissions->opened, QStringList{"app"});
+    shots("qibla-error");
+}
+
+} // namespace

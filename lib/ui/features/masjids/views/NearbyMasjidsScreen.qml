@@ -102,13 +102,14 @@ Item {
             Repeater {
                 model: screen.model.rows
                 MasjidCard {
+                    id: card
                     required property var modelData
                     required property int index
-                    objectName: "masjidCard" + index
+                    objectName: "masjidCard" + card.index
                     width: cards.width
-                    row: modelData
-                    onOpened: screen.sheetRow = index
-                    onGo: screen.model.openDirections(index)
+                    row: card.modelData
+                    onOpened: screen.sheetRow = card.index
+                    onGo: screen.model.openDirections(card.index)
                 }
             }
         }

@@ -52,7 +52,7 @@ class QiblaModel : public QObject {
     Q_PROPERTY(QString dialSvg READ dialSvg CONSTANT)
 
 public:
-    enum class State { Loading, Failed, Showing };
+    enum State { Loading, Failed, Showing };
     Q_ENUM(State)
 
     static constexpr double kKaabaLatitude = 21.422487;

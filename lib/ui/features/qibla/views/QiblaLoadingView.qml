@@ -9,8 +9,8 @@ Column {
 
     property bool running: true
     property string dialSvg
-    property real pulse: 0
-    property real turn: 0
+    property real pulse
+    property real turn
 
     spacing: 12
 
@@ -48,12 +48,13 @@ Column {
         Repeater {
             model: 3
             Rectangle {
+                id: ring
                 required property int index
                 // Each ring's share of the pulse: [0, 0.67], [0.33, 1], [0.66, 1].
-                readonly property real start: index * 0.33
-                readonly property real end: Math.min(1, 0.67 + index * 0.33)
-                readonly property real t: Math.max(0, Math.min(1, (root.pulse - start) / (end - start)))
-                readonly property real eased: 1 - Math.pow(1 - t, 3)
+                readonly property real start: ring.index * 0.33
+                readonly property real end: Math.min(1, 0.67 + ring.index * 0.33)
+                readonly property real t: Math.max(0, Math.min(1, (root.pulse - ring.start) / (ring.end - ring.start)))
+                readonly property real eased: 1 - Math.pow(1 - ring.t, 3)
                 anchors.centerIn: parent
                 width: 160
                 height: 160
@@ -61,8 +62,8 @@ Column {
                 color: "transparent"
                 border.width: 1.5
                 border.color: Theme.colors.primary
-                scale: 0.2 + 0.8 * eased
-                opacity: 0.7 * (1 - eased)
+                scale: 0.2 + 0.8 * ring.eased
+                opacity: 0.7 * (1 - ring.eased)
             }
         }
 

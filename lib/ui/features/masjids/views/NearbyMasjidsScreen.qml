@@ -126,7 +126,7 @@ Item {
     }
 
     LoadingShimmer {
-        id: shimmer
+        id: masjidsShimmer
         objectName: "masjidsShimmer"
         readonly property var insets: AppKit.centeredInsets(screen.width, 20, 18, 30)
         visible: screen.model.isLoading
@@ -141,9 +141,9 @@ Item {
             ShimmerBox {
                 required property int index
                 objectName: "masjidsShimmerCard" + index
-                shimmer: shimmer
+                shimmer: masjidsShimmer
                 y: index * (88 + 12)
-                width: shimmer.width
+                width: masjidsShimmer.width
                 height: 88
                 radius: 18
             }

@@ -14,8 +14,12 @@ Item {
     // The row stays shown while the sheet slides away.
     property var _shown
     onRowChanged: if (row) _shown = row
+    // Until its first opening the sheet is not even sliding (its height
+    // settling at the start moves the panel).
+    property bool _opened: false
+    onOpenChanged: if (open) _opened = true
 
-    visible: open || panel.y < height
+    visible: open || (_opened && panel.y < height)
 
     Rectangle {
         anchors.fill: parent

@@ -31,6 +31,7 @@ Item {
     AppHeaderBandBackButton {
         id: backButton
         objectName: "qiblaBack"
+        visible: PhoneNavigator.canPop
     }
 
     AppHeaderBand {

@@ -148,14 +148,19 @@ QCoro::Task<std::optional<std::pair<double, double>>> NearbyMasjidsRepository::c
     const std::shared_ptr<PositionSource> positions = m_positions;
     if (!positions)
         co_return std::nullopt;
-    if (!co_await positions->isLocationServiceEnabled())
+    auto serviceAsked = positions->isLocationServiceEnabled();
+    if (!co_await serviceAsked)
         co_return std::nullopt;
-    LocationPermission permission = co_await positions->checkPermission();
-    if (permission == LocationPermission::Denied)
-        permission = co_await positions->requestPermission();
+    auto permissionAsked = positions->checkPermission();
+    LocationPermission permission = co_await permissionAsked;
+    if (permission == LocationPermission::Denied) {
+        auto requested = positions->requestPermission();
+        permission = co_await requested;
+    }
     if (permission == LocationPermission::Denied || permission == LocationPermission::DeniedForever)
         co_return std::nullopt;
-    const DevicePosition fix = co_await positions->getCurrentPosition(LocationAccuracy::High, std::chrono::seconds(10));
+    auto fixing = positions->getCurrentPosition(LocationAccuracy::High, std::chrono::seconds(10));
+    const DevicePosition fix = co_await fixing;
     co_return std::make_pair(fix.latitude, fix.longitude);
 }
 
@@ -165,7 +170,8 @@ QCoro::Task<QList<NearbyMasjid>> NearbyMasjidsRepository::fetchNearbyMasjids()
     // neither asked for nor sent.
     if (m_options.apiKey.isEmpty())
         throw NearbyMasjidsError(kNoKeyMessage);
-    const auto position = co_await currentPosition();
+    auto locating = currentPosition();
+    const auto position = co_await locating;
     if (!position)
         throw NearbyMasjidsError(kNoPositionMessage);
 

@@ -29,7 +29,7 @@
 #include "data/repositories/smart_reminder_repository.h"
 #include "data/repositories/streak_repository.h"
 #include "data/repositories/tasbih_repository.h"
-#include "data/repositories/travel_mode_repository.h"
+#include "data/repositories/travel/travel_mode_repository.h"
 #include "data/services/auth/connectivity_service.h"
 #include "data/services/calendar/ics_busy_time_source.h"
 #include "data/services/content_pack_service.h"

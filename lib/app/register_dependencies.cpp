@@ -30,6 +30,7 @@
 #include "data/repositories/streak_repository.h"
 #include "data/repositories/tasbih_repository.h"
 #include "data/repositories/travel/travel_mode_repository.h"
+#include "data/services/geo/geocoder.h"
 #include "data/services/auth/connectivity_service.h"
 #include "data/services/calendar/ics_busy_time_source.h"
 #include "data/services/content_pack_service.h"
@@ -175,6 +176,7 @@ QCoro::Task<> registerDependencies(ServiceLocator &locator)
     lazyOver<CycleTrackingRepository, CycleLocalStorage>(*sl);
     lazy<TravelModeLocalStorage>(*sl);
     lazyOver<TravelModeRepository, TravelModeLocalStorage>(*sl);
+    sl->registerLazySingleton<Geocoder>([]() -> std::shared_ptr<Geocoder> { return std::make_shared<LocalGeocoder>(); });
     lazy<NearbyMasjidsRepository>(*sl);
     lazy<CommunityRepository>(*sl);
     lazy<BuddyRepository>(*sl);

@@ -209,7 +209,7 @@ TEST_F(HomeLocationPickerTest, FindingAddressWhileTheLookupRunsAndLateAnswersFor
 
 TEST_F(HomeLocationPickerTest, Searching)
 {
-    const auto model = makeModel(21.0, 39.0);
+    const auto model = makeModel(21.0, 39.0, "Old home");
     model->search("   ");
     EXPECT_TRUE(snacks.isEmpty());
     model->search("  Paris ");
@@ -221,6 +221,7 @@ TEST_F(HomeLocationPickerTest, Searching)
     model->search("Paris");
     EXPECT_EQ(cameraMoves.last(), (QVariantList{48.8566, 2.3522, 15.0}));
     EXPECT_EQ(model->latitude(), 48.8566);
+    EXPECT_EQ(model->placeText(), "Move the map to position the pin");
     EXPECT_FALSE(model->searching());
 }
 

@@ -127,6 +127,13 @@ void HomeLocationPickerModel::mapMoveEnded(double latitude, double longitude)
     });
 }
 
+void HomeLocationPickerModel::moveCamera(double latitude, double longitude)
+{
+    m_movingCamera = true;
+    emit moveCameraRequested(latitude, longitude, kDeviceZoom);
+    m_movingCamera = false;
+}
+
 void HomeLocationPickerModel::goToCurrentLocation()
 {
     spawnGuarded(QStringLiteral("home picker: centring on the device"), centreOnDevice());
@@ -151,11 +158,8 @@ QCoro::Task<> HomeLocationPickerModel::centreOnDevice()
     }
     if (!self)
         co_return;
-    if (position) {
-        m_movingCamera = true;
-        emit moveCameraRequested(position->latitude, position->longitude, kDeviceZoom);
-        m_movingCamera = false;
-    }
+    if (position)
+        moveCamera(position->latitude, position->longitude);
     m_locating = false;
     emit changed();
 }
@@ -213,7 +217,7 @@ QCoro::Task<> HomeLocationPickerModel::runSearch(QString query)
     else if (found->isEmpty())
         m_services.snack(QStringLiteral("No results for ") + quoted, m_services.errorColor());
     else
-        emit moveCameraRequested(found->first().latitude, found->first().longitude, kDeviceZoom);
+        moveCamera(found->first().latitude, found->first().longitude);
     m_searching = false;
     emit changed();
 }

@@ -86,6 +86,8 @@ private:
     QCoro::Task<> reverseGeocode(double latitude, double longitude);
     QCoro::Task<> runSearch(QString query);
     void cancelLookup();
+    // Moves the map itself: the old label no longer describes the point.
+    void moveCamera(double latitude, double longitude);
 
     HomeLocationPickerServices m_services;
     double m_latitude = kDefaultLatitude;

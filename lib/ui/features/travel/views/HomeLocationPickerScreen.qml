@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Miqvera
 
 // The home picker: the map moves under a pin fixed at the centre; the bottom

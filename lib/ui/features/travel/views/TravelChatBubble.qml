@@ -80,9 +80,10 @@ Item {
             Repeater {
                 model: root.optionLabels
                 Rectangle {
+                    id: chip
                     required property string modelData
                     required property int index
-                    objectName: "chatOption_" + root.index + "_" + index
+                    objectName: "chatOption_" + root.index + "_" + chip.index
                     width: Math.min(options.width, optionText.implicitWidth + 28)
                     height: optionText.height + 20
                     radius: 12
@@ -93,12 +94,12 @@ Item {
                         anchors.verticalCenter: parent.verticalCenter
                         width: Math.min(implicitWidth, options.width - 28)
                         wrapMode: Text.Wrap
-                        text: modelData
+                        text: chip.modelData
                         textFormat: Text.PlainText
                         style: AppTypography.base(500, 13)
                         color: Theme.colors.primary
                     }
-                    TapHandler { onTapped: root.optionChosen(root.index, index) }
+                    TapHandler { onTapped: root.optionChosen(root.index, chip.index) }
                 }
             }
         }

@@ -97,10 +97,10 @@ Item {
                         border.color: Qt.rgba(0, 0, 0, 0.08)
                     }
                     contentItem: Column {
-                        id: madhabItems
                         Repeater {
                             model: screen.model.madhabOptions
                             Item {
+                                id: madhabItem
                                 required property var modelData
                                 objectName: "madhab_" + modelData.code
                                 width: 160
@@ -111,13 +111,13 @@ Item {
                                     spacing: 12
                                     AppIcon {
                                         anchors.verticalCenter: parent.verticalCenter
-                                        name: modelData.selected ? "radio_button_checked" : "radio_button_unchecked"
+                                        name: madhabItem.modelData.selected ? "radio_button_checked" : "radio_button_unchecked"
                                         size: 18
-                                        color: modelData.selected ? Theme.colors.primary : Theme.colors.textSecondary
+                                        color: madhabItem.modelData.selected ? Theme.colors.primary : Theme.colors.textSecondary
                                     }
                                     AppText {
                                         anchors.verticalCenter: parent.verticalCenter
-                                        text: modelData.name
+                                        text: madhabItem.modelData.name
                                         textFormat: Text.PlainText
                                         style: AppTypography.bodyMedium
                                         color: Theme.colors.textPrimary
@@ -126,7 +126,7 @@ Item {
                                 TapHandler {
                                     onTapped: {
                                         madhabMenu.close()
-                                        screen.model.chooseMadhab(modelData.code)
+                                        screen.model.chooseMadhab(madhabItem.modelData.code)
                                     }
                                 }
                             }

@@ -1,0 +1,165 @@
+#include <QQuickItem>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <QCoroSignal>
+
+#include "../unit/prayer_day/location_fakes.h"
+#include "data/repositories/travel/travel_mode_repository.h"
+#include "data/services/geo/geocoder.h"
+#include "http/http_client.h"
+#include "phone_screen_test.h"
+#include "tile_fixture.h"
+#include "ui/features/travel/picker/map_tile_source.h"
+
+namespace {
+
+// A geocoding service that answers only when released, and then fails.
+class HeldGeocoder : public Geocoder {
+public:
+    QTimer release;
+
+    QCoro::Task<QList<Placemark>> placemarksAt(double, double) override
+    {
+        auto released = qCoro(&release, &QTimer::timeout);
+        co_await released;
+        throw GeocodingError("no service");
+    }
+    QCoro::Task<QList<GeoLocation>> locationsFor(QString) override
+    {
+        throw GeocodingError("no service");
+        co_return {};
+    }
+};
+
+class TravelScreensTest : public PhoneScreenTest {
+protected:
+    void registerServices() override
+    {
+        release.setSingleShot(true);
+        sl.registerLazySingleton<TravelModeRepository>([this]() {
+            return std::make_shared<TravelModeRepository>(std::make_shared<TravelModeLocalStorage>(), positions);
+        });
+        sl.registerLazySingleton<Geocoder>([this]() -> std::shared_ptr<Geocoder> { return geocoder; });
+        HttpClient::Options options;
+        options.extraCaCertificates = {HttpsFixture::certificate()};
+        tiles = std::make_unique<MapTileSource>(
+            std::make_shared<HttpClient>(options),
+            fixture.url("/{z}/{x}/{y}.png").toString().replace("%7B", "{").replace("%7D", "}"));
+        MapTileSource::setShared(tiles.get());
+        // Makkah at zoom 14 over the phone's height.
+        serveTiles(fixture, 14, 10003, 10007, 7192, 7198);
+    }
+    void TearDown() override
+    {
+        PhoneScreenTest::TearDown();
+        MapTileSource::setShared(nullptr);
+    }
+    void tap(const QString &name)
+    {
+        harness.click(item(name));
+        QTest::qWait(60);
+    }
+    void setHome(double latitude, double longitude, const QString &label)
+    {
+        preferences.setDouble("travel_home_lat", latitude);
+        preferences.setDouble("travel_home_lng", longitude);
+        preferences.setString("travel_home_label", label);
+    }
+    void check(DevicePosition at)
+    {
+        positions->fix = at;
+        tap("travelCheckButton");
+        EXPECT_TRUE(QTest::qWaitFor([this] { return shown("travelVerdict"); }));
+    }
+
+    HttpsFixture fixture;
+    std::unique_ptr<MapTileSource> tiles;
+    std::shared_ptr<FakePositionSource> positions = std::make_shared<FakePositionSource>();
+    std::shared_ptr<HeldGeocoder> geocoder = std::make_shared<HeldGeocoder>();
+    QTimer release;
+};
+
+} // namespace
+
+TEST_F(TravelScreensTest, FirstOpeningShowsTheGreeting)
+{
+    open("TravelModeScreen");
+    EXPECT_EQ(text("madhabChipText"), "Shafi'i");
+    EXPECT_EQ(text("travelHomeLine"), "No home location set");
+    EXPECT_EQ(text("travelHomeLink"), "Set home location");
+    EXPECT_FALSE(shown("travelVerdict"));
+    EXPECT_TRUE(shown("chatOption_0_5"));
+    EXPECT_EQ(item("guideText_0")->property("runs").toStringList().value(1), "**Qasr**");
+    shots("travel-first-opening");
+}
+
+TEST_F(TravelScreensTest, VerdictsAndTheMadhabMenu)
+{
+    setHome(6.9271, 79.8612, "Colombo, Sri Lanka");
+    open("TravelModeScreen");
+    EXPECT_EQ(text("travelHomeLine"), "📍 Colombo, Sri Lanka");
+    check(DevicePosition{7.2906, 80.6337}); // Kandy
+    EXPECT_EQ(text("travelVerdictTitle"), "Qasr Eligible ✅");
+    shots("travel-eligible");
+
+    check(DevicePosition{7.0, 80.0});
+    EXPECT_EQ(text("travelVerdictTitle"), "Not Eligible Yet");
+    shots("travel-not-eligible");
+
+    tap("madhabChip");
+    // The menu opens in the window's overlay, above the page.
+    EXPECT_TRUE(QTest::qWaitFor([this] {
+        QQuickItem *maliki = harness.find("madhab_maliki");
+        return maliki && maliki->isVisible();
+    }));
+    QTest::qWait(250);
+    shots("travel-madhab-menu");
+}
+
+TEST_F(TravelScreensTest, AConversationThreeAnswersDeep)
+{
+    open("TravelModeScreen");
+    for (const char *option : {"chatOption_0_5", "chatOption_2_3", "chatOption_4_0"}) {
+        reveal("travelConversation", option);
+        tap(option);
+        QTest::qWait(450); // the list scrolls to its end
+    }
+    EXPECT_TRUE(shown("chatOption_6_0"));
+    EXPECT_EQ(item("travelConversation")->property("count").toInt(), 7);
+    shots("travel-conversation");
+}
+
+TEST_F(TravelScreensTest, ThePickerOverTilesDescribesTheDraggedPoint)
+{
+    open("TravelModeScreen");
+    tap("travelHomeLink");
+    settle();
+    ASSERT_EQ(nav().currentRoute(), "HomeLocationPickerScreen");
+    // Without a home the picker centres on the device; back over Makkah for the shots.
+    QMetaObject::invokeMethod(item("homeMap"), "moveTo", Q_ARG(double, 21.3891), Q_ARG(double, 39.8579),
+                              Q_ARG(double, 14.0));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return tiles->cachedCount() >= 8; }, 10000));
+
+    const QPoint from(195, 400);
+    QTest::mousePress(harness.window(), Qt::LeftButton, {}, from);
+    for (int step = 1; step <= 4; ++step)
+        QTest::mouseMove(harness.window(), from + QPoint(step * 5, 0), 40);
+    QTest::qWait(150);
+    QTest::mouseRelease(harness.window(), Qt::LeftButton, {}, from + QPoint(20, 0));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return text("pickerPlace") == "Finding address…"; }, 3000));
+    QTest::qWait(100);
+    shots("picker-finding-address");
+
+    geocoder->release.start(0);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return text("pickerPlace").startsWith("21.3"); }));
+    shots("picker-coordinates");
+
+    tap("pickerConfirm");
+    settle();
+    EXPECT_EQ(nav().currentRoute(), "TravelModeScreen");
+    EXPECT_TRUE(text("travelHomeLine").startsWith("📍 21.3"));
+    EXPECT_TRUE(preferences.getDouble("travel_home_lat").has_value());
+}

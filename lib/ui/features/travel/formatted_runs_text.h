@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QQuickPaintedItem>
 #include <QString>
+#include <QStringList>
 #include <QTextLayout>
 #include <QtQml/qqmlregistration.h>
 

@@ -206,6 +206,16 @@ std::shared_ptr<PendingResult> PhoneNavigator::place(const QString &route, const
 
 bool PhoneNavigator::pop(const QVariant &value) { return popWith(fromQml(value)); }
 
+bool PhoneNavigator::back()
+{
+    QQuickItem *page = m_modals.empty() ? currentPage() : nullptr;
+    if (page && page->property("interceptsBack").toBool()) {
+        QMetaObject::invokeMethod(page, "backRequested");
+        return true;
+    }
+    return popWith(std::nullopt);
+}
+
 bool PhoneNavigator::popWith(Result value)
 {
     if (!m_modals.empty()) {

@@ -85,8 +85,9 @@ public:
     bool popWith(Result value);
     bool canPop() const { return !m_modals.empty() || m_pages.size() > 1; }
     // The system back (Escape, the Back key): closes the top dialog or
-    // sheet, else pops, with no result.
-    Q_INVOKABLE bool back() { return popWith(std::nullopt); }
+    // sheet, else pops, with no result. A page whose interceptsBack is true
+    // decides for itself: its backRequested() runs instead.
+    Q_INVOKABLE bool back();
 
     // QML's ways in; done (optional) is called with the answer, undefined
     // for none.

@@ -1,0 +1,90 @@
+#include "ui/features/mushaf/view_models/mushaf_reader_rules.h"
+
+#include <QStringList>
+
+#include <algorithm>
+
+namespace MushafRules {
+
+int clampPage(int page) { return std::clamp(page, kFirstPage, kLastPage); }
+
+ReadMode readModeFromStored(std::optional<qint64> stored)
+{
+    return ReadMode(std::clamp<qint64>(stored.value_or(qint64(ReadMode::HorizontalPage)), 0, 2));
+}
+
+std::pair<int, int> spreadPair(int page)
+{
+    const int even = clampPage(page) % 2 == 1 ? clampPage(page) + 1 : clampPage(page);
+    return {clampPage(even - 1), clampPage(even)};
+}
+
+const Surah *surahForPage(const QList<Surah> &surahs, int page)
+{
+    const Surah *best = nullptr;
+    for (const Surah &surah : surahs) {
+        if (surah.startPage() <= page && (!best || surah.startPage() > best->startPage()))
+            best = &surah;
+    }
+    return best;
+}
+
+QList<int> prefetchOrder(int page)
+{
+    QList<int> pages;
+    for (const int offset : {0, 1, -1, 2, -2, 3, -3}) {
+        const int target = page + offset;
+        if (target >= kFirstPage && target <= kLastPage)
+            pages.append(target);
+    }
+    return pages;
+}
+
+std::optional<int> jumpTarget(const QString &text)
+{
+    bool ok = false;
+    const int page = text.trimmed().toInt(&ok);
+    if (!ok || page < kFirstPage || page > kLastPage)
+        return std::nullopt;
+    return page;
+}
+
+std::optional<int> topPage(const QList<VisibleItem> &items)
+{
+    const VisibleItem *top = nullptr;
+    for (const VisibleItem &item : items) {
+        if (item.trailing > 0 && (!top || item.leading < top->leading))
+            top = &item;
+    }
+    return top ? std::optional<int>(top->index + 1) : std::nullopt;
+}
+
+QStringList versesEndingOn(const QuranPage &page, int pageNumber)
+{
+    QStringList keys;
+    for (const QuranVerse &verse : page.verses) {
+        const bool ends = std::any_of(verse.words.begin(), verse.words.end(), [pageNumber](const QuranWord &word) {
+            return word.charTypeName == QLatin1String("end") && word.pageNumber == pageNumber;
+        });
+        if (ends)
+            keys.append(verse.verseKey);
+    }
+    return keys;
+}
+
+QString formatDuration(qint64 ms)
+{
+    const qint64 seconds = std::max<qint64>(0, ms) / 1000;
+    return QStringLiteral("%1:%2")
+        .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
+        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
+int chapterOfKey(const QString &verseKey)
+{
+    bool ok = false;
+    const int chapter = verseKey.section(QLatin1Char(':'), 0, 0).toInt(&ok);
+    return ok ? chapter : 1;
+}
+
+} // namespace MushafRules

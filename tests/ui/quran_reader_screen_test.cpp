@@ -8,7 +8,9 @@
 #include "data/repositories/quran/quran_reading_local_storage.h"
 #include "data/repositories/quran/quran_reading_repository.h"
 #include "data/repositories/quran/quran_repository.h"
+#include "data/services/quran/mushaf_page_drawings.h"
 #include "data/services/quran/quran_audio_player.h"
+#include "data/services/quran/quran_font_loader.h"
 #include "phone_screen_test.h"
 #include "quran_view_test.h"
 #include "quran/fake_audio_backend.h"
@@ -30,6 +32,9 @@ protected:
         sl.registerLazySingleton<QuranReadingRepository>([this]() { return reading; });
         sl.registerFactory<QuranAudioPlayer>(
             []() { return std::make_shared<QuranAudioPlayer>(std::make_shared<FakeAudioBackend>()); });
+        // The mushaf the reader opens sets its pages without fonts from a host.
+        sl.registerLazySingleton<QuranFontLoader>([]() { return std::make_shared<QuranFontLoader>(); });
+        sl.registerLazySingleton<MushafPageDrawings>([]() { return std::make_shared<MushafPageDrawings>(QuranSources{}); });
     }
 
     void openReader(int chapter, int ayah)

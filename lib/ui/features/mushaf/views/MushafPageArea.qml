@@ -1,0 +1,211 @@
+import QtQuick
+import Miqvera
+
+// The pages themselves: the spread when wide, else the continuous list or
+// the pager of the read mode. The model moves them by its two signals and
+// hears back every page they land on; a tap anywhere toggles the bars.
+Item {
+    id: area
+    property MushafViewModel model
+    property bool wide: false
+    readonly property bool continuous: model.readMode === 0
+    readonly property var activeView: wide ? null : (continuous ? listLoader.item : pagerLoader.item)
+
+    clip: true
+
+    TapHandler {
+        onTapped: area.model.toggleBars()
+    }
+
+    Connections {
+        target: area.model
+        function onJumpRequested(index) {
+            // After the next frame, so a view that was just switched on is laid out.
+            Qt.callLater(() => { if (area.activeView) area.activeView.jumpTo(index) })
+        }
+        function onAnimateRequested(index, durationMs) {
+            if (area.activeView)
+                area.activeView.animateTo(index, durationMs)
+        }
+    }
+
+    Row {
+        objectName: "mushafSpread"
+        anchors.fill: parent
+        visible: area.wide
+        Repeater {
+            model: area.wide ? [area.model.spreadFirst, area.model.spreadSecond] : []
+            MushafImagePageView {
+                required property int modelData
+                objectName: "mushafSpreadPage" + modelData
+                width: area.width / 2
+                height: area.height
+                page: modelData
+                highlightedVerseKey: area.model.highlightedVerseKey
+                swipeEnabled: area.model.swipeEnabled
+                onSwipeEnabledChanged: area.model.swipeEnabled = swipeEnabled
+                onInteracted: area.model.showBarsTemporarily()
+            }
+        }
+    }
+
+    Loader {
+        id: listLoader
+        anchors.fill: parent
+        active: !area.wide && area.continuous
+        sourceComponent: ListView {
+            id: list
+            objectName: "mushafContinuousList"
+            model: 604
+            topMargin: 8
+            bottomMargin: 8
+            boundsBehavior: Flickable.DragAndOvershootBounds
+            delegate: MushafTextPage {
+                required property int index
+                objectName: "mushafListPage" + (index + 1)
+                width: list.width
+                page: index + 1
+                highlightedVerseKey: area.model.highlightedVerseKey
+                highlightedWordPosition: area.model.highlightedWordPosition
+                active: true
+                naturalHeight: true
+                versePicking: area.model.showStartPrompt
+                verseTapEnabled: area.model.showStartPrompt
+                onVerseTapped: (verseKey) => area.model.startFromVerse(verseKey)
+            }
+            Component.onCompleted: Qt.callLater(() => jumpTo(area.model.currentPage - 1))
+            onContentYChanged: Qt.callLater(report)
+
+            NumberAnimation {
+                id: listMove
+                target: list
+                property: "contentY"
+                easing.type: Easing.InOutQuad
+            }
+            function jumpTo(index) {
+                listMove.stop()
+                positionViewAtIndex(index, ListView.Beginning)
+                report()
+            }
+            function animateTo(index, durationMs) {
+                listMove.stop()
+                const from = contentY
+                positionViewAtIndex(index, ListView.Beginning)
+                const to = contentY
+                contentY = from
+                listMove.from = from
+                listMove.to = to
+                listMove.duration = durationMs
+                listMove.start()
+            }
+            // Every built page with its edges from the viewport's top.
+            function report() {
+                const items = []
+                for (const child of contentItem.children) {
+                    if (child.page === undefined || !child.visible)
+                        continue
+                    const leading = child.y - contentY
+                    if (leading < height)
+                        items.push({ index: child.page - 1, leading: leading, trailing: leading + child.height })
+                }
+                area.model.continuousItemsChanged(items)
+            }
+        }
+    }
+
+    Loader {
+        id: pagerLoader
+        anchors.fill: parent
+        active: !area.wide && !area.continuous
+        sourceComponent: ListView {
+            id: pager
+            objectName: "mushafPager"
+            model: 604
+            readonly property bool horizontal: area.model.readMode === 2
+            orientation: horizontal ? ListView.Horizontal : ListView.Vertical
+            // Page 1 at the right; the next page comes in from the left.
+            layoutDirection: Qt.RightToLeft
+            snapMode: ListView.SnapOneItem
+            highlightRangeMode: ListView.StrictlyEnforceRange
+            preferredHighlightBegin: 0
+            preferredHighlightEnd: horizontal ? width : height
+            highlightMoveDuration: 0
+            boundsBehavior: Flickable.StopAtBounds
+            interactive: area.model.swipeEnabled
+            // The neighbours are built ahead.
+            cacheBuffer: horizontal ? width : height
+            currentIndex: area.model.currentPage - 1
+            delegate: MushafTextPage {
+                required property int index
+                objectName: "mushafPagerPage" + (index + 1)
+                width: pager.width
+                height: pager.height
+                page: index + 1
+                highlightedVerseKey: area.model.highlightedVerseKey
+                highlightedWordPosition: area.model.highlightedWordPosition
+                active: page === area.model.currentPage
+            }
+            onCurrentIndexChanged: area.model.pagerPageChanged(currentIndex)
+            Component.onCompleted: positionViewAtIndex(currentIndex, ListView.Beginning)
+
+            function jumpTo(index) {
+                highlightMoveDuration = 0
+                positionViewAtIndex(index, ListView.Beginning)
+                currentIndex = index
+            }
+            function animateTo(index, durationMs) {
+                highlightMoveDuration = durationMs
+                currentIndex = index
+            }
+        }
+    }
+
+    Rectangle {
+        objectName: "mushafStartPrompt"
+        visible: area.model.showStartPrompt && !area.wide
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 12
+        width: promptRow.implicitWidth + 28
+        height: 44
+        radius: 22
+        color: Qt.alpha("#10131C", 0.92)
+        Row {
+            id: promptRow
+            anchors.centerIn: parent
+            spacing: 10
+            AppIcon {
+                anchors.verticalCenter: parent.verticalCenter
+                name: "touch_app"
+                size: 18
+                color: "#E3C666"
+            }
+            QuranText {
+                anchors.verticalCenter: parent.verticalCenter
+                text: "Tap an ayah to start reciting"
+                size: 13
+                weight: 500
+                color: "white"
+            }
+            Rectangle {
+                objectName: "mushafStartPromptCancel"
+                anchors.verticalCenter: parent.verticalCenter
+                width: cancelText.implicitWidth + 20
+                height: 26
+                radius: 13
+                color: Qt.alpha("white", 0.14)
+                Accessible.role: Accessible.Button
+                Accessible.name: "Cancel"
+                QuranText {
+                    id: cancelText
+                    anchors.centerIn: parent
+                    text: "Cancel"
+                    size: 12
+                    weight: 600
+                    color: "white"
+                }
+                TapHandler { onTapped: area.model.cancelStartPrompt() }
+            }
+        }
+    }
+}

@@ -1,0 +1,242 @@
+#include <QQuickWindow>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "data/repositories/quran/quran_reading_local_storage.h"
+#include "data/repositories/quran/quran_reading_repository.h"
+#include "data/repositories/quran/quran_repository.h"
+#include "data/services/quran/quran_audio_player.h"
+#include "data/services/quran/quran_font_loader.h"
+#include "phone_screen_test.h"
+#include "quran/fake_audio_backend.h"
+#include "quran/quran_fixture_pack.h"
+#include "quran/quran_fixture_server.h"
+#include "ui/core/kit_text_scale.h"
+#include "data/services/quran/mushaf_page_drawings.h"
+#include "ui/features/mushaf/view_models/mushaf_view_model.h"
+#include "ui/features/quran/kit/quran_kit.h"
+#include "ui/features/quran/view_models/quran_reading_view_model.h"
+#include "paths/app_directories.h"
+#include "utils/edition.h"
+#include "ui/core/app_fonts.h"
+
+namespace {
+
+using Host = QuranFixtureServer::Host;
+
+// The mushaf over the fixture pack and hosts, a record of its own and a
+// silent player, opened above a first page as the verse reader opens it.
+class MushafScreenTest : public PhoneScreenTest {
+protected:
+    void registerServices() override
+    {
+        setCurrentEdition(Edition::Phone);
+        KitTextScale::instance().follow(providers.themeProvider());
+        QuranKit::instance().follow(providers.themeProvider());
+        m_documents = AppDirectories::documents();
+        AppDirectories::setDocuments(folder.filePath(QStringLiteral("documents")));
+        fixture.ready();
+        server.setAnswer(Host::audioService,
+                         QuranFixtureServer::timingsPath(7) + "?" + QuranFixtureServer::timingsQuery(2),
+                         {200, QuranFixtureServer::audioFilesBody(
+                                   QStringLiteral("https://audio.example/2.mp3"),
+                                   R"([{"verse_key":"2:1","timestamp_from":0,"timestamp_to":10000,"segments":[]},)"
+                                   R"({"verse_key":"2:5","timestamp_from":40000,"timestamp_to":50000,"segments":[[1,40000,50000]]}])")});
+        sl.registerLazySingleton<QuranRepository>([this]() { return repository; });
+        sl.registerLazySingleton<QuranFontLoader>([this]() { return fonts; });
+        sl.registerLazySingleton<MushafPageDrawings>([this]() { return drawings; });
+        sl.registerLazySingleton<QuranReadingRepository>([this]() { return reading; });
+        sl.registerFactory<QuranAudioPlayer>([this]() { return std::make_shared<QuranAudioPlayer>(backend); });
+    }
+    void TearDown() override
+    {
+        PhoneScreenTest::TearDown();
+        session.reset();
+        QuranKit::instance().follow(nullptr);
+        KitTextScale::instance().follow(nullptr);
+        AppDirectories::setDocuments(m_documents);
+        setCurrentEdition(Edition::Desktop);
+    }
+
+    void openMushaf(int page)
+    {
+        session = std::make_unique<QuranReadingViewModel>(QuranReadingViewModel::Dependencies{});
+        open(QStringLiteral("MushafOpener"));
+        const QVariantMap args{{QStringLiteral("initialPage"), page},
+                               {QStringLiteral("surahName"), QStringLiteral("Al-Baqarah")},
+                               {QStringLiteral("readingModel"), QVariant::fromValue<QObject *>(session.get())}};
+        pending.push_back(std::make_unique<QCoro::Task<PhoneNavigator::Result>>(
+            nav().push(QStringLiteral("MushafScreen"), args, PageTransitions::Instant)));
+        settle();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return model() && !model()->surahs().isEmpty(); }));
+        ASSERT_TRUE(QTest::qWaitFor([this] {
+            QQuickItem *lines = item(QStringLiteral("mushafTextLines"));
+            return lines && lines->isVisible();
+        }));
+        QTest::qWait(150);
+    }
+    MushafViewModel *model() const
+    {
+        QQuickItem *page = nav().currentPage();
+        return page ? page->property("model").value<MushafViewModel *>() : nullptr;
+    }
+    // The top dialog or sheet, by the name the navigator gives its frame.
+    QQuickItem *modal(const QString &name) const { return harness.find(name); }
+    QQuickItem *inModal(const QString &frame, const QString &name) const
+    {
+        QQuickItem *holder = modal(frame);
+        return holder ? QuickViewHarness::itemBelow(holder, name) : nullptr;
+    }
+    void openModal(const QString &route, bool dialog = false)
+    {
+        const QVariantMap args{{QStringLiteral("model"), QVariant::fromValue<QObject *>(model())}};
+        pending.push_back(std::make_unique<QCoro::Task<PhoneNavigator::Result>>(
+            dialog ? nav().showDialog(route, args) : nav().showBottomSheet(route, args)));
+        QTest::qWait(400);
+    }
+
+    InstalledQuranFixture fixture;
+    QuranFixtureServer server;
+    std::shared_ptr<QuranRepository> repository = std::make_shared<QuranRepository>(fixture.pack, server.sources());
+    std::shared_ptr<QuranFontLoader> fonts = std::make_shared<QuranFontLoader>(server.sources(), AppFonts::quran());
+    std::shared_ptr<MushafPageDrawings> drawings = std::make_shared<MushafPageDrawings>(server.sources());
+    std::shared_ptr<QuranReadingRepository> reading =
+        std::make_shared<QuranReadingRepository>(std::make_shared<QuranReadingLocalStorage>(), SystemClock::instance());
+    std::shared_ptr<FakeAudioBackend> backend = std::make_shared<FakeAudioBackend>();
+    std::unique_ptr<QuranReadingViewModel> session;
+
+private:
+    QString m_documents;
+};
+
+TEST_F(MushafScreenTest, ThePagerRunsRightToLeftBetweenTheBars)
+{
+    openMushaf(2);
+    EXPECT_EQ(item(QStringLiteral("mushafPagePill"))->property("label").toString(), QStringLiteral("Page 2 / 604"));
+    EXPECT_EQ(text(QStringLiteral("mushafPageLabel")), QStringLiteral("Page 2 of 604"));
+    EXPECT_EQ(text(QStringLiteral("mushafTodayLine")), QStringLiteral("TODAY · 0 OF 10 AYAHS"));
+    EXPECT_EQ(text(QStringLiteral("mushafHint")), QStringLiteral("Tap the page to hide controls"));
+    QQuickItem *pager = item(QStringLiteral("mushafPager"));
+    ASSERT_TRUE(pager && pager->isVisible());
+    EXPECT_EQ(pager->property("orientation").toInt(), Qt::Horizontal);
+    EXPECT_EQ(pager->property("layoutDirection").toInt(), Qt::RightToLeft);
+    EXPECT_EQ(pager->property("currentIndex").toInt(), 1);
+    EXPECT_TRUE(item(QStringLiteral("mushafPreviousPage"))->property("hasAction").toBool());
+    shots(QStringLiteral("mushaf-pager"));
+
+    model()->toggleBars();
+    QTest::qWait(100);
+    EXPECT_FALSE(shown(QStringLiteral("mushafHeader")));
+    EXPECT_FALSE(shown(QStringLiteral("mushafMiniPlayer")));
+    shots(QStringLiteral("mushaf-bars-hidden"));
+    model()->toggleBars();
+
+    model()->jumpToPage();
+    QTest::qWait(400);
+    QQuickItem *field = inModal(QStringLiteral("MushafJumpDialog"), QStringLiteral("mushafJumpField"));
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->property("text").toString(), QStringLiteral("2"));
+    harness.saveThemeShots(QStringLiteral("mushaf-jump-dialog"), [this](bool dark) {
+        providers.themeProvider()->setThemeMode(dark ? ThemeProvider::Dark : ThemeProvider::Light);
+    });
+    for (const QString &typed : {QStringLiteral("0"), QStringLiteral("605"), QStringLiteral("page")}) {
+        field->setProperty("text", typed);
+        harness.click(inModal(QStringLiteral("MushafJumpDialog"), QStringLiteral("mushafJumpGo")));
+        QTest::qWait(100);
+        EXPECT_EQ(nav().openModals(), 1) << typed.toStdString();
+    }
+    field->setProperty("text", QStringLiteral("12"));
+    harness.click(inModal(QStringLiteral("MushafJumpDialog"), QStringLiteral("mushafJumpGo")));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return model()->currentPage() == 12; }));
+    EXPECT_EQ(nav().openModals(), 0);
+
+    nav().back();
+    EXPECT_TRUE(QTest::qWaitFor([] { return nav().currentRoute() == QStringLiteral("MushafOpener"); }));
+    EXPECT_EQ(session->progress().position->page, 12);
+}
+
+TEST_F(MushafScreenTest, TheContinuousListAsksForAnAyahToStartFrom)
+{
+    preferences.setInt(QStringLiteral("mushaf_read_mode"), 0);
+    openMushaf(1);
+    QQuickItem *list = item(QStringLiteral("mushafContinuousList"));
+    ASSERT_TRUE(list && list->isVisible());
+    model()->toggleAudio();
+    QTest::qWait(100);
+    EXPECT_TRUE(shown(QStringLiteral("mushafStartPrompt")));
+    shots(QStringLiteral("mushaf-continuous-prompt"));
+    harness.click(item(QStringLiteral("mushafStartPromptCancel")));
+    QTest::qWait(100);
+    EXPECT_FALSE(model()->showStartPrompt());
+
+    list->setProperty("contentY", list->property("contentY").toReal() + 2000);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return model()->currentPage() > 1; }));
+}
+
+TEST_F(MushafScreenTest, ThePanelAndTheSheets)
+{
+    openMushaf(2);
+    model()->toggleAudio();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return model()->playing() && !model()->audioLoading(); }));
+    backend->reportDuration(70000);
+    QTest::qWait(700);
+    backend->reportPosition(45000);
+    EXPECT_EQ(model()->ayahChip(), QStringLiteral("Ayah 5"));
+
+    openModal(QStringLiteral("MushafPlayerPanel"));
+    QQuickItem *panel = modal(QStringLiteral("MushafPlayerPanel"));
+    ASSERT_TRUE(panel);
+    EXPECT_TRUE(QuickViewHarness::itemBelow(panel, QStringLiteral("mushafSlider"))->isVisible());
+    EXPECT_EQ(QuickViewHarness::itemBelow(panel, QStringLiteral("mushafAyahChip"))->property("text").toString(),
+              QStringLiteral("Ayah 5"));
+    EXPECT_EQ(QuickViewHarness::itemBelow(panel, QStringLiteral("mushafDurationLabel"))->property("text").toString(),
+              QStringLiteral("01:10"));
+    harness.saveThemeShots(QStringLiteral("mushaf-player-panel"), [this](bool dark) {
+        providers.themeProvider()->setThemeMode(dark ? ThemeProvider::Dark : ThemeProvider::Light);
+    });
+    nav().back();
+    QTest::qWait(300);
+
+    const QStringList sheets{QStringLiteral("MushafReciterSheet"), QStringLiteral("MushafSettingsSheet"),
+                             QStringLiteral("MushafReadModeSheet")};
+    for (const QString &sheet : sheets) {
+        openModal(sheet);
+        ASSERT_TRUE(modal(sheet)) << sheet.toStdString();
+        harness.saveThemeShots(QStringLiteral("mushaf-") + sheet.mid(6).toLower(), [this](bool dark) {
+            providers.themeProvider()->setThemeMode(dark ? ThemeProvider::Dark : ThemeProvider::Light);
+        });
+        if (sheet != sheets.last()) {
+            nav().back();
+            QTest::qWait(300);
+        }
+    }
+    harness.click(inModal(QStringLiteral("MushafReadModeSheet"), QStringLiteral("mushafReadMode1")));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return model()->readMode() == 1 && nav().openModals() == 0; }));
+    QTest::qWait(200);
+    EXPECT_EQ(item(QStringLiteral("mushafPager"))->property("orientation").toInt(), Qt::Vertical);
+    EXPECT_EQ(item(QStringLiteral("mushafPager"))->property("currentIndex").toInt(), 1);
+}
+
+TEST_F(MushafScreenTest, TheSpreadShowsTwoDrawnPagesWithoutTabsOrPlayer)
+{
+    openMushaf(5);
+    harness.window()->resize(844, 390);
+    harness.rootItem()->setSize(QSizeF(844, 390));
+    QTest::qWait(300);
+    EXPECT_TRUE(model()->landscape());
+    EXPECT_TRUE(shown(QStringLiteral("mushafSpreadPage5")));
+    EXPECT_TRUE(shown(QStringLiteral("mushafSpreadPage6")));
+    EXPECT_FALSE(shown(QStringLiteral("mushafModeTabs")));
+    EXPECT_FALSE(shown(QStringLiteral("mushafMiniPlayer")));
+    EXPECT_FALSE(shown(QStringLiteral("mushafHint")));
+    const QStringList files = harness.saveThemeShots(QStringLiteral("mushaf-spread"), [this](bool dark) {
+        providers.themeProvider()->setThemeMode(dark ? ThemeProvider::Dark : ThemeProvider::Light);
+    });
+    ASSERT_EQ(files.size(), 2);
+    EXPECT_EQ(QImage(files[0]).size(), QSize(844, 390));
+}
+
+} // namespace

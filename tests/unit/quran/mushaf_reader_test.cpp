@@ -273,6 +273,8 @@ TEST_F(MushafTest, OpeningClampsThePageTakesTheStoredModeAndWarmsSevenPages)
     EXPECT_EQ(model->title(), QStringLiteral("Al-Ikhlas")) << "the first of the three surahs starting there";
     EXPECT_EQ(fontPages, (QList<int>{604, 603, 602, 601}));
     EXPECT_EQ(preferences.getInt(QStringLiteral("mushaf_last_page")), 604);
+    EXPECT_FALSE(model->panelNextEnabled());
+    EXPECT_TRUE(model->markEnabled()) << "marking the last page finishes the session";
 
     preferences.setInt(QStringLiteral("mushaf_read_mode"), 5);
     EXPECT_EQ(openAt(0).currentPage(), 1);
@@ -311,19 +313,26 @@ TEST_F(MushafTest, PagesMoveByTheViewAndOnlyThePageThatStaysIsSaved)
     EXPECT_EQ(savedPages, QList<int>{187}) << "page 106's place came after the user moved on";
     EXPECT_EQ(preferences.getInt(QStringLiteral("mushaf_last_page")), 187);
 
+    model->setLandscape(true);
+    model->goToPage(12);
+    EXPECT_EQ(model->currentPage(), 12) << "the spread moves by itself";
+    EXPECT_EQ(model->pagePill(), QStringLiteral("Page 12 / 604"));
+    EXPECT_EQ(model->pageLabel(), QStringLiteral("Page 12 of 604"));
+    model->setLandscape(false);
+
     navigator->pageAnswer = std::nullopt;
     run(model->jumpDialog());
     EXPECT_EQ(moves.size(), 1) << "Cancel changes nothing";
     navigator->pageAnswer = 12;
     run(model->jumpDialog());
     EXPECT_EQ(moves.last(), QStringLiteral("animate 11 350"));
-    EXPECT_EQ(navigator->asked, (QList<int>{187, 187}));
+    EXPECT_EQ(navigator->asked, (QList<int>{12, 12}));
 
     model->setReadMode(int(ReadMode::HorizontalPage));
     EXPECT_TRUE(haptics->played().isEmpty()) << "the current read mode changes nothing";
     model->setReadMode(int(ReadMode::VerticalPage));
     EXPECT_EQ(preferences.getInt(QStringLiteral("mushaf_read_mode")), 1);
-    EXPECT_EQ(moves.last(), QStringLiteral("jump 186"));
+    EXPECT_EQ(moves.last(), QStringLiteral("jump 11"));
 }
 
 TEST_F(MushafTest, TheContinuousListReportsANewTopPageOnceAndNeverMovesTheAudio)
@@ -358,6 +367,7 @@ TEST_F(MushafTest, MarkingRecordsTheAyahsThatEndOnThePage)
         << "2:5 began on page 2 and ends here";
     EXPECT_EQ(stored().position->page, 3);
     EXPECT_TRUE(moves.isEmpty()) << "without advancing the page stays";
+    EXPECT_EQ(model->todayLine(), QStringLiteral("TODAY · 3 OF 10 AYAHS"));
 
     model->pagerPageChanged(1);
     settle();

@@ -528,6 +528,17 @@ TEST_F(MushafTest, PlayResumesOnThePageAndRestartsAtAnotherPage)
         << "restarted at 2:5, page 3's first ayah";
 }
 
+TEST_F(MushafTest, OnAPageWhereTwoSurahsMeetPlayStartsTheLaterOneFromItsBeginning)
+{
+    answerTimings(7, 9, 3);
+    openAt(187);
+    play();
+    EXPECT_EQ(model->loadedChapter(), 9);
+    EXPECT_EQ(commands(), (QStringList{QStringLiteral("url https://audio.example/9.mp3"), QStringLiteral("seek 0"),
+                                       QStringLiteral("play")}))
+        << "the page's first ayah, 8:75, is not in chapter 9's audio";
+}
+
 TEST_F(MushafTest, WhileSettlingThePagesWaitForTheTargetOrTheHold)
 {
     openAt(2);

@@ -64,8 +64,9 @@ MushafServices MushafServices::defaults()
 {
     MushafServices services;
     services.repository = sl.get<QuranRepository>();
-    const std::shared_ptr<QuranFontLoader> fonts = sl.get<QuranFontLoader>();
-    services.loadFont = [fonts](int page) { return mushafLoadFont(fonts, page); };
+    // Without a font loader the pages are set in the Quran face; nothing to warm.
+    if (const std::shared_ptr<QuranFontLoader> fonts = mushafRegistered<QuranFontLoader>())
+        services.loadFont = [fonts](int page) { return mushafLoadFont(fonts, page); };
     services.player = []() { return sl.get<QuranAudioPlayer>(); };
     services.preferences = Preferences::shared();
     services.timers = &QtTimerDriver::instance();

@@ -53,6 +53,12 @@ TEST(MushafRules, PagesModesPairsAndTexts)
     EXPECT_EQ(MushafRules::topPage({{4, -300, -2}, {5, -2, 500}, {6, 500, 900}}), 6);
     EXPECT_EQ(MushafRules::topPage({{6, 500, 900}, {5, 0, 500}, {7, 0, 10}}), 6) << "the first of equals";
     EXPECT_EQ(MushafRules::topPage({{4, -300, 0}}), std::nullopt);
+
+    const Reciter seven{7, QStringLiteral("Seven")};
+    const Reciter nine{9, QStringLiteral("Nine")};
+    EXPECT_EQ(MushafRules::startingReciter({nine, seven}, 7), seven);
+    EXPECT_EQ(MushafRules::startingReciter({nine}, 7), nine);
+    EXPECT_EQ(MushafRules::startingReciter({}, 7), std::nullopt);
 }
 
 class SilentChecker : public AchievementChecker {

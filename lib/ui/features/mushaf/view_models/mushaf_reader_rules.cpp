@@ -80,6 +80,15 @@ QString formatDuration(qint64 ms)
         .arg(seconds % 60, 2, 10, QLatin1Char('0'));
 }
 
+std::optional<Reciter> startingReciter(const QList<Reciter> &reciters, qint64 defaultId)
+{
+    if (reciters.isEmpty())
+        return std::nullopt;
+    const auto preferred = std::find_if(reciters.begin(), reciters.end(),
+                                        [defaultId](const Reciter &reciter) { return reciter.id == defaultId; });
+    return preferred == reciters.end() ? reciters.first() : *preferred;
+}
+
 int chapterOfKey(const QString &verseKey)
 {
     bool ok = false;

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "domain/models/quran/quran_verse.h"
+#include "domain/models/quran/recitation_audio.h"
 #include "domain/models/quran/surah.h"
 
 // The reader's rules that need no state: page ranges, the stored read mode,
@@ -55,6 +56,10 @@ QStringList versesEndingOn(const QuranPage &page, int pageNumber);
 
 // Two-digit minutes within the hour and two-digit seconds.
 QString formatDuration(qint64 ms);
+
+// The reciter the mushaf starts with: the default one when offered, else
+// the first; none for an empty list.
+std::optional<Reciter> startingReciter(const QList<Reciter> &reciters, qint64 defaultId);
 
 // The chapter part of a verse key, 1 when it is not a number.
 int chapterOfKey(const QString &verseKey);

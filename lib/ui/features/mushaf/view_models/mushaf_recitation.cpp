@@ -59,9 +59,7 @@ QCoro::Task<> MushafViewModel::loadReciters()
         if (!mount || reciters.isEmpty())
             co_return;
         m_reciters = reciters;
-        const auto preferred = std::find_if(reciters.begin(), reciters.end(),
-                                            [](const Reciter &reciter) { return reciter.id == kDefaultReciterId; });
-        m_selectedReciter = preferred == reciters.end() ? reciters.first() : *preferred;
+        m_selectedReciter = MushafRules::startingReciter(reciters, kDefaultReciterId);
         emit changed();
     } catch (const std::exception &error) {
         qDebug().noquote() << QStringLiteral("Error loading reciters: ") + error.what();

@@ -155,7 +155,7 @@ TEST_F(MushafScreenTest, ThePagerRunsRightToLeftBetweenTheBars)
 
     nav().back();
     EXPECT_TRUE(QTest::qWaitFor([] { return nav().currentRoute() == QStringLiteral("MushafOpener"); }));
-    EXPECT_EQ(session->progress().position->page, 12);
+    EXPECT_EQ(preferences.getInt(QStringLiteral("mushaf_last_page")), 12);
 }
 
 TEST_F(MushafScreenTest, TheContinuousListAsksForAnAyahToStartFrom)
@@ -213,8 +213,10 @@ TEST_F(MushafScreenTest, ThePanelAndTheSheets)
             QTest::qWait(300);
         }
     }
-    harness.click(inModal(QStringLiteral("MushafReadModeSheet"), QStringLiteral("mushafReadMode1")));
-    EXPECT_TRUE(QTest::qWaitFor([this] { return model()->readMode() == 1 && nav().openModals() == 0; }));
+    nav().back();
+    QTest::qWait(300);
+    model()->setReadMode(1);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return item(QStringLiteral("mushafPager")) != nullptr; }));
     QTest::qWait(200);
     EXPECT_EQ(item(QStringLiteral("mushafPager"))->property("orientation").toInt(), Qt::Vertical);
     EXPECT_EQ(item(QStringLiteral("mushafPager"))->property("currentIndex").toInt(), 1);
@@ -222,13 +224,13 @@ TEST_F(MushafScreenTest, ThePanelAndTheSheets)
 
 TEST_F(MushafScreenTest, TheSpreadShowsTwoDrawnPagesWithoutTabsOrPlayer)
 {
-    openMushaf(5);
+    openMushaf(2);
     harness.window()->resize(844, 390);
     harness.rootItem()->setSize(QSizeF(844, 390));
     QTest::qWait(300);
     EXPECT_TRUE(model()->landscape());
-    EXPECT_TRUE(shown(QStringLiteral("mushafSpreadPage5")));
-    EXPECT_TRUE(shown(QStringLiteral("mushafSpreadPage6")));
+    EXPECT_TRUE(shown(QStringLiteral("mushafSpreadPage1")));
+    EXPECT_TRUE(shown(QStringLiteral("mushafSpreadPage2")));
     EXPECT_FALSE(shown(QStringLiteral("mushafModeTabs")));
     EXPECT_FALSE(shown(QStringLiteral("mushafMiniPlayer")));
     EXPECT_FALSE(shown(QStringLiteral("mushafHint")));

@@ -8,8 +8,12 @@ Item {
     id: area
     property MushafViewModel model
     property bool wide: false
+    // The views start once the model knows its page, so that each opens there.
+    property bool ready: false
     readonly property bool continuous: model.readMode === 0
-    readonly property var activeView: wide ? null : (continuous ? listLoader.item : pagerLoader.item)
+    readonly property var activeView: wide ? null
+                                                : (continuous ? listLoader.item
+                                                              : (model.readMode === 2 ? horizontalPager.item : verticalPager.item))
 
     clip: true
 
@@ -34,7 +38,7 @@ Item {
         anchors.fill: parent
         visible: area.wide
         Repeater {
-            model: area.wide ? [area.model.spreadFirst, area.model.spreadSecond] : []
+            model: area.ready && area.wide ? [area.model.spreadFirst, area.model.spreadSecond] : []
             MushafImagePageView {
                 required property int modelData
                 objectName: "mushafSpreadPage" + modelData
@@ -52,7 +56,7 @@ Item {
     Loader {
         id: listLoader
         anchors.fill: parent
-        active: !area.wide && area.continuous
+        active: area.ready && !area.wide && area.continuous
         sourceComponent: ListView {
             id: list
             objectName: "mushafContinuousList"
@@ -101,7 +105,9 @@ Item {
             // Every built page with its edges from the viewport's top.
             function report() {
                 const items = []
-                for (const child of contentItem.children) {
+                const children = contentItem.children
+                for (let i = 0; i < children.length; ++i) {
+                    const child = children[i]
                     if (child.page === undefined || !child.visible)
                         continue
                     const leading = child.y - contentY
@@ -113,15 +119,27 @@ Item {
         }
     }
 
+    // One pager per direction, so that a pager never turns its axis (a
+    // turned pager would lose its page).
     Loader {
-        id: pagerLoader
+        id: horizontalPager
         anchors.fill: parent
-        active: !area.wide && !area.continuous
-        sourceComponent: ListView {
+        active: area.ready && !area.wide && area.model.readMode === 2
+        sourceComponent: pagerComponent
+    }
+    Loader {
+        id: verticalPager
+        anchors.fill: parent
+        active: area.ready && !area.wide && area.model.readMode === 1
+        sourceComponent: pagerComponent
+    }
+    Component {
+        id: pagerComponent
+        ListView {
             id: pager
             objectName: "mushafPager"
             model: 604
-            readonly property bool horizontal: area.model.readMode === 2
+            readonly property bool horizontal: parent ? parent === horizontalPager : area.model.readMode === 2
             orientation: horizontal ? ListView.Horizontal : ListView.Vertical
             // Page 1 at the right; the next page comes in from the left.
             layoutDirection: Qt.RightToLeft
@@ -145,8 +163,15 @@ Item {
                 highlightedWordPosition: area.model.highlightedWordPosition
                 active: page === area.model.currentPage
             }
-            onCurrentIndexChanged: area.model.pagerPageChanged(currentIndex)
-            Component.onCompleted: positionViewAtIndex(currentIndex, ListView.Beginning)
+            // The loader sizes the pager only after creating it, and the
+            // highlight range snaps the index to 0 meanwhile: the pager
+            // reports pages once it has been placed at the model's page.
+            property bool placed: false
+            onCurrentIndexChanged: if (placed) area.model.pagerPageChanged(currentIndex)
+            Component.onCompleted: Qt.callLater(() => {
+                jumpTo(area.model.currentPage - 1)
+                placed = true
+            })
 
             function jumpTo(index) {
                 highlightMoveDuration = 0

@@ -16,11 +16,15 @@ Item {
     readonly property var palette: QuranKit.palette(Theme.colors, Theme.dark)
     // The navigator hands the system back to backRequested().
     readonly property bool interceptsBack: true
+    property bool opened: false
 
     function backRequested() { model.leave(false) }
     function openSheet(route) { PhoneNavigator.openSheet(route, { model: screen.model }) }
 
-    Component.onCompleted: model.open(initialPage, surahName, readingModel)
+    Component.onCompleted: {
+        model.open(initialPage, surahName, readingModel)
+        opened = true
+    }
 
     Rectangle {
         anchors.fill: parent
@@ -103,6 +107,7 @@ Item {
                 width: parent.width
                 model: screen.model
                 wide: frame.wide
+                ready: screen.opened
             }
 
             Column {

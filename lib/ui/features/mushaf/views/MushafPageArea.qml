@@ -163,11 +163,11 @@ Item {
                 highlightedWordPosition: area.model.highlightedWordPosition
                 active: page === area.model.currentPage
             }
-            // The loader sizes the pager only after creating it, and the
-            // highlight range snaps the index to 0 meanwhile: the pager
-            // reports pages once it has been placed at the model's page.
+            // The highlight range moves the index whenever the pager is
+            // sized (created, turned to landscape): only the user's swipes
+            // and the model's own moves are page changes.
             property bool placed: false
-            onCurrentIndexChanged: if (placed) area.model.pagerPageChanged(currentIndex)
+            onCurrentIndexChanged: if (placed && (moving || dragging)) area.model.pagerPageChanged(currentIndex)
             Component.onCompleted: Qt.callLater(() => {
                 jumpTo(area.model.currentPage - 1)
                 placed = true
@@ -177,10 +177,13 @@ Item {
                 highlightMoveDuration = 0
                 positionViewAtIndex(index, ListView.Beginning)
                 currentIndex = index
+                if (placed)
+                    area.model.pagerPageChanged(index)
             }
             function animateTo(index, durationMs) {
                 highlightMoveDuration = durationMs
                 currentIndex = index
+                area.model.pagerPageChanged(index)
             }
         }
     }

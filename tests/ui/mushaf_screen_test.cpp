@@ -12,6 +12,7 @@
 #include "data/services/quran/quran_font_loader.h"
 #include "phone_screen_test.h"
 #include "quran/fake_audio_backend.h"
+#include "quran/quran_fixture_drawings.h"
 #include "quran/quran_fixture_pack.h"
 #include "quran/quran_fixture_server.h"
 #include "ui/core/kit_text_scale.h"
@@ -224,6 +225,11 @@ TEST_F(MushafScreenTest, ThePanelAndTheSheets)
 
 TEST_F(MushafScreenTest, TheSpreadShowsTwoDrawnPagesWithoutTabsOrPlayer)
 {
+    for (const int page : {1, 2})
+        server.setAnswer(Host::pageDrawings,
+                         QStringLiteral("/storage/v1/object/public/quran-pages-ligature/madani/%1.svg")
+                             .arg(page, 3, 10, QLatin1Char('0')),
+                         {200, quran_drawings::pageDrawing(page, 120, 4).toUtf8(), "image/svg+xml"});
     openMushaf(2);
     harness.window()->resize(844, 390);
     harness.rootItem()->setSize(QSizeF(844, 390));

@@ -64,6 +64,22 @@ bool transferFailed(QNetworkReply *reply, int status)
     return !reportsStatus;
 }
 
+// The host refused the connection or could not be reached at all.
+bool unreachable(QNetworkReply::NetworkError error)
+{
+    switch (error) {
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyNotFoundError:
+        return true;
+    default:
+        return false;
+    }
+}
+
 qint64 declaredLength(QNetworkReply *reply)
 {
     const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
@@ -196,12 +212,34 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
     co_return response;
 }
 
+void HttpCancelToken::cancel(const QString &reason)
+{
+    if (m_cancelled)
+        return;
+    m_cancelled = true;
+    m_reason = reason;
+    if (m_abort)
+        m_abort();
+}
+
 QCoro::Task<qint64> HttpClient::download(QUrl url, QString filePath, qint64 maxBytes)
 {
+    DownloadOptions options;
+    options.maxBytes = maxBytes;
+    QCoro::Task<qint64> downloading = download(std::move(url), std::move(filePath), std::move(options));
+    const qint64 written = co_await std::move(downloading);
+    co_return written;
+}
+
+QCoro::Task<qint64> HttpClient::download(QUrl url, QString filePath, DownloadOptions options)
+{
     checkPermitted(url);
+    const std::shared_ptr<HttpCancelToken> token = options.cancel;
+    if (token && token->isCancelled())
+        throw HttpCancelledError("the download was cancelled");
     auto file = std::make_shared<QFile>(filePath);
     if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw HttpError("cannot write " + text(filePath) + ": " + text(file->errorString()));
+        throw HttpFileError("cannot write " + text(filePath) + ": " + text(file->errorString()));
 
     QNetworkRequest networkRequest(url);
     networkRequest.setTransferTimeout(int(m_options.stallTimeout.count()));
@@ -216,9 +254,12 @@ QCoro::Task<qint64> HttpClient::download(QUrl url, QString filePath, qint64 maxB
         qint64 written = 0;
         bool tooLarge = false;
         bool writeFailed = false;
+        bool connectTimedOut = false;
     };
     auto state = std::make_shared<State>();
-    const auto take = [raw, file, state, maxBytes]() {
+    const qint64 maxBytes = options.maxBytes;
+    const auto progress = options.progress;
+    const auto take = [raw, file, state, maxBytes, progress]() {
         if (state->tooLarge || state->writeFailed)
             return;
         const int status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
@@ -232,40 +273,88 @@ QCoro::Task<qint64> HttpClient::download(QUrl url, QString filePath, qint64 maxB
             return;
         }
         const QByteArray chunk = raw->readAll();
+        if (chunk.isEmpty())
+            return;
         if (file->write(chunk) != chunk.size()) {
             state->writeFailed = true;
             raw->abort();
             return;
         }
         state->written += chunk.size();
+        if (progress)
+            progress(state->written, declaredLength(raw));
     };
     QObject::connect(raw, &QNetworkReply::metaDataChanged, raw, take);
     QObject::connect(raw, &QNetworkReply::readyRead, raw, take);
+    if (options.connectTimeout.count() > 0) {
+        auto *timer = new QTimer(raw);
+        timer->setSingleShot(true);
+        QObject::connect(timer, &QTimer::timeout, raw, [raw, state]() {
+            state->connectTimedOut = true;
+            raw->abort();
+        });
+        // The request goes out only once the connection (and TLS) is up.
+        QObject::connect(raw, &QNetworkReply::requestSent, timer, &QTimer::stop);
+        QObject::connect(raw, &QNetworkReply::metaDataChanged, timer, &QTimer::stop);
+        timer->start(options.connectTimeout);
+    }
+    if (token) {
+        const QPointer<QNetworkReply> guarded(raw);
+        token->m_abort = [guarded]() {
+            if (guarded)
+                guarded->abort();
+        };
+    }
 
     co_await raw;
+    if (token)
+        token->m_abort = nullptr;
     take();
 
-    const auto fail = [&](const std::string &message) {
+    const auto remove = [&]() {
         file->close();
         file->remove();
-        return HttpError(message);
     };
-    if (state->tooLarge)
-        throw fail("the download is larger than " + std::to_string(maxBytes) + " bytes");
-    if (state->writeFailed)
-        throw fail("cannot write " + text(filePath) + ": " + text(file->errorString()));
+    if (token && token->isCancelled()) {
+        remove();
+        throw HttpCancelledError("the download was cancelled");
+    }
+    if (state->connectTimedOut) {
+        remove();
+        throw HttpConnectTimeoutError("no connection was made in time");
+    }
+    if (state->tooLarge) {
+        remove();
+        throw HttpError("the download is larger than " + std::to_string(maxBytes) + " bytes");
+    }
+    if (state->writeFailed) {
+        const std::string reason = text(file->errorString());
+        remove();
+        throw HttpFileError("cannot write " + text(filePath) + ": " + reason);
+    }
     const QVariant status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!status.isValid())
-        throw fail(describeFailure(raw));
+    if (!status.isValid()) {
+        const std::string reason = describeFailure(raw);
+        remove();
+        if (unreachable(raw->error()))
+            throw HttpConnectionError(reason);
+        throw HttpError(reason);
+    }
     if (status.toInt() < 200 || status.toInt() > 299) {
-        file->close();
-        file->remove();
+        remove();
         throw HttpStatusError(status.toInt(), "the download failed with HTTP status " + std::to_string(status.toInt()));
     }
-    if (transferFailed(raw, status.toInt()))
-        throw fail(describeFailure(raw));
-    if (!syncToDisk(*file))
-        throw fail("cannot write " + text(filePath) + ": " + text(file->errorString()));
+    if (transferFailed(raw, status.toInt())) {
+        const std::string reason = describeFailure(raw);
+        remove();
+        throw HttpError(reason);
+    }
+    if (!syncToDisk(*file)) {
+        const std::string reason = text(file->errorString());
+        remove();
+        throw HttpFileError("cannot write " + text(filePath) + ": " + reason);
+    }
     file->close();
-    co_return state->written;
+    const qint64 written = state->written;
+    co_return written;
 }

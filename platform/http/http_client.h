@@ -11,6 +11,8 @@
 #include <QCoroTask>
 
 #include <chrono>
+#include <functional>
+#include <memory>
 #include <stdexcept>
 #include <utility>
 
@@ -45,6 +47,46 @@ public:
 
 private:
     int m_status;
+};
+
+// The file of a download could not be made or written.
+class HttpFileError : public HttpError {
+public:
+    using HttpError::HttpError;
+};
+
+// No connection was made within the download's connect time-out.
+class HttpConnectTimeoutError : public HttpError {
+public:
+    using HttpError::HttpError;
+};
+
+// The host refused the connection or could not be reached at all.
+class HttpConnectionError : public HttpError {
+public:
+    using HttpError::HttpError;
+};
+
+// The download was cancelled through its token.
+class HttpCancelledError : public HttpError {
+public:
+    using HttpError::HttpError;
+};
+
+// Cancels the download it is given to. Qt ends an abort and a time-out
+// alike, so the token itself remembers that it was the user's.
+class HttpCancelToken {
+public:
+    // Aborts the running download; one started later fails at once.
+    void cancel(const QString &reason = {});
+    bool isCancelled() const { return m_cancelled; }
+    QString reason() const { return m_reason; }
+
+private:
+    friend class HttpClient;
+    bool m_cancelled = false;
+    QString m_reason;
+    std::function<void()> m_abort;
 };
 
 struct HttpRequest {
@@ -106,6 +148,21 @@ public:
     // status throws HttpStatusError, anything else HttpError; on any failure
     // the file is removed. More than maxBytes fails the download.
     QCoro::Task<qint64> download(QUrl url, QString filePath, qint64 maxBytes);
+
+    struct DownloadOptions {
+        qint64 maxBytes = 16 * 1024 * 1024;
+        // Bytes written so far and the declared total, -1 when the server
+        // declares none; called after each piece reaches the file.
+        std::function<void(qint64 received, qint64 total)> progress;
+        std::shared_ptr<HttpCancelToken> cancel;
+        // Until the request has gone out over an open (TLS) connection; zero:
+        // no limit beyond the stall timeout. Past it: HttpConnectTimeoutError.
+        std::chrono::milliseconds connectTimeout{0};
+    };
+    // As above, and: a cancelled token throws HttpCancelledError, a refused
+    // or unreachable host HttpConnectionError, a file that cannot be made or
+    // written HttpFileError.
+    QCoro::Task<qint64> download(QUrl url, QString filePath, DownloadOptions options);
 
     // Whether the policy lets a request go to url.
     static bool isPermitted(const QUrl &url, bool allowLoopbackHttp);

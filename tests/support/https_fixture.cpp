@@ -126,6 +126,10 @@ void HttpsFixture::answer(QSslSocket *socket, const QString &path)
     } else {
         payload = answer.body;
     }
+    if (answer.holdAfter >= 0) {
+        socket->write(payload.left(answer.holdAfter));
+        return;
+    }
     if (answer.trickleMs <= 0) {
         socket->write(payload);
         socket->disconnectFromHost();

@@ -15,7 +15,7 @@
 // only the clients of the tests that use it trust. Each path gets a scripted
 // answer: status, body, framing (Content-Length, chunked or ended by closing),
 // a trickle of one byte at a time, a redirect, a body cut short of its
-// declared length, a declared content encoding.
+// declared length, a declared content encoding, a body held part-way.
 class HttpsFixture : public QTcpServer {
 public:
     enum class Framing { contentLength, chunked, closeDelimited };
@@ -32,6 +32,9 @@ public:
         qint64 declaredLength = -1;
         // Sent as Content-Encoding ("gzip"); the body is sent as it is.
         QByteArray contentEncoding{};
+        // Only this many bytes of the body are sent, and the connection is
+        // then held open: a download that stays part-way.
+        qsizetype holdAfter = -1;
     };
 
     // One request as it arrived: the headers in the order they were sent,

@@ -1,0 +1,161 @@
+#include "data/services/book_service.h"
+
+#include <QDir>
+#include <QFile>
+#include <QUrl>
+
+#include <exception>
+
+#include "paths/app_directories.h"
+
+namespace book_service_detail {
+
+const QString kNoInternet = QStringLiteral("No internet connection.");
+const QString kTimedOut = QStringLiteral("Connection timed out. Check internet.");
+const QString kFailed = QStringLiteral("Download failed.");
+const QByteArray kPdfMagic = QByteArrayLiteral("%PDF-");
+
+HttpClient::Options httpOptions(const BookService::Options &options)
+{
+    HttpClient::Options http;
+    http.allowLoopbackHttp = options.allowLoopbackHttp;
+    http.followRedirects = true;
+    http.stallTimeout = options.receiveTimeout;
+    http.extraCaCertificates = options.extraCaCertificates;
+    return http;
+}
+
+bool isPdf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.read(kPdfMagic.size()) == kPdfMagic;
+}
+
+BookDownloadError unexpected(const QString &description)
+{
+    return BookDownloadError(QStringLiteral("Unexpected error: %1").arg(description).toStdString());
+}
+
+} // namespace book_service_detail
+
+using namespace book_service_detail;
+
+const QString BookService::kDownloadingSuffix = QStringLiteral(".downloading");
+
+BookService::BookService() : BookService(Options()) {}
+
+BookService::BookService(Options options)
+    : m_options(std::move(options)), m_http(std::make_unique<HttpClient>(httpOptions(m_options)))
+{
+}
+
+QString BookService::getFileName(const QString &key)
+{
+    QString name = key.left(kMaxKeyLength);
+    for (QChar &c : name) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || u == 0x7f || QStringView(u"/\\:*?\"<>|").contains(c))
+            c = QLatin1Char('_');
+    }
+    return name + QStringLiteral(".pdf");
+}
+
+QString BookService::pathOf(const QString &key) const
+{
+    // Asked every time: the folder may have moved since the last call.
+    return AppDirectories::documents() + QLatin1Char('/') + getFileName(key);
+}
+
+QCoro::Task<QString> BookService::getBookPath(QString key) { co_return pathOf(key); }
+
+QCoro::Task<bool> BookService::isBookDownloaded(QString key) { co_return QFile::exists(pathOf(key)); }
+
+void BookService::deleteLocalFileOnly(const QString &key) const
+{
+    try {
+        const QString path = pathOf(key);
+        QFile::remove(path + kDownloadingSuffix);
+        if (QFile::exists(path))
+            QFile::remove(path);
+    } catch (...) {
+        // Deleting is best effort: nothing reaches the caller.
+    }
+}
+
+void BookService::cancelDownload(const QString &key)
+{
+    const std::shared_ptr<HttpCancelToken> token = m_running.take(key);
+    if (token)
+        token->cancel(QStringLiteral("User cancelled download"));
+}
+
+QCoro::Task<> BookService::deleteBook(QString key)
+{
+    cancelDownload(key);
+    deleteLocalFileOnly(key);
+    co_return;
+}
+
+QCoro::Task<> BookService::downloadBook(QString key, std::function<void(double)> onProgress, QString fileUrl)
+{
+    const QString path = pathOf(key);
+    const QString partial = path + kDownloadingSuffix;
+    auto token = std::make_shared<HttpCancelToken>();
+    m_running.insert(key, token);
+    // A later download of the same key owns the entry once it has replaced it.
+    const auto finish = [this, key, token]() {
+        if (m_running.value(key) == token)
+            m_running.remove(key);
+    };
+
+    std::exception_ptr failure;
+    try {
+        const QUrl url(fileUrl, QUrl::StrictMode);
+        if (fileUrl.isEmpty() || !HttpClient::isPermitted(url, m_options.allowLoopbackHttp))
+            throw BookDownloadError(kFailed.toStdString());
+        const QString folder = AppDirectories::documents();
+        if (!QDir().mkpath(folder))
+            throw unexpected(QStringLiteral("cannot make the folder %1").arg(folder));
+
+        HttpClient::DownloadOptions download;
+        download.maxBytes = m_options.maxBytes;
+        download.cancel = token;
+        download.connectTimeout = m_options.connectTimeout;
+        download.progress = [onProgress](qint64 received, qint64 total) {
+            if (total > 0 && onProgress)
+                onProgress(double(received) / double(total));
+        };
+        QCoro::Task<qint64> downloading = m_http->download(url, partial, std::move(download));
+        co_await std::move(downloading);
+
+        // A server's error page sent with a success status is no book.
+        if (!isPdf(partial))
+            throw BookDownloadError(kFailed.toStdString());
+        QFile::remove(path);
+        if (!QFile::rename(partial, path))
+            throw unexpected(QStringLiteral("cannot move the download into %1").arg(path));
+    } catch (const HttpCancelledError &) {
+        failure = std::make_exception_ptr(BookDownloadCancelled());
+    } catch (const HttpFileError &error) {
+        failure = std::make_exception_ptr(unexpected(QString::fromStdString(error.what())));
+    } catch (const HttpConnectTimeoutError &) {
+        failure = std::make_exception_ptr(BookDownloadError(kTimedOut.toStdString()));
+    } catch (const HttpConnectionError &) {
+        failure = std::make_exception_ptr(BookDownloadError(kNoInternet.toStdString()));
+    } catch (const HttpError &) {
+        failure = std::make_exception_ptr(BookDownloadError(kFailed.toStdString()));
+    } catch (const BookDownloadError &) {
+        failure = std::current_exception();
+    } catch (const std::exception &error) {
+        failure = std::make_exception_ptr(unexpected(QString::fromStdString(error.what())));
+    }
+    finish();
+    if (!failure)
+        co_return;
+    // A cancellation by the user is told apart by its token, whatever way Qt ended the transfer.
+    if (token->isCancelled())
+        failure = std::make_exception_ptr(BookDownloadCancelled());
+    QFile::remove(partial);
+    QFile::remove(path);
+    std::rethrow_exception(failure);
+}

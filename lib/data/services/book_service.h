@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QSslCertificate>
+#include <QString>
+
+#include <QCoroTask>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+
+#include "http/http_client.h"
+
+// A download that failed; what() is the text the user is shown.
+class BookDownloadError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A download that was cancelled through cancelDownload or deleteBook: no
+// failure to show.
+class BookDownloadCancelled : public std::runtime_error {
+public:
+    BookDownloadCancelled() : std::runtime_error("User cancelled download") {}
+};
+
+// The PDF volumes of the books shelf, one file per book key in the documents
+// folder. A volume counts as downloaded exactly when its file exists; a
+// download streams into a side file that takes the book's name only once it
+// is complete and is a PDF, so a download that was cut off never counts.
+class BookService {
+public:
+    struct Options {
+        std::chrono::milliseconds connectTimeout{30000};
+        // A transfer that moves no bytes for this long is abandoned.
+        std::chrono::milliseconds receiveTimeout{3600 * 1000};
+        qint64 maxBytes = qint64(1) << 30;
+        // Plain http to loopback, and the tests' own certificate authority.
+        bool allowLoopbackHttp = false;
+        QList<QSslCertificate> extraCaCertificates;
+    };
+
+    static constexpr qsizetype kMaxKeyLength = 120;
+
+    BookService();
+    explicit BookService(Options options);
+
+    // Fails with BookDownloadCancelled, or BookDownloadError whose text is
+    // one of the failure texts. onProgress gets received / total, and is not
+    // called while the total is unknown.
+    QCoro::Task<> downloadBook(QString key, std::function<void(double)> onProgress, QString fileUrl);
+    void cancelDownload(const QString &key);
+    // Cancels the key's download, then removes its file; never fails.
+    QCoro::Task<> deleteBook(QString key);
+    QCoro::Task<bool> isBookDownloaded(QString key);
+    QCoro::Task<QString> getBookPath(QString key);
+    bool isDownloading(const QString &key) const { return m_running.contains(key); }
+
+    // The key and ".pdf", with every character that cannot stand in a file
+    // name replaced by "_" and the key cut to kMaxKeyLength.
+    static QString getFileName(const QString &key);
+
+    static const QString kDownloadingSuffix;
+
+private:
+    QString pathOf(const QString &key) const;
+    void deleteLocalFileOnly(const QString &key) const;
+
+    Options m_options;
+    std::unique_ptr<HttpClient> m_http;
+    QHash<QString, std::shared_ptr<HttpCancelToken>> m_running;
+};

@@ -1,0 +1,112 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QUrl>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+
+class TimerDriver;
+
+// The PDF reader of one volume: finds its file (a path, or a PDF among the
+// application's assets), reopens it at the page read last, keeps that page
+// at every change, and runs the page controls and the go-to-page dialog.
+// The view reports the viewer's events and turns its pages when asked.
+class TafsirPdfModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QString pdfPath READ pdfPath WRITE setPdfPath NOTIFY changed)
+    Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY changed)
+    Q_PROPERTY(QString bookId READ bookId WRITE setBookId NOTIFY changed)
+    Q_PROPERTY(bool loading READ loading NOTIFY changed)
+    Q_PROPERTY(bool error READ error NOTIFY changed)
+    Q_PROPERTY(QUrl source READ source NOTIFY changed)
+    Q_PROPERTY(int currentPage READ currentPage NOTIFY changed)
+    Q_PROPERTY(int totalPages READ totalPages NOTIFY changed)
+    Q_PROPERTY(bool ready READ ready NOTIFY changed)
+    Q_PROPERTY(bool controlsShown READ controlsShown NOTIFY changed)
+    Q_PROPERTY(QString pillText READ pillText NOTIFY changed)
+    Q_PROPERTY(QString percentText READ percentText NOTIFY changed)
+    Q_PROPERTY(double progress READ progress NOTIFY changed)
+    Q_PROPERTY(bool canGoPrevious READ canGoPrevious NOTIFY changed)
+    Q_PROPERTY(bool canGoNext READ canGoNext NOTIFY changed)
+    Q_PROPERTY(QString missingText READ missingText NOTIFY changed)
+    Q_PROPERTY(QString goToHint READ goToHint NOTIFY changed)
+
+public:
+    static constexpr int kRestoreDelayMs = 300;
+
+    explicit TafsirPdfModel(QObject *parent = nullptr);
+    ~TafsirPdfModel() override;
+
+    QString pdfPath() const { return m_pdfPath; }
+    void setPdfPath(const QString &path);
+    QString title() const { return m_title; }
+    void setTitle(const QString &title);
+    QString bookId() const { return m_bookId; }
+    void setBookId(const QString &id);
+
+    bool loading() const { return m_loading; }
+    bool error() const { return m_error; }
+    QUrl source() const { return m_localPath.isEmpty() ? QUrl() : QUrl::fromLocalFile(m_localPath); }
+    QString localPath() const { return m_localPath; }
+    int currentPage() const { return m_currentPage; }
+    int totalPages() const { return m_totalPages; }
+    bool ready() const { return m_ready; }
+    bool controlsShown() const { return m_controlsShown; }
+    QString pillText() const;
+    QString percentText() const;
+    double progress() const;
+    bool canGoPrevious() const { return m_viewerAttached && m_currentPage > 0; }
+    bool canGoNext() const { return m_viewerAttached && m_currentPage < m_totalPages - 1; }
+    QString missingText() const { return QStringLiteral("Missing: ") + m_pdfPath; }
+    QString goToHint() const { return QStringLiteral("Enter page number (1-%1)").arg(m_totalPages); }
+
+    QString bookmarkKey() const { return QStringLiteral("bookmark_") + m_bookId; }
+    // A whole number with an optional sign, spaces around it allowed.
+    static std::optional<int> parsePageNumber(const QString &text);
+
+    // Loads the file and records the opening.
+    Q_INVOKABLE void start();
+    Q_INVOKABLE void retry();
+
+    // The viewer's reports.
+    Q_INVOKABLE void viewerCreated();
+    Q_INVOKABLE void documentRendered(int pageCount);
+    Q_INVOKABLE void pageChanged(int page);
+    Q_INVOKABLE void documentFailed(const QString &failure);
+
+    Q_INVOKABLE void nextPage();
+    Q_INVOKABLE void previousPage();
+    Q_INVOKABLE void toggleControls();
+    Q_INVOKABLE void openGoToPage();
+    // The dialog's "Go": turns to the page and closes the dialog, or shows
+    // the snack bar and leaves it open. True when the page was taken.
+    Q_INVOKABLE bool submitGoToPage(const QString &text, QObject *dialog);
+
+signals:
+    void changed();
+    // The view turns the viewer to this zero-based page.
+    void goToPageRequested(int page);
+
+private:
+    void load();
+    void save();
+    void goTo(int page);
+
+    TimerDriver *m_timers;
+    QString m_pdfPath;
+    QString m_title;
+    QString m_bookId;
+    bool m_loading = true;
+    bool m_error = false;
+    QString m_localPath;
+    bool m_viewerAttached = false;
+    int m_currentPage = 0;
+    int m_totalPages = 0;
+    bool m_controlsShown = true;
+    bool m_ready = false;
+    int m_savedPage = 0;
+    bool m_restored = false;
+};

@@ -1,0 +1,442 @@
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+
+#include "asset_bundle/asset_bundle.h"
+#include "backend/backend_client.h"
+#include "backend_fixture.h"
+#include "data/services/book_service.h"
+#include "data/services/messages/snack_bar_service.h"
+#include "fake_time.h"
+#include "https_fixture.h"
+#include "library_screen_test.h"
+#include "paths/app_directories.h"
+#include "test_pdfs.h"
+#include "ui/features/content/view_models/seerah_models.h"
+#include "utils/timer_driver.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// A content screen of the books shelf or the seerah, with the books read
+// from the backend fixture, the volumes from the https fixture into a
+// documents folder of the test's own, and the reader's delay on a fake clock.
+class BooksScreensTest : public LibraryScreenTest {
+protected:
+    void registerServices() override
+    {
+        previousDocuments = AppDirectories::documents();
+        AppDirectories::setDocuments(folder.filePath("documents"));
+        files.setAnswer("/tafsir1.pdf", {200, "application/pdf", makeTestPdf(3)});
+        HttpsFixture::Answer held{200, "application/pdf", makeTestPdf(3)};
+        held.holdAfter = held.body.size() * 42 / 100 + 1;
+        files.setAnswer("/tafsir2.pdf", held);
+        files.setAnswer("/seerah3.pdf", {200, "application/pdf", makeTestPdf(1)});
+        backend.defineTable("books");
+        backend.seed("books", rows());
+        BackendClient::instance().initialize(backend.url(), backend.anonKey());
+        registerLibraryServices();
+        sl.registerLazySingleton<BookService::Options>([]() {
+            auto options = std::make_shared<BookService::Options>();
+            options->extraCaCertificates = {HttpsFixture::certificate()};
+            return options;
+        });
+        sl.registerLazySingleton<TimerDriver>([this]() { return time; });
+    }
+    void TearDown() override
+    {
+        LibraryScreenTest::TearDown();
+        BackendClient::instance().resetForTests();
+        SnackBarService::instance().clear();
+        AppDirectories::setDocuments(previousDocuments);
+    }
+
+    QJsonArray rows() const
+    {
+        const auto url = [this](const char *path) { return files.url(QString::fromUtf8(path)).toString(); };
+        return QJsonArray{
+            QJsonObject{{"id", 1}, {"category", "tafsir"}, {"volume_number", 1}, {"title", "Tafsir Ibn Kathir"},
+                        {"cover_url", ""}, {"file_url", url("/tafsir1.pdf")}, {"file_size_label", "12 MB"}},
+            QJsonObject{{"id", 2}, {"category", "tafsir"}, {"volume_number", 2}, {"title", QJsonValue()},
+                        {"cover_url", "https://127.0.0.1:1/broken.png"}, {"file_url", url("/tafsir2.pdf")}},
+            QJsonObject{{"id", 3}, {"category", "seerah"}, {"volume_number", 3}, {"title", QJsonValue()},
+                        {"cover_url", QJsonValue()}, {"file_url", url("/seerah3.pdf")}, {"file_size_label", "3 MB"}},
+            QJsonObject{{"id", 4}, {"category", QJsonValue()}, {"volume_number", 4}, {"title", "Loose volume"}},
+            QJsonObject{{"id", 5}, {"category", ""}, {"volume_number", 5}, {"title", "Lost volume"},
+                        {"file_url", url("/gone.pdf")}},
+        };
+    }
+
+    QObject *pageModel() const { return nav().currentPage()->property("model").value<QObject *>(); }
+    QString pageRoute() const { return nav().currentRoute(); }
+    void openWith(const QString &route, const QVariantMap &args)
+    {
+        pending.push_back(std::make_unique<QCoro::Task<PhoneNavigator::Result>>(
+            nav().resetTo(route, args, PageTransitions::Instant)));
+        settle(100);
+    }
+    void click(const QString &name, int waitMs = 100)
+    {
+        QQuickItem *target = item(name);
+        ASSERT_NE(target, nullptr) << name.toStdString();
+        harness.click(target);
+        QTest::qWait(waitMs);
+    }
+    QQuickItem *anywhere(const QString &name) const
+    {
+        return QuickViewHarness::itemBelow(harness.window()->contentItem(), name);
+    }
+    void clickAnywhere(const QString &name)
+    {
+        QQuickItem *target = anywhere(name);
+        ASSERT_NE(target, nullptr) << name.toStdString();
+        harness.click(target);
+        QTest::qWait(300);
+    }
+    bool waitFor(const std::function<bool()> &condition) const { return QTest::qWaitFor(condition, 10000); }
+    // The card whose title reads title, as "bookCardN".
+    QString card(const QString &title) const
+    {
+        for (int i = 0; i < 8; ++i) {
+            const QString name = QStringLiteral("bookCard%1").arg(i);
+            if (QQuickItem *found = item(name + "Title"); found && found->property("text").toString() == title)
+                return name;
+        }
+        return {};
+    }
+    QString action(const QString &card) const { return text(card + "Action"); }
+    QString snack() const
+    {
+        return SnackBarService::instance().isVisible() ? SnackBarService::instance().message() : QString();
+    }
+    QStringList documents() const { return QDir(folder.filePath("documents")).entryList(QDir::Files); }
+
+    QString previousDocuments;
+    BackendFixture backend;
+    HttpsFixture files;
+    std::shared_ptr<FakeTime> time = std::make_shared<FakeTime>();
+};
+
+constexpr int kLoaded = 2;
+constexpr int kFailed = 1;
+
+} // namespace
+
+TEST_F(BooksScreensTest, TheShelfOffersItsCategoriesAndTitlesItsVolumes)
+{
+    open(QStringLiteral("BooksLibraryScreen"));
+    ASSERT_TRUE(waitFor([this] { return pageModel()->property("state").toInt() == kLoaded; }));
+    QStringList chips;
+    for (const QVariant &chip : pageModel()->property("chips").toList())
+        chips << chip.toMap().value("label").toString();
+    EXPECT_EQ(chips, (QStringList{"All", "Seerah", "Tafsir"}));
+
+    // Read order: the empty category first, a null one last.
+    const QStringList titles{"Lost volume", "Volume 3", "Tafsir Ibn Kathir", "Volume 2", "Loose volume"};
+    for (int i = 0; i < titles.size(); ++i)
+        EXPECT_EQ(text(QStringLiteral("bookCard%1Title").arg(i)), titles[i]);
+    EXPECT_EQ(text(card("Tafsir Ibn Kathir") + "Size"), "12 MB");
+    EXPECT_FALSE(shown(card("Volume 2") + "Size"));
+
+    click("bookChip1");
+    ASSERT_TRUE(waitFor([this] { return card("Tafsir Ibn Kathir").isEmpty(); }));
+    EXPECT_EQ(card("Volume 3"), "bookCard0");
+    EXPECT_TRUE(item("bookCard1") == nullptr);
+}
+
+TEST_F(BooksScreensTest, ADownloadRunsToReadAndACancelOrFailureResetsTheCard)
+{
+    open(QStringLiteral("BooksLibraryScreen"));
+    ASSERT_TRUE(waitFor([this] { return !card("Tafsir Ibn Kathir").isEmpty(); }));
+    const QString first = card("Tafsir Ibn Kathir");
+    EXPECT_EQ(action(first), "Download");
+    click(first + "Action");
+    ASSERT_TRUE(waitFor([&] { return action(first) == "Read"; }));
+    EXPECT_FALSE(shown(first + "Size"));
+    EXPECT_TRUE(shown(first + "Delete"));
+    EXPECT_TRUE(documents().contains("tafsir_1.pdf"));
+
+    const QString held = card("Volume 2");
+    click(held + "Action");
+    ASSERT_TRUE(waitFor([&] { return text(held + "Progress") == "42%"; }));
+    EXPECT_EQ(action(held), "Cancel");
+    EXPECT_TRUE(shown(held + "Veil"));
+    shots(QStringLiteral("books-shelf"));
+
+    click(held + "Action");
+    ASSERT_TRUE(waitFor([&] { return action(held) == "Download"; }));
+    QTest::qWait(100);
+    EXPECT_EQ(snack(), "") << "a cancellation is no failure";
+    EXPECT_EQ(documents(), QStringList{"tafsir_1.pdf"});
+
+    for (const QString &title : {QStringLiteral("Lost volume"), QStringLiteral("Loose volume")}) {
+        SCOPED_TRACE(title.toStdString());
+        SnackBarService::instance().clear();
+        const QString failing = card(title);
+        click(failing + "Action");
+        ASSERT_TRUE(waitFor([&] { return snack() == "Download failed."; }));
+        EXPECT_EQ(SnackBarService::instance().color(), QColor(0xC62828));
+        EXPECT_EQ(action(failing), "Download");
+    }
+}
+
+TEST_F(BooksScreensTest, DeletingAsksFirstAndAChipChangeEndsARunningDownload)
+{
+    open(QStringLiteral("BooksLibraryScreen"));
+    ASSERT_TRUE(waitFor([this] { return !card("Volume 3").isEmpty(); }));
+    const QString seerah = card("Volume 3");
+    click(seerah + "Action");
+    ASSERT_TRUE(waitFor([&] { return action(seerah) == "Read"; }));
+
+    click(seerah + "Delete", 400);
+    ASSERT_NE(anywhere("bookDeleteDialog"), nullptr);
+    nav().back();
+    QTest::qWait(400);
+    EXPECT_EQ(action(seerah), "Read");
+    EXPECT_TRUE(documents().contains("seerah_3.pdf"));
+    click(seerah + "Delete", 400);
+    clickAnywhere("bookDeleteConfirm");
+    ASSERT_TRUE(waitFor([&] { return action(seerah) == "Download"; }));
+    EXPECT_FALSE(documents().contains("seerah_3.pdf"));
+
+    const QString held = card("Volume 2");
+    click(held + "Action");
+    ASSERT_TRUE(waitFor([&] { return text(held + "Progress") == "42%"; }));
+    click("bookChip1");
+    ASSERT_TRUE(waitFor([this] { return documents().isEmpty(); }));
+    QTest::qWait(200);
+    EXPECT_TRUE(documents().isEmpty());
+    EXPECT_EQ(snack(), "");
+}
+
+TEST_F(BooksScreensTest, AFailedReadKeepsTheChipsBehindTheOfflinePanel)
+{
+    open(QStringLiteral("BooksLibraryScreen"));
+    ASSERT_TRUE(waitFor([this] { return pageModel()->property("state").toInt() == kLoaded; }));
+    backend.setUnreachable(true);
+    QMetaObject::invokeMethod(pageModel(), "reload");
+    ASSERT_TRUE(waitFor([this] { return pageModel()->property("state").toInt() == kFailed; }));
+    EXPECT_TRUE(shown("booksFailed"));
+    EXPECT_FALSE(shown("booksGrid"));
+    EXPECT_EQ(pageModel()->property("chips").toList().size(), 3);
+    EXPECT_EQ(item("booksFailed")->property("title").toString(), "Inna Lillahi!");
+    shots(QStringLiteral("books-offline"));
+
+    backend.setUnreachable(false);
+    QMetaObject::invokeMethod(item("booksFailed"), "retry");
+    ASSERT_TRUE(waitFor([this] { return pageModel()->property("state").toInt() == kLoaded; }));
+    EXPECT_TRUE(shown("booksGrid"));
+}
+
+TEST_F(BooksScreensTest, AVolumeWithoutATitleOpensAsBook)
+{
+    open(QStringLiteral("BooksLibraryScreen"));
+    ASSERT_TRUE(waitFor([this] { return !card("Volume 3").isEmpty(); }));
+    const QString seerah = card("Volume 3");
+    click(seerah + "Action");
+    ASSERT_TRUE(waitFor([&] { return action(seerah) == "Read"; }));
+    click(seerah + "Action", 600);
+    ASSERT_EQ(pageRoute(), "TafsirPdfScreen");
+    EXPECT_EQ(text("tafsirTitle"), "Book");
+    EXPECT_EQ(pageModel()->property("bookId").toString(), "seerah_3");
+}
+
+// ---- The reader ----
+
+namespace {
+
+class TafsirReaderTest : public BooksScreensTest {
+protected:
+    QString writePdf(const QString &name, int pages)
+    {
+        const QString path = folder.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(makeTestPdf(pages));
+        return path;
+    }
+    void openReader(const QString &path, const QString &bookId = QStringLiteral("tafsir_7"))
+    {
+        openWith(QStringLiteral("TafsirPdfScreen"),
+                 {{"pdfPath", path}, {"title", "Tafsir Ibn Kathir"}, {"bookId", bookId}});
+    }
+    bool waitReady() const
+    {
+        return waitFor([this] { return pageModel()->property("ready").toBool(); });
+    }
+    int viewerPage() const { return item("tafsirViewer")->property("currentPage").toInt(); }
+};
+
+} // namespace
+
+TEST_F(TafsirReaderTest, TheSavedPageIsRestoredOnceWhenTheBookHasIt)
+{
+    const QString ten = writePdf("ten.pdf", 10);
+    const struct {
+        std::optional<int> saved;
+        QString pill;
+        int viewerAfter;
+    } cases[] = {
+        {std::nullopt, "Page 1 / 10", 0},
+        {0, "Page 1 / 10", 0},
+        {5, "Page 6 / 10", 5},
+        {12, "Page 1 / 10", 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.saved.value_or(-1));
+        preferences.remove("bookmark_tafsir_7");
+        if (c.saved)
+            preferences.setInt("bookmark_tafsir_7", *c.saved);
+        openReader(ten);
+        ASSERT_TRUE(waitReady());
+        time->advance(300ms);
+        QTest::qWait(200);
+        EXPECT_EQ(text("tafsirPill"), c.pill);
+        EXPECT_EQ(viewerPage(), c.viewerAfter);
+        EXPECT_EQ(preferences.getInt("bookmark_tafsir_7"), c.saved) << "nothing is written until a page changes";
+    }
+    click("tafsirNext");
+    EXPECT_EQ(text("tafsirPill"), "Page 2 / 10");
+    EXPECT_EQ(preferences.getInt("bookmark_tafsir_7"), 1);
+}
+
+TEST_F(TafsirReaderTest, ThePageControlsGuardTheEndsAndTheDialogTakesOnlyAPageOfTheBook)
+{
+    openReader(writePdf("three.pdf", 3));
+    ASSERT_TRUE(waitReady());
+    EXPECT_FALSE(item("tafsirPrevious")->property("active").toBool());
+    click("tafsirNext");
+    EXPECT_EQ(text("tafsirPill"), "Page 2 / 3");
+    EXPECT_EQ(text("tafsirPercent"), "66% read");
+    EXPECT_TRUE(item("tafsirPrevious")->property("active").toBool());
+    QTest::qWait(300);
+    shots(QStringLiteral("tafsir-reader-page-2"));
+    click("tafsirControlsToggle");
+    EXPECT_FALSE(shown("tafsirPill"));
+    EXPECT_FALSE(shown("tafsirProgressLine"));
+    shots(QStringLiteral("tafsir-reader-without-controls"));
+    click("tafsirControlsToggle");
+    click("tafsirNext");
+    EXPECT_EQ(text("tafsirPill"), "Page 3 / 3");
+    EXPECT_FALSE(item("tafsirNext")->property("active").toBool());
+    click("tafsirNext");
+    EXPECT_EQ(text("tafsirPill"), "Page 3 / 3");
+
+    click("tafsirPill", 400);
+    QQuickItem *field = anywhere("tafsirGoToPageField");
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->property("text").toString(), "3");
+    shots(QStringLiteral("tafsir-reader-go-to-page"));
+    for (const char *wrong : {"0", "-3", "abc", "4"}) {
+        SCOPED_TRACE(wrong);
+        SnackBarService::instance().clear();
+        field->setProperty("text", QString::fromUtf8(wrong));
+        clickAnywhere("tafsirGoToPageGo");
+        EXPECT_EQ(snack(), "Please enter a valid page number between 1 and 3");
+        EXPECT_NE(anywhere("tafsirGoToPageDialog"), nullptr);
+    }
+    field->setProperty("text", " 1 ");
+    clickAnywhere("tafsirGoToPageGo");
+    EXPECT_EQ(nav().openModals(), 0);
+    EXPECT_EQ(text("tafsirPill"), "Page 1 / 3");
+    EXPECT_EQ(preferences.getInt("bookmark_tafsir_7"), 0);
+}
+
+TEST_F(TafsirReaderTest, AMissingFileShowsItsPathAndAnAssetOpensFromACopy)
+{
+    openReader(folder.filePath("nowhere/tafsir.pdf"));
+    ASSERT_TRUE(waitFor([this] { return shown("tafsirError"); }));
+    EXPECT_EQ(text("tafsirMissing"), "Missing: " + folder.filePath("nowhere/tafsir.pdf"));
+    shots(QStringLiteral("tafsir-reader-error"));
+    writePdf("nowhere.pdf", 1);
+    QDir(folder.path()).mkpath("nowhere");
+    QFile::rename(folder.filePath("nowhere.pdf"), folder.filePath("nowhere/tafsir.pdf"));
+    click("tafsirRetry");
+    EXPECT_TRUE(waitReady());
+
+    QDir(folder.path()).mkpath("assets/assets/books");
+    writePdf("assets/assets/books/intro.pdf", 2);
+    AssetBundle assets(folder.filePath("assets"));
+    AssetBundle *previous = AssetBundle::shared();
+    AssetBundle::setShared(&assets);
+    openReader(QStringLiteral("assets/books/intro.pdf"), QStringLiteral("intro/1"));
+    EXPECT_TRUE(waitReady());
+    EXPECT_EQ(pageModel()->property("localPath").toString(), QDir::tempPath() + "/intro_1.pdf");
+    EXPECT_EQ(text("tafsirPill"), "Page 1 / 2");
+    openReader(QStringLiteral("../ten.pdf"), QStringLiteral("outside"));
+    EXPECT_TRUE(waitFor([this] { return shown("tafsirError"); }));
+    AssetBundle::setShared(previous);
+    QFile::remove(QDir::tempPath() + "/intro_1.pdf");
+}
+
+TEST_F(TafsirReaderTest, EveryOpeningIsRecordedAndEachBookKeptOnce)
+{
+    const QString path = writePdf("one.pdf", 1);
+    openReader(path, "tafsir_9");
+    openReader(path, "tafsir_9");
+    ASSERT_TRUE(waitReady());
+    EXPECT_TRUE(waitFor([this] { return preferences.getStringList("books_opened_ids").has_value(); }));
+    EXPECT_EQ(preferences.getStringList("books_opened_ids"), QStringList{"tafsir_9"});
+}
+
+// ---- The seerah ----
+
+TEST_F(BooksScreensTest, TheTimelineShowsEveryEventOnOneRailUnderItsEras)
+{
+    open(QStringLiteral("SeerahOverviewScreen"));
+    for (int i = 0; i < 7; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(item(QStringLiteral("seerahRow%1").arg(i)) != nullptr);
+        EXPECT_EQ(item(QStringLiteral("seerahRail%1").arg(i))->isVisible(), i < 6);
+        EXPECT_EQ(item(QStringLiteral("seerahEra%1").arg(i))->isVisible(), i == 0 || i == 3);
+    }
+    EXPECT_EQ(text("seerahTitle0"), "Birth in Makkah");
+    EXPECT_EQ(text("seerahTitle3"), "The Hijrah to Madinah");
+    shots(QStringLiteral("seerah-timeline"));
+}
+
+TEST_F(BooksScreensTest, AnEventPageQuotesInPlaceAndLeadsOnWithoutDeepeningTheStack)
+{
+    SeerahEventDetailModel model;
+    const auto kinds = [&](const QString &id) {
+        model.setEventId(id);
+        QStringList list;
+        for (const QVariant &block : model.blocks())
+            list << block.toMap().value("kind").toString();
+        return list;
+    };
+    EXPECT_EQ(kinds("first_revelation"), (QStringList{"paragraph", "quote", "paragraph", "paragraph"}));
+    EXPECT_EQ(model.quoteLine(), "\"Read, in the name of your Lord who created.\" — Surah Al-Alaq, 96:1");
+    EXPECT_EQ(model.subtitle(), "Age 40");
+    EXPECT_EQ(kinds("badr"), QStringList{"paragraph"});
+    EXPECT_EQ(model.nextTitle(), "The Conquest of Makkah");
+    model.setEventId("birth");
+    EXPECT_EQ(model.subtitle(), "Meccan Period · 570–622 CE");
+    model.setEventId("farewell");
+    EXPECT_FALSE(model.hasNext());
+
+    open(QStringLiteral("SeerahOverviewScreen"));
+    click("seerahRow1", 500);
+    ASSERT_EQ(pageRoute(), "SeerahEventDetailScreen");
+    EXPECT_EQ(item("seerahDetailHeader")->property("subtitle").toString(), "Age 40");
+    EXPECT_TRUE(shown("seerahQuote1"));
+    shots(QStringLiteral("seerah-first-revelation"));
+    for (int step = 0; step < 5; ++step) {
+        reveal("seerahDetailBody", "seerahNextCard");
+        click("seerahNextCard", 500);
+    }
+    EXPECT_EQ(item("seerahDetailHeader")->property("title").toString(), "The Farewell Sermon");
+    EXPECT_FALSE(shown("seerahNextCard"));
+    EXPECT_EQ(nav().depth(), 2);
+    nav().back();
+    settle(300);
+    EXPECT_EQ(pageRoute(), "SeerahOverviewScreen");
+}

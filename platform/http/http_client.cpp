@@ -260,7 +260,8 @@ QCoro::Task<qint64> HttpClient::download(QUrl url, QString filePath, DownloadOpt
     const qint64 maxBytes = options.maxBytes;
     const auto progress = options.progress;
     const auto take = [raw, file, state, maxBytes, progress]() {
-        if (state->tooLarge || state->writeFailed)
+        // An aborted reply is closed: nothing more to read.
+        if (state->tooLarge || state->writeFailed || !raw->isOpen())
             return;
         const int status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         if (status < 200 || status > 299) {

@@ -34,7 +34,9 @@ protected:
     void registerServices() override
     {
         previousDocuments = AppDirectories::documents();
+        previousSupport = AppDirectories::applicationSupport();
         AppDirectories::setDocuments(folder.filePath("documents"));
+        AppDirectories::setApplicationSupport(folder.filePath("support"));
         files.setAnswer("/tafsir1.pdf", {200, "application/pdf", makeTestPdf(3)});
         HttpsFixture::Answer held{200, "application/pdf", makeTestPdf(3)};
         held.holdAfter = held.body.size() * 42 / 100 + 1;
@@ -57,6 +59,7 @@ protected:
         BackendClient::instance().resetForTests();
         SnackBarService::instance().clear();
         AppDirectories::setDocuments(previousDocuments);
+        AppDirectories::setApplicationSupport(previousSupport);
     }
 
     QJsonArray rows() const
@@ -120,6 +123,7 @@ protected:
     QStringList documents() const { return QDir(folder.filePath("documents")).entryList(QDir::Files); }
 
     QString previousDocuments;
+    QString previousSupport;
     BackendFixture backend;
     HttpsFixture files;
     std::shared_ptr<FakeTime> time = std::make_shared<FakeTime>();

@@ -171,7 +171,7 @@ TEST(BookServiceNames, EveryKeyStaysInsideTheDocumentsFolder)
         {"a\\b_3", "a_b_3.pdf"},
         {"x:y_1", "x_y_1.pdf"},
         {"null_2", "null_2.pdf"},
-        {"../..\\x*?\"<>|_1", ".._.._x______1.pdf"},
+        {"../..\\x*?\"<>|_1", ".._.._x_______1.pdf"},
         {QString("a") + QChar(0) + QChar(0x1f) + "_1", "a___1.pdf"},
     };
     QTemporaryDir folder;

@@ -131,7 +131,7 @@ Item {
         }
 
         PdfDocument {
-            id: document
+            id: pdfDocument
             source: screen.model.error ? "" : screen.model.source
             onStatusChanged: {
                 if (status === PdfDocument.Ready) {
@@ -148,9 +148,9 @@ Item {
             objectName: "tafsirViewer"
             anchors.fill: parent
             visible: !screen.model.error && !screen.model.loading && screen.model.source.toString() !== ""
-            document: document
+            document: pdfDocument
             onCurrentPageChanged: screen.model.pageChanged(currentPage)
-            onWidthChanged: if (document.status === PdfDocument.Ready) scaleToWidth(width, height)
+            onWidthChanged: if (pdfDocument.status === PdfDocument.Ready) scaleToWidth(width, height)
             Component.onCompleted: screen.model.viewerCreated()
         }
 

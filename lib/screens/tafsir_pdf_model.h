@@ -22,6 +22,8 @@ class TafsirPdfModel : public QObject {
     Q_PROPERTY(bool loading READ loading NOTIFY changed)
     Q_PROPERTY(bool error READ error NOTIFY changed)
     Q_PROPERTY(QUrl source READ source NOTIFY changed)
+    // The file the viewer shows: the path given, or the copy of an asset.
+    Q_PROPERTY(QString localPath READ localPath NOTIFY changed)
     Q_PROPERTY(int currentPage READ currentPage NOTIFY changed)
     Q_PROPERTY(int totalPages READ totalPages NOTIFY changed)
     Q_PROPERTY(bool ready READ ready NOTIFY changed)

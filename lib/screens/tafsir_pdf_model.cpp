@@ -167,10 +167,14 @@ void TafsirPdfModel::documentRendered(int pageCount)
     if (m_restored || m_savedPage <= 0 || !m_viewerAttached || m_savedPage >= m_totalPages)
         return;
     m_restored = true;
+    m_restorePending = true;
     const QPointer<TafsirPdfModel> self(this);
     const int target = m_savedPage;
     m_timers->start(std::chrono::milliseconds(kRestoreDelayMs), [self, target]() {
-        if (!self || !self->m_viewerAttached)
+        if (!self)
+            return;
+        self->m_restorePending = false;
+        if (!self->m_viewerAttached)
             return;
         emit self->goToPageRequested(target);
         self->m_currentPage = target;
@@ -180,7 +184,9 @@ void TafsirPdfModel::documentRendered(int pageCount)
 
 void TafsirPdfModel::pageChanged(int page)
 {
-    if (page < 0 || !m_ready || page == m_currentPage)
+    // The viewer settling on its first page before the saved one is turned to
+    // is no reading: it must not overwrite the saved page.
+    if (page < 0 || !m_ready || m_restorePending || page == m_currentPage)
         return;
     m_currentPage = page;
     emit changed();

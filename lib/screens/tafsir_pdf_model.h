@@ -111,4 +111,5 @@ private:
     bool m_ready = false;
     int m_savedPage = 0;
     bool m_restored = false;
+    bool m_restorePending = false;
 };

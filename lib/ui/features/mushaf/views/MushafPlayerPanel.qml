@@ -65,16 +65,16 @@ Rectangle {
         Column {
             width: parent.width
             spacing: 2
-            visible: root.model.sliderVisible
+            visible: (root.model?.sliderVisible ?? false)
             Slider {
                 id: slider
                 objectName: "mushafSlider"
                 width: parent.width
                 from: 0
-                to: Math.max(1, root.model.durationMs)
-                value: Math.max(0, Math.min(root.model.positionMs, root.model.durationMs))
-                onPressedChanged: pressed ? root.model.sliderPressed() : root.model.sliderReleased(value)
-                onMoved: root.model.sliderMoved(value)
+                to: Math.max(1, (root.model?.durationMs ?? 0))
+                value: Math.max(0, Math.min((root.model?.positionMs ?? 0), (root.model?.durationMs ?? 0)))
+                onPressedChanged: pressed ? root.model?.sliderPressed() : root.model?.sliderReleased(value)
+                onMoved: root.model?.sliderMoved(value)
                 background: Rectangle {
                     x: slider.leftPadding
                     y: slider.topPadding + slider.availableHeight / 2 - height / 2
@@ -105,13 +105,13 @@ Rectangle {
                     objectName: "mushafPositionLabel"
                     anchors.left: parent.left
                     anchors.verticalCenter: parent.verticalCenter
-                    text: root.model.positionLabel
+                    text: (root.model?.positionLabel ?? "")
                     size: 10
                     color: root.timeColor
                 }
                 Rectangle {
                     anchors.centerIn: parent
-                    visible: root.model.ayahChip.length > 0
+                    visible: (root.model?.ayahChip ?? "").length > 0
                     width: chip.implicitWidth + 16
                     height: 20
                     radius: 10
@@ -120,7 +120,7 @@ Rectangle {
                         id: chip
                         objectName: "mushafAyahChip"
                         anchors.centerIn: parent
-                        text: root.model.ayahChip
+                        text: (root.model?.ayahChip ?? "")
                         size: 10
                         weight: 600
                         color: root.gold
@@ -130,7 +130,7 @@ Rectangle {
                     objectName: "mushafDurationLabel"
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
-                    text: root.model.durationLabel
+                    text: (root.model?.durationLabel ?? "")
                     size: 10
                     color: root.timeColor
                 }
@@ -146,9 +146,9 @@ Rectangle {
                 anchors.left: parent.left
                 icon: "chevron_left"
                 size: 32
-                enabledAction: root.model.panelNextEnabled
+                enabledAction: (root.model?.panelNextEnabled ?? false)
                 Accessible.name: "Next page"
-                onPressed: root.model.goToPage(root.model.currentPage + 1)
+                onPressed: root.model?.goToPage((root.model?.currentPage ?? 0) + 1)
             }
             Row {
                 anchors.centerIn: parent
@@ -176,7 +176,7 @@ Rectangle {
                             id: chipText
                             objectName: "mushafReciterChipLabel"
                             anchors.verticalCenter: parent.verticalCenter
-                            text: root.model.reciterChip
+                            text: (root.model?.reciterChip ?? "")
                             size: 11
                             weight: 600
                             color: root.gold
@@ -184,7 +184,7 @@ Rectangle {
                     }
                     TapHandler {
                         onTapped: {
-                            root.model.sheetOpened()
+                            root.model?.sheetOpened()
                             PhoneNavigator.openSheet("MushafReciterSheet", { model: root.model })
                         }
                     }
@@ -193,9 +193,9 @@ Rectangle {
                     objectName: "mushafReplay"
                     anchors.verticalCenter: parent.verticalCenter
                     icon: "replay_10"
-                    enabledAction: root.model.skipEnabled
+                    enabledAction: (root.model?.skipEnabled ?? false)
                     Accessible.name: "Back ten seconds"
-                    onPressed: root.model.skip(false)
+                    onPressed: root.model?.skip(false)
                 }
                 Rectangle {
                     objectName: "mushafPanelPlay"
@@ -207,29 +207,29 @@ Rectangle {
                     border.width: root.dark ? 1 : 0
                     border.color: Qt.alpha("white", 0.2)
                     Accessible.role: Accessible.Button
-                    Accessible.name: root.model.playing ? "Pause" : "Play"
+                    Accessible.name: (root.model?.playing ?? false) ? "Pause" : "Play"
                     AppSpinner {
                         anchors.centerIn: parent
-                        visible: root.model.audioLoading
+                        visible: (root.model?.audioLoading ?? false)
                         size: 20
                         color: "white"
                     }
                     AppIcon {
                         anchors.centerIn: parent
-                        visible: !root.model.audioLoading
-                        name: root.model.playing ? "pause" : "play_arrow"
+                        visible: !(root.model?.audioLoading ?? false)
+                        name: (root.model?.playing ?? false) ? "pause" : "play_arrow"
                         size: 28
                         color: "white"
                     }
-                    TapHandler { onTapped: root.model.toggleAudio() }
+                    TapHandler { onTapped: root.model?.toggleAudio() }
                 }
                 PanelButton {
                     objectName: "mushafForward"
                     anchors.verticalCenter: parent.verticalCenter
                     icon: "forward_10"
-                    enabledAction: root.model.skipEnabled
+                    enabledAction: (root.model?.skipEnabled ?? false)
                     Accessible.name: "Forward ten seconds"
-                    onPressed: root.model.skip(true)
+                    onPressed: root.model?.skip(true)
                 }
             }
             PanelButton {
@@ -237,9 +237,9 @@ Rectangle {
                 anchors.right: parent.right
                 icon: "chevron_right"
                 size: 32
-                enabledAction: root.model.panelPreviousEnabled
+                enabledAction: (root.model?.panelPreviousEnabled ?? false)
                 Accessible.name: "Previous page"
-                onPressed: root.model.goToPage(root.model.currentPage - 1)
+                onPressed: root.model?.goToPage((root.model?.currentPage ?? 0) - 1)
             }
         }
     }

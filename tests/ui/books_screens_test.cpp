@@ -156,8 +156,7 @@ TEST_F(BooksScreensTest, TheShelfOffersItsCategoriesAndTitlesItsVolumes)
     EXPECT_TRUE(item("bookCard1") == nullptr);
 }
 
-// Off until the failing card is brought into view before its tap.
-TEST_F(BooksScreensTest, DISABLED_ADownloadRunsToReadAndACancelOrFailureResetsTheCard)
+TEST_F(BooksScreensTest, ADownloadRunsToReadAndACancelOrFailureResetsTheCard)
 {
     open(QStringLiteral("BooksLibraryScreen"));
     ASSERT_TRUE(waitFor([this] { return !card("Tafsir Ibn Kathir").isEmpty(); }));
@@ -186,6 +185,7 @@ TEST_F(BooksScreensTest, DISABLED_ADownloadRunsToReadAndACancelOrFailureResetsTh
         SCOPED_TRACE(title.toStdString());
         SnackBarService::instance().clear();
         const QString failing = card(title);
+        reveal("booksGrid", failing + "Action");
         click(failing + "Action");
         ASSERT_TRUE(waitFor([&] { return snack() == "Download failed."; }));
         EXPECT_EQ(SnackBarService::instance().color(), QColor(0xC62828));

@@ -247,8 +247,7 @@ protected:
     std::shared_ptr<FakePositionSource> positions = std::make_shared<FakePositionSource>();
 };
 
-// Off until the stand-in compass takes the arrow keys under the offscreen test window.
-TEST_F(QiblaScreenTest, DISABLED_LoadingThenTheCompassAlignedOrNotThenTheDigitalView)
+TEST_F(QiblaScreenTest, LoadingThenTheCompassAlignedOrNotThenTheDigitalView)
 {
     open("QiblaScreen");
     EXPECT_TRUE(shown("qiblaLoading"));
@@ -268,6 +267,8 @@ TEST_F(QiblaScreenTest, DISABLED_LoadingThenTheCompassAlignedOrNotThenTheDigital
 
     // The Right key turns the stand-in compass clockwise.
     QTest::qWait(120);
+    QQuickItem *page = nav().currentPage();
+    (page->objectName() == "qiblaScreen" ? page : item("qiblaScreen"))->forceActiveFocus();
     QTest::keyClick(harness.window(), Qt::Key_Right);
     QTest::qWait(450);
     EXPECT_EQ(compass->at, 5);

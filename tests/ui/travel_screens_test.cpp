@@ -96,8 +96,7 @@ TEST_F(TravelScreensTest, FirstOpeningShowsTheGreeting)
     shots("travel-first-opening");
 }
 
-// Off until the madhab menu opens under the offscreen test window.
-TEST_F(TravelScreensTest, DISABLED_VerdictsAndTheMadhabMenu)
+TEST_F(TravelScreensTest, VerdictsAndTheMadhabMenu)
 {
     setHome(6.9271, 79.8612, "Colombo, Sri Lanka");
     open("TravelModeScreen");
@@ -113,7 +112,7 @@ TEST_F(TravelScreensTest, DISABLED_VerdictsAndTheMadhabMenu)
     tap("madhabChip");
     // The menu opens in the window's overlay, above the page.
     EXPECT_TRUE(QTest::qWaitFor([this] {
-        QQuickItem *maliki = harness.find("madhab_maliki");
+        QQuickItem *maliki = QuickViewHarness::itemBelow(harness.window()->contentItem(), "madhab_maliki");
         return maliki && maliki->isVisible();
     }));
     QTest::qWait(250);

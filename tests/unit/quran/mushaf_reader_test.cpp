@@ -76,23 +76,6 @@ private:
     QDateTime m_origin;
 };
 
-// The reading record, whose loads can be made to fail.
-class FailingReadingRepository : public QuranReadingRepository {
-public:
-    using QuranReadingRepository::QuranReadingRepository;
-
-    QCoro::Task<QuranReadingProgress> load() override
-    {
-        if (failLoads)
-            throw std::runtime_error("the record cannot be read");
-        QCoro::Task<QuranReadingProgress> loading = QuranReadingRepository::load();
-        const QuranReadingProgress progress = co_await std::move(loading);
-        co_return progress;
-    }
-
-    bool failLoads = false;
-};
-
 struct Gate {
     bool open = true;
 };
@@ -260,7 +243,7 @@ protected:
     QuranFixtureServer server;
     std::shared_ptr<QuranRepository> quran = std::make_shared<QuranRepository>(fixture.pack, server.sources());
     std::shared_ptr<ScriptedReadingStorage> storage = std::make_shared<ScriptedReadingStorage>();
-    std::shared_ptr<FailingReadingRepository> reading = std::make_shared<FailingReadingRepository>(storage, time);
+    std::shared_ptr<FlakyReadingRepository> reading = std::make_shared<FlakyReadingRepository>(storage, time);
     std::shared_ptr<FakeAppLifecycle> lifecycle = std::make_shared<FakeAppLifecycle>();
     std::shared_ptr<RecordedHaptics> haptics = std::make_shared<RecordedHaptics>();
     std::shared_ptr<FakeAudioBackend> backend = std::make_shared<FakeAudioBackend>();

@@ -16,23 +16,6 @@
 #include "task_wait.h"
 #include "ui/features/quran/view_models/quran_home_navigator.h"
 
-// The reading repository, whose load can be made to fail.
-class FlakyReadingRepository : public QuranReadingRepository {
-public:
-    using QuranReadingRepository::QuranReadingRepository;
-
-    QCoro::Task<QuranReadingProgress> load() override
-    {
-        if (failLoads)
-            throw std::runtime_error("the record cannot be read");
-        QCoro::Task<QuranReadingProgress> loading = QuranReadingRepository::load();
-        const QuranReadingProgress progress = co_await std::move(loading);
-        co_return progress;
-    }
-
-    bool failLoads = false;
-};
-
 // Where the home led: pages pushed, the snack bars, and the answers the
 // dialog and the chooser give.
 class RecordingQuranHomeNavigator : public QuranHomeNavigator {

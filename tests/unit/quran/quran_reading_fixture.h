@@ -48,6 +48,23 @@ public:
     int writes = 0;
 };
 
+// The reading repository, whose load can be made to fail.
+class FlakyReadingRepository : public QuranReadingRepository {
+public:
+    using QuranReadingRepository::QuranReadingRepository;
+
+    QCoro::Task<QuranReadingProgress> load() override
+    {
+        if (failLoads)
+            throw std::runtime_error("the record cannot be read");
+        QCoro::Task<QuranReadingProgress> loading = QuranReadingRepository::load();
+        const QuranReadingProgress progress = co_await std::move(loading);
+        co_return progress;
+    }
+
+    bool failLoads = false;
+};
+
 // A preferences store of its own, shared for the test's length.
 class ReadingStoreTest : public testing::Test {
 protected:

@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include "data/services/sensors/qt_sensor_sources.h"
 #include "quick_view_harness.h"
+#include "utils/service_locator.h"
 
 namespace {
 
@@ -119,4 +121,22 @@ TEST_F(AutomationDriverTest, WritesTheWindowAsAPicture)
     const QString path = dir.filePath(QStringLiteral("shot.png"));
     EXPECT_EQ(driver.handle(QStringLiteral("screenshot ") + path), QStringLiteral("ok []"));
     EXPECT_FALSE(QImage(path).isNull());
+}
+
+TEST_F(AutomationDriverTest, TurnsAndTiltsTheStandInSensorsByName)
+{
+    // Sensors that no backend answers stand in, as on a desktop.
+    const auto heading = std::make_shared<QtHeadingSource>("no.such.compass");
+    const auto tilt = std::make_shared<QtTiltSource>("no.such.accelerometer");
+    sl.registerLazySingleton<HeadingSource>([heading]() { return heading; });
+    sl.registerLazySingleton<TiltSource>([tilt]() { return tilt; });
+
+    EXPECT_EQ(driver.handle(QStringLiteral("sensor headingSource 271.5")), QStringLiteral("ok []"));
+    EXPECT_EQ(driver.handle(QStringLiteral("sensor tiltSource 30")), QStringLiteral("ok []"));
+    EXPECT_EQ(heading->standInHeading(), 271.5);
+    EXPECT_EQ(tilt->standInTilt(), 30);
+    for (const char *command : {"sensor compass 10", "sensor headingSource north", "sensor tiltSource nan"})
+        EXPECT_TRUE(driver.handle(QString::fromLatin1(command)).startsWith(QLatin1String("error "))) << command;
+    EXPECT_EQ(heading->standInHeading(), 271.5);
+    sl.reset();
 }

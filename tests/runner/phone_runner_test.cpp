@@ -37,7 +37,7 @@ public:
     {
         m_process.write(command.toUtf8() + '\n');
         QString answer;
-        QTest::qWaitFor(
+        (void)QTest::qWaitFor(
             [&] {
                 m_stdout += m_process.readAllStandardOutput();
                 qsizetype end;

@@ -133,7 +133,9 @@ Item {
         PdfDocument {
             id: pdfDocument
             source: screen.model.error ? "" : screen.model.source
-            onStatusChanged: {
+            // Reported after the source binding has finished: the model's answer changes that binding.
+            onStatusChanged: Qt.callLater(reportStatus)
+            function reportStatus() {
                 if (status === PdfDocument.Ready) {
                     viewer.scaleToWidth(viewer.width, viewer.height)
                     screen.model.documentRendered(pageCount)

@@ -154,6 +154,8 @@ void TafsirPdfModel::viewerCreated()
         return;
     m_viewerAttached = true;
     emit changed();
+    // The document can be ready before the viewer is: the restore waits for both.
+    restoreSavedPage();
 }
 
 void TafsirPdfModel::documentRendered(int pageCount)
@@ -164,7 +166,12 @@ void TafsirPdfModel::documentRendered(int pageCount)
     if (m_currentPage >= m_totalPages)
         m_currentPage = 0;
     emit changed();
-    if (m_restored || m_savedPage <= 0 || !m_viewerAttached || m_savedPage >= m_totalPages)
+    restoreSavedPage();
+}
+
+void TafsirPdfModel::restoreSavedPage()
+{
+    if (m_restored || !m_ready || m_savedPage <= 0 || !m_viewerAttached || m_savedPage >= m_totalPages)
         return;
     m_restored = true;
     m_restorePending = true;

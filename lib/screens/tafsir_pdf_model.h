@@ -95,6 +95,7 @@ signals:
 private:
     void load();
     void save();
+    void restoreSavedPage();
     void goTo(int page);
 
     TimerDriver *m_timers;

@@ -282,8 +282,7 @@ protected:
 
 } // namespace
 
-// Off until the offscreen PDF viewer reports its restored page.
-TEST_F(TafsirReaderTest, DISABLED_TheSavedPageIsRestoredOnceWhenTheBookHasIt)
+TEST_F(TafsirReaderTest, TheSavedPageIsRestoredOnceWhenTheBookHasIt)
 {
     const QString ten = writePdf("ten.pdf", 10);
     const struct {

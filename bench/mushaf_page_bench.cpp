@@ -9,7 +9,6 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -25,6 +24,7 @@
 #include "quran/quran_fixture_pack.h"
 #include "quran/quran_fixture_server.h"
 #include "task_wait.h"
+#include "temporary_documents.h"
 #include "ui/core/app_fonts.h"
 #include "ui/core/root_providers.h"
 #include "ui/features/mushaf/mushaf_highlight.h"
@@ -52,21 +52,6 @@ QString twoMegabyteDrawing()
         drawing = quran_drawings::pageDrawing(2, words, 4);
     return drawing;
 }
-
-// The documents folder swapped for a temporary one while the object lives.
-class TemporaryDocuments {
-public:
-    TemporaryDocuments() : m_previous(AppDirectories::documents())
-    {
-        AppDirectories::setDocuments(m_folder.filePath(QStringLiteral("documents")));
-    }
-    ~TemporaryDocuments() { AppDirectories::setDocuments(m_previous); }
-    QString filePath(const QString &name) const { return m_folder.filePath(name); }
-
-private:
-    QTemporaryDir m_folder;
-    QString m_previous;
-};
 
 template <typename Condition>
 bool spinUntil(Condition done, std::chrono::milliseconds limit = std::chrono::seconds(5))

@@ -15,11 +15,21 @@ Item {
         height: label.implicitHeight + 28
         color: SnackBarService.color
 
+        AppIcon {
+            id: leadingIcon
+            objectName: "snackBarIcon"
+            visible: SnackBarService.icon !== ""
+            anchors.verticalCenter: parent.verticalCenter
+            x: 16
+            name: SnackBarService.icon
+            size: 20
+            color: "white"
+        }
         Text {
             id: label
             anchors.verticalCenter: parent.verticalCenter
-            x: 16
-            width: parent.width - 32
+            x: leadingIcon.visible ? 48 : 16
+            width: parent.width - x - 16
             text: SnackBarService.message
             textFormat: Text.PlainText
             wrapMode: Text.Wrap

@@ -69,15 +69,7 @@ protected:
     {
         return qobject_cast<Model *>(nav().currentPage()->property("model").value<QObject *>());
     }
-    void mark(QDate day, std::initializer_list<const char *> prayers)
-    {
-        QVariantMap entry;
-        for (const QString &name : daily_prayers::unmarked().keys())
-            entry.insert(name, false);
-        for (const char *name : prayers)
-            entry.insert(QString::fromLatin1(name), true);
-        boxes->box("prayer_history").put(dayKey(day), entry);
-    }
+    void mark(QDate day, std::initializer_list<const char *> prayers) { storePrayedDay(*boxes, day, prayers); }
     // Opens the prayer calendar and waits until its day has settled.
     PrayerCalendarModel *openPrayerCalendar()
     {

@@ -46,15 +46,7 @@ protected:
             record.streakHistory.append(QDate::currentDate().addDays(-i).startOfDay());
         boxes->box("prayer_data").put("current_streak", QVariant::fromValue(record));
     }
-    void setDay(QDate day, std::initializer_list<const char *> marked)
-    {
-        QVariantMap entry;
-        for (const QString &name : daily_prayers::unmarked().keys())
-            entry.insert(name, false);
-        for (const char *name : marked)
-            entry.insert(QString::fromLatin1(name), true);
-        boxes->box("prayer_history").put(dayKey(day), entry);
-    }
+    void setDay(QDate day, std::initializer_list<const char *> marked) { storePrayedDay(*boxes, day, marked); }
     void history()
     {
         const QDate today = QDate::currentDate();

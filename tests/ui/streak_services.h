@@ -1,8 +1,11 @@
 #pragma once
 
+#include <initializer_list>
 #include <memory>
 
+#include <QDate>
 #include <QString>
+#include <QVariantMap>
 
 #include "box_store/box_store.h"
 #include "data/repositories/achievement_notification_repository.h"
@@ -14,7 +17,9 @@
 #include "data/repositories/tasbih_repository.h"
 #include "data/services/user_profile_service.h"
 #include "domain/models/box_adapters.h"
+#include "domain/models/daily_prayers.h"
 #include "preferences/preferences.h"
+#include "utils/day_key.h"
 #include "utils/service_locator.h"
 
 // The streak repository and everything the journey screens read beside it, over
@@ -41,4 +46,16 @@ inline std::unique_ptr<BoxStore> registerStreakServices(const QString &folder, P
     sl.registerLazySingleton<TasbihRepository>(
         []() { return std::make_shared<TasbihRepository>(sl.get<TasbihLocalStorage>()); });
     return boxes;
+}
+
+// Stores a day of the prayer history with the named prayers marked prayed
+// and every other prayer of the day unmarked.
+inline void storePrayedDay(BoxStore &boxes, QDate day, std::initializer_list<const char *> prayed)
+{
+    QVariantMap entry;
+    for (const QString &name : daily_prayers::unmarked().keys())
+        entry.insert(name, false);
+    for (const char *name : prayed)
+        entry.insert(QString::fromLatin1(name), true);
+    boxes.box("prayer_history").put(dayKey(day), entry);
 }

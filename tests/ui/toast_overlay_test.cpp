@@ -1,6 +1,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "data/services/messages/snack_bar_service.h"
 #include "data/services/messages/toast_service.h"
 #include "fake_time.h"
 #include "quick_view_harness.h"
@@ -52,4 +53,26 @@ TEST_F(ToastOverlayTest, ALongMessageWrapsInsideFourHundredPixels)
     QQuickItem *pill = harness.find("toastPill");
     EXPECT_LE(pill->width(), 400);
     EXPECT_GT(pill->height(), oneLine * 1.5);
+}
+
+TEST(SnackBarOverlayTest, ALeadingIconOnlyWhenTheMessageHasOne)
+{
+    FakeTime time;
+    SnackBarService &snacks = SnackBarService::instance();
+    snacks.setTimerDriver(&time);
+    QuickViewHarness harness;
+    ASSERT_TRUE(harness.load(QUrl::fromLocalFile(UI_TEST_DATA "/SnackBarHost.qml"), {}, {390, 300}))
+        << harness.errors().join('\n').toStdString();
+    QQuickItem *icon = harness.find("snackBarIcon");
+    ASSERT_NE(icon, nullptr);
+
+    snacks.show("No internet connection", QColor("#1E1E1E"), std::chrono::seconds(4), "wifi_off");
+    EXPECT_TRUE(icon->isVisible());
+    EXPECT_EQ(icon->property("name").toString(), "wifi_off");
+
+    snacks.show("Saved", Qt::darkGreen, std::chrono::seconds(4));
+    EXPECT_FALSE(icon->isVisible()) << "a later message without an icon drops the earlier one's";
+
+    snacks.clear();
+    snacks.setTimerDriver(&QtTimerDriver::instance());
 }

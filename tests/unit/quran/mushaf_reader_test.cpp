@@ -101,9 +101,10 @@ public:
         asked.append(current);
         co_return pageAnswer;
     }
-    void showMessage(QString message, QColor color, std::chrono::milliseconds duration) override
+    void showMessage(QString message, QColor color, std::chrono::milliseconds duration, QString icon) override
     {
         messages.append(message);
+        icons.append(icon);
         colors.append(color);
         durations.append(duration);
     }
@@ -116,6 +117,7 @@ public:
     std::optional<int> pageAnswer;
     QStringList messages;
     QList<QColor> colors;
+    QStringList icons;
     QList<std::chrono::milliseconds> durations;
 };
 
@@ -689,11 +691,14 @@ TEST_F(MushafTest, AudioFailuresSayWhetherTheNetworkIsMissing)
         SCOPED_TRACE(c.name);
         model.reset();
         navigator->messages.clear();
+        navigator->icons.clear();
         c.arrange();
         openAt(1);
         model->toggleAudio();
         ASSERT_TRUE(waitFor([this]() { return !navigator->messages.isEmpty(); }));
         EXPECT_EQ(navigator->messages, QStringList{c.text});
+        EXPECT_EQ(navigator->icons,
+                  QStringList{c.text == MushafViewModel::kNoInternet ? "wifi_off" : "error_outline"});
         EXPECT_FALSE(model->audioLoading());
         navigator->messages.clear();
         run(model->changeReciter(1));

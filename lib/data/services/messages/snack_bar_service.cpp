@@ -17,7 +17,7 @@ void SnackBarService::showQueued(const QString &message, const QColor &color, st
     if (isVisible())
         m_waiting.append({message, color, duration});
     else
-        present(message, color, duration);
+        show(message, color, duration);
 }
 
 void SnackBarService::clear()
@@ -31,5 +31,5 @@ void SnackBarService::ended()
     if (m_waiting.isEmpty())
         return;
     const Waiting next = m_waiting.takeFirst();
-    present(next.message, next.color, next.duration);
+    show(next.message, next.color, next.duration);
 }

@@ -146,7 +146,8 @@ void MushafViewModel::showAudioError(const std::exception_ptr &error, std::optio
         return;
     const bool network = recitationNetworkFailure(error);
     const QString text = network ? kNoInternet : fallback.value_or(kAudioFailed);
-    m_services.navigator->showMessage(text, network ? kRecitationOfflineColor : kRecitationErrorColor, 4s);
+    m_services.navigator->showMessage(text, network ? kRecitationOfflineColor : kRecitationErrorColor, 4s,
+                                      network ? QStringLiteral("wifi_off") : QStringLiteral("error_outline"));
 }
 
 QCoro::Task<> MushafViewModel::ensureVersePageMap(int chapter)

@@ -39,9 +39,10 @@ QCoro::Task<std::optional<int>> PhoneMushafNavigator::askPage(int current)
     co_return ok ? std::optional<int>(page) : std::nullopt;
 }
 
-void PhoneMushafNavigator::showMessage(QString message, QColor color, std::chrono::milliseconds duration)
+void PhoneMushafNavigator::showMessage(QString message, QColor color, std::chrono::milliseconds duration,
+                                       QString icon)
 {
-    SnackBarService::instance().show(message, color, duration);
+    SnackBarService::instance().show(message, color, duration, icon);
 }
 
 namespace {

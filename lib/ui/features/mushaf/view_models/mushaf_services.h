@@ -33,7 +33,7 @@ public:
     virtual QCoro::Task<std::optional<QVariant>> openSummary(QuranSessionSummary summary) = 0;
     // The "Jump to page" dialog: the page chosen, none on "Cancel".
     virtual QCoro::Task<std::optional<int>> askPage(int current) = 0;
-    virtual void showMessage(QString message, QColor color, std::chrono::milliseconds duration) = 0;
+    virtual void showMessage(QString message, QColor color, std::chrono::milliseconds duration, QString icon) = 0;
 };
 
 class PhoneMushafNavigator : public MushafNavigator {
@@ -41,7 +41,7 @@ public:
     void close(QuranMushafResult result) override;
     QCoro::Task<std::optional<QVariant>> openSummary(QuranSessionSummary summary) override;
     QCoro::Task<std::optional<int>> askPage(int current) override;
-    void showMessage(QString message, QColor color, std::chrono::milliseconds duration) override;
+    void showMessage(QString message, QColor color, std::chrono::milliseconds duration, QString icon) override;
 };
 
 // Everything the mushaf takes from outside. defaults() gives the process's

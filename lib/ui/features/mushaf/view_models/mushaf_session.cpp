@@ -97,7 +97,7 @@ QCoro::Task<> MushafViewModel::markPageRead(bool advance)
     } catch (const std::exception &error) {
         qDebug().noquote() << "❌ Mushaf mark page" << page << ":" << error.what();
         if (mount)
-            m_services.navigator->showMessage(kMarkFailed, kSessionMessageColor, 4s);
+            m_services.navigator->showMessage(kMarkFailed, kSessionMessageColor, 4s, {});
     }
     if (!mount)
         co_return;
@@ -136,7 +136,7 @@ QCoro::Task<> MushafViewModel::finishReading()
         if (mount && reading) {
             m_finishing = false;
             reading->resume();
-            navigator->showMessage(kFinishFailed, kSessionMessageColor, 4s);
+            navigator->showMessage(kFinishFailed, kSessionMessageColor, 4s, {});
             emit changed();
         }
         co_return;

@@ -1,0 +1,201 @@
+// A turn of the mushaf's pager as a reader feels it: the whole reading
+// screen open on page 2 with its neighbours built and loaded ahead, then the
+// pager turned to page 3; timed from the turn to the first frame that shows
+// page 3's lines (offscreen), with no spinner in between.
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+
+#include "data/repositories/quran/quran_reading_local_storage.h"
+#include "data/repositories/quran/quran_reading_repository.h"
+#include "data/repositories/quran/quran_repository.h"
+#include "data/services/quran/mushaf_page_drawings.h"
+#include "data/services/quran/quran_audio_player.h"
+#include "data/services/quran/quran_font_loader.h"
+#include "desktop_view_assets.h"
+#include "preferences/preferences.h"
+#include "providers/desktop_theme_provider.h"
+#include "quran/fake_audio_backend.h"
+#include "quran/quran_fixture_pack.h"
+#include "quran/quran_fixture_server.h"
+#include "task_wait.h"
+#include "temporary_documents.h"
+#include "ui/core/app_fonts.h"
+#include "ui/core/root_providers.h"
+#include "ui/features/quran/kit/quran_kit.h"
+#include "ui/features/quran/view_models/quran_reading_view_model.h"
+#include "utils/clock.h"
+#include "utils/service_locator.h"
+
+namespace {
+
+QGuiApplication &turnBenchApplication()
+{
+    static int argc = 1;
+    static char name[] = "mushaf_turn_bench";
+    static char *argv[] = {name, nullptr};
+    static QGuiApplication *application = [] {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        return new QGuiApplication(argc, argv);
+    }();
+    return *application;
+}
+
+// Delegates hang in the visual tree only, so they are looked for there.
+QQuickItem *visualChild(QQuickItem *root, const QString &name)
+{
+    for (QQuickItem *child : root->childItems()) {
+        if (child->objectName() == name)
+            return child;
+        if (QQuickItem *found = visualChild(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+template <typename Condition>
+bool spinFor(Condition done, std::chrono::milliseconds limit = std::chrono::seconds(10))
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > limit.count())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+// The reading screen over the test kit's pack, its page fonts served by the
+// fixture host, a silent player; made once per process.
+struct PagerScene {
+    TemporaryDocuments documents;
+    Preferences preferences{documents.filePath(QStringLiteral("preferences.sqlite"))};
+    RootProviders providers;
+    InstalledQuranFixture fixture;
+    QuranFixtureServer server;
+    std::shared_ptr<QuranRepository> repository;
+    std::shared_ptr<QuranFontLoader> fonts;
+    std::unique_ptr<QuranReadingViewModel> session;
+    QQuickView view;
+    std::unique_ptr<QQuickItem> screen;
+    QQuickItem *pager = nullptr;
+    int frames = 0;
+    QString error;
+
+    QQuickItem *pageLines(int page) const
+    {
+        QQuickItem *slot = visualChild(pager, QStringLiteral("mushafPagerPage%1").arg(page));
+        return slot ? visualChild(slot, QStringLiteral("mushafTextLines")) : nullptr;
+    }
+    bool pageShown(int page) const
+    {
+        QQuickItem *lines = pageLines(page);
+        return lines && lines->isVisible();
+    }
+
+    PagerScene()
+    {
+        Preferences::setShared(&preferences);
+        RootProviders::setCurrent(&providers);
+        QuranKit::instance().follow(providers.themeProvider());
+        fixture.ready();
+        for (int page : {1, 2, 3}) {
+            QFile font(QStringLiteral(MIQVERA_QURAN_PAGE_FONTS "/p%1.ttf").arg(page));
+            if (!font.open(QIODevice::ReadOnly)) {
+                error = QStringLiteral("the kit's page fonts are missing");
+                return;
+            }
+            server.setAnswer(QuranFixtureServer::Host::pageFonts,
+                             QStringLiteral("/fonts/quran/hafs/v2/ttf/p%1.ttf").arg(page),
+                             {200, font.readAll(), "font/ttf"});
+        }
+        repository = std::make_shared<QuranRepository>(fixture.pack, server.sources());
+        fonts = std::make_shared<QuranFontLoader>(server.sources(), AppFonts::quran());
+        const auto drawings = std::make_shared<MushafPageDrawings>(server.sources());
+        const auto reading = std::make_shared<QuranReadingRepository>(std::make_shared<QuranReadingLocalStorage>(),
+                                                                      SystemClock::instance());
+        sl.reset();
+        sl.registerLazySingleton<QuranRepository>([this]() { return repository; });
+        sl.registerLazySingleton<QuranFontLoader>([this]() { return fonts; });
+        sl.registerLazySingleton<MushafPageDrawings>([drawings]() { return drawings; });
+        sl.registerLazySingleton<QuranReadingRepository>([reading]() { return reading; });
+        sl.registerFactory<QuranAudioPlayer>(
+            []() { return std::make_shared<QuranAudioPlayer>(std::make_shared<FakeAudioBackend>()); });
+        session = std::make_unique<QuranReadingViewModel>(QuranReadingViewModel::Dependencies{});
+
+        useDesktopAssets(*view.engine());
+        view.resize(390, 844);
+        view.setColor(Qt::white);
+        view.show();
+        spinFor([this] { return view.isExposed(); });
+        QObject::connect(&view, &QQuickWindow::frameSwapped, &view, [this]() { ++frames; });
+
+        QQmlComponent component(view.engine());
+        component.setData("import QtQuick\nimport Miqvera\nMushafScreen {}", QUrl());
+        // Sized from the start, as the navigator sizes its pages: a pager without a width would build every page.
+        const QVariantMap properties{{QStringLiteral("width"), 390},
+                                     {QStringLiteral("height"), 844},
+                                     {QStringLiteral("initialPage"), 2},
+                                     {QStringLiteral("surahName"), QStringLiteral("Al-Baqarah")},
+                                     {QStringLiteral("readingModel"), QVariant::fromValue<QObject *>(session.get())}};
+        screen.reset(qobject_cast<QQuickItem *>(component.createWithInitialProperties(properties)));
+        if (!screen) {
+            error = component.errorString();
+            return;
+        }
+        screen->setParentItem(view.contentItem());
+        spinFor([this] {
+            pager = visualChild(screen.get(), QStringLiteral("mushafPager"));
+            return pager && pageShown(1) && pageShown(2) && pageShown(3);
+        });
+        if (!pager || !pageShown(3))
+            error = QStringLiteral("the pager never showed page 2 with its neighbours");
+    }
+
+    // Turns to the page at index and waits for a frame that shows it.
+    bool turnTo(int index)
+    {
+        const int before = frames;
+        QMetaObject::invokeMethod(pager, "jumpTo", Q_ARG(QVariant, index));
+        return spinFor([&] {
+            if (frames == before)
+                view.update();
+            return frames > before && pageShown(index + 1);
+        });
+    }
+};
+
+void BM_PagerTurnToAPrefetchedPage(benchmark::State &state)
+{
+    turnBenchApplication();
+    static PagerScene *scene = new PagerScene;
+    if (!scene->error.isEmpty()) {
+        state.SkipWithError(scene->error.toStdString().c_str());
+        return;
+    }
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        const bool turned = scene->turnTo(2);
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        if (!turned || !scene->turnTo(1)) {
+            state.SkipWithError("the pager did not show the page it turned to");
+            break;
+        }
+    }
+}
+
+} // namespace
+
+// Read the median of a run with --benchmark_repetitions (the statistics come with it).
+BENCHMARK(BM_PagerTurnToAPrefetchedPage)->UseManualTime()->Unit(benchmark::kMillisecond);

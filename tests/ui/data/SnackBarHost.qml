@@ -1,0 +1,8 @@
+import QtQuick
+import Miqvera
+
+Item {
+    width: 390
+    height: 300
+    SnackBarOverlay {}
+}

@@ -154,6 +154,15 @@ TEST_F(MushafScreenTest, ThePagerRunsRightToLeftBetweenTheBars)
     EXPECT_TRUE(QTest::qWaitFor([this] { return model()->currentPage() == 12; }));
     EXPECT_EQ(nav().openModals(), 0);
 
+    model()->jumpToPage();
+    QTest::qWait(400);
+    inModal(QStringLiteral("MushafJumpDialog"), QStringLiteral("mushafJumpField"))->setProperty("text", "30");
+    harness.click(inModal(QStringLiteral("MushafJumpDialog"), QStringLiteral("mushafJumpCancel")));
+    QTest::qWait(300);
+    EXPECT_EQ(nav().openModals(), 0);
+    EXPECT_EQ(model()->currentPage(), 12) << "Cancel changes nothing";
+    EXPECT_EQ(item(QStringLiteral("mushafPager"))->property("currentIndex").toInt(), 11);
+
     nav().back();
     EXPECT_TRUE(QTest::qWaitFor([] { return nav().currentRoute() == QStringLiteral("MushafOpener"); }));
     EXPECT_EQ(preferences.getInt(QStringLiteral("mushaf_last_page")), 12);

@@ -319,8 +319,11 @@ TEST_F(MushafTest, PagesMoveByTheViewAndOnlyThePageThatStaysIsSaved)
     EXPECT_EQ(moves.last(), QStringLiteral("animate 11 350"));
     EXPECT_EQ(navigator->asked, (QList<int>{12, 12}));
 
+    const QStringList movesBefore = moves;
     model->setReadMode(int(ReadMode::HorizontalPage));
     EXPECT_TRUE(haptics->played().isEmpty()) << "the current read mode changes nothing";
+    EXPECT_EQ(moves, movesBefore);
+    EXPECT_FALSE(preferences.getInt(QStringLiteral("mushaf_read_mode")).has_value());
     model->setReadMode(int(ReadMode::VerticalPage));
     EXPECT_EQ(preferences.getInt(QStringLiteral("mushaf_read_mode")), 1);
     EXPECT_EQ(moves.last(), QStringLiteral("jump 11"));
@@ -330,9 +333,11 @@ TEST_F(MushafTest, TheContinuousListReportsANewTopPageOnceAndNeverMovesTheAudio)
 {
     preferences.setInt(QStringLiteral("mushaf_read_mode"), 0);
     openAt(2);
+    model->toggleBars();
+    ASSERT_FALSE(model->barsVisible());
     model->toggleAudio();
     EXPECT_TRUE(model->showStartPrompt());
-    EXPECT_TRUE(model->barsVisible());
+    EXPECT_TRUE(model->barsVisible()) << "the prompt brings the bars back";
     model->startFromVerse(QStringLiteral("5:1"));
     ASSERT_TRUE(waitFor([this]() { return model->playing() && model->loadedChapter() == 5; }));
     const QStringList played = commands();
@@ -367,6 +372,21 @@ TEST_F(MushafTest, MarkingRecordsTheAyahsThatEndOnThePage)
     EXPECT_EQ(stored().day(time.now()).ayahs.size(), 7);
     EXPECT_EQ(stored().position->page, 3) << "the place is the next page";
     EXPECT_EQ(moves, QStringList{QStringLiteral("animate 2 350")});
+}
+
+TEST_F(MushafTest, AnAyahRunningOnToTheNextPageIsNotCountedWithItsFirstPage)
+{
+    openAt(2);
+    ASSERT_TRUE(waitFor([this]() { return !savedPages.isEmpty() && !session->saving(); }));
+    run(model->markPageRead(false));
+    settle();
+    EXPECT_EQ(stored().day(time.now()).ayahs, (QStringList{"2:1", "2:2", "2:3", "2:4"}));
+}
+
+TEST_F(MushafTest, PrefetchReadsThePagesAsWellAsTheirFonts)
+{
+    openAt(3);
+    EXPECT_TRUE(quran->cachedPage(1).has_value()) << "two pages back is warmed too";
 }
 
 TEST_F(MushafTest, MarkingTheLastPageFinishesTheSessionAndHomeClosesWithTheReader)
@@ -466,6 +486,13 @@ TEST_F(MushafTest, TheLifecyclePausesTheSessionExceptWhileTheSummaryIsOpen)
     navigator->summaryGate.open = true;
     ASSERT_TRUE(waitFor([this]() { return !model->finishing(); }));
     EXPECT_TRUE(navigator->closes.isEmpty()) << "any other answer keeps reading";
+
+    run(model->leaveScreen(false));
+    ASSERT_TRUE(model->leaving());
+    lifecycle->pause();
+    settle(20);
+    lifecycle->resume();
+    EXPECT_EQ(secondsAfter(5s), 0) << "leaving";
 }
 
 TEST_F(MushafTest, TheRecitationStartsWithReciterSevenAndPlayPauses)
@@ -555,6 +582,9 @@ TEST_F(MushafTest, WhileSettlingThePagesWaitForTheTargetOrTheHold)
     ASSERT_TRUE(waitFor([this]() { return commands().contains(QStringLiteral("seek 0")); }))
         << "the user's own turn moves the audio to page 2's start";
     ASSERT_TRUE(model->settling());
+    backend->reportPosition(2500);
+    EXPECT_TRUE(model->settling()) << "2.5 s from the target is still too far";
+    EXPECT_EQ(model->currentPage(), 2);
     backend->reportPosition(1000);
     EXPECT_FALSE(model->settling()) << "a position near the target ends the window";
 }
@@ -580,6 +610,7 @@ TEST_F(MushafTest, FollowingTurnsByOneAnimationOrAJumpAPauseAndAnAnimation)
     EXPECT_EQ(model->currentPage(), 104);
     model->sliderReleased(15000);
     ASSERT_TRUE(waitFor([this]() { return !moves.isEmpty(); }));
+    EXPECT_TRUE(commands().contains(QStringLiteral("seek 15000")));
     EXPECT_EQ(moves, QStringList{QStringLiteral("animate 105 420")});
     EXPECT_EQ(model->currentPage(), 106);
     EXPECT_EQ(model->ayahChip(), QStringLiteral("Ayah 2"));
@@ -648,6 +679,16 @@ TEST_F(MushafTest, ChangingTheReciterReloadsAndResumesOnlyWhenPlaying)
     ASSERT_TRUE(waitFor([this]() { return model->playing() && !model->audioLoading(); }));
     EXPECT_EQ(commands(), (QStringList{QStringLiteral("stop"), QStringLiteral("url https://audio.example/2.mp3"),
                                        QStringLiteral("seek 20000"), QStringLiteral("play")}));
+
+    model->toggleAudio();
+    ASSERT_TRUE(waitFor([this]() { return !model->playing(); }));
+    backend->calls.clear();
+    run(model->changeReciter(0));
+    settle();
+    EXPECT_EQ(commands(), (QStringList{QStringLiteral("stop"), QStringLiteral("url https://audio.example/2.mp3"),
+                                       QStringLiteral("seek 20000")}))
+        << "paused: reloaded at the remembered ayah, not played";
+    EXPECT_FALSE(model->playing());
 }
 
 TEST_F(MushafTest, AudioFailuresSayWhetherTheNetworkIsMissing)

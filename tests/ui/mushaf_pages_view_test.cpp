@@ -192,6 +192,8 @@ TEST_F(MushafPagesViewTest, ABannerGlyphHadBeforeDrawsAtOnceAndAMissingOneIsText
     const QList<SurahNameGlyph *> missing = banners();
     EXPECT_FALSE(missing.first()->hasDrawing());
     EXPECT_EQ(missing.first()->fallbackText(), QString::fromUtf8("سورة 2"));
+    // The host's answer for the missing drawing is in before the second page counts its own asks.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requestCount(Host::chapterGlyphs) >= 1; }, 2000));
 
     SurahNameGlyph::memoryCache().insert(2, QString::fromUtf8(quran_drawings::chapterGlyph()));
     const int asked = server.requestCount(Host::chapterGlyphs);

@@ -119,6 +119,7 @@ MIQVERA_SIMPLE_FILTER(gt)
 MIQVERA_SIMPLE_FILTER(gte)
 MIQVERA_SIMPLE_FILTER(lt)
 MIQVERA_SIMPLE_FILTER(lte)
+MIQVERA_SIMPLE_FILTER(ilike)
 #undef MIQVERA_SIMPLE_FILTER
 
 BackendFilter BackendFilter::in(const QString &column, const QList<BackendValue> &values)

@@ -73,6 +73,10 @@ public:
     static BackendFilter lt(const QString &column, const BackendValue &value);
     static BackendFilter lte(const QString &column, const BackendValue &value);
     static BackendFilter in(const QString &column, const QList<BackendValue> &values);
+    // A case-insensitive pattern match; "*" in the pattern matches any text.
+    // The pattern is quoted like every text, so nothing in it can end the
+    // condition.
+    static BackendFilter ilike(const QString &column, const BackendValue &pattern);
 
     // "column.op.value" with the value quoted for a logic group.
     QString render() const;

@@ -9,6 +9,7 @@
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTimer>
 #include <QUrl>
@@ -197,7 +198,8 @@ public:
             condition.negated = true;
         static const QStringList ops{QStringLiteral("eq"),  QStringLiteral("neq"), QStringLiteral("gte"),
                                      QStringLiteral("gt"),  QStringLiteral("lte"), QStringLiteral("lt"),
-                                     QStringLiteral("in"),  QStringLiteral("is")};
+                                     QStringLiteral("in"),  QStringLiteral("is"),  QStringLiteral("ilike"),
+                                     QStringLiteral("like")};
         for (const QString &op : ops) {
             if (takeWord(op + QLatin1Char('.'))) {
                 condition.op = op;
@@ -321,7 +323,24 @@ bool matches(const Condition &condition, const QJsonObject &row)
     }
     if (isNull)
         return false; // SQL: a comparison with null is never true, negated or not
-    if (condition.op == QLatin1String("in")) {
+    if (condition.op == QLatin1String("like") || condition.op == QLatin1String("ilike")) {
+        // "*" (as the protocol allows) and "%" match any text, "_" one character.
+        QString pattern;
+        for (const QChar c : condition.value) {
+            if (c == QLatin1Char('*') || c == QLatin1Char('%'))
+                pattern += QStringLiteral(".*");
+            else if (c == QLatin1Char('_'))
+                pattern += QLatin1Char('.');
+            else
+                pattern += QRegularExpression::escape(QString(c));
+        }
+        const QRegularExpression re(QRegularExpression::anchoredPattern(pattern),
+                                    (condition.op == QLatin1String("ilike") ? QRegularExpression::CaseInsensitiveOption
+                                                                           : QRegularExpression::NoPatternOption)
+                                        | QRegularExpression::DotMatchesEverythingOption);
+        const QString stored = cell.isString() ? cell.toString() : serialize(cell);
+        result = re.match(stored).hasMatch();
+    } else if (condition.op == QLatin1String("in")) {
         for (const QString &item : condition.list) {
             if (compareWithText(cell, item, condition.column) == 0)
                 result = true;
@@ -1144,4 +1163,26 @@ Answer BackendFixture::answerTable(const FixtureRequest &request, const QString 
         return answer;
     }
     refuse(405, QStringLiteral("PGRST101"), QStringLiteral("unsupported method"));
+}
+
+namespace {
+void flattenConditions(const LogicTree &tree, QList<FixtureCondition> &out)
+{
+    if (tree.condition)
+        out.append({tree.condition->column, tree.condition->op, tree.condition->value});
+    for (const LogicTree &child : tree.children)
+        flattenConditions(child, out);
+}
+} // namespace
+
+QList<FixtureCondition> BackendFixture::orConditions(const FixtureRequest &request)
+{
+    QList<FixtureCondition> conditions;
+    for (const auto &[key, value] : parseQuery(request.rawQuery)) {
+        if (key != QLatin1String("or"))
+            continue;
+        Parser parser(QStringLiteral("or") + value);
+        flattenConditions(parser.tree(), conditions);
+    }
+    return conditions;
 }

@@ -35,6 +35,13 @@ struct FixtureFunctionCall {
     QJsonValue body;
 };
 
+// One condition of a logic group as the fixture read it.
+struct FixtureCondition {
+    QString column;
+    QString op;
+    QString value;
+};
+
 // One request as it arrived.
 struct FixtureRequest {
     QByteArray method;
@@ -91,7 +98,7 @@ struct FixtureTableOptions {
 
 // A stand-in for the hosted backend over real HTTP on 127.0.0.1: the subset
 // of Supabase's public REST protocol that the client speaks (PostgREST tables
-// with filters eq/neq/gt/gte/lt/lte/in/is and not./or=/and= groups, order
+// with filters eq/neq/gt/gte/lt/lte/in/is/like/ilike and not./or=/and= groups, order
 // with nulls first/last, limit and offset, exactly-one answers, insert,
 // upsert merging or ignoring duplicates, update and delete, each answering
 // the rows when asked; remote procedures and edge functions by handler;
@@ -176,6 +183,8 @@ public:
     // The requests whose path starts with the prefix ("/rest/v1/profiles").
     QList<FixtureRequest> requestsTo(const QString &pathPrefix) const;
     void clearRequests() { m_requests.clear(); }
+    // The conditions of the request's "or" groups, leaves only, in order.
+    static QList<FixtureCondition> orConditions(const FixtureRequest &request);
 
     // The part that reads and answers a request (public for the server
     // object only).

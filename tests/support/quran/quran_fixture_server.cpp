@@ -1,5 +1,7 @@
 #include "quran/quran_fixture_server.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QHostAddress>
 #include <QTcpSocket>
 #include <QTimer>
@@ -188,4 +190,10 @@ void QuranFixtureServer::respond(QTcpSocket *socket, const Answer &answer, const
         socket->write(out + body);
     }
     socket->disconnectFromHost();
+}
+
+QByteArray QuranFixtureServer::searchBody(const QJsonArray &results)
+{
+    return QJsonDocument(QJsonObject{{QStringLiteral("search"), QJsonObject{{QStringLiteral("results"), results}}}})
+        .toJson(QJsonDocument::Compact);
 }

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QJsonArray>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -69,6 +70,10 @@ public:
     static QString timingsPath(qint64 reciter);
     static QString timingsQuery(int chapter);
     static QByteArray audioFilesBody(const QString &audioUrl, const QByteArray &verseTimingsJson = "[]");
+    // The REST service's verse search (/api/v4/search) and an answer body
+    // listing the given results under search.results.
+    static inline const QString kSearchPath = QStringLiteral("/api/v4/search");
+    static QByteArray searchBody(const QJsonArray &results);
 
 protected:
     void incomingConnection(qintptr handle) override;

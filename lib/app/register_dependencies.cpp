@@ -58,6 +58,7 @@
 #include "data/services/widgets/prayer_widget_sync_service.h"
 #include "data/services/widgets/widget_storage.h"
 #include "data/services/sharing/share_signature.h"
+#include "screens/search_sources.h"
 #include "ui/core/app_fonts.h"
 #include "ui/features/content/services/hadith_reads.h"
 #include "paths/app_directories.h"
@@ -287,6 +288,7 @@ QCoro::Task<> registerDependencies(ServiceLocator &locator)
         return std::make_shared<QuranRepository>(sl->get<ContentPackService>(QStringLiteral("quranPack")),
                                                  configuredQuranSources());
     });
+    sl->registerLazySingleton<SearchSources>([]() { return std::make_shared<SearchSources>(SearchSources::standard()); });
     sl->registerLazySingleton<LibraryHomeNavigator>(
         [sl]() { return std::make_shared<PhoneLibraryHomeNavigator>(sl->get<Haptics>()); });
     sl->registerLazySingleton<ContactPicker>(

@@ -64,6 +64,10 @@ struct QuranSources {
     qint64 maxChapterGlyphBytes = 256 * 1024;
     std::chrono::milliseconds pageDrawingTimeout{20000};
     static constexpr qint64 kMaxPageDrawingBytes = 8 * 1024 * 1024;
+    // The verse search: the whole exchange, and the largest answer taken
+    // (a page of 20 hits is a few kilobytes).
+    std::chrono::milliseconds searchTimeout{10000};
+    qint64 maxSearchBytes = 2 * 1024 * 1024;
     // Tests only: plain http to a loopback address, for requests and for
     // audio addresses that answers name.
     bool allowLoopbackHttp = false;

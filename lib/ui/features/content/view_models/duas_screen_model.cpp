@@ -209,7 +209,7 @@ void DuasScreenModel::openSearch()
 {
     m_navigator->lightTick();
     spawnGuarded(QStringLiteral("search failed"),
-                 m_navigator->push(QStringLiteral("SearchResultsScreen"), QVariantMap{{QStringLiteral("query"), QString()}}));
+                 m_navigator->push(QStringLiteral("SearchResultsScreen"), QVariantMap{{QStringLiteral("initialQuery"), QString()}}));
 }
 
 MIQVERA_PHONE_ROUTE(Page, "DuasScreen", "qrc:/Miqvera/ui/features/content/views/DuasScreen.qml")

@@ -1,0 +1,162 @@
+import QtQuick
+import Miqvera
+
+// Before a search: the recent searches as chips (when there are any) and
+// the suggestion tiles.
+Flickable {
+    id: root
+
+    required property SearchResultsModel model
+    property color accent: Theme.colors.primary
+
+    clip: true
+    contentHeight: column.height + 24 + PhoneSystem.safeBottom
+
+    Column {
+        id: column
+        x: 16
+        width: root.width - 32
+        spacing: 12
+
+        Item {
+            objectName: "searchRecentHeader"
+            visible: root.model.recentSearches.length > 0
+            width: parent.width
+            height: visible ? 28 : 0
+            Row {
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 6
+                AppIcon {
+                    anchors.verticalCenter: parent.verticalCenter
+                    name: "history"
+                    size: 18
+                    color: Theme.colors.textSecondary
+                }
+                AppText {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: "Recent Searches"
+                    style: AppTypography.base(600, 15)
+                    color: Theme.colors.textPrimary
+                }
+            }
+            AppText {
+                objectName: "searchClearRecent"
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                text: "Clear All"
+                style: AppTypography.base(600, 13)
+                color: root.accent
+                Accessible.role: Accessible.Button
+                TapHandler { onTapped: root.model.clearRecent() }
+            }
+        }
+        Flow {
+            id: recentFlow
+            visible: root.model.recentSearches.length > 0
+            width: parent.width
+            spacing: 8
+            Repeater {
+                model: root.model.recentSearches
+                Rectangle {
+                    id: recent
+                    required property string modelData
+                    required property int index
+                    objectName: "searchRecent" + index
+                    width: Math.min(recentRow.implicitWidth + 24, recentFlow.width)
+                    height: 34
+                    radius: 17
+                    color: Theme.colors.backgroundCard
+                    border.width: 1
+                    border.color: Qt.alpha(Theme.colors.textTertiary, 0.3)
+                    Row {
+                        id: recentRow
+                        anchors.centerIn: parent
+                        spacing: 6
+                        AppText {
+                            objectName: recent.objectName + "Text"
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: recent.modelData
+                            textFormat: Text.PlainText
+                            style: AppTypography.base(500, 13)
+                            color: Theme.colors.textPrimary
+                            // The close icon beside it keeps its own taps.
+                            TapHandler { onTapped: root.model.chooseRecent(recent.modelData) }
+                        }
+                        AppIcon {
+                            objectName: recent.objectName + "Remove"
+                            anchors.verticalCenter: parent.verticalCenter
+                            name: "close"
+                            size: 14
+                            color: Theme.colors.textTertiary
+                            TapHandler { onTapped: root.model.removeRecent(recent.modelData) }
+                        }
+                    }
+                }
+            }
+        }
+        AppText {
+            text: "Try Searching For"
+            style: AppTypography.base(600, 15)
+            color: Theme.colors.textPrimary
+        }
+        Repeater {
+            model: root.model.suggestions
+            Rectangle {
+                id: tile
+                required property var modelData
+                required property int index
+                objectName: "searchSuggestion" + index
+                width: column.width
+                height: 68
+                radius: 14
+                color: Theme.colors.backgroundCard
+                Accessible.role: Accessible.Button
+                Accessible.name: modelData.title
+                Rectangle {
+                    x: 12
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 42
+                    height: 42
+                    radius: 12
+                    color: Qt.alpha(root.accent, 0.12)
+                    AppIcon {
+                        anchors.centerIn: parent
+                        name: tile.modelData.icon
+                        size: 22
+                        color: root.accent
+                    }
+                }
+                Column {
+                    x: 66
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: tile.width - 66 - 40
+                    spacing: 2
+                    AppText {
+                        objectName: tile.objectName + "Title"
+                        width: parent.width
+                        elide: Text.ElideRight
+                        text: tile.modelData.title
+                        style: AppTypography.base(600, 15)
+                        color: Theme.colors.textPrimary
+                    }
+                    AppText {
+                        width: parent.width
+                        elide: Text.ElideRight
+                        text: tile.modelData.subtitle
+                        style: AppTypography.base(400, 12)
+                        color: Theme.colors.textSecondary
+                    }
+                }
+                AppIcon {
+                    anchors.right: parent.right
+                    anchors.rightMargin: 12
+                    anchors.verticalCenter: parent.verticalCenter
+                    name: "arrow_forward_ios"
+                    size: 16
+                    color: Theme.colors.textTertiary
+                }
+                TapHandler { onTapped: root.model.chooseSuggestion(tile.index) }
+            }
+        }
+    }
+}

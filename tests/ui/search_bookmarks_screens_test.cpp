@@ -1,0 +1,252 @@
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <stdexcept>
+
+#include "backend/backend_client.h"
+#include "backend_fixture.h"
+#include "data/repositories/dua_repository.h"
+#include "dua_pack_fixture.h"
+#include "library_screen_test.h"
+#include "quran/quran_fixture_server.h"
+#include "screens/search_results_model.h"
+#include "screens/search_sources.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+QJsonObject screenHadithRow(qint64 id, const QString &collection, const QString &text, const QString &status)
+{
+    return {{"id", id}, {"collection", collection}, {"hadith_number", id * 10}, {"english_text", text}, {"status", status}};
+}
+
+// The search and bookmarks screens in the phone's navigator, over the
+// backend fixture's hadith rows, the fixture du'a pack and the Quran
+// fixture server.
+class SearchBookmarksScreensTest : public LibraryScreenTest {
+protected:
+    void registerServices() override
+    {
+        registerLibraryServices();
+        backend.defineTable("hadiths_detailed");
+        backend.seed("hadiths_detailed",
+                     {screenHadithRow(1, "sahih bukhari", "Allah forgives the one who turns to Him in repentance, and "
+                                                          "whoever forgives others is forgiven.", "Sahih"),
+                      screenHadithRow(2, "sunan abu dawud", "Seek forgiveness often, for it opens doors.", "Hasan")});
+        BackendClient::instance().initialize(backend.url(), backend.anonKey());
+        pack = std::make_unique<DuaFixturePack>(folder.filePath("pack"));
+        duas = std::make_shared<DuaRepository>(pack->service());
+        sl.registerLazySingleton<DuaRepository>([this]() { return duas; });
+        QuranSources quranSources = quran.sources();
+        quran.setAnswer(QuranFixtureServer::Host::quranApi, QuranFixtureServer::kSearchPath,
+                        {200, QuranFixtureServer::searchBody({QJsonObject{
+                                  {"verse_key", "39:53"},
+                                  {"text", QStringLiteral("قُلْ يَا عِبَادِيَ الَّذِينَ أَسْرَفُوا")},
+                                  {"translations", QJsonArray{QJsonObject{
+                                                       {"text", "Say, O My servants who have transgressed against "
+                                                                "themselves, do not despair of the mercy of Allah. "
+                                                                "Indeed, Allah forgives all sins."}}}}}})});
+        sl.registerLazySingleton<SearchSources>([this, quranSources]() {
+            SearchSources sources;
+            sources.hadithRows = [](QString text) { return searchHadithRows(BackendClient::instance(), text); };
+            sources.duas = [this](QString text) -> QCoro::Task<QList<Dua>> {
+                if (duasDown)
+                    throw std::runtime_error("the du'a pack is not ready");
+                QCoro::Task<QList<Dua>> searching = duas->searchDuas(text);
+                co_return co_await std::move(searching);
+            };
+            sources.quran = [quranSources](QString text) { return searchQuran(nullptr, quranSources, text); };
+            return std::make_shared<SearchSources>(sources);
+        });
+    }
+    void TearDown() override
+    {
+        LibraryScreenTest::TearDown();
+        BackendClient::instance().resetForTests();
+    }
+
+    void openWith(const QString &route, const QVariantMap &args = {})
+    {
+        pending.push_back(std::make_unique<QCoro::Task<PhoneNavigator::Result>>(
+            nav().resetTo(route, args, PageTransitions::Instant)));
+        settle(300);
+    }
+    QQuickItem *anywhere(const QString &name) const
+    {
+        return QuickViewHarness::itemBelow(harness.window()->contentItem(), name);
+    }
+    bool shownAnywhere(const QString &name) const
+    {
+        QQuickItem *found = anywhere(name);
+        for (QQuickItem *at = found; at; at = at->parentItem())
+            if (!at->isVisible() || at->opacity() == 0)
+                return false;
+        return found;
+    }
+    void click(const QString &name, int waitMs = 300)
+    {
+        QQuickItem *target = anywhere(name);
+        ASSERT_NE(target, nullptr) << name.toStdString();
+        harness.click(target);
+        QTest::qWait(waitMs);
+    }
+    void longPress(const QString &name)
+    {
+        QQuickItem *target = item(name);
+        ASSERT_NE(target, nullptr) << name.toStdString();
+        const QPoint at = target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
+        QTest::mousePress(harness.window(), Qt::LeftButton, {}, at);
+        QTest::mouseRelease(harness.window(), Qt::LeftButton, {}, at, 1200);
+        QTest::qWait(400);
+    }
+    QObject *pageModel() const { return nav().currentPage()->property("model").value<QObject *>(); }
+    SearchResultsModel *search() const
+    {
+        return qobject_cast<SearchResultsModel *>(nav().currentPage()->property("model").value<QObject *>());
+    }
+    // Types into the field and waits for the cycle to show its results.
+    void type(const QString &text)
+    {
+        item("searchField")->setProperty("text", text);
+        ASSERT_TRUE(QTest::qWaitFor([this, text] {
+            return search()->currentQuery() == text && search()->state() != SearchResultsModel::Loading
+                   && (search()->revealed() || search()->state() == SearchResultsModel::Offline);
+        }));
+        QTest::qWait(350);
+    }
+
+    BackendFixture backend;
+    QuranFixtureServer quran;
+    std::unique_ptr<DuaFixturePack> pack;
+    std::shared_ptr<DuaRepository> duas;
+    bool duasDown = false;
+};
+
+TEST_F(SearchBookmarksScreensTest, SearchFromTheInitialStateToTheCards)
+{
+    preferences.setStringList("recent_searches", {"mercy", "Patience"});
+    openWith("SearchResultsScreen", {{"initialQuery", QString()}});
+    EXPECT_TRUE(shown("searchInitial"));
+    EXPECT_TRUE(shown("searchRecent1"));
+    EXPECT_EQ(text("searchSuggestion5Title"), "Sahih Bukhari");
+    EXPECT_TRUE(item("searchField")->hasActiveFocus());
+    shots("search-initial");
+
+    backend.setTrickle("/rest/v1/hadiths_detailed", 1h);
+    item("searchField")->setProperty("text", "slow");
+    ASSERT_TRUE(QTest::qWaitFor([this] { return shown("searchLoading"); }));
+    shots("search-loading");
+    backend.setTrickle({}, {});
+
+    type("forgive");
+    EXPECT_EQ(text("searchTab0Label"), "All (" + QString::number(search()->allCount()) + ")");
+    EXPECT_EQ(text("searchCard0Badge"), "Quran");
+    EXPECT_EQ(text("searchCard0Footer"), "Open Surah 39 · Ayah 53");
+    shots("search-all");
+
+    click("searchTab3");
+    EXPECT_EQ(text("searchCard0Badge"), "Dua");
+    shots("search-duas");
+    click("searchCard0");
+    settle(300);
+    EXPECT_EQ(nav().currentRoute(), "DuaDetailScreen");
+    EXPECT_EQ(haptics->played().last(), HapticKind::Light);
+    nav().back();
+    settle(300);
+
+    type("zqxjv");
+    EXPECT_TRUE(shown("searchNoResults"));
+    EXPECT_TRUE(text("searchNoResultsText").contains("\"zqxjv\""));
+    shots("search-no-results");
+    click("searchClearSearch", 600);
+    EXPECT_TRUE(shown("searchInitial"));
+    EXPECT_EQ(preferences.getStringList("recent_searches")->first(), "zqxjv");
+}
+
+TEST_F(SearchBookmarksScreensTest, SearchWithoutTheBackendAndOffline)
+{
+    openWith("SearchResultsScreen");
+    backend.setUnreachable(true);
+    type("forgive");
+    EXPECT_TRUE(shown("searchHadithNotice"));
+    EXPECT_EQ(text("searchTab2Label"), "Hadiths (0)");
+    shots("search-hadith-notice");
+
+    duasDown = true;
+    type("mercy");
+    EXPECT_TRUE(shown("searchOffline"));
+    shots("search-failed");
+}
+
+TEST_F(SearchBookmarksScreensTest, BookmarksCategoriesAndDialogs)
+{
+    openWith("BookmarksScreen");
+    EXPECT_EQ(text("bookmarkCategory0Name"), "Favorites");
+    EXPECT_EQ(text("bookmarkCategory1Count"), "0 bookmarks");
+    shots("bookmarks-defaults");
+    longPress("bookmarkCategory0");
+    EXPECT_EQ(nav().openModals(), 0);
+
+    click("bookmarksAddAction");
+    ASSERT_TRUE(shownAnywhere("bookmarkAddDialog"));
+    anywhere("bookmarkCategoryNameField")->setProperty("text", "   ");
+    click("bookmarkDialogCreate");
+    EXPECT_EQ(nav().openModals(), 1) << "a blank name keeps the dialog";
+    anywhere("bookmarkCategoryNameField")->setProperty("text", "  Travel  ");
+    shots("bookmarks-add-dialog");
+    click("bookmarkDialogCreate", 500);
+    EXPECT_EQ(nav().openModals(), 0);
+    EXPECT_EQ(text("bookmarkCategory2Name"), "Travel");
+    shots("bookmarks-user-category");
+
+    longPress("bookmarkCategory2");
+    ASSERT_TRUE(shownAnywhere("bookmarkDeleteDialog"));
+    EXPECT_EQ(anywhere("bookmarkDeleteDialog")->property("title").toString(), "Delete \"Travel\"?");
+    shots("bookmarks-delete-dialog");
+    click("bookmarkDialogDelete", 500);
+    EXPECT_EQ(nav().openModals(), 0);
+    EXPECT_EQ(item("bookmarkCategory2"), nullptr);
+}
+
+TEST_F(SearchBookmarksScreensTest, ACategoryOpensAndRemovesItsItems)
+{
+    runTask(bookmarks->addBookmark("read_later", "1. Morning", "101", "O Allah, forgive me (101)", "dua"));
+    QTest::qWait(3);
+    runTask(bookmarks->addBookmark("read_later", "sahih bukhari", "1", "Allah forgives the one who turns", "hadith"));
+    QTest::qWait(3);
+    runTask(bookmarks->addBookmark("read_later", "Al-Imran", "3:7", "Al-Imran - Ayah 7", "quran_ayah"));
+    openWith("BookmarksScreen");
+    EXPECT_EQ(text("bookmarkCategory1Count"), "3 bookmarks");
+    click("bookmarkCategory1");
+    settle(300);
+    EXPECT_EQ(nav().currentRoute(), "BookmarkCategoryScreen");
+    EXPECT_EQ(text("bookmarkItem0Type"), "quran_ayah");
+    EXPECT_EQ(text("bookmarkItem1Type"), "Hadith");
+    shots("bookmark-category");
+
+    click("bookmarkItem0");
+    settle(300);
+    EXPECT_EQ(nav().currentRoute(), "QuranTranslationScreen");
+    EXPECT_EQ(nav().currentPage()->property("chapter").toInt(), 3);
+    EXPECT_EQ(nav().currentPage()->property("ayah").toInt(), 7);
+    nav().back();
+    settle(300);
+
+    for (int left = 2; left >= 0; --left) {
+        click("bookmarkItem0More");
+        click("bookmarkItem0Remove");
+        EXPECT_EQ(pageModel()->property("countText").toString(),
+                  QString::number(left) + (left == 1 ? " saved item" : " saved items"));
+    }
+    EXPECT_TRUE(shown("bookmarkCategoryEmpty"));
+    shots("bookmark-category-empty");
+    nav().back();
+    settle(300);
+    EXPECT_EQ(text("bookmarkCategory1Count"), "0 bookmarks") << "reloaded after the category closed";
+}
+
+} // namespace

@@ -1,0 +1,84 @@
+// The local part of one search cycle over the shipped du'a pack: the pack's
+// du'a search, the entry list, the All tab and every card's excerpt, with
+// the hadith and Quran sources answering at once from fakes (one hadith row
+// and one verse). Budget: 5 ms per query.
+#include <benchmark/benchmark.h>
+
+#include <QTemporaryDir>
+
+#include <memory>
+
+#include "asset_bundle/asset_bundle.h"
+#include "bench_application.h"
+#include "data/repositories/dua_repository.h"
+#include "data/services/content_pack_service.h"
+#include "preferences/preferences.h"
+#include "screens/search_results_model.h"
+#include "task_wait.h"
+
+namespace {
+
+class NoTimers : public TimerDriver {
+public:
+    TimerId start(std::chrono::milliseconds, std::function<void()>) override { return ++m_next; }
+    void cancel(TimerId) override {}
+
+private:
+    TimerId m_next = 0;
+};
+
+struct ShippedSearch {
+    QTemporaryDir folder;
+    AssetBundle assets{AssetBundle::defaultRoot()};
+    std::unique_ptr<Preferences> preferences;
+    std::shared_ptr<ContentPackService> pack;
+    std::shared_ptr<DuaRepository> duas;
+    NoTimers timers;
+    std::unique_ptr<SearchResultsModel> model;
+
+    ShippedSearch()
+    {
+        ensureApplication();
+        // The cycle keeps its recent searches, as it does in the application.
+        preferences = std::make_unique<Preferences>(folder.filePath("preferences.sqlite"));
+        Preferences::setShared(preferences.get());
+        ContentPackOptions options;
+        options.documentsFolder = folder.path();
+        options.assets = &assets;
+        pack = std::make_shared<ContentPackService>(
+            ContentPackDescriptor{"duas", "assets/content_packs/duas.sqlite", "duas.sqlite"}, options);
+        runTask(pack->ensureReady());
+        duas = std::make_shared<DuaRepository>(pack);
+        SearchSources sources;
+        sources.hadithRows = [](QString text) -> QCoro::Task<QJsonArray> {
+            co_return QJsonArray{QJsonObject{{"id", 1}, {"collection", "sahih bukhari"}, {"english_text", "about " + text}}};
+        };
+        const std::shared_ptr<DuaRepository> repository = duas;
+        sources.duas = [repository](QString text) { return repository->searchDuas(std::move(text)); };
+        sources.quran = [](QString text) -> QCoro::Task<QList<QuranSearchHit>> {
+            co_return QList<QuranSearchHit>{{"2:255", "", {"verse about " + text}}};
+        };
+        model = std::make_unique<SearchResultsModel>(sources, timers, nullptr);
+    }
+};
+
+void BM_LocalSearchCycle(benchmark::State &state, const char *query)
+{
+    static ShippedSearch search;
+    const QString text = QString::fromUtf8(query);
+    SearchResultListModel *results = search.model->results();
+    for (auto _ : state) {
+        runTask(search.model->performSearch(text));
+        qsizetype bytes = 0;
+        for (int row = 0; row < results->rowCount(); ++row)
+            bytes += results->value(row, SearchResultListModel::ExcerptRole).toString().size();
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.counters["cards"] = double(results->rowCount());
+}
+BENCHMARK_CAPTURE(BM_LocalSearchCycle, allah, "allah")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LocalSearchCycle, forgive, "forgive")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LocalSearchCycle, a, "a")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LocalSearchCycle, nothing, "zqxjv")->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -29,7 +29,7 @@ private:
 
 struct ShippedSearch {
     QTemporaryDir folder;
-    AssetBundle assets{AssetBundle::defaultRoot()};
+    std::unique_ptr<AssetBundle> assets;
     std::unique_ptr<Preferences> preferences;
     std::shared_ptr<ContentPackService> pack;
     std::shared_ptr<DuaRepository> duas;
@@ -38,13 +38,15 @@ struct ShippedSearch {
 
     ShippedSearch()
     {
+        // The asset folder is found beside the program, which needs the application object.
         ensureApplication();
+        assets = std::make_unique<AssetBundle>(AssetBundle::defaultRoot());
         // The cycle keeps its recent searches, as it does in the application.
         preferences = std::make_unique<Preferences>(folder.filePath("preferences.sqlite"));
         Preferences::setShared(preferences.get());
         ContentPackOptions options;
         options.documentsFolder = folder.path();
-        options.assets = &assets;
+        options.assets = assets.get();
         pack = std::make_shared<ContentPackService>(
             ContentPackDescriptor{"duas", "assets/content_packs/duas.sqlite", "duas.sqlite"}, options);
         runTask(pack->ensureReady());

@@ -126,6 +126,7 @@ Item {
             color: Theme.colors.textSecondary
         }
         Flickable {
+            objectName: "searchTabsRow"
             width: parent.width
             height: 36
             contentWidth: chips.width

@@ -42,7 +42,11 @@ protected:
         duas = std::make_shared<DuaRepository>(pack->service());
         sl.registerLazySingleton<DuaRepository>([this]() { return duas; });
         QuranSources quranSources = quran.sources();
+        // One verse for "forgive", none for anything else.
         quran.setAnswer(QuranFixtureServer::Host::quranApi, QuranFixtureServer::kSearchPath,
+                        {200, QuranFixtureServer::searchBody({})});
+        quran.setAnswer(QuranFixtureServer::Host::quranApi,
+                        QuranFixtureServer::kSearchPath + "?q=forgive&size=20&language=en&page=1",
                         {200, QuranFixtureServer::searchBody({QJsonObject{
                                   {"verse_key", "39:53"},
                                   {"text", QStringLiteral("قُلْ يَا عِبَادِيَ الَّذِينَ أَسْرَفُوا")},
@@ -100,7 +104,8 @@ protected:
         ASSERT_NE(target, nullptr) << name.toStdString();
         const QPoint at = target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
         QTest::mousePress(harness.window(), Qt::LeftButton, {}, at);
-        QTest::mouseRelease(harness.window(), Qt::LeftButton, {}, at, 1200);
+        QTest::qWait(1200);
+        QTest::mouseRelease(harness.window(), Qt::LeftButton, {}, at);
         QTest::qWait(400);
     }
     QObject *pageModel() const { return nav().currentPage()->property("model").value<QObject *>(); }
@@ -148,7 +153,12 @@ TEST_F(SearchBookmarksScreensTest, SearchFromTheInitialStateToTheCards)
     EXPECT_EQ(text("searchCard0Footer"), "Open Surah 39 · Ayah 53");
     shots("search-all");
 
+    // The fourth chip lies past the right edge until the row is scrolled.
+    QQuickItem *row = item("searchTabsRow");
+    row->setProperty("contentX", row->property("contentWidth").toReal() - row->width());
+    QTest::qWait(50);
     click("searchTab3");
+    EXPECT_EQ(search()->selectedFilter(), SearchResultsModel::Duas);
     EXPECT_EQ(text("searchCard0Badge"), "Dua");
     shots("search-duas");
     click("searchCard0");
@@ -188,8 +198,12 @@ TEST_F(SearchBookmarksScreensTest, BookmarksCategoriesAndDialogs)
     EXPECT_EQ(text("bookmarkCategory0Name"), "Favorites");
     EXPECT_EQ(text("bookmarkCategory1Count"), "0 bookmarks");
     shots("bookmarks-defaults");
+    // A default category has no long-press action: the held press is a plain tap.
     longPress("bookmarkCategory0");
     EXPECT_EQ(nav().openModals(), 0);
+    EXPECT_EQ(nav().currentRoute(), "BookmarkCategoryScreen");
+    nav().back();
+    settle(300);
 
     click("bookmarksAddAction");
     ASSERT_TRUE(shownAnywhere("bookmarkAddDialog"));
@@ -228,11 +242,11 @@ TEST_F(SearchBookmarksScreensTest, ACategoryOpensAndRemovesItsItems)
     EXPECT_EQ(text("bookmarkItem1Type"), "Hadith");
     shots("bookmark-category");
 
-    click("bookmarkItem0");
+    // The du'a item opens its reader at that du'a (the ayah's way is in the unit tests).
+    click("bookmarkItem2");
     settle(300);
-    EXPECT_EQ(nav().currentRoute(), "QuranTranslationScreen");
-    EXPECT_EQ(nav().currentPage()->property("chapter").toInt(), 3);
-    EXPECT_EQ(nav().currentPage()->property("ayah").toInt(), 7);
+    EXPECT_EQ(nav().currentRoute(), "DuaDetailScreen");
+    EXPECT_EQ(nav().currentPage()->property("initialDuaId").toInt(), 101);
     nav().back();
     settle(300);
 

@@ -124,13 +124,19 @@ Item {
                 size: 22
                 color: Theme.colors.textTertiary
             }
+            // A press held on a default category is a plain tap; on one the
+            // user made it asks to delete it, and its release opens nothing.
+            property bool heldForDelete: false
             TapHandler {
-                onTapped: screen.model.openCategory(card.index)
+                onPressedChanged: if (pressed) card.heldForDelete = false
+                onTapped: if (!card.heldForDelete) screen.model.openCategory(card.index)
                 onLongPressed: {
-                    if (screen.model.canDelete(card.index))
-                        PhoneNavigator.openDialog("BookmarkDeleteCategoryDialog",
-                                                  {viewModel: screen.model, row: card.index,
-                                                   title: screen.model.deleteTitle(card.index)})
+                    if (!screen.model.canDelete(card.index))
+                        return
+                    card.heldForDelete = true
+                    PhoneNavigator.openDialog("BookmarkDeleteCategoryDialog",
+                                              {viewModel: screen.model, row: card.index,
+                                               title: screen.model.deleteTitle(card.index)})
                 }
             }
         }

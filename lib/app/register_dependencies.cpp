@@ -32,6 +32,7 @@
 #include "data/repositories/travel/travel_mode_repository.h"
 #include "data/services/geo/geocoder.h"
 #include "data/services/auth/connectivity_service.h"
+#include "data/services/auth/google_sign_in_client.h"
 #include "data/services/calendar/ics_busy_time_source.h"
 #include "data/services/content_pack_service.h"
 #include "data/services/notifications/background_refresh.h"
@@ -202,6 +203,7 @@ QCoro::Task<> registerDependencies(ServiceLocator &locator)
     lazy<AchievementNotificationRepository>(*sl);
     lazy<UserProfileService>(*sl);
     sl->registerLazySingleton<ConnectivityService>([]() { return std::make_shared<QtConnectivityService>(); });
+    sl->registerLazySingleton<GoogleSignInClient>([]() { return std::make_shared<LocalGoogleSignInClient>(); });
     sl->registerLazySingleton<UrlLauncher>([]() { return std::make_shared<DesktopUrlLauncher>(); });
     registerPhoneNotifications(*sl);
     sl->registerLazySingleton<WidgetStorage>([]() -> std::shared_ptr<WidgetStorage> {

@@ -137,6 +137,11 @@ public:
     // backend is out of reach; a backend that no longer knows the session
     // does not stop the sign-out.
     QCoro::Task<> signOut();
+    // Sets these entries of the signed-in user's metadata at the backend
+    // (the others stay); the session's user, here and in the store, then
+    // carries what the backend answered. Throws BackendRequestError when
+    // nobody is signed in, and the backend's failures as every call does.
+    QCoro::Task<> updateUserMetadata(QJsonObject entries);
 
     // Tables.
     BackendTable from(const QString &table);

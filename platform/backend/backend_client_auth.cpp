@@ -356,6 +356,35 @@ QCoro::Task<> BackendClient::signOut()
     emit authStateChanged(AuthEvent::signedOut);
 }
 
+QCoro::Task<> BackendClient::updateUserMetadata(QJsonObject entries)
+{
+    if (!m_initialized)
+        throw BackendNotInitializedError();
+    if (!m_session)
+        throw BackendRequestError(QStringLiteral("Auth session missing!"), 0);
+    const QString userId = m_session->user.id;
+    Call call;
+    call.method = "PUT";
+    call.path = QStringLiteral("/auth/v1/user");
+    call.headers.emplaceBack("Content-Type", "application/json");
+    call.body = QJsonDocument(QJsonObject{{"data", entries}}).toJson(QJsonDocument::Compact);
+    QCoro::Task<Reply> sending = send(std::move(call));
+    const Reply reply = co_await sending;
+    // Signed out, or someone else signed in, while the answer was on its way.
+    if (!m_session || m_session->user.id != userId)
+        co_return;
+    BackendSession updated = *m_session;
+    const QJsonValue metadata = jsonOf(reply).toObject().value(QLatin1String("user_metadata"));
+    if (metadata.isObject()) {
+        updated.user.userMetadata = metadata.toObject();
+    } else {
+        for (auto entry = entries.constBegin(); entry != entries.constEnd(); ++entry)
+            updated.user.userMetadata.insert(entry.key(), entry.value());
+    }
+    QCoro::Task<> adopting = adopt(std::move(updated));
+    co_await adopting;
+}
+
 // ---- timers ----
 
 void BackendClient::armRefresh()

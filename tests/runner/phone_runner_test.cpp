@@ -81,7 +81,7 @@ TEST(PhoneRunnerTest, AFreshInstallationStartsAtTheSignInPageAndBackKeepsIt)
 {
     QTemporaryDir data;
     PhoneRunner runner(data.path());
-    ASSERT_TRUE(runner.waitFor(QStringLiteral("get LoginScreen/phonePlaceholderPage routeName"), QJsonValue("LoginScreen")));
+    ASSERT_TRUE(runner.waitFor(QStringLiteral("get LoginScreen/signInPage visible"), QJsonValue(true)));
     EXPECT_TRUE(runner.shown(QStringLiteral("LoginScreen")));
     EXPECT_TRUE(runner.ask(QStringLiteral("key Escape")).has_value());
     EXPECT_TRUE(runner.shown(QStringLiteral("LoginScreen")));

@@ -782,6 +782,20 @@ Answer BackendFixture::answerAuth(const FixtureRequest &request, const QString &
                                      {"email", user.email},
                                      {"user_metadata", user.metadata}});
     }
+    if (route == QLatin1String("user") && request.method == "PUT") {
+        // Only the caller's own metadata: the user is the session's, never
+        // one named in the body.
+        const QJsonValue data = bodyObject(request).value(QLatin1String("data"));
+        if (!data.isObject())
+            return authError(400, QStringLiteral("validation_failed"), QStringLiteral("data must be an object"));
+        AuthUser &user = m_authUsers[request.caller.userId];
+        const QJsonObject entries = data.toObject();
+        for (auto entry = entries.constBegin(); entry != entries.constEnd(); ++entry)
+            user.metadata.insert(entry.key(), entry.value());
+        return json(200, QJsonObject{{"id", request.caller.userId},
+                                     {"email", user.email},
+                                     {"user_metadata", user.metadata}});
+    }
     if (route == QLatin1String("logout") && request.method == "POST") {
         const QByteArray bearer = request.header("authorization").mid(7);
         m_sessions.remove(QString::fromUtf8(bearer));

@@ -128,7 +128,8 @@ public:
     // and to the authorizing user; POST /token?grant_type=pkce exchanges the
     // code for tokens when SHA-256 of the verifier matches C; POST
     // /token?grant_type=refresh_token rotates (a refresh token works once);
-    // GET /user answers the caller; POST /logout ends the caller's session.
+    // GET /user answers the caller, PUT /user {data} merges data into the
+    // caller's metadata; POST /logout ends the caller's session.
     void setAuthorizingUser(const QString &userId, const QString &email = {}, const QJsonObject &metadata = {});
     // Where /authorize sends the browser; "miqvera://auth-callback" unless set.
     void setAuthRedirect(const QString &url) { m_authRedirect = url; }
@@ -151,6 +152,8 @@ public:
         m_tricklePrefix = pathPrefix;
         m_trickleInterval = interval;
     }
+    // The metadata the auth service holds for a user.
+    QJsonObject userMetadata(const QString &userId) const { return m_authUsers.value(userId).metadata; }
     // The access tokens handed out so far, in order.
     const QStringList &issuedAccessTokens() const { return m_issuedAccessTokens; }
     // Whether an access token still signs its user in (not logged out).

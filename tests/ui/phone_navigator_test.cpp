@@ -231,7 +231,7 @@ TEST_F(PhoneNavigatorTest, EscapeClosesTheTopDialogOrSheetThenPops)
     auto answered = nav().showDialog(QStringLiteral("NavTestDialog"));
     nav().pop(QVariant(true));
     EXPECT_EQ(runTask(std::move(answered)), Result(QVariant(true)));
-    EXPECT_EQ(runTask(nav().showBottomSheet(QStringLiteral("SignInSheet"), {{"message", "Sign in"}})), Result());
+    EXPECT_EQ(runTask(nav().showBottomSheet(QStringLiteral("NavTestUnbuiltSheet"), {{"message", "Sign in"}})), Result());
     EXPECT_EQ(nav().openModals(), 0);
 }
 
@@ -347,7 +347,7 @@ TEST_F(PhoneNavigatorTest, APlaceholderAndTheMainScreenRenderInBothBrightnesses)
         EXPECT_EQ(files.size(), 2);
         return files;
     };
-    nav().resetTo(QStringLiteral("LoginScreen"), {}, PageTransitions::Instant);
+    nav().resetTo(QStringLiteral("NavTestUnbuiltScreen"), {}, PageTransitions::Instant);
     shots("phone-placeholder");
 
     nav().resetTo(QStringLiteral("MainScreen"), {}, PageTransitions::Instant);

@@ -18,7 +18,7 @@ const QStringList &DesktopGlyphs::names()
         QStringLiteral("caret-left"),      QStringLiteral("caret-right"),       QStringLiteral("check"),
         QStringLiteral("check-circle"),    QStringLiteral("circle"),            QStringLiteral("clock"),
         QStringLiteral("compass"),         QStringLiteral("crosshair-simple"),  QStringLiteral("download-simple"),
-        QStringLiteral("eye"),             QStringLiteral("eye-slash"),
+        QStringLiteral("eye"),             QStringLiteral("eye-slash"),         QStringLiteral("google-logo"),
         QStringLiteral("hand-heart"),      QStringLiteral("heart"),             QStringLiteral("list-checks"),
         QStringLiteral("lock-simple"),     QStringLiteral("magnifying-glass"),  QStringLiteral("map-pin"),
         QStringLiteral("minus"),           QStringLiteral("moon"),              QStringLiteral("moon-stars"),

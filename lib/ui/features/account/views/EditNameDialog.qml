@@ -1,0 +1,66 @@
+import QtQuick
+import QtQuick.Controls
+import Miqvera
+
+// "Edit your name": "Save" closes with the text as typed, "Cancel" with none.
+AppDialogPanel {
+    id: root
+    objectName: "editNameDialog"
+
+    property string name
+
+    implicitWidth: 320
+    title: "Edit your name"
+    content: TextField {
+        id: field
+        objectName: "nameField"
+        width: parent ? parent.width : 280
+        text: root.name
+        placeholderText: "Your name"
+        placeholderTextColor: Theme.colors.textTertiary
+        inputMethodHints: Qt.ImhNoPredictiveText
+        focus: true
+        color: Theme.colors.textPrimary
+        font.family: AppFonts.poppins
+        font.pixelSize: 16
+        leftPadding: 0
+        rightPadding: 0
+        background: Item {
+            Rectangle {
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.bottom: parent.bottom
+                height: field.activeFocus ? 2 : 1
+                color: field.activeFocus ? Theme.colors.primary : Qt.alpha(Theme.colors.primary, 0.6)
+            }
+        }
+        // Words start with a capital as they are typed.
+        onTextEdited: {
+            const capitalised = text.replace(/(^|\s)(\p{Ll})/gu, (m, space, letter) => space + letter.toUpperCase())
+            if (capitalised !== text) {
+                const at = cursorPosition
+                text = capitalised
+                cursorPosition = at
+            }
+        }
+        Component.onCompleted: forceActiveFocus()
+        onAccepted: PhoneNavigator.closeModalOf(root, field.text)
+    }
+
+    actions: [
+        AppButton {
+            objectName: "editNameCancel"
+            label: "Cancel"
+            variant: AppButtonVariant.Text
+            size: AppButtonSize.Medium
+            onPressed: PhoneNavigator.closeModalOf(root, undefined)
+        },
+        AppButton {
+            objectName: "editNameSave"
+            label: "Save"
+            variant: AppButtonVariant.Primary
+            size: AppButtonSize.Medium
+            onPressed: PhoneNavigator.closeModalOf(root, field.text)
+        }
+    ]
+}

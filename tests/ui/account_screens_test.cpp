@@ -64,7 +64,11 @@ protected:
         sl.registerLazySingleton<ConnectivityService>([this]() { return connectivity; });
         sl.registerLazySingleton<UrlLauncher>([this]() { return launcher; });
         sl.registerLazySingleton<GoogleSignInClient>([]() { return std::make_shared<LocalGoogleSignInClient>(); });
-        sl.registerLazySingleton<BuddyRepository>([this]() { return std::make_shared<BuddyRepository>(BuddySources{&auth.client}); });
+        sl.registerLazySingleton<BuddyRepository>([this]() {
+            BuddySources sources;
+            sources.backend = &auth.client;
+            return std::make_shared<BuddyRepository>(sources);
+        });
     }
     void TearDown() override
     {

@@ -75,8 +75,9 @@ TEST_F(LoginModelTest, TheLaunchCheckPassesOnOrShowsThePage)
             EXPECT_EQ(recorder.went[0].route, c.route);
             EXPECT_EQ(recorder.went[0].transition, c.transition) << label.toStdString();
             EXPECT_EQ(recorder.went[0].placement, AccountServices::Placement::Replace);
-            if (c.route == "CitySelectionScreen")
+            if (c.route == "CitySelectionScreen") {
                 EXPECT_EQ(recorder.went[0].args.value("isFromSettings"), QVariant(false));
+            }
         }
         EXPECT_EQ(prefs().getInt("onboarding_step").value_or(0), c.stepAfter) << label.toStdString();
     }

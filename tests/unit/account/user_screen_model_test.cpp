@@ -101,7 +101,13 @@ protected:
     SocialBackend social{auth.fixture};
     AccountServicesRecorder recorder;
     std::unique_ptr<BoxStore> boxes;
-    BuddyRepository buddies{BuddySources{&auth.client, nullptr}};
+    static BuddySources buddySources(BackendClient *backend)
+    {
+        BuddySources sources;
+        sources.backend = backend;
+        return sources;
+    }
+    BuddyRepository buddies{buddySources(&auth.client)};
     BookmarkRepository bookmarks{std::make_shared<BookmarkLocalStorage>()};
     RecordingNotificationClient notifications;
     LocalGoogleSignInClient google;
@@ -257,7 +263,7 @@ TEST_F(UserScreenModelTest, AnyFailedBackendStepStopsBeforeTheDevice)
          "Failed to delete account: "},
         {"cleanup refused", [this]() { auth.fixture.failRequest("/rest/v1/rpc/delete_my_buddy_family_data", 1, 400); },
          "Failed to delete account: "},
-        {"sign-out out of reach", [this]() { auth.fixture.failRequest("/auth/v1/logout", 1, 0); },
+        {"sign-out failing", [this]() { auth.fixture.failRequest("/auth/v1/logout", 1, 503); },
          "Failed to delete account: "},
     };
     for (const Case &c : cases) {
@@ -336,6 +342,5 @@ TEST_F(UserScreenModelTest, WhileDeletingTheDeleteRowIsInertAndSignOutStillWorks
     EXPECT_EQ(recorder.went.size(), 1);
     connectivityGate.open();
     accountSettle();
-    QTest::qWaitFor([&] { return !model->deleting(); });
-    EXPECT_FALSE(model->deleting());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !model->deleting(); }));
 }

@@ -103,7 +103,7 @@ Item {
                     objectName: "loginHeadline"
                     width: parent.width
                     text: "In rhythm with\nyour prayers."
-                    style: AppTypography.header(700, 34)
+                    style: AppTypography.base(700, 34)
                     color: "white"
                 }
                 AppText {

@@ -14,7 +14,7 @@
 #include "data/services/permissions/local_permission_facility.h"
 #include "ui/features/social/services/contact_picker.h"
 #include "ui/features/social/view_models/contact_actions.h"
-#include "data/repositories/community_repository.h"
+#include "data/repositories/social/community_repository.h"
 #include "data/repositories/cycle_tracking_repository.h"
 #include "data/repositories/dua_repository.h"
 #include "data/repositories/family_repository.h"

@@ -1167,7 +1167,7 @@ Answer BackendFixture::answerTable(const FixtureRequest &request, const QString 
     if (request.method == "DELETE") {
         QList<QJsonObject> kept;
         for (const QJsonObject &row : rows) {
-            if (visible(row))
+            if (visible(row) && (!table.options.canDelete || table.options.canDelete(caller, row)))
                 written << row;
             else
                 kept << row;

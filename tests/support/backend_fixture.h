@@ -94,6 +94,9 @@ struct FixtureTableOptions {
     // delete see no others) and which rows a caller may write.
     std::function<bool(const FixtureCaller &, const QJsonObject &row)> canRead;
     std::function<bool(const FixtureCaller &, const QJsonObject &row)> canWrite;
+    // Which of the rows a caller sees it may delete (all of them when
+    // empty); the others stay, as a delete policy leaves them.
+    std::function<bool(const FixtureCaller &, const QJsonObject &row)> canDelete;
 };
 
 // A stand-in for the hosted backend over real HTTP on 127.0.0.1: the subset

@@ -9,7 +9,7 @@
 #include "data/repositories/auto_location_repository.h"
 #include "data/repositories/bookmark_repository.h"
 #include "data/repositories/social/buddy_repository.h"
-#include "data/repositories/community_repository.h"
+#include "data/repositories/social/community_repository.h"
 #include "data/repositories/cycle_tracking_repository.h"
 #include "data/repositories/dua_repository.h"
 #include "data/repositories/family_repository.h"

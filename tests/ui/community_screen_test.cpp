@@ -45,7 +45,8 @@ public:
             co_await YieldToEventLoop{};
         if (loadFails)
             throw BackendNetworkError(QStringLiteral("offline"));
-        co_return list;
+        const QList<FeatureRequest> copy = list;
+        co_return copy;
     }
     QCoro::Task<VoteResult> toggleVote(QString requestId) override
     {
@@ -54,7 +55,8 @@ public:
             co_await YieldToEventLoop{};
         if (voteFails)
             throw BackendNetworkError(QStringLiteral("offline"));
-        co_return voteAnswer;
+        const VoteResult copy = voteAnswer;
+        co_return copy;
     }
     QCoro::Task<> submitFeatureRequest(QString title, QString description) override
     {
@@ -74,7 +76,8 @@ public:
     {
         while (holdLimit)
             co_await YieldToEventLoop{};
-        co_return limitMessage;
+        const std::optional<QString> copy = limitMessage;
+        co_return copy;
     }
     QCoro::Task<> submitFeedback(QString message, int rating) override
     {
@@ -125,6 +128,17 @@ protected:
             nav().resetTo(QStringLiteral("CommunityScreen"), {{QStringLiteral("initialTab"), initialTab}},
                           PageTransitions::Instant)));
         settle();
+        pagesSettled();
+    }
+    // The tab pages stand still at the selected one.
+    void pagesSettled() const
+    {
+        QQuickItem *pages = item(QStringLiteral("communityPages"));
+        auto *view = pages->property("contentItem").value<QQuickItem *>();
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            return !view->property("moving").toBool()
+                   && qAbs(view->property("contentX").toReal() - pages->property("currentIndex").toInt() * view->width()) < 1;
+        }));
     }
     CommunityModel *model() const { return nav().currentPage()->property("model").value<CommunityModel *>(); }
     QString snack() const
@@ -158,7 +172,7 @@ protected:
             QTest::mouseMove(harness.window(), at, 16);
         }
         QTest::mouseRelease(harness.window(), Qt::LeftButton, {}, at, 16);
-        QTest::qWait(400);
+        pagesSettled();
     }
     // The sheet and the dialog open over the window, outside the page.
     QQuickItem *inWindow(const QString &name) const
@@ -385,6 +399,7 @@ TEST_F(CommunityScreenTest, FeedbackNeedsAStarAndThanksTheSender)
     harness.click(item("star_5"));
     harness.click(item("submitFeedback"));
     ASSERT_TRUE(waitFor([this] { return shown("storeNudge"); }));
+    EXPECT_TRUE(launcher->opened.isEmpty());
     harness.click(item("storeNudge"));
     ASSERT_EQ(launcher->opened.size(), 1);
     EXPECT_EQ(launcher->opened[0], QUrl("https://store.example/miqvera"));

@@ -14,7 +14,12 @@ Item {
         otherStatusColor: Theme.colors.textSecondary
     }
 
-    Component.onCompleted: model.start(initialTab)
+    // The first tab is there at once, without sliding in.
+    Component.onCompleted: {
+        pages.contentItem.highlightMoveDuration = 0
+        model.start(initialTab)
+        Qt.callLater(() => pages.contentItem.highlightMoveDuration = 250)
+    }
 
     Rectangle {
         anchors.fill: parent

@@ -172,7 +172,9 @@ Item {
                 anchors.fill: parent
                 visible: !screen.model.isLoading && !screen.model.loadFailed && !screen.model.isEmpty
                 clip: true
-                topMargin: 16
+                // A header rather than a top margin: the pull indicator
+                // measures the pull from the content's top.
+                header: Item { height: 16 }
                 bottomMargin: 96 + PhoneSystem.safeBottom
                 spacing: 12
                 model: screen.model.requests

@@ -15,6 +15,7 @@
 #include "quran_view_test.h"
 #include "quran/fake_audio_backend.h"
 #include "quran/quran_fixture_pack.h"
+#include "quran/scripted_quran_repository.h"
 #include "ui/core/kit_text_scale.h"
 #include "ui/features/quran/kit/quran_kit.h"
 #include "ui/features/quran_reader/view_models/quran_focus_view_model.h"
@@ -28,10 +29,13 @@ class QuranReaderScreenTest : public PhoneScreenTest {
 protected:
     void registerServices() override
     {
-        sl.registerLazySingleton<QuranRepository>([this]() { return std::make_shared<QuranRepository>(fixture.pack); });
+        sl.registerLazySingleton<QuranRepository>(
+            [this]() { return std::make_shared<ScriptedQuranRepository>(fixture.pack); });
         sl.registerLazySingleton<QuranReadingRepository>([this]() { return reading; });
-        sl.registerFactory<QuranAudioPlayer>(
-            []() { return std::make_shared<QuranAudioPlayer>(std::make_shared<FakeAudioBackend>()); });
+        sl.registerFactory<QuranAudioPlayer>([this]() {
+            backend = std::make_shared<FakeAudioBackend>();
+            return std::make_shared<QuranAudioPlayer>(backend);
+        });
         // The mushaf the reader opens sets its pages without fonts from a host.
         sl.registerLazySingleton<QuranFontLoader>([]() { return std::make_shared<QuranFontLoader>(); });
         sl.registerLazySingleton<MushafPageDrawings>([]() { return std::make_shared<MushafPageDrawings>(QuranSources{}); });
@@ -62,7 +66,20 @@ protected:
         return true;
     }
 
+    // Anywhere in the window, the sheets and dialogs included.
+    QQuickItem *anywhere(const QString &name) const { return harness.find(name); }
+    bool tap(const QString &name)
+    {
+        QQuickItem *target = anywhere(name);
+        if (!target)
+            return false;
+        harness.click(target);
+        settle(250);
+        return true;
+    }
+
     InstalledQuranFixture fixture;
+    std::shared_ptr<FakeAudioBackend> backend;
     std::shared_ptr<QuranReadingRepository> reading =
         std::make_shared<QuranReadingRepository>(std::make_shared<QuranReadingLocalStorage>(), SystemClock::instance());
 };
@@ -140,6 +157,77 @@ TEST_F(QuranReaderScreenTest, ALowWindowScrollsEverythingAsOneColumn)
         providers.themeProvider()->setThemeMode(dark ? ThemeProvider::Dark : ThemeProvider::Light);
     });
     EXPECT_EQ(files.size(), 2);
+}
+
+TEST_F(QuranReaderScreenTest, TheOptionsThePickerTheGoalAndTheReciterSheet)
+{
+    fixture.ready();
+    openReader(1, 2);
+    ASSERT_TRUE(tap(QStringLiteral("quranReaderSettings")));
+    ASSERT_TRUE(anywhere(QStringLiteral("quranReadingOptionsSheet")));
+    shots(QStringLiteral("quran-reader-options"));
+    ASSERT_TRUE(tap(QStringLiteral("quranModeSegmentReading")));
+    EXPECT_FALSE(shown(QStringLiteral("quranTranslationText")));
+    EXPECT_EQ(anywhere(QStringLiteral("quranModeSegmentReading"))->property("selected").toBool(), true);
+    ASSERT_TRUE(tap(QStringLiteral("quranModeSegmentTranslation")));
+
+    ASSERT_TRUE(tap(QStringLiteral("quranTranslationButton")));
+    EXPECT_FALSE(anywhere(QStringLiteral("quranReadingOptionsSheet")));
+    QQuickItem *picker = anywhere(QStringLiteral("quranTranslationPickerSheet"));
+    ASSERT_TRUE(picker);
+    EXPECT_LE(picker->height(), 844 * 0.85);
+    EXPECT_EQ(anywhere(QStringLiteral("quranTranslationCount"))->property("text").toString(),
+              QStringLiteral("19 available"));
+    EXPECT_EQ(anywhere(QStringLiteral("quranTranslationSearch"))->property("placeholderText").toString(),
+              QStringLiteral("Search language or translator..."));
+    shots(QStringLiteral("quran-reader-translation-picker"));
+    anywhere(QStringLiteral("quranTranslationSearch"))->setProperty("text", QStringLiteral("eng"));
+    QTest::qWait(100);
+    EXPECT_EQ(anywhere(QStringLiteral("quranTranslationList"))->property("count").toInt(), 5);
+    EXPECT_EQ(anywhere(QStringLiteral("quranTranslationCount"))->property("text").toString(),
+              QStringLiteral("19 available"));
+    shots(QStringLiteral("quran-reader-translation-picker-eng"));
+    // The translation in use: nothing to fetch, nothing changes.
+    ASSERT_TRUE(tap(QStringLiteral("quranTranslationRow_131")));
+    EXPECT_FALSE(anywhere(QStringLiteral("quranTranslationPickerSheet")));
+    EXPECT_FALSE(reader()->loading());
+
+    ASSERT_TRUE(tap(QStringLiteral("quranDailyGoalFlag")));
+    ASSERT_TRUE(anywhere(QStringLiteral("quranGoalDialog")));
+    shots(QStringLiteral("quran-reader-goal-dialog"));
+    for (const QString &typed : {QStringLiteral("0"), QStringLiteral("101"), QStringLiteral("many")}) {
+        anywhere(QStringLiteral("quranGoalField"))->setProperty("text", typed);
+        ASSERT_TRUE(tap(QStringLiteral("quranGoalSave")));
+        EXPECT_TRUE(anywhere(QStringLiteral("quranGoalDialog"))) << typed.toStdString();
+    }
+    anywhere(QStringLiteral("quranGoalField"))->setProperty("text", QStringLiteral("25"));
+    ASSERT_TRUE(tap(QStringLiteral("quranGoalSave")));
+    EXPECT_FALSE(anywhere(QStringLiteral("quranGoalDialog")));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return reader()->reading().dailyGoal() == 25; }));
+
+    reader()->focus()->chooseReciter();
+    settle(250);
+    ASSERT_TRUE(anywhere(QStringLiteral("quranReaderReciterSheet")));
+    EXPECT_TRUE(QuickViewHarness::itemBelow(anywhere(QStringLiteral("quranReciterRow_7")),
+                                            QStringLiteral("quranReciterSelected"))
+                    ->isVisible());
+    shots(QStringLiteral("quran-reader-reciter-sheet"));
+    ASSERT_TRUE(tap(QStringLiteral("quranReciterRow_9")));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return reader()->state().selectedReciter->id == 9; }));
+}
+
+TEST_F(QuranReaderScreenTest, ListeningToOneAyahOnRepeat)
+{
+    fixture.ready();
+    openReader(1, 2);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return reader()->state().audioFile.has_value(); }));
+    ASSERT_TRUE(clickOn(QStringLiteral("quranRepeatAyah")));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return reader()->focus()->playing(); }));
+    EXPECT_TRUE(reader()->focus()->repeating());
+    EXPECT_EQ(backend->calls.last(), QStringLiteral("play"));
+    backend->reportPosition(1400);
+    QTest::qWait(100);
+    shots(QStringLiteral("quran-reader-listening-repeat"));
 }
 
 // The focus view alone, fed what a reader would pass.

@@ -10,11 +10,15 @@
 #include <vector>
 
 #include "data/repositories/achievement_checker.h"
+#include "data/services/phone/haptics.h"
+#include "http/http_client.h"
+#include "ui/features/quran_audio/view_models/quran_full_player_request.h"
 #include "data/repositories/quran/quran_repository.h"
 #include "data/services/quran/quran_audio_player.h"
 #include "fake_app_lifecycle.h"
 #include "quran/fake_audio_backend.h"
 #include "quran/quran_fixture_pack.h"
+#include "quran/scripted_quran_repository.h"
 #include "quran_reading_fixture.h"
 #include "task_wait.h"
 #include "ui/features/quran_reader/view_models/translation_reader_model.h"
@@ -95,6 +99,28 @@ public:
         co_return mushafAnswer;
     }
     void showMessage(QString message) override { messages.append(message); }
+    QCoro::Task<std::optional<qint64>> chooseReciter(QList<Reciter> reciters, std::optional<qint64> current) override
+    {
+        reciterSheets.append({reciters, current});
+        co_return reciterAnswer;
+    }
+    QCoro::Task<> openFullPlayer(QuranFullPlayerRequest request) override
+    {
+        fullPlayers.append(request);
+        QCoro::Task<> waiting = passLatch(&answerLatch);
+        co_await std::move(waiting);
+    }
+    QCoro::Task<std::optional<int>> askGoal(int current) override
+    {
+        goalsShown.append(current);
+        co_return goalAnswer;
+    }
+    void openReadingOptions(QuranReadingOptions *options) override { optionSheets.append(options); }
+    QCoro::Task<std::optional<int>> chooseTranslation(QVariantList translations, int currentId) override
+    {
+        pickers.append({translations, currentId});
+        co_return translationAnswer;
+    }
 
     int closes = 0;
     QList<QuranSessionSummary> summaries;
@@ -103,6 +129,14 @@ public:
     ReaderLatch answerLatch;
     std::optional<QVariant> summaryAnswer;
     std::optional<QuranMushafResult> mushafAnswer;
+    QList<std::pair<QList<Reciter>, std::optional<qint64>>> reciterSheets;
+    std::optional<qint64> reciterAnswer;
+    QList<QuranFullPlayerRequest> fullPlayers;
+    QList<int> goalsShown;
+    std::optional<int> goalAnswer;
+    QList<QuranReadingOptions *> optionSheets;
+    QList<std::pair<QVariantList, int>> pickers;
+    std::optional<int> translationAnswer;
 };
 
 inline QCoro::Task<ReaderLayout> heldLayout(const ReaderLatch *latch, const Preferences *store)
@@ -110,6 +144,13 @@ inline QCoro::Task<ReaderLayout> heldLayout(const ReaderLatch *latch, const Pref
     QCoro::Task<> waiting = passLatch(latch);
     co_await std::move(waiting);
     co_return ReaderLayout::read(store);
+}
+
+inline QCoro::Task<TranslationChoice> heldTranslation(const ReaderLatch *latch, const Preferences *store)
+{
+    QCoro::Task<> waiting = passLatch(latch);
+    co_await std::move(waiting);
+    co_return TranslationChoice::read(store);
 }
 
 // The reader over the fixture pack, a reading record of its own, the test's
@@ -132,7 +173,22 @@ protected:
         made.player = [this]() { return std::make_shared<QuranAudioPlayer>(backend); };
         made.wordPlayer = [this]() { return wordBackend; };
         made.loadLayout = [this]() { return heldLayout(&layoutLatch, &preferences); };
-        made.loadSavedTranslation = [this]() { return passLatch(&translationLatch); };
+        made.loadSavedTranslation = [this]() { return heldTranslation(&translationLatch, &preferences); };
+        made.writePreference = [this](const QString &key, const QVariant &value) {
+            written << key;
+            if (failingKeys.contains(key))
+                return false;
+            if (value.typeId() == QMetaType::Bool)
+                return preferences.setBool(key, value.toBool());
+            if (value.typeId() == QMetaType::Double)
+                return preferences.setDouble(key, value.toDouble());
+            if (value.typeId() == QMetaType::LongLong || value.typeId() == QMetaType::Int)
+                return preferences.setInt(key, value.toLongLong());
+            return preferences.setString(key, value.toString());
+        };
+        made.http = http;
+        made.timers = &time;
+        made.haptics = haptics;
         made.navigator = navigator;
         return made;
     }
@@ -174,5 +230,14 @@ protected:
     std::shared_ptr<RecordingReaderNavigator> navigator = std::make_shared<RecordingReaderNavigator>();
     ReaderLatch layoutLatch;
     ReaderLatch translationLatch;
+    std::shared_ptr<HttpClient> http = []() {
+        HttpClient::Options options;
+        options.allowLoopbackHttp = true;
+        return std::make_shared<HttpClient>(options);
+    }();
+    std::shared_ptr<RecordedHaptics> haptics = std::make_shared<RecordedHaptics>();
+    // Every preference the reader wrote, in order; writes of these keys fail.
+    QStringList written;
+    QStringList failingKeys;
     std::unique_ptr<TranslationReaderModel> model;
 };

@@ -44,7 +44,7 @@ public:
 
     QCoro::Task<QList<Surah>> fetchSurahList();
     QCoro::Task<QList<Juz>> fetchJuzList();
-    QCoro::Task<QList<Reciter>> fetchReciters();
+    virtual QCoro::Task<QList<Reciter>> fetchReciters();
     // The chapter's ayahs in order, with words and the base translation.
     QCoro::Task<QList<QuranVerse>> fetchSurahWithTranslation(int chapter);
     // Mushaf page 1..604. Requests for a page that is being read share that read.
@@ -58,7 +58,7 @@ public:
     // A chapter's recitation by a reciter: imported reciters (ids from 10000)
     // from their MP3 folders, the special reciter (200) per ayah with the
     // pack's timings, any other from the word-timed service.
-    QCoro::Task<ChapterAudioFile> fetchAudioTimings(qint64 reciterId, int chapter);
+    virtual QCoro::Task<ChapterAudioFile> fetchAudioTimings(qint64 reciterId, int chapter);
 
     // The mushaf page's drawing as last stored on disk (gzip-compressed, an
     // older plain copy moved over on first read), or "" when there is none

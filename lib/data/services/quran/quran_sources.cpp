@@ -29,6 +29,11 @@ QuranSources QuranSources::fromEntries(const Entries &entry)
         if (!title.isEmpty() || !slug.isEmpty())
             sources.tafsirNames.insert(id, {title, slug});
     }
+    for (const qint64 id : kTranslatorIds) {
+        const QString name = entry(QStringLiteral("QURAN_TRANSLATOR_%1").arg(id)).value_or(QString()).trimmed();
+        if (!name.isEmpty())
+            sources.translators.insert(id, name);
+    }
     return sources;
 }
 

@@ -37,6 +37,11 @@ struct QuranSources {
         QString slug;
     };
     QHash<qint64, TafsirNames> tafsirNames;
+    // The translators of the built-in translations by translation id, as
+    // they publish their names; a translation without one is named neutrally.
+    QHash<qint64, QString> translators;
+    static constexpr qint64 kTranslatorIds[] = {203, 85, 95, 149, 157, 161, 136, 79,
+                                                83,  104, 74, 122, 82,  121, 138};
     // The per-page mushaf font host ("/fonts/quran/hafs/v2/ttf/p<page>.ttf").
     QUrl pageFontHost;
     // The raw-file host of the chapter-name glyphs and the account whose
@@ -55,6 +60,12 @@ struct QuranSources {
     std::chrono::milliseconds tafsirTimeout{10000};
     // A tafsir answer larger than this is abandoned while it streams.
     qint64 maxTafsirBytes = 1024 * 1024;
+    // A chapter's verses in one translation, and the list of translations on
+    // offer: the whole exchange, and the largest body taken while it streams.
+    std::chrono::milliseconds translationTimeout{15000};
+    qint64 maxTranslationBytes = 4 * 1024 * 1024;
+    std::chrono::milliseconds translationListTimeout{10000};
+    qint64 maxTranslationListBytes = 1024 * 1024;
     // A page font, a chapter glyph and a page drawing: the whole exchange,
     // and the largest body taken (a font, glyph or drawing is far smaller;
     // anything larger is an error page or an attack).

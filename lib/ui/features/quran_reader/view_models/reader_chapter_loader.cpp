@@ -7,6 +7,8 @@
 
 #include "data/repositories/quran/quran_repository.h"
 #include "ui/features/quran/view_models/quran_reading_view_model.h"
+#include "ui/features/quran_reader/view_models/reader_recitation.h"
+#include "ui/features/quran_reader/view_models/reader_translations.h"
 #include "utils/guarded.h"
 
 const QString ReaderChapterLoader::kLoadFailed = QStringLiteral("Could not load this surah. Tap to retry.");
@@ -52,7 +54,8 @@ QCoro::Task<> ReaderChapterLoader::initializeReading()
     // All three start before any is awaited.
     QCoro::Task<> session = context.state.reading->load();
     QCoro::Task<> layout = loadPreferences();
-    QCoro::Task<> translation = settledVoid(context.services.loadSavedTranslation(), "translation preference");
+    QCoro::Task<> translation =
+        settledVoid(m_translations.loadSavedTranslationPreference(), "translation preference");
     co_await std::move(session);
     co_await std::move(layout);
     co_await std::move(translation);
@@ -122,13 +125,31 @@ QCoro::Task<> ReaderChapterLoader::fetchData()
         state.translationCache.clear();
         state.translationCache.insert(TranslationReaderState::kBaseTranslationId, state.verses);
 
+        if (state.translationId != TranslationReaderState::kBaseTranslationId) {
+            // Shown as the base one until the switch applies it, so that a
+            // failed switch leaves the screen telling the truth.
+            const QVariantMap chosen =
+                ReaderTranslations::descriptor(state.translationId, state.translationName, state.translationLanguage, {});
+            const TranslationChoice base;
+            state.translationId = base.id;
+            state.translationName = base.name;
+            state.translationLanguage = base.language;
+            QCoro::Task<> switching = m_translations.changeTranslation(chosen);
+            co_await std::move(switching);
+            if (!mount)
+                co_return;
+        }
+
         state.isLoading = false;
         context.rebuild();
 
         QCoro::Task<> saving = reading->savePosition(TranslationReaderState::position(state.verse(), state.surahName));
         co_await std::move(saving);
-        if (mount && !state.away)
+        if (!mount)
+            co_return;
+        if (!state.away)
             reading->resume();
+        spawnGuarded(QStringLiteral("quran reader reciters"), m_recitation.loadReciters());
     } catch (const std::exception &error) {
         qWarning().noquote() << "❌ Quran reader chapter" << (mount ? state.chapter : 0) << "load:" << error.what();
         if (mount) {

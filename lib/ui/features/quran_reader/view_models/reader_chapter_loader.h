@@ -9,13 +9,21 @@
 // The reader's start and its chapter load: the session, the layout and the
 // stored translation are read together before the first chapter opens; each
 // chapter load pauses the session's timing, reads the ayahs and the surah
-// list, focuses the requested ayah, saves the place and resumes timing
-// unless another page is on top. The chapter's notes load beside it.
+// list, focuses the requested ayah, re-applies the chosen translation,
+// saves the place, resumes timing unless another page is on top and loads
+// the recitation. The chapter's notes load beside it.
+class ReaderRecitation;
+class ReaderTranslations;
+
 class ReaderChapterLoader {
 public:
     static const QString kLoadFailed;
 
-    explicit ReaderChapterLoader(TranslationReaderContext &context) : m_context(context) {}
+    ReaderChapterLoader(TranslationReaderContext &context, ReaderTranslations &translations,
+                        ReaderRecitation &recitation)
+        : m_context(context), m_translations(translations), m_recitation(recitation)
+    {
+    }
 
     QCoro::Task<> initializeReading();
     // Unreadable preferences give the defaults rather than keeping the
@@ -26,4 +34,6 @@ public:
 
 private:
     TranslationReaderContext &m_context;
+    ReaderTranslations &m_translations;
+    ReaderRecitation &m_recitation;
 };

@@ -1,12 +1,16 @@
 #include "ui/features/quran_reader/view_models/translation_reader_model.h"
 
+#include <QDebug>
+
 #include <algorithm>
 
 #include "data/repositories/bookmark_repository.h"
 #include "data/services/phone/app_lifecycle.h"
 #include "data/services/quran/quran_audio_player.h"
 #include "data/services/quran/quran_tafsir_source.h"
+#include "data/repositories/quran/quran_reading_repository.h"
 #include "data/repositories/quran/quran_repository.h"
+#include "data/services/phone/haptics.h"
 #include "ui/core/navigation/phone_routes.h"
 #include "ui/features/quran/kit/quran_style.h"
 #include "ui/features/quran/view_models/quran_reading_view_model.h"
@@ -14,6 +18,7 @@
 
 const QString TranslationReaderModel::kDefaultReciterName = QStringLiteral("Default reciter");
 const QString TranslationReaderModel::kBookmarkType = QStringLiteral("quran_ayah");
+const QString TranslationReaderModel::kGoalFailed = QStringLiteral("Could not save your goal. Please retry.");
 
 TranslationReaderModel::TranslationReaderModel(QObject *parent)
     : TranslationReaderModel(TranslationReaderServices::defaults(), parent)
@@ -24,9 +29,14 @@ TranslationReaderModel::TranslationReaderModel(TranslationReaderServices service
     : QObject(parent),
       m_services(std::move(services)),
       m_context{m_state, m_services, *this, [this]() { rebuild(); }},
-      m_loader(m_context),
+      m_translations(m_context),
+      m_recitation(m_context),
+      m_loader(m_context, m_translations, m_recitation),
       m_navigation(m_context, m_loader),
-      m_focus(new QuranFocusViewModel(this))
+      m_focus(new QuranFocusViewModel(this)),
+      m_options(new QuranReadingOptions(
+          m_context,
+          [this]() { spawnGuarded(QStringLiteral("quran reader translations"), showTranslationSheet()); }, this))
 {
     m_state.repository = m_services.repository;
     m_state.bookmarks = m_services.bookmarks;
@@ -36,6 +46,8 @@ TranslationReaderModel::TranslationReaderModel(TranslationReaderServices service
     m_state.tafsirId = QuranTafsirSource::kDefaultId;
     m_state.tafsirName =
         QuranTafsirSource::all(m_services.repository ? m_services.repository->sources() : QuranSources{}).first().title;
+    m_state.availableTranslations =
+        ReaderTranslations::builtIn(m_services.repository ? m_services.repository->sources() : QuranSources{});
 }
 
 TranslationReaderModel::~TranslationReaderModel() { dispose(); }
@@ -65,24 +77,9 @@ void TranslationReaderModel::open(QString surahName, int chapter, std::optional<
                 [this]() { m_navigation.lifecycleChanged(false); });
     }
     spawnGuarded(QStringLiteral("quran reader start"), m_loader.initializeReading());
-    setupAudioListeners();
+    m_recitation.setupAudioListeners(this);
+    spawnGuarded(QStringLiteral("quran reader translations list"), m_translations.fetchAvailableTranslations());
     spawnGuarded(QStringLiteral("quran reader notes"), m_loader.loadNotes());
-}
-
-// Recitation follows the player's position and state once it is offered;
-// until then the reader keeps the last of each.
-void TranslationReaderModel::setupAudioListeners()
-{
-    QuranAudioPlayer *player = m_state.player.get();
-    if (!player)
-        return;
-    m_state.positionSubscription =
-        connect(player, &QuranAudioPlayer::positionChangedMs, this, [this](qint64 ms) { m_state.positionMs = ms; });
-    m_state.playerStateSubscription =
-        connect(player, &QuranAudioPlayer::playerStateChanged, this, [this](AudioPlayerState state) {
-            m_state.isPlaying = state.playing;
-            rebuild();
-        });
 }
 
 void TranslationReaderModel::retry()
@@ -97,6 +94,54 @@ void TranslationReaderModel::back()
         m_services.navigator->close();
 }
 
+void TranslationReaderModel::showReadingOptionsSheet()
+{
+    if (m_services.haptics)
+        m_services.haptics->lightImpact();
+    m_services.navigator->openReadingOptions(m_options);
+}
+
+QCoro::Task<> TranslationReaderModel::showTranslationSheet()
+{
+    const ReaderMount mount(m_context);
+    if (m_services.haptics)
+        m_services.haptics->lightImpact();
+    const QVariantList offered = m_state.availableTranslations;
+    QCoro::Task<std::optional<int>> choosing =
+        m_services.navigator->chooseTranslation(offered, m_state.translationId);
+    const std::optional<int> chosen = co_await std::move(choosing);
+    if (!mount || !chosen)
+        co_return;
+    for (const QVariant &entry : offered) {
+        const QVariantMap descriptor = entry.toMap();
+        if (descriptor.value(QStringLiteral("id")).toInt() == *chosen) {
+            QCoro::Task<> switching = m_translations.changeTranslation(descriptor);
+            co_await std::move(switching);
+            co_return;
+        }
+    }
+}
+
+QCoro::Task<> TranslationReaderModel::showDailyGoalDialog()
+{
+    const ReaderMount mount(m_context);
+    if (!m_state.reading)
+        co_return;
+    QCoro::Task<std::optional<int>> asking = m_services.navigator->askGoal(m_state.reading->dailyGoal());
+    const std::optional<int> goal = co_await std::move(asking);
+    if (!mount || !goal)
+        co_return;
+    const std::shared_ptr<QuranReadingRepository> repository = m_services.session.repository;
+    try {
+        QCoro::Task<> saving = repository->setGoal(*goal);
+        co_await std::move(saving);
+    } catch (const std::exception &error) {
+        qWarning().noquote() << "⚠️ Quran reader goal:" << error.what();
+        if (mount)
+            m_services.navigator->showMessage(kGoalFailed);
+    }
+}
+
 void TranslationReaderModel::dispose()
 {
     m_navigation.dispose();
@@ -109,6 +154,7 @@ void TranslationReaderModel::rebuild()
     if (!m_state.isLoading && m_state.hasVerse())
         m_focus->update(focusInputs(), focusActions());
     emit changed();
+    emit m_options->changed();
 }
 
 QString TranslationReaderModel::subtitle() const
@@ -149,22 +195,25 @@ QuranFocusInputs TranslationReaderModel::focusInputs() const
 
 QuranFocusActions TranslationReaderModel::focusActions()
 {
-    // Recitation, the reading options, the goal dialog, word study, the
-    // ayah tools and the bookmark arrive with their own screens.
+    // Word study, the ayah tools and the bookmark arrive with their own screens.
     const auto notYet = []() {};
     QuranFocusActions actions;
     actions.back = [this]() { back(); };
-    actions.settings = notYet;
+    actions.settings = [this]() { showReadingOptionsSheet(); };
     actions.openMushaf = [this]() { spawnGuarded(QStringLiteral("quran reader mushaf"), openMushaf()); };
     actions.bookmark = notYet;
-    actions.dailyGoal = notYet;
-    actions.listen = notYet;
-    actions.repeat = notYet;
+    actions.dailyGoal = [this]() { spawnGuarded(QStringLiteral("quran reader goal"), showDailyGoalDialog()); };
+    actions.listen = [this]() { spawnGuarded(QStringLiteral("quran reader listen"), m_recitation.listenAyah()); };
+    actions.repeat = [this]() { m_recitation.toggleRepeat(); };
     actions.ayahActions = notYet;
     actions.exploreWords = notYet;
-    actions.playPause = notYet;
-    actions.chooseReciter = notYet;
-    actions.openFullPlayer = notYet;
+    actions.playPause = [this]() { m_recitation.playPause(); };
+    actions.chooseReciter = [this]() {
+        spawnGuarded(QStringLiteral("quran reader reciter"), m_recitation.chooseReciter());
+    };
+    actions.openFullPlayer = [this]() {
+        spawnGuarded(QStringLiteral("quran reader full player"), m_recitation.openFullPlayer());
+    };
     actions.readNext = [this]() { spawnGuarded(QStringLiteral("quran reader next"), readNext()); };
     actions.finishSession = [this]() { spawnGuarded(QStringLiteral("quran reader finish"), finishSession()); };
     if (m_state.index > 0 || m_state.chapter != 1)
@@ -174,3 +223,9 @@ QuranFocusActions TranslationReaderModel::focusActions()
 
 MIQVERA_PHONE_ROUTE(Page, "QuranTranslationScreen",
                     "qrc:/Miqvera/ui/features/quran_reader/views/QuranTranslationScreen.qml")
+MIQVERA_PHONE_ROUTE(Sheet, "QuranReadingOptionsSheet",
+                    "qrc:/Miqvera/ui/features/quran_reader/views/QuranReadingOptionsSheet.qml")
+MIQVERA_PHONE_ROUTE(Sheet, "QuranTranslationPickerSheet",
+                    "qrc:/Miqvera/ui/features/quran_reader/views/QuranTranslationPickerSheet.qml")
+MIQVERA_PHONE_ROUTE(Sheet, "QuranReaderReciterSheet",
+                    "qrc:/Miqvera/ui/features/quran_reader/views/QuranReaderReciterSheet.qml")

@@ -11,8 +11,11 @@
 #include <optional>
 
 #include "ui/features/quran_reader/view_models/quran_focus_view_model.h"
+#include "ui/features/quran_reader/view_models/quran_reading_options.h"
 #include "ui/features/quran_reader/view_models/reader_chapter_loader.h"
 #include "ui/features/quran_reader/view_models/reader_navigation.h"
+#include "ui/features/quran_reader/view_models/reader_recitation.h"
+#include "ui/features/quran_reader/view_models/reader_translations.h"
 #include "ui/features/quran_reader/view_models/translation_reader_context.h"
 
 // The verse-by-verse reader of one surah: one ayah in focus, the chapter's
@@ -32,6 +35,7 @@ class TranslationReaderModel : public QObject {
 public:
     static const QString kDefaultReciterName;
     static const QString kBookmarkType;
+    static const QString kGoalFailed;
 
     // Over the process's services, as the screen creates it.
     explicit TranslationReaderModel(QObject *parent = nullptr);
@@ -60,6 +64,13 @@ public:
     QCoro::Task<> previous() { return m_navigation.previous(); }
     QCoro::Task<> finishSession() { return m_navigation.finishSession(); }
     QCoro::Task<> openMushaf() { return m_navigation.openMushaf(); }
+    ReaderRecitation &recitation() { return m_recitation; }
+    ReaderTranslations &translations() { return m_translations; }
+    QuranReadingOptions *options() const { return m_options; }
+    // The focus view's settings button: the reading options sheet.
+    void showReadingOptionsSheet();
+    QCoro::Task<> showTranslationSheet();
+    QCoro::Task<> showDailyGoalDialog();
 
     // The page has closed; also run by the destructor.
     void dispose();
@@ -68,7 +79,6 @@ signals:
     void changed();
 
 private:
-    void setupAudioListeners();
     void rebuild();
     QuranFocusInputs focusInputs() const;
     QuranFocusActions focusActions();
@@ -77,8 +87,11 @@ private:
     TranslationReaderServices m_services;
     TranslationReaderState m_state;
     TranslationReaderContext m_context;
+    ReaderTranslations m_translations;
+    ReaderRecitation m_recitation;
     ReaderChapterLoader m_loader;
     ReaderNavigation m_navigation;
     QuranFocusViewModel *m_focus;
+    QuranReadingOptions *m_options;
     bool m_opened = false;
 };

@@ -13,9 +13,14 @@
 #include "data/services/quran/audio/qt_audio_backend.h"
 #include "data/services/quran/quran_audio_player.h"
 #include "data/services/quran/quran_tafsir_service.h"
+#include "data/services/phone/haptics.h"
+#include "http/http_client.h"
 #include "preferences/preferences.h"
 #include "ui/core/navigation/phone_navigator.h"
+#include "ui/features/quran_audio/view_models/quran_full_player_request.h"
+#include "ui/features/quran_reader/view_models/quran_reading_options.h"
 #include "utils/service_locator.h"
+#include "utils/timer_driver.h"
 
 using namespace std::chrono_literals;
 
@@ -29,6 +34,17 @@ ReaderLayout ReaderLayout::read(const Preferences *store)
     layout.arabicFontSize = std::clamp(size.value_or(kDefaultFontSize), kMinFontSize, kMaxFontSize);
     layout.wordByWord = store->getChecked<bool>(QStringLiteral("quran_wbw_enabled")).value_or(true);
     return layout;
+}
+
+TranslationChoice TranslationChoice::read(const Preferences *store)
+{
+    if (!store)
+        throw PreferencesError("no preferences store");
+    TranslationChoice choice;
+    choice.id = int(store->getChecked<qint64>(QStringLiteral("quran_translation_id")).value_or(choice.id));
+    choice.name = store->getChecked<QString>(QStringLiteral("quran_translation_name")).value_or(choice.name);
+    choice.language = store->getChecked<QString>(QStringLiteral("quran_translation_language")).value_or(choice.language);
+    return choice;
 }
 
 void PhoneTranslationReaderNavigator::close() { PhoneNavigator::instance().pop(); }
@@ -65,7 +81,91 @@ void PhoneTranslationReaderNavigator::showMessage(QString message)
     SnackBarService::instance().show(message, QColor(0x32, 0x32, 0x32), 4s);
 }
 
+QCoro::Task<std::optional<qint64>> PhoneTranslationReaderNavigator::chooseReciter(QList<Reciter> reciters,
+                                                                                std::optional<qint64> current)
+{
+    QVariantList rows;
+    for (const Reciter &reciter : reciters)
+        rows.append(QVariantMap{{QStringLiteral("id"), reciter.id},
+                                {QStringLiteral("name"), reciter.name},
+                                {QStringLiteral("current"), current && *current == reciter.id}});
+    QVariantMap args;
+    args.insert(QStringLiteral("rows"), rows);
+    const QString route = QStringLiteral("QuranReaderReciterSheet");
+    QCoro::Task<PhoneNavigator::Result> showing = PhoneNavigator::instance().showBottomSheet(route, args);
+    const PhoneNavigator::Result answer = co_await std::move(showing);
+    bool ok = false;
+    const qint64 id = answer ? answer->toLongLong(&ok) : 0;
+    co_return ok ? std::optional<qint64>(id) : std::nullopt;
+}
+
+QCoro::Task<> PhoneTranslationReaderNavigator::openFullPlayer(QuranFullPlayerRequest request)
+{
+    QVariantMap args;
+    args.insert(QStringLiteral("request"), QVariant::fromValue(request));
+    const QString route = QStringLiteral("QuranFullAudioPlayerScreen");
+    QCoro::Task<PhoneNavigator::Result> showing = PhoneNavigator::instance().push(route, args);
+    co_await std::move(showing);
+}
+
+QCoro::Task<std::optional<int>> PhoneTranslationReaderNavigator::askGoal(int current)
+{
+    QVariantMap args;
+    args.insert(QStringLiteral("goal"), current);
+    const QString route = QStringLiteral("QuranGoalDialog");
+    QCoro::Task<PhoneNavigator::Result> showing = PhoneNavigator::instance().showDialog(route, args);
+    const PhoneNavigator::Result answer = co_await std::move(showing);
+    bool ok = false;
+    const int goal = answer ? answer->toInt(&ok) : 0;
+    co_return ok ? std::optional<int>(goal) : std::nullopt;
+}
+
+void PhoneTranslationReaderNavigator::openReadingOptions(QuranReadingOptions *options)
+{
+    PhoneNavigator::instance().openSheet(QStringLiteral("QuranReadingOptionsSheet"),
+                                         {{QStringLiteral("options"), QVariant::fromValue<QObject *>(options)}});
+}
+
+QCoro::Task<std::optional<int>> PhoneTranslationReaderNavigator::chooseTranslation(QVariantList translations,
+                                                                                 int currentId)
+{
+    QVariantMap args;
+    args.insert(QStringLiteral("translations"), translations);
+    args.insert(QStringLiteral("currentId"), currentId);
+    const QString route = QStringLiteral("QuranTranslationPickerSheet");
+    QCoro::Task<PhoneNavigator::Result> showing = PhoneNavigator::instance().showBottomSheet(route, args);
+    const PhoneNavigator::Result answer = co_await std::move(showing);
+    bool ok = false;
+    const int id = answer ? answer->toInt(&ok) : 0;
+    co_return ok ? std::optional<int>(id) : std::nullopt;
+}
+
 namespace {
+
+// Bools, whole numbers, reals and texts, each by its own setter.
+bool writeShared(const QString &key, const QVariant &value)
+{
+    Preferences *store = Preferences::shared();
+    if (!store)
+        return false;
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return store->setBool(key, value.toBool());
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        return store->setInt(key, value.toLongLong());
+    case QMetaType::Double:
+        return store->setDouble(key, value.toDouble());
+    default:
+        return store->setString(key, value.toString());
+    }
+}
+
+QtTimerDriver &readerTimers()
+{
+    static QtTimerDriver timers;
+    return timers;
+}
 
 template <typename T>
 std::shared_ptr<T> registered()
@@ -87,9 +187,13 @@ TranslationReaderServices TranslationReaderServices::defaults()
     const bool loopback = services.repository->sources().allowLoopbackHttp;
     services.wordPlayer = [loopback]() { return std::make_shared<QtAudioBackend>(loopback); };
     services.loadLayout = []() -> QCoro::Task<ReaderLayout> { co_return ReaderLayout::read(Preferences::shared()); };
-    // The stored translation choice is applied by the translation switch,
-    // which this reader does not offer yet: it shows the base translation.
-    services.loadSavedTranslation = []() -> QCoro::Task<> { co_return; };
+    services.loadSavedTranslation = []() -> QCoro::Task<TranslationChoice> {
+        co_return TranslationChoice::read(Preferences::shared());
+    };
+    services.writePreference = writeShared;
+    services.http = services.repository->sources().clientOr(nullptr);
+    services.timers = &readerTimers();
+    services.haptics = registered<Haptics>();
     services.navigator = std::make_shared<PhoneTranslationReaderNavigator>();
     return services;
 }

@@ -12,12 +12,18 @@
 
 #include "domain/models/quran/quran_mushaf_result.h"
 #include "domain/models/quran/quran_session_summary.h"
+#include "domain/models/quran/recitation_audio.h"
 #include "ui/features/quran/view_models/quran_reading_view_model.h"
 
 class AppLifecycle;
 class AudioBackend;
 class BookmarkRepository;
+class Haptics;
+class HttpClient;
 class Preferences;
+class QuranReadingOptions;
+class TimerDriver;
+struct QuranFullPlayerRequest;
 class QuranAudioPlayer;
 class QuranRepository;
 class QuranTafsirService;
@@ -40,6 +46,17 @@ struct ReaderLayout {
     static ReaderLayout read(const Preferences *store);
 };
 
+// The stored translation choice.
+struct TranslationChoice {
+    int id = 131;
+    QString name = QStringLiteral("Sahih International");
+    QString language = QStringLiteral("English");
+
+    // Absent keys take the base translation. Throws PreferencesError when
+    // the store is missing or a key holds another type.
+    static TranslationChoice read(const Preferences *store);
+};
+
 // Where the reader leads: the phone's navigator in the application, a
 // recording fake in tests.
 class TranslationReaderNavigator {
@@ -54,6 +71,16 @@ public:
     virtual QCoro::Task<std::optional<QuranMushafResult>> openMushaf(int page, QString surahName,
                                                                     QuranReadingViewModel *session) = 0;
     virtual void showMessage(QString message) = 0;
+    // The reciter sheet: the chosen reciter's id, none when dismissed.
+    virtual QCoro::Task<std::optional<qint64>> chooseReciter(QList<Reciter> reciters,
+                                                             std::optional<qint64> current) = 0;
+    // The full player on the reader's own player; ends when it closes.
+    virtual QCoro::Task<> openFullPlayer(QuranFullPlayerRequest request) = 0;
+    // The daily goal dialog: a goal in 1..100, none when cancelled.
+    virtual QCoro::Task<std::optional<int>> askGoal(int current) = 0;
+    virtual void openReadingOptions(QuranReadingOptions *options) = 0;
+    // The translation picker: the chosen translation's id, none when dismissed.
+    virtual QCoro::Task<std::optional<int>> chooseTranslation(QVariantList translations, int currentId) = 0;
 };
 
 // Over the phone's navigator and its snack bar (4 seconds).
@@ -64,6 +91,11 @@ public:
     QCoro::Task<std::optional<QuranMushafResult>> openMushaf(int page, QString surahName,
                                                             QuranReadingViewModel *session) override;
     void showMessage(QString message) override;
+    QCoro::Task<std::optional<qint64>> chooseReciter(QList<Reciter> reciters, std::optional<qint64> current) override;
+    QCoro::Task<> openFullPlayer(QuranFullPlayerRequest request) override;
+    QCoro::Task<std::optional<int>> askGoal(int current) override;
+    void openReadingOptions(QuranReadingOptions *options) override;
+    QCoro::Task<std::optional<int>> chooseTranslation(QVariantList translations, int currentId) override;
 };
 
 // Everything the reader takes from outside. defaults() gives the process's
@@ -81,8 +113,16 @@ struct TranslationReaderServices {
     // A new plain player for word pronunciation.
     std::function<std::shared_ptr<AudioBackend>()> wordPlayer;
     std::function<QCoro::Task<ReaderLayout>()> loadLayout;
-    // Reads the stored translation choice into the reader.
-    std::function<QCoro::Task<>()> loadSavedTranslation;
+    std::function<QCoro::Task<TranslationChoice>()> loadSavedTranslation;
+    // Stores one preference (bool, integer, real or text); false when the
+    // write failed.
+    std::function<bool(const QString &key, const QVariant &value)> writePreference;
+    // The translation service's client.
+    std::shared_ptr<HttpClient> http;
+    // Arms the recitation's time limit.
+    TimerDriver *timers = nullptr;
+    // Null: no feedback.
+    std::shared_ptr<Haptics> haptics;
     std::shared_ptr<TranslationReaderNavigator> navigator;
 
     static TranslationReaderServices defaults();

@@ -25,8 +25,8 @@ class QuranRepository;
 class QuranTafsirService;
 
 // Everything the translation reader holds, shared by the pieces that drive
-// it: the chapter load, the movement and session, and (later) recitation,
-// translations, word study and the ayah tools.
+// it: the chapter load, the movement and session, recitation, translations
+// and (later) word study and the ayah tools.
 struct TranslationReaderState {
     static constexpr int kBaseTranslationId = 131;
 
@@ -64,7 +64,8 @@ struct TranslationReaderState {
     QList<Reciter> reciters;
     std::optional<Reciter> selectedReciter;
     bool isAudioLoading = false;
-    // Raised at each surah change, so an older audio load drops its result.
+    // Raised by each audio load and each surah change: a load applies its
+    // result only while its number is the latest.
     int audioGeneration = 0;
     qint64 positionMs = 0;
     std::shared_ptr<BookmarkRepository> bookmarks;

@@ -1,0 +1,57 @@
+import QtQuick
+import Miqvera
+
+// The reciters on offer in list order, the one in use marked; a tap closes
+// the sheet with the reciter's id.
+QuranReaderSheet {
+    id: root
+    objectName: "quranReaderReciterSheet"
+
+    property var rows: []
+
+    title: "Choose reciter"
+    implicitHeight: Math.min(84 + rows.length * 56 + PhoneSystem.safeBottom + 20, Window.height * 0.85)
+
+    Repeater {
+        model: root.rows
+        Item {
+            id: row
+            required property var modelData
+            objectName: "quranReciterRow_" + modelData.id
+            width: root.width - 40
+            height: 56
+            Accessible.role: Accessible.Button
+            Accessible.name: modelData.name
+            Accessible.checked: modelData.current
+            AppIcon {
+                id: mic
+                anchors.verticalCenter: parent.verticalCenter
+                name: "mic"
+                size: 22
+                color: row.modelData.current ? Theme.colors.primary : Theme.colors.textSecondary
+            }
+            QuranText {
+                anchors.left: mic.right
+                anchors.leftMargin: 14
+                anchors.right: check.left
+                anchors.rightMargin: 8
+                anchors.verticalCenter: parent.verticalCenter
+                text: row.modelData.name
+                size: 15
+                weight: row.modelData.current ? 600 : 500
+                color: row.modelData.current ? Theme.colors.primary : Theme.colors.textPrimary
+            }
+            AppIcon {
+                id: check
+                objectName: "quranReciterSelected"
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                visible: row.modelData.current
+                name: "check_circle"
+                size: 22
+                color: Theme.colors.primary
+            }
+            TapHandler { onTapped: PhoneNavigator.closeModalOf(root, row.modelData.id) }
+        }
+    }
+}

@@ -172,9 +172,9 @@ TEST_F(QuranReaderScreenTest, TheOptionsThePickerTheGoalAndTheReciterSheet)
     ASSERT_TRUE(tap(QStringLiteral("quranModeSegmentTranslation")));
 
     ASSERT_TRUE(tap(QStringLiteral("quranTranslationButton")));
-    EXPECT_FALSE(anywhere(QStringLiteral("quranReadingOptionsSheet")));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !anywhere(QStringLiteral("quranReadingOptionsSheet")); }));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return anywhere(QStringLiteral("quranTranslationPickerSheet")); }));
     QQuickItem *picker = anywhere(QStringLiteral("quranTranslationPickerSheet"));
-    ASSERT_TRUE(picker);
     EXPECT_LE(picker->height(), 844 * 0.85);
     EXPECT_EQ(anywhere(QStringLiteral("quranTranslationCount"))->property("text").toString(),
               QStringLiteral("19 available"));
@@ -183,13 +183,14 @@ TEST_F(QuranReaderScreenTest, TheOptionsThePickerTheGoalAndTheReciterSheet)
     shots(QStringLiteral("quran-reader-translation-picker"));
     anywhere(QStringLiteral("quranTranslationSearch"))->setProperty("text", QStringLiteral("eng"));
     QTest::qWait(100);
-    EXPECT_EQ(anywhere(QStringLiteral("quranTranslationList"))->property("count").toInt(), 5);
+    // The English rows, and Bengali, whose name holds the letters too.
+    EXPECT_EQ(anywhere(QStringLiteral("quranTranslationList"))->property("count").toInt(), 6);
     EXPECT_EQ(anywhere(QStringLiteral("quranTranslationCount"))->property("text").toString(),
               QStringLiteral("19 available"));
     shots(QStringLiteral("quran-reader-translation-picker-eng"));
     // The translation in use: nothing to fetch, nothing changes.
     ASSERT_TRUE(tap(QStringLiteral("quranTranslationRow_131")));
-    EXPECT_FALSE(anywhere(QStringLiteral("quranTranslationPickerSheet")));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !anywhere(QStringLiteral("quranTranslationPickerSheet")); }));
     EXPECT_FALSE(reader()->loading());
 
     ASSERT_TRUE(tap(QStringLiteral("quranDailyGoalFlag")));
@@ -202,7 +203,7 @@ TEST_F(QuranReaderScreenTest, TheOptionsThePickerTheGoalAndTheReciterSheet)
     }
     anywhere(QStringLiteral("quranGoalField"))->setProperty("text", QStringLiteral("25"));
     ASSERT_TRUE(tap(QStringLiteral("quranGoalSave")));
-    EXPECT_FALSE(anywhere(QStringLiteral("quranGoalDialog")));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !anywhere(QStringLiteral("quranGoalDialog")); }));
     EXPECT_TRUE(QTest::qWaitFor([this] { return reader()->reading().dailyGoal() == 25; }));
 
     reader()->focus()->chooseReciter();

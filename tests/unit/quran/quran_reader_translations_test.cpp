@@ -391,7 +391,7 @@ TEST(QuranTranslationPicker, TheSearchNarrowsTheRowsButNotTheCount)
     const struct {
         const char *search;
         QList<int> ids;
-    } cases[] = {{"eng", {131, 203, 85, 95, 149}}, {"ITANI", {203}}, {"hamidullah", {136}}, {"zzz", {}}};
+    } cases[] = {{"eng", {131, 203, 85, 95, 149, 157}}, {"ITANI", {203}}, {"hamidullah", {136}}, {"zzz", {}}};
     for (const auto &row : cases) {
         picker.setSearch(QString::fromLatin1(row.search));
         EXPECT_EQ(ids(), row.ids) << row.search;

@@ -237,8 +237,10 @@ QCoro::Task<> ReaderTranslations::changeTranslation(QVariantMap descriptor)
     try {
         QCoro::Task<> pausing = pauseForTranslation(reading);
         co_await std::move(pausing);
+        if (!mount)
+            co_return;
         QList<QuranVerse> verses;
-        if (mount && state.translationCache.contains(id)) {
+        if (state.translationCache.contains(id)) {
             verses = state.translationCache.value(id);
         } else {
             QCoro::Task<QList<QuranVerse>> fetching = fetchChapter(chapter, id, base);

@@ -10,7 +10,6 @@ QuranReaderSheet {
     property var rows: []
 
     title: "Choose reciter"
-    implicitHeight: Math.min(84 + rows.length * 56 + PhoneSystem.safeBottom + 20, Window.height * 0.85)
 
     Repeater {
         model: root.rows

@@ -2,14 +2,16 @@ import QtQuick
 import Miqvera
 
 // The reader's bottom sheets: the theme's card colour, rounded top corners,
-// a drag handle and a title over the sheet's own rows.
+// a drag handle and a title over the sheet's own rows, which scroll when
+// they would make the sheet taller than 85 % of the window.
 Rectangle {
     id: sheet
 
     property string title
     default property alias rows: body.data
 
-    implicitHeight: header.height + body.implicitHeight + PhoneSystem.safeBottom + 20
+    implicitHeight: Math.min(header.y + header.height + 8 + body.implicitHeight + PhoneSystem.safeBottom + 20,
+                             Window.height * 0.85)
     radius: 28
     color: Theme.colors.backgroundCard
 
@@ -44,12 +46,20 @@ Rectangle {
             color: Theme.colors.textPrimary
         }
     }
-    Column {
-        id: body
+    Flickable {
         anchors.top: header.bottom
         anchors.topMargin: 8
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: PhoneSystem.safeBottom + 20
         x: 20
         width: parent.width - 40
-        spacing: 4
+        contentHeight: body.implicitHeight
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        Column {
+            id: body
+            width: parent.width
+            spacing: 4
+        }
     }
 }

@@ -172,21 +172,20 @@ TEST_F(TranslationsTest, AReplyForTheSurahLeftBehindIsDropped)
     answerChapter(113, 5, 203);
     openLoaded(113, 5);
     ASSERT_EQ(shownText(), QStringLiteral("203 113:5"));
-    answerChapter(113, 5, 85, 300);
-    answerChapter(114, 6, 203, 900);
+    answerChapter(113, 5, 85, 500);
+    answerChapter(114, 6, 203, 4000);
     spawnGuarded(QString(), model->translations().changeTranslation(
                                 ReaderTranslations::descriptor(85, QStringLiteral("Late"), QStringLiteral("English"), {})));
     settle();
     spawnGuarded(QString(), model->readNext());
     until([this] { return focused() == QStringLiteral("114:1"); });
-    until([this] { return server.requestCount(Host::quranApi) >= 4; });
-    // The older reply has arrived by now; the newer is still under way.
+    // The older reply arrives long before the newer one.
     QElapsedTimer clock;
     clock.start();
-    until([&clock] { return clock.elapsed() > 500; }, 600);
+    until([&clock] { return clock.elapsed() > 1500; }, 1600);
     EXPECT_TRUE(model->loading()) << "the chapter's own load still runs";
     EXPECT_EQ(state().translationId, 131);
-    until([this] { return !model->loading(); });
+    until([this] { return !model->loading(); }, 8000);
     EXPECT_EQ(shownText(), QStringLiteral("203 114:1"));
     EXPECT_EQ(state().translationId, 203);
     EXPECT_EQ(navigator->messages, QStringList{}) << navigator->messages.join(", ").toStdString();

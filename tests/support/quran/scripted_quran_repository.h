@@ -19,7 +19,9 @@ public:
     {
         if (failReciters)
             throw std::runtime_error("the reciters cannot be read");
-        co_return reciters;
+        // A copy: GCC 12 moves a member named by co_return out of the object.
+        const QList<Reciter> offered = reciters;
+        co_return offered;
     }
     QCoro::Task<ChapterAudioFile> fetchAudioTimings(qint64 reciterId, int chapter) override
     {

@@ -157,11 +157,13 @@ TEST_F(ReaderTest, ReadAndNextRecordsTheAyahSavesTheNextPlaceAndMoves)
 TEST_F(ReaderTest, ReadAndNextMovesToTheNextSurahUnderItsName)
 {
     openAt(1, 7);
+    const int generation = model->state().audioGeneration;
     runTask(model->readNext());
     EXPECT_EQ(model->state().chapter, 2);
     EXPECT_EQ(model->state().surahName, QStringLiteral("Al-Baqarah"));
     EXPECT_EQ(stored().position->surahName, QStringLiteral("Al-Baqarah"));
-    EXPECT_EQ(model->state().audioGeneration, 1);
+    // One number for the switch itself, one for the new chapter's audio load.
+    EXPECT_EQ(model->state().audioGeneration, generation + 2);
 }
 
 TEST_F(ReaderTest, ASecondTapWhileTheFirstIsSavingIsIgnored)

@@ -3,6 +3,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "debug_print_capture.h"
@@ -42,7 +44,9 @@ QJsonArray chapterVerses(int chapter, int count, int id)
 // The reader over the fixture server's translation service.
 class TranslationsTest : public ReaderTest {
 protected:
-    TranslationsTest() { quran = std::make_shared<QuranRepository>(fixture.pack, server.sources()); }
+    // Recitation stays scripted: an audio request still in flight when a test
+    // ends would resume into the next one, against this test's clock.
+    TranslationsTest() { quran = std::make_shared<ScriptedQuranRepository>(fixture.pack, server.sources()); }
 
     void answerChapter(int chapter, int count, int id, int delayMs = 0)
     {
@@ -267,7 +271,12 @@ TEST_F(TranslationsTest, TheServicesListReplacesTheBuiltInOneWhenItCanBeUsed)
         openAt(1, 1);
         until([this] { return server.requestCount(Host::quranApi) >= 1; });
         until([&] { return !row.ids.isEmpty() ? state().availableTranslations.size() != 19 : false; }, 300);
-        ASSERT_EQ(server.requests().first().target, QStringLiteral("/api/v4/resources/translations?language=en"));
+        // The reciters' service is asked too; only the REST service's requests count here.
+        const auto rest = std::find_if(server.requests().begin(), server.requests().end(),
+                                       [](const QuranFixtureServer::Request &r) { return r.host == Host::quranApi; });
+        ASSERT_NE(rest, server.requests().end());
+        EXPECT_EQ(rest->target, QStringLiteral("/api/v4/resources/translations?language=en"));
+        EXPECT_EQ(rest->headers.value("accept"), "application/json");
         const QVariantList offered = state().availableTranslations;
         if (row.ids.isEmpty()) {
             EXPECT_EQ(offered.size(), 19) << row.name;

@@ -90,7 +90,7 @@ QCoro::Task<std::optional<qint64>> PhoneTranslationReaderNavigator::chooseRecite
                                 {QStringLiteral("name"), reciter.name},
                                 {QStringLiteral("current"), current && *current == reciter.id}});
     QVariantMap args;
-    args.insert(QStringLiteral("rows"), rows);
+    args.insert(QStringLiteral("reciters"), rows);
     const QString route = QStringLiteral("QuranReaderReciterSheet");
     QCoro::Task<PhoneNavigator::Result> showing = PhoneNavigator::instance().showBottomSheet(route, args);
     const PhoneNavigator::Result answer = co_await std::move(showing);

@@ -7,12 +7,12 @@ QuranReaderSheet {
     id: root
     objectName: "quranReaderReciterSheet"
 
-    property var rows: []
+    property var reciters: []
 
     title: "Choose reciter"
 
     Repeater {
-        model: root.rows
+        model: root.reciters
         Item {
             id: row
             required property var modelData

@@ -173,6 +173,20 @@ TEST_F(ListeningTest, NothingIsFollowedWhileAPageIsOnTopOrOneAyahIsHeard)
     }
 }
 
+TEST_F(ListeningTest, NothingIsFollowedWhileMovingToTheNextAyah)
+{
+    openPlaying(1, 1);
+    storage->slowWrites = true;
+    model->focus()->readNext();
+    ASSERT_TRUE(state().navigating);
+    // The recitation reaches ayah 3 while the read of ayah 1 is being stored.
+    backend->reportPosition(2500);
+    EXPECT_EQ(focused(), QStringLiteral("1:1"));
+    settle();
+    EXPECT_EQ(focused(), QStringLiteral("1:2"));
+    EXPECT_EQ(readToday(), QStringList{QStringLiteral("1:1")});
+}
+
 TEST_F(ListeningTest, OneAyahPlaysAloneAndRepeatsUntilRepeatIsOff)
 {
     openAt(1, 2);

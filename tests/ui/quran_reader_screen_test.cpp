@@ -66,8 +66,11 @@ protected:
         return true;
     }
 
-    // Anywhere in the window, the sheets and dialogs included.
-    QQuickItem *anywhere(const QString &name) const { return harness.find(name); }
+    // Anywhere in the window's items, the sheets, dialogs and repeated rows included.
+    QQuickItem *anywhere(const QString &name) const
+    {
+        return QuickViewHarness::itemBelow(harness.window()->contentItem(), name);
+    }
     bool tap(const QString &name)
     {
         QQuickItem *target = anywhere(name);
@@ -192,6 +195,7 @@ TEST_F(QuranReaderScreenTest, TheOptionsThePickerTheGoalAndTheReciterSheet)
     ASSERT_TRUE(tap(QStringLiteral("quranTranslationRow_131")));
     EXPECT_TRUE(QTest::qWaitFor([this] { return !anywhere(QStringLiteral("quranTranslationPickerSheet")); }));
     EXPECT_FALSE(reader()->loading());
+    EXPECT_EQ(reader()->state().verse().verseKey, QStringLiteral("1:2")) << "a tap on a sheet moved the page under it";
 
     ASSERT_TRUE(tap(QStringLiteral("quranDailyGoalFlag")));
     ASSERT_TRUE(anywhere(QStringLiteral("quranGoalDialog")));
@@ -209,12 +213,20 @@ TEST_F(QuranReaderScreenTest, TheOptionsThePickerTheGoalAndTheReciterSheet)
     reader()->focus()->chooseReciter();
     settle(250);
     ASSERT_TRUE(anywhere(QStringLiteral("quranReaderReciterSheet")));
-    EXPECT_TRUE(QuickViewHarness::itemBelow(anywhere(QStringLiteral("quranReciterRow_7")),
-                                            QStringLiteral("quranReciterSelected"))
-                    ->isVisible());
+    for (const auto &[id, marked] : {std::pair(7, true), std::pair(9, false)}) {
+        QQuickItem *row = anywhere(QStringLiteral("quranReciterRow_%1").arg(id));
+        ASSERT_TRUE(row) << id;
+        EXPECT_EQ(QuickViewHarness::itemBelow(row, QStringLiteral("quranReciterSelected"))->isVisible(), marked) << id;
+    }
     shots(QStringLiteral("quran-reader-reciter-sheet"));
+    // The row over "Finish session": the tap stays with the sheet.
     ASSERT_TRUE(tap(QStringLiteral("quranReciterRow_9")));
-    EXPECT_TRUE(QTest::qWaitFor([this] { return reader()->state().selectedReciter->id == 9; }));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !anywhere(QStringLiteral("quranReaderReciterSheet")); }));
+    ASSERT_TRUE(reader()) << "the page under the sheet took the tap";
+    EXPECT_TRUE(QTest::qWaitFor([this] {
+        const std::optional<Reciter> &chosen = reader()->state().selectedReciter;
+        return chosen && chosen->id == 9;
+    }));
 }
 
 TEST_F(QuranReaderScreenTest, ListeningToOneAyahOnRepeat)

@@ -50,7 +50,11 @@ QuranReaderSheet {
                 size: 22
                 color: Theme.colors.primary
             }
-            TapHandler { onTapped: PhoneNavigator.closeModalOf(root, row.modelData.id) }
+            TapHandler {
+                // Held from the press on, so that the page under the sheet never sees it.
+                gesturePolicy: TapHandler.ReleaseWithinBounds
+                onTapped: PhoneNavigator.closeModalOf(root, row.modelData.id)
+            }
         }
     }
 }

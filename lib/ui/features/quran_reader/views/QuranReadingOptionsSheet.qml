@@ -43,7 +43,10 @@ QuranReaderSheet {
                         weight: segment.selected ? 600 : 500
                         color: segment.selected ? "white" : Theme.colors.textSecondary
                     }
-                    TapHandler { onTapped: root.options.chooseMode(segment.modelData.translation) }
+                    TapHandler {
+                        gesturePolicy: TapHandler.ReleaseWithinBounds
+                        onTapped: root.options.chooseMode(segment.modelData.translation)
+                    }
                 }
             }
         }
@@ -133,6 +136,7 @@ QuranReaderSheet {
                         color: Theme.colors.primary
                     }
                     TapHandler {
+                        gesturePolicy: TapHandler.ReleaseWithinBounds
                         onTapped: stepButton.modelData.step > 0 ? root.options.increaseFontSize()
                                                                 : root.options.decreaseFontSize()
                     }

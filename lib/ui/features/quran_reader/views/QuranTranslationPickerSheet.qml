@@ -160,7 +160,11 @@ Rectangle {
                 size: 22
                 color: Theme.colors.primary
             }
-            TapHandler { onTapped: PhoneNavigator.closeModalOf(root, row.translationId) }
+            TapHandler {
+                // Held from the press on, so that the page under the sheet never sees it.
+                gesturePolicy: TapHandler.ReleaseWithinBounds
+                onTapped: PhoneNavigator.closeModalOf(root, row.translationId)
+            }
         }
     }
 }

@@ -17,7 +17,7 @@
 #include "data/repositories/social/community_repository.h"
 #include "data/repositories/cycle_tracking_repository.h"
 #include "data/repositories/dua_repository.h"
-#include "data/repositories/family_repository.h"
+#include "data/repositories/social/family_repository.h"
 #include "data/repositories/iqamah_repository.h"
 #include "data/repositories/places/nearby_masjids_repository.h"
 #include "data/repositories/notification_settings_repository.h"

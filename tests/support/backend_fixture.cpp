@@ -1016,6 +1016,9 @@ Answer BackendFixture::answerTable(const FixtureRequest &request, const QString 
             refuse(403, QStringLiteral("42501"),
                    QStringLiteral("new row violates row-level security policy for table \"%1\"").arg(tableName));
     };
+    const auto changeable = [&](const QJsonObject &row) {
+        return visible(row) && (!table.options.canChange || table.options.canChange(caller, row));
+    };
     const bool wantsObject = request.header("accept").contains("application/vnd.pgrst.object+json");
     const auto respond = [&](int status, QList<QJsonObject> rows, bool representation) -> Answer {
         if (wantsObject && rows.size() != 1)
@@ -1152,7 +1155,7 @@ Answer BackendFixture::answerTable(const FixtureRequest &request, const QString 
         for (const QString &column : values.keys())
             checkColumn(column);
         for (QJsonObject &row : rows) {
-            if (!visible(row))
+            if (!changeable(row))
                 continue;
             for (auto it = values.begin(); it != values.end(); ++it)
                 row.insert(it.key(), it.value());
@@ -1167,7 +1170,7 @@ Answer BackendFixture::answerTable(const FixtureRequest &request, const QString 
     if (request.method == "DELETE") {
         QList<QJsonObject> kept;
         for (const QJsonObject &row : rows) {
-            if (visible(row) && (!table.options.canDelete || table.options.canDelete(caller, row)))
+            if (changeable(row) && (!table.options.canDelete || table.options.canDelete(caller, row)))
                 written << row;
             else
                 kept << row;

@@ -94,8 +94,12 @@ struct FixtureTableOptions {
     // delete see no others) and which rows a caller may write.
     std::function<bool(const FixtureCaller &, const QJsonObject &row)> canRead;
     std::function<bool(const FixtureCaller &, const QJsonObject &row)> canWrite;
-    // Which of the rows a caller sees it may delete (all of them when
-    // empty); the others stay, as a delete policy leaves them.
+    // Which visible rows an update or delete reaches; the others are left
+    // as they are without an error, as a policy's USING clause does. Unset:
+    // every visible row.
+    std::function<bool(const FixtureCaller &, const QJsonObject &row)> canChange;
+    // Of the rows an update or delete reaches, which a delete removes (all of
+    // them when unset); the others stay, as a delete policy leaves them.
     std::function<bool(const FixtureCaller &, const QJsonObject &row)> canDelete;
 };
 

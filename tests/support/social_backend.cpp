@@ -22,6 +22,8 @@ SocialBackend::SocialBackend(BackendFixture &fixture) : m_fixture(fixture)
 {
     defineTables();
     defineProcedures();
+    defineFamilyTables();
+    defineFamilyProcedures();
 }
 
 QString SocialBackend::timestamp(const QDateTime &moment) { return moment.toUTC().toString(Qt::ISODateWithMs); }
@@ -40,8 +42,6 @@ bool SocialBackend::areActiveBuddies(const QString &a, const QString &b) const
 
 bool SocialBackend::areCoMembers(const QString &a, const QString &b) const
 {
-    if (!m_fixture.hasTable(QStringLiteral("family_members")))
-        return false;
     QSet<QString> familiesOfA;
     const QJsonArray members = m_fixture.rows(QStringLiteral("family_members"));
     for (const QJsonValue &value : members) {
@@ -177,6 +177,7 @@ QJsonValue SocialBackend::deleteMyData(const FixtureCall &call)
     keepRows(kLinks, [&](const QJsonObject &row) { return isParty(caller, row); });
     keepRows(kInvites, [&](const QJsonObject &row) { return text(row, "inviter_id") == caller; });
     keepRows(kStatus, [&](const QJsonObject &row) { return text(row, "user_id") == caller; });
+    endMemberships(caller);
     return QJsonValue(QJsonValue::Null);
 }
 

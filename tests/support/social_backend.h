@@ -25,8 +25,25 @@
 // - delete_my_buddy_family_data(): removes the caller's links, invites and
 //   status rows, nobody else's.
 //
-// Family tables (families, family_members) are read when defined: members
-// whose family_members rows share an active family are co-members.
+// Family Circle (social_family_backend.cpp): members whose active
+// family_members rows share a family are co-members.
+// - families: read by active members; renamed and deleted by admins only (a
+//   non-admin's update or delete changes no row); made by create_family.
+// - family_members: read by co-members; written by the procedures only.
+// - family_invites: inserted only by an active admin of the family with
+//   inviter_id = caller; the token, the creation time and the 7-day expiry
+//   are the backend's; read by the inviter.
+// - create_family(p_name), leave_family(p_family_id),
+//   remove_family_member / promote_family_member / demote_family_admin
+//   (p_family_id, p_target_user_id), accept_family_invite(p_token): at most
+//   five active members; one family administered per person; a family keeps
+//   an admin; members leave rather than remove themselves. Refusals:
+//   already_family_admin, not_family_admin, not_family_member,
+//   cannot_leave_as_last_admin, cannot_remove_last_admin,
+//   cannot_demote_last_admin, use_leave_family_instead,
+//   target_already_family_admin, family_full, invite_invalid_or_expired,
+//   already_family_member.
+// - delete_my_buddy_family_data() also ends the caller's memberships.
 class SocialBackend {
 public:
     explicit SocialBackend(BackendFixture &fixture);
@@ -41,6 +58,15 @@ public:
     void seedInvite(const QString &inviterId, const QString &token, const QDateTime &expiresAt);
     void seedProfile(const QString &userId, const QString &displayName);
 
+    // A family made by its admin, and further members of it.
+    QString seedFamily(const QString &adminId, const QString &name, const QString &createdAt);
+    void seedMember(const QString &familyId, const QString &userId, const QString &role = QStringLiteral("member"),
+                    const QString &joinedAt = QStringLiteral("2026-03-07T10:00:00.000Z"));
+    void seedFamilyInvite(const QString &familyId, const QString &inviterId, const QString &token,
+                          const QDateTime &expiresAt);
+    // Active members of the family (role "admin" or "member"; empty: any).
+    QStringList activeMembers(const QString &familyId, const QString &role = {}) const;
+
     bool areActiveBuddies(const QString &a, const QString &b) const;
     bool areCoMembers(const QString &a, const QString &b) const;
     // Whether a may see b's profile and prayer rows.
@@ -51,10 +77,23 @@ public:
 private:
     void defineTables();
     void defineProcedures();
+    void defineFamilyTables();
+    void defineFamilyProcedures();
+    // The family_members row of an active member, or empty.
+    QJsonObject activeMembership(const QString &familyId, const QString &userId) const;
+    bool administersAny(const QString &userId, const QString &exceptFamily = {}) const;
+    void setMembership(const QString &familyId, const QString &userId, const QJsonObject &changes);
+    QJsonValue createFamily(const FixtureCall &call);
+    QJsonValue leaveFamily(const FixtureCall &call);
+    QJsonValue changeMember(const FixtureCall &call, const QString &procedure);
+    QJsonValue acceptFamilyInvite(const FixtureCall &call);
+    void endMemberships(const QString &userId);
     QJsonValue acceptInvite(const FixtureCall &call);
     QJsonValue deleteMyData(const FixtureCall &call);
     void replaceRows(const QString &table, const QList<QJsonObject> &rows);
 
     BackendFixture &m_fixture;
     int m_nextLink = 1;
+    int m_nextFamily = 1;
+    int m_nextMember = 1;
 };

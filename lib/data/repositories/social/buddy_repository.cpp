@@ -1,7 +1,7 @@
 #include "data/repositories/social/buddy_repository.h"
 
 #include "backend/backend_client.h"
-#include "data/repositories/family_repository.h"
+#include "data/repositories/social/family_repository.h"
 #include "data/repositories/prayer_times_repository.h"
 #include "data/repositories/prayer_window_repository.h"
 #include "data/repositories/social/contact_label_store.h"

@@ -1,0 +1,67 @@
+import QtQuick
+import QtQuick.Controls as Controls
+import Miqvera
+
+// Takes the code a family member shared; closes once joined.
+AppScreen {
+    id: screen
+    objectName: "familyAcceptScreen"
+
+    property FamilyAcceptModel model: FamilyAcceptModel {}
+
+    Connections {
+        target: screen.model
+        function onAccepted() {
+            if (PhoneNavigator.holds(screen))
+                PhoneNavigator.pop()
+        }
+    }
+
+    topInset: PhoneSystem.safeTop
+    title: "Enter Invite Code"
+
+    Column {
+        x: 20
+        y: 20
+        width: parent.width - 40
+        spacing: 20
+
+        AppText {
+            width: parent.width
+            wrapMode: Text.Wrap
+            text: "Enter the code a family member shared with you."
+            style: AppTypography.bodyLarge
+            color: Theme.colors.textSecondary
+        }
+
+        Controls.TextField {
+            id: field
+            objectName: "familyCodeField"
+            width: parent.width
+            placeholderText: "Invite code"
+            placeholderTextColor: Theme.colors.textTertiary
+            inputMethodHints: Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase
+            color: Theme.colors.textPrimary
+            font.family: AppTypography.titleMedium.font.family
+            font.pixelSize: AppTypography.titleMedium.size
+            font.weight: AppTypography.titleMedium.font.weight
+            padding: 14
+            background: Rectangle {
+                radius: 12
+                color: "transparent"
+                border.width: field.activeFocus ? 2 : 1
+                border.color: field.activeFocus ? Theme.colors.primary : Theme.colors.textTertiary
+            }
+            onAccepted: screen.model.accept(field.text)
+        }
+
+        AppButton {
+            objectName: "acceptFamilyInvite"
+            fullWidth: true
+            label: "Accept Invite"
+            variant: AppButtonVariant.Primary
+            loading: screen.model.busy
+            onPressed: screen.model.accept(field.text)
+        }
+    }
+}

@@ -79,13 +79,16 @@ QCoro::Task<> FamilyViewModel::load()
     m_error = nullptr;
     emit changed();
     spawnGuarded(QStringLiteral("family display name"), repository->syncOwnDisplayName());
-    std::optional<std::optional<Family>> family;
+    bool familyRead = false;
+    std::optional<Family> family;
     std::optional<QList<FamilyMember>> members;
     std::optional<FamilyTodayStatus> status;
     std::exception_ptr failure;
     try {
         QCoro::Task<std::optional<Family>> readingFamily = repository->getFamily(familyId);
-        family = co_await std::move(readingFamily);
+        const std::optional<Family> readFamily = co_await std::move(readingFamily);
+        family = readFamily;
+        familyRead = true;
         QCoro::Task<QList<FamilyMember>> readingMembers = repository->getFamilyMembers(familyId);
         members = co_await std::move(readingMembers);
         QStringList ids;
@@ -99,8 +102,8 @@ QCoro::Task<> FamilyViewModel::load()
     if (!alive)
         co_return;
     // What loaded stays; the rest keeps its previous value.
-    if (family)
-        m_family = *family;
+    if (familyRead)
+        m_family = family;
     if (members)
         m_members = *members;
     if (status)

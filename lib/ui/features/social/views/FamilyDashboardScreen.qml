@@ -9,9 +9,13 @@ AppScreen {
     objectName: "familyDashboardScreen"
 
     property string familyId
-    property FamilyViewModel model: FamilyViewModel { familyId: screen.familyId }
+    property FamilyViewModel model: FamilyViewModel {}
 
-    Component.onCompleted: model.reload()
+    // The id arrives as a page argument, after the model is made.
+    Component.onCompleted: {
+        model.familyId = screen.familyId
+        model.reload()
+    }
 
     Connections {
         target: screen.model

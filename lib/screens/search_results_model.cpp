@@ -48,7 +48,8 @@ QString capitalisedWords(const QString &text)
 } // namespace
 
 SearchResultsModel::SearchResultsModel(QObject *parent)
-    : SearchResultsModel(*sl.get<SearchSources>(), QtTimerDriver::instance(), sl.get<LibraryHomeNavigator>(), parent)
+    : SearchResultsModel(sl.isRegistered<SearchSources>() ? *sl.get<SearchSources>() : SearchSources::standard(),
+                         QtTimerDriver::instance(), sl.get<LibraryHomeNavigator>(), parent)
 {
 }
 

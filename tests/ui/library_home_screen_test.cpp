@@ -14,6 +14,7 @@
 #include "desktop_view_assets.h"
 #include "preferences/preferences.h"
 #include "providers/desktop_theme_provider.h"
+#include "library_screen_test.h"
 #include "phone_screen_test.h"
 #include "quick_view_harness.h"
 #include "quran/quran_fixture_pack.h"
@@ -33,12 +34,12 @@ public:
 
 // The hub in the phone's navigator, as the home's "Library" action opens it,
 // with the haptics recorded and every section still a placeholder.
-class LibraryHomeScreenTest : public PhoneScreenTest {
+class LibraryHomeScreenTest : public LibraryScreenTest {
 protected:
     void registerServices() override
     {
-        sl.registerLazySingleton<LibraryHomeNavigator>(
-            [this]() { return std::make_shared<PhoneLibraryHomeNavigator>(haptics); });
+        // The bookmarks the hub's action opens, and the library's navigator.
+        registerLibraryServices();
         sl.registerLazySingleton<DuaRepository>([]() { return std::make_shared<NoDuas>(); });
         // The Quran home the hub opens reads these.
         sl.registerLazySingleton<QuranRepository>([this]() { return std::make_shared<QuranRepository>(quran.pack); });

@@ -12,6 +12,7 @@
 #include "data/repositories/quran/quran_repository.h"
 #include "data/services/quran/quran_audio_player.h"
 #include "domain/models/quran/quran_session_summary.h"
+#include "library_screen_test.h"
 #include "phone_screen_test.h"
 #include "quran_view_test.h"
 #include "quran/fake_audio_backend.h"
@@ -52,10 +53,12 @@ public:
 };
 
 // The Quran screens over the fixture pack and a record of their own.
-class QuranScreensTest : public PhoneScreenTest {
+class QuranScreensTest : public LibraryScreenTest {
 protected:
     void registerServices() override
     {
+        // The home's bookmarks button opens the library's bookmarks.
+        registerLibraryServices();
         sl.registerLazySingleton<QuranRepository>([this]() { return std::make_shared<QuranRepository>(fixture.pack); });
         sl.registerLazySingleton<QuranReadingRepository>([this]() { return reading; });
         // The reader the home opens plays through a player of its own.

@@ -23,7 +23,7 @@ bool hasPaint(const QImage &image)
 
 TEST(Glyphs, EveryNameHasAFileInEachStyleFolderAndNothingElseIsThere)
 {
-    EXPECT_EQ(DesktopGlyphs::names().size(), 41);
+    EXPECT_EQ(DesktopGlyphs::names().size(), 42);
     for (const QString &style : DesktopGlyphs::styles()) {
         SCOPED_TRACE(style.toStdString());
         const QDir folder(QDir(assetRoot()).filePath(QStringLiteral("assets/icons/desktop/") + style));

@@ -5,6 +5,7 @@
 #include "data/repositories/bookmark_repository.h"
 #include "ui/features/content/services/reader_targets.h"
 #include "ui/features/content/view_models/library_home_navigator.h"
+#include "utils/debug_print.h"
 #include "utils/guarded.h"
 #include "utils/service_locator.h"
 
@@ -83,7 +84,14 @@ QString BookmarkCategoryViewModel::typeLabel(const QString &type)
 
 void BookmarkCategoryViewModel::refresh()
 {
-    m_list.reset(m_categoryId.isEmpty() ? QList<BookmarkItem>() : m_repository->getBookmarksForCategory(m_categoryId));
+    QList<BookmarkItem> items;
+    try {
+        if (!m_categoryId.isEmpty())
+            items = m_repository->getBookmarksForCategory(m_categoryId);
+    } catch (const std::exception &failure) {
+        debugPrint(QStringLiteral("Bookmarks could not be read: ") + QString::fromUtf8(failure.what()));
+    }
+    m_list.reset(items);
     emit changed();
 }
 

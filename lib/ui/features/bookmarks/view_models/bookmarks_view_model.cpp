@@ -70,10 +70,18 @@ QString BookmarksViewModel::countText(int count)
 
 void BookmarksViewModel::refresh()
 {
-    const QList<BookmarkCategory> categories = m_repository->getCategories();
+    // A store that cannot be read shows no categories rather than ending the application.
+    QList<BookmarkCategory> categories;
     QHash<QString, int> counts;
-    for (const BookmarkCategory &category : categories)
-        counts.insert(category.id, int(m_repository->getBookmarksForCategory(category.id).size()));
+    try {
+        categories = m_repository->getCategories();
+        for (const BookmarkCategory &category : categories)
+            counts.insert(category.id, int(m_repository->getBookmarksForCategory(category.id).size()));
+    } catch (const std::exception &failure) {
+        debugPrint(QStringLiteral("Bookmarks could not be read: ") + QString::fromUtf8(failure.what()));
+        categories.clear();
+        counts.clear();
+    }
     m_counts = counts;
     m_list.reset(categories, counts);
     emit changed();

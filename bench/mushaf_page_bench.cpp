@@ -4,7 +4,6 @@
 // from the gzip cache.
 #include <QElapsedTimer>
 #include <QFile>
-#include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -18,6 +17,7 @@
 #include "data/repositories/quran/quran_repository.h"
 #include "data/services/quran/quran_font_loader.h"
 #include "desktop_view_assets.h"
+#include "offscreen_gui.h"
 #include "paths/app_directories.h"
 #include "preferences/preferences.h"
 #include "quran/quran_fixture_drawings.h"
@@ -32,18 +32,6 @@
 
 namespace {
 
-QGuiApplication &guiApplication()
-{
-    static int argc = 1;
-    static char name[] = "mushaf_page_bench";
-    static char *argv[] = {name, nullptr};
-    static QGuiApplication *application = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        return new QGuiApplication(argc, argv);
-    }();
-    return *application;
-}
-
 // About 2 MB of page drawing: the real pages' structure, words enough.
 QString twoMegabyteDrawing()
 {
@@ -51,19 +39,6 @@ QString twoMegabyteDrawing()
     for (int words = 120; drawing.size() < 2 * 1024 * 1024; words *= 2)
         drawing = quran_drawings::pageDrawing(2, words, 4);
     return drawing;
-}
-
-template <typename Condition>
-bool spinUntil(Condition done, std::chrono::milliseconds limit = std::chrono::seconds(5))
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > limit.count())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
 }
 
 // Page 2 with its verses and its own glyph font already had, and a window to
@@ -106,7 +81,7 @@ struct TextPageScene {
         view.resize(390, 748);
         view.setColor(Qt::white);
         view.show();
-        spinUntil([this] { return view.isExposed(); });
+        spinEventsUntil([this] { return view.isExposed(); }, std::chrono::seconds(5));
         component = std::make_unique<QQmlComponent>(view.engine());
         component->setData("import QtQuick\nimport Miqvera\nMushafTextPage { page: 2 }", QUrl());
         if (component->isError())
@@ -116,7 +91,7 @@ struct TextPageScene {
 
 void BM_TextPageFirstFrame(benchmark::State &state)
 {
-    guiApplication();
+    ensureOffscreenGuiApplication();
     static TextPageScene *scene = new TextPageScene;
     if (!scene->error.isEmpty()) {
         state.SkipWithError(scene->error.toStdString().c_str());
@@ -134,11 +109,11 @@ void BM_TextPageFirstFrame(benchmark::State &state)
         item->setParentItem(scene->view.contentItem());
         item->setSize(QSizeF(390, 748));
         QQuickItem *lines = item->findChild<QQuickItem *>(QStringLiteral("mushafTextLines"));
-        const bool drawn = spinUntil([&] {
+        const bool drawn = spinEventsUntil([&] {
             if (lines->isVisible() && frames == before)
                 scene->view.update();
             return lines->isVisible() && frames > before;
-        });
+        }, std::chrono::seconds(5));
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
         if (!drawn) {
             state.SkipWithError("the page never showed");

@@ -4,7 +4,6 @@
 // page 3's lines (offscreen), with no spinner in between.
 #include <QElapsedTimer>
 #include <QFile>
-#include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -22,6 +21,7 @@
 #include "data/services/quran/quran_audio_player.h"
 #include "data/services/quran/quran_font_loader.h"
 #include "desktop_view_assets.h"
+#include "offscreen_gui.h"
 #include "preferences/preferences.h"
 #include "providers/desktop_theme_provider.h"
 #include "quran/fake_audio_backend.h"
@@ -38,17 +38,8 @@
 
 namespace {
 
-QGuiApplication &turnBenchApplication()
-{
-    static int argc = 1;
-    static char name[] = "mushaf_turn_bench";
-    static char *argv[] = {name, nullptr};
-    static QGuiApplication *application = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        return new QGuiApplication(argc, argv);
-    }();
-    return *application;
-}
+// The whole screen with its fonts from a host takes longer to settle than one page.
+constexpr std::chrono::milliseconds kSceneLimit = std::chrono::seconds(10);
 
 // Delegates hang in the visual tree only, so they are looked for there.
 QQuickItem *visualChild(QQuickItem *root, const QString &name)
@@ -60,19 +51,6 @@ QQuickItem *visualChild(QQuickItem *root, const QString &name)
             return found;
     }
     return nullptr;
-}
-
-template <typename Condition>
-bool spinFor(Condition done, std::chrono::milliseconds limit = std::chrono::seconds(10))
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > limit.count())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
 }
 
 // The reading screen over the test kit's pack, its page fonts served by the
@@ -137,7 +115,7 @@ struct PagerScene {
         view.resize(390, 844);
         view.setColor(Qt::white);
         view.show();
-        spinFor([this] { return view.isExposed(); });
+        spinEventsUntil([this] { return view.isExposed(); }, kSceneLimit);
         QObject::connect(&view, &QQuickWindow::frameSwapped, &view, [this]() { ++frames; });
 
         QQmlComponent component(view.engine());
@@ -154,10 +132,10 @@ struct PagerScene {
             return;
         }
         screen->setParentItem(view.contentItem());
-        spinFor([this] {
+        spinEventsUntil([this] {
             pager = visualChild(screen.get(), QStringLiteral("mushafPager"));
             return pager && pageShown(1) && pageShown(2) && pageShown(3);
-        });
+        }, kSceneLimit);
         if (!pager || !pageShown(3))
             error = QStringLiteral("the pager never showed page 2 with its neighbours");
     }
@@ -167,17 +145,17 @@ struct PagerScene {
     {
         const int before = frames;
         QMetaObject::invokeMethod(pager, "jumpTo", Q_ARG(QVariant, index));
-        return spinFor([&] {
+        return spinEventsUntil([&] {
             if (frames == before)
                 view.update();
             return frames > before && pageShown(index + 1);
-        });
+        }, kSceneLimit);
     }
 };
 
 void BM_PagerTurnToAPrefetchedPage(benchmark::State &state)
 {
-    turnBenchApplication();
+    ensureOffscreenGuiApplication();
     static PagerScene *scene = new PagerScene;
     if (!scene->error.isEmpty()) {
         state.SkipWithError(scene->error.toStdString().c_str());

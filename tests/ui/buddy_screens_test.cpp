@@ -36,7 +36,9 @@ public:
             co_await YieldToEventLoop{};
         if (!links)
             throw BackendNetworkError(QStringLiteral("offline"));
-        co_return *links;
+        // A copy: QCoro moves from a non-const lvalue that is co_returned.
+        const QList<BuddyLink> answer = *links;
+        co_return answer;
     }
     QCoro::Task<BuddyInvite> createInvite() override
     {

@@ -45,7 +45,10 @@ public:
             throw FamilyNotSignedInException();
         if (!families)
             throw BackendNetworkError(QStringLiteral("offline"));
-        co_return *families;
+        // Answered as copies: QCoro moves from a non-const lvalue that is
+        // co_returned, which would empty the fake for the next call.
+        const QList<Family> answer = *families;
+        co_return answer;
     }
     QCoro::Task<std::optional<Family>> getFamily(QString familyId) override
     {
@@ -59,8 +62,16 @@ public:
         const std::optional<Family> answer = found;
         co_return answer;
     }
-    QCoro::Task<QList<FamilyMember>> getFamilyMembers(QString) override { co_return members; }
-    QCoro::Task<FamilyTodayStatus> getTodayStatus(QStringList) override { co_return today; }
+    QCoro::Task<QList<FamilyMember>> getFamilyMembers(QString) override
+    {
+        const QList<FamilyMember> answer = members;
+        co_return answer;
+    }
+    QCoro::Task<FamilyTodayStatus> getTodayStatus(QStringList) override
+    {
+        const FamilyTodayStatus answer = today;
+        co_return answer;
+    }
     QCoro::Task<std::optional<QString>> getDisplayName(QString userId) override
     {
         co_return names.contains(userId) ? std::optional<QString>(names.value(userId)) : std::nullopt;
@@ -323,7 +334,7 @@ TEST_F(FamilyScreensTest, DISABLED_CreatingAsksForANameAndOpensTheNewFamily)
     ASSERT_TRUE(waitFor([this] { return shown("familyCard_0"); }));
 }
 
-TEST_F(FamilyScreensTest, DISABLED_MenusFollowTheViewersRole)
+TEST_F(FamilyScreensTest, MenusFollowTheViewersRole)
 {
     adminOfThree();
     FamilyViewModel *model = openDashboard();

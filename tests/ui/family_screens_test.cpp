@@ -1,5 +1,6 @@
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QQuickItem>
 #include <QTest>
 
@@ -198,27 +199,40 @@ protected:
         SnackBarService::instance().remove();
     }
     QString snack() const { return SnackBarService::instance().isVisible() ? SnackBarService::instance().message() : QString(); }
-    QQuickItem *inWindow(const QString &name) const
-    {
-        return harness.window()->contentItem()->findChild<QQuickItem *>(name);
-    }
     bool waitFor(const std::function<bool()> &condition) const { return QTest::qWaitFor(condition, 2000); }
+    // The item of a dialog that is open now (a confirmation, or one of the
+    // navigator's dialogs), never one of a dialog still fading out after an
+    // earlier answer.
+    QQuickItem *inOpenDialog(const QString &name) const
+    {
+        for (QQuickItem *found : harness.window()->contentItem()->findChildren<QQuickItem *>(name))
+            if (nav().isInOpenModal(found) || !nav().holds(found))
+                return found;
+        return nullptr;
+    }
+    // Clicks a dialog's button and waits until the dialog has gone.
+    void answerWith(const QString &button)
+    {
+        QPointer<QQuickItem> clicked = inOpenDialog(button);
+        ASSERT_TRUE(clicked);
+        harness.click(clicked);
+        ASSERT_TRUE(waitFor([&] { return clicked.isNull(); })) << button.toStdString();
+    }
     // Answers the open dialog: a text to confirm, or nothing to cancel.
     void answerTextDialog(const std::optional<QString> &text)
     {
-        ASSERT_TRUE(waitFor([this] { return inWindow("familyTextField") != nullptr; }));
+        ASSERT_TRUE(waitFor([this] { return inOpenDialog("familyTextField") != nullptr; }));
         QTest::qWait(250);
         if (text)
-            inWindow("familyTextField")->setProperty("text", *text);
-        harness.click(inWindow(text ? "familyTextConfirm" : "familyTextCancel"));
-        QTest::qWait(250);
+            inOpenDialog("familyTextField")->setProperty("text", *text);
+        answerWith(text ? "familyTextConfirm" : "familyTextCancel");
     }
     void answerConfirm(bool confirm)
     {
         const QString button = confirm ? "confirmButton" : "cancelButton";
-        ASSERT_TRUE(waitFor([&] { return inWindow(button) != nullptr; }));
+        ASSERT_TRUE(waitFor([&] { return inOpenDialog(button) != nullptr; }));
         QTest::qWait(300);
-        harness.click(inWindow(button));
+        answerWith(button);
     }
     // The dashboard of family "f1", opened from the list.
     FamilyViewModel *openDashboard()
@@ -296,9 +310,7 @@ TEST_F(FamilyScreensTest, TheListShowsEachStateAUserMeets)
     EXPECT_FALSE(shown("familyFailed"));
 }
 
-// The dashboard paths below do not yet pass offscreen: the dashboard opened
-// from the list shows no family row; switched off until that is found.
-TEST_F(FamilyScreensTest, DISABLED_CreatingAsksForANameAndOpensTheNewFamily)
+TEST_F(FamilyScreensTest, CreatingAsksForANameAndOpensTheNewFamily)
 {
     open("FamilyListScreen");
     ASSERT_TRUE(waitFor([this] { return shown("createFamily"); }));
@@ -367,7 +379,7 @@ TEST_F(FamilyScreensTest, MenusFollowTheViewersRole)
     EXPECT_EQ(model->cardModels()[1]->title(), "Bilal");
 }
 
-TEST_F(FamilyScreensTest, DISABLED_AFullFamilyInvitesNobodyMore)
+TEST_F(FamilyScreensTest, AFullFamilyInvitesNobodyMore)
 {
     adminOfThree();
     repository->members << member("d") << member("e");
@@ -380,7 +392,7 @@ TEST_F(FamilyScreensTest, DISABLED_AFullFamilyInvitesNobodyMore)
     EXPECT_TRUE(repository->invitedFamilies.isEmpty());
 }
 
-TEST_F(FamilyScreensTest, DISABLED_LeavingAndDeletingCloseTheDashboardOnlyOnSuccess)
+TEST_F(FamilyScreensTest, LeavingAndDeletingCloseTheDashboardOnlyOnSuccess)
 {
     adminOfThree();
     FamilyViewModel *model = openDashboard();
@@ -406,7 +418,7 @@ TEST_F(FamilyScreensTest, DISABLED_LeavingAndDeletingCloseTheDashboardOnlyOnSucc
     ASSERT_TRUE(waitFor([&] { return repository->loads == loads + 1; }));
 }
 
-TEST_F(FamilyScreensTest, DISABLED_MemberActionsRunAndRefusalsAreShown)
+TEST_F(FamilyScreensTest, MemberActionsRunAndRefusalsAreShown)
 {
     adminOfThree();
     FamilyViewModel *model = openDashboard();
@@ -415,7 +427,7 @@ TEST_F(FamilyScreensTest, DISABLED_MemberActionsRunAndRefusalsAreShown)
 
     repository->refusal = "not_family_member";
     model->chooseMemberMenuItem(nav().currentPage(), "b", "Remove from Family");
-    ASSERT_TRUE(waitFor([this] { return inWindow("confirmButton") != nullptr; }));
+    ASSERT_TRUE(waitFor([this] { return inOpenDialog("confirmButton") != nullptr; }));
     answerConfirm(true);
     ASSERT_TRUE(waitFor([this] { return snack() == "That member is no longer in this family."; }));
     EXPECT_EQ(repository->actions.last(), "remove b");
@@ -426,13 +438,13 @@ TEST_F(FamilyScreensTest, DISABLED_MemberActionsRunAndRefusalsAreShown)
     EXPECT_EQ(repository->actions.size(), 2);
 }
 
-TEST_F(FamilyScreensTest, DISABLED_RenamingTheFamilyAsksForANonBlankName)
+TEST_F(FamilyScreensTest, RenamingTheFamilyAsksForANonBlankName)
 {
     adminOfThree();
     FamilyViewModel *model = openDashboard();
     model->chooseFamilyMenuItem(nav().currentPage(), "Rename Family");
-    ASSERT_TRUE(waitFor([this] { return inWindow("familyTextField") != nullptr; }));
-    EXPECT_EQ(inWindow("familyTextField")->property("text").toString(), "The Khans");
+    ASSERT_TRUE(waitFor([this] { return inOpenDialog("familyTextField") != nullptr; }));
+    EXPECT_EQ(inOpenDialog("familyTextField")->property("text").toString(), "The Khans");
     answerTextDialog("  ");
     EXPECT_TRUE(repository->actions.isEmpty());
     repository->refusal = "not_family_admin";
@@ -499,7 +511,7 @@ TEST_F(FamilyScreensTest, CardsNameTheMemberGreetAndKeepLabels)
     EXPECT_EQ(preferences.getString(ContactLabelStore::phoneKey("c")), "077 123 4567");
 }
 
-TEST_F(FamilyScreensTest, DISABLED_TheInviteScreenMakesSharesAndCopiesACode)
+TEST_F(FamilyScreensTest, TheInviteScreenMakesSharesAndCopiesACode)
 {
     adminOfThree();
     openDashboard();

@@ -322,6 +322,14 @@ TEST_F(FamilyScreensTest, CreatingAsksForANameAndOpensTheNewFamily)
         EXPECT_TRUE(repository->created.isEmpty());
         EXPECT_EQ(nav().currentRoute(), "FamilyListScreen");
     }
+    // Dismissed with the system back: nothing either.
+    harness.click(item("createFamily"));
+    ASSERT_TRUE(waitFor([this] { return inOpenDialog("familyTextField") != nullptr; }));
+    QPointer<QQuickItem> field = inOpenDialog("familyTextField");
+    EXPECT_TRUE(nav().back());
+    ASSERT_TRUE(waitFor([&] { return field.isNull(); }));
+    EXPECT_TRUE(repository->created.isEmpty());
+    EXPECT_EQ(nav().currentRoute(), "FamilyListScreen");
 
     repository->refusal = "already_family_admin";
     harness.click(item("createFamily"));
@@ -409,13 +417,57 @@ TEST_F(FamilyScreensTest, LeavingAndDeletingCloseTheDashboardOnlyOnSuccess)
     QTest::qWait(100);
     EXPECT_EQ(repository->actions, QStringList{"leave"});
 
+    // A refused deletion keeps the dashboard as well.
+    SnackBarService::instance().remove();
+    repository->refusal = "not_family_admin";
+    model->chooseFamilyMenuItem(nav().currentPage(), "Delete Family");
+    answerConfirm(true);
+    ASSERT_TRUE(waitFor([this] { return snack() == "Only an admin can do that."; }));
+    EXPECT_EQ(nav().currentRoute(), "FamilyDashboardScreen");
+
     repository->refusal.clear();
     const int loads = repository->loads;
     model->chooseFamilyMenuItem(nav().currentPage(), "Delete Family");
     answerConfirm(true);
     ASSERT_TRUE(waitFor([this] { return nav().currentRoute() == "FamilyListScreen"; }));
-    EXPECT_EQ(repository->actions, (QStringList{"leave", "delete"}));
+    EXPECT_EQ(repository->actions, (QStringList{"leave", "delete", "delete"}));
     ASSERT_TRUE(waitFor([&] { return repository->loads == loads + 1; }));
+
+    // Leaving closes it once the backend has taken it.
+    settle();
+    model = openDashboard();
+    model->chooseFamilyMenuItem(nav().currentPage(), "Leave Family");
+    answerConfirm(true);
+    ASSERT_TRUE(waitFor([this] { return nav().currentRoute() == "FamilyListScreen"; }));
+    EXPECT_EQ(repository->actions.last(), "leave");
+}
+
+TEST_F(FamilyScreensTest, ADashboardThatCannotLoadSaysSoAndKeepsWhatItShowed)
+{
+    adminOfThree();
+    open("FamilyListScreen");
+    ASSERT_TRUE(waitFor([this] { return shown("familyCard_0"); }));
+    repository->families.reset();
+    harness.click(QuickViewHarness::itemBelow(item("familyCard_0"), "familyTile"));
+    settle();
+    auto *model = qobject_cast<FamilyViewModel *>(nav().currentPage()->property("model").value<QObject *>());
+    ASSERT_TRUE(waitFor([this] { return shown("familyDashboardFailed"); }));
+    EXPECT_FALSE(shown("memberList"));
+    EXPECT_EQ(model->title(), "Family");
+    shots("family-dashboard-offline");
+
+    repository->families = QList<Family>{family("f1", "The Khans")};
+    QMetaObject::invokeMethod(item("familyDashboardFailed"), "retry");
+    ASSERT_TRUE(waitFor([this] { return shown("memberCard_2"); }));
+    EXPECT_EQ(model->title(), "The Khans");
+
+    // A failed reload keeps the family and its members.
+    repository->families.reset();
+    model->reload();
+    ASSERT_TRUE(waitFor([model] { return !model->loading(); }));
+    EXPECT_FALSE(shown("familyDashboardFailed"));
+    EXPECT_TRUE(shown("memberCard_2"));
+    EXPECT_EQ(model->title(), "The Khans");
 }
 
 TEST_F(FamilyScreensTest, MemberActionsRunAndRefusalsAreShown)
@@ -509,6 +561,10 @@ TEST_F(FamilyScreensTest, CardsNameTheMemberGreetAndKeepLabels)
     picker->picked = " 077 123 4567 ";
     EXPECT_EQ(runTask(card.ensurePhoneNumber()), "077 123 4567");
     EXPECT_EQ(preferences.getString(ContactLabelStore::phoneKey("c")), "077 123 4567");
+    // Once known, the number is given at every tap, the picker never asked again.
+    for (int tap = 0; tap < 2; ++tap)
+        EXPECT_EQ(runTask(card.ensurePhoneNumber()), "077 123 4567") << tap;
+    EXPECT_EQ(picker->picks, 1);
 }
 
 TEST_F(FamilyScreensTest, TheInviteScreenMakesSharesAndCopiesACode)

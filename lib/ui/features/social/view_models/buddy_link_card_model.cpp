@@ -158,8 +158,12 @@ QCoro::Task<> BuddyLinkCardModel::rename(QString text)
 
 QCoro::Task<std::optional<QString>> BuddyLinkCardModel::ensurePhoneNumber()
 {
-    if (m_phone)
-        co_return m_phone;
+    // A copy: QCoro moves from a non-const lvalue that is co_returned, and
+    // the next tap would find the number gone.
+    if (m_phone) {
+        const std::optional<QString> known = m_phone;
+        co_return known;
+    }
     QPointer<BuddyLinkCardModel> alive(this);
     auto picker = m_picker;
     auto repository = m_repository;

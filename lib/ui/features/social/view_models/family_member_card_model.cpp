@@ -195,8 +195,12 @@ QCoro::Task<> FamilyMemberCardModel::rename(QString text)
 
 QCoro::Task<std::optional<QString>> FamilyMemberCardModel::ensurePhoneNumber()
 {
-    if (m_phone)
-        co_return m_phone;
+    // A copy: QCoro moves from a non-const lvalue that is co_returned, and
+    // the next tap would find the number gone.
+    if (m_phone) {
+        const std::optional<QString> known = m_phone;
+        co_return known;
+    }
     QPointer<FamilyMemberCardModel> alive(this);
     auto picker = m_picker;
     const QString user = userId();

@@ -6,6 +6,7 @@
 #include "data/repositories/prayer_window_repository.h"
 #include "data/repositories/social/contact_label_store.h"
 #include "data/repositories/social/kept_prayer_status.h"
+#include "data/repositories/social/social_profiles.h"
 #include "preferences/preferences.h"
 #include "utils/clock.h"
 #include "utils/service_locator.h"
@@ -16,7 +17,6 @@
 namespace {
 
 const QString kLinks = QStringLiteral("buddy_links");
-const QString kProfiles = QStringLiteral("profiles");
 
 } // namespace
 
@@ -40,13 +40,7 @@ QDateTime BuddyRepository::now() const
     return (m_sources.clock ? *m_sources.clock : static_cast<const Clock &>(SystemClock::instance())).now();
 }
 
-std::optional<QString> BuddyRepository::currentUserId() const
-{
-    const std::optional<BackendUser> user = backend().currentUser();
-    if (!user)
-        return std::nullopt;
-    return user->id;
-}
+std::optional<QString> BuddyRepository::currentUserId() const { return social_profiles::currentUserId(backend()); }
 
 QString BuddyRepository::requireUserId() const
 {
@@ -56,15 +50,7 @@ QString BuddyRepository::requireUserId() const
     return *id;
 }
 
-QString BuddyRepository::displayNameOf(const BackendUser &user)
-{
-    for (const QString &key : {QStringLiteral("full_name"), QStringLiteral("name")}) {
-        const QJsonValue value = user.userMetadata.value(key);
-        if (value.isString())
-            return value.toString();
-    }
-    return QStringLiteral("A Miqvera user");
-}
+QString BuddyRepository::displayNameOf(const BackendUser &user) { return social_profiles::ownDisplayName(user); }
 
 QCoro::Task<QList<BuddyLink>> BuddyRepository::getActiveLinks()
 {
@@ -124,34 +110,17 @@ QCoro::Task<> BuddyRepository::deleteAllMyData()
 
 QCoro::Task<> BuddyRepository::syncOwnDisplayName()
 {
-    try {
-        const std::optional<BackendUser> user = backend().currentUser();
-        if (!user)
-            co_return;
-        const QJsonObject row{{QStringLiteral("id"), user->id}, {QStringLiteral("display_name"), displayNameOf(*user)}};
-        QCoro::Task<> upsert = backend().from(kProfiles).upsert(row).execute();
-        co_await std::move(upsert);
-    } catch (...) {
-        // Others see the previous name until the next try.
-    }
+    QCoro::Task<> sharing = social_profiles::shareOwnDisplayName(backend());
+    co_await std::move(sharing);
 }
 
 QCoro::Task<std::optional<QString>> BuddyRepository::getBuddyDisplayName(BuddyLink link)
 {
-    try {
-        const QString buddyId = link.buddyIdFor(requireUserId());
-        QCoro::Task<std::optional<QJsonObject>> query = backend()
-                                                            .from(kProfiles)
-                                                            .select(QStringLiteral("display_name"))
-                                                            .eq(QStringLiteral("id"), buddyId)
-                                                            .maybeSingle();
-        const std::optional<QJsonObject> row = co_await std::move(query);
-        if (row && row->value(QStringLiteral("display_name")).isString())
-            co_return row->value(QStringLiteral("display_name")).toString();
-    } catch (...) {
-        // The card falls back to another title.
-    }
-    co_return std::nullopt;
+    const std::optional<QString> userId = currentUserId();
+    if (!userId)
+        co_return std::nullopt;
+    QCoro::Task<std::optional<QString>> read = social_profiles::readDisplayName(backend(), link.buddyIdFor(*userId));
+    co_return co_await std::move(read);
 }
 
 QCoro::Task<std::optional<QString>> BuddyRepository::readLabel(BuddyLink link, QString legacyPrefix, bool phone)

@@ -5,6 +5,7 @@
 #include "backend/backend_client.h"
 #include "backend/backend_errors.h"
 #include "data/repositories/social/contact_label_store.h"
+#include "data/repositories/social/social_profiles.h"
 #include "utils/clock.h"
 
 // Calls with arguments are started as named tasks before they are awaited:
@@ -14,7 +15,6 @@ namespace family_repository_detail {
 
 const QString kFamilies = QStringLiteral("families");
 const QString kMembers = QStringLiteral("family_members");
-const QString kProfilesTable = QStringLiteral("profiles");
 
 } // namespace family_repository_detail
 
@@ -26,13 +26,7 @@ BackendClient &FamilyRepository::backend() const
     return m_sources.backend ? *m_sources.backend : BackendClient::instance();
 }
 
-std::optional<QString> FamilyRepository::currentUserId() const
-{
-    const std::optional<BackendUser> user = backend().currentUser();
-    if (!user)
-        return std::nullopt;
-    return user->id;
-}
+std::optional<QString> FamilyRepository::currentUserId() const { return social_profiles::currentUserId(backend()); }
 
 QString FamilyRepository::requireUserId() const
 {
@@ -42,15 +36,7 @@ QString FamilyRepository::requireUserId() const
     return *id;
 }
 
-QString FamilyRepository::currentDisplayName(const BackendUser &user)
-{
-    for (const QString &key : {QStringLiteral("full_name"), QStringLiteral("name")}) {
-        const QJsonValue value = user.userMetadata.value(key);
-        if (value.isString())
-            return value.toString();
-    }
-    return QStringLiteral("A Miqvera user");
-}
+QString FamilyRepository::currentDisplayName(const BackendUser &user) { return social_profiles::ownDisplayName(user); }
 
 QCoro::Task<QList<Family>> FamilyRepository::getMyFamilies()
 {
@@ -226,34 +212,14 @@ QCoro::Task<FamilyTodayStatus> FamilyRepository::getTodayStatus(QStringList user
 
 QCoro::Task<std::optional<QString>> FamilyRepository::getDisplayName(QString userId)
 {
-    try {
-        QCoro::Task<std::optional<QJsonObject>> query = backend()
-                                                            .from(family_repository_detail::kProfilesTable)
-                                                            .select(QStringLiteral("display_name"))
-                                                            .eq(QStringLiteral("id"), userId)
-                                                            .maybeSingle();
-        const std::optional<QJsonObject> row = co_await std::move(query);
-        if (row && row->value(QStringLiteral("display_name")).isString())
-            co_return row->value(QStringLiteral("display_name")).toString();
-    } catch (...) {
-        // The card falls back to another title.
-    }
-    co_return std::nullopt;
+    QCoro::Task<std::optional<QString>> read = social_profiles::readDisplayName(backend(), userId);
+    co_return co_await std::move(read);
 }
 
 QCoro::Task<> FamilyRepository::syncOwnDisplayName()
 {
-    try {
-        const std::optional<BackendUser> user = backend().currentUser();
-        if (!user)
-            co_return;
-        const QJsonObject row{{QStringLiteral("id"), user->id},
-                              {QStringLiteral("display_name"), currentDisplayName(*user)}};
-        QCoro::Task<> upsert = backend().from(family_repository_detail::kProfilesTable).upsert(row).execute();
-        co_await std::move(upsert);
-    } catch (...) {
-        // Others see the previous name until the next try.
-    }
+    QCoro::Task<> sharing = social_profiles::shareOwnDisplayName(backend());
+    co_await std::move(sharing);
 }
 
 QCoro::Task<std::optional<QString>> FamilyRepository::getMemberPhone(QString familyId, QString userId)

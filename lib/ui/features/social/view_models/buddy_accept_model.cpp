@@ -1,19 +1,16 @@
 #include "ui/features/social/view_models/buddy_accept_model.h"
 
 #include <QHash>
-#include <QPointer>
 
-#include "backend/backend_errors.h"
 #include "data/repositories/social/buddy_repository.h"
+#include "data/repositories/social/social_rows.h"
 #include "ui/core/navigation/phone_routes.h"
-#include "ui/features/social/view_models/social_snacks.h"
-#include "utils/guarded.h"
 #include "utils/service_locator.h"
 
 BuddyAcceptModel::BuddyAcceptModel(QObject *parent) : BuddyAcceptModel(sl.get<BuddyRepository>(), parent) {}
 
 BuddyAcceptModel::BuddyAcceptModel(std::shared_ptr<BuddyRepository> repository, QObject *parent)
-    : QObject(parent), m_repository(std::move(repository))
+    : InviteAcceptModel(repository, QStringLiteral("buddy"), parent), m_repository(std::move(repository))
 {
 }
 
@@ -24,49 +21,21 @@ QString BuddyAcceptModel::messageFor(std::exception_ptr error)
         {QStringLiteral("cannot_accept_own_invite"), QStringLiteral("You can't accept your own invite code.")},
         {QStringLiteral("already_linked_to_this_buddy"), QStringLiteral("You're already linked with this buddy.")},
     };
-    try {
-        std::rethrow_exception(error);
-    } catch (const BackendRequestError &refusal) {
-        return refusals.value(refusal.message(), SocialSnacks::kSomethingWrong);
-    } catch (...) {
-        return SocialSnacks::kSomethingWrong;
-    }
+    return social_rows::sentenceFor(error, refusals);
 }
 
-void BuddyAcceptModel::accept(const QString &typed) { spawnGuarded(QStringLiteral("buddy accept"), acceptNow(typed)); }
-
-QCoro::Task<> BuddyAcceptModel::acceptNow(QString typed)
+QCoro::Task<> BuddyAcceptModel::join(QString code)
 {
-    const QString code = typed.trimmed();
-    if (code.isEmpty() || m_busy)
-        co_return;
-    QPointer<BuddyAcceptModel> alive(this);
     auto repository = m_repository;
-    m_busy = true;
-    emit changed();
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<> naming = repository->syncOwnDisplayName();
-        co_await std::move(naming);
-        QCoro::Task<QString> accepting = repository->acceptInvite(code);
-        co_await std::move(accepting);
-        // The new buddy should see this user's windows at once.
-        QCoro::Task<> clearing = repository->clearScheduleSyncThrottle();
-        co_await std::move(clearing);
-        spawnGuarded(QStringLiteral("buddy schedule upload"), repository->syncPrayerSchedule());
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!alive)
-        co_return;
-    m_busy = false;
-    emit changed();
-    if (failure) {
-        SocialSnacks::show(messageFor(failure));
-        co_return;
-    }
-    SocialSnacks::show(QStringLiteral("You're linked! Welcome to your Spiritual Buddy."));
-    emit accepted();
+    QCoro::Task<> naming = repository->syncOwnDisplayName();
+    co_await std::move(naming);
+    QCoro::Task<QString> accepting = repository->acceptInvite(code);
+    co_await std::move(accepting);
+}
+
+QString BuddyAcceptModel::successMessage() const
+{
+    return QStringLiteral("You're linked! Welcome to your Spiritual Buddy.");
 }
 
 MIQVERA_PHONE_ROUTE(Page, "BuddyAcceptScreen", "qrc:/Miqvera/ui/features/social/views/BuddyAcceptScreen.qml")

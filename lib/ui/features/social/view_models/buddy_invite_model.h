@@ -8,38 +8,27 @@
 
 #include <memory>
 
-class BuddyRepository;
-class QQuickItem;
+#include "ui/features/social/view_models/invite_code_model.h"
 
-// The invite page: one code per visit, shared as a message with the link
-// to the maker's site or copied alone.
-class BuddyInviteModel : public QObject {
+class BuddyRepository;
+
+// The buddy invite page.
+class BuddyInviteModel : public InviteCodeModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(bool busy READ busy NOTIFY changed)
-    Q_PROPERTY(QString code READ code NOTIFY changed)
 
 public:
     explicit BuddyInviteModel(QObject *parent = nullptr);
     explicit BuddyInviteModel(std::shared_ptr<BuddyRepository> repository, QObject *parent = nullptr);
 
-    bool busy() const { return m_busy; }
-    QString code() const { return m_code; }
-
     // The maker's site, "/invite/" and the code.
     static QString inviteLink(const QString &code);
     static QString shareText(const QString &code);
 
-    Q_INVOKABLE void generate();
-    QCoro::Task<> generateNow();
-    Q_INVOKABLE void share(QQuickItem *origin);
-    Q_INVOKABLE void copyCode();
-
-signals:
-    void changed();
+protected:
+    QCoro::Task<QString> makeCode() override;
+    QString shareTextFor(const QString &code) const override { return shareText(code); }
 
 private:
     std::shared_ptr<BuddyRepository> m_repository;
-    bool m_busy = false;
-    QString m_code;
 };

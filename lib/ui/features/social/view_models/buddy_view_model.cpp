@@ -8,6 +8,7 @@
 #include "ui/core/navigation/phone_routes.h"
 #include "ui/features/social/services/contact_picker.h"
 #include "ui/features/social/view_models/buddy_link_card_model.h"
+#include "ui/features/social/view_models/social_pages.h"
 #include "utils/guarded.h"
 #include "utils/service_locator.h"
 #include "widgets/app_dialog.h"
@@ -113,13 +114,8 @@ void BuddyViewModel::openAccept() { spawnGuarded(QStringLiteral("buddy accept"),
 
 QCoro::Task<> BuddyViewModel::openThenReload(QString route)
 {
-    QPointer<BuddyViewModel> alive(this);
-    QCoro::Task<PhoneNavigator::Result> pushing = PhoneNavigator::instance().push(route);
-    co_await std::move(pushing);
-    if (!alive)
-        co_return;
-    QCoro::Task<> loading = load();
-    co_await std::move(loading);
+    QCoro::Task<> opening = pushThenReload(this, route, {}, [this]() { return load(); });
+    co_await std::move(opening);
 }
 
 MIQVERA_PHONE_ROUTE(Page, "BuddyScreen", "qrc:/Miqvera/ui/features/social/views/BuddyScreen.qml")

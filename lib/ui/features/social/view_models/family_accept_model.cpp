@@ -1,14 +1,11 @@
 #include "ui/features/social/view_models/family_accept_model.h"
 
 #include <QHash>
-#include <QPointer>
 
-#include "backend/backend_errors.h"
 #include "data/repositories/social/buddy_repository.h"
 #include "data/repositories/social/family_repository.h"
+#include "data/repositories/social/social_rows.h"
 #include "ui/core/navigation/phone_routes.h"
-#include "ui/features/social/view_models/social_snacks.h"
-#include "utils/guarded.h"
 #include "utils/service_locator.h"
 
 FamilyAcceptModel::FamilyAcceptModel(QObject *parent)
@@ -18,7 +15,7 @@ FamilyAcceptModel::FamilyAcceptModel(QObject *parent)
 
 FamilyAcceptModel::FamilyAcceptModel(std::shared_ptr<FamilyRepository> families,
                                      std::shared_ptr<BuddyRepository> uploads, QObject *parent)
-    : QObject(parent), m_families(std::move(families)), m_uploads(std::move(uploads))
+    : InviteAcceptModel(std::move(uploads), QStringLiteral("family"), parent), m_families(std::move(families))
 {
 }
 
@@ -29,50 +26,18 @@ QString FamilyAcceptModel::messageFor(std::exception_ptr error)
         {QStringLiteral("family_full"), QStringLiteral("This family already has the maximum of 5 members.")},
         {QStringLiteral("already_family_member"), QStringLiteral("You're already in this family.")},
     };
-    try {
-        std::rethrow_exception(error);
-    } catch (const BackendRequestError &refusal) {
-        return refusals.value(refusal.message(), SocialSnacks::kSomethingWrong);
-    } catch (...) {
-        return SocialSnacks::kSomethingWrong;
-    }
+    return social_rows::sentenceFor(error, refusals);
 }
 
-void FamilyAcceptModel::accept(const QString &typed) { spawnGuarded(QStringLiteral("family accept"), acceptNow(typed)); }
-
-QCoro::Task<> FamilyAcceptModel::acceptNow(QString typed)
+QCoro::Task<> FamilyAcceptModel::join(QString code)
 {
-    const QString code = typed.trimmed();
-    if (code.isEmpty() || m_busy)
-        co_return;
-    QPointer<FamilyAcceptModel> alive(this);
     auto families = m_families;
-    auto uploads = m_uploads;
-    m_busy = true;
-    emit changed();
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<> naming = families->syncOwnDisplayName();
-        co_await std::move(naming);
-        QCoro::Task<QString> accepting = families->acceptInvite(code);
-        co_await std::move(accepting);
-        // The new family should see this user's windows at once.
-        QCoro::Task<> clearing = uploads->clearScheduleSyncThrottle();
-        co_await std::move(clearing);
-        spawnGuarded(QStringLiteral("family schedule upload"), uploads->syncPrayerSchedule());
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!alive)
-        co_return;
-    m_busy = false;
-    emit changed();
-    if (failure) {
-        SocialSnacks::show(messageFor(failure));
-        co_return;
-    }
-    SocialSnacks::show(QStringLiteral("You've joined the family."));
-    emit accepted();
+    QCoro::Task<> naming = families->syncOwnDisplayName();
+    co_await std::move(naming);
+    QCoro::Task<QString> accepting = families->acceptInvite(code);
+    co_await std::move(accepting);
 }
+
+QString FamilyAcceptModel::successMessage() const { return QStringLiteral("You've joined the family."); }
 
 MIQVERA_PHONE_ROUTE(Page, "FamilyAcceptScreen", "qrc:/Miqvera/ui/features/social/views/FamilyAcceptScreen.qml")

@@ -9,36 +9,29 @@
 #include <exception>
 #include <memory>
 
+#include "ui/features/social/view_models/invite_accept_model.h"
+
 class BuddyRepository;
 class FamilyRepository;
 
-// The page that takes a family code someone shared: on success the user is
-// told and the page closes; on a refusal it stays open with the code in place.
-class FamilyAcceptModel : public QObject {
+// The page that takes a family code someone shared to join their family.
+class FamilyAcceptModel : public InviteAcceptModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(bool busy READ busy NOTIFY changed)
 
 public:
     explicit FamilyAcceptModel(QObject *parent = nullptr);
     FamilyAcceptModel(std::shared_ptr<FamilyRepository> families, std::shared_ptr<BuddyRepository> uploads,
                       QObject *parent = nullptr);
 
-    bool busy() const { return m_busy; }
-
     // What the user reads for a failure of the joining.
     static QString messageFor(std::exception_ptr error);
 
-    Q_INVOKABLE void accept(const QString &typed);
-    QCoro::Task<> acceptNow(QString typed);
-
-signals:
-    void changed();
-    // The user joined: the page closes.
-    void accepted();
+protected:
+    QCoro::Task<> join(QString code) override;
+    QString failureMessage(std::exception_ptr error) const override { return messageFor(error); }
+    QString successMessage() const override;
 
 private:
     std::shared_ptr<FamilyRepository> m_families;
-    std::shared_ptr<BuddyRepository> m_uploads;
-    bool m_busy = false;
 };

@@ -6,6 +6,7 @@
 #include "data/repositories/social/family_repository.h"
 #include "ui/core/navigation/phone_navigator.h"
 #include "ui/core/navigation/phone_routes.h"
+#include "ui/features/social/view_models/social_pages.h"
 #include "ui/features/social/view_models/social_snacks.h"
 #include "utils/guarded.h"
 #include "utils/service_locator.h"
@@ -158,13 +159,8 @@ void FamilyListViewModel::openAccept()
 
 QCoro::Task<> FamilyListViewModel::openThenReload(QString route, QVariantMap args)
 {
-    QPointer<FamilyListViewModel> alive(this);
-    QCoro::Task<PhoneNavigator::Result> pushing = PhoneNavigator::instance().push(route, args);
-    co_await std::move(pushing);
-    if (!alive)
-        co_return;
-    QCoro::Task<> loading = load();
-    co_await std::move(loading);
+    QCoro::Task<> opening = pushThenReload(this, route, args, [this]() { return load(); });
+    co_await std::move(opening);
 }
 
 MIQVERA_PHONE_ROUTE(Page, "FamilyListScreen", "qrc:/Miqvera/ui/features/social/views/FamilyListScreen.qml")

@@ -1,26 +1,35 @@
 #include "ui/features/social/view_models/family_member_card_model.h"
 
-#include <QPointer>
 #include <QVariantMap>
 
 #include "data/repositories/social/contact_label_store.h"
 #include "data/repositories/social/family_repository.h"
-#include "ui/core/navigation/phone_navigator.h"
 #include "ui/core/navigation/phone_routes.h"
-#include "ui/features/social/services/contact_picker.h"
 #include "utils/guarded.h"
 #include "utils/prayer_utils.h"
 
-// Every step that awaits checks afterwards that the card is still there: the
-// dashboard may drop it while a label loads or a dialog is open. What the
-// user chose in a dialog or picker is stored all the same.
+namespace family_card_detail {
+
+ContactCardLabels labelsOf(const QString &familyId, const QString &userId,
+                           const std::shared_ptr<FamilyRepository> &repository)
+{
+    return {
+        [familyId, userId, repository]() { return repository->getMemberNickname(familyId, userId); },
+        [userId, repository]() { return repository->getDisplayName(userId); },
+        [familyId, userId, repository]() { return repository->getMemberPhone(familyId, userId); },
+        [userId](QString text) { return ContactLabelStore::setNickname(userId, std::move(text)); },
+        [userId](QString number) { return ContactLabelStore::setPhone(userId, std::move(number)); },
+    };
+}
+
+} // namespace family_card_detail
 
 FamilyMemberCardModel::FamilyMemberCardModel(QString familyId, Facts facts,
                                              std::shared_ptr<FamilyRepository> repository,
                                              std::shared_ptr<ContactPicker> picker, QObject *parent)
-    : QObject(parent), m_familyId(std::move(familyId)), m_facts(std::move(facts)), m_repository(std::move(repository)),
-      m_picker(std::move(picker)),
-      m_actions(new ContactActions([this]() { return ensurePhoneNumber(); }, [this]() { return messageText(); }, this))
+    : ContactCardModel(family_card_detail::labelsOf(familyId, facts.member.userId, repository), std::move(picker),
+                       QStringLiteral("family member"), parent),
+      m_facts(std::move(facts))
 {
 }
 
@@ -70,15 +79,6 @@ QVariantList FamilyMemberCardModel::statusCellsFor(const QMap<QString, bool> &to
 
 QVariantList FamilyMemberCardModel::statusCells() const { return statusCellsFor(m_facts.today, m_facts.date); }
 
-QString FamilyMemberCardModel::messageText() const
-{
-    const std::optional<QString> name = m_nickname ? m_nickname : m_displayName;
-    QString text = QStringLiteral("Salaam");
-    if (name)
-        text += QLatin1Char(' ') + *name;
-    return text + QStringLiteral("! Just a gentle reminder to catch your prayers today 🤲");
-}
-
 QString FamilyMemberCardModel::removalName() const
 {
     if (m_nickname)
@@ -88,136 +88,14 @@ QString FamilyMemberCardModel::removalName() const
     return QStringLiteral("this member");
 }
 
-void FamilyMemberCardModel::start()
+void FamilyMemberCardModel::openRename()
 {
-    if (m_started)
-        return;
-    m_started = true;
-    spawnGuarded(QStringLiteral("family nickname"), loadNickname());
-    spawnGuarded(QStringLiteral("family member name"), loadDisplayName());
-    spawnGuarded(QStringLiteral("family member phone"), loadPhone());
-}
-
-QCoro::Task<> FamilyMemberCardModel::load()
-{
-    m_started = true;
-    QCoro::Task<> nickname = loadNickname();
-    co_await std::move(nickname);
-    QCoro::Task<> name = loadDisplayName();
-    co_await std::move(name);
-    QCoro::Task<> phone = loadPhone();
-    co_await std::move(phone);
-}
-
-QCoro::Task<> FamilyMemberCardModel::loadNickname()
-{
-    QPointer<FamilyMemberCardModel> alive(this);
-    auto repository = m_repository;
-    std::optional<QString> nickname;
-    try {
-        QCoro::Task<std::optional<QString>> reading = repository->getMemberNickname(m_familyId, userId());
-        nickname = co_await std::move(reading);
-    } catch (...) {
-        // The title falls back to the next name.
-        co_return;
-    }
-    if (!alive)
-        co_return;
-    m_nickname = nickname;
-    emit changed();
-}
-
-QCoro::Task<> FamilyMemberCardModel::loadDisplayName()
-{
-    QPointer<FamilyMemberCardModel> alive(this);
-    auto repository = m_repository;
-    QCoro::Task<std::optional<QString>> reading = repository->getDisplayName(userId());
-    const std::optional<QString> name = co_await std::move(reading);
-    if (!alive)
-        co_return;
-    m_displayName = name;
-    emit changed();
-}
-
-QCoro::Task<> FamilyMemberCardModel::loadPhone()
-{
-    QPointer<FamilyMemberCardModel> alive(this);
-    auto repository = m_repository;
-    std::optional<QString> phone;
-    try {
-        QCoro::Task<std::optional<QString>> reading = repository->getMemberPhone(m_familyId, userId());
-        phone = co_await std::move(reading);
-    } catch (...) {
-        // Without it the buttons ask for a number.
-        co_return;
-    }
-    if (!alive)
-        co_return;
-    m_phone = phone;
-}
-
-void FamilyMemberCardModel::openRename() { spawnGuarded(QStringLiteral("family nickname"), renameFromDialog()); }
-
-QCoro::Task<> FamilyMemberCardModel::renameFromDialog()
-{
-    QPointer<FamilyMemberCardModel> alive(this);
-    const QString user = userId();
-    QCoro::Task<PhoneNavigator::Result> showing = PhoneNavigator::instance().showDialog(
-        QStringLiteral("FamilyTextDialog"), {{QStringLiteral("title"), QStringLiteral("Name this member")},
-                                             {QStringLiteral("initialText"), m_nickname.value_or(QString())},
-                                             {QStringLiteral("hint"), QStringLiteral("e.g. Dad")},
-                                             {QStringLiteral("confirmLabel"), QStringLiteral("Save")}});
-    const PhoneNavigator::Result result = co_await std::move(showing);
-    if (!result || !result->isValid())
-        co_return;
-    const QString text = result->toString();
-    if (!alive) {
-        QCoro::Task<> saving = ContactLabelStore::setNickname(user, text);
-        co_await std::move(saving);
-        co_return;
-    }
-    QCoro::Task<> renaming = rename(text);
-    co_await std::move(renaming);
-}
-
-QCoro::Task<> FamilyMemberCardModel::rename(QString text)
-{
-    QPointer<FamilyMemberCardModel> alive(this);
-    const QString user = userId();
-    QCoro::Task<> saving = ContactLabelStore::setNickname(user, text);
-    co_await std::move(saving);
-    if (!alive)
-        co_return;
-    const QString trimmed = text.trimmed();
-    m_nickname = trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed);
-    emit changed();
-}
-
-QCoro::Task<std::optional<QString>> FamilyMemberCardModel::ensurePhoneNumber()
-{
-    // A copy: QCoro moves from a non-const lvalue that is co_returned, and
-    // the next tap would find the number gone.
-    if (m_phone) {
-        const std::optional<QString> known = m_phone;
-        co_return known;
-    }
-    QPointer<FamilyMemberCardModel> alive(this);
-    auto picker = m_picker;
-    const QString user = userId();
-    QCoro::Task<PermissionStatus> asking = picker->requestAccess();
-    const PermissionStatus status = co_await std::move(asking);
-    if (status != PermissionStatus::Granted && status != PermissionStatus::Limited)
-        co_return std::nullopt;
-    QCoro::Task<std::optional<QString>> picking = picker->pickPhone();
-    const std::optional<QString> picked = co_await std::move(picking);
-    const QString number = picked.value_or(QString()).trimmed();
-    if (number.isEmpty())
-        co_return std::nullopt;
-    QCoro::Task<> saving = ContactLabelStore::setPhone(user, number);
-    co_await std::move(saving);
-    if (alive)
-        m_phone = number;
-    co_return number;
+    spawnGuarded(QStringLiteral("family nickname"),
+                 renameThrough(QStringLiteral("FamilyTextDialog"),
+                               {{QStringLiteral("title"), QStringLiteral("Name this member")},
+                                {QStringLiteral("initialText"), m_nickname.value_or(QString())},
+                                {QStringLiteral("hint"), QStringLiteral("e.g. Dad")},
+                                {QStringLiteral("confirmLabel"), QStringLiteral("Save")}}));
 }
 
 MIQVERA_PHONE_ROUTE(Dialog, "FamilyTextDialog", "qrc:/Miqvera/ui/features/social/views/FamilyTextDialog.qml")

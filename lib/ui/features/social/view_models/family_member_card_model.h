@@ -8,14 +8,10 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
-#include <QCoroTask>
-
-#include <functional>
 #include <memory>
-#include <optional>
 
 #include "data/repositories/social/family_records.h"
-#include "ui/features/social/view_models/contact_actions.h"
+#include "ui/features/social/view_models/contact_card_model.h"
 
 class ContactPicker;
 class FamilyRepository;
@@ -25,7 +21,7 @@ class FamilyRepository;
 // member"), the role line, which admin actions its menu offers, today's
 // marks and the greeting and number its contact buttons use. The dashboard
 // keeps one card per user id, so what a card has loaded survives reloads.
-class FamilyMemberCardModel : public QObject {
+class FamilyMemberCardModel : public ContactCardModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by FamilyViewModel")
@@ -35,7 +31,6 @@ class FamilyMemberCardModel : public QObject {
     Q_PROPERTY(bool isAdminRole READ isAdminRole NOTIFY changed)
     Q_PROPERTY(QStringList menuItems READ menuItems NOTIFY changed)
     Q_PROPERTY(QVariantList statusCells READ statusCells NOTIFY changed)
-    Q_PROPERTY(ContactActions *actions READ actions CONSTANT)
 
 public:
     static constexpr auto kMakeAdmin = "Make Admin";
@@ -60,8 +55,6 @@ public:
     bool isAdminRole() const { return m_facts.member.role == FamilyRole::admin; }
     QStringList menuItems() const;
     QVariantList statusCells() const;
-    ContactActions *actions() const { return m_actions; }
-    QString messageText() const;
     // The name the removal question uses.
     QString removalName() const;
 
@@ -71,31 +64,9 @@ public:
     // on a Friday.
     static QVariantList statusCellsFor(const QMap<QString, bool> &today, QDate date);
 
-    // The three labels, each shown as it arrives.
-    Q_INVOKABLE void start();
-    QCoro::Task<> load();
     // The nickname dialog, then rename().
     Q_INVOKABLE void openRename();
-    QCoro::Task<> rename(QString text);
-    // The stored number, else one picked from the contacts (then stored).
-    QCoro::Task<std::optional<QString>> ensurePhoneNumber();
-
-signals:
-    void changed();
 
 private:
-    QCoro::Task<> loadNickname();
-    QCoro::Task<> loadDisplayName();
-    QCoro::Task<> loadPhone();
-    QCoro::Task<> renameFromDialog();
-
-    QString m_familyId;
     Facts m_facts;
-    std::shared_ptr<FamilyRepository> m_repository;
-    std::shared_ptr<ContactPicker> m_picker;
-    std::optional<QString> m_nickname;
-    std::optional<QString> m_displayName;
-    std::optional<QString> m_phone;
-    ContactActions *m_actions;
-    bool m_started = false;
 };

@@ -10,6 +10,7 @@
 #include "ui/core/navigation/phone_routes.h"
 #include "ui/features/social/services/contact_picker.h"
 #include "ui/features/social/view_models/family_member_card_model.h"
+#include "ui/features/social/view_models/social_pages.h"
 #include "ui/features/social/view_models/social_snacks.h"
 #include "utils/clock.h"
 #include "utils/guarded.h"
@@ -233,14 +234,9 @@ void FamilyViewModel::openInvite()
 
 QCoro::Task<> FamilyViewModel::inviteThenReload()
 {
-    QPointer<FamilyViewModel> alive(this);
-    QCoro::Task<PhoneNavigator::Result> pushing =
-        PhoneNavigator::instance().push(QStringLiteral("FamilyInviteScreen"), {{QStringLiteral("familyId"), m_familyId}});
-    co_await std::move(pushing);
-    if (!alive)
-        co_return;
-    QCoro::Task<> loading = load();
-    co_await std::move(loading);
+    QCoro::Task<> opening = pushThenReload(this, QStringLiteral("FamilyInviteScreen"),
+                                           {{QStringLiteral("familyId"), m_familyId}}, [this]() { return load(); });
+    co_await std::move(opening);
 }
 
 void FamilyViewModel::openRename() { spawnGuarded(QStringLiteral("family rename"), renameFromDialog()); }

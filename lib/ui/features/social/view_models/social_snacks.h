@@ -2,10 +2,12 @@
 
 #include <QString>
 
+#include "data/repositories/social/social_rows.h"
+
 // The short notices of the buddy pages, at the bottom of the window.
 namespace SocialSnacks {
 
-inline const QString kSomethingWrong = QStringLiteral("Something went wrong. Please try again.");
+inline const QString &kSomethingWrong = social_rows::kSomethingWrong;
 
 void show(const QString &message);
 

@@ -1,0 +1,46 @@
+#include "ui/features/social/view_models/invite_accept_model.h"
+
+#include <QPointer>
+
+#include "data/repositories/social/buddy_repository.h"
+#include "ui/features/social/view_models/social_snacks.h"
+#include "utils/guarded.h"
+
+InviteAcceptModel::InviteAcceptModel(std::shared_ptr<BuddyRepository> uploads, QString logName, QObject *parent)
+    : QObject(parent), m_uploads(std::move(uploads)), m_logName(std::move(logName))
+{
+}
+
+void InviteAcceptModel::accept(const QString &typed) { spawnGuarded(m_logName + QStringLiteral(" accept"), acceptNow(typed)); }
+
+QCoro::Task<> InviteAcceptModel::acceptNow(QString typed)
+{
+    const QString code = typed.trimmed();
+    if (code.isEmpty() || m_busy)
+        co_return;
+    QPointer<InviteAcceptModel> alive(this);
+    auto uploads = m_uploads;
+    const QString logName = m_logName;
+    m_busy = true;
+    emit changed();
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<> joining = join(code);
+        co_await std::move(joining);
+        QCoro::Task<> clearing = uploads->clearScheduleSyncThrottle();
+        co_await std::move(clearing);
+        spawnGuarded(logName + QStringLiteral(" schedule upload"), uploads->syncPrayerSchedule());
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!alive)
+        co_return;
+    m_busy = false;
+    emit changed();
+    if (failure) {
+        SocialSnacks::show(failureMessage(failure));
+        co_return;
+    }
+    SocialSnacks::show(successMessage());
+    emit accepted();
+}

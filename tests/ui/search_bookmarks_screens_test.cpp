@@ -12,6 +12,7 @@
 #include "dua_pack_fixture.h"
 #include "library_screen_test.h"
 #include "quran/quran_fixture_server.h"
+#include "refuse_box_writes.h"
 #include "screens/search_results_model.h"
 #include "screens/search_sources.h"
 
@@ -224,6 +225,27 @@ TEST_F(SearchBookmarksScreensTest, BookmarksCategoriesAndDialogs)
     click("bookmarkDialogDelete", 500);
     EXPECT_EQ(nav().openModals(), 0);
     EXPECT_EQ(item("bookmarkCategory2"), nullptr);
+}
+
+TEST_F(SearchBookmarksScreensTest, AFailingWriteKeepsTheDialogOpenAndTheCategories)
+{
+    runTask(bookmarks->addCategory("Travel", 0xE2A3));
+    openWith("BookmarksScreen");
+    refuseBoxWrites(folder.filePath("boxes"));
+
+    click("bookmarksAddAction");
+    anywhere("bookmarkCategoryNameField")->setProperty("text", "Work");
+    click("bookmarkDialogCreate", 500);
+    EXPECT_EQ(nav().openModals(), 1) << "the name stays for another try";
+    EXPECT_EQ(anywhere("bookmarkCategoryNameField")->property("text").toString(), "Work");
+    click("bookmarkDialogCancel", 500);
+    EXPECT_EQ(item("bookmarkCategory3"), nullptr);
+
+    longPress("bookmarkCategory2");
+    click("bookmarkDialogDelete", 500);
+    EXPECT_EQ(nav().openModals(), 1);
+    click("bookmarkDialogCancel", 500);
+    EXPECT_EQ(text("bookmarkCategory2Name"), "Travel");
 }
 
 TEST_F(SearchBookmarksScreensTest, ACategoryOpensAndRemovesItsItems)

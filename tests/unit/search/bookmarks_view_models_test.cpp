@@ -1,3 +1,4 @@
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -9,6 +10,8 @@
 #include "data/repositories/bookmark_repository.h"
 #include "domain/models/bookmark_adapters.h"
 #include "fake_time.h"
+#include "non_fatal_capture.h"
+#include "refuse_box_writes.h"
 #include "task_wait.h"
 #include "ui/features/bookmarks/view_models/bookmark_category_view_model.h"
 #include "ui/features/bookmarks/view_models/bookmarks_view_model.h"
@@ -134,6 +137,47 @@ TEST_F(BookmarksViewModelsTest, ACategoryListsItsItemsOpensAndRemovesThem)
     }
     EXPECT_TRUE(model.empty());
     EXPECT_EQ(model.countText(), "0 saved items");
+}
+
+TEST_F(BookmarksViewModelsTest, AFailingWriteLosesNothingAndReloadsNothing)
+{
+    save("read_later", "dua", "7");
+    time.advance(std::chrono::milliseconds(5));
+    runTask(repository->addCategory("Travel", BookmarksViewModel::kNewCategoryIcon));
+    BookmarksViewModel model(repository, navigator);
+    const QString travel = model.categories()[2].id;
+    save(travel, "hadith", "2");
+    model.refresh();
+    BookmarkCategoryViewModel category(repository, navigator);
+    category.setCategoryId("read_later");
+    const std::vector<BoxKey> keys = store->box("bookmarks").keys();
+
+    refuseBoxWrites(folder.path());
+    QSignalSpy categoriesChanged(&model, &BookmarksViewModel::changed);
+    QSignalSpy itemsChanged(&category, &BookmarkCategoryViewModel::changed);
+    // The tasks fail for their caller; the screens' entry points keep the
+    // failure from the event loop.
+    EXPECT_THROW(runTask(model.addCategory("Work")), BoxStoreError);
+    EXPECT_THROW(runTask(model.deleteCategory(travel)), BoxStoreError);
+    EXPECT_THROW(runTask(category.removeBookmark("7", "dua")), BoxStoreError);
+    NonFatalCapture failures;
+    model.create("Work", nullptr);
+    model.remove(2, nullptr);
+    category.remove(0);
+    EXPECT_EQ(failures.reasons(), (QStringList{"bookmark category not added", "bookmark category not deleted",
+                                               "bookmark not removed"}));
+    EXPECT_EQ(categoriesChanged.count(), 0);
+    EXPECT_EQ(itemsChanged.count(), 0);
+
+    // Nothing moved or went, in memory or on disk.
+    EXPECT_EQ(model.categoryList()->rowCount(), 3);
+    EXPECT_EQ(model.bookmarkCountFor(travel), 1);
+    EXPECT_EQ(repository->getBookmarksForCategory(travel).size(), 1);
+    EXPECT_EQ(category.bookmarks().size(), 1);
+    BoxStore reopened(folder.path());
+    reopened.registerAdapter(std::make_unique<BookmarkItemAdapter>());
+    reopened.registerAdapter(std::make_unique<BookmarkCategoryAdapter>());
+    EXPECT_EQ(reopened.openBox("bookmarks").keys(), keys);
 }
 
 } // namespace

@@ -103,7 +103,20 @@ HttpClient::HttpClient() : HttpClient(Options()) {}
 
 HttpClient::HttpClient(Options options) : m_options(options) {}
 
-HttpClient::~HttpClient() { delete m_manager.data(); }
+HttpClient::~HttpClient()
+{
+    // The code an answer resumes runs inside the reply's finished signal
+    // (an abort at the deadline emits it from within abort() itself), and it
+    // may drop its client there. The manager owns its replies: deleting it
+    // then would delete that reply while it is still emitting, so it goes
+    // once control is back in the event loop.
+    if (QNetworkAccessManager *manager = m_manager.data()) {
+        if (QCoreApplication::instance())
+            manager->deleteLater();
+        else
+            delete manager;
+    }
+}
 
 bool HttpClient::isLoopbackHost(const QString &host)
 {

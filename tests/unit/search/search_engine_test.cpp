@@ -212,8 +212,7 @@ TEST_F(SearchEngineTest, FilterSyntaxInTheQueryStaysInsideEachCondition)
     EXPECT_FALSE(search->hadithNotice()) << "the backend took the query";
 }
 
-// Off while a run now and then never ends its search (the cause is not found yet).
-TEST_F(SearchEngineTest, DISABLED_AFailingQuranServiceLeavesTheOtherResults)
+TEST_F(SearchEngineTest, AFailingQuranServiceLeavesTheOtherResults)
 {
     const QuranFixtureServer::Answer failures[] = {
         {500, "{}"},

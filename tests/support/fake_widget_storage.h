@@ -27,6 +27,13 @@ public:
         values.insert(key, value);
         co_return;
     }
+    QCoro::Task<> clearWidgetData() override
+    {
+        if (failWrites)
+            throw std::runtime_error("the widget storage is read-only");
+        values.clear();
+        co_return;
+    }
     QCoro::Task<> requestRedraw(QString providerName) override
     {
         redraws << providerName;

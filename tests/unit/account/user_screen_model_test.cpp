@@ -11,6 +11,7 @@
 #include "data/repositories/social/buddy_repository.h"
 #include "data/services/auth/google_sign_in_client.h"
 #include "deletion_requests_rule.h"
+#include "fake_widget_storage.h"
 #include "recording_notification_client.h"
 #include "social_backend.h"
 #include "ui/features/account/view_models/device_wipe.h"
@@ -36,6 +37,7 @@ protected:
         recorder.preferences->setString("user_city", "Colombo");
         recorder.preferences->setBool("streak_tracking_enabled", false);
         recorder.preferences->setInt("onboarding_step", 6);
+        widgets->values = {{"user_name", "Amina"}, {"streak_count", 12}};
     }
     void TearDown() override { BoxStore::setShared(nullptr); }
 
@@ -63,6 +65,7 @@ protected:
             stores.boxes = boxes.get();
             stores.reseedBookmarks = [this]() { return bookmarks.seedDefaultsIfNeeded(); };
             stores.cancelNotifications = [this]() { notifications.cancelAll(); };
+            stores.widgets = [this]() -> std::shared_ptr<WidgetStorage> { return widgets; };
             return wipeDevice(std::move(stores));
         };
         s.showDialog = [this](QString route, QVariantMap args) -> QCoro::Task<AccountServices::Answer> {
@@ -94,6 +97,8 @@ protected:
         EXPECT_EQ(boxes->box("activity_tracker").length(), 1);
         EXPECT_TRUE(notifications.calls.isEmpty());
         EXPECT_EQ(google.signOuts(), 0);
+        EXPECT_EQ(widgets->values.size(), 2);
+        EXPECT_TRUE(widgets->redraws.isEmpty());
     }
     QString lastSnack() const { return recorder.snacks.isEmpty() ? QString() : recorder.snacks.constLast().text; }
 
@@ -110,6 +115,7 @@ protected:
     BuddyRepository buddies{buddySources(&auth.client)};
     BookmarkRepository bookmarks{std::make_shared<BookmarkLocalStorage>()};
     RecordingNotificationClient notifications;
+    std::shared_ptr<FakeWidgetStorage> widgets = std::make_shared<FakeWidgetStorage>();
     LocalGoogleSignInClient google;
     QStringList kinds{QStringLiteral("wifi")};
     bool gateConnectivity = false;
@@ -317,6 +323,9 @@ TEST_F(UserScreenModelTest, ADeletionEmptiesTheBackendThenTheDevice)
     for (const QString &name : wipedBoxes())
         EXPECT_EQ(boxes->box(name).length(), name == "bookmarks" ? 2 : 0) << name.toStdString();
     EXPECT_EQ(notifications.calls, QStringList({"cancelAll"}));
+    EXPECT_TRUE(widgets->values.isEmpty());
+    EXPECT_EQ(widgets->redraws, WidgetStorage::providerNames());
+    EXPECT_EQ(widgets->redraws.size(), 8);
     EXPECT_EQ(google.signOuts(), 1);
     ASSERT_EQ(recorder.went.size(), 1);
     EXPECT_EQ(recorder.went[0].route, "LoginScreen");

@@ -44,6 +44,12 @@ public:
         m_log.add(QStringLiteral("storage"), key, value);
         co_return;
     }
+    QCoro::Task<> clearWidgetData() override
+    {
+        failIfDue();
+        m_log.lines << QStringLiteral("clear");
+        co_return;
+    }
     QCoro::Task<> requestRedraw(QString providerName) override
     {
         failIfDue();

@@ -79,6 +79,20 @@ TEST_F(LocalWidgetStorageTest, RedrawsAreLoggedInOrderKeepingTheNewest)
     EXPECT_EQ(log.last().provider, QStringLiteral("P%1").arg(LocalWidgetStorage::kRedrawLogLimit + 9));
 }
 
+TEST_F(LocalWidgetStorageTest, ClearingRemovesEveryValueForGoodAndKeepsTheRedrawLog)
+{
+    runTask(storage.saveWidgetData("user_name", QStringLiteral("Amina")));
+    runTask(storage.saveWidgetData("streak_count", 12));
+    runTask(storage.requestRedraw("PrayerTimeWidgetProvider"));
+    runTask(storage.clearWidgetData());
+    EXPECT_TRUE(storage.entries().isEmpty());
+    EXPECT_TRUE(LocalWidgetStorage(folder.path()).entries().isEmpty());
+    EXPECT_EQ(storage.redraws().size(), 1);
+
+    runTask(storage.saveWidgetData("user_name", QStringLiteral("Bilal")));
+    EXPECT_EQ(runTask(storage.getWidgetData("user_name")), QVariant(QStringLiteral("Bilal")));
+}
+
 TEST_F(LocalWidgetStorageTest, ASecondProcessSharesTheFileWithoutLockErrorsAndTheLastWriteWins)
 {
     constexpr int kKeys = 5;

@@ -60,6 +60,12 @@ QCoro::Task<> LocalWidgetStorage::saveWidgetData(QString key, QVariant value)
     co_return;
 }
 
+QCoro::Task<> LocalWidgetStorage::clearWidgetData()
+{
+    m_db->exec("DELETE FROM widget_data");
+    co_return;
+}
+
 QCoro::Task<> LocalWidgetStorage::requestRedraw(QString providerName)
 {
     logRedraw(providerName, QDateTime::currentDateTimeUtc());

@@ -44,6 +44,8 @@ public:
 
     QCoro::Task<QVariant> getWidgetData(QString key) override;
     QCoro::Task<> saveWidgetData(QString key, QVariant value) override;
+    // The values only: the redraw log is the host's, not the user's.
+    QCoro::Task<> clearWidgetData() override;
     QCoro::Task<> requestRedraw(QString providerName) override;
 
     // The synchronous forms, for the dump and the tests.

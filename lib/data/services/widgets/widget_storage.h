@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <QCoroTask>
@@ -16,8 +17,20 @@ public:
     virtual ~WidgetStorage() = default;
     virtual QCoro::Task<QVariant> getWidgetData(QString key) = 0;
     virtual QCoro::Task<> saveWidgetData(QString key, QVariant value) = 0;
+    // Removes every key (an account that is gone leaves nothing for the
+    // widgets to show).
+    virtual QCoro::Task<> clearWidgetData() = 0;
     // Asks the native provider of this name to redraw its widgets.
     virtual QCoro::Task<> requestRedraw(QString providerName) = 0;
+
+    // Every native widget provider the bridge knows.
+    static QStringList providerNames()
+    {
+        return {QStringLiteral("PrayerTimeWidgetProvider"),       QStringLiteral("PrayerTimeWidgetProviderLarge"),
+                QStringLiteral("PrayerStreakWidgetProvider"),     QStringLiteral("PrayerTimeWidgetProviderC"),
+                QStringLiteral("PrayerTimeWidgetProviderD"),      QStringLiteral("PrayerTimeWidgetProviderLargeB"),
+                QStringLiteral("LockWidgetSmallProvider"),        QStringLiteral("LockWidgetLargeProvider")};
+    }
 };
 
 // Windows has no home-screen widget bridge: every call fails.
@@ -29,6 +42,11 @@ public:
         co_return QVariant();
     }
     QCoro::Task<> saveWidgetData(QString, QVariant) override
+    {
+        throw std::runtime_error("no home-screen widget bridge on this platform");
+        co_return;
+    }
+    QCoro::Task<> clearWidgetData() override
     {
         throw std::runtime_error("no home-screen widget bridge on this platform");
         co_return;

@@ -11,6 +11,7 @@
 #include "data/services/messages/toast_service.h"
 #include "data/services/notifications/local_notification_client.h"
 #include "data/services/user_profile_service.h"
+#include "data/services/widgets/widget_storage.h"
 #include "preferences/preferences.h"
 #include "providers/desktop_theme_provider.h"
 #include "ui/core/navigation/phone_navigator.h"
@@ -78,6 +79,7 @@ AccountServices AccountServices::defaults()
             co_await seeding;
         };
         stores.cancelNotifications = []() { sl.get<LocalNotificationClient>()->cancelAll(); };
+        stores.widgets = []() { return sl.get<WidgetStorage>(); };
         QCoro::Task<> wiping = wipeDevice(std::move(stores));
         co_await wiping;
     };

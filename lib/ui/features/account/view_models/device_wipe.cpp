@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "box_store/box_store.h"
+#include "data/services/widgets/widget_storage.h"
 #include "preferences/preferences.h"
 #include "utils/crash_reporter.h"
 #include "utils/debug_print.h"
@@ -54,10 +55,15 @@ QCoro::Task<> wipeDevice(DeviceStores stores)
             reportSkipped(QStringLiteral("the pending notifications"));
         }
     }
-    if (stores.clearWidgets) {
+    if (stores.widgets) {
         try {
-            QCoro::Task<> clearing = stores.clearWidgets();
+            const std::shared_ptr<WidgetStorage> widgets = stores.widgets();
+            QCoro::Task<> clearing = widgets->clearWidgetData();
             co_await clearing;
+            for (const QString &provider : WidgetStorage::providerNames()) {
+                QCoro::Task<> redraw = widgets->requestRedraw(provider);
+                co_await redraw;
+            }
         } catch (...) {
             reportSkipped(QStringLiteral("the widgets"));
         }

@@ -5,9 +5,11 @@
 #include <QCoroTask>
 
 #include <functional>
+#include <memory>
 
 class BoxStore;
 class Preferences;
+class WidgetStorage;
 
 // What the device keeps of a user, to be emptied once the account is gone.
 struct DeviceStores {
@@ -17,8 +19,10 @@ struct DeviceStores {
     // without a restart.
     std::function<QCoro::Task<>()> reseedBookmarks;
     std::function<void()> cancelNotifications;
-    // Empties the home-screen widgets' shared store and has them redrawn.
-    std::function<QCoro::Task<>()> clearWidgets;
+    // The home-screen widgets' shared store: emptied, then every widget is
+    // asked to redraw, so none goes on showing the account's data. Looked
+    // up only then: a store that cannot be opened is skipped like the rest.
+    std::function<std::shared_ptr<WidgetStorage>()> widgets;
 };
 
 // The boxes emptied, in this order.
@@ -26,6 +30,7 @@ QStringList wipedBoxes();
 
 // Clears every preference (throws when the store refuses: nothing else is
 // touched then), then every box of wipedBoxes() that is open, re-seeds the
-// bookmarks, cancels the pending notifications and clears the widgets. A
-// failure after the preferences is printed and skipped.
+// bookmarks, cancels the pending notifications, clears the widget store and
+// has every widget redrawn. A failure after the preferences is printed and
+// skipped.
 QCoro::Task<> wipeDevice(DeviceStores stores);

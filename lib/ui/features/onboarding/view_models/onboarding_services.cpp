@@ -1,6 +1,5 @@
 #include "ui/features/onboarding/view_models/onboarding_services.h"
 
-#include "asset_bundle/asset_bundle.h"
 #include "data/repositories/permission_repository.h"
 #include "data/services/messages/snack_bar_service.h"
 #include "data/services/phone/app_lifecycle.h"
@@ -64,32 +63,8 @@ OnboardingServices OnboardingServices::defaults()
 }
 
 OnboardingScreenModel::OnboardingScreenModel(OnboardingServices services, QObject *parent)
-    : QObject(parent), m_services(std::move(services))
+    : PhoneScreenModel(services.holds, parent), m_services(std::move(services))
 {
-}
-
-void OnboardingScreenModel::setView(QQuickItem *view)
-{
-    if (m_view == view)
-        return;
-    m_view = view;
-    m_hadView = m_hadView || view;
-    emit viewChanged();
-}
-
-QUrl OnboardingScreenModel::assetUrl(const QString &path)
-{
-    if (AssetBundle *assets = AssetBundle::shared())
-        return QUrl::fromLocalFile(assets->filePath(path));
-    return QUrl::fromLocalFile(AssetBundle(AssetBundle::defaultRoot()).filePath(path));
-}
-
-bool OnboardingScreenModel::stillShown() const
-{
-    // A model without a screen (a test's) is shown while it lives.
-    if (!m_hadView)
-        return true;
-    return m_view && (!m_services.holds || m_services.holds(m_view));
 }
 
 void OnboardingScreenModel::goOn(const QString &route, QVariantMap args, PageTransitions::Route transition,
@@ -97,7 +72,7 @@ void OnboardingScreenModel::goOn(const QString &route, QVariantMap args, PageTra
 {
     if (!stillShown() || !m_services.go)
         return;
-    if (placement == OnboardingServices::Placement::Replace && m_view && m_services.onTop && !m_services.onTop(m_view))
+    if (placement == OnboardingServices::Placement::Replace && view() && m_services.onTop && !m_services.onTop(view()))
         return;
     m_services.go(route, std::move(args), transition, placement);
 }

@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "ui/core/navigation/phone_navigator.h"
+#include "ui/core/navigation/phone_screen_model.h"
 
 class AppLifecycle;
 class Clock;
@@ -55,28 +56,14 @@ struct OnboardingServices {
 
 // What every onboarding screen's model shares: its services, its screen's
 // item and whether that screen is still shown.
-class OnboardingScreenModel : public QObject {
+class OnboardingScreenModel : public PhoneScreenModel {
     Q_OBJECT
     QML_ANONYMOUS
-    // The screen's item: once the navigator no longer holds it, the screen
-    // is gone and the model opens nothing more.
-    Q_PROPERTY(QQuickItem *view READ view WRITE setView NOTIFY viewChanged)
 
 public:
-    static inline const QColor kErrorRed = QColor(0xFFC62828u);
-
     OnboardingScreenModel(OnboardingServices services, QObject *parent);
 
-    QQuickItem *view() const { return m_view; }
-    void setView(QQuickItem *view);
-    // A picture of the application's asset folder ("assets/images/...").
-    Q_INVOKABLE static QUrl assetUrl(const QString &path);
-
-signals:
-    void viewChanged();
-
 protected:
-    bool stillShown() const;
     // Moves on to route only while the screen is still shown; a screen
     // gives its own place away only while it is the top page, so a page
     // opened over it is never the one replaced.
@@ -84,8 +71,4 @@ protected:
               OnboardingServices::Placement placement = OnboardingServices::Placement::Push);
 
     OnboardingServices m_services;
-
-private:
-    QPointer<QQuickItem> m_view;
-    bool m_hadView = false;
 };

@@ -1,13 +1,10 @@
-#include "ui/features/account/view_models/account_screen_model.h"
+#include "ui/core/navigation/phone_screen_model.h"
 
 #include "asset_bundle/asset_bundle.h"
 
-AccountScreenModel::AccountScreenModel(AccountServices services, QObject *parent)
-    : QObject(parent), m_services(std::move(services))
-{
-}
+PhoneScreenModel::PhoneScreenModel(Holds holds, QObject *parent) : QObject(parent), m_holds(std::move(holds)) {}
 
-void AccountScreenModel::setView(QQuickItem *view)
+void PhoneScreenModel::setView(QQuickItem *view)
 {
     if (m_view == view)
         return;
@@ -16,15 +13,15 @@ void AccountScreenModel::setView(QQuickItem *view)
     emit viewChanged();
 }
 
-bool AccountScreenModel::stillShown() const
+bool PhoneScreenModel::stillShown() const
 {
     // A model without a screen (a test's) is shown while it lives.
     if (!m_hadView)
         return true;
-    return m_view && (!m_services.holds || m_services.holds(m_view));
+    return m_view && (!m_holds || m_holds(m_view));
 }
 
-QUrl AccountScreenModel::assetUrl(const QString &path)
+QUrl PhoneScreenModel::assetUrl(const QString &path)
 {
     if (AssetBundle *assets = AssetBundle::shared())
         return QUrl::fromLocalFile(assets->filePath(path));

@@ -103,6 +103,14 @@ QString AutomationDriver::handle(const QString &line)
         return click(rest);
     if (command == QLatin1String("reveal"))
         return reveal(rest);
+    if (command == QLatin1String("scroll"))
+        return scroll(rest);
+    if (command == QLatin1String("back")) {
+        if (!m_window->activeFocusItem())
+            return errorAnswer(QStringLiteral("nothing has the keyboard focus"));
+        sendKey(Qt::Key_Back, QString());
+        return okAnswer();
+    }
     if (command == QLatin1String("type"))
         return type(rest);
     if (command == QLatin1String("key"))
@@ -172,6 +180,28 @@ QString AutomationDriver::reveal(const QString &path)
         view->setProperty("contentY", std::clamp(wanted, originY, most));
     }
     return okAnswer();
+}
+
+QString AutomationDriver::scroll(const QString &args)
+{
+    const auto [path, amount] = splitWord(args);
+    bool ok = false;
+    const double dy = amount.toDouble(&ok);
+    if (!ok || !std::isfinite(dy))
+        return errorAnswer(QStringLiteral("not a number ") + amount);
+    QQuickItem *item = findItem(path);
+    if (!item)
+        return errorAnswer(QStringLiteral("no item ") + path);
+    QQuickItem *view = item;
+    while (view && !view->inherits("QQuickFlickable"))
+        view = view->parentItem();
+    if (!view)
+        return errorAnswer(QStringLiteral("nothing scrolls at ") + path);
+    const qreal originY = view->property("originY").toReal();
+    const qreal most = std::max(originY, originY + view->property("contentHeight").toReal() - view->height());
+    const qreal contentY = std::clamp(view->property("contentY").toReal() + dy, originY, most);
+    view->setProperty("contentY", contentY);
+    return okAnswer(contentY);
 }
 
 void AutomationDriver::sendKey(int key, const QString &text)

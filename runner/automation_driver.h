@@ -15,8 +15,12 @@ class QSocketNotifier;
 //   find PATH             where the item is and whether it shows
 //   click PATH            a left click at the item's centre
 //   reveal PATH           the views around the item scrolled to show it
+//   scroll PATH DY        the scrolling view at the item (or the innermost
+//                         one around it) moved DY pixels down (up when
+//                         negative), as far as it goes; its new offset
 //   type TEXT             the text typed into the item with keyboard focus
 //   key NAME              Return, Enter, Escape, Tab or Backspace pressed
+//   back                  the system back (a phone's Back key) pressed
 //   get PATH PROPERTY     a property of the item
 //   screenshot FILE       the window saved as a PNG
 //   lifecycle STATE       the app reported "resumed" or "paused"
@@ -36,6 +40,7 @@ public:
 private:
     QString click(const QString &path);
     QString reveal(const QString &path);
+    QString scroll(const QString &args);
     QString type(const QString &text);
     QString key(const QString &name);
     QString get(const QString &path, const QString &property) const;

@@ -38,15 +38,24 @@ constexpr char kAutomationUsage[] = "";
 #endif
 
 // Saves the window's first rendered frame and ends the event loop. A window
-// with a "settled" property (the desktop root) is grabbed at its first frame
-// after it has chosen what to show.
+// with a "settled" property (each edition's root) is grabbed at its first
+// frame after it has chosen what to show, and one with an "entranceMs"
+// property (the phone root, whose first page comes in slowly) no sooner
+// than that long after.
 void saveFirstFrame(QQuickWindow *window, const QString &path)
 {
     auto grabbed = std::make_shared<bool>(false);
-    QObject::connect(window, &QQuickWindow::frameSwapped, window, [window, path, grabbed]() {
+    auto settledAt = std::make_shared<QElapsedTimer>();
+    QObject::connect(window, &QQuickWindow::frameSwapped, window, [window, path, grabbed, settledAt]() {
         const QVariant settled = window->property("settled");
         if (*grabbed || (settled.isValid() && !settled.toBool()))
             return;
+        if (!settledAt->isValid())
+            settledAt->start();
+        if (settledAt->elapsed() < window->property("entranceMs").toInt()) {
+            window->requestUpdate();
+            return;
+        }
         *grabbed = true;
         // Grab after the swap returns: grabbing inside the signal would
         // re-enter the renderer.

@@ -51,6 +51,8 @@ Item {
         contentHeight: 1000
         Item { objectName: "far"; y: 900; width: 100; height: 40 }
     }
+    property int backs: 0
+    Keys.onBackPressed: backs++
 }
 )";
 
@@ -108,12 +110,21 @@ TEST_F(AutomationDriverTest, ClicksTypesAndPressesKeysAsAUserDoes)
     EXPECT_EQ(driver.handle(QStringLiteral("reveal far")), QStringLiteral("ok []"));
     EXPECT_EQ(value(QStringLiteral("get scroller contentY")).toDouble(), 870) << "its middle in the middle";
     EXPECT_EQ(value(QStringLiteral("find far")).toObject().value(QStringLiteral("y")).toDouble(), 30);
+    // A swipe moves the view around an item as far as it goes, either way.
+    for (const auto &[command, contentY] : {std::pair{"scroll far -300", 570}, std::pair{"scroll scroller 1000", 900},
+                                            std::pair{"scroll far -2000", 0}})
+        EXPECT_EQ(value(QString::fromLatin1(command)).toDouble(), contentY) << command;
+    for (const char *command : {"scroll button 10", "scroll far down", "scroll nothing 10"})
+        EXPECT_TRUE(driver.handle(QString::fromLatin1(command)).startsWith(QLatin1String("error "))) << command;
 
     harness.find(QStringLiteral("field"))->forceActiveFocus();
     EXPECT_EQ(driver.handle(QStringLiteral("type London 1")), QStringLiteral("ok []"));
     EXPECT_EQ(driver.handle(QStringLiteral("key Return")), QStringLiteral("ok []"));
     EXPECT_EQ(harness.rootItem()->property("accepted").toString(), QStringLiteral("London 1"));
     EXPECT_EQ(harness.rootItem()->property("edits").toInt(), 8) << "typed, not set";
+    // The system back travels up from the focused field to whoever takes it.
+    EXPECT_EQ(driver.handle(QStringLiteral("back")), QStringLiteral("ok []"));
+    EXPECT_EQ(harness.rootItem()->property("backs").toInt(), 1);
 }
 
 TEST_F(AutomationDriverTest, WritesTheWindowAsAPicture)

@@ -29,6 +29,8 @@
 #include "loopback_wire.h"
 #include "private_session_bus.h"
 #include "quick_view_harness.h"
+#include "recording_notification_server.h"
+#include "runner_automation.h"
 #include "task_wait.h"
 #include "ui/features/desktop/services/desktop_clock.h"
 
@@ -92,140 +94,14 @@ std::optional<QPoint> FirstWidgetPlace()
     return std::nullopt;
 }
 
-// A desktop's notification server on a private bus: it records each
-// notification it is asked to show.
-class RecordingNotificationServer : public QObject {
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
-
-public:
-    QStringList summaries;
-
-public slots:
-    uint Notify(const QString &, uint, const QString &, const QString &summary, const QString &, const QStringList &,
-                const QVariantMap &, int)
-    {
-        summaries << summary;
-        return uint(summaries.size());
-    }
-    void CloseNotification(uint) {}
-    QStringList GetCapabilities() { return {QStringLiteral("actions"), QStringLiteral("body")}; }
-    QString GetServerInformation(QString &vendor, QString &version, QString &specVersion)
-    {
-        vendor = QStringLiteral("test");
-        version = specVersion = QStringLiteral("1.2");
-        return QStringLiteral("recorder");
-    }
-};
-
 // The runner with the Windows host, driven over its automation mode.
-class Runner {
+class Runner : public RunnerAutomation {
 public:
     Runner(const QProcessEnvironment &environment, const QString &failureShots)
-        : m_failureShots(failureShots)
+        : RunnerAutomation(QStringLiteral(MIQVERA_RUNNER), {QStringLiteral("--host-exe"), QStringLiteral(MIQVERA_HOST_EXE)},
+                           environment, failureShots, QStringLiteral("first-day"), kDayWaitMs)
     {
-        m_process.setProcessEnvironment(environment);
-        m_process.start(QStringLiteral(MIQVERA_RUNNER),
-                        {QStringLiteral("--automation"), QStringLiteral("--host-exe"), QStringLiteral(MIQVERA_HOST_EXE)});
-    }
-    ~Runner()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            m_process.waitForFinished();
-        }
-    }
-
-    // One command's answer: the value of an "ok", or nothing (the reason
-    // is kept in lastError()).
-    std::optional<QJsonValue> ask(const QString &command)
-    {
-        m_process.write(command.toUtf8() + '\n');
-        QString answer;
-        const bool answered = QTest::qWaitFor(
-            [&] {
-                read();
-                if (!m_answers.isEmpty())
-                    answer = m_answers.takeFirst();
-                return !answer.isEmpty() || m_process.state() == QProcess::NotRunning;
-            },
-            kDayWaitMs);
-        if (!answered || answer.isEmpty()) {
-            m_lastError = QStringLiteral("no answer to ") + command;
-            return std::nullopt;
-        }
-        if (!answer.startsWith(QLatin1String("ok "))) {
-            m_lastError = answer;
-            return std::nullopt;
-        }
-        return QJsonDocument::fromJson(answer.mid(3).toUtf8()).array().at(0);
-    }
-
-    // Asks again until the answer holds; on a timeout a screenshot of the
-    // window is written for the person who reads the failure.
-    bool waitUntil(const QString &command, const std::function<bool(const QJsonValue &)> &holds)
-    {
-        const bool held = QTest::qWaitFor(
-            [&] {
-                const std::optional<QJsonValue> value = ask(command);
-                return (value && holds(*value)) || m_process.state() == QProcess::NotRunning;
-            },
-            kDayWaitMs);
-        const std::optional<QJsonValue> last = ask(command);
-        if (held && last && holds(*last))
-            return true;
-        const QString shot = m_failureShots + QStringLiteral("/first-day-failure-%1.png").arg(++m_shots);
-        ask(QStringLiteral("screenshot ") + shot);
-        ADD_FAILURE() << "waiting for " << command.toStdString() << " (last answer "
-                      << (last ? QJsonDocument(QJsonArray{*last}).toJson(QJsonDocument::Compact).toStdString()
-                               : m_lastError.toStdString())
-                      << "); window in " << shot.toStdString();
-        return false;
-    }
-    bool waitForText(const QString &path, const QString &text)
-    {
-        return waitUntil(QStringLiteral("get %1 text").arg(path),
-                         [&](const QJsonValue &value) { return value.toString() == text; });
-    }
-    bool waitShown(const QString &path)
-    {
-        return waitUntil(QStringLiteral("find ") + path,
-                         [](const QJsonValue &value) { return value.toObject().value(QStringLiteral("visible")).toBool(); });
-    }
-    // A click on an item once it shows.
-    bool click(const QString &path)
-    {
-        if (!waitShown(path))
-            return false;
-        ask(QStringLiteral("reveal ") + path);
-        if (ask(QStringLiteral("click ") + path))
-            return true;
-        ADD_FAILURE() << "click " << path.toStdString() << ": " << m_lastError.toStdString();
-        return false;
-    }
-    // The first of the items prefix0, prefix1, … whose property holds,
-    // once one does; empty when none of the first twenty ever does.
-    QString firstOf(const QString &prefix, const QString &property, const std::function<bool(const QString &)> &holds)
-    {
-        QString found;
-        QTest::qWaitFor(
-            [&] {
-                for (int i = 0; i < 20 && found.isEmpty(); ++i) {
-                    const QString name = prefix + QString::number(i);
-                    const std::optional<QJsonValue> value = ask(QStringLiteral("get %1 %2").arg(name, property));
-                    if (!value)
-                        break;
-                    if (holds(value->toString()))
-                        found = name;
-                }
-                return !found.isEmpty() || m_process.state() == QProcess::NotRunning;
-            },
-            kDayWaitMs);
-        return found;
-    }
-    QString text(const QString &path)
-    {
-        return ask(QStringLiteral("get %1 text").arg(path)).value_or(QJsonValue()).toString();
+        onFailure = [](const QString &failure) { ADD_FAILURE() << failure.toStdString(); };
     }
 
     // The host's Quit, as its tray menu gives it: the host ends, and the
@@ -233,45 +109,8 @@ public:
     int quit()
     {
         HostTool({QStringLiteral("quit")});
-        if (!QTest::qWaitFor([&] { return m_process.state() == QProcess::NotRunning; }, kDayWaitMs)) {
-            m_process.kill();
-            m_process.waitForFinished();
-            return -1;
-        }
-        read();
-        return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
+        return waitForEnd();
     }
-
-    // Everything the runner printed besides answers.
-    QString log()
-    {
-        read();
-        return m_log;
-    }
-
-private:
-    void read()
-    {
-        m_stdout += m_process.readAllStandardOutput();
-        m_log += QString::fromUtf8(m_process.readAllStandardError());
-        qsizetype end;
-        while ((end = m_stdout.indexOf('\n')) >= 0) {
-            const QString line = QString::fromUtf8(m_stdout.left(end));
-            m_stdout.remove(0, end + 1);
-            if (line.startsWith(QLatin1Char('@')))
-                m_answers << line.mid(1);
-            else
-                m_log += line + QLatin1Char('\n');
-        }
-    }
-
-    QProcess m_process;
-    QString m_failureShots;
-    QByteArray m_stdout;
-    QStringList m_answers;
-    QString m_log;
-    QString m_lastError;
-    int m_shots = 0;
 };
 
 // The countdown of "Isha 01:23:45" in seconds; -1 when there is none.
@@ -457,8 +296,14 @@ TEST(FirstDay, ALondonSummerDayFromOnboardingToTheMaghribAlert)
                        ? QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)
                        : QStringList();
         };
+        auto summaries = [&] {
+            QStringList all;
+            for (const RecordingNotificationServer::Notification &shown : std::as_const(notifications.notifications))
+                all << shown.summary;
+            return all;
+        };
         auto toastShown = [&] {
-            return notifications.summaries.join(QLatin1Char('\n')).contains(QStringLiteral("Maghrib"));
+            return summaries().join(QLatin1Char('\n')).contains(QStringLiteral("Maghrib"));
         };
         qint64 playSeenAt = 0;
         qint64 stopSeenAt = 0;
@@ -474,7 +319,7 @@ TEST(FirstDay, ALondonSummerDayFromOnboardingToTheMaghribAlert)
                 return toastShown() && played.size() >= 2;
             },
             kDayWaitMs);
-        EXPECT_TRUE(toastShown()) << notifications.summaries.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(toastShown()) << summaries().join(QLatin1Char('|')).toStdString();
         ASSERT_EQ(played.size(), 2) << played.join(QLatin1Char('|')).toStdString();
         EXPECT_TRUE(played.at(0).startsWith(QLatin1String("play ")) &&
                     played.at(0).endsWith(QLatin1String("\\assets\\sounds\\azan_short.wav")))
@@ -514,4 +359,3 @@ TEST(FirstDay, ALondonSummerDayFromOnboardingToTheMaghribAlert)
     }
 }
 
-#include "first_day_end_to_end_test.moc"

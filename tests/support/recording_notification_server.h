@@ -35,4 +35,10 @@ public slots:
     }
     void CloseNotification(uint id) { closed << id; }
     QStringList GetCapabilities() { return {QStringLiteral("actions"), QStringLiteral("body-markup")}; }
+    QString GetServerInformation(QString &vendor, QString &version, QString &specVersion)
+    {
+        vendor = QStringLiteral("test");
+        version = specVersion = QStringLiteral("1.2");
+        return QStringLiteral("recorder");
+    }
 };

@@ -1,7 +1,8 @@
 # Doors through which tests drive the real programs from outside: the
 # runner's --automation mode and socket name (MIQVERA_RUNNER_SOCKET), the
 # clock offset of the application and the host (MIQVERA_CLOCK_OFFSET_MS) and
-# the host's sound record (MIQVERA_SOUND_RECORD). A user's build has none of
+# the host's sound record (MIQVERA_SOUND_RECORD) and plain http to the Quran
+# hosts on this machine (MIQVERA_LOOPBACK_HTTP). A user's build has none of
 # them: they are compiled in only when this is on, as the presets that
 # scripts/test and scripts/run use have it, and only such a build has tests.
 option(MIQVERA_TEST_SEAMS "Build the test seams into the programs, and the tests" OFF)

@@ -27,6 +27,7 @@ Item {
         }
         Text {
             id: label
+            objectName: "snackBarText"
             anchors.verticalCenter: parent.verticalCenter
             x: leadingIcon.visible ? 48 : 16
             width: parent.width - x - 16

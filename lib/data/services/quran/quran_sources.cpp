@@ -21,6 +21,11 @@ QuranSources QuranSources::fromEntries(const Entries &entry)
     sources.chapterGlyphHost = host("QURAN_CHAPTER_GLYPH_URL");
     sources.chapterGlyphOwner = entry(QStringLiteral("QURAN_CHAPTER_GLYPH_OWNER")).value_or(QString());
     sources.pageDrawingHost = host("SUPABASE_URL");
+#ifdef MIQVERA_TEST_SEAMS
+    // End-to-end tests serve every Quran host from plain http on this
+    // machine; a user's build never reaches a host without https.
+    sources.allowLoopbackHttp = qEnvironmentVariableIntValue("MIQVERA_LOOPBACK_HTTP") == 1;
+#endif
     for (const QuranTafsirSource::Row &row : QuranTafsirSource::kRows) {
         const qint64 id = row.id;
         const QString prefix = QStringLiteral("QURAN_TAFSIR_%1_").arg(id);

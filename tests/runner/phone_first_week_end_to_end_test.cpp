@@ -1,0 +1,413 @@
+// A person's first days with the phone edition, with the real runner as a
+// process of its own (driven through its automation mode as a user would),
+// the backend and the Quran hosts served from this machine, a notification
+// server on a private message bus, and the clock pinned to a London summer
+// day from which time runs at its normal speed. Each start of the
+// application is one runner process; the widget host's refresh and the
+// widget storage are read by separate runs of the runner on the same data.
+
+#include <QDBusConnection>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "asset_bundle/asset_bundle.h"
+#include "backend_fixture.h"
+#include "data/services/astronomy/prayer_time_calculator.h"
+#include "data/services/geo/desktop_coordinate_resolver.h"
+#include "data/services/notifications/local_scheduled_notifications.h"
+#include "private_session_bus.h"
+#include "quick_view_harness.h"
+#include "quran/quran_fixture_server.h"
+#include "recording_notification_server.h"
+#include "runner_automation.h"
+#include "sqlite/sqlite_database.h"
+#include "task_wait.h"
+#include "utils/desktop_date_format.h"
+
+namespace {
+
+constexpr int kWaitMs = 30000; // a guard against hanging, not a measure
+constexpr int kMuslimWorldLeague = 3;
+const QStringList kFivePrayers{QStringLiteral("Fajr"), QStringLiteral("Dhuhr"), QStringLiteral("Asr"),
+                               QStringLiteral("Maghrib"), QStringLiteral("Isha")};
+
+// The asset folder the runner ships with.
+QString shippedAssets() { return QFileInfo(QStringLiteral(MIQVERA_RUNNER)).absolutePath() + QStringLiteral("/data/app_assets"); }
+
+// The shipped assets with a configuration of the test's own: every entry
+// linked, and a ".env" that points the application at the fixtures.
+bool makeAssets(const QString &folder, const QString &env)
+{
+    QDir shipped(shippedAssets());
+    if (!QDir().mkpath(folder))
+        return false;
+    for (const QString &entry : shipped.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
+        if (entry != QLatin1String(".env") && !QFile::link(shipped.filePath(entry), folder + u'/' + entry))
+            return false;
+    }
+    QFile file(folder + QStringLiteral("/.env"));
+    return file.open(QIODevice::WriteOnly) && file.write(env.toUtf8()) == env.toUtf8().size();
+}
+
+struct RunResult {
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+// A run of the runner without a window, with the event loop of this thread
+// running meanwhile so that the fixtures answer it.
+RunResult runOnce(const QProcessEnvironment &environment, const QStringList &arguments)
+{
+    QProcess runner;
+    runner.setProcessEnvironment(environment);
+    runner.start(QStringLiteral(MIQVERA_RUNNER), arguments);
+    if (!runner.waitForStarted() || !QTest::qWaitFor([&] { return runner.state() == QProcess::NotRunning; }, kWaitMs)) {
+        runner.kill();
+        runner.waitForFinished();
+        return {};
+    }
+    return {runner.exitStatus() == QProcess::NormalExit ? runner.exitCode() : -1,
+            QString::fromUtf8(runner.readAllStandardOutput()), QString::fromUtf8(runner.readAllStandardError())};
+}
+
+// The phone edition on the test's data, driven over its automation mode.
+class PhoneRunner : public RunnerAutomation {
+public:
+    PhoneRunner(const QProcessEnvironment &environment, const QString &failureShots)
+        : RunnerAutomation(QStringLiteral(MIQVERA_RUNNER), {QStringLiteral("--phone")}, environment, failureShots,
+                           QStringLiteral("phone-week"), kWaitMs)
+    {
+        onFailure = [](const QString &failure) { ADD_FAILURE() << failure.toStdString(); };
+    }
+    ~PhoneRunner()
+    {
+        if (::testing::Test::HasFailure())
+            std::fprintf(stderr, "runner output:\n%s\n", qPrintable(log()));
+    }
+
+    // A tap once the page has come in and the page stack stands still.
+    // A sheet slides in from below: it is tapped once it is all in.
+    bool tap(const QString &path)
+    {
+        if (!waitShown(path) || !waitForProperty(QStringLiteral("phoneStack"), QStringLiteral("busy"), false))
+            return false;
+        ask(QStringLiteral("reveal ") + path);
+        return waitUntil(QStringLiteral("find ") + path,
+                         [](const QJsonValue &found) {
+                             const QJsonObject box = found.toObject();
+                             return box.value(QStringLiteral("y")).toDouble() + box.value(QStringLiteral("height")).toDouble() <= 844;
+                         }) &&
+               click(path);
+    }
+    bool typeInto(const QString &path, const QString &text)
+    {
+        return tap(path) && ask(QStringLiteral("type ") + text).has_value();
+    }
+    bool back()
+    {
+        return waitForProperty(QStringLiteral("phoneStack"), QStringLiteral("busy"), false) &&
+               ask(QStringLiteral("back")).has_value();
+    }
+    void shot(const QString &folder, const QString &name)
+    {
+        ask(QStringLiteral("screenshot %1/phone-week-%2.png").arg(folder, name));
+    }
+};
+
+// The pending entries of the local notification service, in time order:
+// (moment, title).
+QList<std::pair<QDateTime, QString>> pendingNotifications(const QString &dataFolder)
+{
+    QList<std::pair<QDateTime, QString>> pending;
+    try {
+        SqliteDatabase plan(dataFolder + u'/' + QString::fromLatin1(LocalScheduledNotifications::kFileName),
+                            SqliteDatabase::OpenMode::ReadOnly);
+        SqliteStatement rows = plan.prepare("SELECT at_ms, title FROM pending_notifications ORDER BY at_ms");
+        while (rows.next())
+            pending.append({QDateTime::fromMSecsSinceEpoch(rows.columnInt(0)), rows.columnText(1)});
+    } catch (const std::exception &) {
+        // Not written yet: nothing is pending.
+    }
+    return pending;
+}
+
+} // namespace
+
+TEST(PhoneFirstWeek, FromTheSignInPageThroughADayAndIntoTheNext)
+{
+    ASSERT_EQ(qgetenv("TZ"), QByteArray("Europe/London")) << "the test's own times must be London's";
+    if (QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty())
+        GTEST_SKIP() << "needs dbus-daemon";
+
+    // What the calculator gives for London on the pinned day, a Wednesday
+    // late enough in the summer for the method's Fajr and Isha.
+    const QDate day(2026, 8, 19);
+    AssetBundle shipped(shippedAssets());
+    DesktopCoordinateResolver resolver(&shipped);
+    const std::optional<Coordinates> london =
+        runTask(resolver.coordinatesFor(QStringLiteral("London"), QStringLiteral("United Kingdom")));
+    ASSERT_TRUE(london);
+    const PrayerDayMap times = PrayerTimeCalculator::calculatePrayerTimes(QStringLiteral("London"), day, london->latitude,
+                                                                          london->longitude, kMuslimWorldLeague);
+    auto at = [&](const QString &prayer) {
+        return QDateTime::fromString(times.value(prayer.toLower()).toString(), Qt::ISODate);
+    };
+    ASSERT_TRUE(at(QStringLiteral("Isha")).isValid());
+
+    // The services of the outside world, on this machine.
+    BackendFixture backend;
+    QuranFixtureServer quran;
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    const QString data = work.filePath(QStringLiteral("data"));
+    const QString assets = work.filePath(QStringLiteral("assets"));
+    using Host = QuranFixtureServer::Host;
+    ASSERT_TRUE(makeAssets(
+        assets, QStringLiteral("SUPABASE_URL=%1\nSUPABASE_ANON_KEY=%2\nQURAN_API_URL=%3\nQURAN_AUDIO_SERVICE_URL=%4\n"
+                               "QURAN_AYAH_AUDIO_URL=%5\nQURAN_CHAPTER_AUDIO_URL=%6\nQURAN_PAGE_FONT_URL=%7\n")
+                    .arg(backend.url(), backend.anonKey(), quran.baseUrl(Host::quranApi).toString(),
+                         quran.baseUrl(Host::audioService).toString(), quran.baseUrl(Host::ayahAudio).toString(),
+                         quran.baseUrl(Host::chapterAudio).toString(), quran.baseUrl(Host::pageFonts).toString())));
+
+    PrivateBus bus;
+    ASSERT_FALSE(bus.address().isEmpty());
+    RecordingNotificationServer notifications;
+    QDBusConnection connection = bus.connect(QStringLiteral("notifications"));
+    ASSERT_TRUE(connection.registerObject(QStringLiteral("/org/freedesktop/Notifications"), &notifications,
+                                          QDBusConnection::ExportAllSlots));
+    ASSERT_TRUE(connection.registerService(QStringLiteral("org.freedesktop.Notifications")));
+
+    const QString shots = QuickViewHarness::screenshotFolder();
+    QDir().mkpath(shots);
+    // The runner reads the clock's offset once, at its start.
+    auto environmentAt = [&](const QDateTime &pinned) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("MIQVERA_DATA_DIR"), data);
+        environment.insert(QStringLiteral("MIQVERA_ASSETS_DIR"), assets);
+        environment.insert(QStringLiteral("MIQVERA_LOOPBACK_HTTP"), QStringLiteral("1"));
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
+        environment.insert(QStringLiteral("MIQVERA_CLOCK_OFFSET_MS"),
+                           QString::number(pinned.toMSecsSinceEpoch() - QDateTime::currentMSecsSinceEpoch()));
+        return environment;
+    };
+
+    QString streak;
+    QString today;
+    {
+        SCOPED_TRACE("the first start, in Fajr's window");
+        PhoneRunner runner(environmentAt(at(QStringLiteral("Fajr")).addSecs(30 * 60)), shots);
+
+        // The sign-in page; the guest way in starts the onboarding.
+        ASSERT_TRUE(runner.waitForProperty(QStringLiteral("LoginScreen/signInPage"), QStringLiteral("visible"), true));
+        runner.shot(shots, QStringLiteral("sign-in"));
+        ASSERT_TRUE(runner.tap(QStringLiteral("LoginScreen/guestButton")));
+        ASSERT_TRUE(runner.tap(QStringLiteral("OnboardingIntroScreen/introSkip")));
+        // The location facility of this machine decides whether location is
+        // granted; without it the explanation comes first.
+        ASSERT_TRUE(runner.tap(QStringLiteral("PermissionScreen/permissionContinue")));
+        const QString dialog = QStringLiteral("locationDialogContinue");
+        ASSERT_TRUE(runner.waitFor(
+            [&] { return runner.shown(dialog) || runner.shown(QStringLiteral("GenderSelectionScreen/brotherCard")); }));
+        if (runner.shown(dialog))
+            ASSERT_TRUE(runner.tap(dialog));
+        ASSERT_TRUE(runner.tap(QStringLiteral("GenderSelectionScreen/brotherCard")));
+
+        // The city: a search for nonsense finds nothing and says so; London
+        // is found.
+        ASSERT_TRUE(runner.typeInto(QStringLiteral("CitySelectionScreen/countryField"), QStringLiteral("United Kingdom")));
+        ASSERT_TRUE(runner.waitUntil(QStringLiteral("get countryList count"),
+                                     [](const QJsonValue &count) { return count.toInt() == 1; }));
+        ASSERT_TRUE(runner.ask(QStringLiteral("key Return")));
+        ASSERT_TRUE(runner.typeInto(QStringLiteral("CitySelectionScreen/citySearchField"), QStringLiteral("Qzxqzx")));
+        EXPECT_TRUE(runner.waitShown(QStringLiteral("CitySelectionScreen/cityNoMatches")));
+        EXPECT_EQ(runner.text(QStringLiteral("CitySelectionScreen/cityNoMatches")),
+                  QStringLiteral("No matches. Try another spelling."));
+        runner.shot(shots, QStringLiteral("city-nonsense"));
+        for (int i = 0; i < 6; ++i)
+            ASSERT_TRUE(runner.ask(QStringLiteral("key Backspace")));
+        ASSERT_TRUE(runner.ask(QStringLiteral("type London")));
+        const QString row = runner.firstOf(QStringLiteral("CitySelectionScreen/placeRow"), QStringLiteral("label"),
+                                           [](const QString &label) { return label == u"London"; });
+        ASSERT_FALSE(row.isEmpty()) << "London is not among the first rows";
+        ASSERT_TRUE(runner.tap(row));
+
+        // The method, then the summary with the day's times.
+        const QString card = runner.firstOf(QStringLiteral("CalculationMethodSelectionScreen/methodCard"),
+                                            QStringLiteral("name"), [](const QString &name) {
+                                                return name.startsWith(QLatin1String("Muslim World League"));
+                                            });
+        ASSERT_FALSE(card.isEmpty()) << "no Muslim World League card";
+        ASSERT_TRUE(runner.tap(card));
+        ASSERT_TRUE(runner.tap(QStringLiteral("CalculationMethodSelectionScreen/useMethodButton")));
+        ASSERT_TRUE(runner.waitShown(QStringLiteral("OnboardingSummaryScreenV2/fajrCard")));
+        runner.shot(shots, QStringLiteral("summary"));
+        ASSERT_TRUE(runner.tap(QStringLiteral("OnboardingSummaryScreenV2/beginButton")));
+        EXPECT_TRUE(runner.waitShown(QStringLiteral("SplashScreen/basmalaReveal")));
+
+        // Home: the calculator's five times.
+        ASSERT_TRUE(runner.waitShown(QStringLiteral("MainScreen/homeLoaded")));
+        for (int i = 0; i < kFivePrayers.size(); ++i) {
+            const QString entry = QStringLiteral("homeEntry%1").arg(i);
+            EXPECT_TRUE(runner.waitForProperty(entry, QStringLiteral("label"), kFivePrayers.at(i)));
+            EXPECT_EQ(runner.property(entry, QStringLiteral("time")).toString(),
+                      DesktopDateFormat::format(at(kFivePrayers.at(i)), u"h:mm"))
+                << kFivePrayers.at(i).toStdString();
+        }
+        runner.shot(shots, QStringLiteral("home"));
+        // The first loaded home introduces its sky once.
+        ASSERT_TRUE(runner.tap(QStringLiteral("immersiveGotIt")));
+        ASSERT_TRUE(runner.waitFor([&] { return !runner.shown(QStringLiteral("immersiveIntroDialog")); }));
+
+        // The week's plan, read back from the local notification service:
+        // each of today's prayers still to come at its time.
+        QList<std::pair<QDateTime, QString>> plan;
+        EXPECT_TRUE(runner.waitFor([&] {
+            plan = pendingNotifications(data);
+            return plan.size() >= 5 * 6;
+        })) << plan.size();
+        for (const QString &prayer : kFivePrayers.mid(1)) {
+            const bool planned = std::any_of(plan.cbegin(), plan.cend(), [&](const auto &entry) {
+                return entry.first == at(prayer) && entry.second.contains(prayer);
+            });
+            EXPECT_TRUE(planned) << prayer.toStdString() << " at " << at(prayer).toString(Qt::ISODate).toStdString();
+        }
+
+        // Fajr marked on home moves the tracking.
+        ASSERT_TRUE(runner.tap(QStringLiteral("homeEntry0")));
+        EXPECT_TRUE(runner.waitForProperty(QStringLiteral("homeEntry0"), QStringLiteral("entryState"),
+                                           QStringLiteral("done")));
+        ASSERT_TRUE(runner.tap(QStringLiteral("homeStreakChip")));
+        ASSERT_TRUE(runner.waitShown(QStringLiteral("StreakDashboardScreen/journeyToday")));
+        streak = runner.text(QStringLiteral("StreakDashboardScreen/journeyStreakNumber"));
+        today = runner.property(QStringLiteral("StreakDashboardScreen/journeyToday"), QStringLiteral("value")).toString();
+        runner.shot(shots, QStringLiteral("streak"));
+        ASSERT_TRUE(runner.back());
+
+        // Tasbih: 33 on the counter.
+        ASSERT_TRUE(runner.tap(QStringLiteral("homeActionDhikr")));
+        ASSERT_TRUE(runner.waitShown(QStringLiteral("TasbihScreen/tasbihCountingArea")));
+        // The simple counter: in the bead mode the offscreen window takes the
+        // first tap only (the bead's run never reports its end there).
+        ASSERT_TRUE(runner.tap(QStringLiteral("TasbihScreen/tasbihModeSimple")));
+        for (int count = 1; count <= 33; ++count) {
+            ASSERT_TRUE(runner.tap(QStringLiteral("TasbihScreen/tasbihCountingArea")));
+            ASSERT_TRUE(runner.waitForText(QStringLiteral("TasbihScreen/tasbihCountText"),
+                                           QStringLiteral("%1").arg(count, 2, 10, QLatin1Char('0'))));
+        }
+        EXPECT_TRUE(runner.waitForText(QStringLiteral("TasbihScreen/tasbihCountText"), QStringLiteral("33")));
+        runner.shot(shots, QStringLiteral("tasbih"));
+        ASSERT_TRUE(runner.back());
+
+        // A widget configured in the gallery is written to the widget store.
+        ASSERT_TRUE(runner.tap(QStringLiteral("homeSettingsButton")));
+        ASSERT_TRUE(runner.tap(QStringLiteral("SettingsScreen/widgetsRow")));
+        ASSERT_TRUE(runner.tap(QStringLiteral("WidgetDisplayScreen/widgetCard_prayer_times_small/widgetCardButton")));
+        ASSERT_TRUE(runner.tap(QStringLiteral("WidgetConfigurationScreen/saveConfigurationButton")));
+        EXPECT_TRUE(runner.waitShown(QStringLiteral("WidgetDisplayScreen/widgetGalleryList")));
+    }
+
+    // What the widget store holds now, as the widget host reads it.
+    auto widgetDump = [&](const QDateTime &pinned) {
+        const RunResult dump = runOnce(environmentAt(pinned), {QStringLiteral("--widget-dump")});
+        EXPECT_EQ(dump.code, 0) << dump.err.toStdString();
+        return dump.out;
+    };
+    {
+        const QString dump = widgetDump(at(QStringLiteral("Fajr")).addSecs(3600));
+        EXPECT_TRUE(dump.contains(QStringLiteral("\"prayer_fajr_completed\"\tbool\ttrue\n"))) << dump.toStdString();
+        EXPECT_TRUE(dump.contains(QStringLiteral("\"prayer_small_theme\"\tstring\t"))) << dump.toStdString();
+    }
+
+    {
+        SCOPED_TRACE("the second start, just before Maghrib");
+        const QDateTime maghrib = at(QStringLiteral("Maghrib"));
+        PhoneRunner runner(environmentAt(maghrib.addSecs(-25)), shots);
+
+        // The mark, the streak and the count are where they were left.
+        ASSERT_TRUE(runner.waitShown(QStringLiteral("MainScreen/homeLoaded")));
+        EXPECT_TRUE(runner.waitForProperty(QStringLiteral("homeEntry0"), QStringLiteral("entryState"),
+                                           QStringLiteral("done")));
+        ASSERT_TRUE(runner.tap(QStringLiteral("homeStreakChip")));
+        EXPECT_TRUE(runner.waitForText(QStringLiteral("StreakDashboardScreen/journeyStreakNumber"), streak));
+        EXPECT_TRUE(runner.waitForProperty(QStringLiteral("StreakDashboardScreen/journeyToday"), QStringLiteral("value"), today));
+        ASSERT_TRUE(runner.back());
+        ASSERT_TRUE(runner.tap(QStringLiteral("homeActionDhikr")));
+        EXPECT_TRUE(runner.waitForText(QStringLiteral("TasbihScreen/tasbihCountText"), QStringLiteral("33")));
+        ASSERT_TRUE(runner.back());
+
+        // Maghrib comes: its notification shows.
+        auto summaries = [&] {
+            QStringList all;
+            for (const RecordingNotificationServer::Notification &shown : std::as_const(notifications.notifications))
+                all << shown.summary;
+            return all.join(QLatin1Char('|'));
+        };
+        EXPECT_TRUE(runner.waitFor([&] { return summaries().contains(QStringLiteral("Maghrib")); }))
+            << summaries().toStdString();
+
+        // The Quran from the library hub: surah 1 in the translation reader.
+        ASSERT_TRUE(runner.tap(QStringLiteral("homeActionLibrary")));
+        ASSERT_TRUE(runner.tap(QStringLiteral("LibraryHomeScreen/quranCard")));
+        ASSERT_TRUE(runner.tap(QStringLiteral("QuranSurahListScreen/quranSurahRow1")));
+        ASSERT_TRUE(runner.waitShown(QStringLiteral("QuranTranslationScreen/quranTranslationText")));
+        const QString shipped = runner.text(QStringLiteral("QuranTranslationScreen/quranTranslationText"));
+        EXPECT_FALSE(shipped.isEmpty());
+
+        // Another translation while the service fails keeps the shipped one.
+        const QString versesPath = QStringLiteral("/api/v4/verses/by_chapter/1");
+        quran.setAnswer(Host::quranApi, versesPath, {500, "{}"});
+        auto chooseTranslation = [&](const QString &row) {
+            return runner.tap(QStringLiteral("QuranTranslationScreen/quranReaderSettings")) &&
+                   runner.tap(QStringLiteral("quranReadingOptionsSheet/quranTranslationButton")) &&
+                   runner.tap(QStringLiteral("quranTranslationPickerSheet/") + row);
+        };
+        ASSERT_TRUE(chooseTranslation(QStringLiteral("quranTranslationRow_85")));
+        EXPECT_TRUE(runner.waitForText(QStringLiteral("snackBarText"),
+                                       QStringLiteral("Translation unavailable. Keeping the current translation.")));
+        EXPECT_EQ(runner.text(QStringLiteral("QuranTranslationScreen/quranTranslationText")), shipped);
+        runner.shot(shots, QStringLiteral("translation"));
+    }
+
+    {
+        SCOPED_TRACE("the widget host's refresh after midnight, and the next start");
+        const QDate nextDay = day.addDays(1);
+        const QDateTime pinned(nextDay, QTime(0, 5));
+        const RunResult refresh = runOnce(environmentAt(pinned), {QStringLiteral("--background-task"),
+                                                                  QStringLiteral("backgroundCallback")});
+        EXPECT_EQ(refresh.code, 0) << refresh.err.toStdString() << refresh.out.toStdString();
+        const QString dump = widgetDump(pinned.addSecs(60));
+        // The new day's prayer data: its Fajr next, nothing marked yet.
+        const PrayerDayMap next = PrayerTimeCalculator::calculatePrayerTimes(
+            QStringLiteral("London"), nextDay, london->latitude, london->longitude, kMuslimWorldLeague);
+        for (const QString &line : {QStringLiteral("\"next_prayer_time_raw\"\tstring\t\"%1:00\"\n")
+                                        .arg(next.value(QStringLiteral("fajr")).toString()),
+                                    QStringLiteral("\"prayer_marks_date\"\tstring\t\"%1\"\n").arg(nextDay.toString(Qt::ISODate)),
+                                    QStringLiteral("\"prayer_fajr_completed\"\tbool\tfalse\n")})
+            EXPECT_TRUE(dump.contains(line)) << line.toStdString() << dump.toStdString();
+
+        // The new day's start imports the widget's marks; yesterday's Fajr,
+        // marked in the application, stays marked.
+        PhoneRunner runner(environmentAt(pinned.addSecs(120)), shots);
+        ASSERT_TRUE(runner.waitShown(QStringLiteral("MainScreen/homeLoaded")));
+        EXPECT_TRUE(runner.waitForProperty(QStringLiteral("homeEntry0"), QStringLiteral("label"), QStringLiteral("Fajr")));
+        ASSERT_TRUE(runner.tap(QStringLiteral("homeStripCell-1")));
+        EXPECT_TRUE(runner.waitForProperty(QStringLiteral("homeEntry0"), QStringLiteral("entryState"),
+                                           QStringLiteral("done")));
+        runner.shot(shots, QStringLiteral("yesterday"));
+    }
+}

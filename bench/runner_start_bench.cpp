@@ -5,7 +5,9 @@
 // profile, at the sign-in page, and a finished onboarding, at the main
 // screen), and, after the desktop edition has stood idle, its
 // resident memory and the processor time it takes per second of idling (the
-// one-second clock and whatever else wakes it).
+// one-second clock and whatever else wakes it); and the phone edition's
+// resident memory after a person has opened the Quran (the translation
+// reader and the mushaf), a du'a and the tasbih, then left it idle on home.
 //
 // The idle period is MIQVERA_BENCH_IDLE_SECONDS (60 unless set).
 
@@ -25,7 +27,9 @@
 #include <stdexcept>
 #include <vector>
 
+#include "bench_application.h"
 #include "preferences/preferences.h"
+#include "runner_automation.h"
 
 namespace {
 
@@ -44,6 +48,19 @@ void chooseCity(const QString &dataFolder)
     Preferences preferences(dataFolder + QStringLiteral("/preferences.sqlite"));
     preferences.setString(QStringLiteral("user_city"), QStringLiteral("London"));
     preferences.setString(QStringLiteral("user_country"), QStringLiteral("United Kingdom"));
+}
+
+// The resident memory of a process in megabytes.
+double residentMbOf(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        throw std::runtime_error("the runner is gone");
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    throw std::runtime_error("no resident size");
 }
 
 class Runner {
@@ -115,17 +132,7 @@ public:
         return double(ns) / 1e6;
     }
 
-    double residentMb() const
-    {
-        QFile status(QStringLiteral("/proc/%1/status").arg(m_process.processId()));
-        if (!status.open(QIODevice::ReadOnly))
-            throw std::runtime_error("the runner is gone");
-        for (const QByteArray &line : status.readAll().split('\n')) {
-            if (line.startsWith("VmRSS:"))
-                return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-        }
-        throw std::runtime_error("no resident size");
-    }
+    double residentMb() const { return residentMbOf(m_process.processId()); }
 
 private:
     QProcess m_process;
@@ -179,12 +186,27 @@ BENCHMARK(BM_LaterStartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisec
 void BM_PhoneFirstStartToFirstFrame(benchmark::State &state) { reportFirstStarts(state, {QStringLiteral("--phone")}); }
 BENCHMARK(BM_PhoneFirstStartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// A finished onboarding: the phone edition starts at its main screen.
+// A finished onboarding: the phone edition starts at its main screen, with
+// the day cached by an earlier start.
+void finishOnboarding(const QString &dataFolder)
+{
+    chooseCity(dataFolder);
+    Preferences preferences(dataFolder + QStringLiteral("/preferences.sqlite"));
+    preferences.setDouble(QStringLiteral("city_lat"), 51.5074);
+    preferences.setDouble(QStringLiteral("city_lng"), -0.1278);
+    preferences.setInt(QStringLiteral("onboarding_step"), 6);
+}
+
 void BM_PhoneMainScreenStartToFirstFrame(benchmark::State &state)
 {
     QTemporaryDir data;
-    chooseCity(data.path());
-    Preferences(data.path() + QStringLiteral("/preferences.sqlite")).setInt(QStringLiteral("onboarding_step"), 6);
+    finishOnboarding(data.path());
+    {
+        // The start that computes and caches the day.
+        Runner first(data.path(), {QStringLiteral("--phone")});
+        first.startToFirstFrame();
+        QThread::sleep(2);
+    }
     reportStart(state, data.path(), {QStringLiteral("--phone")});
 }
 BENCHMARK(BM_PhoneMainScreenStartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -223,5 +245,55 @@ void BM_Idle(benchmark::State &state)
     }
 }
 BENCHMARK(BM_Idle)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The phone edition after a tour of its heavier screens, each opened as a
+// person opens it and left with the system back, then idle on home.
+void BM_PhoneResidentAfterReading(benchmark::State &state)
+{
+    ensureApplication();
+    QTemporaryDir data;
+    finishOnboarding(data.path());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("MIQVERA_DATA_DIR"), data.path());
+    for (auto _ : state) {
+        RunnerAutomation runner(QStringLiteral(MIQVERA_RUNNER), {QStringLiteral("--phone")}, environment, {}, {},
+                                kWaitMs);
+        QString failed;
+        runner.onFailure = [&failed](const QString &failure) { failed = failure; };
+        const auto still = [&] { return runner.waitForProperty(QStringLiteral("phoneStack"), QStringLiteral("busy"), false); };
+        const auto tap = [&](const QString &path) { return runner.waitShown(path) && still() && runner.click(path); };
+        const auto back = [&] { return still() && runner.ask(QStringLiteral("back")).has_value(); };
+        if (!runner.waitShown(QStringLiteral("MainScreen/homeLoaded"))) {
+            state.SkipWithError(qPrintable(QStringLiteral("home did not show: ") + failed));
+            break;
+        }
+        const double startMb = residentMbOf(runner.processId());
+        const bool toured =
+            tap(QStringLiteral("homeActionLibrary")) && tap(QStringLiteral("LibraryHomeScreen/quranCard")) &&
+            tap(QStringLiteral("QuranSurahListScreen/quranSurahRow1")) &&
+            runner.waitShown(QStringLiteral("QuranTranslationScreen/quranAyahCard")) &&
+            tap(QStringLiteral("QuranTranslationScreen/quranReaderModeMushaf")) &&
+            runner.waitShown(QStringLiteral("MushafScreen/mushafPageArea")) && back() && back() && back() &&
+            tap(QStringLiteral("LibraryHomeScreen/duasCard")) && tap(QStringLiteral("DuasScreen/duaCategoryCard1")) &&
+            runner.waitShown(QStringLiteral("DuaDetailScreen/readerHeaderTitle")) && back() && back() && back() &&
+            tap(QStringLiteral("homeActionDhikr")) && runner.waitShown(QStringLiteral("TasbihScreen/tasbihCountingArea")) &&
+            back() && runner.waitShown(QStringLiteral("MainScreen/homeLoaded"));
+        if (!toured) {
+            state.SkipWithError(qPrintable(QStringLiteral("the tour stopped: ") + failed));
+            break;
+        }
+        const double touredMb = residentMbOf(runner.processId());
+        QElapsedTimer clock;
+        clock.start();
+        QThread::sleep(static_cast<unsigned long>(idleSeconds()));
+        state.SetIterationTime(double(clock.elapsed()) / 1000.0);
+        state.counters["rss_mb_home"] = benchmark::Counter(startMb);
+        state.counters["rss_mb_after_tour"] = benchmark::Counter(touredMb);
+        state.counters["rss_mb_after_idle"] = benchmark::Counter(residentMbOf(runner.processId()));
+        state.counters["idle_s"] = benchmark::Counter(idleSeconds());
+    }
+}
+BENCHMARK(BM_PhoneResidentAfterReading)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

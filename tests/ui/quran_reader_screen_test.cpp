@@ -1,3 +1,5 @@
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QQuickWindow>
 #include <QTest>
 
@@ -5,7 +7,13 @@
 
 #include <memory>
 
+#include "box_store/box_store.h"
+#include "data/repositories/bookmark_local_storage.h"
+#include "data/repositories/bookmark_repository.h"
 #include "data/repositories/quran/quran_reading_local_storage.h"
+#include "data/services/messages/snack_bar_service.h"
+#include "data/services/sharing/share_sheet.h"
+#include "domain/models/bookmark_adapters.h"
 #include "data/repositories/quran/quran_reading_repository.h"
 #include "data/repositories/quran/quran_repository.h"
 #include "data/services/quran/mushaf_page_drawings.h"
@@ -16,6 +24,7 @@
 #include "quran/fake_audio_backend.h"
 #include "quran/quran_fixture_pack.h"
 #include "quran/scripted_quran_repository.h"
+#include "task_wait.h"
 #include "ui/core/kit_text_scale.h"
 #include "ui/features/quran/kit/quran_kit.h"
 #include "ui/features/quran_reader/view_models/quran_focus_view_model.h"
@@ -333,6 +342,134 @@ TEST_F(QuranFocusViewTest, ALongAyahABusyReaderAndTheSessionMessage)
     EXPECT_FALSE(probeItem(QStringLiteral("quranFinishSession"))->isEnabled());
     EXPECT_TRUE(probeItem(QStringLiteral("quranReadNext"))->property("loading").toBool());
     probeShots(QStringLiteral("quran-focus-busy-untranslated"));
+}
+
+// The share sheet of a phone that has one: what was shared, with its subject.
+class SubjectShareSheet : public ShareSheet {
+public:
+    void shareText(const QString &text, const std::optional<QRectF> &) override { shared.append({text, QString()}); }
+    void shareTextWithSubject(const QString &text, const QString &subject) override { shared.append({text, subject}); }
+    QList<std::pair<QString, QString>> shared;
+};
+
+// The reader with a bookmark box of its own, for word study and the ayah actions.
+class AyahStudyScreenTest : public QuranReaderScreenTest {
+protected:
+    void registerServices() override
+    {
+        QuranReaderScreenTest::registerServices();
+        boxes = std::make_unique<BoxStore>(folder.filePath(QStringLiteral("boxes")));
+        boxes->registerAdapter(std::make_unique<BookmarkItemAdapter>());
+        boxes->registerAdapter(std::make_unique<BookmarkCategoryAdapter>());
+        boxes->openBox("bookmarks");
+        BoxStore::setShared(boxes.get());
+        bookmarks = std::make_shared<BookmarkRepository>(std::make_shared<BookmarkLocalStorage>());
+        runTask(bookmarks->seedDefaultsIfNeeded());
+        sl.registerLazySingleton<BookmarkRepository>([this]() { return bookmarks; });
+        ShareSheet::setPlatformForTests(&sheet);
+    }
+    void TearDown() override
+    {
+        QuranReaderScreenTest::TearDown();
+        ShareSheet::setPlatformForTests(nullptr);
+        BoxStore::setShared(nullptr);
+    }
+    bool waitFor(const QString &name, bool present = true)
+    {
+        const bool reached = QTest::qWaitFor([&] { return bool(anywhere(name)) == present; });
+        settle(250);
+        return reached;
+    }
+
+    std::unique_ptr<BoxStore> boxes;
+    std::shared_ptr<BookmarkRepository> bookmarks;
+    SubjectShareSheet sheet;
+};
+
+TEST_F(AyahStudyScreenTest, TheWordSheetAndAGhunnaCard)
+{
+    fixture.ready();
+    openReader(114, 1);
+    ASSERT_TRUE(clickOn(QStringLiteral("quranExploreWords")));
+    ASSERT_TRUE(waitFor(QStringLiteral("quranWordStudySheet")));
+    QQuickItem *list = anywhere(QStringLiteral("quranWordList"));
+    EXPECT_EQ(list->property("count").toInt(), 4);
+    EXPECT_NEAR(list->height(), 844 * 0.65, 1);
+    EXPECT_EQ(anywhere(QStringLiteral("quranWordStudyTitle"))->property("text").toString(),
+              QStringLiteral("Explore word by word"));
+    shots(QStringLiteral("quran-word-sheet"));
+
+    // "ٱلنَّاسِ": a noon with shadda.
+    ASSERT_TRUE(tap(QStringLiteral("quranWordOpen_3")));
+    ASSERT_TRUE(waitFor(QStringLiteral("quranWordStudySheet"), false));
+    ASSERT_TRUE(waitFor(QStringLiteral("quranWordDetailSheet")));
+    EXPECT_EQ(anywhere(QStringLiteral("quranWordRuleName"))->property("text").toString(), QStringLiteral("Ghunna"));
+    EXPECT_TRUE(anywhere(QStringLiteral("quranWordRuleBadge"))->isVisible());
+    EXPECT_EQ(anywhere(QStringLiteral("quranWordVerseKey"))->property("text").toString(), QStringLiteral("114:1"));
+    EXPECT_EQ(anywhere(QStringLiteral("quranWordDetailText"))->property("color").value<QColor>(),
+              QColor(0x49, 0xC9, 0x48));
+    shots(QStringLiteral("quran-word-card-ghunna"));
+    nav().back();
+    ASSERT_TRUE(waitFor(QStringLiteral("quranWordDetailSheet"), false));
+    EXPECT_EQ(nav().currentRoute(), QStringLiteral("QuranTranslationScreen")) << "the card returns to the reader";
+}
+
+TEST_F(AyahStudyScreenTest, TheActionsMenuCopiesSharesAndSavesToACollection)
+{
+    fixture.ready();
+    openReader(1, 1);
+    ASSERT_TRUE(clickOn(QStringLiteral("quranAyahActions")));
+    ASSERT_TRUE(waitFor(QStringLiteral("quranAyahActionsSheet")));
+    shots(QStringLiteral("quran-ayah-actions"));
+    ASSERT_TRUE(tap(QStringLiteral("quranAyahAction_copy")));
+    ASSERT_TRUE(waitFor(QStringLiteral("quranAyahActionsSheet"), false));
+    const QString copied = QGuiApplication::clipboard()->text();
+    EXPECT_TRUE(copied.endsWith(QStringLiteral("the Especially Merciful\n\n- Al-Fatihah (1:1)"))) << copied.toStdString();
+    EXPECT_EQ(SnackBarService::instance().message(), QStringLiteral("Ayah copied"));
+
+    ASSERT_TRUE(clickOn(QStringLiteral("quranAyahActions")));
+    ASSERT_TRUE(waitFor(QStringLiteral("quranAyahActionsSheet")));
+    ASSERT_TRUE(tap(QStringLiteral("quranAyahAction_share")));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !sheet.shared.isEmpty(); }));
+    EXPECT_EQ(sheet.shared[0], std::pair(copied, QStringLiteral("Al-Fatihah (1:1)")));
+
+    ASSERT_TRUE(clickOn(QStringLiteral("quranBookmarkAyah")));
+    ASSERT_TRUE(waitFor(QStringLiteral("quranSaveToCollectionSheet")));
+    for (const auto &[id, glyph] : {std::pair("favorites", "star"), std::pair("read_later", "schedule")}) {
+        QQuickItem *row = anywhere(QStringLiteral("quranCollection_") + QLatin1String(id));
+        ASSERT_TRUE(row) << id;
+        EXPECT_EQ(QuickViewHarness::itemBelow(row, QStringLiteral("quranCollectionIcon"))->property("name").toString(),
+                  QLatin1String(glyph));
+    }
+    shots(QStringLiteral("quran-save-to-collection"));
+    ASSERT_TRUE(tap(QStringLiteral("quranCollection_read_later")));
+    ASSERT_TRUE(waitFor(QStringLiteral("quranSaveToCollectionSheet"), false));
+    EXPECT_TRUE(bookmarks->isBookmarked(QStringLiteral("1:1"), QStringLiteral("quran_ayah")));
+    EXPECT_EQ(SnackBarService::instance().message(), QStringLiteral("Saved to Read Later"));
+    EXPECT_TRUE(item(QStringLiteral("quranBookmarkAyah"))->property("selected").toBool());
+}
+
+TEST_F(AyahStudyScreenTest, TheNoteSheetShowsTheNoteAndSavesTheTrimmedText)
+{
+    fixture.ready();
+    preferences.setString(QStringLiteral("quran_note_1:1"),
+                          QStringLiteral("Every surah but one opens with these words of mercy."));
+    openReader(1, 1);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return reader()->state().notes.contains(QStringLiteral("1:1")); }));
+    ASSERT_TRUE(clickOn(QStringLiteral("quranAyahActions")));
+    ASSERT_TRUE(waitFor(QStringLiteral("quranAyahActionsSheet")));
+    ASSERT_TRUE(tap(QStringLiteral("quranAyahAction_note")));
+    ASSERT_TRUE(waitFor(QStringLiteral("quranNoteSheet")));
+    EXPECT_TRUE(anywhere(QStringLiteral("quranNoteDelete"))->isVisible());
+    QQuickItem *field = anywhere(QStringLiteral("quranNoteField"));
+    EXPECT_EQ(field->property("text").toString(), QStringLiteral("Every surah but one opens with these words of mercy."));
+    EXPECT_EQ(anywhere(QStringLiteral("quranNoteVerseKey"))->property("text").toString(), QStringLiteral("1:1"));
+    shots(QStringLiteral("quran-note-sheet"));
+
+    field->setProperty("text", QStringLiteral("  Mercy first.  "));
+    ASSERT_TRUE(tap(QStringLiteral("quranNoteSave")));
+    ASSERT_TRUE(waitFor(QStringLiteral("quranNoteSheet"), false));
+    EXPECT_EQ(preferences.getString(QStringLiteral("quran_note_1:1")), QStringLiteral("Mercy first."));
 }
 
 } // namespace

@@ -70,8 +70,16 @@ QuranSources QuranFixtureServer::sources(const QString &specialReciterFolder) co
     sources.chapterGlyphHost = baseUrl(Host::chapterGlyphs);
     sources.chapterGlyphOwner = QStringLiteral("glyph-owner");
     sources.pageDrawingHost = baseUrl(Host::pageDrawings);
+    sources.wordAudioHost = baseUrl(Host::wordAudio);
     sources.allowLoopbackHttp = true;
     return sources;
+}
+
+QString QuranFixtureServer::wordAudioPath(int chapter, int ayah, int position)
+{
+    const auto digits = [](int number) { return QStringLiteral("%1").arg(number, 3, 10, QLatin1Char('0')); };
+    return QStringLiteral("/wbw/") + digits(chapter) + QLatin1Char('_') + digits(ayah) + QLatin1Char('_') +
+           digits(position) + QStringLiteral(".mp3");
 }
 
 void QuranFixtureServer::setAnswer(Host host, const QString &target, Answer answer)

@@ -74,6 +74,8 @@ public:
     // listing the given results under search.results.
     static inline const QString kSearchPath = QStringLiteral("/api/v4/search");
     static QByteArray searchBody(const QJsonArray &results);
+    // The word-audio host's path of one word's recording (/wbw/002_255_003.mp3).
+    static QString wordAudioPath(int chapter, int ayah, int position);
 
 protected:
     void incomingConnection(qintptr handle) override;

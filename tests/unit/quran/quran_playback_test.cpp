@@ -7,6 +7,7 @@
 #include "asset_bundle/asset_bundle.h"
 #include "data/services/quran/audio/qt_audio_backend.h"
 #include "quran/quran_fixture_server.h"
+#include "ui/features/quran_reader/view_models/quran_word_audio.h"
 #include "task_wait.h"
 
 // Real playback through the media engine, from the kit's recordings served
@@ -106,6 +107,25 @@ TEST_F(QuranPlaybackTest, APlaylistPlaysItsItemsInOrderToTheEnd)
                                           [item](const auto &p) { return p.first == item && p.second > 300; });
         EXPECT_GE(played, 2) << item;
     }
+}
+
+TEST_F(QuranPlaybackTest, AWordRecordingPlaysFromTheWordHost)
+{
+    QuranFixtureServer::Answer answer;
+    answer.body = recording(QStringLiteral("word.mp3"));
+    answer.contentType = "audio/mpeg";
+    answer.ranges = true;
+    server.setAnswer(Host::wordAudio, QuranFixtureServer::wordAudioPath(2, 255, 3), answer);
+    const std::optional<QUrl> word =
+        wordAudioUrl(server.sources().wordAudioHost, QStringLiteral("2:255"), 3, /*allowLoopbackHttp=*/true);
+    ASSERT_TRUE(word);
+    ASSERT_EQ(loadFailure(backend.setUrl(*word)), "");
+    runTask(backend.play());
+    ASSERT_TRUE(waitForCompleted(5000));
+    ASSERT_FALSE(durations.isEmpty());
+    EXPECT_NEAR(durations.last(), 500, 150);
+    ASSERT_FALSE(server.requests().isEmpty());
+    EXPECT_EQ(server.requests().first().target, QStringLiteral("/wbw/002_255_003.mp3"));
 }
 
 TEST_F(QuranPlaybackTest, SeeksLandNearTheirTargetEvenWhenAskedEarly)

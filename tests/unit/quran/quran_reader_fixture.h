@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "data/repositories/achievement_checker.h"
+#include "data/repositories/bookmark_repository.h"
 #include "data/services/phone/haptics.h"
 #include "http/http_client.h"
 #include "ui/features/quran_audio/view_models/quran_full_player_request.h"
@@ -21,6 +22,7 @@
 #include "quran/scripted_quran_repository.h"
 #include "quran_reading_fixture.h"
 #include "task_wait.h"
+#include "ui/features/quran_reader/view_models/ayah_study/ayah_study_host.h"
 #include "ui/features/quran_reader/view_models/translation_reader_model.h"
 #include "utils/service_locator.h"
 #include "utils/stopwatch.h"
@@ -190,6 +192,8 @@ protected:
         made.timers = &time;
         made.haptics = haptics;
         made.navigator = navigator;
+        made.bookmarks = bookmarks;
+        made.study = study;
         return made;
     }
     TranslationReaderModel &openAt(int chapter, std::optional<int> ayah = std::nullopt)
@@ -228,6 +232,9 @@ protected:
     std::shared_ptr<FakeAudioBackend> backend = std::make_shared<FakeAudioBackend>();
     std::shared_ptr<FakeAudioBackend> wordBackend = std::make_shared<FakeAudioBackend>();
     std::shared_ptr<RecordingReaderNavigator> navigator = std::make_shared<RecordingReaderNavigator>();
+    // Null unless a test sets them before opening the reader.
+    std::shared_ptr<BookmarkRepository> bookmarks;
+    std::shared_ptr<AyahStudyHost> study;
     ReaderLatch layoutLatch;
     ReaderLatch translationLatch;
     std::shared_ptr<HttpClient> http = []() {

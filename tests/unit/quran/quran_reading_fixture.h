@@ -40,8 +40,25 @@ public:
         co_await std::move(writing);
     }
 
+    QCoro::Task<> writeNote(QString verseKey, QString text) override
+    {
+        if (failNotes)
+            throw QuranStateError("Could not save the Quran note.");
+        QCoro::Task<> writing = QuranReadingLocalStorage::writeNote(verseKey, text);
+        co_await std::move(writing);
+    }
+    QCoro::Task<> deleteNote(QString verseKey) override
+    {
+        if (failNotes)
+            throw QuranStateError("Could not delete the Quran note.");
+        QCoro::Task<> removing = QuranReadingLocalStorage::deleteNote(verseKey);
+        co_await std::move(removing);
+    }
+
     bool failReads = false;
     bool failWrites = false;
+    // Every note write and removal fails.
+    bool failNotes = false;
     int failWriteNumber = 0;
     bool slowWrites = false;
     int reads = 0;

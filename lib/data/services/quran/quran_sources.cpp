@@ -20,6 +20,7 @@ QuranSources QuranSources::fromEntries(const Entries &entry)
     sources.pageFontHost = host("QURAN_PAGE_FONT_URL");
     sources.chapterGlyphHost = host("QURAN_CHAPTER_GLYPH_URL");
     sources.chapterGlyphOwner = entry(QStringLiteral("QURAN_CHAPTER_GLYPH_OWNER")).value_or(QString());
+    sources.wordAudioHost = host("QURAN_WORD_AUDIO_URL");
     sources.pageDrawingHost = host("SUPABASE_URL");
 #ifdef MIQVERA_TEST_SEAMS
     // End-to-end tests serve every Quran host from plain http on this

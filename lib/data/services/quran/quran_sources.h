@@ -48,6 +48,8 @@ struct QuranSources {
     // repository holds them ("/<owner>/surah-name-glyphs/main/svg/<n>.svg").
     QUrl chapterGlyphHost;
     QString chapterGlyphOwner;
+    // The word-by-word pronunciations ("/wbw/<CCC>_<AAA>_<WWW>.mp3").
+    QUrl wordAudioHost;
     // The backend project, whose public storage holds the page drawings.
     QUrl pageDrawingHost;
 

@@ -11,6 +11,13 @@ class ShareSheet {
 public:
     virtual ~ShareSheet() = default;
     virtual void shareText(const QString &text, const std::optional<QRectF> &origin) = 0;
+    // With a subject line for the apps that take one (mail); a sheet without
+    // one shares the text alone.
+    virtual void shareTextWithSubject(const QString &text, const QString &subject)
+    {
+        Q_UNUSED(subject);
+        shareText(text, std::nullopt);
+    }
 
     // The share sheet of the running edition (the clipboard where there is none).
     static ShareSheet &platform();

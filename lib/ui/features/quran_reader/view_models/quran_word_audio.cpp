@@ -2,16 +2,18 @@
 
 #include <QStringList>
 
+#include "http/http_client.h"
+
 namespace quran_word_audio_detail {
 
 QString wordAudioNumber(qint64 number) { return QStringLiteral("%1").arg(number, 3, 10, QLatin1Char('0')); }
 
 } // namespace quran_word_audio_detail
 
-std::optional<QUrl> wordAudioUrl(const QUrl &host, const QString &verseKey, int position)
+std::optional<QUrl> wordAudioUrl(const QUrl &host, const QString &verseKey, qint64 position, bool allowLoopbackHttp)
 {
     using quran_word_audio_detail::wordAudioNumber;
-    if (!host.isValid() || host.scheme() != QStringLiteral("https") || host.host().isEmpty())
+    if (!host.isValid() || host.host().isEmpty() || !HttpClient::isPermitted(host, allowLoopbackHttp))
         return std::nullopt;
     const QStringList parts = verseKey.split(QLatin1Char(':'));
     if (parts.size() != 2)

@@ -62,10 +62,10 @@ void ReaderNavigation::stopListening()
     m_context.state.repeatAyah = false;
 }
 
-void ReaderNavigation::refreshWordSheet()
+void ReaderNavigation::announceFocusMoved()
 {
-    if (const std::function<void()> refresh = m_context.state.wordSheetRefresh)
-        refresh();
+    if (m_context.focusMoved)
+        m_context.focusMoved();
 }
 
 QCoro::Task<> ReaderNavigation::switchSurah(int chapter, QString surahName, int ayah)
@@ -147,13 +147,13 @@ QCoro::Task<> ReaderNavigation::readNext()
             case Next::SameSurah:
                 ++state.index;
                 context.rebuild();
-                refreshWordSheet();
+                announceFocusMoved();
                 break;
             case Next::NextSurah: {
                 QCoro::Task<> switching = switchSurah(next.chapterNumber(), title, int(next.verseNumber));
                 co_await std::move(switching);
                 if (mount)
-                    refreshWordSheet();
+                    announceFocusMoved();
                 break;
             }
             }
@@ -191,7 +191,7 @@ QCoro::Task<> ReaderNavigation::previous()
                 QCoro::Task<> switching = switchSurah(surah->number, surah->name, surah->ayahCount);
                 co_await std::move(switching);
                 if (mount)
-                    refreshWordSheet();
+                    announceFocusMoved();
             }
         } else {
             --state.index;
@@ -200,7 +200,7 @@ QCoro::Task<> ReaderNavigation::previous()
                 state.reading->savePosition(TranslationReaderState::position(state.verse(), state.surahName));
             co_await std::move(saving);
             if (mount)
-                refreshWordSheet();
+                announceFocusMoved();
         }
     } catch (const std::exception &error) {
         qWarning().noquote() << "❌ Quran reader previous ayah:" << error.what();
@@ -303,7 +303,7 @@ QCoro::Task<> ReaderNavigation::openMushaf()
             if (state.verses.at(i).verseNumber == place->ayah) {
                 state.index = int(i);
                 context.rebuild();
-                refreshWordSheet();
+                announceFocusMoved();
                 break;
             }
         }

@@ -37,7 +37,7 @@ private:
     QCoro::Task<> switchSurah(int chapter, QString surahName, int ayah);
     QCoro::Task<> pausePlayer();
     void stopListening();
-    void refreshWordSheet();
+    void announceFocusMoved();
 
     TranslationReaderContext &m_context;
     ReaderChapterLoader &m_loader;

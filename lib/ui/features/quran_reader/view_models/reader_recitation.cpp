@@ -129,8 +129,8 @@ void ReaderRecitation::onPosition(qint64 ms)
     m_context.rebuild();
     spawnGuarded(QStringLiteral("quran reader follow"),
                  recordRead(state.reading.get(), left, TranslationReaderState::position(state.verse(), state.surahName)));
-    if (const std::function<void()> refresh = state.wordSheetRefresh)
-        refresh();
+    if (m_context.focusMoved)
+        m_context.focusMoved();
 }
 
 QCoro::Task<> ReaderRecitation::endClip(VerseTimings clip)

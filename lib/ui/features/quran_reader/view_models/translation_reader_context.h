@@ -9,12 +9,14 @@
 #include "ui/features/quran_reader/view_models/translation_reader_state.h"
 
 // What the reader's pieces share: its state, its services, the object whose
-// life is the screen's, and the call that redraws the screen.
+// life is the screen's, the call that redraws the screen, and the call made
+// right after every move of the focus to another ayah.
 struct TranslationReaderContext {
     TranslationReaderState &state;
     TranslationReaderServices &services;
     QObject &owner;
     std::function<void()> rebuild;
+    std::function<void()> focusMoved;
 };
 
 // Taken before a wait, in the coroutine's own frame: whether the reader is

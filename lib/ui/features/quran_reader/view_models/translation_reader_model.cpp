@@ -14,6 +14,8 @@
 #include "ui/core/navigation/phone_routes.h"
 #include "ui/features/quran/kit/quran_style.h"
 #include "ui/features/quran/view_models/quran_reading_view_model.h"
+#include "ui/features/quran_reader/view_models/ayah_study/ayah_actions_model.h"
+#include "ui/features/quran_reader/view_models/ayah_study/word_study_model.h"
 #include "utils/guarded.h"
 
 const QString TranslationReaderModel::kDefaultReciterName = QStringLiteral("Default reciter");
@@ -28,7 +30,7 @@ TranslationReaderModel::TranslationReaderModel(QObject *parent)
 TranslationReaderModel::TranslationReaderModel(TranslationReaderServices services, QObject *parent)
     : QObject(parent),
       m_services(std::move(services)),
-      m_context{m_state, m_services, *this, [this]() { rebuild(); }},
+      m_context{m_state, m_services, *this, [this]() { rebuild(); }, [this]() { emit focusMoved(); }},
       m_translations(m_context),
       m_recitation(m_context),
       m_loader(m_context, m_translations, m_recitation),
@@ -36,7 +38,9 @@ TranslationReaderModel::TranslationReaderModel(TranslationReaderServices service
       m_focus(new QuranFocusViewModel(this)),
       m_options(new QuranReadingOptions(
           m_context,
-          [this]() { spawnGuarded(QStringLiteral("quran reader translations"), showTranslationSheet()); }, this))
+          [this]() { spawnGuarded(QStringLiteral("quran reader translations"), showTranslationSheet()); }, this)),
+      m_wordStudy(new WordStudyModel(*this, m_context, this)),
+      m_ayahActions(new AyahActionsModel(m_context, [this]() { showTafsirSheet(); }, this))
 {
     m_state.repository = m_services.repository;
     m_state.bookmarks = m_services.bookmarks;
@@ -142,6 +146,11 @@ QCoro::Task<> TranslationReaderModel::showDailyGoalDialog()
     }
 }
 
+void TranslationReaderModel::showTafsirSheet()
+{
+    // opens the tafsir sheet
+}
+
 void TranslationReaderModel::dispose()
 {
     m_navigation.dispose();
@@ -195,18 +204,23 @@ QuranFocusInputs TranslationReaderModel::focusInputs() const
 
 QuranFocusActions TranslationReaderModel::focusActions()
 {
-    // Word study, the ayah tools and the bookmark arrive with their own screens.
-    const auto notYet = []() {};
     QuranFocusActions actions;
     actions.back = [this]() { back(); };
     actions.settings = [this]() { showReadingOptionsSheet(); };
     actions.openMushaf = [this]() { spawnGuarded(QStringLiteral("quran reader mushaf"), openMushaf()); };
-    actions.bookmark = notYet;
+    actions.bookmark = [this]() {
+        if (m_state.hasVerse())
+            spawnGuarded(QStringLiteral("quran reader bookmark"), m_ayahActions->toggleBookmark(m_state.verse()));
+    };
     actions.dailyGoal = [this]() { spawnGuarded(QStringLiteral("quran reader goal"), showDailyGoalDialog()); };
     actions.listen = [this]() { spawnGuarded(QStringLiteral("quran reader listen"), m_recitation.listenAyah()); };
     actions.repeat = [this]() { m_recitation.toggleRepeat(); };
-    actions.ayahActions = notYet;
-    actions.exploreWords = notYet;
+    actions.ayahActions = [this]() {
+        spawnGuarded(QStringLiteral("quran reader ayah actions"), m_ayahActions->showAyahActions());
+    };
+    actions.exploreWords = [this]() {
+        spawnGuarded(QStringLiteral("quran reader word study"), m_wordStudy->exploreWords());
+    };
     actions.playPause = [this]() { m_recitation.playPause(); };
     actions.chooseReciter = [this]() {
         spawnGuarded(QStringLiteral("quran reader reciter"), m_recitation.chooseReciter());

@@ -18,6 +18,9 @@
 #include "ui/features/quran_reader/view_models/reader_translations.h"
 #include "ui/features/quran_reader/view_models/translation_reader_context.h"
 
+class AyahActionsModel;
+class WordStudyModel;
+
 // The verse-by-verse reader of one surah: one ayah in focus, the chapter's
 // load with its spinner and retry, moving on through the Quran while the
 // reading session counts, and the focus view's inputs rebuilt at every
@@ -71,12 +74,18 @@ public:
     void showReadingOptionsSheet();
     QCoro::Task<> showTranslationSheet();
     QCoro::Task<> showDailyGoalDialog();
+    // "Read tafsir" of the ayah actions.
+    void showTafsirSheet();
+    WordStudyModel *wordStudy() const { return m_wordStudy; }
+    AyahActionsModel *ayahActions() const { return m_ayahActions; }
 
     // The page has closed; also run by the destructor.
     void dispose();
 
 signals:
     void changed();
+    // Right after every move of the focus to another ayah.
+    void focusMoved();
 
 private:
     void rebuild();
@@ -93,5 +102,7 @@ private:
     ReaderNavigation m_navigation;
     QuranFocusViewModel *m_focus;
     QuranReadingOptions *m_options;
+    WordStudyModel *m_wordStudy;
+    AyahActionsModel *m_ayahActions;
     bool m_opened = false;
 };

@@ -18,6 +18,7 @@
 #include "preferences/preferences.h"
 #include "ui/core/navigation/phone_navigator.h"
 #include "ui/features/quran_audio/view_models/quran_full_player_request.h"
+#include "ui/features/quran_reader/view_models/ayah_study/ayah_study_host.h"
 #include "ui/features/quran_reader/view_models/quran_reading_options.h"
 #include "utils/service_locator.h"
 #include "utils/timer_driver.h"
@@ -195,5 +196,6 @@ TranslationReaderServices TranslationReaderServices::defaults()
     services.timers = &readerTimers();
     services.haptics = registered<Haptics>();
     services.navigator = std::make_shared<PhoneTranslationReaderNavigator>();
+    services.study = std::make_shared<PhoneAyahStudyHost>();
     return services;
 }

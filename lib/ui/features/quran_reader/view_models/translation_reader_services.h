@@ -17,6 +17,7 @@
 
 class AppLifecycle;
 class AudioBackend;
+class AyahStudyHost;
 class BookmarkRepository;
 class Haptics;
 class HttpClient;
@@ -124,6 +125,9 @@ struct TranslationReaderServices {
     // Null: no feedback.
     std::shared_ptr<Haptics> haptics;
     std::shared_ptr<TranslationReaderNavigator> navigator;
+    // Word study's and the ayah actions' sheets, clipboard, share sheet and
+    // snack bar; null: they do nothing.
+    std::shared_ptr<AyahStudyHost> study;
 
     static TranslationReaderServices defaults();
 };

@@ -37,8 +37,6 @@ struct TranslationReaderState {
     int requestedAyah = 1;
     // Position in verses of the ayah in focus.
     int index = 0;
-    // Set while the word-by-word sheet is open; called after the focus moves.
-    std::function<void()> wordSheetRefresh;
     QList<Surah> surahs;
     // A page this reader pushed is on top (mushaf, full player, summary).
     bool away = false;

@@ -36,7 +36,7 @@ protected:
     TranslationReaderModel &openNamed(const QString &surahName, int chapter, int ayah)
     {
         model = std::make_unique<TranslationReaderModel>(services());
-        model->open(surahName, chapter, ayah);
+        model->open(surahName, chapter, std::optional<int>(ayah));
         settle();
         return *model;
     }

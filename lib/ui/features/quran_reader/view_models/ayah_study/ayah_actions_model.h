@@ -13,8 +13,8 @@
 
 #include "domain/models/bookmark.h"
 #include "domain/models/quran/quran_verse.h"
+#include "ui/features/quran_reader/view_models/ayah_study/ayah_note_sheet.h"
 
-class AyahNoteSheet;
 struct TranslationReaderContext;
 
 // The actions on the reader's ayah in focus: the menu of five, copying and

@@ -17,7 +17,7 @@ QuranStudySheetFrame {
         id: list
         objectName: "quranWordList"
         width: parent.width
-        height: Math.round(root.Window.height * 0.65)
+        height: Math.round(Window.height * 0.65)
         clip: true
         boundsBehavior: Flickable.StopAtBounds
         model: root.study

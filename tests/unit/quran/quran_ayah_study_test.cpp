@@ -219,7 +219,7 @@ TEST_F(AyahStudyTest, CopyingAndSharingGiveTheArabicTheTranslationAndTheReferenc
                                    QStringLiteral("Bookmark ayah")}));
     // Uthmani words (the fixture writes sukun as U+0652 there), no end marker.
     const QString expected =
-        QStringLiteral(u"بِسْمِ ٱللَّهِ ٱلرَّحْمَٰنِ ٱلرَّحِيمِ\n\n"
+        QStringLiteral(u"بِسْمِ ٱللَّهِ ٱلرَّحْمَٰنِ ٱلرَّحِيمِ\n\n"
                        u"In the name of Allah, the Entirely Merciful, the Especially Merciful\n\n- Al-Fatihah (1:1)");
     EXPECT_EQ(host->copied, QStringList{expected});
     ASSERT_EQ(host->snacks.size(), 1);
@@ -234,7 +234,7 @@ TEST_F(AyahStudyTest, CopyingAndSharingGiveTheArabicTheTranslationAndTheReferenc
 
     verse.translation.reset();
     EXPECT_EQ(AyahActionsModel::ayahText(verse, QStringLiteral("Al-Fatihah")),
-              QStringLiteral(u"بِسْمِ ٱللَّهِ ٱلرَّحْمَٰنِ ٱلرَّحِيمِ\n\n\n\n- Al-Fatihah (1:1)"));
+              QStringLiteral(u"بِسْمِ ٱللَّهِ ٱلرَّحْمَٰنِ ٱلرَّحِيمِ\n\n\n\n- Al-Fatihah (1:1)"));
 
     // A failing clipboard or share sheet is caught, and nothing is said.
     host->failClipboard = true;

@@ -12,8 +12,8 @@
 #include "yield_to_event_loop.h"
 
 // What word study and the ayah actions asked of the platform. A sheet stays
-// open until the test answers it (or, for the note sheet, until it asks to
-// close); the clipboard and the share sheet fail when told to.
+// open until the test answers or closes it (or, for the note sheet, until it
+// asks to close); the clipboard and the share sheet fail when told to.
 class RecordingAyahStudyHost : public AyahStudyHost {
 public:
     struct Snack {
@@ -35,8 +35,10 @@ public:
     }
     QCoro::Task<> showWordDetail(WordDetailCard *card) override
     {
-        cards.append(card);
-        co_return;
+        const QPointer<WordDetailCard> held(card);
+        cards.append(held);
+        while (held && !closeCards)
+            co_await YieldToEventLoop{};
     }
     QCoro::Task<std::optional<QString>> chooseAyahAction(QVariantList rows) override
     {
@@ -82,6 +84,7 @@ public:
     // Set to close the word sheet: the tapped row, or none.
     std::optional<std::optional<int>> wordSheetAnswer;
     QList<QPointer<WordDetailCard>> cards;
+    bool closeCards = false;
     QList<QVariantList> menus;
     std::optional<QString> actionAnswer;
     QList<QVariantList> choosers;

@@ -205,3 +205,27 @@ QByteArray QuranFixtureServer::searchBody(const QJsonArray &results)
     return QJsonDocument(QJsonObject{{QStringLiteral("search"), QJsonObject{{QStringLiteral("results"), results}}}})
         .toJson(QJsonDocument::Compact);
 }
+
+QString QuranFixtureServer::tafsirPath(qint64 sourceId, const QString &verseKey)
+{
+    return QStringLiteral("/api/v4/tafsirs/%1/by_ayah/%2").arg(sourceId).arg(verseKey);
+}
+
+QByteArray QuranFixtureServer::tafsirBody(const QString &text)
+{
+    const QJsonObject tafsir{{QStringLiteral("resource_id"), 0}, {QStringLiteral("text"), text}};
+    return QJsonDocument(QJsonObject{{QStringLiteral("tafsirs"), QJsonArray{tafsir}}}).toJson(QJsonDocument::Compact);
+}
+
+QString QuranFixtureServer::mirrorTafsirPath(const QString &owner, const QString &slug, int chapter, int ayah)
+{
+    return QStringLiteral("/gh/%1/tafsir_api@22792639604f783a54138e07c83811654479b7a4/tafsir/%2/%3/%4.json")
+        .arg(owner, slug)
+        .arg(chapter)
+        .arg(ayah);
+}
+
+QByteArray QuranFixtureServer::mirrorTafsirBody(const QString &text)
+{
+    return QJsonDocument(QJsonObject{{QStringLiteral("text"), text}}).toJson(QJsonDocument::Compact);
+}

@@ -76,6 +76,14 @@ public:
     static QByteArray searchBody(const QJsonArray &results);
     // The word-audio host's path of one word's recording (/wbw/002_255_003.mp3).
     static QString wordAudioPath(int chapter, int ayah, int position);
+    // The REST service's tafsir of an ayah from a source, and an answer body
+    // whose first tafsir holds the text (HTML as the service sends it).
+    static QString tafsirPath(qint64 sourceId, const QString &verseKey);
+    static QByteArray tafsirBody(const QString &text);
+    // The pinned mirror's file of an ayah in a work's directory, and a body
+    // holding the text.
+    static QString mirrorTafsirPath(const QString &owner, const QString &slug, int chapter, int ayah);
+    static QByteArray mirrorTafsirBody(const QString &text);
 
 protected:
     void incomingConnection(qintptr handle) override;

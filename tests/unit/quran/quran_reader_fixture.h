@@ -23,6 +23,7 @@
 #include "quran_reading_fixture.h"
 #include "task_wait.h"
 #include "ui/features/quran_reader/view_models/ayah_study/ayah_study_host.h"
+#include "ui/features/quran_ayah_tools/view_models/tafsir_sheet_model.h"
 #include "ui/features/quran_reader/view_models/translation_reader_model.h"
 #include "utils/service_locator.h"
 #include "utils/stopwatch.h"
@@ -123,6 +124,11 @@ public:
         pickers.append({translations, currentId});
         co_return translationAnswer;
     }
+    QCoro::Task<> openTafsirSheet(TafsirSheetRequest request) override
+    {
+        tafsirSheets.append(request);
+        co_return;
+    }
 
     int closes = 0;
     QList<QuranSessionSummary> summaries;
@@ -139,6 +145,7 @@ public:
     QList<QuranReadingOptions *> optionSheets;
     QList<std::pair<QVariantList, int>> pickers;
     std::optional<int> translationAnswer;
+    QList<TafsirSheetRequest> tafsirSheets;
 };
 
 inline QCoro::Task<ReaderLayout> heldLayout(const ReaderLatch *latch, const Preferences *store)

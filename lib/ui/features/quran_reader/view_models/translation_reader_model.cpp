@@ -16,6 +16,7 @@
 #include "ui/features/quran/view_models/quran_reading_view_model.h"
 #include "ui/features/quran_reader/view_models/ayah_study/ayah_actions_model.h"
 #include "ui/features/quran_reader/view_models/ayah_study/word_study_model.h"
+#include "ui/features/quran_reader/view_models/reader_tafsir.h"
 #include "utils/guarded.h"
 
 const QString TranslationReaderModel::kDefaultReciterName = QStringLiteral("Default reciter");
@@ -148,7 +149,12 @@ QCoro::Task<> TranslationReaderModel::showDailyGoalDialog()
 
 void TranslationReaderModel::showTafsirSheet()
 {
-    // opens the tafsir sheet
+    if (m_state.isLoading || !m_state.hasVerse() || !m_services.navigator)
+        return;
+    if (m_services.haptics)
+        m_services.haptics->lightImpact();
+    spawnGuarded(QStringLiteral("quran reader tafsir"),
+                 m_services.navigator->openTafsirSheet(readerTafsirRequest(m_context)));
 }
 
 void TranslationReaderModel::dispose()
@@ -241,5 +247,7 @@ MIQVERA_PHONE_ROUTE(Sheet, "QuranReadingOptionsSheet",
                     "qrc:/Miqvera/ui/features/quran_reader/views/QuranReadingOptionsSheet.qml")
 MIQVERA_PHONE_ROUTE(Sheet, "QuranTranslationPickerSheet",
                     "qrc:/Miqvera/ui/features/quran_reader/views/QuranTranslationPickerSheet.qml")
+MIQVERA_PHONE_ROUTE(Sheet, "QuranReaderTafsirSheet",
+                    "qrc:/Miqvera/ui/features/quran_reader/views/QuranReaderTafsirSheet.qml")
 MIQVERA_PHONE_ROUTE(Sheet, "QuranReaderReciterSheet",
                     "qrc:/Miqvera/ui/features/quran_reader/views/QuranReaderReciterSheet.qml")

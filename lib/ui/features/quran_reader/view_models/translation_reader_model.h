@@ -74,7 +74,7 @@ public:
     void showReadingOptionsSheet();
     QCoro::Task<> showTranslationSheet();
     QCoro::Task<> showDailyGoalDialog();
-    // "Read tafsir" of the ayah actions.
+    // "Read tafsir" of the ayah actions: the tafsir sheet on the ayah in focus.
     void showTafsirSheet();
     WordStudyModel *wordStudy() const { return m_wordStudy; }
     AyahActionsModel *ayahActions() const { return m_ayahActions; }

@@ -19,6 +19,8 @@
 #include "ui/core/navigation/phone_navigator.h"
 #include "ui/features/quran_audio/view_models/quran_full_player_request.h"
 #include "ui/features/quran_reader/view_models/ayah_study/ayah_study_host.h"
+#include "ui/features/quran_ayah_tools/view_models/quran_ayah_tools.h"
+#include "ui/features/quran_ayah_tools/view_models/tafsir_sheet_model.h"
 #include "ui/features/quran_reader/view_models/quran_reading_options.h"
 #include "utils/service_locator.h"
 #include "utils/timer_driver.h"
@@ -139,6 +141,19 @@ QCoro::Task<std::optional<int>> PhoneTranslationReaderNavigator::chooseTranslati
     bool ok = false;
     const int id = answer ? answer->toInt(&ok) : 0;
     co_return ok ? std::optional<int>(id) : std::nullopt;
+}
+
+QCoro::Task<> PhoneTranslationReaderNavigator::openTafsirSheet(TafsirSheetRequest request)
+{
+    if (!request.pickSource)
+        request.pickSource = [](QVariantMap args) {
+            return showQuranTafsirSourcePicker(PhoneNavigator::instance(), std::move(args));
+        };
+    QVariantMap args;
+    args.insert(QStringLiteral("request"), QVariant::fromValue(request));
+    const QString route = QStringLiteral("QuranReaderTafsirSheet");
+    QCoro::Task<PhoneNavigator::Result> showing = PhoneNavigator::instance().showBottomSheet(route, args);
+    co_await std::move(showing);
 }
 
 namespace {

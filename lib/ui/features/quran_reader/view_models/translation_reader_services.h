@@ -25,6 +25,7 @@ class Preferences;
 class QuranReadingOptions;
 class TimerDriver;
 struct QuranFullPlayerRequest;
+struct TafsirSheetRequest;
 class QuranAudioPlayer;
 class QuranRepository;
 class QuranTafsirService;
@@ -82,6 +83,9 @@ public:
     virtual void openReadingOptions(QuranReadingOptions *options) = 0;
     // The translation picker: the chosen translation's id, none when dismissed.
     virtual QCoro::Task<std::optional<int>> chooseTranslation(QVariantList translations, int currentId) = 0;
+    // The tafsir sheet; ends when it closes. A request without a picker
+    // gets the navigator's own.
+    virtual QCoro::Task<> openTafsirSheet(TafsirSheetRequest request) = 0;
 };
 
 // Over the phone's navigator and its snack bar (4 seconds).
@@ -97,6 +101,7 @@ public:
     QCoro::Task<std::optional<int>> askGoal(int current) override;
     void openReadingOptions(QuranReadingOptions *options) override;
     QCoro::Task<std::optional<int>> chooseTranslation(QVariantList translations, int currentId) override;
+    QCoro::Task<> openTafsirSheet(TafsirSheetRequest request) override;
 };
 
 // Everything the reader takes from outside. defaults() gives the process's

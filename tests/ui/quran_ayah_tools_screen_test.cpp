@@ -1,0 +1,318 @@
+#include <QQuickWindow>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+#include "data/repositories/quran/quran_reading_local_storage.h"
+#include "data/repositories/quran/quran_reading_repository.h"
+#include "data/repositories/quran/quran_repository.h"
+#include "data/services/quran/mushaf_page_drawings.h"
+#include "data/services/quran/quran_audio_player.h"
+#include "data/services/quran/quran_font_loader.h"
+#include "data/services/quran/quran_tafsir_service.h"
+#include "phone_screen_test.h"
+#include "quran/fake_audio_backend.h"
+#include "quran/quran_fixture_pack.h"
+#include "quran/quran_fixture_server.h"
+#include "quran/scripted_quran_repository.h"
+#include "task_wait.h"
+#include "ui/features/quran_ayah_tools/view_models/quran_ayah_tools.h"
+#include "ui/features/quran_ayah_tools/view_models/tafsir_sheet_model.h"
+#include "ui/features/quran_reader/view_models/translation_reader_model.h"
+
+namespace {
+
+using Host = QuranFixtureServer::Host;
+
+// What a sheet answered, once it has.
+template <typename T>
+struct Outcome {
+    bool done = false;
+    T value{};
+};
+
+template <typename T>
+QCoro::Task<> keepOutcome(QCoro::Task<T> task, std::shared_ptr<Outcome<T>> outcome)
+{
+    outcome->value = co_await task;
+    outcome->done = true;
+}
+
+inline QCoro::Task<> keepEnd(QCoro::Task<> task, std::shared_ptr<Outcome<bool>> outcome)
+{
+    co_await task;
+    outcome->done = outcome->value = true;
+}
+
+// The ayah tools and the reader's tafsir sheet in the phone's navigator, over
+// the fixture pack and a tafsir service on the fixture hosts.
+class AyahToolsScreenTest : public PhoneScreenTest {
+protected:
+    void registerServices() override
+    {
+        sl.registerLazySingleton<QuranRepository>(
+            [this]() { return std::make_shared<ScriptedQuranRepository>(fixture.pack); });
+        sl.registerLazySingleton<QuranReadingRepository>([this]() { return reading; });
+        sl.registerFactory<QuranAudioPlayer>(
+            []() { return std::make_shared<QuranAudioPlayer>(std::make_shared<FakeAudioBackend>()); });
+        sl.registerLazySingleton<QuranFontLoader>([]() { return std::make_shared<QuranFontLoader>(); });
+        sl.registerLazySingleton<MushafPageDrawings>([]() { return std::make_shared<MushafPageDrawings>(QuranSources{}); });
+        sl.registerLazySingleton<QuranTafsirService>([this]() { return tafsir; });
+    }
+    static QuranSources tafsirSources(const QuranFixtureServer &server)
+    {
+        QuranSources sources = server.sources();
+        sources.tafsirMirrorOwner = QStringLiteral("mirror-owner");
+        sources.tafsirNames.insert(169, {QStringLiteral("Concise Commentary"), QStringLiteral("en-concise")});
+        sources.tafsirNames.insert(14, {QStringLiteral("Concise Commentary"), QStringLiteral("ar-concise")});
+        sources.tafsirNames.insert(168, {QStringLiteral("Classic Commentary"), QStringLiteral("en-classic")});
+        return sources;
+    }
+    void answerTafsir(qint64 source, const QString &key, const QString &html)
+    {
+        server.setAnswer(Host::quranApi, QuranFixtureServer::tafsirPath(source, key),
+                         {200, QuranFixtureServer::tafsirBody(html)});
+    }
+    QList<QuranVerse> chapter(int number) { return runTask(quran()->fetchSurahWithTranslation(number)); }
+    std::shared_ptr<QuranRepository> quran() const { return sl.get<QuranRepository>(); }
+
+    template <typename T>
+    std::shared_ptr<Outcome<T>> start(QCoro::Task<T> task)
+    {
+        auto outcome = std::make_shared<Outcome<T>>();
+        running.push_back(std::make_unique<QCoro::Task<>>(keepOutcome(std::move(task), outcome)));
+        settle(300);
+        return outcome;
+    }
+    std::shared_ptr<Outcome<bool>> start(QCoro::Task<> task)
+    {
+        auto outcome = std::make_shared<Outcome<bool>>();
+        running.push_back(std::make_unique<QCoro::Task<>>(keepEnd(std::move(task), outcome)));
+        settle(300);
+        return outcome;
+    }
+    template <typename T>
+    static bool ended(const std::shared_ptr<Outcome<T>> &outcome)
+    {
+        return QTest::qWaitFor([&outcome] { return outcome->done; });
+    }
+
+    // Anywhere in the window's items, the sheets included.
+    QQuickItem *anywhere(const QString &name) const
+    {
+        return QuickViewHarness::itemBelow(harness.window()->contentItem(), name);
+    }
+    bool tap(const QString &name)
+    {
+        QQuickItem *target = anywhere(name);
+        if (!target)
+            return false;
+        harness.click(target);
+        settle(300);
+        return true;
+    }
+    // A tap on the barrier above the sheets.
+    void tapOutside()
+    {
+        QTest::mouseClick(harness.window(), Qt::LeftButton, {}, QPoint(195, 20));
+        settle(300);
+    }
+    QString textOf(const QString &name) const
+    {
+        QQuickItem *found = anywhere(name);
+        return found ? found->property("text").toString() : QStringLiteral("<none>");
+    }
+    TafsirSheetModel *sheetModel(const QString &sheet) const
+    {
+        QQuickItem *found = anywhere(sheet);
+        return found ? found->property("model").value<TafsirSheetModel *>() : nullptr;
+    }
+
+    InstalledQuranFixture fixture;
+    QuranFixtureServer server;
+    std::shared_ptr<QuranTafsirService> tafsir = std::make_shared<QuranTafsirService>(tafsirSources(server));
+    std::shared_ptr<QuranReadingRepository> reading =
+        std::make_shared<QuranReadingRepository>(std::make_shared<QuranReadingLocalStorage>(), SystemClock::instance());
+    std::vector<std::unique_ptr<QCoro::Task<>>> running;
+};
+
+TEST_F(AyahToolsScreenTest, TheMenuWordsItsRowsForTheAyahAndAnswersTheTappedAction)
+{
+    auto chosen = start(showQuranAyahToolsMenu(nav(), true, true));
+    ASSERT_TRUE(anywhere(QStringLiteral("quranAyahToolsMenu")));
+    QStringList titles;
+    for (const char *action : {"tafsir", "note", "copy", "share", "bookmark"})
+        titles << QuickViewHarness::itemBelow(anywhere(QStringLiteral("quranAyahTool_") + action),
+                                              QStringLiteral("quranAyahToolTitle"))
+                      ->property("text")
+                      .toString();
+    EXPECT_EQ(titles, (QStringList{"Read tafsir", "Edit note", "Copy ayah", "Share ayah", "Remove bookmark"}));
+    shots(QStringLiteral("quran-ayah-tools-menu"));
+    ASSERT_TRUE(tap(QStringLiteral("quranAyahTool_share")));
+    ASSERT_TRUE(ended(chosen));
+    EXPECT_EQ(chosen->value, QuranAyahToolAction::share);
+    EXPECT_EQ(nav().openModals(), 0);
+
+    chosen = start(showQuranAyahToolsMenu(nav(), false, false));
+    EXPECT_EQ(QuickViewHarness::itemBelow(anywhere(QStringLiteral("quranAyahTool_note")),
+                                          QStringLiteral("quranAyahToolTitle"))->property("text").toString(),
+              QStringLiteral("Add a note"));
+    tapOutside();
+    ASSERT_TRUE(ended(chosen));
+    EXPECT_EQ(chosen->value, std::nullopt);
+    EXPECT_TRUE(haptics->played().isEmpty()) << "the menu gives no haptic feedback";
+}
+
+TEST_F(AyahToolsScreenTest, TheToolsTafsirSheetFailsOfflineTriesAgainAndForgetsItsSource)
+{
+    fixture.ready();
+    const QList<QuranVerse> verses = chapter(1);
+    const auto noteOf = [](const QString &key) -> std::optional<QString> {
+        return key == QLatin1String("1:3") ? std::optional<QString>(QStringLiteral("Mercy upon mercy")) : std::nullopt;
+    };
+    auto closed = start(showQuranTafsirSheet(nav(), noteOf, tafsir, verses[2], verses));
+    ASSERT_TRUE(QTest::qWaitFor([this] {
+        return anywhere(QStringLiteral("quranTafsirFailure")) && anywhere(QStringLiteral("quranTafsirFailure"))->isVisible();
+    }));
+    EXPECT_EQ(haptics->played(), QList<HapticKind>{HapticKind::Light});
+    EXPECT_EQ(textOf(QStringLiteral("quranTafsirFailureText")), QStringLiteral("Could not load tafsir. Check your connection."));
+    EXPECT_TRUE(anywhere(QStringLiteral("quranTafsirRetry"))->isVisible());
+    EXPECT_EQ(textOf(QStringLiteral("quranTafsirPosition")), QStringLiteral("3 of 7"));
+    EXPECT_EQ(textOf(QStringLiteral("quranTafsirNoteText")), QStringLiteral("Mercy upon mercy"));
+    EXPECT_EQ(textOf(QStringLiteral("quranTafsirSourceTitle")), QStringLiteral("Concise Commentary"));
+    shots(QStringLiteral("quran-ayah-tools-tafsir-failed"));
+
+    answerTafsir(169, QStringLiteral("1:3"), QStringLiteral("<p>The Most Merciful &amp; the Giver of mercy.</p>"));
+    const int asked = server.requestCount(Host::quranApi);
+    ASSERT_TRUE(tap(QStringLiteral("quranTafsirRetry")));
+    EXPECT_TRUE(QTest::qWaitFor([this] {
+        return textOf(QStringLiteral("quranTafsirText")) == QStringLiteral("The Most Merciful & the Giver of mercy.");
+    }));
+    EXPECT_EQ(server.requestCount(Host::quranApi), asked + 1);
+    EXPECT_FALSE(anywhere(QStringLiteral("quranTafsirFailure"))->isVisible());
+
+    ASSERT_TRUE(tap(QStringLiteral("quranTafsirSourceButton")));
+    ASSERT_TRUE(anywhere(QStringLiteral("quranTafsirSourcePicker")));
+    server.clearLog();
+    ASSERT_TRUE(tap(QStringLiteral("quranTafsirSource_168")));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !anywhere(QStringLiteral("quranTafsirSourcePicker")); }));
+    EXPECT_EQ(textOf(QStringLiteral("quranTafsirSourceTitle")), QStringLiteral("Classic Commentary"));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return anywhere(QStringLiteral("quranTafsirRetry"))->isVisible(); }));
+    // The shown ayah alone, from the service and then the mirror.
+    QStringList targets;
+    for (const QuranFixtureServer::Request &request : server.requests())
+        targets << request.target;
+    EXPECT_EQ(targets, (QStringList{QuranFixtureServer::tafsirPath(168, QStringLiteral("1:3")),
+                                  QuranFixtureServer::mirrorTafsirPath(QStringLiteral("mirror-owner"),
+                                                                       QStringLiteral("en-classic"), 1, 3)}));
+    tapOutside();
+    ASSERT_TRUE(ended(closed));
+
+    closed = start(showQuranTafsirSheet(nav(), noteOf, tafsir, verses[2], verses));
+    EXPECT_EQ(sheetModel(QStringLiteral("quranAyahTafsirSheet"))->sourceId(), 169) << "the source was remembered";
+    EXPECT_EQ(textOf(QStringLiteral("quranTafsirText")), QStringLiteral("The Most Merciful & the Giver of mercy."));
+    nav().back();
+    ASSERT_TRUE(ended(closed));
+
+    // Nothing to show: nothing opens.
+    closed = start(showQuranTafsirSheet(nav(), noteOf, tafsir, verses[2], {}));
+    EXPECT_TRUE(closed->done);
+    EXPECT_EQ(nav().openModals(), 0);
+}
+
+TEST_F(AyahToolsScreenTest, TheNoteEditorSavesTrimmedTextDeletesAndOtherwiseChangesNothing)
+{
+    auto edit = start(showQuranNoteEditor(nav(), QStringLiteral("Remember the morning"), QStringLiteral("2:255")));
+    ASSERT_TRUE(anywhere(QStringLiteral("quranNoteEditor")));
+    EXPECT_EQ(haptics->played(), QList<HapticKind>{HapticKind::Light});
+    QQuickItem *field = anywhere(QStringLiteral("quran-note-field"));
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->property("text").toString(), QStringLiteral("Remember the morning"));
+    EXPECT_TRUE(field->hasActiveFocus());
+    EXPECT_EQ(textOf(QStringLiteral("quranNoteVerseKey")), QStringLiteral("2:255"));
+    EXPECT_TRUE(anywhere(QStringLiteral("delete-quran-note"))->isVisible());
+    shots(QStringLiteral("quran-note-editor"));
+
+    field->setProperty("text", QStringLiteral(" \n  "));
+    ASSERT_TRUE(tap(QStringLiteral("save-quran-note")));
+    EXPECT_FALSE(edit->done) << "a blank note closed the editor";
+    field->setProperty("text", QStringLiteral("  a\nb  "));
+    ASSERT_TRUE(tap(QStringLiteral("save-quran-note")));
+    ASSERT_TRUE(ended(edit));
+    EXPECT_EQ(edit->value, (QuranNoteEdit{false, QStringLiteral("a\nb")}));
+
+    edit = start(showQuranNoteEditor(nav(), QStringLiteral("Remember the morning"), QStringLiteral("2:255")));
+    ASSERT_TRUE(tap(QStringLiteral("delete-quran-note")));
+    ASSERT_TRUE(ended(edit));
+    EXPECT_EQ(edit->value, QuranNoteEdit::kDelete);
+
+    for (const std::optional<QString> &existing : {std::optional<QString>(), std::optional<QString>(QString())}) {
+        edit = start(showQuranNoteEditor(nav(), existing, QStringLiteral("2:255")));
+        EXPECT_FALSE(anywhere(QStringLiteral("delete-quran-note"))->isVisible());
+        EXPECT_EQ(anywhere(QStringLiteral("quran-note-field"))->property("text").toString(), QString());
+        anywhere(QStringLiteral("quran-note-field"))->setProperty("text", QStringLiteral("Unsaved"));
+        ASSERT_TRUE(tap(QStringLiteral("cancel-quran-note")));
+        ASSERT_TRUE(ended(edit));
+        EXPECT_EQ(edit->value, std::nullopt);
+    }
+    edit = start(showQuranNoteEditor(nav(), QStringLiteral("Remember the morning"), QStringLiteral("2:255")));
+    tapOutside();
+    ASSERT_TRUE(ended(edit));
+    EXPECT_EQ(edit->value, std::nullopt);
+}
+
+TEST_F(AyahToolsScreenTest, TheReadersTafsirSheetShowsTheNoteAndItsSourcePicker)
+{
+    fixture.ready();
+    runTask(reading->saveNote(QStringLiteral("1:5"), QStringLiteral("Only You we worship, only You we ask.")));
+    answerTafsir(169, QStringLiteral("1:5"),
+                 QStringLiteral("<p>Worship is owed to God alone, and help is sought from Him alone.</p>"
+                                "<p>The believer says it in every prayer.</p>"));
+    server.setAnswer(Host::tafsirMirror,
+                     QuranFixtureServer::mirrorTafsirPath(QStringLiteral("mirror-owner"), QStringLiteral("ar-concise"), 1, 5),
+                     {200, QuranFixtureServer::mirrorTafsirBody(QStringLiteral("<p>إياك نعبد: نخصك بالعبادة.</p>"))});
+    const QVariantMap args{{QStringLiteral("surahName"), QStringLiteral("Al-Fatihah")},
+                           {QStringLiteral("chapter"), 1},
+                           {QStringLiteral("ayah"), 5}};
+    pending.push_back(std::make_unique<QCoro::Task<PhoneNavigator::Result>>(
+        nav().resetTo(QStringLiteral("QuranTranslationScreen"), args, PageTransitions::Instant)));
+    settle();
+    auto *reader = nav().currentPage()->property("model").value<TranslationReaderModel *>();
+    ASSERT_TRUE(QTest::qWaitFor([reader] { return !reader->loading(); }));
+    ASSERT_TRUE(QTest::qWaitFor([reader] { return reader->state().notes.contains(QStringLiteral("1:5")); }));
+
+    reader->showTafsirSheet();
+    settle(300);
+    ASSERT_TRUE(anywhere(QStringLiteral("quranReaderTafsirSheet")));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return textOf(QStringLiteral("quranTafsirText")).startsWith("Worship is owed"); }));
+    EXPECT_EQ(textOf(QStringLiteral("quranTafsirPosition")), QStringLiteral("1:5"));
+    EXPECT_EQ(textOf(QStringLiteral("quranTafsirNoteText")), QStringLiteral("Only You we worship, only You we ask."));
+    EXPECT_EQ(textOf(QStringLiteral("quranTafsirSourceTag")), QStringLiteral("Concise Commentary"));
+    shots(QStringLiteral("quran-reader-tafsir-sheet"));
+
+    ASSERT_TRUE(tap(QStringLiteral("quranTafsirSourceButton")));
+    ASSERT_TRUE(anywhere(QStringLiteral("quranTafsirSourcePicker")));
+    EXPECT_EQ(textOf(QStringLiteral("quranTafsirPickerTitle")), QStringLiteral("Select Tafsir"));
+    EXPECT_TRUE(QuickViewHarness::itemBelow(anywhere(QStringLiteral("quranTafsirSource_169")),
+                                            QStringLiteral("quranTafsirSourceCheck"))->isVisible());
+    shots(QStringLiteral("quran-reader-tafsir-picker"));
+    ASSERT_TRUE(tap(QStringLiteral("quranTafsirSource_14")));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return textOf(QStringLiteral("quranTafsirText")) == QStringLiteral("إياك نعبد: نخصك بالعبادة."); }));
+    EXPECT_EQ(reader->state().tafsirId, 14);
+
+    ASSERT_TRUE(tap(QStringLiteral("quranTafsirNext")));
+    EXPECT_EQ(textOf(QStringLiteral("quranTafsirPosition")), QStringLiteral("1:6"));
+    EXPECT_TRUE(QTest::qWaitFor([this] {
+        return textOf(QStringLiteral("quranTafsirText")) ==
+               QStringLiteral("Tafsir not available for this verse. Please check your internet connection.");
+    }));
+    EXPECT_FALSE(anywhere(QStringLiteral("quranTafsirNote"))->isVisible());
+    nav().back();
+    settle(300);
+    EXPECT_EQ(reader->state().verse().verseKey, QStringLiteral("1:5"));
+}
+
+} // namespace

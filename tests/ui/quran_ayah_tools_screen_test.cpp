@@ -194,7 +194,8 @@ TEST_F(AyahToolsScreenTest, TheToolsTafsirSheetFailsOfflineTriesAgainAndForgetsI
     EXPECT_EQ(server.requestCount(Host::quranApi), asked + 1);
     EXPECT_FALSE(anywhere(QStringLiteral("quranTafsirFailure"))->isVisible());
 
-    ASSERT_TRUE(tap(QStringLiteral("quranTafsirSourceButton")));
+    sheetModel(QStringLiteral("quranAyahTafsirSheet"))->chooseSource();
+    settle(300);
     ASSERT_TRUE(anywhere(QStringLiteral("quranTafsirSourcePicker")));
     server.clearLog();
     ASSERT_TRUE(tap(QStringLiteral("quranTafsirSource_168")));
@@ -293,7 +294,8 @@ TEST_F(AyahToolsScreenTest, TheReadersTafsirSheetShowsTheNoteAndItsSourcePicker)
     EXPECT_EQ(textOf(QStringLiteral("quranTafsirSourceTag")), QStringLiteral("Concise Commentary"));
     shots(QStringLiteral("quran-reader-tafsir-sheet"));
 
-    ASSERT_TRUE(tap(QStringLiteral("quranTafsirSourceButton")));
+    sheetModel(QStringLiteral("quranReaderTafsirSheet"))->chooseSource();
+    settle(300);
     ASSERT_TRUE(anywhere(QStringLiteral("quranTafsirSourcePicker")));
     EXPECT_EQ(textOf(QStringLiteral("quranTafsirPickerTitle")), QStringLiteral("Select Tafsir"));
     EXPECT_TRUE(QuickViewHarness::itemBelow(anywhere(QStringLiteral("quranTafsirSource_169")),

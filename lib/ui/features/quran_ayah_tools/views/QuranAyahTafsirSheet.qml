@@ -113,9 +113,10 @@ Rectangle {
                         color: Theme.colors.primary
                     }
                 }
-                TapHandler {
-                    gesturePolicy: TapHandler.ReleaseWithinBounds
-                    onTapped: tafsir.chooseSource()
+                MouseArea {
+                    // Takes the press, so the sheet's drag never sees it.
+                    anchors.fill: parent
+                    onClicked: tafsir.chooseSource()
                 }
             }
         }

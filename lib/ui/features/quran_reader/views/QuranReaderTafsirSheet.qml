@@ -113,9 +113,10 @@ Rectangle {
                         color: sheet.primary
                     }
                 }
-                TapHandler {
-                    gesturePolicy: TapHandler.ReleaseWithinBounds
-                    onTapped: tafsir.chooseSource()
+                MouseArea {
+                    // Takes the press, so the sheet's drag never sees it.
+                    anchors.fill: parent
+                    onClicked: tafsir.chooseSource()
                 }
             }
         }

@@ -31,7 +31,7 @@
 #include "data/services/notifications/notification_service.h"
 #include "data/services/quran/quran_audio_player.h"
 #include "data/services/quran/quran_font_loader.h"
-#include "data/services/quran/quran_reference_service.h"
+#include "data/services/quran/reference/quran_reference_service.h"
 #include "data/services/quran/quran_tafsir_service.h"
 #include "data/services/url_launcher.h"
 #include "data/services/user_profile_service.h"

@@ -264,6 +264,9 @@ QCoro::Task<> registerDependencies(ServiceLocator &locator)
     lazy<QuranReferenceService>(*sl);
     sl->registerLazySingleton<QuranTafsirService>(
         []() { return std::make_shared<QuranTafsirService>(configuredQuranSources()); });
+    // A plain player per screen that plays a file or a clip of its own.
+    sl->registerFactory<AudioBackend>(
+        []() { return std::make_shared<QtAudioBackend>(configuredQuranSources().allowLoopbackHttp); });
     sl->registerFactory<QuranAudioPlayer>(
         []() {
             // Plain http reaches a loopback host only where the Quran sources allow it (local fixtures).

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QAbstractListModel>
+#include <QList>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+
+#include "data/services/quran/reference/tajweed_rule.h"
+
+// The Tajweed tab's cards, one per rule in file order, with the state of
+// each card's example button.
+class QuranTajweedRulesModel : public QAbstractListModel {
+    Q_OBJECT
+    QML_ANONYMOUS
+
+public:
+    enum Roles {
+        RuleIdRole = Qt::UserRole + 1,
+        TitleRole,
+        DescriptionRole,
+        ExampleAyahRole,
+        ExampleReferenceRole,
+        LoadingRole,
+        PlayingRole,
+        ButtonTooltipRole,
+    };
+    Q_ENUM(Roles)
+
+    using QAbstractListModel::QAbstractListModel;
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    const QList<TajweedRule> &rules() const { return m_rules; }
+    void setRules(QList<TajweedRule> rules);
+    // Which rule's example is loading and which is playing (by id).
+    void setExampleState(std::optional<QString> loading, std::optional<QString> playing);
+
+private:
+    QList<TajweedRule> m_rules;
+    std::optional<QString> m_loading;
+    std::optional<QString> m_playing;
+};

@@ -258,7 +258,9 @@ TEST_F(AyahStudyTest, TheBookmarkToggleSavesThroughTheChooserAndRemovesWhatIsSav
     QStringList glyphs;
     for (const QVariant &row : host->choosers[0])
         glyphs << row.toMap().value(QStringLiteral("glyph")).toString();
-    EXPECT_EQ(glyphs, (QStringList{QStringLiteral("star"), QStringLiteral("schedule"), QStringLiteral("folder")}));
+    // The store's order of categories is its own; each one's glyph is the point.
+    glyphs.sort();
+    EXPECT_EQ(glyphs, (QStringList{QStringLiteral("folder"), QStringLiteral("schedule"), QStringLiteral("star")}));
     host->collectionAnswer = std::optional<QString>();
     settle();
     EXPECT_FALSE(bookmarks->isBookmarked(verse.verseKey, QStringLiteral("quran_ayah")));

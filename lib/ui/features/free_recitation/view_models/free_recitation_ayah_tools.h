@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "domain/models/quran/quran_verse.h"
+#include "ui/features/quran_ayah_tools/view_models/quran_ayah_tools.h"
 
 class QuranTafsirService;
 
@@ -19,16 +20,9 @@ class QuranTafsirService;
 // itself. Kept behind this seam so that the screen does not depend on how
 // the sheets are drawn, and tests answer in their place.
 struct FreeRecitationAyahTools {
-    // The menu's rows, in its order.
-    enum class Action { tafsir, note, copy, share, bookmark };
-
-    // The note editor's answer: a trimmed, non-empty text to store, or a delete.
-    struct NoteEdit {
-        bool remove = false;
-        QString text;
-    };
-
-    using NoteLookup = std::function<std::optional<QString>(const QString &verseKey)>;
+    using Action = QuranAyahToolAction;
+    using NoteEdit = QuranNoteEdit;
+    using NoteLookup = QuranNoteLookup;
 
     // The chosen action, none when the menu was dismissed.
     std::function<QCoro::Task<std::optional<Action>>(bool bookmarked, bool hasNote)> openMenu;
@@ -41,7 +35,6 @@ struct FreeRecitationAyahTools {
     std::function<QCoro::Task<std::optional<NoteEdit>>(std::optional<QString> existing, QString verseKey)>
         openNoteEditor;
 
-    // Sheets that close at once without an answer, until the real ones are
-    // put in.
-    static FreeRecitationAyahTools dismissed();
+    // The phone's sheets, over its navigator.
+    static FreeRecitationAyahTools phone();
 };

@@ -434,11 +434,11 @@ QCoro::Task<> FreeRecitationModel::editNote(QuranVerse verse)
         co_return;
     bool stored = false;
     try {
-        if (edit->remove) {
+        if (edit->isDelete) {
             QCoro::Task<> deleting = reading->deleteNote(key);
             co_await std::move(deleting);
         } else {
-            QCoro::Task<> saving = reading->saveNote(key, edit->text);
+            QCoro::Task<> saving = reading->saveNote(key, edit->text.value_or(QString()));
             co_await std::move(saving);
         }
         stored = true;
@@ -448,10 +448,10 @@ QCoro::Task<> FreeRecitationModel::editNote(QuranVerse verse)
     if (!self || m_disposed)
         co_return;
     if (!stored) {
-        say(edit->remove ? kNoteDeleteFailed : kNoteSaveFailed);
+        say(edit->isDelete ? kNoteDeleteFailed : kNoteSaveFailed);
         co_return;
     }
-    m_cards->setNote(key, edit->remove ? std::nullopt : std::optional<QString>(edit->text));
+    m_cards->setNote(key, edit->isDelete ? std::nullopt : edit->text);
     emit changed();
 }
 

@@ -29,29 +29,24 @@ std::shared_ptr<T> registeredOrNull()
     return sl.isRegistered<T>() ? sl.get<T>() : nullptr;
 }
 
-QCoro::Task<std::optional<FreeRecitationAyahTools::Action>> menuDismissed(bool, bool) { co_return std::nullopt; }
-
-QCoro::Task<> tafsirClosed(QuranVerse, QList<QuranVerse>, FreeRecitationAyahTools::NoteLookup,
-                           std::shared_ptr<QuranTafsirService>)
-{
-    co_return;
-}
-
-QCoro::Task<std::optional<FreeRecitationAyahTools::NoteEdit>> noteUnchanged(std::optional<QString>, QString)
-{
-    co_return std::nullopt;
-}
-
 } // namespace free_recitation_services_detail
 
 using namespace free_recitation_services_detail;
 
-FreeRecitationAyahTools FreeRecitationAyahTools::dismissed()
+FreeRecitationAyahTools FreeRecitationAyahTools::phone()
 {
     FreeRecitationAyahTools tools;
-    tools.openMenu = menuDismissed;
-    tools.openTafsir = tafsirClosed;
-    tools.openNoteEditor = noteUnchanged;
+    tools.openMenu = [](bool bookmarked, bool hasNote) {
+        return showQuranAyahToolsMenu(PhoneNavigator::instance(), bookmarked, hasNote);
+    };
+    tools.openTafsir = [](QuranVerse verse, QList<QuranVerse> verses, NoteLookup notes,
+                          std::shared_ptr<QuranTafsirService> tafsir) {
+        return showQuranTafsirSheet(PhoneNavigator::instance(), std::move(notes), std::move(tafsir), std::move(verse),
+                                    std::move(verses));
+    };
+    tools.openNoteEditor = [](std::optional<QString> existing, QString verseKey) {
+        return showQuranNoteEditor(PhoneNavigator::instance(), std::move(existing), std::move(verseKey));
+    };
     return tools;
 }
 
@@ -65,7 +60,7 @@ FreeRecitationServices FreeRecitationServices::defaults()
     services.player = []() { return sl.get<QuranAudioPlayer>(); };
     services.timers = sl.isRegistered<TimerDriver>() ? sl.get<TimerDriver>().get() : &QtTimerDriver::instance();
     services.haptics = registeredOrNull<Haptics>();
-    services.ayahTools = FreeRecitationAyahTools::dismissed();
+    services.ayahTools = FreeRecitationAyahTools::phone();
     services.showMessage = [](const QString &message) {
         SnackBarService::instance().show(message, QColor(0x32, 0x32, 0x32), 4s);
     };

@@ -16,6 +16,7 @@
 #include "ui/core/navigation/phone_routes.h"
 #include "utils/debug_print.h"
 #include "utils/guarded.h"
+#include "utils/settled_task.h"
 #include "utils/task_limit.h"
 
 MIQVERA_PHONE_ROUTE(Page, "QuranFreeRecitationScreen",
@@ -36,21 +37,6 @@ const QString FreeRecitationModel::kFavorites = QStringLiteral("favorites");
 namespace free_recitation_detail {
 
 QString describe(const std::exception &error) { return QString::fromUtf8(error.what()); }
-
-// Waits for a task started beside others, keeping the first failure, so
-// that every one of them is still awaited.
-template <typename T>
-QCoro::Task<std::optional<T>> settledLoad(QCoro::Task<T> task, std::exception_ptr *failure)
-{
-    try {
-        const T value = co_await std::move(task);
-        co_return value;
-    } catch (...) {
-        if (!*failure)
-            *failure = std::current_exception();
-    }
-    co_return std::nullopt;
-}
 
 QCoro::Task<> disposeRecitationPlayer(std::shared_ptr<QuranAudioPlayer> player)
 {
@@ -130,12 +116,12 @@ QCoro::Task<> FreeRecitationModel::load()
     } else {
         // All four start before the first is awaited.
         QCoro::Task<std::optional<QList<QuranVerse>>> versesRead =
-            settledLoad(repository->fetchSurahWithTranslation(chapter), &failure);
+            settledTask(repository->fetchSurahWithTranslation(chapter), &failure);
         QCoro::Task<std::optional<QMap<QString, QString>>> notesRead =
-            settledLoad(reading->loadNotesForChapter(chapter), &failure);
-        QCoro::Task<std::optional<QList<Reciter>>> recitersRead = settledLoad(repository->fetchReciters(), &failure);
+            settledTask(reading->loadNotesForChapter(chapter), &failure);
+        QCoro::Task<std::optional<QList<Reciter>>> recitersRead = settledTask(repository->fetchReciters(), &failure);
         QCoro::Task<std::optional<std::optional<qint64>>> storedRead =
-            settledLoad(reading->loadSelectedReciterId(), &failure);
+            settledTask(reading->loadSelectedReciterId(), &failure);
         verses = co_await std::move(versesRead);
         notes = co_await std::move(notesRead);
         reciters = co_await std::move(recitersRead);

@@ -10,6 +10,7 @@
 #include "ui/features/quran_reader/view_models/reader_recitation.h"
 #include "ui/features/quran_reader/view_models/reader_translations.h"
 #include "utils/guarded.h"
+#include "utils/settled_task.h"
 
 const QString ReaderChapterLoader::kLoadFailed = QStringLiteral("Could not load this surah. Tap to retry.");
 
@@ -19,21 +20,6 @@ QCoro::Task<> pauseTiming(QuranReadingViewModel *reading)
 {
     QCoro::Task<> pausing = reading->pause();
     co_await std::move(pausing);
-}
-
-// Waits for a started task, keeping its failure for later, so that a task
-// started beside it is still awaited.
-template <typename T>
-QCoro::Task<std::optional<T>> settled(QCoro::Task<T> task, std::exception_ptr *failure)
-{
-    try {
-        const T value = co_await std::move(task);
-        co_return value;
-    } catch (...) {
-        if (!*failure)
-            *failure = std::current_exception();
-    }
-    co_return std::nullopt;
 }
 
 QCoro::Task<> settledVoid(QCoro::Task<> task, const char *what)
@@ -102,8 +88,8 @@ QCoro::Task<> ReaderChapterLoader::fetchData()
     try {
         std::exception_ptr failure;
         QCoro::Task<std::optional<QList<QuranVerse>>> versesLoad =
-            settled(repository->fetchSurahWithTranslation(state.chapter), &failure);
-        QCoro::Task<std::optional<QList<Surah>>> surahsLoad = settled(repository->fetchSurahList(), &failure);
+            settledTask(repository->fetchSurahWithTranslation(state.chapter), &failure);
+        QCoro::Task<std::optional<QList<Surah>>> surahsLoad = settledTask(repository->fetchSurahList(), &failure);
         const std::optional<QList<QuranVerse>> verses = co_await std::move(versesLoad);
         const std::optional<QList<Surah>> surahs = co_await std::move(surahsLoad);
         if (!mount)

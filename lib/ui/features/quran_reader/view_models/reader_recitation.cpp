@@ -13,6 +13,7 @@
 #include "ui/features/quran_audio/view_models/quran_full_player_request.h"
 #include "utils/debug_print.h"
 #include "utils/guarded.h"
+#include "utils/settled_task.h"
 #include "utils/task_limit.h"
 
 using namespace std::chrono_literals;
@@ -25,21 +26,6 @@ namespace reader_recitation_detail {
 constexpr std::chrono::milliseconds kAudioLimit = 20s;
 
 QString recitationErrorText(const std::exception &error) { return QString::fromUtf8(error.what()); }
-
-// Waits for a started task, keeping its failure for later, so that the task
-// started beside it is still awaited.
-template <typename T>
-QCoro::Task<std::optional<T>> settledRecitation(QCoro::Task<T> task, std::exception_ptr *failure)
-{
-    try {
-        const T value = co_await std::move(task);
-        co_return value;
-    } catch (...) {
-        if (!*failure)
-            *failure = std::current_exception();
-    }
-    co_return std::nullopt;
-}
 
 QCoro::Task<> playDetached(std::shared_ptr<QuranAudioPlayer> player)
 {
@@ -160,9 +146,9 @@ QCoro::Task<> ReaderRecitation::loadReciters()
     try {
         const std::shared_ptr<QuranRepository> repository = context.state.repository;
         std::exception_ptr failure;
-        QCoro::Task<std::optional<QList<Reciter>>> listing = settledRecitation(repository->fetchReciters(), &failure);
+        QCoro::Task<std::optional<QList<Reciter>>> listing = settledTask(repository->fetchReciters(), &failure);
         QCoro::Task<std::optional<std::optional<qint64>>> saving =
-            settledRecitation(context.state.reading->loadSelectedReciterId(), &failure);
+            settledTask(context.state.reading->loadSelectedReciterId(), &failure);
         const std::optional<QList<Reciter>> reciters = co_await std::move(listing);
         const std::optional<std::optional<qint64>> saved = co_await std::move(saving);
         if (failure)

@@ -125,6 +125,12 @@ protected:
         QQuickItem *found = anywhere(name);
         return found ? found->property("text").toString() : QStringLiteral("<none>");
     }
+    // Where the shown ayah's Arabic lines up, after any mirroring.
+    int arabicAlignment() const
+    {
+        QQuickItem *found = anywhere(QStringLiteral("quranTafsirArabic"));
+        return found ? found->property("effectiveHorizontalAlignment").toInt() : -1;
+    }
     TafsirSheetModel *sheetModel(const QString &sheet) const
     {
         QQuickItem *found = anywhere(sheet);
@@ -183,6 +189,7 @@ TEST_F(AyahToolsScreenTest, TheToolsTafsirSheetFailsOfflineTriesAgainAndForgetsI
     EXPECT_EQ(textOf(QStringLiteral("quranTafsirPosition")), QStringLiteral("3 of 7"));
     EXPECT_EQ(textOf(QStringLiteral("quranTafsirNoteText")), QStringLiteral("Mercy upon mercy"));
     EXPECT_EQ(textOf(QStringLiteral("quranTafsirSourceTitle")), QStringLiteral("Concise Commentary"));
+    EXPECT_EQ(arabicAlignment(), Qt::AlignRight);
     shots(QStringLiteral("quran-ayah-tools-tafsir-failed"));
 
     answerTafsir(169, QStringLiteral("1:3"), QStringLiteral("<p>The Most Merciful &amp; the Giver of mercy.</p>"));
@@ -292,6 +299,7 @@ TEST_F(AyahToolsScreenTest, TheReadersTafsirSheetShowsTheNoteAndItsSourcePicker)
     EXPECT_EQ(textOf(QStringLiteral("quranTafsirPosition")), QStringLiteral("1:5"));
     EXPECT_EQ(textOf(QStringLiteral("quranTafsirNoteText")), QStringLiteral("Only You we worship, only You we ask."));
     EXPECT_EQ(textOf(QStringLiteral("quranTafsirSourceTag")), QStringLiteral("Concise Commentary"));
+    EXPECT_EQ(arabicAlignment(), Qt::AlignRight);
     shots(QStringLiteral("quran-reader-tafsir-sheet"));
 
     sheetModel(QStringLiteral("quranReaderTafsirSheet"))->chooseSource();

@@ -397,6 +397,8 @@ TEST_F(AyahStudyScreenTest, TheWordSheetAndAGhunnaCard)
     EXPECT_NEAR(list->height(), 844 * 0.65, 1);
     EXPECT_EQ(anywhere(QStringLiteral("quranWordStudyTitle"))->property("text").toString(),
               QStringLiteral("Explore word by word"));
+    EXPECT_EQ(anywhere(QStringLiteral("quranWordText"))->property("effectiveHorizontalAlignment").toInt(),
+              Qt::AlignRight);
     shots(QStringLiteral("quran-word-sheet"));
 
     // "ٱلنَّاسِ": a noon with shadda.

@@ -162,12 +162,13 @@ Rectangle {
                     text: tafsir.arabicText
                     textFormat: Text.PlainText
                     wrapMode: Text.WordWrap
+                    // Right-aligned as it stands: mirroring would flip it to the left.
                     horizontalAlignment: Text.AlignRight
-                    LayoutMirroring.enabled: true
                     font.family: AppFonts.quran
                     font.pixelSize: 26
-                    lineHeightMode: Text.ProportionalHeight
-                    lineHeight: 1.7
+                    // 1.7 times the type size, not the face's own (tall) line.
+                    lineHeightMode: Text.FixedHeight
+                    lineHeight: Math.round(26 * 1.7)
                     color: Theme.colors.textPrimary
                 }
             }

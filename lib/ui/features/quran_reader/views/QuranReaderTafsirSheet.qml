@@ -162,12 +162,13 @@ Rectangle {
                     text: tafsir.arabicText
                     textFormat: Text.PlainText
                     wrapMode: Text.WordWrap
+                    // Right-aligned as it stands: mirroring would flip it to the left.
                     horizontalAlignment: Text.AlignRight
-                    LayoutMirroring.enabled: true
                     font.family: AppFonts.quran
                     font.pixelSize: 22
-                    lineHeightMode: Text.ProportionalHeight
-                    lineHeight: 2.2
+                    // 2.2 times the type size, not the face's own (tall) line.
+                    lineHeightMode: Text.FixedHeight
+                    lineHeight: Math.round(22 * 2.2)
                     color: Theme.dark ? "white" : Qt.rgba(0, 0, 0, 0.87)
                 }
             }

@@ -54,7 +54,6 @@ Item {
                 textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.WordWrap
-                LayoutMirroring.enabled: true
                 font.family: AppFonts.quran
                 font.pixelSize: 48
                 lineHeightMode: Text.FixedHeight

@@ -60,8 +60,8 @@ QuranStudySheetFrame {
                         width: parent.width
                         text: row.displayText
                         textFormat: Text.PlainText
+                        // Mirroring would turn the right edge into the left one.
                         horizontalAlignment: Text.AlignRight
-                        LayoutMirroring.enabled: true
                         font.family: AppFonts.quran
                         font.pixelSize: 28
                         lineHeightMode: Text.FixedHeight

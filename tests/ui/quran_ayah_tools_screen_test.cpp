@@ -120,6 +120,12 @@ protected:
         QTest::mouseClick(harness.window(), Qt::LeftButton, {}, QPoint(195, 20));
         settle(300);
     }
+    // The source button's title, shown whole.
+    bool sourceTitleShown() const
+    {
+        QQuickItem *title = anywhere(QStringLiteral("quranTafsirSourceTitle"));
+        return title && title->width() > 0 && title->width() >= title->implicitWidth();
+    }
     QString textOf(const QString &name) const
     {
         QQuickItem *found = anywhere(name);
@@ -190,6 +196,7 @@ TEST_F(AyahToolsScreenTest, TheToolsTafsirSheetFailsOfflineTriesAgainAndForgetsI
     EXPECT_EQ(textOf(QStringLiteral("quranTafsirNoteText")), QStringLiteral("Mercy upon mercy"));
     EXPECT_EQ(textOf(QStringLiteral("quranTafsirSourceTitle")), QStringLiteral("Concise Commentary"));
     EXPECT_EQ(arabicAlignment(), Qt::AlignRight);
+    EXPECT_TRUE(sourceTitleShown());
     shots(QStringLiteral("quran-ayah-tools-tafsir-failed"));
 
     answerTafsir(169, QStringLiteral("1:3"), QStringLiteral("<p>The Most Merciful &amp; the Giver of mercy.</p>"));
@@ -201,8 +208,7 @@ TEST_F(AyahToolsScreenTest, TheToolsTafsirSheetFailsOfflineTriesAgainAndForgetsI
     EXPECT_EQ(server.requestCount(Host::quranApi), asked + 1);
     EXPECT_FALSE(anywhere(QStringLiteral("quranTafsirFailure"))->isVisible());
 
-    sheetModel(QStringLiteral("quranAyahTafsirSheet"))->chooseSource();
-    settle(300);
+    ASSERT_TRUE(tap(QStringLiteral("quranTafsirSourceButton")));
     ASSERT_TRUE(anywhere(QStringLiteral("quranTafsirSourcePicker")));
     server.clearLog();
     ASSERT_TRUE(tap(QStringLiteral("quranTafsirSource_168")));
@@ -300,10 +306,10 @@ TEST_F(AyahToolsScreenTest, TheReadersTafsirSheetShowsTheNoteAndItsSourcePicker)
     EXPECT_EQ(textOf(QStringLiteral("quranTafsirNoteText")), QStringLiteral("Only You we worship, only You we ask."));
     EXPECT_EQ(textOf(QStringLiteral("quranTafsirSourceTag")), QStringLiteral("Concise Commentary"));
     EXPECT_EQ(arabicAlignment(), Qt::AlignRight);
+    EXPECT_TRUE(sourceTitleShown());
     shots(QStringLiteral("quran-reader-tafsir-sheet"));
 
-    sheetModel(QStringLiteral("quranReaderTafsirSheet"))->chooseSource();
-    settle(300);
+    ASSERT_TRUE(tap(QStringLiteral("quranTafsirSourceButton")));
     ASSERT_TRUE(anywhere(QStringLiteral("quranTafsirSourcePicker")));
     EXPECT_EQ(textOf(QStringLiteral("quranTafsirPickerTitle")), QStringLiteral("Select Tafsir"));
     EXPECT_TRUE(QuickViewHarness::itemBelow(anywhere(QStringLiteral("quranTafsirSource_169")),

@@ -87,20 +87,20 @@ Rectangle {
                 objectName: "quranTafsirSourceButton"
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
-                width: Math.min(sourceRow.implicitWidth + 16, header.width * 0.6)
+                // From the title's own width: the row's would wait on the button's.
+                width: Math.min(sourceTitle.implicitWidth + 2 + 18 + 16, header.width * 0.6)
                 height: 40
                 Accessible.role: Accessible.Button
                 Accessible.name: tafsir.sourceTitle
                 Accessible.onPressAction: tafsir.chooseSource()
                 Row {
-                    id: sourceRow
                     anchors.centerIn: parent
-                    width: Math.min(implicitWidth, parent.width - 16)
                     spacing: 2
                     QuranText {
+                        id: sourceTitle
                         objectName: "quranTafsirSourceTitle"
                         anchors.verticalCenter: parent.verticalCenter
-                        width: Math.min(implicitWidth, sourceButton.width - 16 - 20)
+                        width: sourceButton.width - 16 - 20
                         text: tafsir.sourceTitle
                         size: 13
                         weight: 600

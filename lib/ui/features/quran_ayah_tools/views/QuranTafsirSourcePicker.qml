@@ -72,7 +72,8 @@ Rectangle {
                         color: row.modelData.selected ? Qt.alpha(Theme.colors.primary, 0.06) : "transparent"
                     }
                     Column {
-                        x: 20
+                        anchors.left: parent.left
+                        anchors.leftMargin: 20
                         anchors.right: check.left
                         anchors.rightMargin: 8
                         anchors.verticalCenter: parent.verticalCenter

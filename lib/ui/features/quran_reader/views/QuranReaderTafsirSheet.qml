@@ -86,7 +86,8 @@ Rectangle {
                 objectName: "quranTafsirSourceButton"
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
-                width: Math.min(chipRow.implicitWidth + 24, header.width * 0.6)
+                // From the title's own width: the row's would wait on the chip's.
+                width: Math.min(chipTitle.implicitWidth + 2 + 18 + 24, header.width * 0.6)
                 height: 34
                 radius: 12
                 color: Qt.alpha(sheet.primary, 0.1)
@@ -98,9 +99,10 @@ Rectangle {
                     anchors.centerIn: parent
                     spacing: 2
                     QuranText {
+                        id: chipTitle
                         objectName: "quranTafsirSourceTitle"
                         anchors.verticalCenter: parent.verticalCenter
-                        width: Math.min(implicitWidth, chip.width - 24 - 20)
+                        width: chip.width - 24 - 20
                         text: tafsir.sourceTitle
                         size: 12
                         weight: 600

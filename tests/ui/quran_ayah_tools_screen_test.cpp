@@ -120,6 +120,28 @@ protected:
         QTest::mouseClick(harness.window(), Qt::LeftButton, {}, QPoint(195, 20));
         settle(300);
     }
+    // Drags the sheet by its title by dy pixels; its height afterwards.
+    qreal dragSheet(const QString &sheet, int dy)
+    {
+        QQuickItem *found = anywhere(sheet);
+        const QPoint from = found->mapToScene(QPointF(40, 40)).toPoint();
+        QTest::mousePress(harness.window(), Qt::LeftButton, {}, from);
+        for (int step = 1; step <= 10; ++step)
+            QTest::mouseMove(harness.window(), from + QPoint(0, dy * step / 10));
+        QTest::mouseRelease(harness.window(), Qt::LeftButton, {}, from + QPoint(0, dy));
+        settle(100);
+        return found->height();
+    }
+    // Opens at its share of the window and drags no higher or lower than its bounds.
+    void expectDragsBetween(const QString &sheet, qreal opening, qreal lowest, qreal highest)
+    {
+        const qreal window = harness.window()->height();
+        EXPECT_NEAR(anywhere(sheet)->height(), window * opening, 1) << sheet.toStdString();
+        EXPECT_NEAR(dragSheet(sheet, -60), window * opening + 60, 1) << sheet.toStdString();
+        EXPECT_NEAR(dragSheet(sheet, -400), window * highest, 1) << sheet.toStdString();
+        EXPECT_NEAR(dragSheet(sheet, 700), window * lowest, 1) << sheet.toStdString();
+        EXPECT_NEAR(dragSheet(sheet, -qRound(window * (opening - lowest))), window * opening, 1) << sheet.toStdString();
+    }
     // The source button's title, shown whole.
     bool sourceTitleShown() const
     {
@@ -198,6 +220,7 @@ TEST_F(AyahToolsScreenTest, TheToolsTafsirSheetFailsOfflineTriesAgainAndForgetsI
     EXPECT_EQ(arabicAlignment(), Qt::AlignRight);
     EXPECT_TRUE(sourceTitleShown());
     shots(QStringLiteral("quran-ayah-tools-tafsir-failed"));
+    expectDragsBetween(QStringLiteral("quranAyahTafsirSheet"), 0.78, 0.45, 0.95);
 
     answerTafsir(169, QStringLiteral("1:3"), QStringLiteral("<p>The Most Merciful &amp; the Giver of mercy.</p>"));
     const int asked = server.requestCount(Host::quranApi);
@@ -308,6 +331,7 @@ TEST_F(AyahToolsScreenTest, TheReadersTafsirSheetShowsTheNoteAndItsSourcePicker)
     EXPECT_EQ(arabicAlignment(), Qt::AlignRight);
     EXPECT_TRUE(sourceTitleShown());
     shots(QStringLiteral("quran-reader-tafsir-sheet"));
+    expectDragsBetween(QStringLiteral("quranReaderTafsirSheet"), 0.75, 0.4, 0.95);
 
     ASSERT_TRUE(tap(QStringLiteral("quranTafsirSourceButton")));
     ASSERT_TRUE(anywhere(QStringLiteral("quranTafsirSourcePicker")));

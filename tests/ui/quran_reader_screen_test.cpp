@@ -451,7 +451,7 @@ TEST_F(AyahStudyScreenTest, TheActionsMenuCopiesSharesAndSavesToACollection)
     EXPECT_TRUE(item(QStringLiteral("quranBookmarkAyah"))->property("selected").toBool());
 }
 
-TEST_F(AyahStudyScreenTest, TheNoteSheetShowsTheNoteAndSavesTheTrimmedText)
+TEST_F(AyahStudyScreenTest, TheNoteSheetSavesTheTrimmedTextAndAfterDeleteTheTafsirSheetHasNoNote)
 {
     fixture.ready();
     preferences.setString(QStringLiteral("quran_note_1:1"),
@@ -472,6 +472,21 @@ TEST_F(AyahStudyScreenTest, TheNoteSheetShowsTheNoteAndSavesTheTrimmedText)
     ASSERT_TRUE(tap(QStringLiteral("quranNoteSave")));
     ASSERT_TRUE(waitFor(QStringLiteral("quranNoteSheet"), false));
     EXPECT_EQ(preferences.getString(QStringLiteral("quran_note_1:1")), QStringLiteral("Mercy first."));
+
+    const auto chooseAction = [this](const QString &action) {
+        ASSERT_TRUE(clickOn(QStringLiteral("quranAyahActions")));
+        ASSERT_TRUE(waitFor(QStringLiteral("quranAyahActionsSheet")));
+        ASSERT_TRUE(tap(QStringLiteral("quranAyahAction_") + action));
+    };
+    chooseAction(QStringLiteral("note"));
+    ASSERT_TRUE(waitFor(QStringLiteral("quranNoteSheet")));
+    ASSERT_TRUE(tap(QStringLiteral("quranNoteDelete")));
+    ASSERT_TRUE(waitFor(QStringLiteral("quranNoteSheet"), false));
+    EXPECT_FALSE(preferences.getString(QStringLiteral("quran_note_1:1")));
+    chooseAction(QStringLiteral("tafsir"));
+    ASSERT_TRUE(waitFor(QStringLiteral("quranReaderTafsirSheet")));
+    EXPECT_EQ(anywhere(QStringLiteral("quranTafsirVerseKey"))->property("text").toString(), QStringLiteral("1:1"));
+    EXPECT_FALSE(anywhere(QStringLiteral("quranTafsirNote"))->isVisible());
 }
 
 } // namespace

@@ -29,6 +29,13 @@ TEST(QuranTajweed, TheFirstRuleThatHoldsOnTheCodeUnitsDecides)
         EXPECT_EQ(getTajweedColor(text, false).rgba(), row.color) << row.rule;
         EXPECT_EQ(getTajweedColor(text, true).rgba(), *row.rule ? row.color : 0xFFFFFFFF) << row.rule;
     }
+    // Of all texts of one code unit, only the alef with madda holds a rule.
+    QList<int> ruled;
+    for (int unit = 0; unit <= 0xFFFF; ++unit) {
+        if (!getTajweedRuleName(QString(QChar(char16_t(unit)))).isEmpty())
+            ruled << unit;
+    }
+    EXPECT_EQ(ruled, QList<int>{0x0622});
 }
 
 } // namespace

@@ -6,22 +6,12 @@
 #include <memory>
 #include <optional>
 
-#include "data/repositories/quran/quran_reading_local_storage.h"
-#include "data/repositories/quran/quran_reading_repository.h"
-#include "data/repositories/quran/quran_repository.h"
-#include "data/services/quran/mushaf_page_drawings.h"
-#include "data/services/quran/quran_audio_player.h"
-#include "data/services/quran/quran_font_loader.h"
 #include "data/services/quran/quran_tafsir_service.h"
-#include "phone_screen_test.h"
-#include "quran/fake_audio_backend.h"
-#include "quran/quran_fixture_pack.h"
 #include "quran/quran_fixture_server.h"
-#include "quran/scripted_quran_repository.h"
+#include "quran_phone_screen_test.h"
 #include "task_wait.h"
 #include "ui/features/quran_ayah_tools/view_models/quran_ayah_tools.h"
 #include "ui/features/quran_ayah_tools/view_models/tafsir_sheet_model.h"
-#include "ui/features/quran_reader/view_models/translation_reader_model.h"
 
 namespace {
 
@@ -49,17 +39,11 @@ inline QCoro::Task<> keepEnd(QCoro::Task<> task, std::shared_ptr<Outcome<bool>> 
 
 // The ayah tools and the reader's tafsir sheet in the phone's navigator, over
 // the fixture pack and a tafsir service on the fixture hosts.
-class AyahToolsScreenTest : public PhoneScreenTest {
+class AyahToolsScreenTest : public QuranPhoneScreenTest {
 protected:
     void registerServices() override
     {
-        sl.registerLazySingleton<QuranRepository>(
-            [this]() { return std::make_shared<ScriptedQuranRepository>(fixture.pack); });
-        sl.registerLazySingleton<QuranReadingRepository>([this]() { return reading; });
-        sl.registerFactory<QuranAudioPlayer>(
-            []() { return std::make_shared<QuranAudioPlayer>(std::make_shared<FakeAudioBackend>()); });
-        sl.registerLazySingleton<QuranFontLoader>([]() { return std::make_shared<QuranFontLoader>(); });
-        sl.registerLazySingleton<MushafPageDrawings>([]() { return std::make_shared<MushafPageDrawings>(QuranSources{}); });
+        QuranPhoneScreenTest::registerServices();
         sl.registerLazySingleton<QuranTafsirService>([this]() { return tafsir; });
     }
     static QuranSources tafsirSources(const QuranFixtureServer &server)
@@ -100,20 +84,6 @@ protected:
         return QTest::qWaitFor([&outcome] { return outcome->done; });
     }
 
-    // Anywhere in the window's items, the sheets included.
-    QQuickItem *anywhere(const QString &name) const
-    {
-        return QuickViewHarness::itemBelow(harness.window()->contentItem(), name);
-    }
-    bool tap(const QString &name)
-    {
-        QQuickItem *target = anywhere(name);
-        if (!target)
-            return false;
-        harness.click(target);
-        settle(300);
-        return true;
-    }
     // A tap on the barrier above the sheets.
     void tapOutside()
     {
@@ -148,11 +118,6 @@ protected:
         QQuickItem *title = anywhere(QStringLiteral("quranTafsirSourceTitle"));
         return title && title->width() > 0 && title->width() >= title->implicitWidth();
     }
-    QString textOf(const QString &name) const
-    {
-        QQuickItem *found = anywhere(name);
-        return found ? found->property("text").toString() : QStringLiteral("<none>");
-    }
     // Where the shown ayah's Arabic lines up, after any mirroring.
     int arabicAlignment() const
     {
@@ -165,11 +130,8 @@ protected:
         return found ? found->property("model").value<TafsirSheetModel *>() : nullptr;
     }
 
-    InstalledQuranFixture fixture;
     QuranFixtureServer server;
     std::shared_ptr<QuranTafsirService> tafsir = std::make_shared<QuranTafsirService>(tafsirSources(server));
-    std::shared_ptr<QuranReadingRepository> reading =
-        std::make_shared<QuranReadingRepository>(std::make_shared<QuranReadingLocalStorage>(), SystemClock::instance());
     std::vector<std::unique_ptr<QCoro::Task<>>> running;
 };
 
@@ -311,17 +273,10 @@ TEST_F(AyahToolsScreenTest, TheReadersTafsirSheetShowsTheNoteAndItsSourcePicker)
     server.setAnswer(Host::tafsirMirror,
                      QuranFixtureServer::mirrorTafsirPath(QStringLiteral("mirror-owner"), QStringLiteral("ar-concise"), 1, 5),
                      {200, QuranFixtureServer::mirrorTafsirBody(QStringLiteral("<p>إياك نعبد: نخصك بالعبادة.</p>"))});
-    const QVariantMap args{{QStringLiteral("surahName"), QStringLiteral("Al-Fatihah")},
-                           {QStringLiteral("chapter"), 1},
-                           {QStringLiteral("ayah"), 5}};
-    pending.push_back(std::make_unique<QCoro::Task<PhoneNavigator::Result>>(
-        nav().resetTo(QStringLiteral("QuranTranslationScreen"), args, PageTransitions::Instant)));
-    settle();
-    auto *reader = nav().currentPage()->property("model").value<TranslationReaderModel *>();
-    ASSERT_TRUE(QTest::qWaitFor([reader] { return !reader->loading(); }));
-    ASSERT_TRUE(QTest::qWaitFor([reader] { return reader->state().notes.contains(QStringLiteral("1:5")); }));
+    openReader(1, 5);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return reader()->state().notes.contains(QStringLiteral("1:5")); }));
 
-    reader->showTafsirSheet();
+    reader()->showTafsirSheet();
     settle(300);
     ASSERT_TRUE(anywhere(QStringLiteral("quranReaderTafsirSheet")));
     EXPECT_TRUE(QTest::qWaitFor([this] { return textOf(QStringLiteral("quranTafsirText")).startsWith("Worship is owed"); }));
@@ -341,7 +296,7 @@ TEST_F(AyahToolsScreenTest, TheReadersTafsirSheetShowsTheNoteAndItsSourcePicker)
     shots(QStringLiteral("quran-reader-tafsir-picker"));
     ASSERT_TRUE(tap(QStringLiteral("quranTafsirSource_14")));
     EXPECT_TRUE(QTest::qWaitFor([this] { return textOf(QStringLiteral("quranTafsirText")) == QStringLiteral("إياك نعبد: نخصك بالعبادة."); }));
-    EXPECT_EQ(reader->state().tafsirId, 14);
+    EXPECT_EQ(reader()->state().tafsirId, 14);
 
     ASSERT_TRUE(tap(QStringLiteral("quranTafsirNext")));
     EXPECT_EQ(textOf(QStringLiteral("quranTafsirPosition")), QStringLiteral("1:6"));
@@ -352,7 +307,9 @@ TEST_F(AyahToolsScreenTest, TheReadersTafsirSheetShowsTheNoteAndItsSourcePicker)
     EXPECT_FALSE(anywhere(QStringLiteral("quranTafsirNote"))->isVisible());
     nav().back();
     settle(300);
-    EXPECT_EQ(reader->state().verse().verseKey, QStringLiteral("1:5"));
+    // The chevron's tap stayed on the sheet: the "Finish session" button under it saw none.
+    ASSERT_EQ(nav().currentRoute(), QStringLiteral("QuranTranslationScreen"));
+    EXPECT_EQ(reader()->state().verse().verseKey, QStringLiteral("1:5"));
 }
 
 } // namespace

@@ -10,20 +10,11 @@
 #include "box_store/box_store.h"
 #include "data/repositories/bookmark_local_storage.h"
 #include "data/repositories/bookmark_repository.h"
-#include "data/repositories/quran/quran_reading_local_storage.h"
 #include "data/services/messages/snack_bar_service.h"
 #include "data/services/sharing/share_sheet.h"
 #include "domain/models/bookmark_adapters.h"
-#include "data/repositories/quran/quran_reading_repository.h"
-#include "data/repositories/quran/quran_repository.h"
-#include "data/services/quran/mushaf_page_drawings.h"
-#include "data/services/quran/quran_audio_player.h"
-#include "data/services/quran/quran_font_loader.h"
-#include "phone_screen_test.h"
+#include "quran_phone_screen_test.h"
 #include "quran_view_test.h"
-#include "quran/fake_audio_backend.h"
-#include "quran/quran_fixture_pack.h"
-#include "quran/scripted_quran_repository.h"
 #include "task_wait.h"
 #include "ui/core/kit_text_scale.h"
 #include "ui/features/quran/kit/quran_kit.h"
@@ -34,37 +25,8 @@
 namespace {
 
 // The reader over the fixture pack, a record of its own and a silent player.
-class QuranReaderScreenTest : public PhoneScreenTest {
+class QuranReaderScreenTest : public QuranPhoneScreenTest {
 protected:
-    void registerServices() override
-    {
-        sl.registerLazySingleton<QuranRepository>(
-            [this]() { return std::make_shared<ScriptedQuranRepository>(fixture.pack); });
-        sl.registerLazySingleton<QuranReadingRepository>([this]() { return reading; });
-        sl.registerFactory<QuranAudioPlayer>([this]() {
-            backend = std::make_shared<FakeAudioBackend>();
-            return std::make_shared<QuranAudioPlayer>(backend);
-        });
-        // The mushaf the reader opens sets its pages without fonts from a host.
-        sl.registerLazySingleton<QuranFontLoader>([]() { return std::make_shared<QuranFontLoader>(); });
-        sl.registerLazySingleton<MushafPageDrawings>([]() { return std::make_shared<MushafPageDrawings>(QuranSources{}); });
-    }
-
-    void openReader(int chapter, int ayah)
-    {
-        const QVariantMap args{{QStringLiteral("surahName"), QStringLiteral("Al-Fatihah")},
-                               {QStringLiteral("chapter"), chapter},
-                               {QStringLiteral("ayah"), ayah}};
-        pending.push_back(std::make_unique<QCoro::Task<PhoneNavigator::Result>>(
-            nav().resetTo(QStringLiteral("QuranTranslationScreen"), args, PageTransitions::Instant)));
-        settle();
-        EXPECT_TRUE(QTest::qWaitFor([this] { return !reader()->loading(); }));
-        QTest::qWait(100);
-    }
-    TranslationReaderModel *reader() const
-    {
-        return nav().currentPage()->property("model").value<TranslationReaderModel *>();
-    }
     bool clickOn(const QString &name)
     {
         QQuickItem *target = item(name);
@@ -74,26 +36,6 @@ protected:
         QTest::qWait(150);
         return true;
     }
-
-    // Anywhere in the window's items, the sheets, dialogs and repeated rows included.
-    QQuickItem *anywhere(const QString &name) const
-    {
-        return QuickViewHarness::itemBelow(harness.window()->contentItem(), name);
-    }
-    bool tap(const QString &name)
-    {
-        QQuickItem *target = anywhere(name);
-        if (!target)
-            return false;
-        harness.click(target);
-        settle(250);
-        return true;
-    }
-
-    InstalledQuranFixture fixture;
-    std::shared_ptr<FakeAudioBackend> backend;
-    std::shared_ptr<QuranReadingRepository> reading =
-        std::make_shared<QuranReadingRepository>(std::make_shared<QuranReadingLocalStorage>(), SystemClock::instance());
 };
 
 TEST_F(QuranReaderScreenTest, TheReaderShowsTheAyahInFocusAndMovesOnToTheNext)

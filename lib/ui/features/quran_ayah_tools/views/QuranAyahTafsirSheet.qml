@@ -251,7 +251,11 @@ Rectangle {
                             color: Theme.colors.primary
                         }
                     }
-                    TapHandler { onTapped: tafsir.retry() }
+                    TapHandler {
+                        // Held from the press on, so that the page under the sheet never sees it.
+                        gesturePolicy: TapHandler.ReleaseWithinBounds
+                        onTapped: tafsir.retry()
+                    }
                 }
             }
             TextEdit {

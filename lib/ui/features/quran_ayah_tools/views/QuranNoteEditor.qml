@@ -146,7 +146,11 @@ Rectangle {
                         color: Theme.colors.error
                     }
                 }
-                TapHandler { onTapped: editor.remove() }
+                TapHandler {
+                    // Held from the press on, so that the page under the sheet never sees it.
+                    gesturePolicy: TapHandler.ReleaseWithinBounds
+                    onTapped: editor.remove()
+                }
             }
             Row {
                 anchors.right: parent.right
@@ -167,7 +171,11 @@ Rectangle {
                         weight: 600
                         color: Theme.colors.textSecondary
                     }
-                    TapHandler { onTapped: PhoneNavigator.closeModalOf(root) }
+                    TapHandler {
+                        // Held from the press on, so that the page under the sheet never sees it.
+                        gesturePolicy: TapHandler.ReleaseWithinBounds
+                        onTapped: PhoneNavigator.closeModalOf(root)
+                    }
                 }
                 Rectangle {
                     objectName: "save-quran-note"
@@ -186,7 +194,11 @@ Rectangle {
                         weight: 600
                         color: root.palette.onPrimary
                     }
-                    TapHandler { onTapped: editor.save(field.text) }
+                    TapHandler {
+                        // Held from the press on, so that the page under the sheet never sees it.
+                        gesturePolicy: TapHandler.ReleaseWithinBounds
+                        onTapped: editor.save(field.text)
+                    }
                 }
             }
         }

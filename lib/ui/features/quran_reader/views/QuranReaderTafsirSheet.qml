@@ -296,6 +296,8 @@ Rectangle {
                 color: tafsir.canPrevious ? sheet.primary : sheet.faint
             }
             TapHandler {
+                // Held from the press on, so that the reader under the sheet never sees it.
+                gesturePolicy: TapHandler.ReleaseWithinBounds
                 enabled: tafsir.canPrevious
                 onTapped: tafsir.previous()
             }
@@ -323,6 +325,8 @@ Rectangle {
                 color: tafsir.canNext ? sheet.primary : sheet.faint
             }
             TapHandler {
+                // Held from the press on, so that the reader under the sheet never sees it.
+                gesturePolicy: TapHandler.ReleaseWithinBounds
                 enabled: tafsir.canNext
                 onTapped: tafsir.next()
             }

@@ -55,6 +55,9 @@ Item {
     HoverHandler { id: hover; cursorShape: root.hasAction ? Qt.PointingHandCursor : Qt.ArrowCursor }
     TapHandler {
         id: tap
+        // Held from the press on: a button on a sheet must not also press
+        // whatever lies under it on the page below.
+        gesturePolicy: TapHandler.ReleaseWithinBounds
         onTapped: root.press()
         // A long press shows the tooltip on touch, where nothing hovers.
         property bool held: false

@@ -41,63 +41,47 @@ QCoro::Task<> AyahNoteSheet::saveNote(QString text)
         close();
         co_return;
     }
-    const QPointer<AyahNoteSheet> self(this);
-    const ReaderMount mount(m_context);
-    TranslationReaderContext &context = m_context;
-    const QString key = m_verseKey;
-    const std::optional<QString> previous =
-        context.state.notes.contains(key) ? std::optional<QString>(context.state.notes.value(key)) : std::nullopt;
-    m_busy = true;
-    emit changed();
-    context.state.notes.insert(key, trimmed);
-    context.rebuild();
-    try {
-        QCoro::Task<> saving = context.state.reading->saveNote(key, trimmed);
-        co_await std::move(saving);
-    } catch (const std::exception &error) {
-        qWarning().noquote() << "⚠️ Quran note save:" << error.what();
-        if (mount) {
-            if (previous)
-                context.state.notes.insert(key, *previous);
-            else
-                context.state.notes.remove(key);
-            context.rebuild();
-        }
-        if (self)
-            failed(kSaveFailed);
-        co_return;
-    }
-    if (!self)
-        co_return;
-    m_busy = false;
-    close();
+    QCoro::Task<> writing = writeNote(trimmed);
+    co_await std::move(writing);
 }
 
 QCoro::Task<> AyahNoteSheet::deleteNote()
 {
     if (m_busy || m_closing)
         co_return;
+    QCoro::Task<> writing = writeNote(std::nullopt);
+    co_await std::move(writing);
+}
+
+QCoro::Task<> AyahNoteSheet::writeNote(std::optional<QString> note)
+{
     const QPointer<AyahNoteSheet> self(this);
     const ReaderMount mount(m_context);
     TranslationReaderContext &context = m_context;
     const QString key = m_verseKey;
+    const auto putBack = [&context, &key](const std::optional<QString> &entry) {
+        if (entry)
+            context.state.notes.insert(key, *entry);
+        else
+            context.state.notes.remove(key);
+        context.rebuild();
+    };
     const std::optional<QString> previous =
         context.state.notes.contains(key) ? std::optional<QString>(context.state.notes.value(key)) : std::nullopt;
     m_busy = true;
     emit changed();
-    context.state.notes.remove(key);
-    context.rebuild();
+    // The reader shows the change at once; the store follows.
+    putBack(note);
     try {
-        QCoro::Task<> removing = context.state.reading->deleteNote(key);
-        co_await std::move(removing);
+        QCoro::Task<> storing = note ? context.state.reading->saveNote(key, *note)
+                                     : context.state.reading->deleteNote(key);
+        co_await std::move(storing);
     } catch (const std::exception &error) {
-        qWarning().noquote() << "⚠️ Quran note delete:" << error.what();
-        if (mount && previous) {
-            context.state.notes.insert(key, *previous);
-            context.rebuild();
-        }
+        qWarning().noquote() << (note ? "⚠️ Quran note save:" : "⚠️ Quran note delete:") << error.what();
+        if (mount)
+            putBack(previous);
         if (self)
-            failed(kDeleteFailed);
+            failed(note ? kSaveFailed : kDeleteFailed);
         co_return;
     }
     if (!self)

@@ -6,6 +6,8 @@
 
 #include <QCoroTask>
 
+#include <optional>
+
 struct TranslationReaderContext;
 
 // One opening of the note sheet for an ayah: the note as the reader holds
@@ -52,6 +54,9 @@ signals:
     void closeRequested();
 
 private:
+    // Puts the note (none: deletes it) in the reader, then in the store; a
+    // failed write puts the reader's note back.
+    QCoro::Task<> writeNote(std::optional<QString> note);
     void close();
     void failed(const QString &message);
 

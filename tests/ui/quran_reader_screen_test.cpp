@@ -33,6 +33,8 @@ protected:
         if (!target)
             return false;
         harness.click(target);
+        // Away from the button, so that its tooltip does not stand over the sheet it opens.
+        harness.hover(nullptr);
         QTest::qWait(150);
         return true;
     }

@@ -36,9 +36,9 @@ protected:
     }
 
     // The translation reader on the ayah, once its chapter has loaded.
-    void openReader(int chapter, int ayah)
+    void openReader(int chapter, int ayah, const QString &surahName = QStringLiteral("Al-Fatihah"))
     {
-        const QVariantMap args{{QStringLiteral("surahName"), QStringLiteral("Al-Fatihah")},
+        const QVariantMap args{{QStringLiteral("surahName"), surahName},
                                {QStringLiteral("chapter"), chapter},
                                {QStringLiteral("ayah"), ayah}};
         pending.push_back(std::make_unique<QCoro::Task<PhoneNavigator::Result>>(

@@ -333,7 +333,7 @@ protected:
 TEST_F(AyahStudyScreenTest, TheWordSheetAndAGhunnaCard)
 {
     fixture.ready();
-    openReader(114, 1);
+    openReader(114, 1, QStringLiteral("An-Nas"));
     ASSERT_TRUE(clickOn(QStringLiteral("quranExploreWords")));
     ASSERT_TRUE(waitFor(QStringLiteral("quranWordStudySheet")));
     QQuickItem *list = anywhere(QStringLiteral("quranWordList"));

@@ -96,6 +96,7 @@ Item {
                 color: Qt.alpha(card.accent, 0.06)
                 Text {
                     id: arabicText
+                    objectName: card.objectName + "Arabic"
                     x: 10
                     y: 8
                     width: parent.width - 20
@@ -105,7 +106,6 @@ Item {
                     font.pixelSize: 20
                     lineHeight: 1.8
                     horizontalAlignment: Text.AlignRight
-                    LayoutMirroring.enabled: true
                     wrapMode: Text.Wrap
                     maximumLineCount: 2
                     elide: Text.ElideRight

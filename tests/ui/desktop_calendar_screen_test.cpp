@@ -149,6 +149,7 @@ TEST_F(DesktopCalendarScreenTest, RamadanWideThenCompactThenUnavailable)
     EXPECT_TRUE(below(cell(3), QStringLiteral("cellMoon"))->isVisible());
     EXPECT_EQ(text("panelEyebrow"), "MONDAY · TODAY");
     EXPECT_EQ(text("panelTimesNote"), "");
+    EXPECT_EQ(find(QStringLiteral("panelArabic"))->property("effectiveHorizontalAlignment").toInt(), Qt::AlignRight);
     QQuickItem *maghrib = find(QStringLiteral("prayerRow_3"));
     ASSERT_NE(maghrib, nullptr);
     EXPECT_EQ(below(maghrib, QStringLiteral("prayerTime"))->property("text").toString(), "5:45 PM");

@@ -152,6 +152,7 @@ TEST_F(SearchBookmarksScreensTest, SearchFromTheInitialStateToTheCards)
     EXPECT_EQ(text("searchTab0Label"), "All (" + QString::number(search()->allCount()) + ")");
     EXPECT_EQ(text("searchCard0Badge"), "Quran");
     EXPECT_EQ(text("searchCard0Footer"), "Open Surah 39 · Ayah 53");
+    EXPECT_EQ(item("searchCard0Arabic")->property("effectiveHorizontalAlignment").toInt(), Qt::AlignRight);
     shots("search-all");
 
     // The fourth chip lies past the right edge until the row is scrolled.

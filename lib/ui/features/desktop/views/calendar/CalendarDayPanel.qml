@@ -73,7 +73,6 @@ DesktopCard {
                 visible: text.length > 0
                 width: parent.width
                 horizontalAlignment: Text.AlignRight
-                LayoutMirroring.enabled: true
                 text: root.panel.arabicDate
                 style: DesktopType.arabicDate(18)
                 color: Theme.desktopPalette.text2

@@ -66,6 +66,9 @@ AppButtonBase {
 
     TapHandler {
         id: tap
+        // Held from the press on: a passive grab would let a row or card
+        // under the button (or under the dialog it closes) take the same tap.
+        gesturePolicy: TapHandler.ReleaseWithinBounds
         onTapped: root.tap()
     }
     HoverHandler {

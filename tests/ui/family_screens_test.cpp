@@ -210,12 +210,16 @@ protected:
                 return found;
         return nullptr;
     }
-    // Clicks a dialog's button and waits until the dialog has gone.
+    // Clicks a dialog's button and waits until the dialog has gone. The
+    // tap is the button's alone: the row under the dialog (a member's, whose
+    // tap asks for a nickname) takes none of it.
     void answerWith(const QString &button)
     {
         QPointer<QQuickItem> clicked = inOpenDialog(button);
         ASSERT_TRUE(clicked);
+        const int modalsBefore = nav().openModals();
         harness.click(clicked);
+        EXPECT_LE(nav().openModals(), modalsBefore) << button.toStdString();
         ASSERT_TRUE(waitFor([&] { return clicked.isNull(); })) << button.toStdString();
     }
     // Answers the open dialog: a text to confirm, or nothing to cancel.
@@ -411,9 +415,7 @@ TEST_F(FamilyScreensTest, AFullFamilyInvitesNobodyMore)
     EXPECT_TRUE(repository->invitedFamilies.isEmpty());
 }
 
-// Off for now: after a refused delete, the second, successful delete does not close the
-// dashboard in the offscreen harness; the cause is still to be found.
-TEST_F(FamilyScreensTest, DISABLED_LeavingAndDeletingCloseTheDashboardOnlyOnSuccess)
+TEST_F(FamilyScreensTest, LeavingAndDeletingCloseTheDashboardOnlyOnSuccess)
 {
     adminOfThree();
     FamilyViewModel *model = openDashboard();
@@ -487,8 +489,21 @@ TEST_F(FamilyScreensTest, MemberActionsRunAndRefusalsAreShown)
 {
     adminOfThree();
     FamilyViewModel *model = openDashboard();
-    model->chooseMemberMenuItem(nav().currentPage(), "c", "Make Admin");
+    // Through the card's menu: neither tap reaches the row under it, whose
+    // tap asks for a nickname.
+    harness.click(QuickViewHarness::itemBelow(item("memberCard_2"), "memberMenu"));
+    // The open menu lies in the window's overlay.
+    QQuickItem *makeAdmin = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        makeAdmin = QuickViewHarness::itemBelow(harness.window()->contentItem(), "memberMenuItem0");
+        return makeAdmin && makeAdmin->isVisible();
+    }));
+    EXPECT_EQ(makeAdmin->property("modelData").toString(), "Make Admin");
+    QTest::qWait(100);
+    EXPECT_EQ(nav().openModals(), 0);
+    harness.click(makeAdmin);
     ASSERT_TRUE(waitFor([this] { return repository->actions == QStringList{"promote c"}; }));
+    EXPECT_EQ(nav().openModals(), 0);
 
     repository->refusal = "not_family_member";
     model->chooseMemberMenuItem(nav().currentPage(), "b", "Remove from Family");
@@ -503,9 +518,7 @@ TEST_F(FamilyScreensTest, MemberActionsRunAndRefusalsAreShown)
     EXPECT_EQ(repository->actions.size(), 2);
 }
 
-// Off for now: a second "Rename family" dialog can stand over the first, so the typed
-// name lands in the wrong field; the cause is still to be found.
-TEST_F(FamilyScreensTest, DISABLED_RenamingTheFamilyAsksForANonBlankName)
+TEST_F(FamilyScreensTest, RenamingTheFamilyAsksForANonBlankName)
 {
     adminOfThree();
     FamilyViewModel *model = openDashboard();

@@ -21,7 +21,10 @@ Item {
         size: 22
         color: Theme.colors.textSecondary
     }
+    // Both taps are held from the press on, so that the member row under
+    // the button, or a card under the open menu, never takes them as well.
     TapHandler {
+        gesturePolicy: TapHandler.ReleaseWithinBounds
         onTapped: menu.open()
     }
 
@@ -54,6 +57,7 @@ Item {
                         color: Theme.colors.textPrimary
                     }
                     TapHandler {
+                        gesturePolicy: TapHandler.ReleaseWithinBounds
                         onTapped: {
                             menu.close()
                             root.chosen(modelData)

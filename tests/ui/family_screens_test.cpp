@@ -284,6 +284,8 @@ TEST_F(FamilyScreensTest, TheListShowsEachStateAUserMeets)
     repository->holdLoads = true;
     open("FamilyListScreen");
     EXPECT_TRUE(shown("familySignedOut"));
+    EXPECT_EQ(QuickViewHarness::itemBelow(item("familySignedOut"), "emptyStateTitle")->property("text").toString(),
+              "Sign in required");
     EXPECT_FALSE(shown("familyLoading"));
     shots("family-signed-out");
 

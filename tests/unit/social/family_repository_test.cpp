@@ -207,6 +207,7 @@ TEST_F(FamilyRepositoryTest, OnlyAdminsChangeAFamilyAndItsMembers)
     }
     signIn(kA);
     EXPECT_EQ(sentenceOf(repository.renameFamily("forged", "Mine")), onlyAdmin);
+    EXPECT_EQ(sentenceOf(repository.deleteFamily("forged")), onlyAdmin);
     signIn(kC);
     EXPECT_EQ(sentenceOf(repository.promoteMember(family, kC)), onlyAdmin);
     EXPECT_EQ(sentenceOf(repository.removeMember(family, kB)), onlyAdmin);

@@ -167,6 +167,14 @@ protected:
         return harness.window()->contentItem()->findChild<QQuickItem *>(name);
     }
     bool waitFor(const std::function<bool()> &condition) const { return QTest::qWaitFor(condition, 2000); }
+    // The first card, shown and laid out: until the list is laid out the
+    // button below the cards still lies over it and takes a tap meant for it.
+    bool firstCardLaidOut() const
+    {
+        return waitFor([this] {
+            return shown("buddyCard_0") && item("inviteAnother")->y() >= item("buddyCard_0")->height();
+        });
+    }
 
     std::shared_ptr<FakeBuddyRepository> repository = std::make_shared<FakeBuddyRepository>();
     std::shared_ptr<FakeContactPicker> picker = std::make_shared<FakeContactPicker>();
@@ -406,7 +414,7 @@ TEST_F(BuddyScreensTest, ACardIsRenamedThroughItsDialog)
     repository->links = QList<BuddyLink>{buddyLink("l1")};
     repository->names.insert("l1", "Yusuf");
     open("BuddyScreen");
-    ASSERT_TRUE(waitFor([this] { return shown("buddyCard_0"); }));
+    ASSERT_TRUE(firstCardLaidOut());
     QQuickItem *card = item("buddyCard_0");
     const auto title = [card] { return QuickViewHarness::itemBelow(card, "tileTitle")->property("text").toString(); };
     ASSERT_TRUE(waitFor([&] { return title() == "Yusuf"; }));
@@ -428,7 +436,7 @@ bool BuddyScreensTest::removeAnswering(bool confirm)
 {
     repository->links = QList<BuddyLink>{buddyLink("l1")};
     open("BuddyScreen");
-    if (!waitFor([this] { return shown("buddyCard_0"); }))
+    if (!firstCardLaidOut())
         return false;
     const int loads = repository->loads;
     repository->links = QList<BuddyLink>{};

@@ -7,6 +7,11 @@ import Miqvera
 OfflineAnimationBase {
     id: root
 
+    // The texts' own fixed colours unless a caller on a dark surface gives
+    // its theme's.
+    property color titleColor: "#1A2C29"
+    property color messageColor: "#536662"
+
     property real _wifi: 0
     property real _pulse: 0.8
     property real _fade: 0
@@ -66,7 +71,7 @@ OfflineAnimationBase {
                 wrapMode: Text.Wrap
                 text: root.title
                 style: AppTypography.base(700, 24)
-                color: "#1A2C29"
+                color: root.titleColor
             }
             Item { width: 1; height: 12 }
             AppText {
@@ -76,7 +81,7 @@ OfflineAnimationBase {
                 wrapMode: Text.Wrap
                 text: root.message
                 style: AppTypography.base(400, 16, 1.5)
-                color: "#536662"
+                color: root.messageColor
             }
             Item { width: 1; height: 24 }
             Item {

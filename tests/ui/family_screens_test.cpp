@@ -238,6 +238,11 @@ protected:
         QTest::qWait(300);
         answerWith(button);
     }
+    // Waits until the failure view's texts and button have grown in, for its shots.
+    void waitForFadeIn(const QString &name)
+    {
+        ASSERT_TRUE(waitFor([&] { return item(name)->property("_fade").toReal() >= 1; }));
+    }
     // Waits for the list's first card with the list laid out: until then
     // the button below the cards still lies over the first card.
     void waitForLaidOutList()
@@ -253,6 +258,8 @@ protected:
         open("FamilyListScreen");
         waitForLaidOutList();
         harness.click(QuickViewHarness::itemBelow(item("familyCard_0"), "familyTile"));
+        // The pointer leaves, so the member row now under it is not drawn hovered.
+        harness.hover(nullptr);
         settle();
         EXPECT_EQ(nav().currentRoute(), "FamilyDashboardScreen");
         // The tap opened the dashboard and nothing more.
@@ -299,6 +306,7 @@ TEST_F(FamilyScreensTest, TheListShowsEachStateAUserMeets)
     repository->holdLoads = false;
     ASSERT_TRUE(waitFor([this] { return shown("familyFailed"); }));
     EXPECT_FALSE(shown("familyEmpty"));
+    waitForFadeIn("familyFailed");
     shots("family-offline");
 
     repository->families = QList<Family>{};
@@ -471,6 +479,7 @@ TEST_F(FamilyScreensTest, ADashboardThatCannotLoadSaysSoAndKeepsWhatItShowed)
     ASSERT_TRUE(waitFor([this] { return shown("familyDashboardFailed"); }));
     EXPECT_FALSE(shown("memberList"));
     EXPECT_EQ(model->title(), "Family");
+    waitForFadeIn("familyDashboardFailed");
     shots("family-dashboard-offline");
 
     repository->families = QList<Family>{family("f1", "The Khans")};

@@ -30,7 +30,7 @@ AppScreen {
             width: parent.width
             wrapMode: Text.Wrap
             text: "Enter the code a family member shared with you."
-            style: AppTypography.bodyLarge
+            style: AppTypography.bodyMedium
             color: Theme.colors.textSecondary
         }
 
@@ -42,9 +42,7 @@ AppScreen {
             placeholderTextColor: Theme.colors.textTertiary
             inputMethodHints: Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase
             color: Theme.colors.textPrimary
-            font.family: AppTypography.titleMedium.font.family
-            font.pixelSize: AppTypography.titleMedium.size
-            font.weight: AppTypography.titleMedium.font.weight
+            font: AppTypography.titleMedium.font
             padding: 14
             background: Rectangle {
                 radius: 12

@@ -3,14 +3,14 @@ import Miqvera
 
 // The friendly placeholder for content that failed to load: a pulsing mark,
 // a headline, an explanation and "Try Again" (enabled by onRetry). Its
-// colours are the caller's, not the theme's; the cross stays red.
+// mark takes the caller's colours; the cross stays red.
 OfflineAnimationBase {
     id: root
 
-    // The texts' own fixed colours unless a caller on a dark surface gives
-    // its theme's.
-    property color titleColor: "#1A2C29"
-    property color messageColor: "#536662"
+    // The texts' own fixed colours on light; on dark those would vanish
+    // into the page, so the theme's text colours stand in.
+    property color titleColor: Theme.dark ? Theme.colors.textPrimary : "#1A2C29"
+    property color messageColor: Theme.dark ? Theme.colors.textSecondary : "#536662"
 
     property real _wifi: 0
     property real _pulse: 0.8

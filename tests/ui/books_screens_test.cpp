@@ -234,6 +234,11 @@ TEST_F(BooksScreensTest, AFailedReadKeepsTheChipsBehindTheOfflinePanel)
     EXPECT_EQ(pageModel()->property("chips").toList().size(), 3);
     EXPECT_EQ(item("booksFailed")->property("title").toString(), "Inna Lillahi!");
     shots(QStringLiteral("books-offline"));
+    // On dark the headline's fixed ink would vanish into the page.
+    providers.themeProvider()->setThemeMode(ThemeProvider::Dark);
+    EXPECT_NE(item("booksFailed")->property("titleColor").value<QColor>(), QColor("#1A2C29"));
+    providers.themeProvider()->setThemeMode(ThemeProvider::Light);
+    EXPECT_EQ(item("booksFailed")->property("titleColor").value<QColor>(), QColor("#1A2C29"));
 
     backend.setUnreachable(false);
     QMetaObject::invokeMethod(item("booksFailed"), "retry");

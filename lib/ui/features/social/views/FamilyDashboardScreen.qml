@@ -71,8 +71,6 @@ AppScreen {
             message: "Check your connection and try again."
             primaryColor: Theme.colors.primary
             accentColor: Theme.colors.textSecondary
-            titleColor: Theme.colors.textPrimary
-            messageColor: Theme.colors.textSecondary
             onRetry: screen.model.reload()
         }
 

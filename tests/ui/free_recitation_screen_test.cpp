@@ -5,14 +5,21 @@
 
 #include <memory>
 
+#include "ayah_tools_tafsir_hosts.h"
+#include "box_store/box_store.h"
+#include "data/repositories/bookmark_local_storage.h"
+#include "data/repositories/bookmark_repository.h"
 #include "data/repositories/quran/quran_reading_local_storage.h"
 #include "data/repositories/quran/quran_reading_repository.h"
 #include "data/repositories/quran/quran_repository.h"
+#include "data/services/diagnostics/analytics_service.h"
 #include "data/services/quran/quran_audio_player.h"
+#include "domain/models/bookmark_adapters.h"
 #include "phone_screen_test.h"
 #include "quran/fake_audio_backend.h"
 #include "quran/quran_fixture_pack.h"
 #include "quran/scripted_quran_repository.h"
+#include "task_wait.h"
 #include "ui/features/free_recitation/view_models/free_recitation_model.h"
 
 namespace {
@@ -138,6 +145,130 @@ TEST_F(FreeRecitationScreenTest, TheErrorViewLoadsTheSurahAgain)
     tap(QStringLiteral("freeRecitationRetry"));
     EXPECT_TRUE(QTest::qWaitFor([this] { return shown(QStringLiteral("freeRecitationList")); }));
     EXPECT_TRUE(shown(QStringLiteral("freeRecitationPlayBar")));
+}
+
+// Each event with whether the tafsir sheet was already open when it came.
+class SheetAwareAnalytics : public AnalyticsBackend {
+public:
+    explicit SheetAwareAnalytics(std::function<bool()> sheetOpen) : m_sheetOpen(std::move(sheetOpen)) {}
+    void logEvent(const QString &name, const std::optional<QVariantMap> &) override
+    {
+        events << name + (m_sheetOpen() ? QStringLiteral(" after the sheet") : QStringLiteral(" before the sheet"));
+    }
+    QStringList events;
+
+private:
+    std::function<bool()> m_sheetOpen;
+};
+
+// Free recitation over the phone's own ayah tools, with a bookmark box of its
+// own, a tafsir service on the fixture hosts and the analytics recorded.
+class FreeRecitationToolsTest : public FreeRecitationScreenTest, protected AyahToolsTafsirHosts {
+protected:
+    void registerServices() override
+    {
+        FreeRecitationScreenTest::registerServices();
+        boxes = std::make_unique<BoxStore>(folder.filePath(QStringLiteral("boxes")));
+        boxes->registerAdapter(std::make_unique<BookmarkItemAdapter>());
+        boxes->registerAdapter(std::make_unique<BookmarkCategoryAdapter>());
+        boxes->openBox("bookmarks");
+        BoxStore::setShared(boxes.get());
+        bookmarks = std::make_shared<BookmarkRepository>(std::make_shared<BookmarkLocalStorage>());
+        runTask(bookmarks->seedDefaultsIfNeeded());
+        sl.registerLazySingleton<BookmarkRepository>([this]() { return bookmarks; });
+        sl.registerLazySingleton<QuranTafsirService>([this]() { return tafsir; });
+        AnalyticsService::setBackend(analytics);
+    }
+    void TearDown() override
+    {
+        FreeRecitationScreenTest::TearDown();
+        AnalyticsService::setBackend(nullptr);
+        BoxStore::setShared(nullptr);
+    }
+    void openTools(const QString &card)
+    {
+        QQuickItem *tools = QuickViewHarness::itemBelow(item(card), QStringLiteral("freeRecitationAyahActions"));
+        ASSERT_TRUE(tools);
+        harness.click(tools);
+        settle(350);
+        ASSERT_TRUE(anywhere(QStringLiteral("quranAyahToolsMenu")));
+    }
+    void chooseTool(const char *action) { tap(QStringLiteral("quranAyahTool_") + QLatin1String(action)); }
+    QString toolTitle(const char *action) const
+    {
+        return QuickViewHarness::itemBelow(anywhere(QStringLiteral("quranAyahTool_") + QLatin1String(action)),
+                                           QStringLiteral("quranAyahToolTitle"))
+            ->property("text")
+            .toString();
+    }
+    bool dotShown(const QString &card) const
+    {
+        return QuickViewHarness::itemBelow(item(card), QStringLiteral("freeRecitationNoteDot"))->isVisible();
+    }
+    QString textOf(const QString &name) const
+    {
+        QQuickItem *found = anywhere(name);
+        return found ? found->property("text").toString() : QStringLiteral("<none>");
+    }
+
+    std::unique_ptr<BoxStore> boxes;
+    std::shared_ptr<BookmarkRepository> bookmarks;
+    std::shared_ptr<SheetAwareAnalytics> analytics = std::make_shared<SheetAwareAnalytics>(
+        [this]() { return anywhere(QStringLiteral("quranAyahTafsirSheet")) != nullptr; });
+};
+
+TEST_F(FreeRecitationToolsTest, TheCardsToolsStoreANoteOpenTheTafsirAfterItsEventAndToggleTheBookmark)
+{
+    fixture.ready();
+    answerTafsir(169, QStringLiteral("1:2"), QStringLiteral("<p>All praise belongs to God.</p>"));
+    openSurah(1, QStringLiteral("Al-Fatihah"));
+    const QString card = QStringLiteral("freeRecitationCard_1:2");
+    ASSERT_FALSE(dotShown(card));
+
+    openTools(card);
+    EXPECT_EQ(toolTitle("note"), QStringLiteral("Add a note"));
+    chooseTool("note");
+    QQuickItem *field = anywhere(QStringLiteral("quran-note-field"));
+    ASSERT_TRUE(field);
+    EXPECT_EQ(textOf(QStringLiteral("quranNoteVerseKey")), QStringLiteral("1:2"));
+    field->setProperty("text", QStringLiteral("  Gratitude first  "));
+    tap(QStringLiteral("save-quran-note"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dotShown(card); }));
+    EXPECT_EQ(nav().openModals(), 0);
+    EXPECT_EQ(runTask(reading->loadNotesForChapter(1)).value(QStringLiteral("1:2")), QStringLiteral("Gratitude first"));
+
+    openTools(card);
+    chooseTool("tafsir");
+    ASSERT_TRUE(QTest::qWaitFor([this] { return textOf(QStringLiteral("quranTafsirText")) == "All praise belongs to God."; }));
+    EXPECT_EQ(analytics->events, QStringList{QStringLiteral("quran_tafsir_notes_viewed before the sheet")});
+    EXPECT_EQ(textOf(QStringLiteral("quranTafsirPosition")), QStringLiteral("2 of 7"));
+    EXPECT_EQ(textOf(QStringLiteral("quranTafsirNoteText")), QStringLiteral("Gratitude first"));
+    nav().back();
+    settle(350);
+    EXPECT_EQ(nav().openModals(), 0);
+
+    QQuickItem *bookmark = QuickViewHarness::itemBelow(item(card), QStringLiteral("freeRecitationBookmark"));
+    for (const bool adding : {true, false}) {
+        SCOPED_TRACE(adding ? "adding" : "removing");
+        openTools(card);
+        EXPECT_EQ(toolTitle("bookmark"), adding ? QStringLiteral("Bookmark ayah") : QStringLiteral("Remove bookmark"));
+        chooseTool("bookmark");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return bookmark->property("selected").toBool() == adding; }));
+        const QList<BookmarkItem> saved = bookmarks->getBookmarksForCategory(QStringLiteral("favorites"));
+        ASSERT_EQ(saved.size(), adding ? 1 : 0);
+        if (adding) {
+            EXPECT_EQ(saved.first().title, QStringLiteral("Al-Fatihah 2"));
+            EXPECT_EQ(saved.first().contentId, QStringLiteral("1:2"));
+        }
+    }
+
+    openTools(card);
+    EXPECT_EQ(toolTitle("note"), QStringLiteral("Edit note"));
+    chooseTool("note");
+    EXPECT_EQ(anywhere(QStringLiteral("quran-note-field"))->property("text").toString(), QStringLiteral("Gratitude first"));
+    tap(QStringLiteral("delete-quran-note"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dotShown(card); }));
+    EXPECT_TRUE(runTask(reading->loadNotesForChapter(1)).isEmpty());
 }
 
 } // namespace

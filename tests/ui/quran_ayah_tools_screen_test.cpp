@@ -6,7 +6,7 @@
 #include <memory>
 #include <optional>
 
-#include "data/services/quran/quran_tafsir_service.h"
+#include "ayah_tools_tafsir_hosts.h"
 #include "quran/quran_fixture_server.h"
 #include "quran_phone_screen_test.h"
 #include "task_wait.h"
@@ -39,26 +39,12 @@ inline QCoro::Task<> keepEnd(QCoro::Task<> task, std::shared_ptr<Outcome<bool>> 
 
 // The ayah tools and the reader's tafsir sheet in the phone's navigator, over
 // the fixture pack and a tafsir service on the fixture hosts.
-class AyahToolsScreenTest : public QuranPhoneScreenTest {
+class AyahToolsScreenTest : public QuranPhoneScreenTest, protected AyahToolsTafsirHosts {
 protected:
     void registerServices() override
     {
         QuranPhoneScreenTest::registerServices();
         sl.registerLazySingleton<QuranTafsirService>([this]() { return tafsir; });
-    }
-    static QuranSources tafsirSources(const QuranFixtureServer &server)
-    {
-        QuranSources sources = server.sources();
-        sources.tafsirMirrorOwner = QStringLiteral("mirror-owner");
-        sources.tafsirNames.insert(169, {QStringLiteral("Concise Commentary"), QStringLiteral("en-concise")});
-        sources.tafsirNames.insert(14, {QStringLiteral("Concise Commentary"), QStringLiteral("ar-concise")});
-        sources.tafsirNames.insert(168, {QStringLiteral("Classic Commentary"), QStringLiteral("en-classic")});
-        return sources;
-    }
-    void answerTafsir(qint64 source, const QString &key, const QString &html)
-    {
-        server.setAnswer(Host::quranApi, QuranFixtureServer::tafsirPath(source, key),
-                         {200, QuranFixtureServer::tafsirBody(html)});
     }
     QList<QuranVerse> chapter(int number) { return runTask(quran()->fetchSurahWithTranslation(number)); }
     std::shared_ptr<QuranRepository> quran() const { return sl.get<QuranRepository>(); }
@@ -130,8 +116,6 @@ protected:
         return found ? found->property("model").value<TafsirSheetModel *>() : nullptr;
     }
 
-    QuranFixtureServer server;
-    std::shared_ptr<QuranTafsirService> tafsir = std::make_shared<QuranTafsirService>(tafsirSources(server));
     std::vector<std::unique_ptr<QCoro::Task<>>> running;
 };
 

@@ -260,6 +260,32 @@ TEST_F(PhoneNavigatorTest, ABarrierTapClosesOnlyADismissibleDialog)
     }
 }
 
+TEST_F(PhoneNavigatorTest, ThePageBeneathADialogOrSheetTakesNoTapAndHasTheFocusBackOnceItCloses)
+{
+    QQuickItem *page = nav().currentPage();
+    QTest::mouseClick(harness.window(), Qt::LeftButton, {}, QPoint(195, 780));
+    ASSERT_EQ(page->property("taps").toInt(), 1);
+    PhoneModalOptions options;
+    options.transitionDuration = std::chrono::milliseconds(0);
+    for (const char *route : {"NavTestDialog", "NavTestSheet"}) {
+        SCOPED_TRACE(route);
+        auto shown = QString::fromLatin1(route) == QLatin1String("NavTestSheet")
+                         ? nav().showBottomSheet(QString::fromLatin1(route), {}, options)
+                         : nav().showDialog(QString::fromLatin1(route), {}, options);
+        QTest::qWait(50);
+        QQuickItem *card = QuickViewHarness::itemBelow(harness.rootItem(), QStringLiteral("navTestCard"));
+        ASSERT_TRUE(card);
+        harness.click(card);
+        EXPECT_EQ(nav().openModals(), 1);
+        EXPECT_EQ(page->property("taps").toInt(), 1) << "the tap on the card reached the page";
+        nav().back();
+        runTask(std::move(shown));
+        EXPECT_TRUE(page->hasActiveFocus());
+    }
+    QTest::mouseClick(harness.window(), Qt::LeftButton, {}, QPoint(195, 780));
+    EXPECT_EQ(page->property("taps").toInt(), 2);
+}
+
 TEST_F(PhoneNavigatorTest, AModelAwaitingAPageAfterItsOwnPageWentChangesNothing)
 {
     QVariant written;

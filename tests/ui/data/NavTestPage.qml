@@ -1,4 +1,4 @@
-// A page that counts how often it shows again and has a model of its own.
+// A page that counts how often it shows again and is tapped, and has a model of its own.
 import QtQuick
 import Miqvera
 
@@ -8,12 +8,14 @@ Rectangle {
 
     property string label
     property int shownAgain: 0
+    property int taps: 0
     property QtObject model: QtObject {
         objectName: "navTestModel"
     }
 
     color: "white"
 
+    TapHandler { onTapped: page.taps++ }
     PhoneRouteAware {
         objectName: "navTestAware"
         onShownAgain: page.shownAgain++

@@ -94,6 +94,22 @@ TEST_F(FreeRecitationScreenTest, TheRecitedCardIsHighlightedWithItsWordsRightToL
     ASSERT_GE(columns.size(), 3);
     EXPECT_GT(columns.at(0)->x(), columns.at(1)->x()) << "the first word is at the right";
     EXPECT_TRUE(shown(QStringLiteral("freeRecitationMeaning")));
+    // Each meaning straight under its word, centred on it, on a line of 1.45 times the size.
+    int meanings = 0;
+    for (QQuickItem *column : columns) {
+        QQuickItem *arabic = QuickViewHarness::itemBelow(column, QStringLiteral("freeRecitationArabic"));
+        QQuickItem *meaning = QuickViewHarness::itemBelow(column, QStringLiteral("freeRecitationMeaning"));
+        if (!arabic)
+            continue; // the repeater
+        ASSERT_TRUE(meaning);
+        EXPECT_NEAR(arabic->height(), 31 * 1.45, 0.5);
+        if (!meaning->isVisible())
+            continue;
+        ++meanings;
+        EXPECT_NEAR(meaning->y(), arabic->y() + arabic->height(), 3);
+        EXPECT_NEAR(meaning->x() + meaning->width() / 2, arabic->x() + arabic->width() / 2, 1);
+    }
+    EXPECT_EQ(meanings, 2);
     shots(QStringLiteral("free-recitation-playing"));
 }
 

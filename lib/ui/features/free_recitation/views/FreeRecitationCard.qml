@@ -119,14 +119,12 @@ Rectangle {
                     id: column
                     required property var modelData
                     spacing: 2
-                    Text {
+                    QuranArabicWord {
                         id: arabic
+                        objectName: "freeRecitationArabic"
                         anchors.horizontalCenter: parent.horizontalCenter
                         text: column.modelData.text
-                        textFormat: Text.PlainText
-                        font.family: AppFonts.quran
-                        font.pixelSize: card.recitation ? card.recitation.arabicFontSize : 31
-                        lineHeight: 1.45
+                        size: card.recitation ? card.recitation.arabicFontSize : 31
                         color: card.active ? card.quranPalette.accent : card.quranPalette.colors.textPrimary
                     }
                     QuranText {

@@ -395,9 +395,15 @@ TEST_F(FreeRecitationTest, TheReciterSheetGroupsEveryReciterUnderAllThreeHeading
     model->chooseReciter(10003);
     settle();
     EXPECT_EQ(model->reciterName(), QStringLiteral("D")) << "an unavailable reciter can be chosen";
+    // ... and then fails as any recitation out of reach does.
+    quran->failAudio = true;
     model->playPause();
     settle();
     EXPECT_EQ(quran->audioRequests, QStringList{QStringLiteral("10003/112")});
+    EXPECT_EQ(messages, QStringList{QStringLiteral("Recitation requires an internet connection.")});
+    EXPECT_FALSE(model->audioFile());
+    EXPECT_FALSE(model->preparingAudio());
+    EXPECT_FALSE(model->playing());
 }
 
 TEST_F(FreeRecitationTest, TheCardsShowTheWordsMeaningsAndTranslationAndTheSettingsStayOnScreen)

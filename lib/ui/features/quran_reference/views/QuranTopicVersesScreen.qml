@@ -211,15 +211,12 @@ Item {
                                     required property var modelData
                                     width: Math.max(54, arabicWord.width, meaning.visible ? meaning.width : 0)
                                     bottomPadding: 6
-                                    Text {
+                                    QuranArabicWord {
                                         id: arabicWord
+                                        objectName: "quranTopicAyahArabic"
                                         anchors.horizontalCenter: parent.horizontalCenter
                                         text: word.modelData.arabic
-                                        textFormat: Text.PlainText
-                                        font.family: AppFonts.quran
-                                        font.pixelSize: 27 * QuranKit.textScale
-                                        lineHeightMode: Text.FixedHeight
-                                        lineHeight: 27 * 1.45 * QuranKit.textScale
+                                        size: 27 * QuranKit.textScale
                                         color: Theme.colors.textPrimary
                                     }
                                     Text {

@@ -60,6 +60,8 @@ protected:
         QQuickItem *target = anywhere(name);
         ASSERT_TRUE(target) << name.toStdString();
         harness.click(target);
+        // A pointer resting on a header button would keep its tooltip in the shots.
+        harness.hover(nullptr);
         settle(350);
     }
 

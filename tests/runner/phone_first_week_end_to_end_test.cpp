@@ -145,6 +145,18 @@ QList<std::pair<QDateTime, QString>> pendingNotifications(const QString &dataFol
     return pending;
 }
 
+// The translation service's answer for a chapter's ayahs: "<label> c:a".
+QByteArray chapterBody(int chapter, int ayahs, const QString &label)
+{
+    QJsonArray verses;
+    for (int ayah = 1; ayah <= ayahs; ++ayah)
+        verses.append(QJsonObject{
+            {QStringLiteral("verse_number"), ayah},
+            {QStringLiteral("translations"),
+             QJsonArray{QJsonObject{{QStringLiteral("text"), QStringLiteral("%1 %2:%3").arg(label).arg(chapter).arg(ayah)}}}}});
+    return QJsonDocument(QJsonObject{{QStringLiteral("verses"), verses}}).toJson(QJsonDocument::Compact);
+}
+
 } // namespace
 
 TEST(PhoneFirstWeek, FromTheSignInPageThroughADayAndIntoTheNext)
@@ -381,6 +393,12 @@ TEST(PhoneFirstWeek, FromTheSignInPageThroughADayAndIntoTheNext)
                                        QStringLiteral("Translation unavailable. Keeping the current translation.")));
         EXPECT_EQ(runner.text(QStringLiteral("QuranTranslationScreen/quranTranslationText")), shipped);
         runner.shot(shots, QStringLiteral("translation"));
+
+        // The same choice once the service has recovered shows it.
+        quran.setAnswer(Host::quranApi, versesPath, {200, chapterBody(1, 7, QStringLiteral("Recovered"))});
+        ASSERT_TRUE(chooseTranslation(QStringLiteral("quranTranslationRow_85")));
+        EXPECT_TRUE(runner.waitForText(QStringLiteral("QuranTranslationScreen/quranTranslationText"),
+                                       QStringLiteral("Recovered 1:1")));
     }
 
     {

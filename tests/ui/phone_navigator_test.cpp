@@ -106,6 +106,8 @@ protected:
         PhoneRoutes::add(PhoneRoutes::Page, QStringLiteral("NavTestPage"), dataUrl("NavTestPage.qml"));
         PhoneRoutes::add(PhoneRoutes::Dialog, QStringLiteral("NavTestDialog"), dataUrl("NavTestDialog.qml"));
         PhoneRoutes::add(PhoneRoutes::Sheet, QStringLiteral("NavTestSheet"), dataUrl("NavTestDialog.qml"));
+        PhoneRoutes::add(PhoneRoutes::Dialog, QStringLiteral("NavTapDialog"), dataUrl("NavTapDialog.qml"));
+        PhoneRoutes::add(PhoneRoutes::Sheet, QStringLiteral("NavTapSheet"), dataUrl("NavTapDialog.qml"));
         ASSERT_TRUE(harness.load(dataUrl("NavigatorHost.qml"), {}, {390, 844})) << harness.errors().join('\n').toStdString();
         ASSERT_TRUE(nav().isAttached());
         first = std::make_unique<QCoro::Task<Result>>(
@@ -284,6 +286,31 @@ TEST_F(PhoneNavigatorTest, ThePageBeneathADialogOrSheetTakesNoTapAndHasTheFocusB
     }
     QTest::mouseClick(harness.window(), Qt::LeftButton, {}, QPoint(195, 780));
     EXPECT_EQ(page->property("taps").toInt(), 2);
+}
+
+TEST_F(PhoneNavigatorTest, NoTapOnADialogOrSheetReachesThePageBelow)
+{
+    QQuickItem *page = nav().currentPage();
+    ASSERT_NE(page, nullptr);
+    harness.click(page);
+    ASSERT_EQ(page->property("taps").toInt(), 1) << "the page takes a tap of its own";
+    for (const bool sheet : {false, true}) {
+        SCOPED_TRACE(sheet ? "sheet" : "dialog");
+        PhoneModalOptions options = sheet ? PhoneNavigator::sheetDefaults() : PhoneModalOptions();
+        options.transitionDuration = std::chrono::milliseconds(0);
+        auto shown = sheet ? nav().showBottomSheet(QStringLiteral("NavTapSheet"), {}, options)
+                           : nav().showDialog(QStringLiteral("NavTapDialog"), {}, options);
+        QQuickItem *card = QuickViewHarness::itemBelow(harness.rootItem(), QStringLiteral("navTapDialog"));
+        ASSERT_NE(card, nullptr);
+        // On the card itself, then on its button, which closes it.
+        harness.click(card);
+        EXPECT_EQ(nav().openModals(), 1);
+        EXPECT_EQ(page->property("taps").toInt(), 1);
+        harness.click(QuickViewHarness::itemBelow(card, QStringLiteral("navTapClose")));
+        EXPECT_EQ(nav().openModals(), 0);
+        EXPECT_EQ(runTask(std::move(shown)), Result(true));
+        EXPECT_EQ(page->property("taps").toInt(), 1);
+    }
 }
 
 TEST_F(PhoneNavigatorTest, AModelAwaitingAPageAfterItsOwnPageWentChangesNothing)

@@ -49,6 +49,14 @@ FocusScope {
             anchors.fill: parent
             z: -1
         }
+        // A press that only a handler of the content watches (a button's
+        // tap) is taken here, or a handler of the page below would watch it
+        // too and take the same tap. Whatever of the content takes the press
+        // for itself keeps it.
+        TapHandler {
+            gesturePolicy: TapHandler.ReleaseWithinBounds
+            grabPermissions: PointerHandler.ApprovesTakeOverByAnything
+        }
     }
 
     onContentChanged: {

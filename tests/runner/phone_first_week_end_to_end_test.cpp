@@ -145,6 +145,13 @@ QList<std::pair<QDateTime, QString>> pendingNotifications(const QString &dataFol
     return pending;
 }
 
+// One of the recordings the audio tests are played from.
+QByteArray recording(const QString &name)
+{
+    QFile file(QStringLiteral(MIQVERA_QURAN_RECORDINGS "/") + name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 // The translation service's answer for a chapter's ayahs: "<label> c:a".
 QByteArray chapterBody(int chapter, int ayahs, const QString &label)
 {
@@ -194,6 +201,16 @@ TEST(PhoneFirstWeek, FromTheSignInPageThroughADayAndIntoTheNext)
                     .arg(backend.url(), backend.anonKey(), quran.baseUrl(Host::quranApi).toString(),
                          quran.baseUrl(Host::audioService).toString(), quran.baseUrl(Host::ayahAudio).toString(),
                          quran.baseUrl(Host::chapterAudio).toString(), quran.baseUrl(Host::pageFonts).toString())));
+
+    // The default reciter's recitation: the word-timed service names a
+    // recording on the chapter host, which serves it in byte ranges.
+    QuranFixtureServer::Answer tone{200, recording(QStringLiteral("tone_3s.mp3")), "audio/mpeg"};
+    ASSERT_FALSE(tone.body.isEmpty());
+    tone.ranges = true;
+    quran.setAnswer(Host::chapterAudio, QStringLiteral("/tone_3s.mp3"), tone);
+    quran.setAnswer(Host::audioService, QuranFixtureServer::timingsPath(7),
+                    {200, QuranFixtureServer::audioFilesBody(quran.baseUrl(Host::chapterAudio).toString() +
+                                                             QStringLiteral("/tone_3s.mp3"))});
 
     PrivateBus bus;
     ASSERT_FALSE(bus.address().isEmpty());
@@ -310,18 +327,24 @@ TEST(PhoneFirstWeek, FromTheSignInPageThroughADayAndIntoTheNext)
         runner.shot(shots, QStringLiteral("streak"));
         ASSERT_TRUE(runner.back());
 
-        // Tasbih: 33 on the counter.
+        // Tasbih: 33 on the counter. On the bead string a tap counts once
+        // the bead's run has ended; the rest are counted on the simple counter.
         ASSERT_TRUE(runner.tap(QStringLiteral("homeActionDhikr")));
         ASSERT_TRUE(runner.waitShown(QStringLiteral("TasbihScreen/tasbihCountingArea")));
-        // The simple counter: in the bead mode the offscreen window takes the
-        // first tap only (the bead's run never reports its end there).
-        ASSERT_TRUE(runner.tap(QStringLiteral("TasbihScreen/tasbihModeSimple")));
-        for (int count = 1; count <= 33; ++count) {
-            ASSERT_TRUE(runner.tap(QStringLiteral("TasbihScreen/tasbihCountingArea")));
-            ASSERT_TRUE(runner.waitForText(QStringLiteral("TasbihScreen/tasbihCountText"),
-                                           QStringLiteral("%1").arg(count, 2, 10, QLatin1Char('0'))));
+        auto count = [&](int count) {
+            return runner.tap(QStringLiteral("TasbihScreen/tasbihCountingArea")) &&
+                   runner.waitForText(QStringLiteral("TasbihScreen/tasbihCountText"),
+                                      QStringLiteral("%1").arg(count, 2, 10, QLatin1Char('0')));
+        };
+        ASSERT_TRUE(runner.waitShown(QStringLiteral("TasbihScreen/tasbihBeadString")));
+        for (int beads = 1; beads <= 2; ++beads) {
+            ASSERT_TRUE(count(beads));
+            ASSERT_TRUE(runner.waitForProperty(QStringLiteral("TasbihScreen/tasbihBeadString"),
+                                               QStringLiteral("isAnimating"), false));
         }
-        EXPECT_TRUE(runner.waitForText(QStringLiteral("TasbihScreen/tasbihCountText"), QStringLiteral("33")));
+        ASSERT_TRUE(runner.tap(QStringLiteral("TasbihScreen/tasbihModeSimple")));
+        for (int simple = 3; simple <= 33; ++simple)
+            ASSERT_TRUE(count(simple));
         runner.shot(shots, QStringLiteral("tasbih"));
         ASSERT_TRUE(runner.back());
 
@@ -362,16 +385,6 @@ TEST(PhoneFirstWeek, FromTheSignInPageThroughADayAndIntoTheNext)
         EXPECT_TRUE(runner.waitForText(QStringLiteral("TasbihScreen/tasbihCountText"), QStringLiteral("33")));
         ASSERT_TRUE(runner.back());
 
-        // Maghrib comes: its notification shows.
-        auto summaries = [&] {
-            QStringList all;
-            for (const RecordingNotificationServer::Notification &shown : std::as_const(notifications.notifications))
-                all << shown.summary;
-            return all.join(QLatin1Char('|'));
-        };
-        EXPECT_TRUE(runner.waitFor([&] { return summaries().contains(QStringLiteral("Maghrib")); }))
-            << summaries().toStdString();
-
         // The Quran from the library hub: surah 1 in the translation reader.
         ASSERT_TRUE(runner.tap(QStringLiteral("homeActionLibrary")));
         ASSERT_TRUE(runner.tap(QStringLiteral("LibraryHomeScreen/quranCard")));
@@ -399,6 +412,113 @@ TEST(PhoneFirstWeek, FromTheSignInPageThroughADayAndIntoTheNext)
         ASSERT_TRUE(chooseTranslation(QStringLiteral("quranTranslationRow_85")));
         EXPECT_TRUE(runner.waitForText(QStringLiteral("QuranTranslationScreen/quranTranslationText"),
                                        QStringLiteral("Recovered 1:1")));
+
+        // The recitation from the fixture's hosts: the full player's position
+        // moves on.
+        ASSERT_TRUE(runner.tap(QStringLiteral("QuranTranslationScreen/quranFocusPlayer")));
+        ASSERT_TRUE(runner.tap(QStringLiteral("QuranFullAudioPlayerScreen/playButton")));
+        double position = 0;
+        for (int step = 0; step < 2; ++step) {
+            const double before = position;
+            ASSERT_TRUE(runner.waitUntil(QStringLiteral("get QuranFullAudioPlayerScreen/seekSlider value"),
+                                         [&](const QJsonValue &value) {
+                                             position = value.toDouble();
+                                             return position > before;
+                                         }))
+                << "step " << step;
+        }
+        runner.shot(shots, QStringLiteral("player"));
+        ASSERT_TRUE(runner.tap(QStringLiteral("QuranFullAudioPlayerScreen/playButton")));
+        ASSERT_TRUE(runner.back());
+
+        // A goal of seven, and surah 1 read ayah by ayah to the session's end.
+        ASSERT_TRUE(runner.tap(QStringLiteral("QuranTranslationScreen/quranDailyGoalFlag")));
+        ASSERT_TRUE(runner.waitShown(QStringLiteral("quranGoalDialog/quranGoalField")));
+        for (int i = 0; i < 3; ++i)
+            ASSERT_TRUE(runner.ask(QStringLiteral("key Backspace")));
+        ASSERT_TRUE(runner.ask(QStringLiteral("type 7")));
+        ASSERT_TRUE(runner.tap(QStringLiteral("quranGoalDialog/quranGoalSave")));
+        ASSERT_TRUE(runner.waitFor([&] { return !runner.shown(QStringLiteral("quranGoalDialog")); }));
+        for (int ayah = 1; ayah <= 7; ++ayah) {
+            ASSERT_TRUE(runner.waitForText(QStringLiteral("QuranTranslationScreen/quranAyahLine"),
+                                           QStringLiteral("AYAH %1 / 7").arg(ayah)));
+            ASSERT_TRUE(runner.tap(QStringLiteral("QuranTranslationScreen/quranReadNext")));
+        }
+        ASSERT_TRUE(runner.waitForText(QStringLiteral("QuranTranslationScreen/quranAyahLine"),
+                                       QStringLiteral("AYAH 1 / 286")));
+        ASSERT_TRUE(runner.tap(QStringLiteral("QuranTranslationScreen/quranFinishSession")));
+        EXPECT_TRUE(runner.waitForProperty(QStringLiteral("QuranSessionCompleteScreen/quranSessionAyahs"),
+                                           QStringLiteral("value"), QStringLiteral("7")));
+        runner.shot(shots, QStringLiteral("session"));
+        ASSERT_TRUE(runner.tap(QStringLiteral("QuranSessionCompleteScreen/quranBackToQuran")));
+
+        // The reading week holds today; the mushaf opens at page 1 and turns.
+        EXPECT_TRUE(runner.waitForText(QStringLiteral("QuranSurahListScreen/quranWeekCompleted"),
+                                       QStringLiteral("1 days completed")));
+        EXPECT_EQ(runner.text(QStringLiteral("QuranSurahListScreen/quranDailyCount")), QStringLiteral("7"));
+        runner.shot(shots, QStringLiteral("reading-week"));
+        ASSERT_TRUE(runner.tap(QStringLiteral("QuranSurahListScreen/quranSurahRow1")));
+        ASSERT_TRUE(runner.tap(QStringLiteral("QuranTranslationScreen/quranReaderModeMushaf")));
+        ASSERT_TRUE(runner.waitForText(QStringLiteral("MushafScreen/mushafPageLabel"), QStringLiteral("Page 1 of 604")));
+        ASSERT_TRUE(runner.tap(QStringLiteral("MushafScreen/mushafMarkNext")));
+        EXPECT_TRUE(runner.waitForText(QStringLiteral("MushafScreen/mushafPageLabel"), QStringLiteral("Page 2 of 604")));
+        runner.shot(shots, QStringLiteral("mushaf"));
+        ASSERT_TRUE(runner.back());
+        ASSERT_TRUE(runner.waitShown(QStringLiteral("QuranTranslationScreen/quranAyahLine")));
+        ASSERT_TRUE(runner.back());
+        ASSERT_TRUE(runner.waitShown(QStringLiteral("QuranSurahListScreen/quranWeekCompleted")));
+        ASSERT_TRUE(runner.back());
+
+        // Du'a: a category of the shipped pack and its first du'a, bookmarked.
+        ASSERT_TRUE(runner.tap(QStringLiteral("LibraryHomeScreen/duasCard")));
+        ASSERT_TRUE(runner.tap(QStringLiteral("DuasScreen/duaCategoryCard0")));
+        ASSERT_TRUE(runner.waitShown(QStringLiteral("DuaDetailScreen/readerTitle")));
+        const QString dua = runner.text(QStringLiteral("DuaDetailScreen/readerTitle"));
+        ASSERT_FALSE(dua.isEmpty());
+        // A du'a is kept under the first line of its Arabic, 60 characters at most.
+        const QString kept = runner.text(QStringLiteral("DuaDetailScreen/readerArabic")).section(u'\n', 0, 0).left(60);
+        ASSERT_FALSE(kept.isEmpty());
+        ASSERT_TRUE(runner.tap(QStringLiteral("DuaDetailScreen/readerBookmark")));
+        ASSERT_TRUE(runner.tap(QStringLiteral("readerSaveToSheet/saveToRow_read_later")));
+        ASSERT_TRUE(runner.waitFor([&] { return !runner.shown(QStringLiteral("readerSaveToSheet")); }));
+        runner.shot(shots, QStringLiteral("dua"));
+        ASSERT_TRUE(runner.back());
+        ASSERT_TRUE(runner.waitShown(QStringLiteral("DuasScreen/duaCategoryCard0")));
+        ASSERT_TRUE(runner.back());
+
+        // It is in the bookmarks screen's category.
+        ASSERT_TRUE(runner.tap(QStringLiteral("LibraryHomeScreen/libraryBookmarksAction")));
+        const QString laterCategory = runner.firstOf(QStringLiteral("BookmarksScreen/bookmarkCategory"),
+                                                     QStringLiteral("name"),
+                                                     [](const QString &name) { return name == u"Read Later"; });
+        ASSERT_FALSE(laterCategory.isEmpty());
+        ASSERT_TRUE(runner.tap(laterCategory));
+        EXPECT_TRUE(runner.waitForText(QStringLiteral("BookmarkCategoryScreen/bookmarkItem0Title"), kept));
+        runner.shot(shots, QStringLiteral("bookmarks"));
+        ASSERT_TRUE(runner.back());
+        ASSERT_TRUE(runner.waitShown(QStringLiteral("BookmarksScreen/bookmarksList")));
+        ASSERT_TRUE(runner.back());
+
+        // The unified search with the backend out of reach still finds it.
+        backend.setUnreachable(true);
+        ASSERT_TRUE(runner.tap(QStringLiteral("LibraryHomeScreen/librarySearchAction")));
+        ASSERT_TRUE(runner.typeInto(QStringLiteral("SearchResultsScreen/searchField"), dua));
+        ASSERT_TRUE(runner.ask(QStringLiteral("key Return")));
+        EXPECT_TRUE(runner.waitShown(QStringLiteral("SearchResultsScreen/searchHadithNotice")));
+        EXPECT_TRUE(runner.waitForProperty(QStringLiteral("SearchResultsScreen/searchCard0"), QStringLiteral("kind"),
+                                           QStringLiteral("dua")));
+        runner.shot(shots, QStringLiteral("search-offline"));
+        backend.setUnreachable(false);
+
+        // Maghrib has come meanwhile: its notification shows.
+        auto summaries = [&] {
+            QStringList all;
+            for (const RecordingNotificationServer::Notification &shown : std::as_const(notifications.notifications))
+                all << shown.summary;
+            return all.join(QLatin1Char('|'));
+        };
+        EXPECT_TRUE(runner.waitFor([&] { return summaries().contains(QStringLiteral("Maghrib")); }))
+            << summaries().toStdString();
     }
 
     {

@@ -371,7 +371,9 @@ TEST(PhoneFirstWeek, FromTheSignInPageThroughADayAndIntoTheNext)
     {
         SCOPED_TRACE("the second start, just before Maghrib");
         const QDateTime maghrib = at(QStringLiteral("Maghrib"));
-        PhoneRunner runner(environmentAt(maghrib.addSecs(-25)), shots);
+        // Far enough ahead for the start to plan its notification; the visit
+        // to the Quran and the du'a runs while it comes.
+        PhoneRunner runner(environmentAt(maghrib.addSecs(-12)), shots);
 
         // The mark, the streak and the count are where they were left.
         ASSERT_TRUE(runner.waitShown(QStringLiteral("MainScreen/homeLoaded")));

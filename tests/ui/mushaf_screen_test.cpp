@@ -168,6 +168,22 @@ TEST_F(MushafScreenTest, ThePagerRunsRightToLeftBetweenTheBars)
     EXPECT_EQ(preferences.getInt(QStringLiteral("mushaf_last_page")), 12);
 }
 
+TEST_F(MushafScreenTest, OpeningThePagerFetchesOnlyThePagesAroundTheOneShown)
+{
+    openMushaf(1);
+    QSet<int> asked;
+    for (const QuranFixtureServer::Request &request : server.requests()) {
+        if (request.host != Host::pageFonts)
+            continue;
+        const QString file = request.target.section(u'/', -1);
+        asked.insert(file.mid(1, file.indexOf(u'.') - 1).toInt());
+    }
+    EXPECT_TRUE(asked.contains(1));
+    // The page and the three either side of it, no more.
+    for (const int page : std::as_const(asked))
+        EXPECT_LE(page, 4) << "page " << page << " of " << asked.size() << " asked for";
+}
+
 TEST_F(MushafScreenTest, TheContinuousListAsksForAnAyahToStartFrom)
 {
     preferences.setInt(QStringLiteral("mushaf_read_mode"), 0);

@@ -138,7 +138,11 @@ Item {
         ListView {
             id: pager
             objectName: "mushafPager"
-            model: 604
+            // No page before the pager is placed: laid out from its start
+            // position, a right-to-left pager builds page after page toward a
+            // view it never reaches, and each page loads its data and font.
+            model: built ? 604 : 0
+            property bool built: false
             readonly property bool horizontal: parent ? parent === horizontalPager : area.model.readMode === 2
             orientation: horizontal ? ListView.Horizontal : ListView.Vertical
             // Page 1 at the right; the next page comes in from the left.
@@ -169,6 +173,7 @@ Item {
             property bool placed: false
             onCurrentIndexChanged: if (placed && (moving || dragging)) area.model.pagerPageChanged(currentIndex)
             Component.onCompleted: Qt.callLater(() => {
+                built = true
                 jumpTo(area.model.currentPage - 1)
                 placed = true
             })

@@ -122,8 +122,10 @@ public:
         return waitForProperty(QStringLiteral("phoneStack"), QStringLiteral("busy"), false) &&
                ask(QStringLiteral("back")).has_value();
     }
+    // Once the page stack stands still, not half way through a page's entrance.
     void shot(const QString &folder, const QString &name)
     {
+        waitForProperty(QStringLiteral("phoneStack"), QStringLiteral("busy"), false);
         ask(QStringLiteral("screenshot %1/phone-week-%2.png").arg(folder, name));
     }
 };
@@ -411,6 +413,8 @@ TEST(PhoneFirstWeek, FromTheSignInPageThroughADayAndIntoTheNext)
 
         // The same choice once the service has recovered shows it.
         quran.setAnswer(Host::quranApi, versesPath, {200, chapterBody(1, 7, QStringLiteral("Recovered"))});
+        quran.setAnswer(Host::quranApi, QStringLiteral("/api/v4/verses/by_chapter/2"),
+                        {200, chapterBody(2, 286, QStringLiteral("Recovered"))});
         ASSERT_TRUE(chooseTranslation(QStringLiteral("quranTranslationRow_85")));
         EXPECT_TRUE(runner.waitForText(QStringLiteral("QuranTranslationScreen/quranTranslationText"),
                                        QStringLiteral("Recovered 1:1")));
@@ -464,6 +468,13 @@ TEST(PhoneFirstWeek, FromTheSignInPageThroughADayAndIntoTheNext)
         ASSERT_TRUE(runner.waitForText(QStringLiteral("MushafScreen/mushafPageLabel"), QStringLiteral("Page 1 of 604")));
         ASSERT_TRUE(runner.tap(QStringLiteral("MushafScreen/mushafMarkNext")));
         EXPECT_TRUE(runner.waitForText(QStringLiteral("MushafScreen/mushafPageLabel"), QStringLiteral("Page 2 of 604")));
+        // The pager has come to rest on the new page.
+        const QJsonObject pager = runner.ask(QStringLiteral("find MushafScreen/mushafPager")).value_or(QJsonValue()).toObject();
+        EXPECT_TRUE(runner.waitUntil(QStringLiteral("find MushafScreen/mushafPagerPage2"), [&](const QJsonValue &found) {
+            const QJsonObject page = found.toObject();
+            return page.value(QStringLiteral("x")) == pager.value(QStringLiteral("x")) &&
+                   page.value(QStringLiteral("y")) == pager.value(QStringLiteral("y"));
+        }));
         runner.shot(shots, QStringLiteral("mushaf"));
         ASSERT_TRUE(runner.back());
         ASSERT_TRUE(runner.waitShown(QStringLiteral("QuranTranslationScreen/quranAyahLine")));
@@ -509,6 +520,8 @@ TEST(PhoneFirstWeek, FromTheSignInPageThroughADayAndIntoTheNext)
         EXPECT_TRUE(runner.waitShown(QStringLiteral("SearchResultsScreen/searchHadithNotice")));
         EXPECT_TRUE(runner.waitForProperty(QStringLiteral("SearchResultsScreen/searchCard0"), QStringLiteral("kind"),
                                            QStringLiteral("dua")));
+        EXPECT_TRUE(runner.waitForProperty(QStringLiteral("SearchResultsScreen/searchResultsList"),
+                                           QStringLiteral("opacity"), 1));
         runner.shot(shots, QStringLiteral("search-offline"));
         backend.setUnreachable(false);
 

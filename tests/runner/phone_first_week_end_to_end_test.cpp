@@ -433,6 +433,10 @@ TEST(PhoneFirstWeek, FromTheSignInPageThroughADayAndIntoTheNext)
                                          }))
                 << "step " << step;
         }
+        const QString timings = QuranFixtureServer::timingsPath(7) + u'?' + QuranFixtureServer::timingsQuery(1);
+        EXPECT_TRUE(std::any_of(quran.requests().cbegin(), quran.requests().cend(), [&](const auto &request) {
+            return request.host == Host::audioService && request.target == timings;
+        })) << "the player asks the word-timed service for surah 1's recitation";
         runner.shot(shots, QStringLiteral("player"));
         ASSERT_TRUE(runner.tap(QStringLiteral("QuranFullAudioPlayerScreen/playButton")));
         ASSERT_TRUE(runner.back());

@@ -105,20 +105,10 @@ void PhoneNavigator::forgetAll()
     const bool hadAny = !m_pages.empty() || !m_modals.empty();
     m_pages.clear();
     m_modals.clear();
-    blockPages(false);
     for (const auto &result : results)
         result->settle(std::nullopt);
     if (hadAny)
         emit changed();
-}
-
-void PhoneNavigator::blockPages(bool blocked)
-{
-    // The modal's own mouse areas take a tap, yet Qt still hands it to the
-    // tap handlers of the items beneath: a tap on a sheet would also press
-    // whatever button of the page lies under it. A disabled stack hears none.
-    if (m_stack)
-        m_stack->setEnabled(!blocked);
 }
 
 QQmlComponent *PhoneNavigator::component(const QUrl &view)
@@ -286,7 +276,6 @@ std::shared_ptr<PendingResult> PhoneNavigator::openModal(const QString &route, c
     } else {
         delete made;
     }
-    blockPages(true);
     modal->forceActiveFocus();
     m_modals.push_back(ModalEntry{route, modal, result, options});
     animateModal(modal, options, true);
@@ -301,7 +290,6 @@ void PhoneNavigator::closeModal(size_t index, Result value)
     if (closed.item)
         animateModal(closed.item, closed.options, false);
     if (m_modals.empty()) {
-        blockPages(false);
         if (QQuickItem *page = currentPage())
             page->forceActiveFocus();
     } else if (m_modals.back().item) {

@@ -150,8 +150,6 @@ private:
     // The open modal whose item is item or holds it, or -1.
     qsizetype modalIndexOf(QQuickItem *item) const;
     void popPage(Result value);
-    // While a dialog or sheet is open, the pages take no input.
-    void blockPages(bool blocked);
     void forgetAll();
     QQmlComponent *component(const QUrl &view);
     void animateModal(QQuickItem *modal, const PhoneModalOptions &options, bool opening);

@@ -6,15 +6,13 @@
 #include <memory>
 
 #include "ayah_tools_tafsir_hosts.h"
-#include "box_store/box_store.h"
-#include "data/repositories/bookmark_local_storage.h"
 #include "data/repositories/bookmark_repository.h"
 #include "data/repositories/quran/quran_reading_local_storage.h"
 #include "data/repositories/quran/quran_reading_repository.h"
 #include "data/repositories/quran/quran_repository.h"
 #include "data/services/diagnostics/analytics_service.h"
 #include "data/services/quran/quran_audio_player.h"
-#include "domain/models/bookmark_adapters.h"
+#include "bookmark_boxes.h"
 #include "phone_screen_test.h"
 #include "quran/fake_audio_backend.h"
 #include "quran/quran_fixture_pack.h"
@@ -186,13 +184,8 @@ protected:
     void registerServices() override
     {
         FreeRecitationScreenTest::registerServices();
-        boxes = std::make_unique<BoxStore>(folder.filePath(QStringLiteral("boxes")));
-        boxes->registerAdapter(std::make_unique<BookmarkItemAdapter>());
-        boxes->registerAdapter(std::make_unique<BookmarkCategoryAdapter>());
-        boxes->openBox("bookmarks");
-        BoxStore::setShared(boxes.get());
-        bookmarks = std::make_shared<BookmarkRepository>(std::make_shared<BookmarkLocalStorage>());
-        runTask(bookmarks->seedDefaultsIfNeeded());
+        boxes = openSharedBookmarkBoxes(folder.filePath(QStringLiteral("boxes")));
+        bookmarks = seededBookmarks();
         sl.registerLazySingleton<BookmarkRepository>([this]() { return bookmarks; });
         sl.registerLazySingleton<QuranTafsirService>([this]() { return tafsir; });
         AnalyticsService::setBackend(analytics);

@@ -2,11 +2,9 @@
 
 #include <memory>
 
-#include "box_store/box_store.h"
 #include "data/repositories/activity_tracker_repository.h"
-#include "data/repositories/bookmark_local_storage.h"
 #include "data/repositories/bookmark_repository.h"
-#include "domain/models/bookmark_adapters.h"
+#include "bookmark_boxes.h"
 #include "phone_screen_test.h"
 #include "task_wait.h"
 #include "ui/features/content/view_models/phone_library_home_navigator.h"
@@ -25,14 +23,8 @@ protected:
 
     void registerLibraryServices()
     {
-        boxes = std::make_unique<BoxStore>(folder.filePath(QStringLiteral("boxes")));
-        boxes->registerAdapter(std::make_unique<BookmarkItemAdapter>());
-        boxes->registerAdapter(std::make_unique<BookmarkCategoryAdapter>());
-        boxes->openBox("bookmarks");
-        boxes->openBox("activity_tracker");
-        BoxStore::setShared(boxes.get());
-        bookmarks = std::make_shared<BookmarkRepository>(std::make_shared<BookmarkLocalStorage>());
-        runTask(bookmarks->seedDefaultsIfNeeded());
+        boxes = openSharedBookmarkBoxes(folder.filePath(QStringLiteral("boxes")), {QStringLiteral("activity_tracker")});
+        bookmarks = seededBookmarks();
         activity = std::make_shared<ActivityTrackerRepository>(&sl);
         sl.registerLazySingleton<BookmarkRepository>([this]() { return bookmarks; });
         sl.registerLazySingleton<ActivityTrackerRepository>([this]() { return activity; });

@@ -7,12 +7,10 @@
 
 #include <memory>
 
-#include "box_store/box_store.h"
-#include "data/repositories/bookmark_local_storage.h"
 #include "data/repositories/bookmark_repository.h"
 #include "data/services/messages/snack_bar_service.h"
 #include "data/services/sharing/share_sheet.h"
-#include "domain/models/bookmark_adapters.h"
+#include "bookmark_boxes.h"
 #include "quran_phone_screen_test.h"
 #include "quran_view_test.h"
 #include "task_wait.h"
@@ -302,13 +300,8 @@ protected:
     void registerServices() override
     {
         QuranReaderScreenTest::registerServices();
-        boxes = std::make_unique<BoxStore>(folder.filePath(QStringLiteral("boxes")));
-        boxes->registerAdapter(std::make_unique<BookmarkItemAdapter>());
-        boxes->registerAdapter(std::make_unique<BookmarkCategoryAdapter>());
-        boxes->openBox("bookmarks");
-        BoxStore::setShared(boxes.get());
-        bookmarks = std::make_shared<BookmarkRepository>(std::make_shared<BookmarkLocalStorage>());
-        runTask(bookmarks->seedDefaultsIfNeeded());
+        boxes = openSharedBookmarkBoxes(folder.filePath(QStringLiteral("boxes")));
+        bookmarks = seededBookmarks();
         sl.registerLazySingleton<BookmarkRepository>([this]() { return bookmarks; });
         ShareSheet::setPlatformForTests(&sheet);
     }

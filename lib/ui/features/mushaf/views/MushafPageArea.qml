@@ -10,6 +10,13 @@ Item {
     property bool wide: false
     // The views start once the model knows its page, so that each opens there.
     property bool ready: false
+    // ...and once the area has its size: a list made before it is laid out
+    // sizes its pages to nothing and so builds all 604 of them, each loading
+    // its page. Kept once set, so a passing resize never drops a view.
+    property bool sized: false
+    readonly property bool laidOut: width > 0 && height > 0
+    onLaidOutChanged: if (laidOut) sized = true
+    Component.onCompleted: sized = laidOut
     readonly property bool continuous: model.readMode === 0
     readonly property var activeView: wide ? null
                                                 : (continuous ? listLoader.item
@@ -56,7 +63,7 @@ Item {
     Loader {
         id: listLoader
         anchors.fill: parent
-        active: area.ready && !area.wide && area.continuous
+        active: area.ready && area.sized && !area.wide && area.continuous
         sourceComponent: ListView {
             id: list
             objectName: "mushafContinuousList"
@@ -124,13 +131,13 @@ Item {
     Loader {
         id: horizontalPager
         anchors.fill: parent
-        active: area.ready && !area.wide && area.model.readMode === 2
+        active: area.ready && area.sized && !area.wide && area.model.readMode === 2
         sourceComponent: pagerComponent
     }
     Loader {
         id: verticalPager
         anchors.fill: parent
-        active: area.ready && !area.wide && area.model.readMode === 1
+        active: area.ready && area.sized && !area.wide && area.model.readMode === 1
         sourceComponent: pagerComponent
     }
     Component {

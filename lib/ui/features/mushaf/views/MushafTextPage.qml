@@ -17,7 +17,10 @@ Item {
     readonly property real bannerHeight: textModel.openingBanner ? 52 : 0
     readonly property real pagerSlotHeight: Math.max(0, (root.height - 14 - bannerHeight - 4) / Math.max(1, textModel.lines.length))
 
-    implicitHeight: naturalHeight ? content.implicitHeight + 14 : 0
+    // Until its lines come, a page of the continuous list stands as tall as
+    // a full printed page of 15 lines: a list of empty pages would build
+    // dozens of them to fill the screen, each loading and setting its words.
+    implicitHeight: naturalHeight ? (textModel.shown ? content.implicitHeight : 15 * textModel.slotHeight) + 14 : 0
 
     MushafTextPageModel {
         id: textModel

@@ -195,6 +195,9 @@ void finishOnboarding(const QString &dataFolder)
     preferences.setDouble(QStringLiteral("city_lat"), 51.5074);
     preferences.setDouble(QStringLiteral("city_lng"), -0.1278);
     preferences.setInt(QStringLiteral("onboarding_step"), 6);
+    // Answered on an earlier day: the notice that home opens on a fresh
+    // profile would otherwise lie over the screens a tour taps.
+    preferences.setBool(QStringLiteral("seen_immersive_intro_v1"), true);
 }
 
 void BM_PhoneMainScreenStartToFirstFrame(benchmark::State &state)

@@ -135,6 +135,25 @@ TEST_F(QuranRepositoryTest, RequestsForAPageBeingReadShareTheRead)
     EXPECT_NO_THROW(runTask(repository.fetchPage(5)));
 }
 
+TEST_F(QuranRepositoryTest, OnlyThePagesUsedLastStayInMemory)
+{
+    fixture.ready();
+    constexpr int kKept = int(QuranRepository::kKeptPages);
+    for (int page = 1; page <= kKept; ++page)
+        runTask(repository.fetchPage(page));
+    // Page 1 used again is the newest: the next new page drops page 2.
+    runTask(repository.fetchPage(1));
+    runTask(repository.fetchPage(kKept + 1));
+    EXPECT_TRUE(repository.cachedPage(1));
+    EXPECT_FALSE(repository.cachedPage(2));
+    EXPECT_TRUE(repository.cachedPage(3));
+    EXPECT_TRUE(repository.cachedPage(kKept + 1));
+    // A dropped page is read again, whole.
+    EXPECT_EQ(keysOf(runTask(repository.fetchPage(2)).verses), (QStringList{"2:1", "2:2", "2:3", "2:4", "2:5"}));
+    EXPECT_TRUE(repository.cachedPage(2));
+    EXPECT_FALSE(repository.cachedPage(3));
+}
+
 TEST_F(QuranRepositoryTest, AVerseOverTwoPagesCarriesEachPagesWordsOnly)
 {
     fixture.ready();

@@ -87,8 +87,7 @@ QCoro::Task<QList<Reciter>> QuranRepository::fetchReciters()
 
 QCoro::Task<QList<QuranVerse>> QuranRepository::fetchSurahWithTranslation(int chapter)
 {
-    const auto cached = m_chapters.constFind(chapter);
-    if (cached != m_chapters.cend()) {
+    if (const QList<QuranVerse> *cached = m_chapters.use(chapter)) {
         const QList<QuranVerse> held = *cached;
         co_return held;
     }
@@ -104,16 +103,14 @@ QCoro::Task<QList<QuranVerse>> QuranRepository::fetchSurahWithTranslation(int ch
 
 std::optional<QuranPage> QuranRepository::cachedPage(int page) const
 {
-    const auto found = m_pages.constFind(page);
-    if (found == m_pages.cend())
-        return std::nullopt;
-    return *found;
+    if (const QuranPage *found = m_pages.peek(page))
+        return *found;
+    return std::nullopt;
 }
 
 QCoro::Task<QuranPage> QuranRepository::fetchPage(int page)
 {
-    const auto cached = m_pages.constFind(page);
-    if (cached != m_pages.cend()) {
+    if (const QuranPage *cached = m_pages.use(page)) {
         const QuranPage held = *cached;
         co_return held;
     }

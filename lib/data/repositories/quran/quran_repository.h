@@ -16,6 +16,7 @@
 #include "domain/models/quran/quran_verse.h"
 #include "domain/models/quran/recitation_audio.h"
 #include "domain/models/quran/surah.h"
+#include "utils/recently_used.h"
 
 class HttpClient;
 
@@ -27,8 +28,9 @@ public:
 
 // The one access point of the Quran views to Quran content: the chapter, juz
 // and reciter lists, chapters and pages with their words, ayahs by id (all
-// from the Quran pack, kept in memory once read, failures never kept) and a
-// chapter's recitation audio by reciter.
+// from the Quran pack; the lists kept in memory once read, the most recently
+// used chapters and pages too, failures never kept) and a chapter's
+// recitation audio by reciter.
 //
 // The pack's database is taken for each read and never held across a wait,
 // so a pack update is read from the next query on.
@@ -40,6 +42,11 @@ public:
     QuranRepository(const QuranRepository &) = delete;
     QuranRepository &operator=(const QuranRepository &) = delete;
 
+    // How many of the chapters and pages read last stay in memory: a reader
+    // going through the whole mushaf would otherwise hold all 604 pages.
+    static constexpr qsizetype kKeptChapters = 8;
+    static constexpr qsizetype kKeptPages = 32;
+
     const QuranSources &sources() const { return m_sources; }
 
     QCoro::Task<QList<Surah>> fetchSurahList();
@@ -49,7 +56,7 @@ public:
     QCoro::Task<QList<QuranVerse>> fetchSurahWithTranslation(int chapter);
     // Mushaf page 1..604. Requests for a page that is being read share that read.
     QCoro::Task<QuranPage> fetchPage(int page);
-    // The page when it has been read already.
+    // The page when it is among those read last.
     std::optional<QuranPage> cachedPage(int page) const;
     // The ayahs of the ids in order of first occurrence, with the base
     // translation; ids without words are left out.
@@ -91,9 +98,9 @@ private:
     QuranSources m_sources;
     std::shared_ptr<HttpClient> m_http;
 
-    QHash<int, QuranPage> m_pages;
+    RecentlyUsed<int, QuranPage> m_pages{kKeptPages};
     QHash<int, std::shared_ptr<PendingPage>> m_pagesInFlight;
-    QHash<int, QList<QuranVerse>> m_chapters;
+    RecentlyUsed<int, QList<QuranVerse>> m_chapters{kKeptChapters};
     std::optional<QList<Surah>> m_surahs;
     std::optional<QList<Juz>> m_juzs;
     std::optional<QList<Reciter>> m_reciters;

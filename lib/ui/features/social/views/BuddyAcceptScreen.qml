@@ -30,7 +30,7 @@ AppScreen {
             width: parent.width
             wrapMode: Text.Wrap
             text: "Enter the code your buddy shared with you."
-            style: AppTypography.bodyLarge
+            style: AppTypography.bodyMedium
             color: Theme.colors.textSecondary
         }
 

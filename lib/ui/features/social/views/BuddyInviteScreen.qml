@@ -25,7 +25,7 @@ AppScreen {
             text: screen.model.code.length === 0
                   ? "Generate a code to share with the person you want as your Spiritual Buddy. You'll each get a gentle nudge if the other hasn't logged a prayer as its time runs out."
                   : "Share this code with your buddy. It expires in 7 days."
-            style: AppTypography.bodyLarge
+            style: AppTypography.bodyMedium
             color: Theme.colors.textSecondary
         }
 

@@ -23,6 +23,6 @@ Window {
         anchors.fill: parent
     }
 
-    SnackBarOverlay {}
+    SnackBarOverlay { fontFamily: AppFonts.inter }
     ToastOverlay {}
 }

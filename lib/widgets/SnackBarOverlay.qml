@@ -1,8 +1,11 @@
 import QtQuick
 import Miqvera
 
-// The message bar at the bottom of the window.
+// The message bar at the bottom of the window, in the edition's text face.
 Item {
+    id: overlay
+    property string fontFamily: AppFonts.poppins
+
     anchors.fill: parent
     z: 999
 
@@ -35,6 +38,7 @@ Item {
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             color: "white"
+            font.family: overlay.fontFamily
             font.pixelSize: 14
         }
     }

@@ -1,3 +1,4 @@
+#include <QFont>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -5,6 +6,7 @@
 #include "data/services/messages/toast_service.h"
 #include "fake_time.h"
 #include "quick_view_harness.h"
+#include "ui/core/app_fonts.h"
 
 class ToastOverlayTest : public testing::Test {
 protected:
@@ -72,6 +74,7 @@ TEST(SnackBarOverlayTest, ALeadingIconOnlyWhenTheMessageHasOne)
 
     snacks.show("Saved", Qt::darkGreen, std::chrono::seconds(4));
     EXPECT_FALSE(icon->isVisible()) << "a later message without an icon drops the earlier one's";
+    EXPECT_EQ(harness.find("snackBarText")->property("font").value<QFont>().family(), AppFonts::poppins());
 
     snacks.clear();
     snacks.setTimerDriver(&QtTimerDriver::instance());

@@ -23,9 +23,8 @@
 #include <optional>
 
 #include "asset_bundle/asset_bundle.h"
-#include "data/services/astronomy/prayer_time_calculator.h"
-#include "data/services/geo/desktop_coordinate_resolver.h"
 #include "domain/models/windows_alert_sound.h"
+#include "london_prayer_day.h"
 #include "loopback_wire.h"
 #include "private_session_bus.h"
 #include "quick_view_harness.h"
@@ -37,7 +36,6 @@
 namespace {
 
 constexpr int kDayWaitMs = 90000; // a guard against hanging, not a measure
-constexpr int kMuslimWorldLeague = 3;
 const QStringList kFivePrayers{QStringLiteral("Fajr"), QStringLiteral("Dhuhr"), QStringLiteral("Asr"),
                            QStringLiteral("Maghrib"), QStringLiteral("Isha")};
 
@@ -146,15 +144,10 @@ TEST(FirstDay, ALondonSummerDayFromOnboardingToTheMaghribAlert)
     // Sun to sink far enough for the method's Fajr and Isha.
     const QDate day(2026, 8, 19);
     AssetBundle assets(AssetBundle::defaultRoot());
-    DesktopCoordinateResolver resolver(&assets);
-    const std::optional<Coordinates> london =
-        runTask(resolver.coordinatesFor(QStringLiteral("London"), QStringLiteral("United Kingdom")));
+    const std::optional<Coordinates> london = londonCoordinates(&assets);
     ASSERT_TRUE(london);
-    const PrayerDayMap times = PrayerTimeCalculator::calculatePrayerTimes(QStringLiteral("London"), day, london->latitude,
-                                                                          london->longitude, kMuslimWorldLeague);
-    auto at = [&](const QString &prayer) {
-        return QDateTime::fromString(times.value(prayer.toLower()).toString(), Qt::ISODate);
-    };
+    const PrayerDayMap times = londonPrayerDay(*london, day);
+    auto at = [&](const QString &prayer) { return prayerTimeOf(times, prayer); };
     ASSERT_TRUE(at(QStringLiteral("Isha")).isValid()) << times.value(QStringLiteral("isha")).toString().toStdString();
 
     QTemporaryDir work;

@@ -25,9 +25,8 @@
 
 #include "asset_bundle/asset_bundle.h"
 #include "backend_fixture.h"
-#include "data/services/astronomy/prayer_time_calculator.h"
-#include "data/services/geo/desktop_coordinate_resolver.h"
 #include "data/services/notifications/local_scheduled_notifications.h"
+#include "london_prayer_day.h"
 #include "private_session_bus.h"
 #include "quick_view_harness.h"
 #include "quran/quran_fixture_server.h"
@@ -40,7 +39,6 @@
 namespace {
 
 constexpr int kWaitMs = 30000; // a guard against hanging, not a measure
-constexpr int kMuslimWorldLeague = 3;
 const QStringList kFivePrayers{QStringLiteral("Fajr"), QStringLiteral("Dhuhr"), QStringLiteral("Asr"),
                                QStringLiteral("Maghrib"), QStringLiteral("Isha")};
 
@@ -178,15 +176,10 @@ TEST(PhoneFirstWeek, FromTheSignInPageThroughADayAndIntoTheNext)
     // late enough in the summer for the method's Fajr and Isha.
     const QDate day(2026, 8, 19);
     AssetBundle shipped(shippedAssets());
-    DesktopCoordinateResolver resolver(&shipped);
-    const std::optional<Coordinates> london =
-        runTask(resolver.coordinatesFor(QStringLiteral("London"), QStringLiteral("United Kingdom")));
+    const std::optional<Coordinates> london = londonCoordinates(&shipped);
     ASSERT_TRUE(london);
-    const PrayerDayMap times = PrayerTimeCalculator::calculatePrayerTimes(QStringLiteral("London"), day, london->latitude,
-                                                                          london->longitude, kMuslimWorldLeague);
-    auto at = [&](const QString &prayer) {
-        return QDateTime::fromString(times.value(prayer.toLower()).toString(), Qt::ISODate);
-    };
+    const PrayerDayMap times = londonPrayerDay(*london, day);
+    auto at = [&](const QString &prayer) { return prayerTimeOf(times, prayer); };
     ASSERT_TRUE(at(QStringLiteral("Isha")).isValid());
 
     // The services of the outside world, on this machine.
@@ -549,8 +542,7 @@ TEST(PhoneFirstWeek, FromTheSignInPageThroughADayAndIntoTheNext)
         EXPECT_EQ(refresh.code, 0) << refresh.err.toStdString() << refresh.out.toStdString();
         const QString dump = widgetDump(pinned.addSecs(60));
         // The new day's prayer data: its Fajr next, nothing marked yet.
-        const PrayerDayMap next = PrayerTimeCalculator::calculatePrayerTimes(
-            QStringLiteral("London"), nextDay, london->latitude, london->longitude, kMuslimWorldLeague);
+        const PrayerDayMap next = londonPrayerDay(*london, nextDay);
         for (const QString &line : {QStringLiteral("\"next_prayer_time_raw\"\tstring\t\"%1:00\"\n")
                                         .arg(next.value(QStringLiteral("fajr")).toString()),
                                     QStringLiteral("\"prayer_marks_date\"\tstring\t\"%1\"\n").arg(nextDay.toString(Qt::ISODate)),

@@ -65,7 +65,7 @@ QuranReferenceModel::~QuranReferenceModel()
 {
     // A start still running gives up at its next check; the player stops.
     ++m_generation;
-    if (m_dependencies.player && (m_loadingRule || m_playingRule)) {
+    if (m_dependencies.player && m_rules.audioState().any()) {
         std::shared_ptr<AudioBackend> player = m_dependencies.player;
         spawnGuarded(QStringLiteral("tajweed example stop"), player->stop());
     }
@@ -201,9 +201,7 @@ void QuranReferenceModel::playRule(int row)
 
 void QuranReferenceModel::setExampleState(std::optional<QString> loading, std::optional<QString> playing)
 {
-    m_loadingRule = std::move(loading);
-    m_playingRule = std::move(playing);
-    m_rules.setExampleState(m_loadingRule, m_playingRule);
+    m_rules.setAudioState({std::move(loading), std::move(playing)});
 }
 
 QCoro::Task<> QuranReferenceModel::playRuleTask(TajweedRule rule)
@@ -212,7 +210,7 @@ QCoro::Task<> QuranReferenceModel::playRuleTask(TajweedRule rule)
     const std::shared_ptr<AudioBackend> player = m_dependencies.player;
     if (!player)
         co_return;
-    if (m_playingRule == rule.id || m_loadingRule == rule.id) {
+    if (m_rules.audioState().holds(rule.id)) {
         ++m_generation;
         try {
             QCoro::Task<> stopping = player->stop();

@@ -69,8 +69,8 @@ public:
     // The search text trimmed and in lower case.
     QString query() const { return m_searchText.trimmed().toLower(); }
 
-    std::optional<QString> loadingRuleId() const { return m_loadingRule; }
-    std::optional<QString> playingRuleId() const { return m_playingRule; }
+    std::optional<QString> loadingRuleId() const { return m_rules.audioState().loading; }
+    std::optional<QString> playingRuleId() const { return m_rules.audioState().playing; }
 
     // The view builds a tab: it asks for the tab's data when it has none.
     Q_INVOKABLE void buildTopicsTab();
@@ -109,8 +109,6 @@ private:
     QuranTopicRowsModel m_rows;
     QuranTajweedRulesModel m_rules;
 
-    std::optional<QString> m_loadingRule;
-    std::optional<QString> m_playingRule;
     // Raised by every start, every stop and by closing: a start whose number
     // has moved on gives up.
     int m_generation = 0;

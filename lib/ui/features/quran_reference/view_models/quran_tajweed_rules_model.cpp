@@ -10,7 +10,7 @@ QVariant QuranTajweedRulesModel::data(const QModelIndex &index, int role) const
     if (!index.isValid() || index.row() >= m_rules.size())
         return {};
     const TajweedRule &rule = m_rules[index.row()];
-    const bool playing = m_playing == rule.id;
+    const bool playing = m_audio.playing == rule.id;
     switch (role) {
     case RuleIdRole:
         return rule.id;
@@ -23,7 +23,7 @@ QVariant QuranTajweedRulesModel::data(const QModelIndex &index, int role) const
     case ExampleReferenceRole:
         return rule.exampleReference;
     case LoadingRole:
-        return m_loading == rule.id;
+        return m_audio.loading == rule.id;
     case PlayingRole:
         return playing;
     case ButtonTooltipRole:
@@ -52,12 +52,11 @@ void QuranTajweedRulesModel::setRules(QList<TajweedRule> rules)
     endResetModel();
 }
 
-void QuranTajweedRulesModel::setExampleState(std::optional<QString> loading, std::optional<QString> playing)
+void QuranTajweedRulesModel::setAudioState(RowAudioState state)
 {
-    if (loading == m_loading && playing == m_playing)
+    if (state == m_audio)
         return;
-    m_loading = std::move(loading);
-    m_playing = std::move(playing);
+    m_audio = std::move(state);
     if (!m_rules.isEmpty())
         emit dataChanged(index(0), index(int(m_rules.size()) - 1), {LoadingRole, PlayingRole, ButtonTooltipRole});
 }

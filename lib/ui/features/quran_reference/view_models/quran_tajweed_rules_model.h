@@ -5,9 +5,8 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
-#include <optional>
-
 #include "data/services/quran/reference/tajweed_rule.h"
+#include "ui/features/quran_reference/view_models/row_audio_state.h"
 
 // The Tajweed tab's cards, one per rule in file order, with the state of
 // each card's example button.
@@ -37,10 +36,10 @@ public:
     const QList<TajweedRule> &rules() const { return m_rules; }
     void setRules(QList<TajweedRule> rules);
     // Which rule's example is loading and which is playing (by id).
-    void setExampleState(std::optional<QString> loading, std::optional<QString> playing);
+    const RowAudioState &audioState() const { return m_audio; }
+    void setAudioState(RowAudioState state);
 
 private:
     QList<TajweedRule> m_rules;
-    std::optional<QString> m_loading;
-    std::optional<QString> m_playing;
+    RowAudioState m_audio;
 };

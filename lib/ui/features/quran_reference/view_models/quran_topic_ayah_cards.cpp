@@ -37,7 +37,7 @@ QVariant QuranTopicAyahCardsModel::data(const QModelIndex &index, int role) cons
     if (!index.isValid() || index.row() >= m_cards.size())
         return {};
     const QuranTopicAyahCard &card = m_cards[index.row()];
-    const bool playing = m_playing == card.verseKey;
+    const bool playing = m_audio.playing == card.verseKey;
     switch (role) {
     case VerseKeyRole:
         return card.verseKey;
@@ -50,7 +50,7 @@ QVariant QuranTopicAyahCardsModel::data(const QModelIndex &index, int role) cons
     case HasTranslationRole:
         return card.hasTranslation;
     case LoadingRole:
-        return m_loading == card.verseKey;
+        return m_audio.loading == card.verseKey;
     case PlayingRole:
         return playing;
     case ButtonTooltipRole:
@@ -75,12 +75,11 @@ void QuranTopicAyahCardsModel::setCards(QList<QuranTopicAyahCard> cards)
     endResetModel();
 }
 
-void QuranTopicAyahCardsModel::setClipState(std::optional<QString> loading, std::optional<QString> playing)
+void QuranTopicAyahCardsModel::setAudioState(RowAudioState state)
 {
-    if (loading == m_loading && playing == m_playing)
+    if (state == m_audio)
         return;
-    m_loading = std::move(loading);
-    m_playing = std::move(playing);
+    m_audio = std::move(state);
     if (!m_cards.isEmpty())
         emit dataChanged(index(0), index(int(m_cards.size()) - 1), {LoadingRole, PlayingRole, ButtonTooltipRole});
 }

@@ -7,9 +7,8 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
-#include <optional>
-
 #include "domain/models/quran/quran_verse.h"
+#include "ui/features/quran_reference/view_models/row_audio_state.h"
 
 // One ayah card of the topic verses screen, as the view shows it.
 struct QuranTopicAyahCard {
@@ -54,10 +53,10 @@ public:
     const QList<QuranTopicAyahCard> &cards() const { return m_cards; }
     void setCards(QList<QuranTopicAyahCard> cards);
     // Which card's clip is loading and which is playing (by verse key).
-    void setClipState(std::optional<QString> loading, std::optional<QString> playing);
+    const RowAudioState &audioState() const { return m_audio; }
+    void setAudioState(RowAudioState state);
 
 private:
     QList<QuranTopicAyahCard> m_cards;
-    std::optional<QString> m_loading;
-    std::optional<QString> m_playing;
+    RowAudioState m_audio;
 };

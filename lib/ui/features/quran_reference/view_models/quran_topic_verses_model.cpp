@@ -73,7 +73,7 @@ QuranTopicVersesModel::QuranTopicVersesModel(Dependencies dependencies, QObject 
 QuranTopicVersesModel::~QuranTopicVersesModel()
 {
     ++m_generation;
-    if (m_dependencies.player && (m_loadingKey || m_playingKey)) {
+    if (m_dependencies.player && m_cards.audioState().any()) {
         std::shared_ptr<AudioBackend> player = m_dependencies.player;
         spawnGuarded(QStringLiteral("ayah clip stop"), player->stop());
     }
@@ -187,9 +187,7 @@ void QuranTopicVersesModel::toggleVerseAudio(int row)
 
 void QuranTopicVersesModel::setClipState(std::optional<QString> loading, std::optional<QString> playing)
 {
-    m_loadingKey = std::move(loading);
-    m_playingKey = std::move(playing);
-    m_cards.setClipState(m_loadingKey, m_playingKey);
+    m_cards.setAudioState({std::move(loading), std::move(playing)});
 }
 
 QCoro::Task<> QuranTopicVersesModel::toggleVerseAudioTask(QuranTopicAyahCard card)
@@ -198,7 +196,7 @@ QCoro::Task<> QuranTopicVersesModel::toggleVerseAudioTask(QuranTopicAyahCard car
     const std::shared_ptr<AudioBackend> player = m_dependencies.player;
     if (!player)
         co_return;
-    if (m_playingKey == card.verseKey || m_loadingKey == card.verseKey) {
+    if (m_cards.audioState().holds(card.verseKey)) {
         ++m_generation;
         try {
             QCoro::Task<> stopping = player->stop();

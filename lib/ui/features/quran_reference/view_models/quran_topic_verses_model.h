@@ -73,8 +73,8 @@ public:
     static QString headerHint() { return QStringLiteral("Tap play to stream ayah audio · Internet required"); }
     QuranTopicAyahCardsModel *cards() { return &m_cards; }
 
-    std::optional<QString> loadingKey() const { return m_loadingKey; }
-    std::optional<QString> playingKey() const { return m_playingKey; }
+    std::optional<QString> loadingKey() const { return m_cards.audioState().loading; }
+    std::optional<QString> playingKey() const { return m_cards.audioState().playing; }
 
     // Starts the load the first time the screen is built.
     Q_INVOKABLE void start();
@@ -105,8 +105,6 @@ private:
     QuranTopicAyahCardsModel m_cards;
 
     QHash<int, std::shared_ptr<SharedRequest<ChapterAudioFile>>> m_timings;
-    std::optional<QString> m_loadingKey;
-    std::optional<QString> m_playingKey;
     // Raised by every start, every stop and by closing.
     int m_generation = 0;
 };

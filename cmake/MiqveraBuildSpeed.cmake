@@ -6,15 +6,31 @@ option(MIQVERA_PRECOMPILED_HEADERS "Precompile the Qt, QCoro and GoogleTest head
 
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
-  # ccache refuses sources compiled against a precompiled header unless it may
-  # ignore the header's macros and time stamps; set here so that every
-  # machine's cache takes them, whatever its own configuration says.
+  # The cache is keyed on paths relative to the checkout (base_dir) and not on
+  # the build folder (hash_dir), so a clone in another folder, as CI makes,
+  # reuses what any earlier checkout compiled. A precompiled header taken from
+  # the cache is byte for byte the one compiled before, so the sources built
+  # against it hit as well. ccache refuses sources compiled against a
+  # precompiled header unless it may ignore the header's macros and time
+  # stamps; set here so that every machine's cache takes them, whatever its
+  # own configuration says.
+  set(ccache_env CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} CCACHE_NOHASHDIR=1)
   if(MIQVERA_PRECOMPILED_HEADERS)
-    set(CMAKE_CXX_COMPILER_LAUNCHER
-        ${CMAKE_COMMAND} -E env CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
-        ${CCACHE_PROGRAM})
-  else()
-    set(CMAKE_CXX_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
+    list(APPEND ccache_env CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime)
+  endif()
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env ${ccache_env} ${CCACHE_PROGRAM})
+endif()
+
+# Paths the compiler writes into objects (file names in assertions and line
+# tables) are relative to the checkout, so every clone builds the same bytes.
+add_compile_options(-ffile-prefix-map=${CMAKE_SOURCE_DIR}/=)
+
+# Linking is a good part of a clean build (the tests are many executables over
+# one large library): lld links in a fraction of the GNU linker's time.
+if(NOT CMAKE_CROSSCOMPILING)
+  find_program(LLD_PROGRAM ld.lld)
+  if(LLD_PROGRAM)
+    add_link_options(-fuse-ld=lld)
   endif()
 endif()
 

@@ -64,3 +64,5 @@ engine::Dispatcher queuedOnEventLoop()
 }
 
 } // namespace app
+
+#include "moc_app_launcher.cpp"

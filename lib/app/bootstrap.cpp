@@ -283,3 +283,5 @@ QCoro::Task<> Bootstrap::_step(QString name, std::function<QCoro::Task<>()> acti
         CrashReporter::recordNonFatal(currentError(), QString(), QStringLiteral("bootstrap step failed: ") + name);
     }
 }
+
+#include "moc_bootstrap.cpp"

@@ -75,3 +75,5 @@ void AmbientProvider::dispose()
         m_timer = 0;
     }
 }
+
+#include "moc_ambient_provider.cpp"

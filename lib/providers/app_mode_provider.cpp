@@ -69,3 +69,5 @@ void AppModeProvider::setMode(AppMode mode)
     m_mode = mode;
     emit changed();
 }
+
+#include "moc_app_mode_provider.cpp"

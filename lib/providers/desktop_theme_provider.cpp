@@ -14,3 +14,5 @@ DesktopThemeProvider *DesktopThemeProvider::create(QQmlEngine *, QJSEngine *)
     RootProviders *providers = RootProviders::current();
     return providers ? exposeToQml(*providers->themeProvider()) : nullptr;
 }
+
+#include "moc_desktop_theme_provider.cpp"

@@ -46,3 +46,5 @@ void HomeVariant::resetForTests()
     self.m_loaded = false;
     self.m_presentation = QStringLiteral("immersive");
 }
+
+#include "moc_home_variant.cpp"

@@ -190,3 +190,5 @@ bool ThemeProvider::eventFilter(QObject *watched, QEvent *event)
         emit changed();
     return QObject::eventFilter(watched, event);
 }
+
+#include "moc_theme_provider.cpp"

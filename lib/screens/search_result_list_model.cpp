@@ -132,3 +132,5 @@ void SearchResultListModel::setAccent(const QColor &accent)
     if (!m_entries.isEmpty())
         emit dataChanged(index(0), index(int(m_entries.size()) - 1), {ExcerptRole});
 }
+
+#include "moc_search_result_list_model.cpp"

@@ -405,3 +405,5 @@ void SearchResultsModel::tick()
 }
 
 MIQVERA_PHONE_ROUTE(Page, "SearchResultsScreen", "qrc:/Miqvera/screens/SearchResultsScreen.qml")
+
+#include "moc_search_results_model.cpp"

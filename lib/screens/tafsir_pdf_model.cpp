@@ -268,3 +268,5 @@ bool TafsirPdfModel::submitGoToPage(const QString &text, QObject *dialog)
 
 MIQVERA_PHONE_ROUTE(Page, "TafsirPdfScreen", "qrc:/Miqvera/screens/TafsirPdfScreen.qml")
 MIQVERA_PHONE_ROUTE(Dialog, "TafsirGoToPageDialog", "qrc:/Miqvera/screens/TafsirGoToPageDialog.qml")
+
+#include "moc_tafsir_pdf_model.cpp"

@@ -33,3 +33,5 @@ void ActionItem::refreshAction()
     m_hasAction = active;
     emit hasActionChanged();
 }
+
+#include "moc_action_item.cpp"

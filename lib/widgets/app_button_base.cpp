@@ -56,3 +56,5 @@ void AppButtonBase::recomputeLook()
     m_look = AppButtonLook::of(variant(), size(), isInteractive(), ThemeScope::colorsAt(this));
     emit lookChanged();
 }
+
+#include "moc_app_button_base.cpp"

@@ -151,3 +151,5 @@ QCoro::Task<std::optional<QVariant>> AppDialog::show(QQuickItem *context, QStrin
         co_return std::nullopt;
     co_return value;
 }
+
+#include "moc_app_dialog.cpp"

@@ -39,3 +39,5 @@ bool AppKit::goBack(QQuickItem *from)
     }
     return false;
 }
+
+#include "moc_app_kit.cpp"

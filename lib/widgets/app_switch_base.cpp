@@ -46,3 +46,5 @@ void AppSwitchBase::recompute()
     m_trackColor = trackColorOf(m_value, hasAction(), ThemeScope::colorsAt(this));
     emit lookChanged();
 }
+
+#include "moc_app_switch_base.cpp"

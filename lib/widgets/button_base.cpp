@@ -38,3 +38,5 @@ void ButtonBase::componentComplete()
     m_themeConnection = connect(scope, &ThemeScope::changed, this, [this] { recomputeLook(); });
     recomputeLook();
 }
+
+#include "moc_button_base.cpp"

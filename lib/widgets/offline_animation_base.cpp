@@ -31,3 +31,5 @@ void OfflineAnimationBase::setAccentColor(const QColor &color)
     m_accent = color;
     emit colorChanged();
 }
+
+#include "moc_offline_animation_base.cpp"

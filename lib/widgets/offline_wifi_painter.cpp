@@ -123,3 +123,5 @@ void OfflineWifiPainter::paint(QPainter *painter)
         painter->drawEllipse(dot.centre, dot.radius, dot.radius);
     }
 }
+
+#include "moc_offline_wifi_painter.cpp"

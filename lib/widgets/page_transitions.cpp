@@ -212,3 +212,5 @@ void PageRoute::apply()
     if (m_pageItem)
         m_pageItem->setX(width() * PageTransitions::offsetAt(m_route, m_progress, m_reversing));
 }
+
+#include "moc_page_transitions.cpp"

@@ -116,3 +116,5 @@ PrayerIcons *PrayerIcons::create(QQmlEngine *, QJSEngine *)
     static PrayerIcons icons;
     return exposeToQml(icons);
 }
+
+#include "moc_prayer_icons.cpp"

@@ -74,3 +74,5 @@ void PrayerSvgIcon::paint(QPainter *painter)
     image.setDevicePixelRatio(ratio);
     painter->drawImage(box.topLeft(), image);
 }
+
+#include "moc_prayer_svg_icon.cpp"

@@ -54,3 +54,5 @@ void RadialGlow::paint(QPainter *painter)
     painter->setBrush(gradient);
     painter->drawEllipse(centre, radius, radius);
 }
+
+#include "moc_radial_glow.cpp"

@@ -113,3 +113,5 @@ void TextShadow::paint(QPainter *painter)
     if (!m_cached.isNull())
         painter->drawImage(QPointF(0, 0), m_cached);
 }
+
+#include "moc_text_shadow.cpp"

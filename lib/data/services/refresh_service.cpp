@@ -31,3 +31,5 @@ void RefreshService::triggerRefresh(const QString &name)
         return;
     QMetaObject::invokeMethod(stream, &RefreshStream::refreshed, Qt::QueuedConnection);
 }
+
+#include "moc_refresh_service.cpp"

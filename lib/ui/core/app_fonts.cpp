@@ -94,3 +94,5 @@ AppFonts *AppFonts::create(QQmlEngine *, QJSEngine *)
     static AppFonts fonts;
     return exposeToQml(fonts);
 }
+
+#include "moc_app_fonts.cpp"

@@ -54,3 +54,5 @@ AppTextStyle AppTextStyle::resized(qreal size) const
     style.fractionalSize = size;
     return style;
 }
+
+#include "moc_app_text_style.cpp"

@@ -101,3 +101,5 @@ const AppTheme &AppThemes::getThemeById(const QString &id)
     }
     return defaultTheme();
 }
+
+#include "moc_app_theme.cpp"

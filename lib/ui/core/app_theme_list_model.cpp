@@ -37,3 +37,5 @@ QHash<int, QByteArray> AppThemeListModel::roleNames() const
             {DescriptionRole, "description"},  {ArabicNameRole, "arabicName"},
             {LightPrimaryRole, "lightPrimary"}, {DarkPrimaryRole, "darkPrimary"}};
 }
+
+#include "moc_app_theme_list_model.cpp"

@@ -55,3 +55,5 @@ AppArabicTypography *AppArabicTypography::create(QQmlEngine *, QJSEngine *)
     static AppArabicTypography typography;
     return exposeToQml(typography);
 }
+
+#include "moc_app_typography.cpp"

@@ -134,3 +134,5 @@ AppThemeColors DesktopDesign::palette(bool dark, const AppThemeColors &colors, c
     result.gradient = {p.positive, p.positive};
     return result;
 }
+
+#include "moc_desktop_palette.cpp"

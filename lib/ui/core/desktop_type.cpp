@@ -64,3 +64,5 @@ void DesktopTextScale::setTextScale(double scale)
 }
 
 DesktopTextScale *DesktopTextScale::create(QQmlEngine *, QJSEngine *) { return exposeToQml(instance()); }
+
+#include "moc_desktop_type.cpp"

@@ -127,3 +127,5 @@ void FrostedGlass::paint(QPainter *painter)
     painter->setPen(QPen(m_border, 1));
     painter->drawPath(shape);
 }
+
+#include "moc_frosted_glass.cpp"

@@ -60,3 +60,5 @@ HijriNames *HijriNames::create(QQmlEngine *, QJSEngine *)
     static HijriNames names;
     return exposeToQml(names);
 }
+
+#include "moc_hijri_month_names.cpp"

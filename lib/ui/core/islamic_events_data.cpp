@@ -86,3 +86,5 @@ const IslamicEventMap &IslamicEventsData::fixedEvents()
     });
     return events;
 }
+
+#include "moc_islamic_events_data.cpp"

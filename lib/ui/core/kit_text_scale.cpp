@@ -60,3 +60,5 @@ KitTextScale *KitTextScale::create(QQmlEngine *, QJSEngine *)
         scale.follow(RootProviders::current()->themeProvider());
     return exposeToQml(scale);
 }
+
+#include "moc_kit_text_scale.cpp"

@@ -126,3 +126,5 @@ QCoro::Task<> NetworkImageLoader::fetch(QString url, quint64 ticket)
     m_source = file ? QUrl::fromLocalFile(*file) : QUrl();
     emit changed();
 }
+
+#include "moc_network_image_loader.cpp"

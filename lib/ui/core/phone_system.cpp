@@ -45,3 +45,5 @@ PhoneSystem *PhoneSystem::create(QQmlEngine *, QJSEngine *)
     static PhoneSystem system;
     return exposeToQml(system);
 }
+
+#include "moc_phone_system.cpp"

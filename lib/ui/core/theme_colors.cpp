@@ -25,3 +25,5 @@ AppColors *AppColors::create(QQmlEngine *, QJSEngine *)
     static AppColors colors;
     return exposeToQml(colors);
 }
+
+#include "moc_theme_colors.cpp"

@@ -124,3 +124,5 @@ void ThemeScope::notifyDescendants()
         }
     }
 }
+
+#include "moc_theme_scope.cpp"

@@ -204,3 +204,5 @@ QCoro::Task<> QuranReadingRepository::saveSelectedReciterId(qint64 reciterId)
     QCoro::Task<> writing = m_storage->writeSelectedReciterId(reciterId);
     co_await std::move(writing);
 }
+
+#include "moc_quran_reading_repository.cpp"

@@ -33,3 +33,5 @@ void SnackBarService::ended()
     const Waiting next = m_waiting.takeFirst();
     show(next.message, next.color, next.duration);
 }
+
+#include "moc_snack_bar_service.cpp"

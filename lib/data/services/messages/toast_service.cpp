@@ -25,3 +25,5 @@ QString ToastService::iconText() const
     const char32_t codePoint = char32_t(m_icon.codePoint);
     return QString::fromUcs4(&codePoint, 1);
 }
+
+#include "moc_toast_service.cpp"

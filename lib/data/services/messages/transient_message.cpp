@@ -36,3 +36,5 @@ bool TransientMessage::hide()
     emit changed();
     return true;
 }
+
+#include "moc_transient_message.cpp"

@@ -189,3 +189,5 @@ void LocalScheduledNotifications::onAction(uint shownId, const QString &actionKe
         return;
     emit responded({shown->id, actionKey, shown->payload});
 }
+
+#include "moc_local_scheduled_notifications.cpp"

@@ -36,3 +36,5 @@ void LocalAppLifecycle::applicationStateChanged(Qt::ApplicationState state)
     if (std::exchange(m_activeBefore, true))
         report(State::Resumed);
 }
+
+#include "moc_app_lifecycle.cpp"

@@ -173,3 +173,5 @@ AudioPlayerState QuranAudioPlayer::playerState() const { return m_backend->state
 bool QuranAudioPlayer::isLooping() const { return m_backend->loopMode() == AudioLoopMode::One; }
 double QuranAudioPlayer::speed() const { return m_backend->speed(); }
 bool QuranAudioPlayer::isPlaying() const { return m_backend->state().playing; }
+
+#include "moc_quran_audio_player.cpp"

@@ -128,3 +128,5 @@ void QtTiltSource::reportStandIn()
     emit acceleration(0, sensor_sources_detail::kGravity * std::cos(radians),
                       sensor_sources_detail::kGravity * std::sin(radians));
 }
+
+#include "moc_qt_sensor_sources.cpp"

@@ -205,3 +205,5 @@ void DbusToastSink::print(const Content &content) const
 }
 
 std::shared_ptr<ToastSink> createPlatformToastSink() { return std::make_shared<DbusToastSink>(); }
+
+#include "moc_dbus_toast_sink.cpp"

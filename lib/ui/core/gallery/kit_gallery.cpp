@@ -40,3 +40,5 @@ void KitGallery::start()
     }
     QTimer::singleShot(kSettleMs, this, [this]() { emit windowShown(m_window); });
 }
+
+#include "moc_kit_gallery.cpp"

@@ -37,3 +37,5 @@ void KitGalleryModel::showToast(const QString &message)
 {
     ToastService::instance().show(message, kToastGreen, kCheckIcon);
 }
+
+#include "moc_kit_gallery_model.cpp"

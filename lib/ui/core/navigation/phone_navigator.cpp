@@ -441,3 +441,5 @@ QStringList PhoneNavigator::routes() const
         names << page.route;
     return names;
 }
+
+#include "moc_phone_navigator.cpp"

@@ -32,3 +32,5 @@ void PhoneRouteAware::resubscribe()
         appRouteObserver().subscribe(this, key);
     emit routeKeyChanged();
 }
+
+#include "moc_phone_route_aware.cpp"

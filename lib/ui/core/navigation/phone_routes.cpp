@@ -72,3 +72,5 @@ PhoneRoutes *PhoneRoutes::create(QQmlEngine *, QJSEngine *)
     static PhoneRoutes routes;
     return exposeToQml(routes);
 }
+
+#include "moc_phone_routes.cpp"

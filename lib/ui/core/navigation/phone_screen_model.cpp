@@ -27,3 +27,5 @@ QUrl PhoneScreenModel::assetUrl(const QString &path)
         return QUrl::fromLocalFile(assets->filePath(path));
     return QUrl::fromLocalFile(AssetBundle(AssetBundle::defaultRoot()).filePath(path));
 }
+
+#include "moc_phone_screen_model.cpp"

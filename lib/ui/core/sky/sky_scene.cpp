@@ -83,3 +83,5 @@ SkyScenes *SkyScenes::create(QQmlEngine *, QJSEngine *)
     static SkyScenes scenes;
     return exposeToQml(scenes);
 }
+
+#include "moc_sky_scene.cpp"

@@ -86,3 +86,5 @@ void ExpandableContent::setContent(const QString &content)
     m_content = content;
     emit contentChanged();
 }
+
+#include "moc_expandable_content_section.cpp"

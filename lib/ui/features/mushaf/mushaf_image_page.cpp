@@ -181,3 +181,5 @@ void MushafImagePage::paint(QPainter *painter)
     m_renderer->render(painter, fitted);
     painter->restore();
 }
+
+#include "moc_mushaf_image_page.cpp"

@@ -286,3 +286,5 @@ void MushafTextPageModel::load()
     spawnGuarded(QStringLiteral("Mushaf page"),
                  run(QPointer<MushafTextPageModel>(this), m_services.repository, m_services.fonts, gate, m_page));
 }
+
+#include "moc_mushaf_text_page_model.cpp"

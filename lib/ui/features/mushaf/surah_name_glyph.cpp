@@ -141,3 +141,5 @@ void SurahNameGlyph::paint(QPainter *painter)
     painter->setPen(m_color);
     painter->drawText(boundingRect(), Qt::AlignCenter, fallbackText());
 }
+
+#include "moc_surah_name_glyph.cpp"

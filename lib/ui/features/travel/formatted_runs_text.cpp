@@ -137,3 +137,5 @@ void FormattedRunsText::paint(QPainter *painter)
     painter->setPen(m_color);
     m_layout->draw(painter, QPointF(0, 0));
 }
+
+#include "moc_formatted_runs_text.cpp"

@@ -81,3 +81,5 @@ void TravelConversationModel::chooseOption(int row, int optionIndex)
         emit scrollToEndRequested();
     });
 }
+
+#include "moc_travel_conversation_model.cpp"

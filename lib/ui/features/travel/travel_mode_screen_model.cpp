@@ -248,3 +248,5 @@ QCoro::Task<> TravelModeScreenModel::pickHome()
     emit changed();
     m_services.toast(QStringLiteral("Home location saved! 🏠"), m_services.primaryColor(), travel_screen_detail::kCheckCircleIcon);
 }
+
+#include "moc_travel_mode_screen_model.cpp"

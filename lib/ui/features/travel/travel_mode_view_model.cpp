@@ -74,3 +74,5 @@ QCoro::Task<bool> TravelModeViewModel::checkDistance()
     emit changed();
     co_return true;
 }
+
+#include "moc_travel_mode_view_model.cpp"

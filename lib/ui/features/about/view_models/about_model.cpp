@@ -145,3 +145,5 @@ QString LegalTextModel::lastUpdated() { return LegalTexts::kLastUpdated; }
 MIQVERA_PHONE_ROUTE(Page, "AboutScreen", "qrc:/Miqvera/ui/features/about/views/AboutScreen.qml")
 MIQVERA_PHONE_ROUTE(Page, "PrivacyPolicyScreen", "qrc:/Miqvera/ui/features/about/views/PrivacyPolicyScreen.qml")
 MIQVERA_PHONE_ROUTE(Page, "TermsScreen", "qrc:/Miqvera/ui/features/about/views/TermsScreen.qml")
+
+#include "moc_about_model.cpp"

@@ -159,3 +159,5 @@ void LoginModel::openTerms() { m_services.push(QStringLiteral("TermsScreen")); }
 void LoginModel::openPrivacyPolicy() { m_services.push(QStringLiteral("PrivacyPolicyScreen")); }
 
 MIQVERA_PHONE_ROUTE(Page, "LoginScreen", "qrc:/Miqvera/ui/features/account/views/LoginScreen.qml")
+
+#include "moc_login_model.cpp"

@@ -70,3 +70,5 @@ QCoro::Task<> SignInSheetModel::runSignIn(SignInProvider provider)
 }
 
 MIQVERA_PHONE_ROUTE(Sheet, "SignInSheet", "qrc:/Miqvera/ui/features/account/views/SignInSheet.qml")
+
+#include "moc_sign_in_sheet_model.cpp"

@@ -283,3 +283,5 @@ QCoro::Task<> UserScreenModel::deleteEverything()
 
 MIQVERA_PHONE_ROUTE(Page, "UserScreen", "qrc:/Miqvera/ui/features/account/views/UserScreen.qml")
 MIQVERA_PHONE_ROUTE(Dialog, "EditNameDialog", "qrc:/Miqvera/ui/features/account/views/EditNameDialog.qml")
+
+#include "moc_user_screen_model.cpp"

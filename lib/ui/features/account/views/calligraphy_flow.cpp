@@ -94,3 +94,5 @@ void CalligraphyItem::paint(QPainter *painter)
     painter->translate(0, frame.offsetY);
     painter->fillPath(m_path, gradient);
 }
+
+#include "moc_calligraphy_flow.cpp"

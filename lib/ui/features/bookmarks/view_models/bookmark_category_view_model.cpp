@@ -123,3 +123,5 @@ QCoro::Task<> BookmarkCategoryViewModel::removeBookmark(QString contentId, QStri
     if (self)
         self->refresh();
 }
+
+#include "moc_bookmark_category_view_model.cpp"

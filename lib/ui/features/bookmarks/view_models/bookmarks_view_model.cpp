@@ -177,3 +177,5 @@ MIQVERA_PHONE_ROUTE(Dialog, "BookmarkAddCategoryDialog",
                     "qrc:/Miqvera/ui/features/bookmarks/views/BookmarkAddCategoryDialog.qml")
 MIQVERA_PHONE_ROUTE(Dialog, "BookmarkDeleteCategoryDialog",
                     "qrc:/Miqvera/ui/features/bookmarks/views/BookmarkDeleteCategoryDialog.qml")
+
+#include "moc_bookmarks_view_model.cpp"

@@ -20,3 +20,5 @@ void ExpandableTextModel::toggle()
     m_expanded = !m_expanded;
     emit changed();
 }
+
+#include "moc_expandable_text_model.cpp"

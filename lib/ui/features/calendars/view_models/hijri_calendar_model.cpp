@@ -194,3 +194,5 @@ QCoro::Task<> HijriCalendarModel::loadSelectedDayInfo()
 }
 
 MIQVERA_PHONE_ROUTE(Page, "HijriCalendarScreen", "qrc:/Miqvera/ui/features/calendars/views/HijriCalendarScreen.qml")
+
+#include "moc_hijri_calendar_model.cpp"

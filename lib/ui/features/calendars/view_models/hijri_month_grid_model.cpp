@@ -150,3 +150,5 @@ QHash<int, QByteArray> HijriMonthGridModel::roleNames() const
 {
     return {{DayRole, "day"}, {TextRole, "label"}, {LookRole, "look"}, {EventColorRole, "eventColor"}};
 }
+
+#include "moc_hijri_month_grid_model.cpp"

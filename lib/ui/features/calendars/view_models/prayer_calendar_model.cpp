@@ -293,3 +293,5 @@ QCoro::Task<> PrayerCalendarModel::loadRestDays()
 }
 
 MIQVERA_PHONE_ROUTE(Page, "PrayerCalendarScreen", "qrc:/Miqvera/ui/features/calendars/views/PrayerCalendarScreen.qml")
+
+#include "moc_prayer_calendar_model.cpp"

@@ -105,3 +105,5 @@ QHash<int, QByteArray> PrayerMonthGridModel::roleNames() const
 {
     return {{DayRole, "day"}, {LookRole, "look"}, {BarOpacityRole, "barOpacity"}};
 }
+
+#include "moc_prayer_month_grid_model.cpp"

@@ -317,3 +317,5 @@ void CommunityModel::openStorePage()
 
 MIQVERA_PHONE_ROUTE(Page, "CommunityScreen", "qrc:/Miqvera/ui/features/community/views/CommunityScreen.qml")
 MIQVERA_PHONE_ROUTE(Sheet, "AddRequestSheet", "qrc:/Miqvera/ui/features/community/views/AddRequestSheet.qml")
+
+#include "moc_community_model.cpp"

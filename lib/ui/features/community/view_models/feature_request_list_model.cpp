@@ -144,3 +144,5 @@ void FeatureRequestListModel::setOtherStatusColor(const QColor &color)
     if (!m_requests.isEmpty())
         emit dataChanged(index(0), index(static_cast<int>(m_requests.size()) - 1));
 }
+
+#include "moc_feature_request_list_model.cpp"

@@ -397,3 +397,5 @@ QCoro::Task<> BookCardModel::deleteAfterConfirmation()
 
 MIQVERA_PHONE_ROUTE(Page, "BooksLibraryScreen", "qrc:/Miqvera/ui/features/content/views/BooksLibraryScreen.qml")
 MIQVERA_PHONE_ROUTE(Dialog, "BookDeleteDialog", "qrc:/Miqvera/ui/features/content/views/BookDeleteDialog.qml")
+
+#include "moc_books_library_model.cpp"

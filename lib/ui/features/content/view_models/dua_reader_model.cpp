@@ -75,3 +75,5 @@ MIQVERA_PHONE_ROUTE(Sheet, "ReaderSaveToSheet", "qrc:/Miqvera/ui/features/conten
 MIQVERA_PHONE_ROUTE(Sheet, "ReaderSettingsSheet", "qrc:/Miqvera/ui/features/content/views/ReaderSettingsSheet.qml")
 MIQVERA_PHONE_ROUTE(Dialog, "ReaderRemoveBookmarkDialog",
                     "qrc:/Miqvera/ui/features/content/views/ReaderRemoveBookmarkDialog.qml")
+
+#include "moc_dua_reader_model.cpp"

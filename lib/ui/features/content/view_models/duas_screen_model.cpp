@@ -213,3 +213,5 @@ void DuasScreenModel::openSearch()
 }
 
 MIQVERA_PHONE_ROUTE(Page, "DuasScreen", "qrc:/Miqvera/ui/features/content/views/DuasScreen.qml")
+
+#include "moc_duas_screen_model.cpp"

@@ -72,3 +72,5 @@ QCoro::Task<QList<ReaderEntry>> FeelingReaderModel::fetchEntries()
 }
 
 MIQVERA_PHONE_ROUTE(Page, "FeelingDetailScreen", "qrc:/Miqvera/ui/features/content/views/FeelingDetailScreen.qml")
+
+#include "moc_feeling_reader_model.cpp"

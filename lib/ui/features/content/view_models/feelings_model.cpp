@@ -128,3 +128,5 @@ void FeelingsModel::openFeeling(const QString &feeling)
 }
 
 MIQVERA_PHONE_ROUTE(Page, "FeelingsScreen", "qrc:/Miqvera/ui/features/content/views/FeelingsScreen.qml")
+
+#include "moc_feelings_model.cpp"

@@ -147,3 +147,5 @@ void HadithChaptersModel::back()
 }
 
 MIQVERA_PHONE_ROUTE(Page, "HadithChaptersScreen", "qrc:/Miqvera/ui/features/content/views/HadithChaptersScreen.qml")
+
+#include "moc_hadith_chapters_model.cpp"

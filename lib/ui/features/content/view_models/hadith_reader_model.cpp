@@ -144,3 +144,5 @@ QCoro::Task<std::optional<ReaderEntry>> HadithReaderModel::fetchMissing(qint64 i
 }
 
 MIQVERA_PHONE_ROUTE(Page, "HadithDetailScreen", "qrc:/Miqvera/ui/features/content/views/HadithDetailScreen.qml")
+
+#include "moc_hadith_reader_model.cpp"

@@ -125,3 +125,5 @@ void HadithsScreenModel::back()
 }
 
 MIQVERA_PHONE_ROUTE(Page, "HadithsScreen", "qrc:/Miqvera/ui/features/content/views/HadithsScreen.qml")
+
+#include "moc_hadiths_screen_model.cpp"

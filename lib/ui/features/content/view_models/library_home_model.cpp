@@ -120,3 +120,5 @@ void LibraryHomeModel::openSearch()
 void LibraryHomeModel::openContinueReading() { openSection(QStringLiteral("quran")); }
 
 MIQVERA_PHONE_ROUTE(Page, "LibraryHomeScreen", "qrc:/Miqvera/ui/features/content/views/LibraryHomeScreen.qml")
+
+#include "moc_library_home_model.cpp"

@@ -18,3 +18,5 @@ QCoro::Task<> PhoneLibraryHomeNavigator::push(QString route, QVariantMap args)
 bool PhoneLibraryHomeNavigator::canPop() const { return PhoneNavigator::instance().canPop(); }
 
 void PhoneLibraryHomeNavigator::lightTick() { m_haptics->lightImpact(); }
+
+#include "moc_phone_library_home_navigator.cpp"

@@ -38,3 +38,5 @@ void ReaderEntryList::redescribe()
     if (!m_entries.isEmpty())
         emit dataChanged(index(0), index(int(m_entries.size()) - 1), {EntryRole});
 }
+
+#include "moc_reader_entry_list.cpp"

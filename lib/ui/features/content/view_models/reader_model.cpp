@@ -406,3 +406,5 @@ void ReaderModel::back()
     m_services.host->lightTick();
     m_services.host->back();
 }
+
+#include "moc_reader_model.cpp"

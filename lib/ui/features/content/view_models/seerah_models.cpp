@@ -133,3 +133,5 @@ void SeerahEventDetailModel::back() { PhoneNavigator::instance().back(); }
 MIQVERA_PHONE_ROUTE(Page, "SeerahOverviewScreen", "qrc:/Miqvera/ui/features/content/views/SeerahOverviewScreen.qml")
 MIQVERA_PHONE_ROUTE(Page, "SeerahEventDetailScreen",
                     "qrc:/Miqvera/ui/features/content/views/SeerahEventDetailScreen.qml")
+
+#include "moc_seerah_models.cpp"

@@ -91,3 +91,5 @@ QCoro::Task<> BackendAccountGateway::refreshProfile()
     QCoro::Task<> refreshing = m_refreshProfile();
     co_await refreshing;
 }
+
+#include "moc_backend_account_gateway.cpp"

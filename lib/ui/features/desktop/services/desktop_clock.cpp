@@ -58,3 +58,5 @@ QString DesktopClock::meridiem(const QDateTime &dateTime)
         return {};
     return DesktopDateFormat::format(dateTime.toLocalTime(), u"a");
 }
+
+#include "moc_desktop_clock.cpp"

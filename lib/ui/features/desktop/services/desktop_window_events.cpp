@@ -27,3 +27,5 @@ void DesktopWindowEvents::listen()
         }
     });
 }
+
+#include "moc_desktop_window_events.cpp"

@@ -118,3 +118,5 @@ QList<AlmanacEvent> HijriAlmanac::upcoming(int count) const
     }
     return result;
 }
+
+#include "moc_hijri_almanac.cpp"

@@ -86,3 +86,5 @@ QString menubarTitle(MenubarTitleFormat format, const QString &name, const QDate
         return name + u' ' + DesktopClock::time(time);
     return name + QStringLiteral(" · ") + shortDuration(countdown);
 }
+
+#include "moc_menubar_channel.cpp"

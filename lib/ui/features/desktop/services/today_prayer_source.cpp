@@ -16,3 +16,5 @@ std::optional<QString> TodayViewModelPrayerSource::currentPrayer() const
 {
     return m_today ? m_today->currentPrayer() : std::nullopt;
 }
+
+#include "moc_today_prayer_source.cpp"

@@ -367,3 +367,5 @@ void WindowsFloatingWidgetService::_setWallTextDark(bool dark)
     m_wallTextDark = dark;
     emit wallTextDarkChanged();
 }
+
+#include "moc_windows_floating_widget_service.cpp"

@@ -62,3 +62,5 @@ void AccountRowModel::setProfile(std::optional<DesktopProfile> profile)
     m_profile = std::move(profile);
     emit changed();
 }
+
+#include "moc_account_row_model.cpp"

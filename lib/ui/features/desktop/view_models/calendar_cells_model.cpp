@@ -217,3 +217,5 @@ QHash<int, QByteArray> CalendarCellsModel::roleNames() const
         {AccessibleLabelRole, "accessibleLabel"},
     };
 }
+
+#include "moc_calendar_cells_model.cpp"

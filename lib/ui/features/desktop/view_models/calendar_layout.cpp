@@ -33,3 +33,5 @@ QList<CalendarWeekday> weekdays(bool compact)
 }
 
 } // namespace CalendarLayoutRules
+
+#include "moc_calendar_layout.cpp"

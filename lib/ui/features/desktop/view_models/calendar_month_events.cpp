@@ -56,3 +56,5 @@ QList<CalendarMonthEvent> _monthEvents(const QList<CalendarDay> &days, bool hijr
     }
     return events;
 }
+
+#include "moc_calendar_month_events.cpp"

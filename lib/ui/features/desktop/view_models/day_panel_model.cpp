@@ -189,3 +189,5 @@ QString DayPanelModel::closingNote() const
     return QStringLiteral("Calculated for ") + m_country
            + QStringLiteral(". Local moon sighting may shift a date by one day.");
 }
+
+#include "moc_day_panel_model.cpp"

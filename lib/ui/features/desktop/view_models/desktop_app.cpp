@@ -41,3 +41,5 @@ void DesktopApp::build()
     m_textScale = scale;
     emit changed();
 }
+
+#include "moc_desktop_app.cpp"

@@ -376,3 +376,5 @@ QCoro::Task<> DesktopCalendarModel::_load()
     m_loading = false;
     emit changed();
 }
+
+#include "moc_desktop_calendar_model.cpp"

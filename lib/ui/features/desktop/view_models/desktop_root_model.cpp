@@ -47,3 +47,5 @@ void DesktopRootModel::setStage(Stage stage)
     m_stage = stage;
     emit stageChanged();
 }
+
+#include "moc_desktop_root_model.cpp"

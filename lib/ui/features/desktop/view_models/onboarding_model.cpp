@@ -219,3 +219,5 @@ QCoro::Task<> OnboardingModel::_setNotifications(bool on)
     self->m_busy = false;
     emit self->changed();
 }
+
+#include "moc_onboarding_model.cpp"

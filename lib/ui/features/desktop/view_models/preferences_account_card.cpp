@@ -54,3 +54,5 @@ PreferencesAccountCard buildAccountCard(const PreferencesAccountSession &session
     card.actions = {QStringLiteral("signOut")};
     return card;
 }
+
+#include "moc_preferences_account_card.cpp"

@@ -37,3 +37,5 @@ QString PreferencesAccountGroupModel::updatesSubtitle() const
 {
     return QStringLiteral("Get new versions from ") + MakerSite::fromBuild().host();
 }
+
+#include "moc_preferences_account_group_model.cpp"

@@ -120,3 +120,5 @@ void PreferencesAppearanceGroupModel::setTextSize(double scale)
     if (m_provider)
         m_provider->setFontScale(scale);
 }
+
+#include "moc_preferences_appearance_group_model.cpp"

@@ -353,3 +353,5 @@ QCoro::Task<> PreferencesModel::checkWindowsUpdate()
     if (self)
         setBusy(false);
 }
+
+#include "moc_preferences_model.cpp"

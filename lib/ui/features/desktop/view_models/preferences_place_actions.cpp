@@ -299,3 +299,5 @@ QCoro::Task<> PreferencesPlaceActions::_setTimeFormat(bool use24)
     if (self && m_page)
         today->load();
 }
+
+#include "moc_preferences_place_actions.cpp"

@@ -247,3 +247,5 @@ QCoro::Task<> PreferencesReminderActions::_sendTestAlert()
     auto running = run(std::move(action));
     co_await running;
 }
+
+#include "moc_preferences_reminder_actions.cpp"

@@ -83,3 +83,5 @@ void PreferencesThisPcGroupModel::setTrayFormat(const QString &id)
     if (m_services.today)
         m_services.today->load();
 }
+
+#include "moc_preferences_this_pc_group_model.cpp"

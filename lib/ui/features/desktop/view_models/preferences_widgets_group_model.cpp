@@ -218,3 +218,5 @@ void PreferencesWidgetsGroupModel::resetPositions()
     run([](WindowsFloatingWidgetService &s) { return s.resetPositions(); },
         QStringLiteral("Could not reset the widgets"));
 }
+
+#include "moc_preferences_widgets_group_model.cpp"

@@ -280,3 +280,5 @@ QCoro::Task<> ShellModel::maybeShowSupportPrompt()
     if (self && answer.value_or(false))
         self->select(Support);
 }
+
+#include "moc_shell_model.cpp"

@@ -454,3 +454,5 @@ void SmartRemindersDesktopViewModel::toggleReveal()
     m_revealed = !m_revealed;
     emit changed();
 }
+
+#include "moc_smart_reminders_desktop_view_model.cpp"

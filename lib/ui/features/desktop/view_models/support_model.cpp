@@ -89,3 +89,5 @@ QCoro::Task<> SupportModel::open()
     if (!opened && self)
         SnackBarService::instance().show(kOpenFailed, QColor(0x32, 0x32, 0x32), 4s);
 }
+
+#include "moc_support_model.cpp"

@@ -134,3 +134,5 @@ void TodayInfoCardModel::setCards(QList<TodayInfoCard> cards)
         m_cards, std::move(cards), [this] { beginResetModel(); }, [this] { endResetModel(); },
         [this](int row) { emit dataChanged(index(row), index(row)); });
 }
+
+#include "moc_today_cards.cpp"

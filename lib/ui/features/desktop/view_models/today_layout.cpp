@@ -35,3 +35,5 @@ bool cardShowsSwatch(double cardWidth) { return cardWidth >= 124; }
 bool rowFitsSunriseCard(double rowWidth) { return rowWidth >= 900; }
 
 } // namespace TodayLayout
+
+#include "moc_today_layout.cpp"

@@ -430,3 +430,5 @@ void TodayPresenter::computeInfoCards(const QDateTime &now)
     }
     m_infoCards.setCards(std::move(cards));
 }
+
+#include "moc_today_presenter.cpp"

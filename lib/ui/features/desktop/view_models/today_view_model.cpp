@@ -617,3 +617,5 @@ QCoro::Task<QList<DesktopReminder>> TodayViewModel::followUpAwareReminders()
     }
     co_return plain;
 }
+
+#include "moc_today_view_model.cpp"

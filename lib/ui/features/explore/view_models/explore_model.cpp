@@ -218,3 +218,5 @@ QCoro::Task<> ExploreModel::openNow(QString id)
 }
 
 MIQVERA_PHONE_ROUTE(Page, "MoreScreen", "qrc:/Miqvera/ui/features/explore/views/MoreScreen.qml")
+
+#include "moc_explore_model.cpp"

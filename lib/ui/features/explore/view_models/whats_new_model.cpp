@@ -72,3 +72,5 @@ void WhatsNewModel::toggle(int index)
 }
 
 MIQVERA_PHONE_ROUTE(Page, "WhatsNewScreen", "qrc:/Miqvera/ui/features/explore/views/WhatsNewScreen.qml")
+
+#include "moc_whats_new_model.cpp"

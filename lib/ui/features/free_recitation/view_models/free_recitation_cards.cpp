@@ -116,3 +116,5 @@ QString FreeRecitationCards::shareText(const QuranVerse &verse, const QString &s
     return words.join(QLatin1Char(' ')) + QStringLiteral("\n\n") + verse.translation.value_or(QString()) +
            QStringLiteral("\n\n— ") + surahName + QLatin1Char(' ') + verse.verseKey;
 }
+
+#include "moc_free_recitation_cards.cpp"

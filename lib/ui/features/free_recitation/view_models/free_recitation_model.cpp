@@ -540,3 +540,5 @@ void FreeRecitationModel::showSettings()
     if (m_services.openSheet)
         m_services.openSheet(QStringLiteral("QuranFreeRecitationSettingsSheet"), this);
 }
+
+#include "moc_free_recitation_model.cpp"

@@ -41,3 +41,5 @@ void HomeRowsModel::setRows(QList<QVariantMap> rows)
         emit dataChanged(index(i), index(i));
     }
 }
+
+#include "moc_home_rows_model.cpp"

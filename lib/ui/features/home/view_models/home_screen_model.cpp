@@ -459,3 +459,5 @@ void HomeScreenModel::setCardColor(const QColor &color) { setPaletteColor(m_card
 void HomeScreenModel::setTextPrimaryColor(const QColor &color) { setPaletteColor(m_textPrimary, color); }
 void HomeScreenModel::setTextSecondaryColor(const QColor &color) { setPaletteColor(m_textSecondary, color); }
 void HomeScreenModel::setTextTertiaryColor(const QColor &color) { setPaletteColor(m_textTertiary, color); }
+
+#include "moc_home_screen_model.cpp"

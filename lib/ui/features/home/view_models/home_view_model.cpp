@@ -582,3 +582,5 @@ QCoro::Task<> HomeViewModel::refreshPastDay(QDate date)
     m_statistics.dailyCounts.insert(dayKey(date), HomeStatistics::countDone(marks));
     emit changed();
 }
+
+#include "moc_home_view_model.cpp"

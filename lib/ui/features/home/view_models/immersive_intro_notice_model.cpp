@@ -147,3 +147,5 @@ bool ImmersiveIntroDialogModel::openAppearance()
     m_host->openAppearance();
     return true;
 }
+
+#include "moc_immersive_intro_notice_model.cpp"

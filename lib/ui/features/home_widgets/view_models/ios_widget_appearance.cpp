@@ -60,3 +60,5 @@ QString IosWidgetAppearance::labelOf(const QString &key)
 }
 
 QStringList IosWidgetAppearance::choices() { return QStringList{QLatin1String(kTheme)} + keys(); }
+
+#include "moc_ios_widget_appearance.cpp"

@@ -56,3 +56,5 @@ MIQVERA_PHONE_ROUTE(Component, "IosWidgetAccentSelector",
                     "qrc:/Miqvera/ui/features/home_widgets/views/IosWidgetAccentSelector.qml")
 MIQVERA_PHONE_ROUTE(Component, "IosWidgetAccessAction",
                     "qrc:/Miqvera/ui/features/home_widgets/views/IosWidgetAccessAction.qml")
+
+#include "moc_ios_widget_gallery_state.cpp"

@@ -154,3 +154,5 @@ QVariantMap IosWidgetPreviewLook::nameSample(int index)
             {QStringLiteral("meaning"), QString::fromUtf8(names[at][2])},
             {QStringLiteral("position"), QStringLiteral("%1/99").arg(at + 1)}};
 }
+
+#include "moc_ios_widget_preview_look.cpp"

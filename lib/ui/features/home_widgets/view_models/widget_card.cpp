@@ -96,3 +96,5 @@ WidgetCard WidgetCard::of(const WidgetOption &option, const QColor &themePrimary
     }
     return card;
 }
+
+#include "moc_widget_card.cpp"

@@ -243,3 +243,5 @@ void WidgetConfigModel::done() { m_services.close(); }
 
 MIQVERA_PHONE_ROUTE(Page, "WidgetConfigurationScreen",
                     "qrc:/Miqvera/ui/features/home_widgets/views/WidgetConfigurationScreen.qml")
+
+#include "moc_widget_config_model.cpp"

@@ -74,3 +74,5 @@ void WidgetConfigOptionListModel::setOptions(QList<WidgetConfigOption> options)
     endResetModel();
     emit countChanged();
 }
+
+#include "moc_widget_config_option_list_model.cpp"

@@ -48,3 +48,5 @@ void WidgetConfigSectionListModel::setSections(QList<WidgetConfigSection> sectio
     m_sections = std::move(sections);
     endResetModel();
 }
+
+#include "moc_widget_config_section_list_model.cpp"

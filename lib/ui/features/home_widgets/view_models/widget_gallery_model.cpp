@@ -102,3 +102,5 @@ void WidgetGalleryModel::configure(const QString &widgetId)
 }
 
 MIQVERA_PHONE_ROUTE(Page, "WidgetDisplayScreen", "qrc:/Miqvera/ui/features/home_widgets/views/WidgetDisplayScreen.qml")
+
+#include "moc_widget_gallery_model.cpp"

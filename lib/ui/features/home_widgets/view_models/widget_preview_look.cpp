@@ -41,3 +41,5 @@ void WidgetPreviewLook::show(const QString &key, const WidgetConfigValues &value
 }
 
 MIQVERA_PHONE_ROUTE(Component, "WidgetPreviewCard", "qrc:/Miqvera/ui/features/home_widgets/views/WidgetPreviewCard.qml")
+
+#include "moc_widget_preview_look.cpp"

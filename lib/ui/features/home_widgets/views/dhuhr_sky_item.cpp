@@ -51,3 +51,5 @@ void DhuhrSkyItem::paint(QPainter *painter)
     shade.setColorAt(1, QColor(0, 0, 0, qRound(0.34 * 255)));
     painter->fillRect(area, shade);
 }
+
+#include "moc_dhuhr_sky_item.cpp"

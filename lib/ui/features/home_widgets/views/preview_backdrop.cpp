@@ -137,3 +137,5 @@ void PreviewBackdrop::paintNightSky(QPainter *painter) const
         painter->drawEllipse(QRectF(star.left, star.top, star.diameter, star.diameter));
     }
 }
+
+#include "moc_preview_backdrop.cpp"

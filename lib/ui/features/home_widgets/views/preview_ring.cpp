@@ -39,3 +39,5 @@ void PreviewRing::paint(QPainter *painter)
     // Qt measures arcs in sixteenths of a degree, counter-clockwise from three o'clock.
     painter->drawArc(circle, 90 * 16, -int(std::round(m_value * 360 * 16)));
 }
+
+#include "moc_preview_ring.cpp"

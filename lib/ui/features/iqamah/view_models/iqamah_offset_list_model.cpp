@@ -62,3 +62,5 @@ void IqamahOffsetListModel::setConfig(const IqamahConfig &config)
     m_config = config;
     emit dataChanged(index(0), index(rowCount() - 1));
 }
+
+#include "moc_iqamah_offset_list_model.cpp"

@@ -105,3 +105,5 @@ QCoro::Task<> IqamahSettingsViewModel::_saveFromScreen()
 }
 
 MIQVERA_PHONE_ROUTE(Page, "IqamahSettingsScreen", "qrc:/Miqvera/ui/features/iqamah/views/IqamahSettingsScreen.qml")
+
+#include "moc_iqamah_settings_view_model.cpp"

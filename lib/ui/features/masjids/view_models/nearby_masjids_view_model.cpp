@@ -122,3 +122,5 @@ QCoro::Task<> NearbyMasjidsViewModel::openNavigation(NearbyMasjid masjid)
 }
 
 MIQVERA_PHONE_ROUTE(Page, "NearbyMasjidsScreen", "qrc:/Miqvera/ui/features/masjids/views/NearbyMasjidsScreen.qml")
+
+#include "moc_nearby_masjids_view_model.cpp"

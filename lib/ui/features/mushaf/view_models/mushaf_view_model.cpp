@@ -440,3 +440,5 @@ MIQVERA_PHONE_ROUTE(Sheet, "MushafReciterSheet", "qrc:/Miqvera/ui/features/musha
 MIQVERA_PHONE_ROUTE(Sheet, "MushafSettingsSheet", "qrc:/Miqvera/ui/features/mushaf/views/MushafSettingsSheet.qml")
 MIQVERA_PHONE_ROUTE(Sheet, "MushafReadModeSheet", "qrc:/Miqvera/ui/features/mushaf/views/MushafReadModeSheet.qml")
 MIQVERA_PHONE_ROUTE(Sheet, "MushafPlayerPanel", "qrc:/Miqvera/ui/features/mushaf/views/MushafPlayerPanel.qml")
+
+#include "moc_mushaf_view_model.cpp"

@@ -16,3 +16,5 @@ QCoro::Task<std::optional<QString>> ScreenFilePicker::pickFile(QStringList exten
 }
 
 void ScreenFilePicker::answer(const QUrl &file) { emit answered(file.isLocalFile() ? file.toLocalFile() : QString()); }
+
+#include "moc_file_picker.cpp"

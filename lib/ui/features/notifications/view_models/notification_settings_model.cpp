@@ -239,3 +239,5 @@ void NotificationSettingsModel::chooseCustomVoice()
 
 MIQVERA_PHONE_ROUTE(Page, "NotificationSettingsScreen",
                     "qrc:/Miqvera/ui/features/notifications/views/NotificationSettingsScreen.qml")
+
+#include "moc_notification_settings_model.cpp"

@@ -73,3 +73,5 @@ QCoro::Task<> GenderStepModel::save(QString key)
 MIQVERA_PHONE_ROUTE(Page, "GenderSelectionScreen", "qrc:/Miqvera/ui/features/onboarding/views/GenderSelectionScreen.qml")
 MIQVERA_PHONE_ROUTE(Dialog, "CycleTrackingPromptDialog",
                     "qrc:/Miqvera/ui/features/onboarding/views/CycleTrackingPromptDialog.qml")
+
+#include "moc_gender_step_model.cpp"

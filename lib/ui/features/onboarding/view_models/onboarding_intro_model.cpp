@@ -122,3 +122,5 @@ void OnboardingIntroModel::toPermissions()
 }
 
 MIQVERA_PHONE_ROUTE(Page, "OnboardingIntroScreen", "qrc:/Miqvera/ui/features/onboarding/views/OnboardingIntroScreen.qml")
+
+#include "moc_onboarding_intro_model.cpp"

@@ -76,3 +76,5 @@ void OnboardingScreenModel::goOn(const QString &route, QVariantMap args, PageTra
         return;
     m_services.go(route, std::move(args), transition, placement);
 }
+
+#include "moc_onboarding_services.cpp"

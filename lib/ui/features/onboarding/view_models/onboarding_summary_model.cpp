@@ -160,3 +160,5 @@ void OnboardingSummaryModel::beginNow()
 
 MIQVERA_PHONE_ROUTE(Page, "OnboardingSummaryScreenV2",
                     "qrc:/Miqvera/ui/features/onboarding/views/OnboardingSummaryScreen.qml")
+
+#include "moc_onboarding_summary_model.cpp"

@@ -221,3 +221,5 @@ QCoro::Task<> PermissionStepModel::continueNow()
 
 MIQVERA_PHONE_ROUTE(Page, "PermissionScreen", "qrc:/Miqvera/ui/features/onboarding/views/PermissionScreen.qml")
 MIQVERA_PHONE_ROUTE(Dialog, "LocationRequiredDialog", "qrc:/Miqvera/ui/features/onboarding/views/LocationRequiredDialog.qml")
+
+#include "moc_permission_step_model.cpp"

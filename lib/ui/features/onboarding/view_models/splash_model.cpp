@@ -54,3 +54,5 @@ void SplashModel::handOver()
 }
 
 MIQVERA_PHONE_ROUTE(Page, "SplashScreen", "qrc:/Miqvera/ui/features/onboarding/views/SplashScreen.qml")
+
+#include "moc_splash_model.cpp"

@@ -107,3 +107,5 @@ void BasmalaReveal::paint(QPainter *painter)
     reveal(frame, m_value);
     painter->drawImage(QRectF(0, 0, width(), height()), frame);
 }
+
+#include "moc_basmala_reveal.cpp"

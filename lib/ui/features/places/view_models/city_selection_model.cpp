@@ -360,3 +360,5 @@ QCoro::Task<> CitySelectionModel::_selectCity(QString city, QString country, std
 }
 
 MIQVERA_PHONE_ROUTE(Page, "CitySelectionScreen", "qrc:/Miqvera/ui/features/places/views/CitySelectionScreen.qml")
+
+#include "moc_city_selection_model.cpp"

@@ -15,3 +15,5 @@ void DetectedLocationModel::setCountry(const QString &country)
     m_country = country;
     emit changed();
 }
+
+#include "moc_detected_location_model.cpp"

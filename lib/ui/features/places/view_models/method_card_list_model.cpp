@@ -44,3 +44,5 @@ void MethodCardListModel::setSelected(std::optional<int> methodId)
     if (!m_cards.isEmpty())
         emit dataChanged(index(0), index(int(m_cards.size()) - 1), {SelectedRole});
 }
+
+#include "moc_method_card_list_model.cpp"

@@ -223,3 +223,5 @@ QCoro::Task<> MethodSelectionModel::_selectMethod(int methodId)
 
 MIQVERA_PHONE_ROUTE(Page, "CalculationMethodSelectionScreen",
                     "qrc:/Miqvera/ui/features/places/views/MethodSelectionScreen.qml")
+
+#include "moc_method_selection_model.cpp"

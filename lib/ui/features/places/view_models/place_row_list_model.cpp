@@ -49,3 +49,5 @@ void CountryListModel::setShown(QList<QString> names, QList<qsizetype> shown)
     m_shown = std::move(shown);
     endResetModel();
 }
+
+#include "moc_place_row_list_model.cpp"

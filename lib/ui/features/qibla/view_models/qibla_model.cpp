@@ -240,3 +240,5 @@ QString QiblaModel::cardinalDirection(double heading)
 }
 
 MIQVERA_PHONE_ROUTE(Page, "QiblaScreen", "qrc:/Miqvera/ui/features/qibla/views/QiblaScreen.qml")
+
+#include "moc_qibla_model.cpp"

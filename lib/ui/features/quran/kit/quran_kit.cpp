@@ -77,3 +77,5 @@ QuranKit::Transport QuranKit::transport(bool loading, bool playing)
         return Spinner;
     return playing ? Pause : Play;
 }
+
+#include "moc_quran_kit.cpp"

@@ -33,3 +33,5 @@ QColor QuranPalette::tint() const { return isDark ? QColor::fromRgba(0xFF142627)
 QColor QuranPalette::border() const { return isDark ? QColor::fromRgba(0xFF304043) : primaryAt(colors, 0.2); }
 
 QColor QuranPalette::accent() const { return isDark ? QColor::fromRgba(0xFFA4BEA9) : colors.primary; }
+
+#include "moc_quran_palette.cpp"

@@ -64,3 +64,5 @@ QuranReadingWeekModel QuranReadingWeekModel::build(const QuranReadingProgress &p
     week.completedLine = QString::number(completed) + QStringLiteral(" days completed");
     return week;
 }
+
+#include "moc_quran_daily_card_model.cpp"

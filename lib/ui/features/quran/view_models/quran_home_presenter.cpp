@@ -283,3 +283,5 @@ MIQVERA_PHONE_ROUTE(Page, "QuranSurahListScreen", "qrc:/Miqvera/ui/features/qura
 MIQVERA_PHONE_ROUTE(Dialog, "QuranGoalDialog", "qrc:/Miqvera/ui/features/quran/views/QuranGoalDialog.qml")
 MIQVERA_PHONE_ROUTE(Sheet, "QuranSurahChooserSheet",
                     "qrc:/Miqvera/ui/features/quran/views/QuranSurahChooserSheet.qml")
+
+#include "moc_quran_home_presenter.cpp"

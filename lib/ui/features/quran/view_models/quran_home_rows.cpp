@@ -5,3 +5,5 @@ QuranSurahRow QuranSurahRow::of(const Surah &surah)
     return QuranSurahRow{surah.number, surah.name,
                          surah.nameMeaning() + QStringLiteral(" · %1 ayahs").arg(surah.ayahCount), surah.arabicName};
 }
+
+#include "moc_quran_home_rows.cpp"

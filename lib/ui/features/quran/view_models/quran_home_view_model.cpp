@@ -191,3 +191,5 @@ void QuranHomeViewModel::dispose()
     m_midnightTimer = 0;
     disconnect(m_subscription);
 }
+
+#include "moc_quran_home_view_model.cpp"

@@ -324,3 +324,5 @@ QCoro::Task<> QuranReadingViewModel::saveSelectedReciterId(qint64 reciterId)
     QCoro::Task<> saving = m_repository->saveSelectedReciterId(reciterId);
     co_await std::move(saving);
 }
+
+#include "moc_quran_reading_view_model.cpp"

@@ -68,3 +68,5 @@ void QuranSessionCompleteModel::close(bool backToQuran) { PhoneNavigator::instan
 
 MIQVERA_PHONE_ROUTE(Page, "QuranSessionCompleteScreen",
                     "qrc:/Miqvera/ui/features/quran/views/QuranSessionCompleteScreen.qml")
+
+#include "moc_quran_session_complete_model.cpp"

@@ -355,3 +355,5 @@ void QuranFullPlayerModel::cancelSleepTimer()
     m_sleepMinutes = 0;
     emit changed();
 }
+
+#include "moc_quran_full_player_model.cpp"

@@ -67,3 +67,5 @@ QHash<int, QByteArray> QuranAyahToolsMenuModel::roleNames() const
 {
     return {{ActionRole, "action"}, {TitleRole, "title"}, {IconRole, "icon"}};
 }
+
+#include "moc_quran_ayah_tools_menu_model.cpp"

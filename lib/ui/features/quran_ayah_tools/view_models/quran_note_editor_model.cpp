@@ -34,3 +34,5 @@ void QuranNoteEditorModel::remove()
     if (canDelete())
         emit closeWith(QuranNoteEdit::kDelete.toVariant());
 }
+
+#include "moc_quran_note_editor_model.cpp"

@@ -199,3 +199,5 @@ QuranTafsirSource TafsirSheetModel::sourceWithId(qint64 id) const
     fallback.id = QuranTafsirSource::kDefaultId;
     return fallback;
 }
+
+#include "moc_tafsir_sheet_model.cpp"

@@ -107,3 +107,5 @@ void QuranFocusViewModel::call(std::function<void()> action)
     if (action)
         runGuarded(QStringLiteral("quran focus view action"), action);
 }
+
+#include "moc_quran_focus_view_model.cpp"

@@ -57,3 +57,5 @@ void QuranReadingOptions::openTranslations()
     if (m_openTranslations)
         m_openTranslations();
 }
+
+#include "moc_quran_reading_options.cpp"

@@ -89,3 +89,5 @@ QHash<int, QByteArray> QuranTranslationPicker::roleNames() const
     return {{IdRole, "translationId"},  {NameRole, "name"},       {SubtitleRole, "subtitle"},
             {BadgeRole, "badge"},       {CurrentRole, "current"}, {DescriptorRole, "descriptor"}};
 }
+
+#include "moc_quran_translation_picker.cpp"

@@ -251,3 +251,5 @@ MIQVERA_PHONE_ROUTE(Sheet, "QuranReaderTafsirSheet",
                     "qrc:/Miqvera/ui/features/quran_reader/views/QuranReaderTafsirSheet.qml")
 MIQVERA_PHONE_ROUTE(Sheet, "QuranReaderReciterSheet",
                     "qrc:/Miqvera/ui/features/quran_reader/views/QuranReaderReciterSheet.qml")
+
+#include "moc_translation_reader_model.cpp"

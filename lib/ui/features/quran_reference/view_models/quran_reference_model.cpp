@@ -253,3 +253,5 @@ QCoro::Task<> QuranReferenceModel::playRuleTask(TajweedRule rule)
 }
 
 MIQVERA_PHONE_ROUTE(Page, "QuranReferenceScreen", "qrc:/Miqvera/ui/features/quran_reference/views/QuranReferenceScreen.qml")
+
+#include "moc_quran_reference_model.cpp"

@@ -60,3 +60,5 @@ void QuranTajweedRulesModel::setAudioState(RowAudioState state)
     if (!m_rules.isEmpty())
         emit dataChanged(index(0), index(int(m_rules.size()) - 1), {LoadingRole, PlayingRole, ButtonTooltipRole});
 }
+
+#include "moc_quran_tajweed_rules_model.cpp"

@@ -83,3 +83,5 @@ void QuranTopicAyahCardsModel::setAudioState(RowAudioState state)
     if (!m_cards.isEmpty())
         emit dataChanged(index(0), index(int(m_cards.size()) - 1), {LoadingRole, PlayingRole, ButtonTooltipRole});
 }
+
+#include "moc_quran_topic_ayah_cards.cpp"

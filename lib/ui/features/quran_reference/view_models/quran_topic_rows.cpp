@@ -135,3 +135,5 @@ void QuranTopicRowsModel::toggled(int row, QList<QuranTopicRow> rows)
     // Its expand icon, and whether the card ends with it.
     emit dataChanged(index(row), index(row));
 }
+
+#include "moc_quran_topic_rows.cpp"

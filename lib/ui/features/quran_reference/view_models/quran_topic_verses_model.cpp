@@ -268,3 +268,5 @@ QCoro::Task<> QuranTopicVersesModel::toggleVerseAudioTask(QuranTopicAyahCard car
 
 MIQVERA_PHONE_ROUTE(Page, "QuranTopicVersesScreen",
                     "qrc:/Miqvera/ui/features/quran_reference/views/QuranTopicVersesScreen.qml")
+
+#include "moc_quran_topic_verses_model.cpp"

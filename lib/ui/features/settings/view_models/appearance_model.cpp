@@ -142,3 +142,5 @@ void AppearanceModel::openThemeSelector()
 
 MIQVERA_PHONE_ROUTE(Page, "AppearanceSettingsScreen",
                     "qrc:/Miqvera/ui/features/settings/views/AppearanceSettingsScreen.qml")
+
+#include "moc_appearance_model.cpp"

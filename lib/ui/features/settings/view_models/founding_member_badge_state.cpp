@@ -24,3 +24,5 @@ void FoundingMemberBadgeState::tap()
     m_expanded = !m_expanded;
     emit changed();
 }
+
+#include "moc_founding_member_badge_state.cpp"

@@ -90,3 +90,5 @@ void PermissionStatusListModel::set(const QString &key, bool granted)
         emit dataChanged(index(row), index(row));
     emit changed();
 }
+
+#include "moc_permission_status_list_model.cpp"

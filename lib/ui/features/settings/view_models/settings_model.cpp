@@ -300,3 +300,5 @@ QCoro::Task<> SettingsModel::requestAllMissing()
 }
 
 MIQVERA_PHONE_ROUTE(Page, "SettingsScreen", "qrc:/Miqvera/ui/features/settings/views/SettingsScreen.qml")
+
+#include "moc_settings_model.cpp"

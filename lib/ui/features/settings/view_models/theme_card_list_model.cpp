@@ -69,3 +69,5 @@ void ThemeCardListModel::setState(bool dark, const QString &selectedId, const QS
     if (!m_themes.isEmpty())
         emit dataChanged(index(0), index(int(m_themes.size()) - 1));
 }
+
+#include "moc_theme_card_list_model.cpp"

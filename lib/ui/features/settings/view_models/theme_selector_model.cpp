@@ -111,3 +111,5 @@ void ThemeSelectorModel::cancel()
 }
 
 MIQVERA_PHONE_ROUTE(Page, "ThemeSelectorScreen", "qrc:/Miqvera/ui/features/settings/views/ThemeSelectorScreen.qml")
+
+#include "moc_theme_selector_model.cpp"

@@ -182,3 +182,5 @@ void MainScreenModel::afterNextFrame(std::function<void()> call)
 }
 
 MIQVERA_PHONE_ROUTE(Page, "MainScreen", "qrc:/Miqvera/ui/features/shell/views/MainScreen.qml")
+
+#include "moc_main_screen_model.cpp"

@@ -38,3 +38,5 @@ void PhoneRootModel::start()
     m_settled = true;
     emit settledChanged();
 }
+
+#include "moc_phone_root_model.cpp"

@@ -39,3 +39,5 @@ QString BuddyAcceptModel::successMessage() const
 }
 
 MIQVERA_PHONE_ROUTE(Page, "BuddyAcceptScreen", "qrc:/Miqvera/ui/features/social/views/BuddyAcceptScreen.qml")
+
+#include "moc_buddy_accept_model.cpp"

@@ -32,3 +32,5 @@ QCoro::Task<QString> BuddyInviteModel::makeCode()
 }
 
 MIQVERA_PHONE_ROUTE(Page, "BuddyInviteScreen", "qrc:/Miqvera/ui/features/social/views/BuddyInviteScreen.qml")
+
+#include "moc_buddy_invite_model.cpp"

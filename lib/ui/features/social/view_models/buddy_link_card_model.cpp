@@ -66,3 +66,5 @@ void BuddyLinkCardModel::openRename()
 }
 
 MIQVERA_PHONE_ROUTE(Dialog, "BuddyRenameDialog", "qrc:/Miqvera/ui/features/social/views/BuddyRenameDialog.qml")
+
+#include "moc_buddy_link_card_model.cpp"

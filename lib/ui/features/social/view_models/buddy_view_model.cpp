@@ -119,3 +119,5 @@ QCoro::Task<> BuddyViewModel::openThenReload(QString route)
 }
 
 MIQVERA_PHONE_ROUTE(Page, "BuddyScreen", "qrc:/Miqvera/ui/features/social/views/BuddyScreen.qml")
+
+#include "moc_buddy_view_model.cpp"

@@ -72,3 +72,5 @@ QCoro::Task<> ContactActions::messageNow()
     }
     launcher().openExternal(chatUrl(WhatsAppNumber::digitsFor(*number, hints), m_message()));
 }
+
+#include "moc_contact_actions.cpp"

@@ -148,3 +148,5 @@ QCoro::Task<std::optional<QString>> ContactCardModel::ensurePhoneNumber()
         m_phone = number;
     co_return number;
 }
+
+#include "moc_contact_card_model.cpp"

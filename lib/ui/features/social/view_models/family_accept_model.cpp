@@ -41,3 +41,5 @@ QCoro::Task<> FamilyAcceptModel::join(QString code)
 QString FamilyAcceptModel::successMessage() const { return QStringLiteral("You've joined the family."); }
 
 MIQVERA_PHONE_ROUTE(Page, "FamilyAcceptScreen", "qrc:/Miqvera/ui/features/social/views/FamilyAcceptScreen.qml")
+
+#include "moc_family_accept_model.cpp"

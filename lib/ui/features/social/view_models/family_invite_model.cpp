@@ -41,3 +41,5 @@ QCoro::Task<QString> FamilyInviteModel::makeCode()
 }
 
 MIQVERA_PHONE_ROUTE(Page, "FamilyInviteScreen", "qrc:/Miqvera/ui/features/social/views/FamilyInviteScreen.qml")
+
+#include "moc_family_invite_model.cpp"

@@ -164,3 +164,5 @@ QCoro::Task<> FamilyListViewModel::openThenReload(QString route, QVariantMap arg
 }
 
 MIQVERA_PHONE_ROUTE(Page, "FamilyListScreen", "qrc:/Miqvera/ui/features/social/views/FamilyListScreen.qml")
+
+#include "moc_family_list_view_model.cpp"

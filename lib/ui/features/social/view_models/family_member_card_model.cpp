@@ -99,3 +99,5 @@ void FamilyMemberCardModel::openRename()
 }
 
 MIQVERA_PHONE_ROUTE(Dialog, "FamilyTextDialog", "qrc:/Miqvera/ui/features/social/views/FamilyTextDialog.qml")
+
+#include "moc_family_member_card_model.cpp"

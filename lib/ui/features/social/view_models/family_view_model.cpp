@@ -333,3 +333,5 @@ QCoro::Task<> FamilyViewModel::memberAction(QPointer<QQuickItem> context, QStrin
 }
 
 MIQVERA_PHONE_ROUTE(Page, "FamilyDashboardScreen", "qrc:/Miqvera/ui/features/social/views/FamilyDashboardScreen.qml")
+
+#include "moc_family_view_model.cpp"

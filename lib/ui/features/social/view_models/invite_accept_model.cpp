@@ -44,3 +44,5 @@ QCoro::Task<> InviteAcceptModel::acceptNow(QString typed)
     SocialSnacks::show(successMessage());
     emit accepted();
 }
+
+#include "moc_invite_accept_model.cpp"

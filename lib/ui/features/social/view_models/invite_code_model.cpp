@@ -70,3 +70,5 @@ void InviteCodeModel::copyCode()
     QGuiApplication::clipboard()->setText(m_code);
     SocialSnacks::show(QStringLiteral("Code copied"));
 }
+
+#include "moc_invite_code_model.cpp"

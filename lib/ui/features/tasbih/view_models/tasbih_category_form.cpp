@@ -83,3 +83,5 @@ QString TasbihCategoryForm::errorPrefix() const
 {
     return isEdit() ? QStringLiteral("Error updating category: ") : QStringLiteral("Error adding category: ");
 }
+
+#include "moc_tasbih_category_form.cpp"

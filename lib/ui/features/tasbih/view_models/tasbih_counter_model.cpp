@@ -388,3 +388,5 @@ void TasbihCounterModel::manage() { spawnGuarded(QStringLiteral("tasbih manageme
 MIQVERA_PHONE_ROUTE(Page, "TasbihScreen", "qrc:/Miqvera/ui/features/tasbih/views/TasbihScreen.qml")
 MIQVERA_PHONE_ROUTE(Sheet, "TasbihSelectorSheet", "qrc:/Miqvera/ui/features/tasbih/views/TasbihSelectorSheet.qml")
 MIQVERA_PHONE_ROUTE(Dialog, "TasbihTargetDialog", "qrc:/Miqvera/ui/features/tasbih/views/TasbihTargetDialog.qml")
+
+#include "moc_tasbih_counter_model.cpp"

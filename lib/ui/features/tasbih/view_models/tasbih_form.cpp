@@ -99,3 +99,5 @@ QString TasbihForm::freshId(qint64 nowMs, const QStringList &taken)
         ++nowMs;
     return QString::number(nowMs);
 }
+
+#include "moc_tasbih_form.cpp"

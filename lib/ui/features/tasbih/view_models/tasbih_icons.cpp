@@ -25,3 +25,5 @@ QString tasbihIconGlyph(const QString &key)
 {
     return tasbihIconIndex(key) >= 0 ? key : tasbihIconChoices().first().key;
 }
+
+#include "moc_tasbih_icons.cpp"

@@ -153,3 +153,5 @@ QString TasbihItemForm::errorPrefix() const
 {
     return isEdit() ? QStringLiteral("Error updating tasbih: ") : QStringLiteral("Error adding tasbih: ");
 }
+
+#include "moc_tasbih_item_form.cpp"

@@ -276,3 +276,5 @@ MIQVERA_PHONE_ROUTE(Page, "TasbihManagementScreen", "qrc:/Miqvera/ui/features/ta
 MIQVERA_PHONE_ROUTE(Dialog, "TasbihConfirmDialog", "qrc:/Miqvera/ui/features/tasbih/views/TasbihConfirmDialog.qml")
 MIQVERA_PHONE_ROUTE(Dialog, "TasbihItemDialog", "qrc:/Miqvera/ui/features/tasbih/views/TasbihItemDialog.qml")
 MIQVERA_PHONE_ROUTE(Dialog, "TasbihCategoryDialog", "qrc:/Miqvera/ui/features/tasbih/views/TasbihCategoryDialog.qml")
+
+#include "moc_tasbih_management_view_model.cpp"

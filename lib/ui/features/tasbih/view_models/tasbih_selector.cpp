@@ -34,3 +34,5 @@ TasbihSelectorContent TasbihSelectorContent::build(const QList<TasbihItem> &item
     content.allDone = !items.isEmpty() && doneCount == items.size();
     return content;
 }
+
+#include "moc_tasbih_selector.cpp"

@@ -45,3 +45,5 @@ QCoro::Task<> TasbihViewModel::refreshTodayCompletedIds()
     m_todayCompletedIds = ids;
     emit changed();
 }
+
+#include "moc_tasbih_view_model.cpp"

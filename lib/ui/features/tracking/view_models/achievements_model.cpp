@@ -127,3 +127,5 @@ double AchievementsModel::unlockedFraction() const
 MIQVERA_PHONE_ROUTE(Page, "AchievementsScreen", "qrc:/Miqvera/ui/features/tracking/views/AchievementsScreen.qml")
 MIQVERA_PHONE_ROUTE(Sheet, "AchievementDetailSheet",
                     "qrc:/Miqvera/ui/features/tracking/views/AchievementDetailSheet.qml")
+
+#include "moc_achievements_model.cpp"

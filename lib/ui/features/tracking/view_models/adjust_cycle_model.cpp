@@ -37,3 +37,5 @@ void AdjustCycleModel::increase()
     ++m_offset;
     emit changed();
 }
+
+#include "moc_adjust_cycle_model.cpp"

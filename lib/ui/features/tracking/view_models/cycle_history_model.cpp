@@ -28,3 +28,5 @@ QVariant CycleHistoryModel::data(const QModelIndex &index, int role) const
 }
 
 QHash<int, QByteArray> CycleHistoryModel::roleNames() const { return {{DatesRole, "dates"}, {DurationRole, "duration"}}; }
+
+#include "moc_cycle_history_model.cpp"

@@ -263,3 +263,5 @@ void CycleManagementPageModel::finishDelete(int index, const QVariant &confirmed
 }
 
 MIQVERA_PHONE_ROUTE(Page, "CycleManagementScreen", "qrc:/Miqvera/ui/features/tracking/views/CycleManagementScreen.qml")
+
+#include "moc_cycle_management_page_model.cpp"

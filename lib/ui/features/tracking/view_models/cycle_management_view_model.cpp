@@ -35,3 +35,5 @@ QCoro::Task<> CycleManagementViewModel::deleteCycle(int index)
     QCoro::Task<> reload = load();
     co_await std::move(reload);
 }
+
+#include "moc_cycle_management_view_model.cpp"

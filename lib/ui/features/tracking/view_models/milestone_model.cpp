@@ -100,3 +100,5 @@ bool MilestoneDialogModel::remember() const
     });
     return stored;
 }
+
+#include "moc_milestone_model.cpp"

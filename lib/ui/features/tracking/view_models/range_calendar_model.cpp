@@ -151,3 +151,5 @@ QHash<int, QByteArray> RangeCalendarModel::roleNames() const
 {
     return {{DayRole, "day"}, {PresentRole, "present"}, {LookRole, "look"}};
 }
+
+#include "moc_range_calendar_model.cpp"

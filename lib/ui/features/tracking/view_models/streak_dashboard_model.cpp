@@ -279,3 +279,5 @@ QString StreakDashboardModel::achievementsText() const { return achievement_grid
 
 MIQVERA_PHONE_ROUTE(Page, "StreakDashboardScreen",
                     "qrc:/Miqvera/ui/features/tracking/views/StreakDashboardScreen.qml")
+
+#include "moc_streak_dashboard_model.cpp"

@@ -233,3 +233,5 @@ void StreakSettingsModel::openCycleManagement()
 }
 
 MIQVERA_PHONE_ROUTE(Page, "StreakSettingsScreen", "qrc:/Miqvera/ui/features/tracking/views/StreakSettingsScreen.qml")
+
+#include "moc_streak_settings_model.cpp"

@@ -60,3 +60,5 @@ void StarsPainter::paint(QPainter *painter)
 MIQVERA_PHONE_ROUTE(Component, "MilestoneCelebration",
                     "qrc:/Miqvera/ui/features/tracking/views/MilestoneCelebrationSlot.qml")
 MIQVERA_PHONE_ROUTE(Dialog, "MilestoneDialog", "qrc:/Miqvera/ui/features/tracking/views/MilestoneDialog.qml")
+
+#include "moc_milestone_items.cpp"

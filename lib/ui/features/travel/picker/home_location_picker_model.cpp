@@ -231,3 +231,5 @@ void HomeLocationPickerModel::confirm()
 }
 
 void HomeLocationPickerModel::back() { m_services.close(QVariant()); }
+
+#include "moc_home_location_picker_model.cpp"

@@ -84,3 +84,5 @@ QCoro::Task<> MapTileSource::fetch(web_mercator::TileKey key)
     insert(key, image);
     emit tileArrived();
 }
+
+#include "moc_map_tile_source.cpp"

@@ -267,3 +267,5 @@ void TileMap::touchEvent(QTouchEvent *event)
     }
     event->accept();
 }
+
+#include "moc_tile_map.cpp"

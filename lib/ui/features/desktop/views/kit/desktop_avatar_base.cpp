@@ -73,3 +73,5 @@ QCoro::Task<> DesktopAvatarBase::loadPicture(QPointer<DesktopAvatarBase> self, i
     self->m_pictureSource = QStringLiteral("image://avatar/") + *id;
     emit self->changed();
 }
+
+#include "moc_desktop_avatar_base.cpp"

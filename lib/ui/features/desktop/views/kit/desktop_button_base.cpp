@@ -64,3 +64,5 @@ void DesktopButtonBase::recomputeLook()
                                    ThemeScope::desktopPaletteAt(this));
     emit lookChanged();
 }
+
+#include "moc_desktop_button_base.cpp"

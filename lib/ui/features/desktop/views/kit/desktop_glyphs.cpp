@@ -64,3 +64,5 @@ DesktopGlyphs *DesktopGlyphs::create(QQmlEngine *, QJSEngine *)
     static DesktopGlyphs glyphs;
     return exposeToQml(glyphs);
 }
+
+#include "moc_desktop_glyphs.cpp"

@@ -54,3 +54,5 @@ void DesktopSegmentedBase::tap(int index)
     if (hasAction() && v.isValid())
         emit changed(v);
 }
+
+#include "moc_desktop_segmented_base.cpp"

@@ -121,3 +121,5 @@ void MoonPhaseItem::paint(QPainter *painter)
 {
     m_painter.paint(*painter, QSizeF(std::min(width(), height()), std::min(width(), height())));
 }
+
+#include "moc_moon_phase.cpp"

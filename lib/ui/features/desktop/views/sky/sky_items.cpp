@@ -136,3 +136,5 @@ void SkyLayerCanvas::paint(QPainter *painter)
     if (!image.isNull())
         painter->drawImage(QPointF(0, 0), image);
 }
+
+#include "moc_sky_items.cpp"

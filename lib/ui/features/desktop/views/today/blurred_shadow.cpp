@@ -103,3 +103,5 @@ void BlurredShadow::paint(QPainter *painter)
     }
     painter->drawImage(QRectF(0, 0, width(), height()), m_image);
 }
+
+#include "moc_blurred_shadow.cpp"

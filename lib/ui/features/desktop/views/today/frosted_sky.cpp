@@ -20,3 +20,5 @@ void FrostedSky::setSky(LivingSkyCanvas *sky)
 QQuickItem *FrostedSky::skyItem() const { return m_sky; }
 
 QImage FrostedSky::skyPicture() { return m_sky ? m_sky->picture() : QImage(); }
+
+#include "moc_frosted_sky.cpp"

@@ -45,3 +45,5 @@ QImage HomeFrostedSky::skyPicture()
     }
     return m_picture;
 }
+
+#include "moc_home_frosted_sky.cpp"

@@ -130,3 +130,5 @@ QImage CalmSkyItem::render(const SkyScene &scene, const QColor &background, QSiz
     paintSky(painter, scene, background, QSizeF(size));
     return image;
 }
+
+#include "moc_home_sky_items.cpp"

@@ -81,3 +81,5 @@ WindowAyah WindowAyahs::todaysWindowAyah(HomeSkyState state, const QDateTime &no
 }
 
 WindowAyah WindowAyahs::todaysRestAyah(const QDateTime &now) const { return pick(m_rest, dayIndex(now)); }
+
+#include "moc_window_ayahs.cpp"

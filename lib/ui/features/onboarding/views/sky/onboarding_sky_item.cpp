@@ -69,3 +69,5 @@ void OnboardingSkyItem::paint(QPainter *painter)
     m_lastFrame = {m_shown, scene.starOpacity, scene.orbColor};
     ++m_paintCount;
 }
+
+#include "moc_onboarding_sky_item.cpp"

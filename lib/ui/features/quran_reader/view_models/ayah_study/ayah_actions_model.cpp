@@ -204,3 +204,5 @@ QCoro::Task<> AyahActionsModel::showNoteSheet(QuranVerse verse)
     if (self)
         m_noteSheet = nullptr;
 }
+
+#include "moc_ayah_actions_model.cpp"

@@ -93,3 +93,5 @@ QCoro::Task<> AyahNoteSheet::writeNote(std::optional<QString> note)
 void AyahNoteSheet::save(const QString &text) { spawnGuarded(QStringLiteral("quran note save"), saveNote(text)); }
 
 void AyahNoteSheet::remove() { spawnGuarded(QStringLiteral("quran note delete"), deleteNote()); }
+
+#include "moc_ayah_note_sheet.cpp"

@@ -199,3 +199,5 @@ void WordStudyModel::pronounce(int row)
         return;
     spawnGuarded(QStringLiteral("quran word pronunciation"), playWordPronunciation(m_words[row]));
 }
+
+#include "moc_word_study_model.cpp"

@@ -138,3 +138,5 @@ void BeadThumbnailPainter::setHighlight(const QColor &colour)
 }
 
 void BeadThumbnailPainter::paint(QPainter *painter) { paintBeadThumbnail(*painter, size(), m_look); }
+
+#include "moc_bead_painters.cpp"

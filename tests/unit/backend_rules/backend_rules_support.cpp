@@ -1,0 +1,185 @@
+#include "backend_rules_support.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace backend_rules {
+
+namespace {
+
+std::string readFile(const std::filesystem::path &path)
+{
+    std::ifstream file(path);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+struct MigratedServer {
+    ThrowawayPostgres server;
+    SqlConnection connection{server.connectionString()};
+
+    MigratedServer()
+    {
+        const std::filesystem::path backend = MIQVERA_BACKEND_DIR;
+        connection.must(readFile(backend / "test_support" / "hosted_stand_in.sql"));
+        std::vector<std::filesystem::path> migrations;
+        for (const auto &entry : std::filesystem::directory_iterator(backend / "migrations")) {
+            if (entry.path().extension() == ".sql")
+                migrations.push_back(entry.path());
+        }
+        std::sort(migrations.begin(), migrations.end());
+        for (const auto &migration : migrations)
+            connection.must(readFile(migration));
+    }
+};
+
+const char *roleOf(Who who)
+{
+    switch (who) {
+    case Who::Guest:
+        return "anon";
+    case Who::Service:
+        return "service_role";
+    default:
+        return "authenticated";
+    }
+}
+
+void replaceAll(std::string &text, const std::string &from, const std::string &to)
+{
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+}
+
+} // namespace
+
+SqlConnection &database()
+{
+    static MigratedServer server;
+    return server.connection;
+}
+
+const char *BackendRulesTest::idOf(Who who)
+{
+    switch (who) {
+    case Who::A:
+        return Ids::A;
+    case Who::B:
+        return Ids::B;
+    case Who::Stranger:
+        return Ids::Stranger;
+    case Who::Admin:
+        return Ids::Admin;
+    case Who::Member:
+        return Ids::Member;
+    case Who::Guest:
+        return Ids::Guest;
+    case Who::Service:
+        return "";
+    }
+    return "";
+}
+
+std::string BackendRulesTest::expand(std::string sql)
+{
+    const std::map<std::string, std::string> names{
+        {"{A}", Ids::A},           {"{B}", Ids::B},           {"{Stranger}", Ids::Stranger},
+        {"{Admin}", Ids::Admin},   {"{Member}", Ids::Member}, {"{Guest}", Ids::Guest},
+        {"{Family}", Ids::Family}, {"{Link}", Ids::Link},     {"{Request}", Ids::Request},
+        {"{GuestRequest}", Ids::GuestRequest}, {"{BuddyCode}", Ids::BuddyCode}, {"{FamilyCode}", Ids::FamilyCode},
+    };
+    for (const auto &[name, id] : names)
+        replaceAll(sql, name, id);
+    return sql;
+}
+
+void BackendRulesTest::SetUp()
+{
+    SqlConnection &db = database();
+    db.must("begin");
+    db.must(expand(R"sql(
+        select set_config('request.jwt.claims', '', true);
+        insert into auth.users (id, email) values
+          ('{A}', 'a@example.org'), ('{B}', 'b@example.org'), ('{Stranger}', 's@example.org'),
+          ('{Admin}', 'admin@example.org'), ('{Member}', 'member@example.org');
+        insert into profiles (id, display_name) values
+          ('{A}', 'A'), ('{B}', 'B'), ('{Stranger}', 'S'), ('{Admin}', 'Admin'), ('{Member}', 'Member');
+        insert into buddy_links (id, user_a_id, user_b_id) values ('{Link}', '{A}', '{B}');
+        insert into buddy_prayer_status (user_id, prayer_date, prayer_name, window_end_at)
+          select u, current_date, 'Fajr', now() + interval '1 hour'
+          from unnest(array['{A}', '{B}', '{Stranger}', '{Admin}', '{Member}']::uuid[]) u;
+        insert into families (id, name, created_by) values ('{Family}', 'The Khans', '{Admin}');
+        insert into family_members (family_id, user_id, role) values
+          ('{Family}', '{Admin}', 'admin'), ('{Family}', '{Member}', 'member');
+        insert into buddy_invites (inviter_id) values ('{A}');
+        update buddy_invites set token = '{BuddyCode}';
+        insert into family_invites (family_id, inviter_id) values ('{Family}', '{Admin}');
+        update family_invites set token = '{FamilyCode}';
+        insert into feature_requests (id, user_id, title) values
+          ('{Request}', '{A}', 'Dark mode'), ('{GuestRequest}', '{Guest}', 'Bigger text');
+        insert into feature_request_votes (feature_request_id, user_id) values
+          ('{Request}', '{A}'), ('{Request}', '{Guest}');
+        update feature_requests set vote_count = 2 where id = '{Request}';
+        insert into app_feedback (user_id, rating, message) values
+          ('{A}', 5, 'Lovely'), ('{Guest}', 4, 'Guest words');
+    )sql"));
+}
+
+void BackendRulesTest::TearDown() { database().must("rollback"); }
+
+void BackendRulesTest::beginCase() { database().must("savepoint test_case"); }
+
+void BackendRulesTest::endCase() { database().must("rollback to savepoint test_case; release savepoint test_case"); }
+
+SqlOutcome BackendRulesTest::as(Who who, const std::string &sql,
+                                const std::vector<std::optional<std::string>> &parameters)
+{
+    SqlConnection &db = database();
+    std::string claims = std::string("{\"role\":\"") + roleOf(who) + "\"";
+    if (who != Who::Guest && who != Who::Service)
+        claims += std::string(",\"sub\":\"") + idOf(who) + "\"";
+    claims += "}";
+    db.must("savepoint request");
+    db.exec("select set_config('request.jwt.claims', $1, true), set_config('response.status', '', true)", {claims});
+    db.must(std::string("set role ") + roleOf(who));
+    SqlOutcome outcome = db.exec(expand(sql), parameters);
+    if (!outcome.ok())
+        db.must("rollback to savepoint request");
+    db.must("release savepoint request; reset role");
+    return outcome;
+}
+
+std::string BackendRulesTest::responseStatus()
+{
+    return database().exec("select coalesce(current_setting('response.status', true), '')").value();
+}
+
+SqlOutcome BackendRulesTest::owner(const std::string &sql, const std::vector<std::optional<std::string>> &parameters)
+{
+    SqlConnection &db = database();
+    db.exec("select set_config('request.jwt.claims', '', true)");
+    return db.exec(expand(sql), parameters);
+}
+
+void BackendRulesTest::ownerRun(const std::string &sql)
+{
+    SqlConnection &db = database();
+    db.exec("select set_config('request.jwt.claims', '', true)");
+    db.must(expand(sql));
+}
+
+::testing::AssertionResult refusedWith(const SqlOutcome &outcome, const std::string &expected)
+{
+    if (outcome.ok())
+        return ::testing::AssertionFailure() << "accepted (" << outcome.rows.size() << " rows, " << outcome.affected
+                                             << " reached), expected " << expected;
+    if (outcome.sqlState == expected || outcome.message == expected)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "refused with " << outcome.sqlState << " \"" << outcome.message
+                                         << "\", expected " << expected;
+}
+
+} // namespace backend_rules

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "throwaway_postgres.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+// The backend's migrations applied to a throwaway PostgreSQL once per run;
+// each test works in a transaction that is rolled back at its end, each
+// request in a savepoint under the caller's role and token claims, as
+// PostgREST runs one request in one transaction.
+namespace backend_rules {
+
+enum class Who { Guest, A, B, Stranger, Admin, Member, Service };
+
+// The seeded world: A and B are active buddies; Admin runs family F with
+// Member in it; Stranger knows nobody; Guest is a guest id nobody registered.
+struct Ids {
+    static constexpr const char *A = "0000000a-0000-4000-8000-000000000001";
+    static constexpr const char *B = "0000000b-0000-4000-8000-000000000002";
+    static constexpr const char *Stranger = "0000000c-0000-4000-8000-000000000003";
+    static constexpr const char *Admin = "0000000d-0000-4000-8000-000000000004";
+    static constexpr const char *Member = "0000000e-0000-4000-8000-000000000005";
+    static constexpr const char *Guest = "0000000f-0000-4000-8000-000000000006";
+    static constexpr const char *Family = "000000f1-0000-4000-8000-000000000007";
+    static constexpr const char *Link = "000000f2-0000-4000-8000-000000000008";
+    static constexpr const char *Request = "000000f3-0000-4000-8000-000000000009";
+    static constexpr const char *GuestRequest = "000000f4-0000-4000-8000-00000000000a";
+    static constexpr const char *BuddyCode = "BUDDYC0DE1";
+    static constexpr const char *FamilyCode = "FAMC0DE234";
+};
+
+// The server, started and migrated once for the whole run.
+SqlConnection &database();
+
+class BackendRulesTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Runs one request as the caller; "{A}", "{Family}", ... in the text are
+    // replaced by the seeded ids.
+    SqlOutcome as(Who who, const std::string &sql, const std::vector<std::optional<std::string>> &parameters = {});
+    // The status PostgREST would answer the last request with ("" = its own).
+    std::string responseStatus();
+    // Runs a statement as the database's owner (seeding, checking).
+    SqlOutcome owner(const std::string &sql, const std::vector<std::optional<std::string>> &parameters = {});
+    std::string ownerValue(const std::string &sql) { return owner(sql).value(); }
+    // Runs statements as the owner that must succeed.
+    void ownerRun(const std::string &sql);
+
+    // A case runs between these two: its changes are undone after it.
+    void beginCase();
+    void endCase();
+
+    static std::string expand(std::string sql);
+    static const char *idOf(Who who);
+};
+
+// Whether an outcome is the expected refusal: an SQLSTATE ("42501") or a
+// procedure's code ("not_family_admin"); the text says what arrived.
+::testing::AssertionResult refusedWith(const SqlOutcome &outcome, const std::string &expected);
+
+} // namespace backend_rules

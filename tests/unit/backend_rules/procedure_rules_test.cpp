@@ -1,0 +1,280 @@
+#include "backend_rules_support.h"
+
+// The procedures: each takes the caller from the session and refuses with
+// the code the application turns into a sentence.
+
+namespace backend_rules {
+namespace {
+
+struct CallCase {
+    const char *name;
+    Who who;
+    const char *sql;
+    // The refusal, or nullptr when the call is accepted.
+    const char *refused;
+    // Afterwards, as the owner: this query answers this value (nullptr: none).
+    const char *check = nullptr;
+    const char *checkValue = nullptr;
+    // Run as the owner before the call.
+    const char *before = nullptr;
+    // What an accepted call answers (nullptr: not checked).
+    const char *answer = nullptr;
+};
+
+class ProcedureRulesTest : public BackendRulesTest {
+protected:
+    void run(const std::vector<CallCase> &cases)
+    {
+        for (const CallCase &c : cases) {
+            SCOPED_TRACE(c.name);
+            beginCase();
+            if (c.before)
+                ownerRun(c.before);
+            const SqlOutcome outcome = as(c.who, c.sql);
+            if (c.refused) {
+                EXPECT_TRUE(refusedWith(outcome, c.refused));
+            } else {
+                EXPECT_TRUE(outcome.ok()) << outcome.sqlState << " " << outcome.message;
+                if (c.answer) {
+                    EXPECT_EQ(outcome.value(), c.answer);
+                }
+            }
+            if (c.check) {
+                EXPECT_EQ(ownerValue(c.check), c.checkValue);
+            }
+            endCase();
+        }
+    }
+};
+
+const char *kThreeMore = "insert into auth.users (id) select gen_random_uuid() from generate_series(1, 3); "
+                         "insert into family_members (family_id, user_id) "
+                         "select '{Family}', id from auth.users where email is null";
+
+TEST_F(ProcedureRulesTest, FamilyProceduresKeepTheFamilysRules)
+{
+    run({
+        {"a member removes the admin", Who::Member, "select remove_family_member('{Family}', '{Admin}')",
+         "not_family_admin", "select role from family_members where user_id = '{Admin}' and status = 'active'",
+         "admin"},
+        {"a member promotes itself", Who::Member, "select promote_family_member('{Family}', '{Member}')",
+         "not_family_admin", "select role from family_members where user_id = '{Member}'", "member"},
+        {"a member demotes the admin", Who::Member, "select demote_family_admin('{Family}', '{Admin}')",
+         "not_family_admin"},
+        {"a stranger removes a member", Who::Stranger, "select remove_family_member('{Family}', '{Member}')",
+         "not_family_admin", "select status from family_members where user_id = '{Member}'", "active"},
+        {"the admin removes itself", Who::Admin, "select remove_family_member('{Family}', '{Admin}')",
+         "use_leave_family_instead"},
+        {"the last admin leaves", Who::Admin, "select leave_family('{Family}')", "cannot_leave_as_last_admin",
+         "select status from family_members where user_id = '{Admin}'", "active"},
+        {"the last admin is demoted", Who::Admin, "select demote_family_admin('{Family}', '{Admin}')",
+         "cannot_demote_last_admin"},
+        {"an admin removes someone outside the family", Who::Admin,
+         "select remove_family_member('{Family}', '{Stranger}')", "not_family_member"},
+        {"an outsider leaves", Who::Stranger, "select leave_family('{Family}')", "not_family_member"},
+        {"an admin of one family makes another", Who::Admin, "select create_family('Second')",
+         "already_family_admin", "select count(*) from families", "1"},
+        {"a blank family name", Who::Stranger, "select create_family('   ')", "family_name_required"},
+        {"promoting someone who runs another family", Who::Admin, "select promote_family_member('{Family}', '{A}')",
+         "target_already_family_admin", nullptr, nullptr,
+         "insert into families (id, name, created_by) values ('00000000-0000-4000-8000-0000000000ff', 'A''s', '{A}'); "
+         "insert into family_members (family_id, user_id, role) values "
+         "('00000000-0000-4000-8000-0000000000ff', '{A}', 'admin'), ('{Family}', '{A}', 'member')"},
+        {"a guest calls a family procedure", Who::Guest, "select create_family('Guests')", "42501"},
+        {"a sixth member joins", Who::Stranger, "select accept_family_invite('{FamilyCode}')", "family_full",
+         "select count(*) from family_members where status = 'active'", "5", kThreeMore},
+        {"a member joins twice", Who::Member, "select accept_family_invite('{FamilyCode}')", "already_family_member"},
+        // The paths the application takes.
+        {"a name with blanks around it", Who::Stranger, "select create_family('  The Ahmeds  ')", nullptr,
+         "select name || ':' || (select role from family_members m where m.family_id = f.id) from families f "
+         "where created_by = '{Stranger}'",
+         "The Ahmeds:admin"},
+        {"the admin promotes a member", Who::Admin,
+         "select promote_family_member('{Family}', '{Member}')", nullptr,
+         "select count(*) from family_members where role = 'admin' and status = 'active'", "2"},
+        {"an admin removes a member", Who::Admin, "select remove_family_member('{Family}', '{Member}')", nullptr,
+         "select status || (removed_at is not null)::text from family_members where user_id = '{Member}'",
+         "removedtrue"},
+        {"a member leaves", Who::Member, "select leave_family('{Family}')", nullptr,
+         "select status from family_members where user_id = '{Member}'", "left"},
+        {"an invite code, typed in lower case with blanks, joins", Who::Stranger,
+         "select accept_family_invite('  famc0de234 ')", nullptr,
+         "select role || (select consumed_by::text from family_invites) from family_members "
+         "where user_id = '{Stranger}'",
+         "member0000000c-0000-4000-8000-000000000003"},
+    });
+}
+
+TEST_F(ProcedureRulesTest, AdminHandoverAndDemotionWork)
+{
+    ASSERT_TRUE(as(Who::Admin, "select promote_family_member('{Family}', '{Member}')").ok());
+    ASSERT_TRUE(as(Who::Member, "select demote_family_admin('{Family}', '{Admin}')").ok());
+    EXPECT_TRUE(
+        refusedWith(as(Who::Admin, "select promote_family_member('{Family}', '{Member}')"), "not_family_admin"));
+    ASSERT_TRUE(as(Who::Admin, "select leave_family('{Family}')").ok());
+    EXPECT_EQ(as(Who::Admin, "select count(*) from families").value(), "0");
+    EXPECT_EQ(as(Who::Member, "select count(*) from family_members where status = 'active'").value(), "1");
+}
+
+TEST_F(ProcedureRulesTest, BuddyInvitesAreAcceptedOnceBySomeoneElse)
+{
+    run({
+        {"one's own code", Who::A, "select accept_buddy_invite('{A}', '{BuddyCode}')", "cannot_accept_own_invite"},
+        {"a code of a buddy one already has", Who::B, "select accept_buddy_invite('{B}', '{BuddyCode}')",
+         "already_linked_to_this_buddy"},
+        {"another user's id as the accepting user", Who::Stranger,
+         "select accept_buddy_invite('{Member}', '{BuddyCode}')", "42501", "select count(*) from buddy_links", "1"},
+        {"a guest", Who::Guest, "select accept_buddy_invite('{Guest}', '{BuddyCode}')", "42501"},
+        {"a code past its expiry", Who::Stranger,
+         "select accept_buddy_invite('{Stranger}', '{BuddyCode}')::json ->> 'message'", nullptr,
+         "select count(*) from buddy_links", "1", "update buddy_invites set expires_at = now() - interval '1 second'",
+         "invite_invalid_or_expired"},
+        {"a used code", Who::Stranger, "select accept_buddy_invite('{Stranger}', '{BuddyCode}')::json ->> 'message'",
+         nullptr, "select count(*) from buddy_links", "1", "update buddy_invites set consumed_at = now()",
+         "invite_invalid_or_expired"},
+        {"a fresh code", Who::Stranger, "select accept_buddy_invite('{Stranger}', ' buddyc0de1')", nullptr,
+         "select count(*) || (select consumed_by::text from buddy_invites) from buddy_links "
+         "where status = 'active' and user_a_id = '{A}' and user_b_id = '{Stranger}'",
+         "10000000c-0000-4000-8000-000000000003"},
+        {"a relink after revoking", Who::B, "select accept_buddy_invite('{B}', '{BuddyCode}')", nullptr,
+         "select count(*) from buddy_links where status = 'active'", "1",
+         "update buddy_links set status = 'revoked'"},
+    });
+
+    const SqlOutcome refused = as(Who::Stranger, "select accept_buddy_invite('{Stranger}', 'NOSUCHCODE')");
+    ASSERT_TRUE(refused.ok()) << refused.message;
+    EXPECT_EQ(refused.value(),
+              R"({"code" : "P0001", "message" : "invite_invalid_or_expired", "details" : null, "hint" : null})");
+    EXPECT_EQ(responseStatus(), "400");
+    const std::string linkId = as(Who::Stranger, "select accept_buddy_invite('{Stranger}', '{BuddyCode}')").value();
+    EXPECT_EQ(linkId, "\"" + ownerValue("select id from buddy_links where user_b_id = '{Stranger}'") + "\"");
+    EXPECT_EQ(responseStatus(), "");
+    EXPECT_EQ(as(Who::Member, "select accept_buddy_invite('{Member}', '{BuddyCode}')::json ->> 'message'").value(),
+              "invite_invalid_or_expired");
+}
+
+TEST_F(ProcedureRulesTest, WrongInviteCodesAreLimitedPerCaller)
+{
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        const SqlOutcome wrong = as(Who::Stranger, attempt % 2 ? "select accept_buddy_invite('{Stranger}', $1)"
+                                                               : "select accept_family_invite($1)",
+                                    {"GUESS" + std::to_string(attempt)});
+        ASSERT_TRUE(wrong.ok()) << wrong.message;
+        ASSERT_EQ(responseStatus(), "400");
+    }
+    // Even the right code is refused now, and for either kind of invite.
+    EXPECT_TRUE(refusedWith(as(Who::Stranger, "select accept_buddy_invite('{Stranger}', '{BuddyCode}')"),
+                            "too_many_attempts"));
+    EXPECT_TRUE(refusedWith(as(Who::Stranger, "select accept_family_invite('{FamilyCode}')"), "too_many_attempts"));
+    // Other callers are not held back, and the count lapses after an hour.
+    EXPECT_TRUE(as(Who::Member, "select accept_buddy_invite('{Member}', '{BuddyCode}')").ok());
+    ownerRun("update invite_attempts set attempted_at = attempted_at - interval '61 minutes'");
+    EXPECT_EQ(as(Who::Stranger, "select accept_family_invite('{FamilyCode}')").value(),
+              std::string("\"") + Ids::Family + "\"");
+}
+
+TEST_F(ProcedureRulesTest, VotesAreToggledByTheServerUnderTheCallersId)
+{
+    run({
+        {"a guest votes as a registered user", Who::Guest, "select toggle_feature_vote('{A}', '{GuestRequest}')",
+         "42501", "select vote_count from feature_requests where id = '{GuestRequest}'", "0"},
+        {"a user votes as another", Who::A, "select toggle_feature_vote('{B}', '{GuestRequest}')", "42501"},
+        {"a vote for no request", Who::A, "select toggle_feature_vote('{A}', gen_random_uuid())",
+         "feature_request_not_found"},
+    });
+    EXPECT_EQ(as(Who::B, "select toggle_feature_vote('{B}', '{Request}')").value(),
+              R"({"voted" : true, "vote_count" : 3})");
+    EXPECT_EQ(as(Who::Guest, "select toggle_feature_vote('{Guest}', '{Request}')").value(),
+              R"({"voted" : false, "vote_count" : 2})");
+    EXPECT_EQ(as(Who::B, "select toggle_feature_vote('{B}', '{Request}')").value(),
+              R"({"voted" : false, "vote_count" : 1})");
+    EXPECT_EQ(ownerValue("select vote_count from feature_requests where id = '{Request}'"), "1");
+    // The up-vote notice goes to a registered author from a signed-in voter.
+    as(Who::B, "select toggle_feature_vote('{B}', '{Request}')");
+    EXPECT_EQ(as(Who::Service, "select feature_upvote_recipient('{Request}', '{B}')").value(), Ids::A);
+    EXPECT_EQ(as(Who::Service, "select feature_upvote_recipient('{Request}', '{A}')").value(), "");
+    EXPECT_TRUE(refusedWith(as(Who::A, "select feature_upvote_recipient('{Request}', '{B}')"), "42501"));
+}
+
+TEST_F(ProcedureRulesTest, FeedbackLimitsHoldOnTheServer)
+{
+    run({
+        {"a signed-in user with feedback this week", Who::A, "select check_feedback_limit('{A}', true)",
+         "feedback_limit_reached"},
+        {"the same, claiming to be a guest", Who::A, "select check_feedback_limit('{A}', false)",
+         "feedback_limit_reached"},
+        {"the same, inserting anyway", Who::A, "insert into app_feedback (user_id, rating) values ('{A}', 5)",
+         "feedback_limit_reached", "select count(*) from app_feedback where user_id = '{A}'", "1"},
+        {"feedback exactly 7 days old still counts", Who::A, "select check_feedback_limit('{A}', true)",
+         "feedback_limit_reached", nullptr, nullptr,
+         "update app_feedback set created_at = now() - interval '604800 seconds' where user_id = '{A}'"},
+        {"feedback a second older does not", Who::A, "insert into app_feedback (user_id, rating) values ('{A}', 5)",
+         nullptr, "select count(*) from app_feedback where user_id = '{A}'", "2",
+         "update app_feedback set created_at = now() - interval '604801 seconds' where user_id = '{A}'"},
+        {"a guest with two may send a third", Who::Guest,
+         "insert into app_feedback (user_id, rating, message) values ('{Guest}', 3, '')", nullptr,
+         "select count(*) from app_feedback where user_id = '{Guest}'", "3",
+         "insert into app_feedback (user_id, rating) values ('{Guest}', 1)"},
+        {"a guest with three is refused, however old", Who::Guest,
+         "insert into app_feedback (user_id, rating) values ('{Guest}', 3)", "feedback_limit_reached",
+         "select count(*) from app_feedback where user_id = '{Guest}'", "3",
+         "insert into app_feedback (user_id, rating) values ('{Guest}', 1), ('{Guest}', 1); "
+         "update app_feedback set created_at = now() - interval '1 year'"},
+        {"a guest checks under a registered user's id", Who::Guest, "select check_feedback_limit('{B}', false)",
+         "42501"},
+        {"a signed-in user checks another's", Who::B, "select check_feedback_limit('{A}', true)", "42501"},
+        {"a user without recent feedback", Who::B, "select check_feedback_limit('{B}', true)", nullptr},
+    });
+}
+
+TEST_F(ProcedureRulesTest, DeletingAnAccountLeavesNoRowOfTheUser)
+{
+    // A is in every table: a buddy, a family member and its only admin, a
+    // voter, an author, with feedback and a used invite.
+    ownerRun(R"sql(
+        insert into family_members (family_id, user_id) values ('{Family}', '{A}');
+        insert into families (id, name, created_by) values ('00000000-0000-4000-8000-0000000000aa', 'A''s', '{A}');
+        insert into family_members (family_id, user_id, role, joined_at) values
+          ('00000000-0000-4000-8000-0000000000aa', '{A}', 'admin', now() - interval '2 days'),
+          ('00000000-0000-4000-8000-0000000000aa', '{Stranger}', 'member', now() - interval '1 day');
+        insert into family_invites (family_id, inviter_id) values ('00000000-0000-4000-8000-0000000000aa', '{A}');
+        insert into invite_attempts (user_id) values ('{A}');
+        update family_invites set consumed_by = '{A}' where token = '{FamilyCode}';
+        insert into feature_request_votes (feature_request_id, user_id) values ('{GuestRequest}', '{A}');
+        update feature_requests set vote_count = 1 where id = '{GuestRequest}';
+    )sql");
+    ASSERT_TRUE(as(Who::A, "insert into deletion_requests (user_id, email, requested_at) "
+                           "values ('{A}', 'a@example.org', '2026-03-05T16:02:00.000')")
+                    .ok());
+    ASSERT_TRUE(as(Who::A, "select delete_my_buddy_family_data()").ok());
+    EXPECT_TRUE(refusedWith(as(Who::A, "select process_deletion_requests()"), "42501"));
+    EXPECT_TRUE(refusedWith(as(Who::Guest, "select delete_my_buddy_family_data()"), "42501"));
+    // The family A ran passes to its member; nobody else's rows change.
+    EXPECT_EQ(ownerValue("select role || created_by::text from family_members m join families f on f.id = m.family_id "
+                         "where f.name = 'A''s' and m.status = 'active'"),
+              std::string("admin") + Ids::Stranger);
+    EXPECT_EQ(ownerValue("select count(*) from buddy_prayer_status"), "4");
+
+    EXPECT_EQ(as(Who::Service, "select process_deletion_requests()").value(), "1");
+
+    // Every uuid column of every table, searched for A.
+    const SqlOutcome columns = owner(
+        "select table_schema, table_name, column_name from information_schema.columns "
+        "where table_schema in ('public', 'auth', 'storage') and data_type = 'uuid' "
+        "and table_name in (select table_name from information_schema.tables where table_type = 'BASE TABLE')");
+    ASSERT_GT(columns.rows.size(), 20u);
+    for (const auto &column : columns.rows) {
+        const std::string sql = "select count(*) from " + *column[0] + "." + *column[1] + " where " + *column[2] +
+                                " = '{A}'";
+        EXPECT_EQ(ownerValue(sql), "0") << sql;
+    }
+    EXPECT_EQ(ownerValue("select count(*) from deletion_requests"), "0");
+    EXPECT_EQ(ownerValue("select vote_count from feature_requests where id = '{GuestRequest}'"), "0");
+    EXPECT_EQ(ownerValue("select count(*) from profiles"), "4");
+    EXPECT_EQ(ownerValue("select count(*) from app_feedback"), "1");
+    EXPECT_EQ(ownerValue("select count(*) from buddy_links"), "0");
+    EXPECT_EQ(ownerValue("select count(*) from family_members where user_id = '{Member}' and status = 'active'"), "1");
+}
+
+} // namespace
+} // namespace backend_rules

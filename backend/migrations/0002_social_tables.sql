@@ -4,8 +4,14 @@
 -- client never writes (ids, times, invite codes and expiry, roles, flags,
 -- link state other than revoking) are not granted to it and are set here.
 
+-- The rules' helpers live in a schema the API does not expose, so that no
+-- client can call them as procedures; policies still run them as the caller.
+create schema if not exists private;
+revoke all on schema private from public;
+grant usage on schema private to anon, authenticated, service_role;
+
 -- Refuses a request without a signed-in user; answers the user.
-create function public.require_user() returns uuid
+create function private.require_user() returns uuid
 language plpgsql stable
 set search_path = pg_catalog, pg_temp
 as $$
@@ -23,7 +29,7 @@ $$;
 -- (50 random bits), drawn from the strong random source behind
 -- gen_random_uuid(); only bytes that are wholly random in a version-4 UUID
 -- are used.
-create function public.make_invite_code() returns text
+create function private.make_invite_code() returns text
 language plpgsql volatile
 set search_path = pg_catalog, pg_temp
 as $$
@@ -62,7 +68,7 @@ create unique index buddy_links_one_active_pair on public.buddy_links
 create index buddy_links_user_b on public.buddy_links (user_b_id);
 
 create table public.buddy_invites (
-  token text primary key default public.make_invite_code(),
+  token text primary key default private.make_invite_code(),
   inviter_id uuid not null default auth.uid() references auth.users (id) on delete cascade,
   inviter_display_name text check (char_length(inviter_display_name) <= 100),
   created_at timestamptz not null default now(),
@@ -105,7 +111,7 @@ create unique index family_members_one_admin_family on public.family_members (us
 create index family_members_user on public.family_members (user_id);
 
 create table public.family_invites (
-  token text primary key default public.make_invite_code(),
+  token text primary key default private.make_invite_code(),
   family_id uuid not null references public.families (id) on delete cascade,
   inviter_id uuid not null default auth.uid() references auth.users (id) on delete cascade,
   inviter_display_name text check (char_length(inviter_display_name) <= 100),
@@ -126,7 +132,7 @@ create index invite_attempts_user_time on public.invite_attempts (user_id, attem
 -- Relations the policies ask about. They read past row-level security
 -- (security definer) so that a policy on family_members can ask about
 -- family_members without asking itself.
-create function public.is_active_member(p_family uuid, p_user uuid) returns boolean
+create function private.is_active_member(p_family uuid, p_user uuid) returns boolean
 language sql stable security definer
 set search_path = public, pg_temp
 as $$
@@ -134,7 +140,7 @@ as $$
                  where family_id = p_family and user_id = p_user and status = 'active')
 $$;
 
-create function public.is_family_admin(p_family uuid, p_user uuid) returns boolean
+create function private.is_family_admin(p_family uuid, p_user uuid) returns boolean
 language sql stable security definer
 set search_path = public, pg_temp
 as $$
@@ -144,7 +150,7 @@ $$;
 
 -- Whether p_viewer may see p_owner's profile and prayer rows: the owner, an
 -- active buddy, or a co-member of a family.
-create function public.can_see(p_viewer uuid, p_owner uuid) returns boolean
+create function private.can_see(p_viewer uuid, p_owner uuid) returns boolean
 language sql stable security definer
 set search_path = public, pg_temp
 as $$
@@ -160,12 +166,12 @@ as $$
 $$;
 
 -- Server-set columns of new invites, whatever the caller's privileges.
-create function public.stamp_new_invite() returns trigger
+create function private.stamp_new_invite() returns trigger
 language plpgsql
 set search_path = public, pg_temp
 as $$
 begin
-  new.token := public.make_invite_code();
+  new.token := private.make_invite_code();
   new.created_at := now();
   new.expires_at := now() + interval '7 days';
   new.consumed_at := null;
@@ -175,17 +181,17 @@ end
 $$;
 
 create trigger buddy_invites_stamp before insert on public.buddy_invites
-  for each row execute function public.stamp_new_invite();
+  for each row execute function private.stamp_new_invite();
 
 -- A family invite is made by an admin of the family; the refusal carries
 -- the code the application knows.
-create function public.check_family_invite() returns trigger
+create function private.check_family_invite() returns trigger
 language plpgsql
 set search_path = public, pg_temp
 as $$
 begin
   if current_user in ('anon', 'authenticated')
-     and not public.is_family_admin(new.family_id, auth.uid()) then
+     and not private.is_family_admin(new.family_id, auth.uid()) then
     raise exception 'not_family_admin';
   end if;
   return new;
@@ -193,12 +199,12 @@ end
 $$;
 
 create trigger family_invites_admin before insert on public.family_invites
-  for each row execute function public.check_family_invite();
+  for each row execute function private.check_family_invite();
 create trigger family_invites_stamp before insert on public.family_invites
-  for each row execute function public.stamp_new_invite();
+  for each row execute function private.stamp_new_invite();
 
 -- A link only ever ends: revoking stamps the time; nothing brings it back.
-create function public.guard_buddy_link_change() returns trigger
+create function private.guard_buddy_link_change() returns trigger
 language plpgsql
 set search_path = public, pg_temp
 as $$
@@ -220,10 +226,10 @@ end
 $$;
 
 create trigger buddy_links_guard before update on public.buddy_links
-  for each row execute function public.guard_buddy_link_change();
+  for each row execute function private.guard_buddy_link_change();
 
 -- A family's name is kept without surrounding blanks.
-create function public.trim_family_name() returns trigger
+create function private.trim_family_name() returns trigger
 language plpgsql
 set search_path = public, pg_temp
 as $$
@@ -234,7 +240,7 @@ end
 $$;
 
 create trigger families_trim_name before insert or update of name on public.families
-  for each row execute function public.trim_family_name();
+  for each row execute function private.trim_family_name();
 
 -- Privileges: nothing but what the application does.
 revoke all on table public.profiles, public.buddy_links, public.buddy_invites, public.buddy_prayer_status,
@@ -274,7 +280,7 @@ alter table public.family_invites enable row level security;
 alter table public.invite_attempts enable row level security;
 
 create policy "own, buddies' and co-members' profiles" on public.profiles
-  for select to authenticated using (public.can_see(auth.uid(), id));
+  for select to authenticated using (private.can_see(auth.uid(), id));
 create policy "own profile is made by its owner" on public.profiles
   for insert to authenticated with check (id = auth.uid());
 create policy "own profile is changed by its owner" on public.profiles
@@ -293,33 +299,33 @@ create policy "invites are made by their inviter" on public.buddy_invites
   for insert to authenticated with check (inviter_id = auth.uid());
 
 create policy "status of the owner, buddies and co-members" on public.buddy_prayer_status
-  for select to authenticated using (public.can_see(auth.uid(), user_id));
+  for select to authenticated using (private.can_see(auth.uid(), user_id));
 create policy "status is written by its owner" on public.buddy_prayer_status
   for insert to authenticated with check (user_id = auth.uid());
 create policy "status is changed by its owner" on public.buddy_prayer_status
   for update to authenticated using (user_id = auth.uid()) with check (user_id = auth.uid());
 
 create policy "families of their active members" on public.families
-  for select to authenticated using (public.is_active_member(id, auth.uid()));
+  for select to authenticated using (private.is_active_member(id, auth.uid()));
 create policy "families are renamed by their admins" on public.families
   for update to authenticated
-  using (public.is_family_admin(id, auth.uid())) with check (public.is_family_admin(id, auth.uid()));
+  using (private.is_family_admin(id, auth.uid())) with check (private.is_family_admin(id, auth.uid()));
 create policy "families are deleted by their admins" on public.families
-  for delete to authenticated using (public.is_family_admin(id, auth.uid()));
+  for delete to authenticated using (private.is_family_admin(id, auth.uid()));
 
 create policy "memberships seen by co-members" on public.family_members
-  for select to authenticated using (public.is_active_member(family_id, auth.uid()));
+  for select to authenticated using (private.is_active_member(family_id, auth.uid()));
 
 create policy "family invites of their inviter" on public.family_invites
   for select to authenticated using (inviter_id = auth.uid());
 create policy "family invites are made by an admin" on public.family_invites
   for insert to authenticated
-  with check (inviter_id = auth.uid() and public.is_family_admin(family_id, auth.uid()));
+  with check (inviter_id = auth.uid() and private.is_family_admin(family_id, auth.uid()));
 
-revoke all on function public.require_user(), public.make_invite_code(), public.is_active_member(uuid, uuid),
-  public.is_family_admin(uuid, uuid), public.can_see(uuid, uuid), public.stamp_new_invite(),
-  public.check_family_invite(), public.guard_buddy_link_change(), public.trim_family_name()
+revoke all on function private.require_user(), private.make_invite_code(), private.is_active_member(uuid, uuid),
+  private.is_family_admin(uuid, uuid), private.can_see(uuid, uuid), private.stamp_new_invite(),
+  private.check_family_invite(), private.guard_buddy_link_change(), private.trim_family_name()
   from public, anon, authenticated;
 -- Policies run their functions as the requesting role.
-grant execute on function public.is_active_member(uuid, uuid), public.is_family_admin(uuid, uuid),
-  public.can_see(uuid, uuid), public.make_invite_code() to authenticated;
+grant execute on function private.is_active_member(uuid, uuid), private.is_family_admin(uuid, uuid),
+  private.can_see(uuid, uuid), private.make_invite_code() to authenticated;

@@ -4,10 +4,10 @@
 -- invite code, see invite_code_refused.
 
 -- At most this many wrong invite codes per caller and hour.
-create function public.invite_attempt_limit() returns integer
+create function private.invite_attempt_limit() returns integer
 language sql immutable as $$ select 10 $$;
 
-create function public.check_invite_attempts(p_user uuid) returns void
+create function private.check_invite_attempts(p_user uuid) returns void
 language plpgsql
 set search_path = public, pg_temp
 as $$
@@ -15,7 +15,7 @@ begin
   -- One caller's attempts are counted one at a time.
   perform pg_advisory_xact_lock(hashtextextended('invite_attempts:' || p_user::text, 0));
   if (select count(*) from public.invite_attempts
-      where user_id = p_user and attempted_at > now() - interval '1 hour') >= public.invite_attempt_limit() then
+      where user_id = p_user and attempted_at > now() - interval '1 hour') >= private.invite_attempt_limit() then
     raise exception 'too_many_attempts';
   end if;
 end
@@ -25,7 +25,7 @@ $$;
 -- back with the request, so the refusal is answered the way PostgREST
 -- answers a raised one (status 400 through response.status, PostgREST's
 -- error body) while the request's transaction keeps the count.
-create function public.invite_code_refused(p_user uuid) returns json
+create function private.invite_code_refused(p_user uuid) returns json
 language plpgsql
 set search_path = public, pg_temp
 as $$
@@ -36,7 +36,7 @@ begin
 end
 $$;
 
-create function public.normalized_invite_code(p_token text) returns text
+create function private.normalized_invite_code(p_token text) returns text
 language sql immutable as $$ select upper(btrim(coalesce(p_token, ''))) $$;
 
 create function public.accept_buddy_invite(p_user_id uuid, p_token text) returns json
@@ -44,18 +44,18 @@ language plpgsql security definer
 set search_path = public, pg_temp
 as $$
 declare
-  v_caller uuid := public.require_user();
+  v_caller uuid := private.require_user();
   v_invite public.buddy_invites%rowtype;
   v_link uuid;
 begin
   if p_user_id is distinct from v_caller then
     raise exception 'not_authorized' using errcode = '42501';
   end if;
-  perform public.check_invite_attempts(v_caller);
+  perform private.check_invite_attempts(v_caller);
   select * into v_invite from public.buddy_invites
-    where token = public.normalized_invite_code(p_token) for update;
+    where token = private.normalized_invite_code(p_token) for update;
   if not found or v_invite.expires_at <= now() then
-    return public.invite_code_refused(v_caller);
+    return private.invite_code_refused(v_caller);
   end if;
   if v_invite.inviter_id = v_caller then
     raise exception 'cannot_accept_own_invite';
@@ -67,7 +67,7 @@ begin
     raise exception 'already_linked_to_this_buddy';
   end if;
   if v_invite.consumed_at is not null then
-    return public.invite_code_refused(v_caller);
+    return private.invite_code_refused(v_caller);
   end if;
   update public.buddy_invites set consumed_at = now(), consumed_by = v_caller where token = v_invite.token;
   insert into public.buddy_links (user_a_id, user_b_id) values (v_invite.inviter_id, v_caller)
@@ -78,7 +78,7 @@ $$;
 
 -- The caller's active membership of a family, locking the family so that
 -- membership changes of one family run one at a time.
-create function public.lock_family(p_family uuid) returns void
+create function private.lock_family(p_family uuid) returns void
 language plpgsql
 set search_path = public, pg_temp
 as $$
@@ -92,7 +92,7 @@ language plpgsql security definer
 set search_path = public, pg_temp
 as $$
 declare
-  v_caller uuid := public.require_user();
+  v_caller uuid := private.require_user();
   v_name text := btrim(coalesce(p_name, ''));
   v_family uuid;
 begin
@@ -118,10 +118,10 @@ language plpgsql security definer
 set search_path = public, pg_temp
 as $$
 declare
-  v_caller uuid := public.require_user();
+  v_caller uuid := private.require_user();
   v_role text;
 begin
-  perform public.lock_family(p_family_id);
+  perform private.lock_family(p_family_id);
   select role into v_role from public.family_members
     where family_id = p_family_id and user_id = v_caller and status = 'active';
   if not found then
@@ -138,16 +138,16 @@ $$;
 
 -- The admin's checks shared by removing, promoting and demoting; answers
 -- the target's role.
-create function public.admin_target_role(p_family uuid, p_target uuid) returns text
+create function private.admin_target_role(p_family uuid, p_target uuid) returns text
 language plpgsql
 set search_path = public, pg_temp
 as $$
 declare
-  v_caller uuid := public.require_user();
+  v_caller uuid := private.require_user();
   v_role text;
 begin
-  perform public.lock_family(p_family);
-  if not public.is_family_admin(p_family, v_caller) then
+  perform private.lock_family(p_family);
+  if not private.is_family_admin(p_family, v_caller) then
     raise exception 'not_family_admin';
   end if;
   select role into v_role from public.family_members
@@ -159,7 +159,7 @@ begin
 end
 $$;
 
-create function public.admin_count(p_family uuid) returns integer
+create function private.admin_count(p_family uuid) returns integer
 language sql stable
 set search_path = public, pg_temp
 as $$
@@ -172,18 +172,18 @@ language plpgsql security definer
 set search_path = public, pg_temp
 as $$
 declare
-  v_caller uuid := public.require_user();
+  v_caller uuid := private.require_user();
   v_role text;
 begin
-  perform public.lock_family(p_family_id);
-  if not public.is_family_admin(p_family_id, v_caller) then
+  perform private.lock_family(p_family_id);
+  if not private.is_family_admin(p_family_id, v_caller) then
     raise exception 'not_family_admin';
   end if;
   if p_target_user_id = v_caller then
     raise exception 'use_leave_family_instead';
   end if;
-  v_role := public.admin_target_role(p_family_id, p_target_user_id);
-  if v_role = 'admin' and public.admin_count(p_family_id) = 1 then
+  v_role := private.admin_target_role(p_family_id, p_target_user_id);
+  if v_role = 'admin' and private.admin_count(p_family_id) = 1 then
     raise exception 'cannot_remove_last_admin';
   end if;
   update public.family_members set status = 'removed', removed_at = now()
@@ -196,7 +196,7 @@ language plpgsql security definer
 set search_path = public, pg_temp
 as $$
 declare
-  v_role text := public.admin_target_role(p_family_id, p_target_user_id);
+  v_role text := private.admin_target_role(p_family_id, p_target_user_id);
 begin
   if v_role = 'admin' then
     return;
@@ -216,9 +216,9 @@ language plpgsql security definer
 set search_path = public, pg_temp
 as $$
 declare
-  v_role text := public.admin_target_role(p_family_id, p_target_user_id);
+  v_role text := private.admin_target_role(p_family_id, p_target_user_id);
 begin
-  if v_role = 'admin' and public.admin_count(p_family_id) = 1 then
+  if v_role = 'admin' and private.admin_count(p_family_id) = 1 then
     raise exception 'cannot_demote_last_admin';
   end if;
   update public.family_members set role = 'member'
@@ -232,21 +232,21 @@ language plpgsql security definer
 set search_path = public, pg_temp
 as $$
 declare
-  v_caller uuid := public.require_user();
+  v_caller uuid := private.require_user();
   v_invite public.family_invites%rowtype;
 begin
-  perform public.check_invite_attempts(v_caller);
+  perform private.check_invite_attempts(v_caller);
   select * into v_invite from public.family_invites
-    where token = public.normalized_invite_code(p_token) for update;
+    where token = private.normalized_invite_code(p_token) for update;
   if not found or v_invite.expires_at <= now() then
-    return public.invite_code_refused(v_caller);
+    return private.invite_code_refused(v_caller);
   end if;
-  perform public.lock_family(v_invite.family_id);
-  if public.is_active_member(v_invite.family_id, v_caller) then
+  perform private.lock_family(v_invite.family_id);
+  if private.is_active_member(v_invite.family_id, v_caller) then
     raise exception 'already_family_member';
   end if;
   if v_invite.consumed_at is not null then
-    return public.invite_code_refused(v_caller);
+    return private.invite_code_refused(v_caller);
   end if;
   if (select count(*) from public.family_members
       where family_id = v_invite.family_id and status = 'active') >= 5 then
@@ -258,9 +258,9 @@ begin
 end
 $$;
 
-revoke all on function public.invite_attempt_limit(), public.check_invite_attempts(uuid),
-  public.invite_code_refused(uuid), public.normalized_invite_code(text), public.lock_family(uuid),
-  public.admin_target_role(uuid, uuid), public.admin_count(uuid),
+revoke all on function private.invite_attempt_limit(), private.check_invite_attempts(uuid),
+  private.invite_code_refused(uuid), private.normalized_invite_code(text), private.lock_family(uuid),
+  private.admin_target_role(uuid, uuid), private.admin_count(uuid),
   public.accept_buddy_invite(uuid, text), public.create_family(text), public.leave_family(uuid),
   public.remove_family_member(uuid, uuid), public.promote_family_member(uuid, uuid),
   public.demote_family_admin(uuid, uuid), public.accept_family_invite(text)

@@ -3,7 +3,7 @@
 -- key) under a guest id of its own making, which may never be a registered
 -- user's id. Counts, states and times are the server's.
 
-create function public.is_registered(p_user uuid) returns boolean
+create function private.is_registered(p_user uuid) returns boolean
 language sql stable security definer
 set search_path = public, pg_temp
 as $$
@@ -12,12 +12,12 @@ $$;
 
 -- Whether the caller may act as p_user on the board: a signed-in user only
 -- as itself, a guest only under an id that is no registered user's.
-create function public.acts_as(p_user uuid) returns boolean
+create function private.acts_as(p_user uuid) returns boolean
 language sql stable
 set search_path = public, pg_temp
 as $$
   select case when auth.uid() is not null then p_user = auth.uid()
-              else p_user is not null and not public.is_registered(p_user) end
+              else p_user is not null and not private.is_registered(p_user) end
 $$;
 
 create table public.feature_requests (
@@ -50,7 +50,7 @@ create table public.app_feedback (
 create index app_feedback_user_time on public.app_feedback (user_id, created_at);
 
 -- The feedback limits: a signed-in user once in 7 days, a guest 3 in all.
-create function public.enforce_feedback_limit(p_user uuid, p_signed_in boolean) returns void
+create function private.enforce_feedback_limit(p_user uuid, p_signed_in boolean) returns void
 language plpgsql security definer
 set search_path = public, pg_temp
 as $$
@@ -68,20 +68,20 @@ end
 $$;
 
 -- The limits hold for every insert, not only for clients that ask first.
-create function public.check_new_feedback() returns trigger
+create function private.check_new_feedback() returns trigger
 language plpgsql security definer
 set search_path = public, pg_temp
 as $$
 begin
   if coalesce(auth.role(), '') in ('anon', 'authenticated') then
-    perform public.enforce_feedback_limit(new.user_id, auth.uid() is not null);
+    perform private.enforce_feedback_limit(new.user_id, auth.uid() is not null);
   end if;
   return new;
 end
 $$;
 
 create trigger app_feedback_limit before insert on public.app_feedback
-  for each row execute function public.check_new_feedback();
+  for each row execute function private.check_new_feedback();
 
 -- Whether the caller may send feedback now; refuses with
 -- feedback_limit_reached. Whether the caller is signed in is the session's,
@@ -91,10 +91,10 @@ language plpgsql security definer
 set search_path = public, pg_temp
 as $$
 begin
-  if not coalesce(public.acts_as(p_user_id), false) then
+  if not coalesce(private.acts_as(p_user_id), false) then
     raise exception 'not_authorized' using errcode = '42501';
   end if;
-  perform public.enforce_feedback_limit(p_user_id, auth.uid() is not null);
+  perform private.enforce_feedback_limit(p_user_id, auth.uid() is not null);
 end
 $$;
 
@@ -108,7 +108,7 @@ declare
   v_voted boolean;
   v_count integer;
 begin
-  if not coalesce(public.acts_as(p_user_id), false) then
+  if not coalesce(private.acts_as(p_user_id), false) then
     raise exception 'not_authorized' using errcode = '42501';
   end if;
   perform 1 from public.feature_requests where id = p_request_id for update;
@@ -137,8 +137,8 @@ language sql stable security definer
 set search_path = public, pg_temp
 as $$
   select r.user_id from public.feature_requests r
-  where r.id = p_request_id and r.user_id <> p_voter and public.is_registered(r.user_id)
-    and public.is_registered(p_voter)
+  where r.id = p_request_id and r.user_id <> p_voter and private.is_registered(r.user_id)
+    and private.is_registered(p_voter)
     and exists (select 1 from public.feature_request_votes v
                 where v.feature_request_id = r.id and v.user_id = p_voter)
 $$;
@@ -164,27 +164,27 @@ alter table public.app_feedback enable row level security;
 create policy "everyone reads the board" on public.feature_requests
   for select to anon, authenticated using (true);
 create policy "requests are posted under the caller's id" on public.feature_requests
-  for insert to anon, authenticated with check (public.acts_as(user_id));
+  for insert to anon, authenticated with check (private.acts_as(user_id));
 create policy "authors remove their requests" on public.feature_requests
   for delete to authenticated using (user_id = auth.uid());
 
 create policy "own votes" on public.feature_request_votes
   for select to authenticated using (user_id = auth.uid());
 create policy "guests' votes" on public.feature_request_votes
-  for select to anon using (not public.is_registered(user_id));
+  for select to anon using (not private.is_registered(user_id));
 
 create policy "own feedback" on public.app_feedback
   for select to authenticated using (user_id = auth.uid());
 create policy "guests' feedback, counted" on public.app_feedback
-  for select to anon using (not public.is_registered(user_id));
+  for select to anon using (not private.is_registered(user_id));
 create policy "feedback is sent under the caller's id" on public.app_feedback
-  for insert to anon, authenticated with check (public.acts_as(user_id));
+  for insert to anon, authenticated with check (private.acts_as(user_id));
 
-revoke all on function public.is_registered(uuid), public.acts_as(uuid), public.enforce_feedback_limit(uuid, boolean),
-  public.check_new_feedback(), public.check_feedback_limit(uuid, boolean), public.toggle_feature_vote(uuid, uuid),
+revoke all on function private.is_registered(uuid), private.acts_as(uuid), private.enforce_feedback_limit(uuid, boolean),
+  private.check_new_feedback(), public.check_feedback_limit(uuid, boolean), public.toggle_feature_vote(uuid, uuid),
   public.feature_upvote_recipient(uuid, uuid)
   from public, anon, authenticated;
-grant execute on function public.is_registered(uuid), public.acts_as(uuid),
+grant execute on function private.is_registered(uuid), private.acts_as(uuid),
   public.check_feedback_limit(uuid, boolean), public.toggle_feature_vote(uuid, uuid)
   to anon, authenticated;
 grant execute on function public.feature_upvote_recipient(uuid, uuid) to service_role;

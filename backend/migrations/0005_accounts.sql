@@ -14,7 +14,7 @@ create table public.deletion_requests (
 create index deletion_requests_user on public.deletion_requests (user_id);
 
 -- The address on file is the account's, whatever the device sent.
-create function public.stamp_deletion_request() returns trigger
+create function private.stamp_deletion_request() returns trigger
 language plpgsql security definer
 set search_path = public, pg_temp
 as $$
@@ -28,7 +28,7 @@ end
 $$;
 
 create trigger deletion_requests_stamp before insert on public.deletion_requests
-  for each row execute function public.stamp_deletion_request();
+  for each row execute function private.stamp_deletion_request();
 
 revoke all on table public.deletion_requests from public, anon, authenticated;
 grant select on public.deletion_requests to authenticated;
@@ -42,7 +42,7 @@ create policy "deletion is requested for oneself" on public.deletion_requests
 -- Removes p_user's links, invites, prayer status and memberships. A family
 -- whose only admin leaves this way passes to its longest-standing member
 -- who runs no other family; a family left without members goes.
-create function public.remove_buddy_family_data(p_user uuid) returns void
+create function private.remove_buddy_family_data(p_user uuid) returns void
 language plpgsql
 set search_path = public, pg_temp
 as $$
@@ -56,13 +56,13 @@ begin
   delete from public.family_invites where inviter_id = p_user or consumed_by = p_user;
 
   for v_family in select family_id from public.family_members where user_id = p_user and status = 'active' loop
-    perform public.lock_family(v_family);
+    perform private.lock_family(v_family);
     if not exists (select 1 from public.family_members
                    where family_id = v_family and status = 'active' and user_id <> p_user) then
       delete from public.families where id = v_family;
       continue;
     end if;
-    if public.is_family_admin(v_family, p_user) and public.admin_count(v_family) = 1 then
+    if private.is_family_admin(v_family, p_user) and private.admin_count(v_family) = 1 then
       select m.user_id into v_heir from public.family_members m
         where m.family_id = v_family and m.status = 'active' and m.user_id <> p_user
           and not exists (select 1 from public.family_members o
@@ -91,7 +91,7 @@ language plpgsql security definer
 set search_path = public, pg_temp
 as $$
 begin
-  perform public.remove_buddy_family_data(public.require_user());
+  perform private.remove_buddy_family_data(private.require_user());
 end
 $$;
 
@@ -104,7 +104,7 @@ as $$
 declare
   v_requests uuid[];
 begin
-  perform public.remove_buddy_family_data(p_user);
+  perform private.remove_buddy_family_data(p_user);
   select coalesce(array_agg(feature_request_id), '{}') into v_requests
     from public.feature_request_votes where user_id = p_user;
   delete from public.feature_request_votes where user_id = p_user;
@@ -136,7 +136,7 @@ begin
 end
 $$;
 
-revoke all on function public.stamp_deletion_request(), public.remove_buddy_family_data(uuid),
+revoke all on function private.stamp_deletion_request(), private.remove_buddy_family_data(uuid),
   public.delete_my_buddy_family_data(), public.delete_user_data(uuid), public.process_deletion_requests()
   from public, anon, authenticated;
 grant execute on function public.delete_my_buddy_family_data() to authenticated;

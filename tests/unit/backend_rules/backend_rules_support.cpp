@@ -1,39 +1,18 @@
 #include "backend_rules_support.h"
 
-#include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+#include "backend_migrations.h"
+
+#include <map>
 
 namespace backend_rules {
 
 namespace {
 
-std::string readFile(const std::filesystem::path &path)
-{
-    std::ifstream file(path);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
 struct MigratedServer {
     ThrowawayPostgres server;
     SqlConnection connection{server.connectionString()};
 
-    MigratedServer()
-    {
-        const std::filesystem::path backend = MIQVERA_BACKEND_DIR;
-        connection.must(readFile(backend / "test_support" / "hosted_stand_in.sql"));
-        std::vector<std::filesystem::path> migrations;
-        for (const auto &entry : std::filesystem::directory_iterator(backend / "migrations")) {
-            if (entry.path().extension() == ".sql")
-                migrations.push_back(entry.path());
-        }
-        std::sort(migrations.begin(), migrations.end());
-        for (const auto &migration : migrations)
-            connection.must(readFile(migration));
-    }
+    MigratedServer() { applyBackendMigrations(connection); }
 };
 
 const char *roleOf(Who who)

@@ -387,3 +387,22 @@ TEST_F(BackendRulesTest, OversizedTextIsRefusedAndSqlInTextIsKeptAsText)
 
 } // namespace
 } // namespace backend_rules
+
+namespace backend_rules {
+namespace {
+
+// The API exposes the public schema: the procedures there that a client may
+// run are the application's, nothing else.
+TEST_F(BackendRulesTest, ClientsCanCallOnlyTheApplicationsProcedures)
+{
+    const std::string callable = "select string_agg(proname, ',' order by proname) from pg_proc "
+                                 "where pronamespace = 'public'::regnamespace and has_function_privilege($1, oid, "
+                                 "'execute')";
+    EXPECT_EQ(owner(callable, {"authenticated"}).value(),
+              "accept_buddy_invite,accept_family_invite,check_feedback_limit,create_family,delete_my_buddy_family_data,"
+              "demote_family_admin,leave_family,promote_family_member,remove_family_member,toggle_feature_vote");
+    EXPECT_EQ(owner(callable, {"anon"}).value(), "check_feedback_limit,toggle_feature_vote");
+}
+
+} // namespace
+} // namespace backend_rules

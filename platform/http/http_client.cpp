@@ -1,17 +1,17 @@
 #include "http/http_client.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QHostAddress>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QSslConfiguration>
+#include <QPointer>
 #include <QTimer>
 
-#include <QCoroNetworkReply>
+#include <QCoroSignal>
 
 #include <memory>
+#include <optional>
+
+#include "http/content_decoder.h"
+#include "http/http_exchange.h"
 
 #ifdef Q_OS_WIN
 #include <io.h>
@@ -22,69 +22,6 @@
 namespace {
 
 std::string text(const QString &value) { return value.toStdString(); }
-
-// Replies are deleted once the coroutine that owns them is done with them.
-struct ReplyDeleter {
-    void operator()(QNetworkReply *reply) const
-    {
-        if (reply)
-            reply->deleteLater();
-    }
-};
-using ReplyPtr = std::unique_ptr<QNetworkReply, ReplyDeleter>;
-
-// The part of a failed transfer that is safe to show: never a header.
-std::string describeFailure(QNetworkReply *reply)
-{
-    switch (reply->error()) {
-    case QNetworkReply::TimeoutError:
-    case QNetworkReply::OperationCanceledError:
-        return "the server did not answer in time";
-    default:
-        return text(reply->errorString());
-    }
-}
-
-// Qt reports an error status (4xx, 5xx) as an error of the reply too; that
-// answer is still whole. Every other error means the transfer itself failed
-// (cut short, undecodable, reset), even after a status line had arrived.
-bool transferFailed(QNetworkReply *reply, int status)
-{
-    const QNetworkReply::NetworkError error = reply->error();
-    if (error == QNetworkReply::NoError)
-        return false;
-    if (status < 400)
-        return true;
-    const bool reportsStatus = (error >= QNetworkReply::ContentAccessDenied && error <= QNetworkReply::UnknownContentError
-                                && error != QNetworkReply::ContentReSendError)
-                               || (error >= QNetworkReply::InternalServerError
-                                   && error <= QNetworkReply::UnknownServerError)
-                               || error == QNetworkReply::ProtocolInvalidOperationError
-                               || error == QNetworkReply::ProxyAuthenticationRequiredError;
-    return !reportsStatus;
-}
-
-// The host refused the connection or could not be reached at all.
-bool unreachable(QNetworkReply::NetworkError error)
-{
-    switch (error) {
-    case QNetworkReply::ConnectionRefusedError:
-    case QNetworkReply::HostNotFoundError:
-    case QNetworkReply::NetworkSessionFailedError:
-    case QNetworkReply::TemporaryNetworkFailureError:
-    case QNetworkReply::ProxyConnectionRefusedError:
-    case QNetworkReply::ProxyNotFoundError:
-        return true;
-    default:
-        return false;
-    }
-}
-
-qint64 declaredLength(QNetworkReply *reply)
-{
-    const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-    return length.isValid() ? length.toLongLong() : -1;
-}
 
 bool syncToDisk(QFile &file)
 {
@@ -103,20 +40,7 @@ HttpClient::HttpClient() : HttpClient(Options()) {}
 
 HttpClient::HttpClient(Options options) : m_options(options) {}
 
-HttpClient::~HttpClient()
-{
-    // The code an answer resumes runs inside the reply's finished signal
-    // (an abort at the deadline emits it from within abort() itself), and it
-    // may drop its client there. The manager owns its replies: deleting it
-    // then would delete that reply while it is still emitting, so it goes
-    // once control is back in the event loop.
-    if (QNetworkAccessManager *manager = m_manager.data()) {
-        if (QCoreApplication::instance())
-            manager->deleteLater();
-        else
-            delete manager;
-    }
-}
+HttpClient::~HttpClient() = default;
 
 bool HttpClient::isLoopbackHost(const QString &host)
 {
@@ -142,87 +66,116 @@ void HttpClient::checkPermitted(const QUrl &url) const
                         + text(url.host()) + ")");
 }
 
-void HttpClient::applyTrust(QNetworkRequest &request) const
+namespace {
+
+constexpr int kMaxRedirects = 20;
+
+bool isRedirect(int status) { return status == 301 || status == 302 || status == 303 || status == 307 || status == 308; }
+
+// Awaits the exchange's end (it may have ended while it started).
+QCoro::Task<void> finishOf(HttpExchange &exchange)
 {
-    if (m_options.extraCaCertificates.isEmpty())
-        return;
-    QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
-    ssl.addCaCertificates(m_options.extraCaCertificates);
-    request.setSslConfiguration(ssl);
+    if (!exchange.isFinished())
+        co_await qCoro(&exchange, &HttpExchange::finished);
 }
 
-QNetworkAccessManager *HttpClient::manager()
+} // namespace
+
+std::optional<QUrl> HttpClient::redirectTarget(const QUrl &from, const HttpResponseParser &answer) const
 {
-    if (!m_manager) {
-        auto *manager = new QNetworkAccessManager();
-        manager->setAutoDeleteReplies(false);
-        // The process-wide clients outlive the application object; their
-        // connections go with it.
-        if (auto *app = QCoreApplication::instance())
-            QObject::connect(app, &QObject::destroyed, manager, [manager]() { delete manager; });
-        m_manager = manager;
-    }
-    return m_manager;
+    if (!m_options.followRedirects || !isRedirect(answer.status()))
+        return std::nullopt;
+    const QByteArray location = answer.header("location");
+    if (location.isEmpty())
+        return std::nullopt;
+    const QUrl next = from.resolved(QUrl::fromEncoded(location));
+    // Never to a less safe address: from https only to https.
+    if (from.scheme() == QLatin1String("https") && next.scheme() != QLatin1String("https"))
+        throw HttpError("refused to follow a redirect away from https");
+    checkPermitted(next);
+    return next;
 }
 
 QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
 {
     checkPermitted(request.url);
-    QNetworkRequest networkRequest(request.url);
-    for (const auto &[name, value] : request.headers)
-        networkRequest.setRawHeader(name, value);
-    networkRequest.setTransferTimeout(int(m_options.stallTimeout.count()));
-    networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                                m_options.followRedirects ? QNetworkRequest::NoLessSafeRedirectPolicy
-                                                          : QNetworkRequest::ManualRedirectPolicy);
-
-    applyTrust(networkRequest);
-
-    ReplyPtr reply(manager()->sendCustomRequest(networkRequest, request.method, request.body));
+    QUrl url = request.url;
+    QByteArray method = request.method;
+    QByteArray requestBody = request.body;
     const qint64 cap = request.maxResponseBytes;
-    auto body = std::make_shared<QByteArray>();
-    auto tooLarge = std::make_shared<bool>(false);
-    QNetworkReply *raw = reply.get();
-    const auto take = [raw, body, tooLarge, cap]() {
-        if (*tooLarge)
-            return;
-        const qint64 length = declaredLength(raw);
-        if (length > cap || body->size() + raw->bytesAvailable() > cap) {
-            *tooLarge = true;
-            raw->abort();
-            return;
-        }
-        body->append(raw->readAll());
-    };
-    QObject::connect(raw, &QNetworkReply::metaDataChanged, raw, take);
-    QObject::connect(raw, &QNetworkReply::readyRead, raw, take);
+    QTimer deadline;
+    deadline.setSingleShot(true);
     auto pastDeadline = std::make_shared<bool>(false);
-    if (request.deadline.count() > 0) {
-        auto *timer = new QTimer(raw);
-        timer->setSingleShot(true);
-        QObject::connect(timer, &QTimer::timeout, raw, [raw, pastDeadline]() {
+    if (request.deadline.count() > 0)
+        deadline.start(request.deadline);
+    for (int hop = 0;; ++hop) {
+        HttpExchange exchange({method, url, request.headers, requestBody}, m_options.extraCaCertificates,
+                              {m_options.stallTimeout, {}});
+        QByteArray body;
+        std::optional<ContentDecoder> decoder;
+        bool tooLarge = false;
+        bool undecodable = false;
+        std::optional<QUrl> next;
+        std::exception_ptr redirectRefused;
+        exchange.onHeaders = [&](const HttpResponseParser &answer) {
+            try {
+                if (hop < kMaxRedirects && (next = redirectTarget(url, answer)))
+                    return false;
+            } catch (...) {
+                redirectRefused = std::current_exception();
+                return false;
+            }
+            decoder = ContentDecoder::forEncoding(answer.header("content-encoding"));
+            if (!decoder)
+                undecodable = true;
+            tooLarge = answer.contentLength() > cap;
+            return decoder && !tooLarge;
+        };
+        exchange.onBody = [&](const QByteArray &piece) {
+            const ContentDecoder::Result result = decoder->feed(piece, body, cap);
+            tooLarge = result == ContentDecoder::Result::tooLarge;
+            undecodable = result == ContentDecoder::Result::broken;
+            return result == ContentDecoder::Result::ok;
+        };
+        const QMetaObject::Connection onDeadline = QObject::connect(&deadline, &QTimer::timeout, &exchange, [&]() {
             *pastDeadline = true;
-            raw->abort();
+            exchange.abort();
         });
-        timer->start(request.deadline);
+        exchange.start();
+        co_await finishOf(exchange);
+        QObject::disconnect(onDeadline);
+        if (*pastDeadline)
+            throw HttpError("the server did not answer in time");
+        if (redirectRefused)
+            std::rethrow_exception(redirectRefused);
+        if (next) {
+            if (request.method == "POST" ? (exchange.response().status() != 307 && exchange.response().status() != 308)
+                                         : exchange.response().status() == 303) {
+                method = "GET";
+                requestBody.clear();
+            }
+            url = *next;
+            continue;
+        }
+        const int status = exchange.response().status();
+        if (tooLarge)
+            throw HttpSizeError(status, "the answer is larger than " + std::to_string(cap) + " bytes");
+        if (undecodable)
+            throw HttpError("the answer's content encoding cannot be read");
+        if (exchange.failure() != HttpExchange::Failure::none)
+            throw HttpError(text(exchange.errorText()));
+        if (!decoder || !decoder->finished())
+            throw HttpError("the answer's content encoding was cut short");
+
+        HttpResponse response;
+        response.status = status;
+        response.body = std::move(body);
+        for (const auto &[name, value] : exchange.response().headers()) {
+            QByteArray &kept = response.headers[name];
+            kept = kept.isEmpty() ? value : kept + ", " + value;
+        }
+        co_return response;
     }
-
-    co_await raw;
-    if (*pastDeadline)
-        throw HttpError("the server did not answer in time");
-    take();
-    const QVariant status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (*tooLarge)
-        throw HttpSizeError(status.toInt(), "the answer is larger than " + std::to_string(cap) + " bytes");
-    if (!status.isValid() || transferFailed(raw, status.toInt()))
-        throw HttpError(describeFailure(raw));
-
-    HttpResponse response;
-    response.status = status.toInt();
-    response.body = std::move(*body);
-    for (const auto &[name, value] : raw->rawHeaderPairs())
-        response.headers.insert(name.toLower(), value);
-    co_return response;
 }
 
 void HttpCancelToken::cancel(const QString &reason)
@@ -253,122 +206,126 @@ QCoro::Task<qint64> HttpClient::download(QUrl url, QString filePath, DownloadOpt
     auto file = std::make_shared<QFile>(filePath);
     if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw HttpFileError("cannot write " + text(filePath) + ": " + text(file->errorString()));
-
-    QNetworkRequest networkRequest(url);
-    networkRequest.setTransferTimeout(int(m_options.stallTimeout.count()));
-    networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                                m_options.followRedirects ? QNetworkRequest::NoLessSafeRedirectPolicy
-                                                          : QNetworkRequest::ManualRedirectPolicy);
-    applyTrust(networkRequest);
-    ReplyPtr reply(manager()->get(networkRequest));
-    QNetworkReply *raw = reply.get();
-
-    struct State {
-        qint64 written = 0;
-        bool tooLarge = false;
-        bool writeFailed = false;
-        bool connectTimedOut = false;
-    };
-    auto state = std::make_shared<State>();
-    const qint64 maxBytes = options.maxBytes;
-    const auto progress = options.progress;
-    const auto take = [raw, file, state, maxBytes, progress]() {
-        // An aborted reply is closed: nothing more to read.
-        if (state->tooLarge || state->writeFailed || !raw->isOpen())
-            return;
-        const int status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (status < 200 || status > 299) {
-            raw->readAll(); // an error page is not part of the file
-            return;
-        }
-        if (declaredLength(raw) > maxBytes || state->written + raw->bytesAvailable() > maxBytes) {
-            state->tooLarge = true;
-            raw->abort();
-            return;
-        }
-        const QByteArray chunk = raw->readAll();
-        if (chunk.isEmpty())
-            return;
-        if (file->write(chunk) != chunk.size()) {
-            state->writeFailed = true;
-            raw->abort();
-            return;
-        }
-        state->written += chunk.size();
-        if (progress)
-            progress(state->written, declaredLength(raw));
-    };
-    QObject::connect(raw, &QNetworkReply::metaDataChanged, raw, take);
-    QObject::connect(raw, &QNetworkReply::readyRead, raw, take);
-    if (options.connectTimeout.count() > 0) {
-        auto *timer = new QTimer(raw);
-        timer->setSingleShot(true);
-        QObject::connect(timer, &QTimer::timeout, raw, [raw, state]() {
-            state->connectTimedOut = true;
-            raw->abort();
-        });
-        // The request goes out only once the connection (and TLS) is up.
-        QObject::connect(raw, &QNetworkReply::requestSent, timer, &QTimer::stop);
-        QObject::connect(raw, &QNetworkReply::metaDataChanged, timer, &QTimer::stop);
-        timer->start(options.connectTimeout);
-    }
-    if (token) {
-        const QPointer<QNetworkReply> guarded(raw);
-        token->m_abort = [guarded]() {
-            if (guarded)
-                guarded->abort();
-        };
-    }
-
-    co_await raw;
-    if (token)
-        token->m_abort = nullptr;
-    take();
-
     const auto remove = [&]() {
         file->close();
         file->remove();
     };
-    if (token && token->isCancelled()) {
-        remove();
-        throw HttpCancelledError("the download was cancelled");
+
+    const qint64 maxBytes = options.maxBytes;
+    for (int hop = 0;; ++hop) {
+        HttpExchange exchange({"GET", url, {}, {}}, m_options.extraCaCertificates,
+                              {m_options.stallTimeout, options.connectTimeout});
+        std::optional<ContentDecoder> decoder;
+        qint64 written = 0;
+        qint64 declared = -1;
+        bool tooLarge = false;
+        bool undecodable = false;
+        bool writeFailed = false;
+        bool errorStatus = false;
+        std::optional<QUrl> next;
+        std::exception_ptr redirectRefused;
+        exchange.onHeaders = [&](const HttpResponseParser &answer) {
+            try {
+                if (hop < kMaxRedirects && (next = redirectTarget(url, answer)))
+                    return false;
+            } catch (...) {
+                redirectRefused = std::current_exception();
+                return false;
+            }
+            // An error page is not part of the file: its body is left unread.
+            errorStatus = answer.status() < 200 || answer.status() > 299;
+            if (errorStatus)
+                return false;
+            declared = answer.contentLength();
+            decoder = ContentDecoder::forEncoding(answer.header("content-encoding"));
+            undecodable = !decoder;
+            tooLarge = declared > maxBytes;
+            return decoder && !tooLarge;
+        };
+        exchange.onBody = [&](const QByteArray &piece) {
+            QByteArray decoded;
+            const ContentDecoder::Result result = decoder->feed(piece, decoded, maxBytes);
+            if (result != ContentDecoder::Result::ok) {
+                tooLarge = result == ContentDecoder::Result::tooLarge;
+                undecodable = result == ContentDecoder::Result::broken;
+                return false;
+            }
+            if (decoded.isEmpty())
+                return true;
+            if (file->write(decoded) != decoded.size()) {
+                writeFailed = true;
+                return false;
+            }
+            written += decoded.size();
+            if (options.progress)
+                options.progress(written, declared);
+            return true;
+        };
+        if (token) {
+            const QPointer<HttpExchange> guarded(&exchange);
+            token->m_abort = [guarded]() {
+                if (guarded)
+                    guarded->abort();
+            };
+        }
+        exchange.start();
+        co_await finishOf(exchange);
+        if (token)
+            token->m_abort = nullptr;
+
+        const HttpExchange::Failure failure = exchange.failure();
+        const int status = exchange.response().status();
+        if (token && token->isCancelled()) {
+            remove();
+            throw HttpCancelledError("the download was cancelled");
+        }
+        if (redirectRefused) {
+            remove();
+            std::rethrow_exception(redirectRefused);
+        }
+        if (next) {
+            url = *next;
+            continue;
+        }
+        if (failure == HttpExchange::Failure::connectTimeout) {
+            remove();
+            throw HttpConnectTimeoutError("no connection was made in time");
+        }
+        if (tooLarge) {
+            remove();
+            throw HttpError("the download is larger than " + std::to_string(maxBytes) + " bytes");
+        }
+        if (writeFailed) {
+            const std::string reason = text(file->errorString());
+            remove();
+            throw HttpFileError("cannot write " + text(filePath) + ": " + reason);
+        }
+        if (errorStatus) {
+            remove();
+            throw HttpStatusError(status, "the download failed with HTTP status " + std::to_string(status));
+        }
+        if (failure == HttpExchange::Failure::refused || failure == HttpExchange::Failure::unreachable) {
+            remove();
+            throw HttpConnectionError(text(exchange.errorText()));
+        }
+        if (undecodable) {
+            remove();
+            throw HttpError("the download's content encoding cannot be read");
+        }
+        if (failure != HttpExchange::Failure::none) {
+            remove();
+            throw HttpError(text(exchange.errorText()));
+        }
+        if (!decoder || !decoder->finished()) {
+            remove();
+            throw HttpError("the download's content encoding was cut short");
+        }
+        if (!syncToDisk(*file)) {
+            const std::string reason = text(file->errorString());
+            remove();
+            throw HttpFileError("cannot write " + text(filePath) + ": " + reason);
+        }
+        file->close();
+        co_return written;
     }
-    if (state->connectTimedOut) {
-        remove();
-        throw HttpConnectTimeoutError("no connection was made in time");
-    }
-    if (state->tooLarge) {
-        remove();
-        throw HttpError("the download is larger than " + std::to_string(maxBytes) + " bytes");
-    }
-    if (state->writeFailed) {
-        const std::string reason = text(file->errorString());
-        remove();
-        throw HttpFileError("cannot write " + text(filePath) + ": " + reason);
-    }
-    const QVariant status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!status.isValid()) {
-        const std::string reason = describeFailure(raw);
-        remove();
-        if (unreachable(raw->error()))
-            throw HttpConnectionError(reason);
-        throw HttpError(reason);
-    }
-    if (status.toInt() < 200 || status.toInt() > 299) {
-        remove();
-        throw HttpStatusError(status.toInt(), "the download failed with HTTP status " + std::to_string(status.toInt()));
-    }
-    if (transferFailed(raw, status.toInt())) {
-        const std::string reason = describeFailure(raw);
-        remove();
-        throw HttpError(reason);
-    }
-    if (!syncToDisk(*file)) {
-        const std::string reason = text(file->errorString());
-        remove();
-        throw HttpFileError("cannot write " + text(filePath) + ": " + reason);
-    }
-    file->close();
-    const qint64 written = state->written;
-    co_return written;
 }

@@ -13,11 +13,11 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
-class QNetworkAccessManager;
-class QNetworkRequest;
+class HttpResponseParser;
 
 // A request that got no usable answer: the address was refused by the
 // client's policy, the connection or TLS failed, the transfer stalled, the
@@ -111,10 +111,13 @@ struct HttpResponse {
     QByteArray header(const QByteArray &name) const { return headers.value(name.toLower()); }
 };
 
-// An HTTP client over QtNetwork with its own connection pool. Addresses must
-// be https; plain http is allowed only to a loopback address and only when
-// the options say so. Every answer is size-capped while it streams. Request
-// headers are never printed or put into an error text.
+// An HTTP/1.1 client: each request on a connection of its own, its answer
+// read strictly (HttpResponseParser) and its content encoding undone here
+// (ContentDecoder), so an answer is whole only when both its framing and its
+// encoding ended properly. Addresses must be https; plain http is allowed
+// only to a loopback address and only when the options say so. Every answer
+// is size-capped while it streams. Request headers are never printed or put
+// into an error text.
 class HttpClient {
 public:
     struct Options {
@@ -169,10 +172,10 @@ public:
     static bool isLoopbackHost(const QString &host);
 
 private:
-    QNetworkAccessManager *manager();
     void checkPermitted(const QUrl &url) const;
-    void applyTrust(QNetworkRequest &request) const;
+    // Where a redirect answer sends the request, when it is followed;
+    // throws for a target the policy refuses.
+    std::optional<QUrl> redirectTarget(const QUrl &from, const HttpResponseParser &answer) const;
 
     Options m_options;
-    QPointer<QNetworkAccessManager> m_manager;
 };

@@ -6,6 +6,9 @@
 #include "backend_test_support.h"
 #include "http/http_client.h"
 #include "https_fixture.h"
+#include "raw_http_fixture.h"
+
+#include <zlib.h>
 
 namespace {
 
@@ -136,5 +139,130 @@ TEST(HttpClientTransfer, AnAnswerIsWholeOrItIsAFailure)
         const HttpResponse response = runTask(http.send(request));
         EXPECT_EQ(response.status, c.expected->first);
         EXPECT_EQ(response.body, c.expected->second);
+    }
+}
+
+namespace {
+
+// The text in gzip's format (or zlib's, for HTTP's deflate).
+QByteArray compressed(const QByteArray &text, bool gzip)
+{
+    z_stream stream{};
+    deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, gzip ? 15 + 16 : 15, 8, Z_DEFAULT_STRATEGY);
+    QByteArray out(int(deflateBound(&stream, uLong(text.size()))), '\0');
+    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(text.constData()));
+    stream.avail_in = uInt(text.size());
+    stream.next_out = reinterpret_cast<Bytef *>(out.data());
+    stream.avail_out = uInt(out.size());
+    deflate(&stream, Z_FINISH);
+    out.resize(qsizetype(stream.total_out));
+    deflateEnd(&stream);
+    return out;
+}
+
+QByteArray calendarText()
+{
+    QByteArray text = "BEGIN:VCALENDAR\r\n";
+    for (int i = 0; i < 200; ++i)
+        text += "BEGIN:VEVENT\r\nUID:event-" + QByteArray::number(i) + "\r\nDTSTART:20260301T100000Z\r\n"
+                "DURATION:PT1H\r\nEND:VEVENT\r\n";
+    return text + "END:VCALENDAR\r\n";
+}
+
+struct RawCase {
+    const char *name;
+    QByteArray bytes;
+    std::optional<QByteArray> body; // none: the transfer is broken
+};
+
+// Each answer as a server could send it, broken or whole.
+std::vector<RawCase> rawCases()
+{
+    const QByteArray text = calendarText();
+    const QByteArray gzip = compressed(text, true);
+    const QByteArray halfGzip = gzip.left(gzip.size() / 2);
+    const QByteArray deflate = compressed(text, false);
+    const QByteArray length = "Content-Length: ";
+    using F = RawHttpFixture;
+    return {
+        {"gzip cut halfway, its length matching",
+         F::answer("Content-Encoding: gzip\r\n" + length + QByteArray::number(halfGzip.size()) + "\r\n", halfGzip),
+         std::nullopt},
+        {"gzip cut halfway in chunks that end properly",
+         F::answer("Content-Encoding: gzip\r\nTransfer-Encoding: chunked\r\n", F::chunked(halfGzip, 100)),
+         std::nullopt},
+        {"deflate cut halfway",
+         F::answer("Content-Encoding: deflate\r\n" + length + QByteArray::number(deflate.size() / 2) + "\r\n",
+                   deflate.left(deflate.size() / 2)),
+         std::nullopt},
+        {"a chunk size that is not a number",
+         F::answer("Transfer-Encoding: chunked\r\n", "ZZZZ\r\n" + text + "\r\n0\r\n\r\n"), std::nullopt},
+        {"a chunk longer than its size", F::answer("Transfer-Encoding: chunked\r\n", "4\r\nhello\r\n0\r\n\r\n"),
+         std::nullopt},
+        {"chunks cut before the last", F::answer("Transfer-Encoding: chunked\r\n", "5\r\nhello\r\n"), std::nullopt},
+        {"two different lengths", F::answer(length + "5\r\n" + length + "11\r\n", "hello world"), std::nullopt},
+        {"a length and chunks", F::answer(length + "5\r\nTransfer-Encoding: chunked\r\n", F::chunked("hello", 5)),
+         std::nullopt},
+        {"a body cut short of its length", F::answer(length + "100\r\n", "hello"), std::nullopt},
+        {"gzip whole", F::answer("Content-Encoding: gzip\r\n" + length + QByteArray::number(gzip.size()) + "\r\n", gzip),
+         text},
+        {"gzip whole in chunks", F::answer("Content-Encoding: gzip\r\nTransfer-Encoding: chunked\r\n", F::chunked(gzip, 100)),
+         text},
+        {"deflate whole", F::answer("Content-Encoding: deflate\r\n" + length + QByteArray::number(deflate.size()) + "\r\n",
+                                    deflate),
+         text},
+        {"one length said twice", F::answer(length + "5\r\n" + length + "5\r\n", "hello"), QByteArray("hello")},
+        {"a body ended by the close", F::answer({}, "hello"), QByteArray("hello")},
+        {"chunks with an extension", F::answer("Transfer-Encoding: chunked\r\n", "5;name=value\r\nhello\r\n0\r\n\r\n"),
+         QByteArray("hello")},
+    };
+}
+
+HttpClient::Options loopbackOnly()
+{
+    HttpClient::Options options;
+    options.allowLoopbackHttp = true;
+    return options;
+}
+
+} // namespace
+
+TEST(HttpClientTransfer, ABrokenFramingOrEncodingIsAnErrorNeverAShorterAnswer)
+{
+    RawHttpFixture server;
+    HttpClient http(loopbackOnly());
+    for (const RawCase &c : rawCases()) {
+        SCOPED_TRACE(c.name);
+        server.setAnswer(c.bytes);
+        HttpRequest request;
+        request.url = server.url();
+        if (!c.body) {
+            EXPECT_TRUE(failureOf<HttpError>(http.send(request)));
+            continue;
+        }
+        const HttpResponse response = runTask(http.send(request));
+        EXPECT_EQ(response.status, 200);
+        EXPECT_EQ(response.body, *c.body);
+    }
+}
+
+TEST(HttpClientTransfer, ABrokenDownloadLeavesNoFile)
+{
+    RawHttpFixture server;
+    HttpClient http(loopbackOnly());
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("book.pdf"));
+    for (const RawCase &c : rawCases()) {
+        SCOPED_TRACE(c.name);
+        server.setAnswer(c.bytes);
+        if (!c.body) {
+            EXPECT_TRUE(failureOf<HttpError>(http.download(server.url(), target, 1024 * 1024)));
+            EXPECT_FALSE(QFile::exists(target));
+            continue;
+        }
+        EXPECT_EQ(runTask(http.download(server.url(), target, 1024 * 1024)), c.body->size());
+        QFile file(target);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), *c.body);
     }
 }

@@ -16,6 +16,8 @@
 #include <stdexcept>
 #include <utility>
 
+class SqlConnection;
+
 // Who made a request, taken from its bearer token (never from a parameter):
 // a registered session's user, or nobody for the public key.
 struct FixtureCaller {
@@ -174,6 +176,14 @@ public:
     void clearRows(const QString &table);
     bool hasTable(const QString &table) const;
 
+    // Tables and procedures that a PostgreSQL database with the backend's
+    // migrations answers instead of the rows and handlers held here. Each
+    // request runs in a transaction of its own as the hosted backend runs it:
+    // as the role anon for the public key, or as authenticated with the
+    // session's user id (a UUID) as the token's subject, so the database's
+    // own rules decide. The connection must outlive the fixture.
+    void answerFromDatabase(SqlConnection &database, QStringList tables, QStringList procedures);
+
     // Remote procedures: POST /rest/v1/rpc/<name> with named arguments.
     using RpcHandler = std::function<QJsonValue(const FixtureCall &)>;
     void onRpc(const QString &name, RpcHandler handler);
@@ -219,6 +229,11 @@ private:
     std::optional<int> takeFault(const QString &path);
     Answer answerTable(const FixtureRequest &request, const QString &table);
     Answer answerRpc(const FixtureRequest &request, const QString &name);
+    Answer answerTableFromDatabase(const FixtureRequest &request, const QString &table);
+    Answer answerRpcFromDatabase(const FixtureRequest &request, const QString &name);
+    // Runs one statement as the request's caller; answers its text result.
+    Answer runAsCaller(const FixtureRequest &request, const QString &sql,
+                       const QList<std::optional<QString>> &parameters, int status);
     Answer answerFunction(const FixtureRequest &request, const QString &name);
     Answer answerStorage(const QString &path);
     Answer answerAuthorize(const FixtureRequest &request);
@@ -233,6 +248,9 @@ private:
     QHash<QString, QString> m_sessions;
     QHash<QString, Table> m_tables;
     QHash<QString, RpcHandler> m_rpcs;
+    SqlConnection *m_database = nullptr;
+    QStringList m_databaseTables;
+    QStringList m_databaseProcedures;
     QHash<QString, FunctionHandler> m_functions;
     QHash<QString, QList<FixtureFunctionCall>> m_functionCalls;
     QHash<QString, QString> m_objects;

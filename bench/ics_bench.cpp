@@ -118,8 +118,16 @@ QByteArray hostileFeed(int which)
         return hostile_feed::everySecond();
     case 2:
         return hostile_feed::longZoneId();
-    default:
+    case 3:
         return hostile_feed::manyOverrides();
+    case 4:
+        return hostile_feed::weeklyFromYearOne();
+    case 5:
+        return hostile_feed::zoneOfManyObservances();
+    case 6:
+        return hostile_feed::zoneOfManyObservances(80000);
+    default:
+        return hostile_feed::manyRefusedRules();
     }
 }
 
@@ -127,9 +135,10 @@ void BM_IcsHostileFeed(benchmark::State &state)
 {
     // The hostile feeds' events lie in the week from 10 March 2025.
     readWeek(state, hostileFeed(int(state.range(0))), QDateTime(QDate(2025, 3, 10), QTime(0, 0), Qt::UTC), true);
-    state.SetLabel(std::array{"never matching rules", "every second", "long zone id", "many overrides"}[size_t(
-        state.range(0))]);
+    state.SetLabel(std::array{"never matching rules", "every second", "long zone id", "many overrides",
+                              "weekly from year one", "zone of 2,000 observances", "zone of 80,000 observances",
+                              "84,000 refused rules"}[size_t(state.range(0))]);
 }
-BENCHMARK(BM_IcsHostileFeed)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IcsHostileFeed)->DenseRange(0, 7)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <zlib.h>
+
 #include "data/services/calendar/ics_busy_time_source.h"
 #include "debug_print_capture.h"
 #include "fake_time.h"
 #include "http/http_client.h"
 #include "https_fixture.h"
+#include "ics_hostile_feed.h"
+#include "raw_http_fixture.h"
 #include "task_wait.h"
 #include "../theme/recording_crash_backend.h"
 
@@ -201,6 +205,60 @@ TEST_F(IcsBusyTimeSourceTest, LinkNeverAppearsInLogsBreadcrumbsOrErrors)
     ASSERT_FALSE(breadcrumbs->breadcrumbs.isEmpty());
     for (const QString &line : breadcrumbs->breadcrumbs + breadcrumbs->errors + printed.lines())
         EXPECT_FALSE(line.contains(QStringLiteral("s3cr3t"))) << line.toStdString();
+}
+
+TEST_F(IcsBusyTimeSourceTest, AReadUnderWayStopsWhenItsFeedIsUnlinked)
+{
+    // Megabytes of events: long enough to read that it is still going when
+    // the link goes.
+    server.setAnswer(kSecretPath, {200, "text/calendar", hostile_feed::manyRefusedRules()});
+    ASSERT_EQ(link(server.url(kSecretPath).toString()), CalendarLinkResult::accepted);
+    QCoro::Task<QList<BusyBlock>> reading = source->busyBlocks(QDateTime(QDate(2025, 6, 1), QTime(0, 0), Qt::UTC),
+                                                               QDateTime(QDate(2025, 6, 2), QTime(0, 0), Qt::UTC));
+    runTask(source->clearLink());
+    EXPECT_TRUE(runTask(std::move(reading)).isEmpty());
+    EXPECT_TRUE(breadcrumbs->breadcrumbs.contains(
+        QStringLiteral("📅 calendar feed read stopped: nobody waits for it any more")));
+}
+
+// A feed whose gzip stream is cut before its end is no feed: the copy
+// downloaded before stays in use, all its events with it.
+TEST(IcsBusyTimeSourceTransfer, ACutFeedNeverReplacesTheWholeOne)
+{
+    RawHttpFixture server;
+    HttpClient::Options options;
+    options.allowLoopbackHttp = true;
+    auto store = std::make_shared<MemoryLinkStore>();
+    store->link = server.url().toString();
+    FakeTime time;
+    IcsBusyTimeSource source(store, std::make_shared<HttpClient>(options), &time);
+    const QDateTime from(QDate(2026, 3, 1), QTime(0, 0), Qt::UTC);
+    const auto blocks = [&] { return runTask(source.busyBlocks(from, from.addDays(1))); };
+
+    QByteArray feed = "BEGIN:VCALENDAR\r\n";
+    for (const char *hour : {"08", "10", "12", "14"})
+        feed += "BEGIN:VEVENT\r\nDTSTART:20260301T" + QByteArray(hour) + "0000Z\r\nDURATION:PT1H\r\nDESCRIPTION:"
+              + QByteArray(hour).repeated(200) + "\r\nEND:VEVENT\r\n";
+    feed += "END:VCALENDAR\r\n";
+    server.setAnswer(RawHttpFixture::answer("Content-Length: " + QByteArray::number(feed.size()) + "\r\n", feed));
+    ASSERT_EQ(blocks().size(), 4);
+
+    z_stream stream{};
+    deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
+    QByteArray gzip(int(deflateBound(&stream, uLong(feed.size()))), '\0');
+    stream.next_in = reinterpret_cast<Bytef *>(feed.data());
+    stream.avail_in = uInt(feed.size());
+    stream.next_out = reinterpret_cast<Bytef *>(gzip.data());
+    stream.avail_out = uInt(gzip.size());
+    deflate(&stream, Z_FINISH);
+    gzip.resize(qsizetype(stream.total_out));
+    deflateEnd(&stream);
+    const QByteArray cut = gzip.left(gzip.size() * 2 / 3);
+    server.setAnswer(RawHttpFixture::answer(
+        "Content-Encoding: gzip\r\nContent-Length: " + QByteArray::number(cut.size()) + "\r\n", cut));
+    time.advance(std::chrono::seconds(IcsBusyTimeSource::kFreshSeconds));
+    EXPECT_EQ(blocks().size(), 4);
+    EXPECT_EQ(server.answered(), 2);
 }
 
 } // namespace

@@ -2,6 +2,9 @@
 
 #include <memory>
 
+#include <cstdio>
+#include <ctime>
+
 #include "../prayer/scoped_time_zone.h"
 #include "data/services/calendar/ics_calendar.h"
 #include "ics_hostile_feed.h"
@@ -10,12 +13,33 @@
 
 namespace {
 
+// Processor time of the calling thread, which is the one that reads.
+double threadCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+// No feed may cost more than this, whatever it answers.
+constexpr double kMaxCpuSecondsPerFeed = 2.0;
+
 class IcsHostileFeedTest : public ::testing::Test {
 protected:
     IcsHostileFeedTest() { CrashReporter::setBackend(breadcrumbs); }
     ~IcsHostileFeedTest() override { CrashReporter::setBackend(nullptr); }
 
     QList<BusyBlock> week(const QByteArray &feed) { return blocks(feed, utc(2025, 3, 10, 0, 0), utc(2025, 3, 17, 0, 0)); }
+
+    // The week's blocks, and the processor time the read took.
+    QList<BusyBlock> timedWeek(const QByteArray &feed, double &cpuSeconds)
+    {
+        const double before = threadCpuSeconds();
+        QList<BusyBlock> found = week(feed);
+        cpuSeconds = threadCpuSeconds() - before;
+        std::printf("  read in %.3f s of processor time\n", cpuSeconds);
+        return found;
+    }
 
     ScopedTimeZone zone{"Asia/Colombo"}; // the machine's zone: +05:30, no daylight saving
     std::shared_ptr<RecordingCrashBackend> breadcrumbs = std::make_shared<RecordingCrashBackend>();
@@ -51,6 +75,38 @@ TEST_F(IcsHostileFeedTest, ManyOverridesOfOneSeriesEachReplaceTheirOccurrence)
         expected << utc(2025, 3, day, 10, 0);
     EXPECT_EQ(starts(week(hostile_feed::manyOverrides())), expected);
     EXPECT_TRUE(breadcrumbs->breadcrumbs.isEmpty());
+}
+
+TEST_F(IcsHostileFeedTest, SeriesFromYearOneAreReadAsTheirLaterWeeks)
+{
+    double cpu = 0;
+    const QList<BusyBlock> found = timedWeek(hostile_feed::weeklyFromYearOne(), cpu);
+    EXPECT_EQ(found, (QList<BusyBlock>{{utc(2025, 3, 10, 9, 0), utc(2025, 3, 10, 9, 30)}})) << "a Monday of March";
+    EXPECT_LE(cpu, kMaxCpuSecondsPerFeed);
+    EXPECT_TRUE(breadcrumbs->breadcrumbs.isEmpty());
+}
+
+TEST_F(IcsHostileFeedTest, AZoneOfThousandsOfObservancesIsWorkedOutOncePerYearAndFarExclusionsCostNothing)
+{
+    QList<QDateTime> expected;
+    for (const int day : {10, 11, 13, 14, 15, 16})
+        expected << utc(2025, 3, day, 7, 0);
+    double cpu = 0;
+    EXPECT_EQ(starts(timedWeek(hostile_feed::zoneOfManyObservances(), cpu)), expected);
+    EXPECT_LE(cpu, kMaxCpuSecondsPerFeed);
+    EXPECT_TRUE(breadcrumbs->breadcrumbs.isEmpty());
+
+    // Ten megabytes of the same: more transitions than a feed may have.
+    // Whatever is answered, it is answered within the time.
+    timedWeek(hostile_feed::zoneOfManyObservances(80000), cpu);
+    EXPECT_LE(cpu, kMaxCpuSecondsPerFeed);
+}
+
+TEST_F(IcsHostileFeedTest, TensOfThousandsOfRefusedRulesAreReadWithinTheTime)
+{
+    double cpu = 0;
+    EXPECT_TRUE(timedWeek(hostile_feed::manyRefusedRules(), cpu).isEmpty());
+    EXPECT_LE(cpu, kMaxCpuSecondsPerFeed);
 }
 
 } // namespace

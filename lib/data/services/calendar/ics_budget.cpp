@@ -1,5 +1,7 @@
 #include "data/services/calendar/ics_budget.h"
 
+#include <chrono>
+
 #ifdef Q_OS_WIN
 #include <windows.h>
 #else
@@ -9,9 +11,11 @@
 namespace ics {
 namespace {
 
-// Reading the thread's clock costs a system call on some machines; one look
-// per this many units keeps it out of the profile.
-constexpr int kUnitsPerClockCheck = 256;
+// Cheap units between looks at the clock. A look reads the monotonic clock
+// (no system call); the thread's own clock, which costs one on some
+// machines, is read only when that much time has passed that the share
+// could be used up.
+constexpr int kUnitsPerClockCheck = 64;
 
 // Processor time of the calling thread, so other busy threads do not eat
 // into this feed's share.
@@ -30,11 +34,18 @@ qint64 threadCpuNs()
 #endif
 }
 
+qint64 monotonicNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 } // namespace
 
-Budget::Budget(const Limits &limits)
-    : m_steps(limits.steps), m_blocks(limits.blocks), m_transitions(limits.transitions),
-      m_cpuDeadlineNs(threadCpuNs() + limits.cpuMs * 1000000)
+Budget::Budget(const Limits &limits, const std::atomic<bool> *abandoned)
+    : m_steps(limits.steps), m_blocks(limits.blocks), m_transitions(limits.transitions), m_abandoned(abandoned),
+      m_cpuDeadlineNs(threadCpuNs() + limits.cpuMs * 1000000), m_cpuLeftNs(limits.cpuMs * 1000000),
+      m_cpuReadAtNs(monotonicNs()), m_untilClockCheck(kUnitsPerClockCheck)
 {
 }
 
@@ -50,13 +61,18 @@ bool Budget::spendSteps(qint64 count)
     return spendStep();
 }
 
+bool Budget::spendExpanderCall() { return spendStep() && spendTime(kCall); }
+
 bool Budget::spendBlock() { return spend(m_blocks, "blocks"); }
 
 bool Budget::spendTransition() { return spend(m_transitions, "zone transitions"); }
 
-bool Budget::spendTime()
+bool Budget::spendTime(int weight)
 {
-    if (!m_reason && ++m_untilClockCheck >= kUnitsPerClockCheck)
+    if (m_reason)
+        return false;
+    m_untilClockCheck -= weight;
+    if (m_untilClockCheck <= 0)
         checkClock();
     return !m_reason;
 }
@@ -75,8 +91,18 @@ bool Budget::spend(qint64 &left, const char *what)
 
 void Budget::checkClock()
 {
-    m_untilClockCheck = 0;
-    if (threadCpuNs() > m_cpuDeadlineNs)
+    m_untilClockCheck = kUnitsPerClockCheck;
+    if (m_abandoned && m_abandoned->load(std::memory_order_relaxed)) {
+        m_reason = kAbandoned;
+        return;
+    }
+    // A thread cannot use more processor time than passes.
+    const qint64 now = monotonicNs();
+    if (now - m_cpuReadAtNs < m_cpuLeftNs)
+        return;
+    m_cpuReadAtNs = now;
+    m_cpuLeftNs = m_cpuDeadlineNs - threadCpuNs();
+    if (m_cpuLeftNs <= 0)
         m_reason = "processor time";
 }
 

@@ -4,6 +4,8 @@
 
 #include <QCoroFuture>
 
+#include <atomic>
+
 #include "data/services/calendar/ics_calendar.h"
 #include "http/http_client.h"
 #include "utils/clock.h"
@@ -52,7 +54,13 @@ IcsBusyTimeSource::IcsBusyTimeSource(std::shared_ptr<CalendarLinkStore> linkStor
     }
 }
 
-IcsBusyTimeSource::~IcsBusyTimeSource() = default;
+IcsBusyTimeSource::~IcsBusyTimeSource() { abandonReads(); }
+
+void IcsBusyTimeSource::abandonReads()
+{
+    m_readsAbandoned->store(true);
+    m_readsAbandoned = std::make_shared<std::atomic<bool>>(false);
+}
 
 std::optional<QUrl> IcsBusyTimeSource::normalize(const QString &link)
 {
@@ -93,6 +101,7 @@ QCoro::Task<void> IcsBusyTimeSource::clearLink()
 {
     m_link.reset();
     m_linkLoaded = true;
+    abandonReads();
     m_cached.reset();
     m_fetchedAt = QDateTime();
     co_await m_linkStore->clear();
@@ -148,6 +157,7 @@ QCoro::Task<CalendarLinkResult> IcsBusyTimeSource::setLink(QString link)
         co_return CalendarLinkResult::notSaved;
     m_link = normalized;
     m_linkLoaded = true;
+    abandonReads();
     m_cached = body;
     m_fetchedAt = m_clock->now();
     co_return CalendarLinkResult::accepted;
@@ -184,8 +194,12 @@ QCoro::Task<QList<BusyBlock>> IcsBusyTimeSource::busyBlocks(QDateTime from, QDat
     if (!feed)
         co_return QList<BusyBlock>();
     // Parsing and expanding a large feed takes long enough to stall the UI.
-    QFuture<QList<BusyBlock>> work = QtConcurrent::run(
-        [body = feed->body, charset = feed->charset, from, to]() { return IcsCalendar::busyBlocks(body, from, to, charset); });
+    // Reads of a feed that is unlinked, replaced or whose source goes stop
+    // where they are: nobody plans with that feed any more.
+    QFuture<QList<BusyBlock>> work =
+        QtConcurrent::run([body = feed->body, charset = feed->charset, from, to, abandoned = m_readsAbandoned]() {
+            return IcsCalendar::busyBlocks(body, from, to, charset, abandoned.get());
+        });
     const QList<BusyBlock> blocks = co_await work;
     co_return blocks;
 }

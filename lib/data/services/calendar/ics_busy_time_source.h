@@ -4,6 +4,8 @@
 #include <QDateTime>
 #include <QUrl>
 
+#include <atomic>
+
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -61,6 +63,8 @@ private:
     QCoro::Task<std::optional<Feed>> _currentBody();
     QCoro::Task<std::optional<Feed>> _download(QUrl uri);
     static bool _looksLikeCalendar(const QByteArray &body);
+    // Stops the reads under way: their feed is no longer the one linked.
+    void abandonReads();
 
     std::shared_ptr<CalendarLinkStore> m_linkStore;
     std::shared_ptr<HttpClient> m_http;
@@ -71,4 +75,7 @@ private:
     std::optional<QString> m_link;
     std::optional<Feed> m_cached;
     QDateTime m_fetchedAt;
+    // Set for the reads under way when they are abandoned; each read holds
+    // the one current when it began.
+    std::shared_ptr<std::atomic<bool>> m_readsAbandoned = std::make_shared<std::atomic<bool>>(false);
 };

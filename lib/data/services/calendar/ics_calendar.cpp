@@ -3,6 +3,7 @@
 #include <QMutex>
 #include <QSet>
 
+#include <algorithm>
 #include <deque>
 #include <memory>
 
@@ -67,6 +68,42 @@ ParseCache &parseCache()
 
 // ---- busy blocks -------------------------------------------------------------
 
+// An excluded or moved occurrence is looked up only near the span: its wall
+// time lies within two zone offsets of an occurrence's, which lies in the
+// expanded span.
+constexpr qint64 kExclusionReachMs = 2 * kWallFilterMs;
+
+// The moved occurrences of one uid: their recurrence ids in wall-time order,
+// each turned into an instant the first time a series asks for it.
+class Moves {
+public:
+    void add(const DateValue *id) { m_ids.push_back({id->wall.toMSecsSinceEpoch(), id, std::nullopt}); }
+    void sort()
+    {
+        std::sort(m_ids.begin(), m_ids.end(), [](const Id &a, const Id &b) { return a.wallMs < b.wallMs; });
+    }
+
+    // The instants of those whose wall time is in [lowMs, highMs].
+    void instantsIn(qint64 lowMs, qint64 highMs, Zones &zones, Budget &budget, QSet<qint64> &into)
+    {
+        auto it = std::lower_bound(m_ids.begin(), m_ids.end(), lowMs,
+                                   [](const Id &id, qint64 ms) { return id.wallMs < ms; });
+        for (; it != m_ids.end() && it->wallMs <= highMs && budget.spendTime(); ++it) {
+            if (!it->instantMs)
+                it->instantMs = zones.instantMs(*it->value);
+            into.insert(*it->instantMs);
+        }
+    }
+
+private:
+    struct Id {
+        qint64 wallMs;
+        const DateValue *value;
+        std::optional<qint64> instantMs;
+    };
+    std::vector<Id> m_ids;
+};
+
 void busyBlocksUtc(const QByteArray &feed, qint64 fromMs, qint64 toMs, const QByteArray &charset, Budget &budget,
                    QList<BusyBlock> &blocks)
 {
@@ -74,13 +111,15 @@ void busyBlocksUtc(const QByteArray &feed, qint64 fromMs, qint64 toMs, const QBy
     const Parsed &parsed = *shared;
     Zones zones(parsed.zones, fromMs, toMs, budget);
 
-    QHash<QString, QSet<qint64>> overridden;
+    QHash<QString, Moves> overridden;
     for (const Event &event : parsed.events)
         if (event.recurrenceId && !event.uid.isEmpty())
-            overridden[event.uid].insert(zones.instantMs(*event.recurrenceId));
+            overridden[event.uid].add(&*event.recurrenceId);
+    for (Moves &moves : overridden)
+        moves.sort();
 
     for (const Event &event : parsed.events) {
-        if (budget.exhausted())
+        if (!budget.spendTime())
             return;
         if (event.cancelled || event.free || !event.start || event.start->allDay)
             continue;
@@ -110,7 +149,7 @@ void busyBlocksUtc(const QByteArray &feed, qint64 fromMs, qint64 toMs, const QBy
                 blocks.append({QDateTime::fromMSecsSinceEpoch(s, Qt::UTC),
                                QDateTime::fromMSecsSinceEpoch(s + *durationMs, Qt::UTC)});
         };
-        auto rule = event.rule ? Rule::tryParse(*event.rule) : std::nullopt;
+        auto rule = event.rule && budget.spendTime(Budget::kCall) ? Rule::tryParse(*event.rule) : std::nullopt;
         if (!rule) {
             add(zones.instantMs(start));
             continue;
@@ -121,20 +160,25 @@ void busyBlocksUtc(const QByteArray &feed, qint64 fromMs, qint64 toMs, const QBy
             if (const auto until = rule->until())
                 rule->setWallUntil(zones.wallAt(until->toMSecsSinceEpoch(), start));
         }
-        // The overrides of a uid are shared by every event of it, so they
-        // are looked at where they are rather than copied.
-        const auto overrides = overridden.constFind(event.uid);
-        const QSet<qint64> *moved = overrides == overridden.constEnd() ? nullptr : &*overrides;
+        const qint64 upperMs = toMs + kMarginMs;
+        const qint64 lowerMs = fromMs - *durationMs - kMarginMs;
         QSet<qint64> excluded;
-        for (const DateValue &date : event.excluded)
-            if (!date.allDay)
+        const auto moves = overridden.find(event.uid);
+        if (moves != overridden.end())
+            moves->instantsIn(lowerMs - kExclusionReachMs, upperMs + kExclusionReachMs, zones, budget, excluded);
+        for (const DateValue &date : event.excluded) {
+            if (!budget.spendTime())
+                return;
+            const qint64 wallMs = date.wall.toMSecsSinceEpoch();
+            if (!date.allDay && wallMs >= lowerMs - kExclusionReachMs && wallMs <= upperMs + kExclusionReachMs)
                 excluded.insert(zones.instantMs(date));
+        }
 
-        const Wall upper = QDateTime::fromMSecsSinceEpoch(toMs + kMarginMs, Qt::UTC);
-        const Wall lower = QDateTime::fromMSecsSinceEpoch(fromMs - *durationMs - kMarginMs, Qt::UTC);
+        const Wall upper = QDateTime::fromMSecsSinceEpoch(upperMs, Qt::UTC);
+        const Wall lower = QDateTime::fromMSecsSinceEpoch(lowerMs, Qt::UTC);
         rule->expand(start.wall, lower, upper, budget, [&](const Wall &occurrence) {
             const qint64 s = zones.instantMs(occurrence, start.utc, start.zoneId);
-            if (!excluded.contains(s) && !(moved && moved->contains(s)))
+            if (!excluded.contains(s))
                 add(s);
         });
     }
@@ -143,7 +187,7 @@ void busyBlocksUtc(const QByteArray &feed, qint64 fromMs, qint64 toMs, const QBy
 } // namespace
 
 QList<BusyBlock> IcsCalendar::busyBlocks(const QByteArray &feed, const QDateTime &from, const QDateTime &to,
-                                         const QByteArray &charset)
+                                         const QByteArray &charset, const std::atomic<bool> *abandoned)
 {
     static const bool quiet = [] {
         // A rule libical cannot read must not end the process.
@@ -154,10 +198,12 @@ QList<BusyBlock> IcsCalendar::busyBlocks(const QByteArray &feed, const QDateTime
     try {
         if (!from.isValid() || !to.isValid())
             return {};
-        Budget budget({kMaxExpanderSteps, kMaxBlocks, kMaxZoneTransitions, kMaxCpuMs});
+        Budget budget({kMaxExpanderSteps, kMaxBlocks, kMaxZoneTransitions, kMaxCpuMs}, abandoned);
         QList<BusyBlock> blocks;
         busyBlocksUtc(feed, from.toMSecsSinceEpoch(), to.toMSecsSinceEpoch(), charset, budget, blocks);
-        if (budget.exhausted())
+        if (budget.abandoned())
+            CrashReporter::log(QStringLiteral("📅 calendar feed read stopped: nobody waits for it any more"));
+        else if (budget.exhausted())
             CrashReporter::log(QStringLiteral("📅 calendar feed read in part: its %1 ran out after %2 blocks")
                                    .arg(QLatin1String(budget.reason()))
                                    .arg(blocks.size()));

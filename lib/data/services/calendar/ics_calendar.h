@@ -4,6 +4,8 @@
 #include <QDateTime>
 #include <QList>
 
+#include <atomic>
+
 #include "domain/models/busy_block.h"
 
 // Reads the busy intervals of an iCalendar feed: timed events with their end
@@ -15,9 +17,10 @@ public:
     // The blocks (in UTC) that overlap (from, to), in feed order, possibly
     // overlapping. The feed is the raw bytes of the download; charset is the
     // one its content type names (none: UTF-8). A feed that cannot be read
-    // gives no blocks: this never throws.
+    // gives no blocks: this never throws. Once abandoned is set the read
+    // stops where it is.
     static QList<BusyBlock> busyBlocks(const QByteArray &feed, const QDateTime &from, const QDateTime &to,
-                                       const QByteArray &charset = {});
+                                       const QByteArray &charset = {}, const std::atomic<bool> *abandoned = nullptr);
 
     // What one feed may cost. When any share runs out the answer is the
     // blocks found until then, so a hostile feed cannot hold the reader up
@@ -25,5 +28,8 @@ public:
     static constexpr qint64 kMaxExpanderSteps = 500000;
     static constexpr qint64 kMaxBlocks = 10000;
     static constexpr qint64 kMaxZoneTransitions = 10000;
-    static constexpr qint64 kMaxCpuMs = 2000;
+    // Below the two seconds that no feed may cost: one step of the
+    // expander, which the clock cannot cut, and the decoding before the
+    // parse come on top.
+    static constexpr qint64 kMaxCpuMs = 1500;
 };

@@ -2,6 +2,8 @@
 
 #include <QStringConverter>
 
+#include <algorithm>
+
 namespace ics {
 namespace {
 
@@ -244,6 +246,9 @@ Parsed parse(const QByteArray &feed, const QByteArray &charset, Budget &budget)
 {
     const QString text = unfoldAndDecode(feed, charset);
     Parsed parsed;
+    // Growing the list event by event costs more than the events; an event
+    // takes at least this many bytes of a feed that means it.
+    parsed.events.reserve(size_t(std::min<qsizetype>(feed.count("BEGIN:VEVENT"), feed.size() / 64)));
     QStringList stack;
     std::optional<Event> event;
     std::optional<QString> builderId;
@@ -251,10 +256,13 @@ Parsed parse(const QByteArray &feed, const QByteArray &charset, Budget &budget)
     std::optional<Observance> observance;
 
     qsizetype lineStart = 0;
-    while (lineStart < text.size() && budget.spendTime()) {
+    while (lineStart < text.size()) {
         qsizetype lineEnd = text.indexOf(u'\n', lineStart);
         if (lineEnd < 0)
             lineEnd = text.size();
+        // A long line (thousands of excluded dates) costs by its length.
+        if (!budget.spendTime(1 + int(std::min<qsizetype>(lineEnd - lineStart, 1 << 24) / 256)))
+            break;
         QStringView line = QStringView(text).mid(lineStart, lineEnd - lineStart);
         lineStart = lineEnd + 1;
         if (line.endsWith(u'\r'))

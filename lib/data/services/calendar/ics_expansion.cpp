@@ -100,10 +100,33 @@ bool canEverMatch(const icalrecurrencetype &rule)
     filter.weekdays.clear(); // every date falls on every weekday in some year
     if (filter.empty())
         return true;
-    for (const int year : {2023, 2024})
-        for (QDate date(year, 1, 1); date.year() == year; date = date.addDays(1))
-            if (filter.matches(date))
+    // Only the dates the lists name are tried, not every date of the years:
+    // a feed may hold tens of thousands of rules.
+    const auto monthAllows = [&](int month, int day, int length) {
+        return (filter.months.empty() || contains(filter.months, month))
+            && (filter.monthDays.empty() || namesDay(filter.monthDays, day, length));
+    };
+    for (const int year : {2023, 2024}) {
+        if (!filter.yearDays.empty()) {
+            const QDate first(year, 1, 1), last(year, 12, 31);
+            for (const int yearDay : filter.yearDays) {
+                const QDate date = yearDay > 0 ? first.addDays(yearDay - 1) : last.addDays(yearDay + 1);
+                if (date.year() == year && monthAllows(date.month(), date.day(), date.daysInMonth()))
+                    return true;
+            }
+            continue;
+        }
+        for (int month = 1; month <= 12; ++month) {
+            const int length = QDate(year, month, 1).daysInMonth();
+            if (filter.monthDays.empty() ? monthAllows(month, 1, length)
+                                         : std::any_of(filter.monthDays.begin(), filter.monthDays.end(), [&](int day) {
+                                               const int dayOfMonth = day > 0 ? day : length + 1 + day;
+                                               return dayOfMonth >= 1 && dayOfMonth <= length
+                                                   && monthAllows(month, dayOfMonth, length);
+                                           }))
                 return true;
+        }
+    }
     return false;
 }
 

@@ -64,22 +64,43 @@ qint64 repeatDays(const icalrecurrencetype &rule)
 // Steps libical's iterator from start (or from lower, where it can begin
 // there) and calls take for each occurrence up to limit; take answers false
 // to stop.
+// An uncounted series is the same from any of its period starts on, so one
+// that began long before lower is begun again at its last period start a
+// whole period before lower: libical, begun late or not, walks from its
+// start (ages for a series from year 1, and it misplaces weekdays there).
+// Daily and weekly periods are their interval; any series repeats after
+// 400 years times its interval, the length of the calendar's own cycle.
+Wall lateStart(const icalrecurrencetype &rule, const Wall &start, const Wall &lower)
+{
+    const qint64 interval = std::max<short>(rule.interval, 1);
+    const qint64 startMs = msOf(start), lowerMs = msOf(lower);
+    if (rule.freq == ICAL_DAILY_RECURRENCE || rule.freq == ICAL_WEEKLY_RECURRENCE) {
+        const qint64 period = interval * (rule.freq == ICAL_WEEKLY_RECURRENCE ? 7 : 1) * kDayMs;
+        const qint64 periods = (lowerMs - startMs) / period - 1;
+        return periods > 0 ? start.addMSecs(periods * period) : start;
+    }
+    const qint64 cycleYears = 400 * interval;
+    const qint64 cycles = (qint64(lower.date().year()) - start.date().year()) / cycleYears - 1;
+    return cycles > 0 ? start.addYears(int(cycles * cycleYears)) : start;
+}
+
 template <typename Take>
 void walkLibical(const icalrecurrencetype &rule, const Wall &start, const Wall &lower, qint64 limit, Budget &budget,
                  Take take)
 {
-    if (!budget.spendSteps(kIteratorSteps))
+    if (!budget.spendSteps(kIteratorSteps) || !budget.spendTime(Budget::kCall))
         return;
-    icalrecur_iterator *iterator = icalrecur_iterator_new(rule, icalWall(start));
+    // libical can begin late only without a count, and each of its steps is
+    // costly, so an uncounted series starts at lower.
+    const bool late = lower > start && rule.count == 0;
+    icalrecur_iterator *iterator = icalrecur_iterator_new(rule, icalWall(late ? lateStart(rule, start, lower) : start));
     if (!iterator) {
         icalerror_clear_errno();
         return;
     }
-    // libical can begin late only without a count, and each of its steps is
-    // costly, so an uncounted series starts at lower.
-    if (lower > start && rule.count == 0 && !icalrecur_iterator_set_start(iterator, icalWall(lower)))
+    if (late && !icalrecur_iterator_set_start(iterator, icalWall(lower)))
         icalerror_clear_errno();
-    while (budget.spendStep()) {
+    while (budget.spendExpanderCall()) {
         const icaltimetype next = icalrecur_iterator_next(iterator);
         if (icaltime_is_null_time(next))
             break;

@@ -20,13 +20,12 @@ int VTimezone::offsetAtWall(const Wall &wall)
     const auto &transitions = transitionsFor(wall.date().year());
     if (transitions.empty())
         return 0;
-    int offset = m_observances.first().offsetFrom;
-    for (const auto &[time, offsetTo] : transitions) {
-        if (time > wall)
-            break;
-        offset = offsetTo;
-    }
-    return offset;
+    // The last transition at or before the wall time; before the first,
+    // the zone's first offset.
+    const qint64 w = wall.toMSecsSinceEpoch();
+    const auto after = std::upper_bound(transitions.begin(), transitions.end(), w,
+                                        [](qint64 ms, const auto &transition) { return ms < transition.first; });
+    return after == transitions.begin() ? m_observances.first().offsetFrom : std::prev(after)->second;
 }
 
 const VTimezone::Transitions &VTimezone::transitionsFor(int year)
@@ -38,17 +37,20 @@ const VTimezone::Transitions &VTimezone::transitionsFor(int year)
     const Wall lower = wallOf(QDate(year - 1, 1, 1), QTime(0, 0));
     const Wall upper = wallOf(QDate(year + 2, 1, 1), QTime(0, 0));
     for (const Observance &observance : m_observances) {
-        if (!observance.start)
+        if (!observance.start || !m_budget.spendTime())
             continue;
-        const auto rule = observance.rule ? Rule::tryParse(*observance.rule) : std::nullopt;
+        // Rules are parsed again for each year rather than kept: a parsed
+        // rule is kilobytes, and a hostile zone has thousands of them.
+        const bool hasRule = observance.rule && m_budget.spendTime(Budget::kCall);
+        const auto rule = hasRule ? Rule::tryParse(*observance.rule) : std::nullopt;
         if (!rule) {
             if (m_budget.spendTransition())
-                transitions.emplace_back(*observance.start, observance.offsetTo);
+                transitions.emplace_back(observance.start->toMSecsSinceEpoch(), observance.offsetTo);
             continue;
         }
         rule->expand(*observance.start, lower, upper, m_budget, [&](const Wall &time) {
             if (m_budget.spendTransition())
-                transitions.emplace_back(time, observance.offsetTo);
+                transitions.emplace_back(time.toMSecsSinceEpoch(), observance.offsetTo);
         });
     }
     std::stable_sort(transitions.begin(), transitions.end(),
@@ -67,11 +69,17 @@ IanaZone::IanaZone(QTimeZone zone, qint64 fromMs, qint64 toMs) : m_zone(std::mov
         m_transitions.emplace_back(transition.atUtc.toMSecsSinceEpoch(), transition.offsetFromUtc);
 }
 
-qint64 IanaZone::instantMs(const Wall &wall) const
+bool IanaZone::covers(const Wall &wall) const
 {
     const qint64 w = wall.toMSecsSinceEpoch();
-    if (w < m_lo + kMarginMs || w > m_hi - kMarginMs)
+    return w >= m_lo + kMarginMs && w <= m_hi - kMarginMs;
+}
+
+qint64 IanaZone::instantMs(const Wall &wall) const
+{
+    if (!covers(wall))
         return QDateTime(wall.date(), wall.time(), m_zone).toMSecsSinceEpoch();
+    const qint64 w = wall.toMSecsSinceEpoch();
     const qint64 guess = w - qint64(offsetAt(w)) * 1000;
     qint64 t = w - qint64(offsetAt(guess)) * 1000;
     // In a skipped hour the first answer lands on the other side of the
@@ -89,7 +97,7 @@ int IanaZone::offsetAt(qint64 utcMs) const
 }
 
 Zones::Zones(const QHash<QString, QList<Observance>> &zones, qint64 fromMs, qint64 toMs, Budget &budget)
-    : m_fromMs(fromMs), m_toMs(toMs)
+    : m_fromMs(fromMs), m_toMs(toMs), m_budget(budget)
 {
     for (auto it = zones.begin(); it != zones.end(); ++it)
         m_custom.insert(it.key(), std::make_shared<VTimezone>(it.value(), budget));
@@ -97,14 +105,21 @@ Zones::Zones(const QHash<QString, QList<Observance>> &zones, qint64 fromMs, qint
 
 qint64 Zones::instantMs(const Wall &wall, bool utc, const QString &zoneId)
 {
-    if (utc)
+    if (utc) {
+        m_budget.spendTime();
         return wall.toMSecsSinceEpoch();
-    if (zoneId.isEmpty())
-        return deviceLocal(wall);
-    if (const auto zone = ianaConverter(zoneId))
-        return zone->instantMs(wall);
-    if (const auto custom = m_custom.value(zoneId))
-        return wall.toMSecsSinceEpoch() - qint64(custom->offsetAtWall(wall)) * 1000;
+    }
+    if (!zoneId.isEmpty()) {
+        if (const auto zone = ianaConverter(zoneId)) {
+            m_budget.spendTime(zone->covers(wall) ? 1 : Budget::kCall);
+            return zone->instantMs(wall);
+        }
+        if (const auto custom = m_custom.value(zoneId)) {
+            m_budget.spendTime();
+            return wall.toMSecsSinceEpoch() - qint64(custom->offsetAtWall(wall)) * 1000;
+        }
+    }
+    m_budget.spendTime(Budget::kCall);
     return deviceLocal(wall);
 }
 

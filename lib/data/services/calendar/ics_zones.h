@@ -25,7 +25,8 @@ public:
     int offsetAtWall(const Wall &wall);
 
 private:
-    using Transitions = std::vector<std::pair<Wall, int>>;
+    // (wall time in milliseconds, offset to), sorted by time.
+    using Transitions = std::vector<std::pair<qint64, int>>;
 
     const Transitions &transitionsFor(int year);
 
@@ -42,6 +43,9 @@ public:
     IanaZone(QTimeZone zone, qint64 fromMs, qint64 toMs);
 
     qint64 instantMs(const Wall &wall) const;
+    // Whether the wall time is converted from the transitions kept, not
+    // through the zone database.
+    bool covers(const Wall &wall) const;
 
 private:
     int offsetAt(qint64 utcMs) const;
@@ -58,6 +62,7 @@ class Zones {
 public:
     Zones(const QHash<QString, QList<Observance>> &zones, qint64 fromMs, qint64 toMs, Budget &budget);
 
+    // Each conversion is charged to the budget.
     qint64 instantMs(const DateValue &value) { return instantMs(value.wall, value.utc, value.zoneId); }
     qint64 instantMs(const Wall &wall, bool utc, const QString &zoneId);
 
@@ -72,6 +77,7 @@ private:
 
     qint64 m_fromMs;
     qint64 m_toMs;
+    Budget &m_budget;
     QHash<QString, std::shared_ptr<VTimezone>> m_custom;
     QHash<QString, std::optional<QTimeZone>> m_iana;
     QHash<QString, std::shared_ptr<IanaZone>> m_converters;

@@ -13,7 +13,10 @@
 #include <utility>
 #include <vector>
 
+#include <unistd.h>
+
 #include "engine/standard_codec.h"
+#include "socket_trust.h"
 
 namespace {
 
@@ -34,10 +37,17 @@ loopback::Secret makeSecret()
     return secret;
 }
 
+std::optional<uid_t> kernelPeerOwner(const QTcpSocket &socket)
+{
+    return tcpPeerOwner(socket.peerAddress().toIPv4Address(), socket.peerPort(), socket.localAddress().toIPv4Address(),
+                        socket.localPort());
+}
+
 } // namespace
 
-HostLink::HostLink(std::chrono::milliseconds helloDeadline, QObject *parent)
-    : QObject(parent), m_helloDeadline(helloDeadline), m_secret(makeSecret()),
+HostLink::HostLink(std::chrono::milliseconds helloDeadline, PeerOwner peerOwner, QObject *parent)
+    : QObject(parent), m_helloDeadline(helloDeadline),
+      m_peerOwner(peerOwner ? std::move(peerOwner) : PeerOwner(&kernelPeerOwner)), m_secret(makeSecret()),
       m_self(std::make_shared<HostLink *>(this))
 {
     connect(&m_server, &QTcpServer::newConnection, this, &HostLink::acceptConnections);
@@ -85,6 +95,15 @@ void HostLink::close()
 void HostLink::acceptConnections()
 {
     while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+        // Another user's program never holds a place. One whose owner cannot
+        // be told (gone already, or no table to ask) waits under the limit
+        // below like any other.
+        const std::optional<uid_t> owner = m_peerOwner(*socket);
+        if (owner && *owner != ::getuid()) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
         // One host per run, as one host starts one engine. Past the limit
         // the newest goes rather than one that may be the host halfway
         // through its hello; a host turned away tries again.

@@ -7,10 +7,14 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include <sys/types.h>
 
 #include "engine/binary_messenger.h"
 #include "loopback_wire.h"
@@ -24,7 +28,9 @@ class QTcpSocket;
 // answered as an absent host answers them.
 //
 // Each link makes a random secret; the host learns it from the environment
-// it is started with (hostEnvironment). A connection whose first bytes are
+// it is started with (hostEnvironment). A connection from another user's
+// program is closed at once: the host runs as this user, and strangers on a
+// shared machine cannot hold the places it needs. A connection whose first bytes are
 // not the hello with that secret, or that has not sent it within the hello
 // deadline, is closed unread, and the link goes on waiting for the real
 // host. While a few connections are still sending their hello, newer ones
@@ -37,7 +43,13 @@ public:
     // The host sends its hello as soon as it has connected.
     static constexpr std::chrono::milliseconds kHelloDeadline{2000};
 
-    explicit HostLink(std::chrono::milliseconds helloDeadline = kHelloDeadline, QObject *parent = nullptr);
+    // The user whose program holds the other end of a connection, when it
+    // can be told.
+    using PeerOwner = std::function<std::optional<uid_t>(const QTcpSocket &)>;
+
+    // Without a peerOwner the kernel's table of connections tells.
+    explicit HostLink(std::chrono::milliseconds helloDeadline = kHelloDeadline, PeerOwner peerOwner = {},
+                      QObject *parent = nullptr);
     ~HostLink() override;
 
     // Port 0 picks a free port; false when nothing can listen.
@@ -80,6 +92,7 @@ private:
 
     QTcpServer m_server;
     const std::chrono::milliseconds m_helloDeadline;
+    const PeerOwner m_peerOwner;
     const loopback::Secret m_secret;
     std::vector<std::unique_ptr<Candidate>> m_candidates;
     QPointer<QTcpSocket> m_host;

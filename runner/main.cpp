@@ -84,50 +84,6 @@ void reportFirstFrame(QQuickWindow *window, const QElapsedTimer &sinceStart)
         Qt::SingleShotConnection);
 }
 
-// Said plainly, since the user would otherwise not know that a second start
-// (a sign-in return among them) opens a runner of its own.
-void warnUnprotected(const QString &problem)
-{
-    std::fprintf(stderr, "single-instance protection is off: %s; links given to this runner stay with it\n",
-                 qPrintable(problem));
-}
-
-struct InstanceStart {
-    bool handedOver = false; // the running runner took the link: this one leaves
-    std::unique_ptr<RunnerInstance> instance;
-};
-
-// Meets this user's other runners: hands the link to the running one, or
-// becomes the one that later starts hand theirs to.
-InstanceStart startInstance(const QString &link)
-{
-    const RunnerSocketPlace place = RunnerInstance::defaultPlace();
-    if (place.path.isEmpty()) {
-        warnUnprotected(place.problem);
-        return {};
-    }
-    QString problem;
-    if (!link.isEmpty()) {
-        switch (RunnerInstance::forward(place.path, link, 5000, ::getuid(), &problem)) {
-        case RunnerInstance::Handover::Taken:
-            return {true, nullptr};
-        case RunnerInstance::Handover::Untrusted:
-            warnUnprotected(problem);
-            return {};
-        case RunnerInstance::Handover::NoRunner:
-            break;
-        }
-    }
-    auto instance = std::make_unique<RunnerInstance>(place.path);
-    if (instance->listen(&problem))
-        return {false, std::move(instance)};
-    if (problem.isEmpty())
-        std::fprintf(stderr, "another runner is running: links go to it\n");
-    else
-        warnUnprotected(problem);
-    return {};
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -154,7 +110,9 @@ int main(int argc, char *argv[])
     const bool ownWindow = !options.hostPort && !options.gallery && options.screenshotPath.isEmpty();
     std::unique_ptr<RunnerInstance> instance;
     if (ownWindow) {
-        InstanceStart start = startInstance(options.link);
+        InstanceStart start = startInstance(RunnerInstance::defaultPlace(), options.link);
+        if (!start.message.isEmpty())
+            std::fprintf(start.handedOver ? stdout : stderr, "%s\n", qPrintable(start.message));
         if (start.handedOver)
             return 0;
         instance = std::move(start.instance);

@@ -11,6 +11,8 @@
 
 #include <sys/stat.h>
 
+#include "paths/app_directories.h"
+
 namespace {
 
 // Four bytes of UTF-8 per character at most.
@@ -65,7 +67,7 @@ RunnerSocketPlace RunnerInstance::defaultPlace()
     if (!configured.isEmpty())
         return {configured, {}};
 #endif
-    return runnerSocketPlace(qgetenv("XDG_RUNTIME_DIR"), QDir::tempPath(), ::getuid());
+    return runnerSocketPlace(qgetenv("XDG_RUNTIME_DIR"), AppDirectories::defaultDocuments(), ::getuid());
 }
 
 RunnerInstance::Handover RunnerInstance::forward(const QString &serverName, const QString &link, int timeoutMs,
@@ -178,4 +180,50 @@ void RunnerInstance::read(QLocalSocket *socket)
     socket->write(&kTaken, 1);
     socket->flush();
     socket->disconnectFromServer();
+}
+
+namespace {
+
+// Said plainly, since the user would otherwise not know that a second start
+// (a sign-in return among them) opens a runner of its own.
+QString unprotected(const QString &problem)
+{
+    return QStringLiteral("single-instance protection is off: %1; links given to this runner stay with it").arg(problem);
+}
+
+} // namespace
+
+InstanceStart startInstance(const RunnerSocketPlace &place, const QString &link, int handoverMs)
+{
+    InstanceStart start;
+    if (place.path.isEmpty()) {
+        start.message = unprotected(place.problem);
+        return start;
+    }
+    QString problem;
+    if (!link.isEmpty()) {
+        switch (RunnerInstance::forward(place.path, link, handoverMs, ::getuid(), &problem)) {
+        case RunnerInstance::Handover::Taken:
+            start.handedOver = true;
+            start.message = QStringLiteral("the running runner took the link");
+            return start;
+        case RunnerInstance::Handover::Untrusted:
+            start.message = unprotected(problem);
+            return start;
+        case RunnerInstance::Handover::NoRunner:
+            break;
+        }
+    }
+    auto instance = std::make_unique<RunnerInstance>(place.path);
+    if (instance->listen(&problem)) {
+        start.instance = std::move(instance);
+        return start;
+    }
+    if (!problem.isEmpty())
+        start.message = unprotected(problem);
+    else if (link.isEmpty())
+        start.message = QStringLiteral("another runner is running: links go to it, and this one opens a window of its own");
+    else
+        start.message = QStringLiteral("another runner is running but did not take the link: this runner keeps it");
+    return start;
 }

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <chrono>
+#include <memory>
 
 #include <sys/types.h>
 #include <unistd.h>
@@ -76,3 +77,17 @@ private:
     QLocalServer m_server;
     int m_connections = 0;
 };
+
+// How a start met this user's other runners.
+struct InstanceStart {
+    bool handedOver = false; // the running runner took the link: this one leaves
+    // This one is the first: later starts hand their links to it.
+    std::unique_ptr<RunnerInstance> instance;
+    // What the user is told (on standard error), when anything.
+    QString message;
+};
+
+// Hands the link to the running runner, or becomes the one that later
+// starts hand theirs to. The message says only what happened: a link this
+// runner kept is never said to have gone to another.
+InstanceStart startInstance(const RunnerSocketPlace &place, const QString &link, int handoverMs = 5000);

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 #include <sys/types.h>
 
 // What the single-instance socket may trust on a machine that other users
@@ -17,11 +19,11 @@ struct RunnerSocketPlace {
 };
 
 // The socket in runtimeFolder (the session's XDG_RUNTIME_DIR) when that is a
-// private folder of the user; else in "miqvera-<uid>" under tempFolder,
-// created with mode 0700. A folder of that name that is not the user's
-// private one (made first by someone else, or opened up) is never used: the
-// place is then empty, with the reason.
-RunnerSocketPlace runnerSocketPlace(const QByteArray &runtimeFolder, const QString &tempFolder, uid_t user);
+// private folder of the user; else in the user's data folder, made (or
+// closed to) mode 0700. A data folder that is not the user's private one (a
+// link, another user's) is never used: the place is then empty, with the
+// reason.
+RunnerSocketPlace runnerSocketPlace(const QByteArray &runtimeFolder, const QString &dataFolder, uid_t user);
 
 // A real folder (not a link) owned by the user, with no rights for anyone
 // else; the reason when not.
@@ -34,3 +36,10 @@ bool isUsersSocket(const QString &path, uid_t user, QString *problem = nullptr);
 // The process at the other end of the connected local socket runs as the
 // user (root included only when the user is root).
 bool peerIsUser(qintptr socketDescriptor, uid_t user);
+
+// The user whose program holds the other end of a TCP connection over IPv4
+// loopback: the owner of the socket that the kernel's table (the file in
+// /proc) lists with the peer's address as its own and this end's as its
+// remote one. None when the table does not list it.
+std::optional<uid_t> tcpPeerOwner(quint32 peerAddress, quint16 peerPort, quint32 localAddress, quint16 localPort,
+                                  const QString &table = QStringLiteral("/proc/net/tcp"));

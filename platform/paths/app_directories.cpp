@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <unistd.h>
+
 namespace {
 QString &documentsFolder()
 {
@@ -47,12 +49,22 @@ bool AppDirectories::makePrivateFolder(const QString &folder)
     if (folder.isEmpty())
         return false;
     const QString path = QDir(folder).absolutePath();
-    if (QFileInfo(path).isDir())
+    constexpr QFileDevice::Permissions ownerOnly =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    const QFileInfo existing(path);
+    if (existing.isDir()) {
+        // One made by an earlier version, or by hand, may be open to others:
+        // it is closed now. Only a folder of this user's own can be, and one
+        // that is not is used as it is.
+        if (!existing.isSymLink() && existing.ownerId() == ::getuid()
+            && (existing.permissions() & ~(ownerOnly | QFileDevice::ReadUser | QFileDevice::WriteUser
+                                           | QFileDevice::ExeUser)))
+            QFile::setPermissions(path, ownerOnly);
         return true;
+    }
     // Only the folder itself is private; parents are shared places such as
     // the user's data folder and keep the usual mode.
     if (!QDir().mkpath(QFileInfo(path).path()))
         return false;
-    return QDir().mkdir(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner)
-           || QFileInfo(path).isDir();
+    return QDir().mkdir(path, ownerOnly) || QFileInfo(path).isDir();
 }

@@ -21,7 +21,8 @@ public:
     static void setApplicationSupport(const QString &folder);
 
     // Makes the folder (and any missing parents) so that only this user can
-    // enter it: the stores inside hold the user's data. A folder that
-    // already exists is left as it is. False when it cannot be made.
+    // enter it: the stores inside hold the user's data. A folder of this
+    // user's that already exists is made so too. False when it cannot be
+    // made.
     static bool makePrivateFolder(const QString &folder);
 };

@@ -3,13 +3,18 @@
 #include "host_link.h"
 
 #include <QSignalSpy>
+#include <QSet>
+#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include "engine/method_channel.h"
 #include "loopback_wire.h"
+#include "socket_trust.h"
 
 namespace {
 
@@ -34,8 +39,12 @@ QByteArray Bytes(const std::vector<uint8_t> &bytes)
 // opens with the hello, as the real host does.
 class ScriptedHost {
 public:
-    explicit ScriptedHost(quint16 port, std::optional<loopback::Secret> secret = std::nullopt)
+    // ports, when given, learns this end's port before it connects.
+    explicit ScriptedHost(quint16 port, std::optional<loopback::Secret> secret = std::nullopt,
+                          QSet<quint16> *ports = nullptr)
     {
+        if (ports && m_socket.bind(QHostAddress::LocalHost, 0))
+            ports->insert(m_socket.localPort());
         m_socket.connectToHost(QHostAddress::LocalHost, port);
         m_connected = m_socket.waitForConnected(10000);
         if (m_connected && secret)
@@ -267,4 +276,48 @@ TEST(HostLink, AFloodDoesNotPushOutAHostHalfwayThroughItsHello)
     EXPECT_TRUE(host.welcomed());
     EXPECT_TRUE(link.isConnected());
     EXPECT_TRUE(flood.front()->closedByTheLink()) << "the strangers go once the host is in";
+}
+
+TEST(HostLink, AnotherUsersConnectionsAreClosedAtOnceSoTheirFloodCannotKeepTheHostOut)
+{
+    // Connections from these ports are another user's program's.
+    QSet<quint16> strangers;
+    const uid_t stranger = ::getuid() + 1;
+    HostLink link(std::chrono::minutes(1), [&](const QTcpSocket &socket) -> std::optional<uid_t> {
+        return strangers.contains(socket.peerPort()) ? stranger : ::getuid();
+    });
+    ASSERT_TRUE(link.listen(0));
+    std::vector<std::unique_ptr<ScriptedHost>> flood;
+    for (int i = 0; i < 20; ++i) {
+        flood.push_back(std::make_unique<ScriptedHost>(link.port(), std::nullopt, &strangers));
+        ASSERT_TRUE(flood.back()->connected());
+    }
+    for (const auto &socket : flood)
+        EXPECT_TRUE(socket->closedByTheLink()) << "closed long before their hello deadline";
+
+    // The host gets in at its first try, with the flood still coming.
+    flood.push_back(std::make_unique<ScriptedHost>(link.port(), std::nullopt, &strangers));
+    ScriptedHost host(link.port(), SecretOf(link));
+    ASSERT_TRUE(host.connected());
+    EXPECT_TRUE(host.welcomed());
+    EXPECT_TRUE(link.isConnected());
+}
+
+TEST(HostLink, TheKernelTellsWhoseProgramHoldsALoopbackConnection)
+{
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+    QTcpSocket client;
+    client.connectToHost(QHostAddress::LocalHost, server.serverPort());
+    ASSERT_TRUE(client.waitForConnected(10000));
+    ASSERT_TRUE(server.waitForNewConnection(10000));
+    QTcpSocket *accepted = server.nextPendingConnection();
+    ASSERT_TRUE(accepted);
+    const quint32 loopback = QHostAddress(QHostAddress::LocalHost).toIPv4Address();
+    EXPECT_EQ(tcpPeerOwner(loopback, accepted->peerPort(), loopback, accepted->localPort()), ::getuid());
+    EXPECT_EQ(tcpPeerOwner(loopback, accepted->peerPort(), loopback, quint16(accepted->localPort() + 1)),
+              std::nullopt);
+    EXPECT_EQ(tcpPeerOwner(loopback, accepted->peerPort(), loopback, accepted->localPort(),
+                           QStringLiteral("/nonexistent/tcp")),
+              std::nullopt);
 }

@@ -147,36 +147,37 @@ TEST(RunnerInstance, MalformedHandoversAreDropped)
 TEST(RunnerInstance, TheSocketIsPlacedOnlyInAFolderOfThisUsersOwn)
 {
     QTemporaryDir runtime;
-    QTemporaryDir temp;
+    QTemporaryDir home;
     const uid_t user = ::getuid();
-    const QString fallback = temp.filePath(QStringLiteral("miqvera-%1").arg(user));
-    const QString fallbackSocket = fallback + QStringLiteral("/miqvera-runner");
+    const QString data = home.filePath(QStringLiteral("share/Miqvera"));
+    const QString dataSocket = data + QStringLiteral("/miqvera-runner");
     ASSERT_EQ(::chmod(QFile::encodeName(runtime.path()).constData(), 0700), 0);
 
     // The session's runtime folder, when it is private.
-    EXPECT_EQ(runnerSocketPlace(QFile::encodeName(runtime.path()), temp.path(), user).path,
+    EXPECT_EQ(runnerSocketPlace(QFile::encodeName(runtime.path()), data, user).path,
               runtime.filePath(QStringLiteral("miqvera-runner")));
 
-    // Without one (or with one open to others, or not absolute): a private
-    // folder of its own in the temporary folder, made 0700.
-    EXPECT_EQ(runnerSocketPlace({}, temp.path(), user).path, fallbackSocket);
-    EXPECT_EQ(modeOf(fallback), mode_t(0700));
+    // Without one (or with one open to others, or not absolute): the user's
+    // own data folder, made 0700, which nobody else can make first. (A
+    // folder squatted in the temporary folder has no say.)
+    EXPECT_EQ(runnerSocketPlace({}, data, user).path, dataSocket);
+    EXPECT_EQ(modeOf(data), mode_t(0700));
     ASSERT_EQ(::chmod(QFile::encodeName(runtime.path()).constData(), 0755), 0);
-    EXPECT_EQ(runnerSocketPlace(QFile::encodeName(runtime.path()), temp.path(), user).path, fallbackSocket);
-    EXPECT_EQ(runnerSocketPlace("relative/folder", temp.path(), user).path, fallbackSocket);
+    EXPECT_EQ(runnerSocketPlace(QFile::encodeName(runtime.path()), data, user).path, dataSocket);
+    EXPECT_EQ(runnerSocketPlace("relative/folder", data, user).path, dataSocket);
 
-    // A folder of that name that is not this user's private one is never
-    // used: another user made it first, opened it, or put a link there.
-    const QByteArray native = QFile::encodeName(fallback);
-    ASSERT_EQ(::chmod(native.constData(), 0777), 0);
-    RunnerSocketPlace place = runnerSocketPlace({}, temp.path(), user);
-    EXPECT_TRUE(place.path.isEmpty());
-    EXPECT_TRUE(place.problem.contains(QStringLiteral("open to other users"))) << qPrintable(place.problem);
+    // A data folder that others could enter is closed first.
+    const QByteArray native = QFile::encodeName(data);
+    ASSERT_EQ(::chmod(native.constData(), 0755), 0);
+    EXPECT_EQ(runnerSocketPlace({}, data, user).path, dataSocket);
+    EXPECT_EQ(modeOf(data), mode_t(0700));
 
+    // One that is not this user's private folder is never used: a link, or
+    // another user's.
     ASSERT_EQ(::rmdir(native.constData()), 0);
     ASSERT_EQ(::chmod(QFile::encodeName(runtime.path()).constData(), 0700), 0);
     ASSERT_EQ(::symlink(QFile::encodeName(runtime.path()).constData(), native.constData()), 0);
-    place = runnerSocketPlace({}, temp.path(), user);
+    RunnerSocketPlace place = runnerSocketPlace({}, data, user);
     EXPECT_TRUE(place.path.isEmpty()) << "a link to a private folder is still a link";
     EXPECT_FALSE(place.problem.isEmpty());
 
@@ -184,10 +185,46 @@ TEST(RunnerInstance, TheSocketIsPlacedOnlyInAFolderOfThisUsersOwn)
         ASSERT_EQ(::unlink(native.constData()), 0);
         ASSERT_EQ(::mkdir(native.constData(), 0700), 0);
         ASSERT_EQ(::chown(native.constData(), 65534, 65534), 0);
-        place = runnerSocketPlace({}, temp.path(), user);
+        place = runnerSocketPlace({}, data, user);
         EXPECT_TRUE(place.path.isEmpty());
         EXPECT_TRUE(place.problem.contains(QStringLiteral("another user"))) << qPrintable(place.problem);
     }
+}
+
+TEST(RunnerInstance, ASecondStartSaysWhereTheLinkWent)
+{
+    QTemporaryDir folder;
+    const RunnerSocketPlace place{folder.filePath(QStringLiteral("runner.sock")), {}};
+    const QString link = QString::fromLatin1(kLink);
+
+    InstanceStart first = startInstance(place, link);
+    ASSERT_TRUE(first.instance);
+    EXPECT_FALSE(first.handedOver);
+    EXPECT_TRUE(first.message.isEmpty());
+
+    // The first is busy (its event loop does not run while this one waits):
+    // the link stays here, and this start says so.
+    const InstanceStart kept = startInstance(place, link, 200);
+    EXPECT_FALSE(kept.handedOver);
+    EXPECT_FALSE(kept.instance);
+    EXPECT_EQ(kept.message,
+              QStringLiteral("another runner is running but did not take the link: this runner keeps it"));
+    const InstanceStart plain = startInstance(place, {}, 200);
+    EXPECT_FALSE(plain.instance);
+    EXPECT_EQ(plain.message,
+              QStringLiteral("another runner is running: links go to it, and this one opens a window of its own"));
+
+    // Answered, the link goes; a start without a place says why it is alone.
+    QSignalSpy received(first.instance.get(), &RunnerInstance::linkReceived);
+    auto handover = std::async(std::launch::async, [&] { return startInstance(place, link, kInstanceWaitMs); });
+    (void)QTest::qWaitFor([&] { return handover.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+                          kInstanceWaitMs * 2);
+    const InstanceStart handed = handover.get();
+    EXPECT_TRUE(handed.handedOver);
+    EXPECT_EQ(handed.message, QStringLiteral("the running runner took the link"));
+    EXPECT_GE(received.count(), 1);
+    EXPECT_TRUE(startInstance({{}, QStringLiteral("no folder")}, link).message.startsWith(
+        QStringLiteral("single-instance protection is off: no folder")));
 }
 
 TEST(RunnerInstance, ALinkGoesOnlyToARunnerOfTheSameUser)

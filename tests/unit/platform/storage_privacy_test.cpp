@@ -49,3 +49,14 @@ TEST(StoragePrivacy, TheStoresAndTheFolderTheyMakeAreThisUsersOnly)
     for (const QString &file : files)
         EXPECT_EQ(modeOf(QDir(data).filePath(file)) & 077u, 0u) << file.toStdString();
 }
+
+TEST(StoragePrivacy, AnExistingDataFolderOpenToOthersIsClosed)
+{
+    QTemporaryDir dir;
+    const QString data = dir.filePath(QStringLiteral("miqvera"));
+    ASSERT_EQ(::mkdir(QFile::encodeName(data).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(data).constData(), 0755), 0);
+    BoxStore boxes(data);
+    boxes.openBox(QStringLiteral("prayer_data")).put(1, QStringLiteral("kept"));
+    EXPECT_EQ(modeOf(data), 0700u);
+}

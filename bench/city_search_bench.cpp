@@ -1,5 +1,6 @@
 // Budget: one search of the city picker over the largest country of the
-// catalogue (the United States, about 20,000 cities) ≤ 5 ms.
+// catalogue (the United States, about 21,000 places), ranked as it is shown
+// (the named place first, then the larger ones), ≤ 5 ms.
 
 #include "asset_bundle/asset_bundle.h"
 #include "bench_application.h"
@@ -49,4 +50,5 @@ void citySearch(benchmark::State &state, const char *text)
 BENCHMARK_CAPTURE(citySearch, empty_text, "")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(citySearch, two_letters, "sa")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(citySearch, a_name, "springfield")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(citySearch, one_letter, "a")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(citySearch, accented, "é")->Unit(benchmark::kMillisecond);

@@ -64,3 +64,37 @@ TEST(AssetCityCatalog, SharesTheResolversParsedLists)
     EXPECT_TRUE(anyRegion);
     EXPECT_EQ(runTask(assetGeoTables(&assets)), resolverTables) << "parsed once";
 }
+
+TEST(CountryCities, RanksTheNamedPlaceThenTheLargerOnes)
+{
+    // Populations as the list may write them: missing, not a whole number,
+    // or more than 32 bits hold.
+    const auto tables = geoTables(R"([
+        {"name":"City of London","countryCode":"GB","stateCode":"ENG","latitude":"51.5","longitude":"-0.09","population":8072},
+        {"name":"Greater London","countryCode":"GB","stateCode":"ENG","latitude":"51.5","longitude":"-0.1"},
+        {"name":"London Colney","countryCode":"GB","stateCode":"ENG","latitude":"51.7","longitude":"-0.3","population":-5},
+        {"name":"Londonderry County Borough","countryCode":"GB","stateCode":"NIR","latitude":"55","longitude":"-7.3","population":87153},
+        {"name":"West End of London","countryCode":"GB","stateCode":"ENG","latitude":"51.5","longitude":"-0.1","population":"10575"},
+        {"name":"London","countryCode":"GB","stateCode":"ENG","latitude":"51.51","longitude":"-0.13","population":8961989},
+        {"name":"Newlondon","countryCode":"GB","stateCode":"ENG","latitude":"51","longitude":"0","population":99999999999}
+    ])",
+                                  R"([{"name":"United Kingdom","isoCode":"GB"}])", "[]");
+    const CountryCities kingdom(tables, "GB");
+    const auto ranked = [&kingdom](const char *text, size_t limit) {
+        QStringList names;
+        for (const uint32_t index : kingdom.search(QString::fromUtf8(text), limit).first)
+            names << kingdom.name(index);
+        return names;
+    };
+    EXPECT_EQ(ranked("London", 100), (QStringList{"London", "Newlondon", "Londonderry County Borough",
+                                                  "City of London", "Greater London", "London Colney",
+                                                  "West End of London"}));
+    EXPECT_EQ(ranked("LONDON", 2), (QStringList{"London", "Newlondon"}));
+    // An empty text keeps the name order.
+    EXPECT_EQ(ranked("", 2), (QStringList{"City of London", "Greater London"}));
+    // Text no name holds, however long or odd, finds nothing.
+    EXPECT_TRUE(ranked(QString(10000, QLatin1Char('a')).toUtf8().constData(), 100).isEmpty());
+    EXPECT_EQ(kingdom.search(QString(10000, QLatin1Char('a')), 100).count, 0u);
+    EXPECT_EQ(kingdom.search(QStringLiteral("Lon\u0000\u0007\ndon"), 100).count, 0u);
+    EXPECT_EQ(kingdom.search(QStringLiteral("\u200f"), 100).count, 0u);
+}

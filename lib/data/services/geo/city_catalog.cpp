@@ -73,31 +73,53 @@ CitySuggestion CountryCities::suggestion(size_t index, const QString &country) c
 CountryCities::Matches CountryCities::search(const QString &needle, size_t limit) const
 {
     Matches matches;
-    const auto take = [&](size_t index) {
-        if (matches.first.size() < limit)
-            matches.first.push_back(uint32_t(index));
-        ++matches.count;
-    };
     if (needle.isEmpty()) {
-        for (size_t index = 0; index < m_cities.size(); ++index)
-            take(index);
+        matches.count = m_cities.size();
+        for (size_t index = 0; index < std::min(limit, m_cities.size()); ++index)
+            matches.first.push_back(uint32_t(index));
         return matches;
     }
+    struct Found {
+        uint32_t index;
+        uint32_t population;
+        bool exact;
+    };
+    std::vector<Found> found;
     const QString lowerNeedle = needle.toLower();
     const std::string utf8Needle = lowerNeedle.toStdString();
     const bool asciiNeedle = isAscii(utf8Needle);
     for (size_t index = 0; index < m_cities.size(); ++index) {
-        const std::string_view name = m_tables->name(m_cities[index]);
-        bool found = false;
-        if (!isAscii(name))
-            found = text(name).toLower().contains(lowerNeedle);
-        else if (asciiNeedle)
-            found = asciiContains(name, utf8Needle);
-        // An ASCII name stays ASCII in lower case, so it cannot hold a needle
-        // that is not.
-        if (found)
-            take(index);
+        const uint32_t city = m_cities[index];
+        const std::string_view name = m_tables->name(city);
+        bool contains = false;
+        bool exact = false;
+        if (!isAscii(name)) {
+            const QString lowerName = text(name).toLower();
+            contains = lowerName.contains(lowerNeedle);
+            exact = contains && lowerName == lowerNeedle;
+        } else if (asciiNeedle) {
+            // An ASCII name stays ASCII in lower case, so it cannot hold a
+            // needle that is not.
+            contains = asciiContains(name, utf8Needle);
+            exact = contains && name.size() == utf8Needle.size();
+        }
+        if (contains)
+            found.push_back({uint32_t(index), m_tables->populations[city], exact});
     }
+    matches.count = found.size();
+    const auto ranksBefore = [](const Found &a, const Found &b) {
+        if (a.exact != b.exact)
+            return a.exact;
+        if (a.population != b.population)
+            return a.population > b.population;
+        return a.index < b.index;
+    };
+    // Only the rows shown are put in order.
+    const auto shown = found.begin() + std::ptrdiff_t(std::min(limit, found.size()));
+    std::partial_sort(found.begin(), shown, found.end(), ranksBefore);
+    matches.first.reserve(size_t(shown - found.begin()));
+    for (auto row = found.begin(); row != shown; ++row)
+        matches.first.push_back(row->index);
     return matches;
 }
 

@@ -47,8 +47,10 @@ public:
         size_t count = 0;
         std::vector<uint32_t> first; // positions in this list, at most the limit asked for
     };
-    // The cities whose lower-cased name holds the lower-cased text anywhere,
-    // in list order; every city for an empty text. The text is not trimmed.
+    // The cities whose lower-cased name holds the lower-cased text anywhere:
+    // a name that is the text itself first, then the larger place before the
+    // smaller, then list order. Every city, in list order, for an empty text.
+    // The text is not trimmed.
     Matches search(const QString &text, size_t limit) const;
 
 private:

@@ -130,6 +130,19 @@ std::optional<double> coordinateOf(ondemand::value value, ListName list)
     return number;
 }
 
+// A place's number of inhabitants; anything but a whole number from 0 up
+// counts as unknown (0), and a larger count than 32 bits hold is held at the
+// most they do.
+uint32_t populationOf(ondemand::value value, ListName list)
+{
+    if (take(value.type(), list) != ondemand::json_type::number)
+        return 0;
+    uint64_t count = 0;
+    if (value.get_uint64().get(count))
+        return 0;
+    return uint32_t(std::min<uint64_t>(count, std::numeric_limits<uint32_t>::max()));
+}
+
 // What each code point below U+0180 normalises to (ASCII, Latin-1 and Latin
 // Extended-A, which hold nearly every listed name), taken from the
 // resolver's own rule so that the two always agree. Those letters lower-case
@@ -211,7 +224,7 @@ uint32_t internStateCode(GeoTables &tables, std::string_view code)
 }
 
 void addCity(GeoTables &tables, uint32_t code, uint32_t state, std::string_view name, double latitude,
-             double longitude)
+             double longitude, uint32_t population)
 {
     tables.names += name;
     // Offsets are 32-bit to keep cities small; the file size cap keeps the
@@ -222,6 +235,7 @@ void addCity(GeoTables &tables, uint32_t code, uint32_t state, std::string_view 
     tables.nameEnds.push_back(uint32_t(tables.names.size()));
     tables.cityCodes.push_back(code);
     tables.cityStates.push_back(state);
+    tables.populations.push_back(population);
 }
 
 // The cities of each code in list order, found with one counting pass
@@ -269,6 +283,7 @@ void parseCityArray(ondemand::parser &parser, simdjson::padded_string_view json,
         std::string_view state;
         std::optional<double> latitude;
         std::optional<double> longitude;
+        uint32_t population = 0;
         for (auto member : take(entry.get_object(), kCityList)) {
             ondemand::field field = take(std::move(member), kCityList);
             const ondemand::raw_json_string key = field.key();
@@ -282,12 +297,14 @@ void parseCityArray(ondemand::parser &parser, simdjson::padded_string_view json,
                 latitude = coordinateOf(field.value(), kCityList);
             else if (key.unsafe_is_equal("longitude"))
                 longitude = coordinateOf(field.value(), kCityList);
+            else if (key.unsafe_is_equal("population"))
+                population = populationOf(field.value(), kCityList);
         }
         // A city without both coordinates can still be chosen by name.
         constexpr double kNoCoordinate = std::numeric_limits<double>::quiet_NaN();
         const bool located = latitude && longitude;
         addCity(tables, internCode(tables, code), internStateCode(tables, state), name,
-                located ? *latitude : kNoCoordinate, located ? *longitude : kNoCoordinate);
+                located ? *latitude : kNoCoordinate, located ? *longitude : kNoCoordinate, population);
     }
     requireEnd(document, kCityList);
 }
@@ -324,15 +341,16 @@ void loadCities(const QString &path, qint64 maxBytes, GeoTables &tables)
 {
     QFile file(path);
     openList(file, kCityList, maxBytes);
-    // Room for the shipped list's density (about 93 bytes and a 10-byte
+    // Room for the shipped list's density (about 115 bytes and an 11-byte
     // name a city), so the tables are filled in place rather than copied as
     // they grow.
-    const auto cities = size_t(file.size() / 80);
+    const auto cities = size_t(file.size() / 100);
     tables.points.reserve(cities);
     tables.nameEnds.reserve(cities);
     tables.cityCodes.reserve(cities);
     tables.cityStates.reserve(cities);
-    tables.names.reserve(size_t(file.size() / 8));
+    tables.populations.reserve(cities);
+    tables.names.reserve(size_t(file.size() / 10));
     if (parseCityBlocks(file, tables))
         return;
     // Read whole, the list either parses after all (a "},{" inside a name,
@@ -341,6 +359,7 @@ void loadCities(const QString &path, qint64 maxBytes, GeoTables &tables)
     tables.nameEnds.clear();
     tables.cityCodes.clear();
     tables.cityStates.clear();
+    tables.populations.clear();
     tables.names.clear();
     tables.codes.clear();
     tables.codeIndexes.clear();
@@ -422,6 +441,7 @@ std::shared_ptr<const GeoTables> loadGeoTables(const QString &citiesPath, const 
         tables->nameEnds.shrink_to_fit();
         tables->cityCodes.shrink_to_fit();
         tables->cityStates.shrink_to_fit();
+        tables->populations.shrink_to_fit();
     }
     if (tables->names.capacity() > tables->names.size() + tables->names.size() / 4)
         tables->names.shrink_to_fit();

@@ -369,6 +369,18 @@ Item {
                     onTapped: screen.model.launch("icons")
                 }
             }
+            Item { width: 1; height: 6 }
+            // The city list's source, as its licence asks.
+            AppText {
+                objectName: "cityDataCredit"
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: Math.min(implicitWidth, parent.width)
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                text: "City list from GeoNames (geonames.org), CC BY 4.0"
+                style: AppTypography.base(400, 11)
+                color: AppColors.withOpacity(Theme.colors.textSecondary, 0.6)
+            }
             Item { width: 1; height: 36 }
         }
     }

@@ -1,3 +1,4 @@
+#include "domain/models/high_latitude_rule.h"
 #include "data/services/astronomy/prayer_instants.h"
 #include "data/services/astronomy/prayer_time_calculator.h"
 #include "data/services/hijri/umm_al_qura_calendar.h"
@@ -246,27 +247,89 @@ TEST_F(PrayerTimeCalculatorTest, DatesOutsideTheUmmAlQuraTableFail)
     }
 }
 
-// Polar day and night have no sunrise or sunset: no day, never a NaN text.
-TEST_F(PrayerTimeCalculatorTest, DaysWithoutSunriseOrSunsetFailCleanly)
+// Only coordinates that are not numbers give no day, never a NaN text.
+TEST_F(PrayerTimeCalculatorTest, CoordinatesThatAreNotNumbersFailCleanly)
 {
     const struct
     {
         double latitude, longitude;
-        QDate date;
-    } cases[] = {
-        {69.6492, 18.9553, QDate(2025, 6, 21)},   // midnight sun
-        {69.6492, 18.9553, QDate(2025, 12, 21)},  // polar night
-        {-77.85, 166.67, QDate(2025, 12, 21)},    // southern midnight sun
-        {std::nan(""), 0.0, QDate(2025, 3, 1)},
-        {51.5, std::numeric_limits<double>::infinity(), QDate(2025, 3, 1)},
-    };
+    } cases[] = {{std::nan(""), 0.0}, {51.5, std::numeric_limits<double>::infinity()}};
     for (const auto &c : cases) {
         for (int id : {2, 4, 7, 15}) {
-            EXPECT_THROW(PrayerTimeCalculator::calculatePrayerTimes({}, c.date, c.latitude, c.longitude, id),
+            EXPECT_THROW(PrayerTimeCalculator::calculatePrayerTimes({}, QDate(2025, 3, 1), c.latitude, c.longitude, id),
                          PrayerTimeError)
-                << c.latitude << " " << c.date.toString(Qt::ISODate).toStdString() << " id " << id;
+                << c.latitude << " " << c.longitude << " id " << id;
         }
     }
+}
+
+// Where the Sun does not rise or set, the day takes the times of the same
+// meridian at the nearest latitude where it does all year, and says so; every
+// other day is the place's own and says nothing.
+TEST(PrayerTimesInThePolarNightAndMidnightSun, EveryDayOfAYearHasSixTimesInOrder)
+{
+    ScopedTimeZone oslo("Europe/Oslo");
+    const struct
+    {
+        const char *city;
+        double latitude, longitude;
+        int polarDays; // at least, in 2025
+    } places[] = {
+        {"Tromsø", 69.6496, 18.9570, 100},       // polar night late Nov to mid Jan, midnight sun late May to late Jul
+        {"Longyearbyen", 78.2233, 15.6469, 220}, // polar night Oct to Feb, midnight sun Apr to Aug
+        {"McMurdo Station", -77.85, 166.67, 200},
+    };
+    QStringList failures;
+    for (const auto &place : places) {
+        int polar = 0;
+        for (QDate date(2025, 1, 1); date.year() == 2025; date = date.addDays(1)) {
+            const bool sunRisesAndSets =
+                computePrayerInstants({place.latitude, place.longitude}, civil(date),
+                                      PrayerTimeCalculator::_getMethodFromId(2))
+                    .has_value();
+            polar += sunRisesAndSets ? 0 : 1;
+            for (int method : {1, 2, 3, 4, 7, 8, 12, 13, 15}) {
+                const PrayerDayMap day = PrayerTimeCalculator::calculatePrayerTimes(
+                    QString::fromUtf8(place.city), date, place.latitude, place.longitude, method);
+                QStringList times;
+                for (const QString &key : kTimeKeys)
+                    times << day.value(key).toString();
+                const auto where = QStringLiteral("%1 %2 method %3: %4")
+                                       .arg(QString::fromUtf8(place.city), date.toString(Qt::ISODate))
+                                       .arg(method)
+                                       .arg(times.join(' '));
+                const bool allWritten = std::all_of(times.begin(), times.end(), [](const QString &time) {
+                    return QDateTime::fromString(time, Qt::ISODate).isValid();
+                });
+                if (!allWritten || !std::is_sorted(times.begin(), times.end()))
+                    failures << where;
+                // Only the days the Sun does not rise or set name the rule.
+                const bool named = day.value(kHighLatitudeRuleKey).toString() ==
+                                   kNearestLatitudeRule;
+                if (named == sunRisesAndSets)
+                    failures << where + (named ? " names the rule" : " does not name the rule");
+            }
+        }
+        EXPECT_GE(polar, place.polarDays) << place.city;
+    }
+    EXPECT_TRUE(failures.isEmpty()) << failures.size() << " bad days, first: "
+                                    << failures.mid(0, 10).join('\n').toStdString();
+}
+
+TEST(PrayerTimesInThePolarNightAndMidnightSun, FollowTheNearestLatitudeOfTheSameMeridian)
+{
+    ScopedTimeZone oslo("Europe/Oslo");
+    const QDate solstice(2025, 12, 21);
+    const PrayerDayMap tromso = PrayerTimeCalculator::calculatePrayerTimes(QString("Tromsø"), solstice, 69.6496, 18.957, 3);
+    PrayerDayMap nearest = PrayerTimeCalculator::calculatePrayerTimes(QString("Tromsø"), solstice, 65.0, 18.957, 3);
+    EXPECT_FALSE(nearest.contains(kHighLatitudeRuleKey));
+    nearest.insert(kHighLatitudeRuleKey, kNearestLatitudeRule);
+    EXPECT_EQ(tromso, nearest);
+    // The rule comes after the keys every day has.
+    EXPECT_EQ(tromso.keys().last(), kHighLatitudeRuleKey);
+    // A short day in the polar night: the Sun is up from late morning to early afternoon.
+    EXPECT_LT(tromso.value("sunrise").toString(), "2025-12-21T11:00");
+    EXPECT_GT(tromso.value("maghrib").toString(), "2025-12-21T13:00");
 }
 
 // Where twilight lasts all night, Fajr and Isha fall on the middle of the night.

@@ -18,6 +18,7 @@
 // MIQVERA_PRAYER_VECTORS and MIQVERA_PRAYER_VECTORS_SECONDS name other files in
 // the same columns (gzip or plain CSV) to check with the same rules.
 
+#include "domain/models/high_latitude_rule.h"
 #include "data/services/astronomy/prayer_instants.h"
 #include "data/services/astronomy/solar_altitude.h"
 #include "data/services/astronomy/solar_coordinates.h"
@@ -221,15 +222,13 @@ TEST(PrayerVectors, AgreeWithTheReferenceToTheMinuteAndWithinTwoSeconds)
 
         if (!referenceHasDay) {
             ++polarDays;
-            bool failedCleanly = false;
-            try {
-                PrayerTimeCalculator::calculatePrayerTimes(QString::fromUtf8(row.city), row.date, row.latitude,
-                                                           row.longitude, row.method, row.hanafi);
-            } catch (const PrayerTimeError &) {
-                failedCleanly = true;
-            }
-            if (!failedCleanly || instants)
-                failures << describe(row) + ": the reference has no sunrise or sunset, but a day was computed";
+            // The place has no day of its own; the high-latitude rule gives one.
+            const PrayerDayMap ruled = PrayerTimeCalculator::calculatePrayerTimes(
+                QString::fromUtf8(row.city), row.date, row.latitude, row.longitude, row.method, row.hanafi);
+            if (instants)
+                failures << describe(row) + ": the reference has no sunrise or sunset, but the place has a day";
+            else if (!followsNearestLatitude(ruled))
+                failures << describe(row) + ": a polar day does not follow the nearest latitude";
             else
                 ++exactRows;
             continue;

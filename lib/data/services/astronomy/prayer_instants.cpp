@@ -145,6 +145,21 @@ std::optional<PrayerInstants> computePrayerInstants(astronomy::Coordinates coord
     return result;
 }
 
+std::optional<PrayerDay> computePrayerDay(astronomy::Coordinates coordinates, year_month_day day,
+                                          const CalculationParameters &parameters)
+{
+    if (const std::optional<PrayerInstants> here = computePrayerInstants(coordinates, day, parameters))
+        return PrayerDay{*here, false};
+    if (!day.ok() || !std::isfinite(coordinates.latitude) || !std::isfinite(coordinates.longitude)
+        || std::abs(coordinates.latitude) <= kNearestYearRoundLatitude)
+        return std::nullopt;
+    const astronomy::Coordinates nearest{std::copysign(kNearestYearRoundLatitude, coordinates.latitude),
+                                         coordinates.longitude};
+    if (const std::optional<PrayerInstants> there = computePrayerInstants(nearest, day, parameters))
+        return PrayerDay{*there, true};
+    return std::nullopt;
+}
+
 sys_seconds roundedToMinute(Instant instant)
 {
     const double wholeMinutes = std::floor((instant.time_since_epoch().count() + 30.0) / 60.0);

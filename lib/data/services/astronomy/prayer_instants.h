@@ -25,5 +25,25 @@ std::optional<PrayerInstants> computePrayerInstants(astronomy::Coordinates coord
                                                     std::chrono::year_month_day day,
                                                     const CalculationParameters &parameters);
 
+// The latitude nearest the poles at which the Sun rises and sets on every day
+// of the year (with refraction, polar day and night begin near 65.7°).
+inline constexpr double kNearestYearRoundLatitude = 65.0;
+
+// One day's times at a place, every day of the year. On a day the Sun does
+// not rise or set there (or the next morning) the times are those of the same
+// meridian at kNearestYearRoundLatitude in the place's hemisphere: where day
+// or night lasts 24 hours or more, prayer times are reckoned by the nearest
+// region in which night and day are distinguishable within 24 hours (Islamic
+// Fiqh Council of the Muslim World League, 5th session, Makkah, 1402 AH /
+// 1982, on the times of prayer and fasting at high latitudes). Empty only
+// for coordinates or a day that are not valid.
+struct PrayerDay
+{
+    PrayerInstants instants;
+    bool atNearestLatitude = false;
+};
+std::optional<PrayerDay> computePrayerDay(astronomy::Coordinates coordinates, std::chrono::year_month_day day,
+                                          const CalculationParameters &parameters);
+
 // The nearest whole minute; half a minute and more rounds up.
 std::chrono::sys_seconds roundedToMinute(Instant instant);

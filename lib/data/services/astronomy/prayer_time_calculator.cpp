@@ -1,4 +1,5 @@
 #include "data/services/astronomy/prayer_time_calculator.h"
+#include "domain/models/high_latitude_rule.h"
 
 #include "data/services/astronomy/prayer_instants.h"
 #include "data/services/hijri/umm_al_qura_calendar.h"
@@ -66,11 +67,9 @@ PrayerDayMap PrayerTimeCalculator::calculatePrayerTimes(const std::optional<QStr
     date.getDate(&year, &month, &day);
     const year_month_day civil{std::chrono::year{year}, std::chrono::month{unsigned(month)},
                                std::chrono::day{unsigned(day)}};
-    const std::optional<PrayerInstants> instants =
-        computePrayerInstants({latitude, longitude}, civil, parameters);
-    if (!instants) {
-        throw PrayerTimeError(QStringLiteral("No prayer times at %1, %2 on %3: the Sun does not rise or set there "
-                                             "that day or the next morning (midnight sun or polar night)")
+    const std::optional<PrayerDay> times = computePrayerDay({latitude, longitude}, civil, parameters);
+    if (!times) {
+        throw PrayerTimeError(QStringLiteral("No prayer times at %1, %2 on %3")
                                   .arg(latitude)
                                   .arg(longitude)
                                   .arg(AppFormatters::date().format(date))
@@ -80,9 +79,9 @@ PrayerDayMap PrayerTimeCalculator::calculatePrayerTimes(const std::optional<QStr
     // Computed for the place, written on the machine's clock.
     const QTimeZone zone = QTimeZone::systemTimeZone();
     auto text = [&](Prayer prayer) {
-        return PrayerDayMap::Entry{dayMapKey(prayer), localText(roundedToMinute((*instants)[prayer]), zone)};
+        return PrayerDayMap::Entry{dayMapKey(prayer), localText(roundedToMinute(times->instants[prayer]), zone)};
     };
-    return {
+    PrayerDayMap map{
         {QStringLiteral("date"), AppFormatters::date().format(date)},
         {QStringLiteral("city"), city.value_or(QStringLiteral("Local"))},
         text(Prayer::Fajr),
@@ -93,6 +92,9 @@ PrayerDayMap PrayerTimeCalculator::calculatePrayerTimes(const std::optional<QStr
         text(Prayer::Isha),
         {QStringLiteral("hijri"), QVariant::fromValue(getHijriDate(date))},
     };
+    if (times->atNearestLatitude)
+        map.insert(kHighLatitudeRuleKey, kNearestLatitudeRule);
+    return map;
 }
 
 OrderedVariantMap PrayerTimeCalculator::getHijriDate(QDate date)

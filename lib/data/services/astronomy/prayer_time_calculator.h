@@ -11,9 +11,7 @@
 #include <optional>
 #include <stdexcept>
 
-// No day of times: the Sun does not rise or set at the place that day or the
-// next morning (polar day or night), so there is no night to place Fajr and
-// Isha in; or the coordinates are not finite numbers.
+// No day of times: the coordinates are not finite numbers.
 class PrayerTimeError : public std::runtime_error
 {
 public:
@@ -25,10 +23,14 @@ public:
 class PrayerTimeCalculator
 {
 public:
+
     PrayerTimeCalculator() = delete;
 
     // `city` absent is written "Local". Method ids outside the table compute
-    // as id 2. Throws PrayerTimeError on a polar day or night and
+    // as id 2. On a day the Sun does not rise or set at the place the times
+    // are those of the nearest latitude at which it does all year (see
+    // computePrayerDay), and the map ends with kHighLatitudeRuleKey. Throws
+    // PrayerTimeError for coordinates that are not finite and
     // HijriRangeError outside the Umm al-Qura table.
     static PrayerDayMap calculatePrayerTimes(const std::optional<QString> &city, QDate date, double latitude,
                                              double longitude, int methodId, bool hanafiAsr = false);

@@ -1,10 +1,13 @@
 #include "data/services/book_service.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QUrl>
 
 #include <exception>
+#include <filesystem>
+#include <system_error>
 
 #include "paths/app_directories.h"
 
@@ -51,11 +54,43 @@ BookService::BookService(Options options)
 
 QString BookService::getFileName(const QString &key)
 {
-    QString name = key.left(kMaxKeyLength);
-    for (QChar &c : name) {
+    // Characters a file name cannot hold, and the escape and digest marks
+    // themselves, become %XX per UTF-8 byte: two keys never share a name.
+    QString name;
+    for (qsizetype i = 0; i < key.size(); ++i) {
+        const QChar c = key.at(i);
         const char16_t u = c.unicode();
-        if (u < 0x20 || u == 0x7f || QStringView(u"/\\:*?\"<>|").contains(c))
-            c = QLatin1Char('_');
+        if (c.isHighSurrogate() && i + 1 < key.size() && key.at(i + 1).isLowSurrogate()) {
+            name += c;
+            name += key.at(++i);
+        } else if (c.isSurrogate()) {
+            // Half a pair has no UTF-8 form of its own.
+            name += QStringLiteral("%u%1").arg(uint(u), 4, 16, QLatin1Char('0'));
+        } else if (u < 0x20 || u == 0x7f || QStringView(u"/\\:*?\"<>|%~").contains(c)) {
+            for (const char byte : QString(c).toUtf8())
+                name += QStringLiteral("%%1").arg(uint(quint8(byte)), 2, 16, QLatin1Char('0')).toUpper();
+        } else {
+            name += c;
+        }
+    }
+    if (name.toUtf8().size() > kMaxNameBytes) {
+        // A long key keeps a readable start and takes its digest, after a
+        // "~" that no shorter name holds.
+        const QString digest =
+            QString::fromLatin1(QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha256).toHex());
+        const qsizetype room = kMaxNameBytes - 1 - digest.size();
+        QString start;
+        qsizetype bytes = 0;
+        for (qsizetype i = 0; i < name.size();) {
+            const qsizetype length = name.at(i).isHighSurrogate() && i + 1 < name.size() ? 2 : 1;
+            const qsizetype size = name.mid(i, length).toUtf8().size();
+            if (bytes + size > room)
+                break;
+            start += name.mid(i, length);
+            bytes += size;
+            i += length;
+        }
+        name = start + QLatin1Char('~') + digest;
     }
     return name + QStringLiteral(".pdf");
 }
@@ -131,8 +166,11 @@ QCoro::Task<> BookService::downloadBook(QString key, std::function<void(double)>
         // A server's error page sent with a success status is no book.
         if (!isPdf(partial))
             throw BookDownloadError(kFailed.toStdString());
-        QFile::remove(path);
-        if (!QFile::rename(partial, path))
+        // One step that replaces an earlier copy: the book is never missing
+        // meanwhile.
+        std::error_code renamed;
+        std::filesystem::rename(partial.toStdString(), path.toStdString(), renamed);
+        if (renamed)
             throw unexpected(QStringLiteral("cannot move the download into %1").arg(path));
     } catch (const HttpCancelledError &) {
         failure = std::make_exception_ptr(BookDownloadCancelled());
@@ -155,7 +193,7 @@ QCoro::Task<> BookService::downloadBook(QString key, std::function<void(double)>
     // A cancellation by the user is told apart by its token, whatever way Qt ended the transfer.
     if (token->isCancelled())
         failure = std::make_exception_ptr(BookDownloadCancelled());
+    // Only the side file goes: a copy downloaded before stays readable.
     QFile::remove(partial);
-    QFile::remove(path);
     std::rethrow_exception(failure);
 }

@@ -30,7 +30,8 @@ public:
 // The PDF volumes of the books shelf, one file per book key in the documents
 // folder. A volume counts as downloaded exactly when its file exists; a
 // download streams into a side file that takes the book's name only once it
-// is complete and is a PDF, so a download that was cut off never counts.
+// is complete and is a PDF, so a download that was cut off never counts, and
+// one that fails leaves an earlier copy as it was.
 class BookService {
 public:
     struct Options {
@@ -43,7 +44,9 @@ public:
         QList<QSslCertificate> extraCaCertificates;
     };
 
-    static constexpr qsizetype kMaxKeyLength = 120;
+    // A file name's bytes, the longest the file systems take (NAME_MAX),
+    // less ".pdf" and the side file's suffix.
+    static constexpr qsizetype kMaxNameBytes = 255 - 4 - 12;
 
     BookService();
     explicit BookService(Options options);
@@ -59,8 +62,10 @@ public:
     QCoro::Task<QString> getBookPath(QString key);
     bool isDownloading(const QString &key) const { return m_running.contains(key); }
 
-    // The key and ".pdf", with every character that cannot stand in a file
-    // name replaced by "_" and the key cut to kMaxKeyLength.
+    // The key and ".pdf": each character that cannot stand in a file name
+    // (and "%" and "~") written as %XX per UTF-8 byte, so that no two keys
+    // share a file; a name over kMaxNameBytes bytes is cut and ends with "~"
+    // and the key's SHA-256 digest.
     static QString getFileName(const QString &key);
 
     static const QString kDownloadingSuffix;

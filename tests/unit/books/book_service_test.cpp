@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -160,19 +161,48 @@ TEST_F(BookServiceTest, OnlyTheCompleteFileCountsAndDeletingIsAlwaysSafe)
     EXPECT_TRUE(leftovers().isEmpty());
 }
 
-TEST(BookServiceNames, EveryKeyStaysInsideTheDocumentsFolder)
+TEST_F(BookServiceTest, AFailedDownloadKeepsTheCopyDownloadedBefore)
+{
+    ASSERT_EQ(outcome(books.downloadBook("tafsir_5", {}, server.url("/book.pdf").toString())), "");
+    for (const char *url : {"/missing.pdf", "/page.html"}) {
+        SCOPED_TRACE(url);
+        EXPECT_EQ(outcome(books.downloadBook("tafsir_5", {}, server.url(url).toString())), "Download failed.");
+        EXPECT_TRUE(runTask(books.isBookDownloaded("tafsir_5")));
+        QFile file(runTask(books.getBookPath("tafsir_5")));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), pdf);
+        EXPECT_EQ(leftovers(), QStringList{"tafsir_5.pdf"});
+    }
+}
+
+TEST_F(BookServiceTest, AKeyTooLongForAFileNameStillDownloads)
+{
+    // 90 CJK characters: 270 bytes of UTF-8, more than a file name holds.
+    const QString key = QStringLiteral("tafsir_") + QString(90, QChar(0x6587));
+    ASSERT_EQ(outcome(books.downloadBook(key, {}, server.url("/book.pdf").toString())), "");
+    EXPECT_TRUE(runTask(books.isBookDownloaded(key)));
+    EXPECT_FALSE(runTask(books.isBookDownloaded(key + QChar(0x6587))));
+    ASSERT_EQ(leftovers().size(), 1);
+    EXPECT_LE(leftovers().first().toUtf8().size(), 255 - BookService::kDownloadingSuffix.toUtf8().size());
+}
+
+TEST(BookServiceNames, EachKeyHasAFileOfItsOwnInsideTheDocumentsFolder)
 {
     const struct {
         QString key;
         QString name;
     } cases[] = {
         {"A b_3", "A b_3.pdf"},
-        {"a/b_3", "a_b_3.pdf"},
-        {"a\\b_3", "a_b_3.pdf"},
-        {"x:y_1", "x_y_1.pdf"},
-        {"null_2", "null_2.pdf"},
-        {"../..\\x*?\"<>|_1", ".._.._x_______1.pdf"},
-        {QString("a") + QChar(0) + QChar(0x1f) + "_1", "a___1.pdf"},
+        {"a_b_3", "a_b_3.pdf"},
+        {"a/b_3", "a%2Fb_3.pdf"},
+        {"a\\b_3", "a%5Cb_3.pdf"},
+        {"x:y_1", "x%3Ay_1.pdf"},
+        {"50%_1", "50%25_1.pdf"},
+        {"a~b_1", "a%7Eb_1.pdf"},
+        {"../..\\x*?\"<>|_1", "..%2F..%5Cx%2A%3F%22%3C%3E%7C_1.pdf"},
+        {QString("a") + QChar(0) + QChar(0x1f) + "_1", "a%00%1F_1.pdf"},
+        {QString("a") + QChar(0xd800) + "_1", "a%ud800_1.pdf"},
+        {QString::fromUtf8("\xe6\x96\x87_\xf0\x9f\x93\x96"), QString::fromUtf8("\xe6\x96\x87_\xf0\x9f\x93\x96.pdf")},
     };
     QTemporaryDir folder;
     const QString previous = AppDirectories::documents();
@@ -184,6 +214,17 @@ TEST(BookServiceNames, EveryKeyStaysInsideTheDocumentsFolder)
         const QFileInfo path(runTask(books.getBookPath(c.key)));
         EXPECT_EQ(path.absolutePath(), QFileInfo(folder.path()).absoluteFilePath());
     }
-    EXPECT_EQ(BookService::getFileName(QString(500, 'k')).size(), BookService::kMaxKeyLength + 4);
+
+    // Long keys: cut to fit, and still one name per key, even where they
+    // differ only past the cut.
+    QSet<QString> names;
+    for (const QString &key : {QString(500, 'k'), QString(500, 'k') + 'x', QString(90, QChar(0x6587)),
+                               QString(91, QChar(0x6587)), QString(80, QChar(0x6587)) + QString(10, '/')}) {
+        const QString name = BookService::getFileName(key);
+        EXPECT_LE(name.toUtf8().size(), BookService::kMaxNameBytes + 4) << key.toStdString();
+        EXPECT_TRUE(name.contains('~')) << key.toStdString();
+        names.insert(name);
+    }
+    EXPECT_EQ(names.size(), 5);
     AppDirectories::setDocuments(previous);
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "social_test_support.h"
+#include "utils/shown_name.h"
 
 namespace {
 
@@ -48,6 +49,33 @@ TEST_F(BuddyRepositoryTest, ListsOnlyTheCallersActiveLinks)
 
     signIn(kB);
     EXPECT_EQ(runTask(repository.getActiveLinks()).size(), 2);
+}
+
+TEST_F(BuddyRepositoryTest, OnlyLinksJoiningTheUserToSomeoneElseAreTheUsersAndNamesKeepTheirOrder)
+{
+    // A row that names the user on both sides passes the backend's filter
+    // but links the user to no one.
+    social.seedLink(kA, kA, QStringLiteral("2026-03-04T10:00:00.000Z"));
+    const QString ab = social.seedLink(kA, kB, QStringLiteral("2026-03-05T23:30:00.000Z"));
+    // Typed as "evil" after a right-to-left override, it would read "live".
+    social.seedProfile(kB, QString(QChar(0x202E)) + QStringLiteral("evil") + QChar(0x202C));
+    signIn(kA);
+    const QList<BuddyLink> links = runTask(repository.getActiveLinks());
+    ASSERT_EQ(links.size(), 1);
+    EXPECT_EQ(links[0].id, ab);
+    EXPECT_EQ(runTask(repository.getBuddyDisplayName(links[0])), QStringLiteral("evil"));
+
+    const struct {
+        QString name;
+        QString shown;
+    } names[] = {
+        {QStringLiteral("Amina"), QStringLiteral("Amina")},
+        {QString::fromUtf8("\u2067\u202Dlive\u2069 \u200Fx\u200E"), QStringLiteral("live x")},
+        {QString::fromUtf8("\u202Aa\u202Bb\u2066c\u2068d\u061C"), QStringLiteral("abcd")},
+        {QString::fromUtf8("\u0639\u0627\u0626\u0634\u0629"), QString::fromUtf8("\u0639\u0627\u0626\u0634\u0629")},
+    };
+    for (const auto &c : names)
+        EXPECT_EQ(withoutDirectionControls(c.name), c.shown) << c.name.toStdString();
 }
 
 TEST_F(BuddyRepositoryTest, SignedOutFailsBeforeAnyRequest)

@@ -157,6 +157,9 @@ TEST_F(FamilyRepositoryTest, FamiliesAndMembersAreTheCallersNewestFirst)
     EXPECT_EQ(families[1].name, "Older");
     EXPECT_EQ(runTask(repository.getFamily(strangers)), std::nullopt);
     EXPECT_EQ(runTask(repository.getFamily(older))->name, "Older");
+    // A name made to read backwards shows as it was typed.
+    const QString reversed = social.seedFamily(kA, QString(QChar(0x202E)) + "evil", "2026-03-10T10:00:00.000Z");
+    EXPECT_EQ(runTask(repository.getFamily(reversed))->name, "evil");
 
     const QList<FamilyMember> members = runTask(repository.getFamilyMembers(older));
     ASSERT_EQ(members.size(), 2);

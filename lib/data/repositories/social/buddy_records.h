@@ -20,6 +20,9 @@ struct BuddyLink {
     static BuddyLink fromMap(const QJsonObject &row);
     // The other side of the link.
     QString buddyIdFor(const QString &userId) const { return userId == userAId ? userBId : userAId; }
+    // Whether the link joins this user to someone else: only such a link is
+    // the user's.
+    bool joins(const QString &userId) const { return (userAId == userId) != (userBId == userId); }
 
     friend bool operator==(const BuddyLink &, const BuddyLink &) = default;
 };

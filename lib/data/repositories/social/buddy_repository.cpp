@@ -9,6 +9,7 @@
 #include "data/repositories/social/social_profiles.h"
 #include "preferences/preferences.h"
 #include "utils/clock.h"
+#include "utils/debug_print.h"
 #include "utils/service_locator.h"
 
 // Calls with arguments are started as named tasks before they are awaited:
@@ -64,8 +65,16 @@ QCoro::Task<QList<BuddyLink>> BuddyRepository::getActiveLinks()
                                         .rows();
     const QJsonArray rows = co_await std::move(query);
     QList<BuddyLink> links;
-    for (const QJsonValue &row : rows)
-        links << BuddyLink::fromMap(row.toObject());
+    for (const QJsonValue &row : rows) {
+        const BuddyLink link = BuddyLink::fromMap(row.toObject());
+        // The query asks for the user's links only; a row between others is
+        // no buddy of the user's, whatever the backend answered.
+        if (!link.joins(userId)) {
+            debugPrint(QStringLiteral("⚠️ A buddy link that does not join the user was left out: ") + link.id);
+            continue;
+        }
+        links << link;
+    }
     co_return links;
 }
 
@@ -76,7 +85,11 @@ QCoro::Task<BuddyInvite> BuddyRepository::createInvite()
                           {QStringLiteral("inviter_display_name"), displayNameOf(*backend().currentUser())}};
     QCoro::Task<QJsonObject> insert = backend().from(QStringLiteral("buddy_invites")).insert(row).select().single();
     const QJsonObject created = co_await std::move(insert);
-    co_return BuddyInvite::fromMap(created);
+    const BuddyInvite invite = BuddyInvite::fromMap(created);
+    // The code the user shares must be the user's own invite.
+    if (created.value(QStringLiteral("inviter_id")).toString() != userId)
+        throw std::invalid_argument("the backend answered an invite of another user");
+    co_return invite;
 }
 
 QCoro::Task<QString> BuddyRepository::acceptInvite(QString code)

@@ -3,12 +3,14 @@
 #include <QHash>
 
 #include "data/repositories/social/social_rows.h"
+#include "utils/shown_name.h"
 
 Family Family::fromMap(const QJsonObject &row)
 {
     Family family;
     family.id = social_rows::requiredText(row, QStringLiteral("id"));
-    family.name = social_rows::requiredText(row, QStringLiteral("name"));
+    // Named by whoever made it: shown as typed, in its own direction only.
+    family.name = withoutDirectionControls(social_rows::requiredText(row, QStringLiteral("name")));
     family.createdAt = social_rows::requiredMoment(row, QStringLiteral("created_at"));
     social_rows::requiredText(row, QStringLiteral("created_by"));
     return family;

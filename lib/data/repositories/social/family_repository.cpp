@@ -7,6 +7,7 @@
 #include "data/repositories/social/contact_label_store.h"
 #include "data/repositories/social/social_profiles.h"
 #include "utils/clock.h"
+#include "utils/debug_print.h"
 
 // Calls with arguments are started as named tasks before they are awaited:
 // GCC 12 mishandles non-trivial temporaries inside a co_await expression.
@@ -63,7 +64,12 @@ QCoro::Task<std::optional<Family>> FamilyRepository::getFamily(QString familyId)
     const std::optional<QJsonObject> row = co_await std::move(query);
     if (!row)
         co_return std::nullopt;
-    co_return Family::fromMap(*row);
+    const Family family = Family::fromMap(*row);
+    if (family.id != familyId) {
+        debugPrint(QStringLiteral("⚠️ A family other than the one asked for was left out: ") + family.id);
+        co_return std::nullopt;
+    }
+    co_return family;
 }
 
 QCoro::Task<QList<FamilyMember>> FamilyRepository::getFamilyMembers(QString familyId)
@@ -78,8 +84,17 @@ QCoro::Task<QList<FamilyMember>> FamilyRepository::getFamilyMembers(QString fami
                                         .rows();
     const QJsonArray rows = co_await std::move(query);
     QList<FamilyMember> members;
-    for (const QJsonValue &row : rows)
-        members << FamilyMember::fromMap(row.toObject());
+    for (const QJsonValue &value : rows) {
+        const QJsonObject row = value.toObject();
+        const FamilyMember member = FamilyMember::fromMap(row);
+        // Only the asked family's active members belong on its dashboard.
+        if (row.value(QStringLiteral("family_id")).toString() != familyId
+            || row.value(QStringLiteral("status")).toString() != QLatin1String("active")) {
+            debugPrint(QStringLiteral("⚠️ A member row not asked for was left out: ") + member.id);
+            continue;
+        }
+        members << member;
+    }
     co_return members;
 }
 
@@ -162,7 +177,12 @@ QCoro::Task<FamilyInvite> FamilyRepository::createInvite(QString familyId)
                           {QStringLiteral("inviter_display_name"), currentDisplayName(*backend().currentUser())}};
     QCoro::Task<QJsonObject> insert = backend().from(QStringLiteral("family_invites")).insert(row).select().single();
     const QJsonObject created = co_await std::move(insert);
-    co_return FamilyInvite::fromMap(created);
+    const FamilyInvite invite = FamilyInvite::fromMap(created);
+    // The code the user shares must be the user's own invite to this family.
+    if (created.value(QStringLiteral("inviter_id")).toString() != userId
+        || created.value(QStringLiteral("family_id")).toString() != familyId)
+        throw std::invalid_argument("the backend answered an invite of another user or family");
+    co_return invite;
 }
 
 QCoro::Task<QString> FamilyRepository::acceptInvite(QString code)
@@ -200,6 +220,10 @@ QCoro::Task<FamilyTodayStatus> FamilyRepository::getTodayStatus(QStringList user
             const QJsonValue prayer = row.value(QStringLiteral("prayer_name"));
             if (!userId.isString() || !prayer.isString())
                 co_return FamilyTodayStatus{};
+            if (!userIds.contains(userId.toString())) {
+                debugPrint(QStringLiteral("⚠️ A prayer status of someone not asked for was left out"));
+                continue;
+            }
             const QJsonValue completed = row.value(QStringLiteral("completed_at"));
             status[userId.toString()][prayer.toString()] = !completed.isNull() && !completed.isUndefined();
         }

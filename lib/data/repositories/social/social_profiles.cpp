@@ -1,6 +1,7 @@
 #include "data/repositories/social/social_profiles.h"
 
 #include "backend/backend_client.h"
+#include "utils/shown_name.h"
 
 // Calls with arguments are started as named tasks before they are awaited:
 // GCC 12 mishandles non-trivial temporaries inside a co_await expression.
@@ -52,7 +53,7 @@ QCoro::Task<std::optional<QString>> social_profiles::readDisplayName(BackendClie
                                                             .maybeSingle();
         const std::optional<QJsonObject> row = co_await std::move(query);
         if (row && row->value(social_profiles_detail::kDisplayName).isString())
-            co_return row->value(social_profiles_detail::kDisplayName).toString();
+            co_return withoutDirectionControls(row->value(social_profiles_detail::kDisplayName).toString());
     } catch (...) {
         // The card falls back to another title.
     }

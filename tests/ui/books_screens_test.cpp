@@ -379,12 +379,12 @@ TEST_F(TafsirReaderTest, AMissingFileShowsItsPathAndAnAssetOpensFromACopy)
     AssetBundle::setShared(&assets);
     openReader(QStringLiteral("assets/books/intro.pdf"), QStringLiteral("intro/1"));
     EXPECT_TRUE(waitReady());
-    EXPECT_EQ(pageModel()->property("localPath").toString(), QDir::tempPath() + "/intro_1.pdf");
+    EXPECT_EQ(pageModel()->property("localPath").toString(), QDir::tempPath() + "/intro%2F1.pdf");
     EXPECT_EQ(text("tafsirPill"), "Page 1 / 2");
     openReader(QStringLiteral("../ten.pdf"), QStringLiteral("outside"));
     EXPECT_TRUE(waitFor([this] { return shown("tafsirError"); }));
     AssetBundle::setShared(previous);
-    QFile::remove(QDir::tempPath() + "/intro_1.pdf");
+    QFile::remove(QDir::tempPath() + "/intro%2F1.pdf");
 }
 
 TEST_F(TafsirReaderTest, EveryOpeningIsRecordedAndEachBookKeptOnce)

@@ -6,9 +6,17 @@
 #include <gtest/gtest.h>
 
 #include "backend_fixture.h"
+#include "box_store/box_store.h"
+#include "data/app_stores.h"
+#include "data/repositories/streak_repository.h"
 #include "data/services/notifications/local_scheduled_notifications.h"
+#include "data/services/widgets/local_widget_storage.h"
+#include "data/services/widgets/prayer_sync_monitor_service.h"
+#include "data/services/widgets/prayer_widget_sync_service.h"
+#include "domain/models/daily_prayers.h"
 #include "preferences/preferences.h"
 #include "sqlite/sqlite_database.h"
+#include "task_wait.h"
 
 namespace {
 
@@ -54,7 +62,72 @@ void storeLondon(const QTemporaryDir &data)
     preferences.setDouble("city_lng", -0.1278);
 }
 
+// The application's streak record as a mark leaves it.
+void storeStreak(const QTemporaryDir &data, const QDateTime &changed, bool fajr)
+{
+    std::unique_ptr<BoxStore> boxes = app_stores::openBoxStore(data.path());
+    QMap<QString, bool> marks = daily_prayers::unmarked();
+    marks.insert(QStringLiteral("Fajr"), fajr);
+    const PrayerStreak record{fajr ? 1 : 0, 1, changed, marks, {}};
+    boxes->box(QStringLiteral("prayer_data")).put(QStringLiteral("current_streak"), QVariant::fromValue(record));
+}
+
+// Records what the import would apply, and changes nothing.
+class RecordingWidgetSync : public PrayerWidgetSyncService {
+public:
+    QCoro::Task<> syncToWidget() override
+    {
+        ++pushes;
+        co_return;
+    }
+    QCoro::Task<> syncPrayerCompletionFromWidget(QString prayer, bool completed) override
+    {
+        applied << prayer + (completed ? QStringLiteral("=true") : QStringLiteral("=false"));
+        co_return;
+    }
+    QStringList applied;
+    int pushes = 0;
+};
+
 } // namespace
+
+TEST(WidgetRefreshRunner, ARefreshThatReadTheStreakBeforeAMarkUndoesItInNeitherDirection)
+{
+    BackendFixture backend;
+    QTemporaryDir data;
+    QTemporaryDir assets;
+    {
+        QFile env(assets.filePath(".env"));
+        ASSERT_TRUE(env.open(QIODevice::WriteOnly));
+        env.write(QStringLiteral("SUPABASE_URL=%1\nSUPABASE_ANON_KEY=%2\n").arg(backend.url(), backend.anonKey()).toUtf8());
+    }
+    storeLondon(data);
+    for (const bool markedBefore : {false, true}) {
+        SCOPED_TRACE(markedBefore ? "unmarked after the refresh read" : "marked after the refresh read");
+        // The refresh's process reads the record as it is before the user's change...
+        const QDateTime read = QDateTime::currentDateTime().addSecs(-2);
+        storeStreak(data, read, markedBefore);
+        const RunnerRun refresh = runRunner(data.path(), assets.path(), {"--background-task", "backgroundCallback"});
+        ASSERT_EQ(refresh.code, 0) << qPrintable(refresh.err);
+        // ...and the application's process then records the change.
+        storeStreak(data, read.addSecs(1), !markedBefore);
+
+        // The next return to the foreground imports the widget's marks.
+        std::unique_ptr<BoxStore> boxes = app_stores::openBoxStore(data.path());
+        std::unique_ptr<Preferences> preferences = app_stores::openPreferences(data.path());
+        BoxStore::setShared(boxes.get());
+        Preferences::setShared(preferences.get());
+        auto storage = std::make_shared<LocalWidgetStorage>(data.path());
+        EXPECT_EQ(storage->read(QStringLiteral("prayer_fajr_completed")), QVariant(markedBefore));
+        auto sync = std::make_shared<RecordingWidgetSync>();
+        PrayerSyncMonitorService monitor(storage, sync, std::make_shared<StreakRepository>());
+        runTask(monitor.checkPendingSync());
+        EXPECT_TRUE(sync->applied.isEmpty()) << qPrintable(sync->applied.join(", "));
+        EXPECT_EQ(sync->pushes, 1) << "the widget is shown the application's marks";
+        BoxStore::setShared(nullptr);
+        Preferences::setShared(nullptr);
+    }
+}
 
 TEST(WidgetRefreshRunner, TheWidgetHostsRefreshFillsTheWidgetStorage)
 {

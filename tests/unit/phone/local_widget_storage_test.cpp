@@ -117,3 +117,51 @@ TEST_F(LocalWidgetStorageTest, ASecondProcessSharesTheFileWithoutLockErrorsAndTh
     EXPECT_EQ(storage.read("key_0"), QVariant(QStringLiteral("last-0")));
     EXPECT_EQ(storage.redraws().last().provider, "last");
 }
+
+TEST_F(LocalWidgetStorageTest, StampedValuesOfAnOlderStateNeverReplaceANewerOnes)
+{
+    const auto values = [](const char *text) {
+        return QList<std::pair<QString, QVariant>>{{"flag", QString::fromUtf8(text)}, {"day", QString::fromUtf8(text)}};
+    };
+    EXPECT_TRUE(runTask(storage.saveWidgetDataUnlessNewer(values("first"), "as_of", 100)));
+    EXPECT_FALSE(runTask(storage.saveWidgetDataUnlessNewer(values("older"), "as_of", 99)));
+    EXPECT_EQ(storage.read("flag"), QVariant(QStringLiteral("first")));
+    EXPECT_EQ(storage.read("as_of"), QVariant(qint64(100)));
+    EXPECT_TRUE(runTask(storage.saveWidgetDataUnlessNewer(values("same"), "as_of", 100)));
+    EXPECT_TRUE(runTask(storage.saveWidgetDataUnlessNewer(values("newer"), "as_of", 101)));
+    EXPECT_EQ(storage.read("day"), QVariant(QStringLiteral("newer")));
+
+    // A value refused half way leaves everything as it was.
+    QList<std::pair<QString, QVariant>> broken = values("broken");
+    broken.append({"bad", QVariant(1.5)});
+    EXPECT_THROW(runTask(storage.saveWidgetDataUnlessNewer(broken, "as_of", 200)), WidgetValueRefused);
+    EXPECT_EQ(storage.read("flag"), QVariant(QStringLiteral("newer")));
+    EXPECT_EQ(storage.read("as_of"), QVariant(qint64(101)));
+}
+
+TEST_F(LocalWidgetStorageTest, StampedWritesOfTwoProcessesNeverMix)
+{
+    // Each writes rounds of five keys under stamps of its own parity; the
+    // stored keys always belong to the stored stamp.
+    constexpr int kKeys = 5;
+    constexpr int kRounds = 200;
+    QProcess writer;
+    writer.start(QStringLiteral(MIQVERA_WIDGET_STORAGE_WRITER),
+                 {folder.path(), "odd", QString::number(kKeys), QString::number(kRounds), "2"});
+    ASSERT_TRUE(writer.waitForStarted());
+    for (int round = 0; round < kRounds; ++round) {
+        const qint64 stamp = qint64(round) * 2;
+        QList<std::pair<QString, QVariant>> values;
+        for (int key = 0; key < kKeys; ++key)
+            values.append({QStringLiteral("key_%1").arg(key), QStringLiteral("even-%1").arg(stamp)});
+        ASSERT_NO_THROW(storage.writeUnlessNewer(values, "as_of", stamp));
+    }
+    ASSERT_TRUE(writer.waitForFinished(60000));
+    EXPECT_EQ(writer.exitCode(), 0) << writer.readAllStandardError().toStdString();
+
+    const qint64 stamp = storage.read("as_of").toLongLong();
+    EXPECT_GE(stamp, (kRounds - 1) * 2);
+    const QString expected = QStringLiteral("%1-%2").arg(stamp % 2 ? "odd" : "even").arg(stamp);
+    for (int key = 0; key < kKeys; ++key)
+        EXPECT_EQ(storage.read(QStringLiteral("key_%1").arg(key)), QVariant(expected)) << key;
+}

@@ -13,7 +13,11 @@ namespace {
 class RecordingWidgetSync : public PrayerWidgetSyncService {
 public:
     explicit RecordingWidgetSync(std::shared_ptr<StreakRepository> streaks) : m_streaks(std::move(streaks)) {}
-    QCoro::Task<> syncToWidget() override { co_return; }
+    QCoro::Task<> syncToWidget() override
+    {
+        ++pushes;
+        co_return;
+    }
     QCoro::Task<> syncPrayerCompletionFromWidget(QString prayer, bool completed) override
     {
         applied << prayer + (completed ? "=true" : "=false");
@@ -22,6 +26,7 @@ public:
         co_await std::move(change);
     }
     QStringList applied;
+    int pushes = 0;
 
 private:
     std::shared_ptr<StreakRepository> m_streaks;
@@ -89,12 +94,62 @@ TEST_F(WidgetImportTest, MismatchesMarkAndUnmark)
     storage->values.insert("prayer_fajr_completed", true);
     storage->values.insert("prayer_dhuhr_completed", true);
     storage->values.insert("prayer_marks_date", dayKey(today()));
+    storage->values.insert("prayer_marks_as_of", storedRecord()->lastPrayerDate.toMSecsSinceEpoch());
     BreadcrumbCapture crumbs;
     PrayerSyncMonitorService running = monitor();
     runTask(running.checkPendingSync());
     EXPECT_EQ(sync->applied, (QStringList{"Dhuhr=true", "Asr=false"}));
     EXPECT_EQ(storedRecord()->todayPrayers, marks({"Fajr", "Dhuhr"}));
     EXPECT_TRUE(crumbs.breadcrumbs().contains("📱 Sync mismatch for Dhuhr: native=true, app=false"));
+}
+
+TEST_F(WidgetImportTest, FlagsOfARecordOlderThanTheLastMarkUndoNothing)
+{
+    // A background refresh reads the record, the user then marks (or
+    // unmarks) a prayer, and the refresh's flags reach the widget last.
+    const struct {
+        const char *name;
+        bool markedBefore;
+    } cases[] = {{"a mark after the refresh read", false}, {"an unmark after the refresh read", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.markedBefore)
+            runTask(streaks->markPrayerCompleted("Fajr"));
+        const qint64 refreshRead = runTask(streaks->getPrayerStreak()).lastPrayerDate.toMSecsSinceEpoch();
+        time.advance(std::chrono::seconds(30));
+        runTask(c.markedBefore ? streaks->unmarkPrayerCompleted("Fajr") : streaks->markPrayerCompleted("Fajr"));
+        storage->values.insert("prayer_fajr_completed", c.markedBefore);
+        storage->values.insert("prayer_marks_date", dayKey(today()));
+        storage->values.insert("prayer_marks_as_of", refreshRead);
+        sync->applied.clear();
+
+        PrayerSyncMonitorService running = monitor();
+        runTask(running.checkPendingSync());
+        EXPECT_TRUE(sync->applied.isEmpty()) << sync->applied.join(", ").toStdString();
+        EXPECT_EQ(storedRecord()->todayPrayers.value("Fajr", false), !c.markedBefore);
+        EXPECT_EQ(sync->pushes, 1) << "the widget is shown the application's marks";
+
+        // Flags of the record as it now is are the widget's word again.
+        storage->values.insert("prayer_marks_as_of", storedRecord()->lastPrayerDate.toMSecsSinceEpoch());
+        runTask(running.checkPendingSync());
+        EXPECT_EQ(sync->applied, QStringList{QStringLiteral("Fajr=") + (c.markedBefore ? "true" : "false")});
+        sync->pushes = 0;
+        time.advance(std::chrono::seconds(30));
+    }
+}
+
+TEST_F(WidgetImportTest, FlagsOfUnknownAgeAreNotImported)
+{
+    runTask(streaks->markPrayerCompleted("Fajr"));
+    storage->values.insert("prayer_marks_date", dayKey(today()));
+    for (const QVariant &stamp : {QVariant(), QVariant(QStringLiteral("1741788000000")), QVariant(true)}) {
+        SCOPED_TRACE(stamp.toString().toStdString());
+        storage->values.insert("prayer_marks_as_of", stamp);
+        PrayerSyncMonitorService running = monitor();
+        runTask(running.checkPendingSync());
+        EXPECT_TRUE(sync->applied.isEmpty());
+        EXPECT_EQ(storedRecord()->todayPrayers, marks({"Fajr"}));
+    }
 }
 
 TEST_F(WidgetImportTest, WithoutAWidgetBridgeNothingChanges)

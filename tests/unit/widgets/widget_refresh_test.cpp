@@ -16,7 +16,7 @@ const QStringList kWriteOrder = {
     "daily_arabic", "daily_english", "daily_source", "fajr_time", "dhuhr_time", "asr_time", "maghrib_time",
     "isha_time", "tasbih_count", "current_dhikr", "prayer_streak", "today_prayers", "longest_streak",
     "prayer_fajr_completed", "prayer_dhuhr_completed", "prayer_asr_completed", "prayer_maghrib_completed",
-    "prayer_isha_completed", "prayer_marks_date", "streak_count", "today_progress", "max_progress",
+    "prayer_isha_completed", "prayer_marks_date", "prayer_marks_as_of", "streak_count", "today_progress", "max_progress",
     "prayers_this_week", "prayers_this_month", "total_prayers", "daily_average", "completion_percentage"};
 const QStringList kRedraws = {"PrayerTimeWidgetProvider", "PrayerTimeWidgetProviderLarge",
                               "PrayerStreakWidgetProvider"};

@@ -26,7 +26,7 @@ TEST_F(WidgetSyncTest, SyncToWidgetWritesTheRecordAndTodaysDatedFlags)
                   + QString(streak).replace("\"", "\\\"") + "\"}");
 
     EXPECT_EQ(storage->writes, QStringList({"current_streak", "longest_streak", "streak_data", "prayer_streak"})
-                                   + kFlagKeys + QStringList{"prayer_marks_date"});
+                                   + kFlagKeys + QStringList({"prayer_marks_date", "prayer_marks_as_of"}));
     EXPECT_EQ(storage->values.value("current_streak"), 3);
     EXPECT_EQ(storage->values.value("longest_streak"), 7);
     EXPECT_EQ(storage->values.value("prayer_streak"), 3);
@@ -36,6 +36,7 @@ TEST_F(WidgetSyncTest, SyncToWidgetWritesTheRecordAndTodaysDatedFlags)
                             "prayer_isha_completed"})
         EXPECT_EQ(storage->values.value(key), false) << key;
     EXPECT_EQ(storage->values.value("prayer_marks_date"), "2025-03-12");
+    EXPECT_EQ(storage->values.value("prayer_marks_as_of"), now.toMSecsSinceEpoch());
 
     // Only the prayers the record holds get their preference.
     EXPECT_EQ(preferences->getBool("prayer_Fajr"), true);

@@ -72,6 +72,38 @@ QCoro::Task<> LocalWidgetStorage::requestRedraw(QString providerName)
     co_return;
 }
 
+QCoro::Task<bool> LocalWidgetStorage::saveWidgetDataUnlessNewer(QList<std::pair<QString, QVariant>> values,
+                                                                QString stampKey, qint64 stamp)
+{
+    co_return writeUnlessNewer(values, stampKey, stamp);
+}
+
+bool LocalWidgetStorage::writeUnlessNewer(const QList<std::pair<QString, QVariant>> &values, const QString &stampKey,
+                                          qint64 stamp)
+{
+    // Taking the write lock first: a writer in another process waits here
+    // rather than reading a stamp that is about to change.
+    m_db->exec("BEGIN IMMEDIATE");
+    try {
+        if (const std::optional<qint64> held = stampOf(read(stampKey)); held && *held > stamp) {
+            m_db->exec("ROLLBACK");
+            return false;
+        }
+        for (const auto &[key, value] : values)
+            write(key, value);
+        write(stampKey, stamp);
+        m_db->exec("COMMIT");
+        return true;
+    } catch (...) {
+        try {
+            m_db->exec("ROLLBACK");
+        } catch (...) {
+            // The transaction has already ended with the failure.
+        }
+        throw;
+    }
+}
+
 QVariant LocalWidgetStorage::read(const QString &key) const
 {
     SqliteStatement select = m_db->prepare("SELECT type, value FROM widget_data WHERE key = ?");

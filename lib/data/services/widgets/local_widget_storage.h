@@ -47,10 +47,14 @@ public:
     // The values only: the redraw log is the host's, not the user's.
     QCoro::Task<> clearWidgetData() override;
     QCoro::Task<> requestRedraw(QString providerName) override;
+    // In one transaction: another process sees all of it or none of it.
+    QCoro::Task<bool> saveWidgetDataUnlessNewer(QList<std::pair<QString, QVariant>> values, QString stampKey,
+                                                qint64 stamp) override;
 
     // The synchronous forms, for the dump and the tests.
     QVariant read(const QString &key) const;
     void write(const QString &key, const QVariant &value);
+    bool writeUnlessNewer(const QList<std::pair<QString, QVariant>> &values, const QString &stampKey, qint64 stamp);
     void logRedraw(const QString &provider, const QDateTime &at);
 
     // Every key with its value, in key order (rows of no known type left out).

@@ -87,18 +87,42 @@ QCoro::Task<> PrayerSyncMonitorService::_syncFromNativeSharedPrefs()
         const QVariant marksDate = co_await std::move(readDate);
         if (marksDate.metaType().id() != QMetaType::QString || marksDate.toString() != dayKey(m_clock.now()))
             co_return;
-        const PrayerStreak record = co_await m_streaks->getPrayerStreak();
+        QCoro::Task<QVariant> readStamp = m_storage->getWidgetData(widget_marks::kMarksAsOfKey);
+        const QVariant stamp = co_await std::move(readStamp);
+        const std::optional<qint64> asOf = WidgetStorage::stampOf(stamp);
+        if (!asOf)
+            co_return;
+        // All five are read before any is applied: applying one rewrites the
+        // widget's flags from the application's record.
+        QMap<QString, bool> widgetMarks;
         for (const QString &prayer : daily_prayers::names()) {
             QCoro::Task<QVariant> read = m_storage->getWidgetData(widget_marks::flagKey(prayer));
             const QVariant stored = co_await std::move(read);
-            const bool widget = stored.isValid() && stored.toBool();
-            const bool app = record.todayPrayers.value(prayer, false);
-            if (widget == app)
-                continue;
+            widgetMarks.insert(prayer, stored.isValid() && stored.toBool());
+        }
+        const PrayerStreak record = co_await m_streaks->getPrayerStreak();
+        QStringList differing;
+        for (const QString &prayer : daily_prayers::names()) {
+            if (widgetMarks.value(prayer) != record.todayPrayers.value(prayer, false))
+                differing << prayer;
+        }
+        if (differing.isEmpty())
+            co_return;
+        if (!m_sync)
+            throw std::runtime_error("no widget sync service");
+        // Flags computed from a record older than the application's last
+        // mark (a background refresh that read the streak just before it)
+        // would undo that mark: the widget is shown the application's marks
+        // instead.
+        if (*asOf < widget_marks::stampOf(record.lastPrayerDate)) {
+            CrashReporter::log(QStringLiteral("📱 The widget's marks predate the app's last change; the app's stay"));
+            co_await m_sync->syncToWidget();
+            co_return;
+        }
+        for (const QString &prayer : std::as_const(differing)) {
+            const bool widget = widgetMarks.value(prayer);
             CrashReporter::log(QStringLiteral("📱 Sync mismatch for %1: native=%2, app=%3")
-                                   .arg(prayer, boolText(widget), boolText(app)));
-            if (!m_sync)
-                throw std::runtime_error("no widget sync service");
+                                   .arg(prayer, boolText(widget), boolText(!widget)));
             QCoro::Task<> apply = m_sync->syncPrayerCompletionFromWidget(prayer, widget);
             co_await std::move(apply);
         }

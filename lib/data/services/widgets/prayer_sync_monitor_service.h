@@ -18,9 +18,11 @@ class WidgetStorage;
 // between the widget's five marks and the application's. The five marks are
 // compared only when the widget storage says they describe today
 // ("prayer_marks_date"): flags written on an earlier day, or never dated,
-// would otherwise undo today's marks. Called each time the application
-// returns to the foreground. Nothing reaches the caller; failures leave
-// breadcrumbs. (On Windows the storage fails every call, so nothing changes.)
+// would otherwise undo today's marks; and only when they come from a record
+// at least as new as the application's ("prayer_marks_as_of"): flags a
+// background refresh computed just before the user's mark would undo it.
+// Called each time the application returns to the foreground. Nothing
+// reaches the caller; failures leave breadcrumbs. (On Windows the storage fails every call, so nothing changes.)
 class PrayerSyncMonitorService {
 public:
     PrayerSyncMonitorService(std::shared_ptr<WidgetStorage> storage, std::shared_ptr<PrayerWidgetSyncService> sync,

@@ -81,13 +81,14 @@ QCoro::Task<> PrayerWidgetSync::syncToWidget()
         // Only the prayers the record holds get their preference; the widget
         // gets all five flags and their day.
         const QMap<QString, bool> marks = record.todayPrayers;
-        QCoro::Task<> flags = widget_marks::write(*m_storage, marks, m_clock.now().toLocalTime().date(),
-                                                  [&store, &marks](const QString &prayer) {
-                                                      if (marks.contains(prayer))
-                                                          setFlag(store, QStringLiteral("prayer_") + prayer,
-                                                                  marks.value(prayer));
-                                                  });
-        co_await std::move(flags);
+        QCoro::Task<bool> flags = widget_marks::write(*m_storage, marks, m_clock.now().toLocalTime().date(),
+                                                      record.lastPrayerDate, [&store, &marks](const QString &prayer) {
+                                                          if (marks.contains(prayer))
+                                                              setFlag(store, QStringLiteral("prayer_") + prayer,
+                                                                      marks.value(prayer));
+                                                      });
+        if (!co_await std::move(flags))
+            CrashReporter::log(QStringLiteral("📱 The widget already shows newer marks; its flags are kept"));
         CrashReporter::log(QStringLiteral("✅ Widget synced: streak %1, %2 of 5 prayers today")
                                .arg(record.currentStreak)
                                .arg(record.completedToday()));

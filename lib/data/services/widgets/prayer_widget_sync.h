@@ -16,9 +16,11 @@ class WidgetStorage;
 //
 // Besides the widget's own keys it writes "prayer_marks_date", the day key of
 // the five "prayer_*_completed" flags, so the import of widget marks can tell
-// today's flags from flags left over from an earlier day; and whenever a
-// widget mark is refused or fails, the widget's flag is set back to the
-// application's actual state, so the next import does not replay it.
+// today's flags from flags left over from an earlier day, and
+// "prayer_marks_as_of", the time of the record they come from, so flags of
+// an older record neither replace newer ones nor undo a newer mark; and
+// whenever a widget mark is refused or fails, the widget's flag is set back
+// to the application's actual state, so the next import does not replay it.
 class PrayerWidgetSync : public PrayerWidgetSyncService {
 public:
     // Null preferences means the process's store.

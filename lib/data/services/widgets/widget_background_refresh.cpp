@@ -185,7 +185,9 @@ QCoro::Task<> refresh(const WidgetRefreshContext &context, QString city, QString
                                                          {QStringLiteral("today_prayers"), marked},
                                                          {QStringLiteral("longest_streak"), record.longestStreak}});
     co_await std::move(writeStreak);
-    QCoro::Task<> marks = widget_marks::write(storage, record.todayPrayers, today);
+    // A mark made in the application since the record was read has written
+    // newer flags already: those stay.
+    QCoro::Task<bool> marks = widget_marks::write(storage, record.todayPrayers, today, record.lastPrayerDate);
     co_await std::move(marks);
     QCoro::Task<> writeProgress = writeAll(storage, Writes{{QStringLiteral("streak_count"), record.currentStreak},
                                                            {QStringLiteral("today_progress"), marked},

@@ -14,17 +14,21 @@ QString flagKey(const QString &prayer)
     return QStringLiteral("prayer_") + prayer.toLower() + QStringLiteral("_completed");
 }
 
-QCoro::Task<> write(WidgetStorage &storage, QMap<QString, bool> marks, QDate day,
-                    std::function<void(const QString &prayer)> beforeFlag)
+qint64 stampOf(const QDateTime &recordTime) { return recordTime.isValid() ? recordTime.toMSecsSinceEpoch() : 0; }
+
+QCoro::Task<bool> write(WidgetStorage &storage, QMap<QString, bool> marks, QDate day, QDateTime recordTime,
+                        std::function<void(const QString &prayer)> beforeFlag)
 {
+    QList<std::pair<QString, QVariant>> values;
     for (const QString &prayer : daily_prayers::names()) {
         if (beforeFlag)
             beforeFlag(prayer);
-        QCoro::Task<> flag = storage.saveWidgetData(flagKey(prayer), marks.value(prayer, false));
-        co_await std::move(flag);
+        values.append({flagKey(prayer), marks.value(prayer, false)});
     }
-    QCoro::Task<> date = storage.saveWidgetData(kMarksDateKey, dayKey(day));
-    co_await std::move(date);
+    values.append({kMarksDateKey, dayKey(day)});
+    QCoro::Task<bool> writing = storage.saveWidgetDataUnlessNewer(values, kMarksAsOfKey, stampOf(recordTime));
+    const bool written = co_await std::move(writing);
+    co_return written;
 }
 
 } // namespace widget_marks

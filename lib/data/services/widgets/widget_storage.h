@@ -6,7 +6,9 @@
 
 #include <QCoroTask>
 
+#include <optional>
 #include <stdexcept>
+#include <utility>
 
 // The key-value storage that the phone's home-screen widget bridge shares
 // with the native widgets, and the bridge's request that a native widget
@@ -22,6 +24,16 @@ public:
     virtual QCoro::Task<> clearWidgetData() = 0;
     // Asks the native provider of this name to redraw its widgets.
     virtual QCoro::Task<> requestRedraw(QString providerName) = 0;
+
+    // Writes the values, then stampKey = stamp (an integer: the time of the
+    // state the values were computed from), unless the storage already holds
+    // a larger stamp: values of an older state never replace a newer one's.
+    // True when written. This form reads, then writes key by key; a storage
+    // that can, writes all of it at once, so no other writer comes between.
+    virtual QCoro::Task<bool> saveWidgetDataUnlessNewer(QList<std::pair<QString, QVariant>> values, QString stampKey,
+                                                        qint64 stamp);
+    // The stamp a stored value holds: an integer; nothing for any other value.
+    static std::optional<qint64> stampOf(const QVariant &value);
 
     // Every native widget provider the bridge knows.
     static QStringList providerNames()

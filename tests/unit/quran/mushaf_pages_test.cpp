@@ -97,6 +97,28 @@ TEST_F(MushafPagesTest, DrawingsComeFromMemoryThenDiskThenStorage)
     EXPECT_EQ(sources.pageDrawingUrl(604).path(), "/page-drawings" + drawingPath("604"));
 }
 
+TEST_F(MushafPagesTest, MemoryKeepsOnlyTheDrawingsUsedLast)
+{
+    const QString drawing = quran_drawings::pageDrawing();
+    const int pages = int(MushafPageDrawings::kKeptPages) + 3;
+    for (int page = 1; page <= pages; ++page)
+        QuranRepository::writeCachedSvgPage(page, drawing);
+    MushafPageDrawings drawings(sources);
+    for (int page = 1; page <= pages; ++page) {
+        EXPECT_EQ(runTask(drawings.load(page)).svg, drawing);
+        // The first page is looked at again each time: it stays.
+        EXPECT_EQ(drawings.cached(1), drawing);
+    }
+    EXPECT_EQ(drawings.keptPages(), MushafPageDrawings::kKeptPages);
+    EXPECT_EQ(drawings.cached(2), QString());
+    EXPECT_EQ(drawings.cached(4), QString());
+    EXPECT_EQ(drawings.cached(5), drawing);
+    EXPECT_EQ(drawings.cached(pages), drawing);
+    // A page let go comes back from the disk.
+    EXPECT_EQ(runTask(drawings.load(2)).svg, drawing);
+    EXPECT_EQ(server.requestCount(Host::pageDrawings), 0);
+}
+
 TEST_F(MushafPagesTest, AFailedDrawingSaysWhyAndKeepsNothing)
 {
     struct Case {

@@ -1,5 +1,9 @@
 #include "data/services/quran/mushaf_page_drawings.h"
 
+#include <QtConcurrent>
+
+#include <QCoroFuture>
+
 #include "data/repositories/quran/quran_repository.h"
 #include "http/http_client.h"
 #include "utils/debug_print.h"
@@ -20,11 +24,12 @@ MushafPageDrawings::~MushafPageDrawings() = default;
 
 QCoro::Task<MushafPageDrawings::Result> MushafPageDrawings::load(int page)
 {
-    if (const auto held = m_pages.constFind(page); held != m_pages.cend()) {
+    if (const QString *held = m_pages.use(page)) {
         const Result result{*held, QString()};
         co_return result;
     }
-    const QString stored = QuranRepository::readCachedSvgPage(page);
+    QFuture<QString> reading = QtConcurrent::run([page]() { return QuranRepository::readCachedSvgPage(page); });
+    const QString stored = co_await std::move(reading);
     if (!stored.isEmpty()) {
         m_pages.insert(page, stored);
         co_return Result{stored, QString()};
@@ -41,7 +46,9 @@ QCoro::Task<MushafPageDrawings::Result> MushafPageDrawings::load(int page)
         const HttpResponse response = co_await sending;
         if (response.status != 200)
             co_return Result{QString(), QStringLiteral("HTTP %1").arg(response.status)};
-        if (!QuranRepository::isDrawableSvg(response.body)) {
+        const QByteArray body = response.body;
+        QFuture<bool> trying = QtConcurrent::run([body]() { return QuranRepository::isDrawableSvg(body); });
+        if (!co_await std::move(trying)) {
             debugPrint(QStringLiteral("Page drawing %1 is not a drawing").arg(page));
             co_return Result{};
         }

@@ -3,6 +3,10 @@
 #include <QPainter>
 #include <QPointer>
 #include <QSvgRenderer>
+#include <QThread>
+#include <QtConcurrent>
+
+#include <QCoroFuture>
 
 #include <cmath>
 
@@ -98,13 +102,33 @@ void MushafImagePage::load()
 void MushafImagePage::show(const QString &svg)
 {
     m_raw = svg;
-    m_displayed = mushaf_highlight::applyHighlight(m_raw, m_highlightedVerseKey);
-    m_renderer = std::make_unique<QSvgRenderer>(m_displayed.toUtf8());
-    m_renderer->setAspectRatioMode(Qt::KeepAspectRatio);
     m_loading = false;
     m_error.clear();
     emit stateChanged();
-    update();
+    // Colouring the verse and parsing the drawing take tens of milliseconds
+    // a page: a worker thread does both, and the page keeps the drawing it
+    // has until the new one is ready.
+    const int attempt = ++m_shown;
+    auto prepare = [](QPointer<MushafImagePage> self, QString raw, QString verseKey, int attempt) -> QCoro::Task<> {
+        QThread *window = QThread::currentThread();
+        QFuture<Prepared> preparing = QtConcurrent::run([raw, verseKey, window]() {
+            Prepared prepared;
+            prepared.displayed = mushaf_highlight::applyHighlight(raw, verseKey);
+            prepared.renderer = std::make_shared<QSvgRenderer>(prepared.displayed.toUtf8());
+            prepared.renderer->setAspectRatioMode(Qt::KeepAspectRatio);
+            prepared.renderer->moveToThread(window);
+            return prepared;
+        });
+        Prepared prepared = co_await std::move(preparing);
+        if (!self || self->m_shown != attempt)
+            co_return;
+        self->m_displayed = prepared.displayed;
+        self->m_renderer = std::move(prepared.renderer);
+        emit self->drawingReady();
+        self->update();
+    };
+    spawnGuarded(QStringLiteral("Mushaf page drawing"),
+                 prepare(QPointer<MushafImagePage>(this), m_raw, m_highlightedVerseKey, attempt));
 }
 
 QPointF MushafImagePage::fromCentre(QPointF at) const

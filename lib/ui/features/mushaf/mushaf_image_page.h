@@ -68,6 +68,8 @@ signals:
     void transformChanged();
     // The user touched the page (the reader shows its bars for a while).
     void interacted();
+    // The drawing (with the recited verse coloured) is parsed and drawn.
+    void drawingReady();
 
 protected:
     void componentComplete() override;
@@ -86,7 +88,14 @@ private:
     QString m_error;
     QString m_raw;
     QString m_displayed;
-    std::unique_ptr<QSvgRenderer> m_renderer;
+    // A drawing parsed on a worker thread, handed to the window's thread.
+    struct Prepared {
+        QString displayed;
+        std::shared_ptr<QSvgRenderer> renderer;
+    };
+    std::shared_ptr<QSvgRenderer> m_renderer;
+    // Counts the drawings asked for, so only the last one is shown.
+    int m_shown = 0;
     MushafZoom m_zoom;
     bool m_started = false;
 };

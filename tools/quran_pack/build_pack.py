@@ -1,22 +1,26 @@
 #!/usr/bin/python3
 """Writes the shipped Quran pack (an SQLite file) from the npm packages.
 
-usage: build_pack.py QURAN_EN.json META.json RECITERS.json SCHEMA.sql VERSION OUTPUT.sqlite
+usage: build_pack.py QURAN_EN.json META.json RECITERS.json SCHEMA.sql QURAN_FACE.ttf VERSION OUTPUT.sqlite
 
 QURAN_EN.json is quran-json's text with its English translation, META.json
-the lists export_meta.mjs writes from quran-meta. The pack records VERSION in
+the lists export_meta.mjs writes from quran-meta, QURAN_FACE the face the
+mushaf's text is drawn in. The pack records VERSION in
 its user_version and is left in rollback-journal mode: the application opens
 it read-only.
 
 No line layout of the printed mushaf exists in these packages, so the line of
-each word comes from our own breaker (layout_page): a page's words are spread
-by text length over the lines its chapter headings leave free.
+each word comes from our own breaker (layout_page): a page's words are set,
+measured in the Quran face, on the lines its chapter headings leave free so
+that the lines come out as even as the words allow.
 """
 
 import json
 import os
 import sqlite3
 import sys
+
+from shaping import Face
 
 LINES_PER_PAGE = 15
 BASE_TRANSLATION = 131
@@ -44,67 +48,242 @@ def heading_lines(chapter):
     return 1 if chapter == 9 else 2
 
 
-def share_lines(free, lengths, capacities):
-    """Splits free lines among text runs by length (largest remainder), one
-    line at least and at most one line per word for each run."""
-    total = sum(lengths)
-    shares = [max(1, min(cap, free * length // total)) for length, cap in zip(lengths, capacities)]
-    order = sorted(range(len(lengths)), key=lambda i: -(free * lengths[i] % total))
-    while sum(shares) < free and any(s < c for s, c in zip(shares, capacities)):
-        for i in order:
-            if sum(shares) < free and shares[i] < capacities[i]:
-                shares[i] += 1
-    while sum(shares) > free:
-        i = max(range(len(shares)), key=lambda k: shares[k])
-        if shares[i] == 1:
-            raise SystemExit("a page has more chapter openings than lines")
-        shares[i] -= 1
-    return shares
+# The two opening pages are not full pages: Al-Fatihah and the start of
+# Al-Baqarah stand in a few short lines in the middle of their frame, the
+# way printed Madani mushafs set them. Lines each page takes, headings
+# included; every other page takes all 15.
+OPENING_PAGE_LINES = {1: 7, 2: 8}
+
+# How far a page's widest line may stand out from its median line before the
+# breaker lets the page's last line run short to bring it in.
+EVEN_ENOUGH = 1.10
 
 
-def spread(lengths, lines):
-    """Line index (0-based) of each word of a run: by the middle of the word's
-    text, never skipping a line and leaving no line empty."""
-    total = sum(lengths)
-    count = len(lengths)
-    result = []
-    offset = 0
-    previous = 0
-    for i, length in enumerate(lengths):
-        target = (2 * offset + length) * lines // (2 * total)
-        target = min(target, previous + 1, lines - 1)
-        target = max(target, previous, lines - (count - i))
-        result.append(target)
-        previous = target
-        offset += length + 1
+def word_token(word, is_end):
+    """The text the page draws for a word when it has no glyph font: the
+    word and its space, the end marker in ornate brackets (the text page's
+    fallback form, so the widths measured here are the widths drawn)."""
+    return f"\uFD3F{word}\uFD3E " if is_end else word + " "
+
+
+def break_runs(widths, most_lines, longest):
+    """Every way worth having to set a run of unbreakable units (their
+    widths), in order, on 1..most_lines lines: for each line count the breaks
+    that make the lines most even (least sum of squared widths), no line
+    longer than `longest` unless it holds a single unit. Returns
+    {lines: [units per line]}."""
+    count = len(widths)
+    most_lines = min(most_lines, count)
+    prefix = [0]
+    for width in widths:
+        prefix.append(prefix[-1] + width)
+    infinity = float("inf")
+    # best[k][i]: the first i units set on k lines; choice[k][i]: where line k starts.
+    best = [[infinity] * (count + 1) for _ in range(most_lines + 1)]
+    choice = [[0] * (count + 1) for _ in range(most_lines + 1)]
+    best[0][0] = 0.0
+    for k in range(1, most_lines + 1):
+        previous, row, picks = best[k - 1], best[k], choice[k]
+        for i in range(k, count + 1):
+            j = i - 1
+            while j >= k - 1:
+                line = prefix[i] - prefix[j]
+                if line > longest and j < i - 1:
+                    break
+                if previous[j] != infinity:
+                    cost = previous[j] + line * line
+                    if cost < row[i]:
+                        row[i] = cost
+                        picks[i] = j
+                j -= 1
+    result = {}
+    for lines in range(1, most_lines + 1):
+        if best[lines][count] == infinity:
+            continue
+        sizes = []
+        i = count
+        for k in range(lines, 0, -1):
+            j = choice[k][i]
+            sizes.append(i - j)
+            i = j
+        result[lines] = sizes[::-1]
     return result
 
 
-def layout_page(verses):
-    """verses: [(chapter, verse_number, [word texts])] of one page in order.
-    Returns the line number of every word, verse by verse."""
-    runs = []  # [(heading lines above the run, [word lengths])]
+def narrowest_widest(widths, lines):
+    """The least width the widest line can have when the units (their
+    widths) are set in order on exactly `lines` lines."""
+    count = len(widths)
+    prefix = [0]
+    for width in widths:
+        prefix.append(prefix[-1] + width)
+    infinity = float("inf")
+    best = [0.0] + [infinity] * count
+    for k in range(1, lines + 1):
+        row = [infinity] * (count + 1)
+        for i in range(k, count - (lines - k) + 1):
+            for j in range(i - 1, k - 2, -1):
+                line = prefix[i] - prefix[j]
+                if line >= row[i]:
+                    break
+                row[i] = min(row[i], max(best[j], line))
+        best = row
+    return best[count]
+
+
+def fill_run(widths, lines, cap):
+    """Sets a run of units (their widths), in order, on exactly `lines` lines
+    no wider than `cap` (a line of one unit excepted), every line but the last
+    as near `cap` as the units allow: the end of a surah that another surah
+    follows on the page, whose last line may stay short before the next
+    surah's heading. Returns [units per line], or None when they do not fit."""
+    count = len(widths)
+    prefix = [0]
+    for width in widths:
+        prefix.append(prefix[-1] + width)
+    infinity = float("inf")
+    best = [[infinity] * (count + 1) for _ in range(lines)]
+    choice = [[0] * (count + 1) for _ in range(lines)]
+    best[0][0] = 0.0
+    for k in range(1, lines):
+        for i in range(k, count + 1):
+            for j in range(i - 1, k - 2, -1):
+                line = prefix[i] - prefix[j]
+                if line > cap and j < i - 1:
+                    break
+                if best[k - 1][j] != infinity:
+                    cost = best[k - 1][j] + (cap - line) ** 2
+                    if cost < best[k][i]:
+                        best[k][i] = cost
+                        choice[k][i] = j
+    last, start = infinity, None
+    for j in range(count - 1, lines - 2, -1):
+        line = prefix[count] - prefix[j]
+        if line > cap and j < count - 1:
+            break
+        if best[lines - 1][j] < last:
+            last, start = best[lines - 1][j], j
+    if start is None:
+        return None
+    sizes = [count - start]
+    i = start
+    for k in range(lines - 1, 0, -1):
+        j = choice[k][i]
+        sizes.append(i - j)
+        i = j
+    return sizes[::-1]
+
+
+def line_widths(widths, sizes):
+    result = []
+    start = 0
+    for size in sizes:
+        result.append(sum(widths[start:start + size]))
+        start += size
+    return result
+
+
+def evenness(widths):
+    """How much a page's widest line stands out: its width over the median's."""
+    ordered = sorted(widths)
+    middle = len(ordered) // 2
+    median = ordered[middle] if len(ordered) % 2 else (ordered[middle - 1] + ordered[middle]) / 2
+    return ordered[-1] / median
+
+
+def layout_page(page, verses, width):
+    """verses: [(chapter, verse_number, [word texts, the end marker last])] of
+    one page in order; width: a word's width in the Quran face. Returns the
+    line number of every word, verse by verse.
+
+    The words are set on the lines the chapter openings leave free so that
+    no line stands out from the page's others: the lines the text page would
+    have to shrink more than the rest are what made a page unreadable. An
+    end marker is one unit with the word before it, so it never starts a
+    line."""
+    runs = []  # [(heading lines above the run, [unit widths], [words per unit])]
     for chapter, verse_number, words in verses:
         opening = heading_lines(chapter) if verse_number == 1 else 0
         if not runs or opening:
-            runs.append((opening, []))
-        runs[-1][1].extend(len(w) for w in words)
-    headings = sum(h for h, _ in runs)
-    shares = share_lines(LINES_PER_PAGE - headings, [sum(r) + len(r) for _, r in runs], [len(r) for _, r in runs])
+            runs.append((opening, [], []))
+        _, widths, sizes = runs[-1]
+        for index, word in enumerate(words):
+            is_end = index == len(words) - 1
+            if is_end:
+                widths[-1] += width(word_token(word, True))
+                sizes[-1] += 1
+            else:
+                widths.append(width(word_token(word, False)))
+                sizes.append(1)
+    headings = sum(h for h, _, _ in runs)
+    free = OPENING_PAGE_LINES.get(page, LINES_PER_PAGE) - headings
+    if free < len(runs):
+        raise SystemExit(f"page {page} has more chapter openings than lines")
+    longest = 3 * sum(sum(widths) for _, widths, _ in runs) / free
+
+    # Each run's breaks for every line count it can take, then the split of
+    # the free lines among the runs whose widest line stands out least from
+    # the page's median line (the most even squares among equals).
+    options = [break_runs(widths, free, longest) for _, widths, _ in runs]
+    plans = {0: [[]]}  # lines used so far -> the line counts that use them
+    for run_options in options:
+        following = {}
+        for used, splits in plans.items():
+            for lines in run_options:
+                if used + lines <= free:
+                    following.setdefault(used + lines, []).extend(split + [lines] for split in splits)
+        plans = following
+    if free not in plans:
+        raise SystemExit(f"page {page} has fewer words than lines")
+
+    def refined(split, fill_last=False, slack=1.0):
+        """The split's breaks with no line wider than the page needs (times
+        `slack`): a surah that ends before another fills its lines to that
+        width (its last line as short as it comes out), the page's last
+        surah is as even as the words allow, or filled the same way."""
+        cap = max(narrowest_widest(run, lines) for (_, run, _), lines in zip(runs, split)) * slack * (1 + 1e-9)
+        breaks = [fill_run(run, lines, cap) for (_, run, _), lines in zip(runs[:-1], split)]
+        last = runs[-1][1]
+        return breaks + [fill_run(last, split[-1], cap) if fill_last else break_runs(last, split[-1], cap)[split[-1]]]
+
+    def rough(split):
+        widths = [w for (_, run, _), run_options, lines in zip(runs, options, split)
+                  for w in line_widths(run, run_options[lines])]
+        return evenness(widths), sum(w * w for w in widths)
+
+    def score(breaks):
+        widths = [w for (_, run, _), sizes in zip(runs, breaks) for w in line_widths(run, sizes)]
+        return evenness(widths), sum(w * w for w in widths)
+
+    # The few most promising splits are set again with their widest lines as
+    # narrow as they can be; the one whose widest line stands out least wins.
+    # A page ends on a full line unless that leaves a line standing out.
+    candidates = sorted(plans[free], key=rough)[:4]
+    chosen = min((refined(split) for split in candidates), key=score)
+    if score(chosen)[0] > EVEN_ENOUGH:
+        # A line a little wider than the least widest may let the others
+        # come up to it.
+        chosen = min([chosen] + [refined(split, fill_last, slack) for split in candidates for fill_last in (False, True)
+                                 for slack in (1.0, 1.02, 1.04, 1.06)], key=score)
+
     lines = []
     line = 1
-    for (heading, lengths), share in zip(runs, shares):
+    for (heading, _, sizes), breaks in zip(runs, chosen):
         line += heading
-        lines.extend(line + index for index in spread(lengths, share))
-        line += share
+        units = iter(sizes)
+        for per_line in breaks:
+            for _ in range(per_line):
+                lines.extend([line] * next(units))
+            line += 1
     return lines
 
 
 def main(argv):
-    if len(argv) != 7:
+    if len(argv) != 8:
         sys.stderr.write(__doc__)
         return 2
-    text_path, meta_path, reciters_path, schema_path, version, output = argv[1:]
+    text_path, meta_path, reciters_path, schema_path, face_path, version, output = argv[1:]
+    face = Face(face_path)
     with open(text_path, encoding="utf-8") as f:
         chapters = json.load(f)
     with open(meta_path, encoding="utf-8") as f:
@@ -167,7 +346,7 @@ def main(argv):
             chapter, number, _, _ = verses[ayah_id - 1]
             end = str(number).translate(ARABIC_INDIC_DIGITS)
             page_verses.append((chapter, number, words_of[ayah_id - 1] + [end]))
-        lines = iter(layout_page(page_verses))
+        lines = iter(layout_page(page, page_verses, face.width))
         for ayah_id, (chapter, number, words) in zip(ayah_ids, page_verses):
             key = f"{chapter}:{number}"
             juz = locate(meta["juzStarts"], ayah_id)

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QRawFont>
 #include <QSet>
+
+#include <algorithm>
+#include <iostream>
 
 #include "asset_bundle/asset_bundle.h"
 #include "data/repositories/quran/quran_repository.h"
@@ -13,6 +18,7 @@
 #include "sqlite/sqlite_database.h"
 #include "task_wait.h"
 #include "ui/core/app_fonts.h"
+#include "ui/features/mushaf/mushaf_text_layout.h"
 
 namespace {
 
@@ -107,13 +113,16 @@ TEST_F(ShippedQuranPackTest, EachJuzStartsOnItsPrintedPage)
     EXPECT_EQ(single("SELECT max(hizb_number) FROM quran_verses"), 60);
 }
 
-// Every page has ayahs and fills its 15 lines: words on each line that no
+// Every page has ayahs and fills its lines: words on each line that no
 // chapter heading takes, each heading in the lines right above its chapter.
+// The two opening pages stand in a few short lines, as printed: Al-Fatihah
+// on 7, the start of Al-Baqarah on 6 below its banner and basmala.
 TEST_F(ShippedQuranPackTest, EveryPageFillsItsLinesAroundItsHeadings)
 {
     for (int number = 1; number <= 604; ++number) {
         const QuranPage page = runTask(repository->fetchPage(number));
         ASSERT_FALSE(page.verses.isEmpty()) << "page " << number;
+        const qint64 lineCount = number == 1 ? 7 : number == 2 ? 8 : 15;
         QSet<qint64> wordLines;
         QSet<qint64> headings;
         qint64 previous = 0;
@@ -133,10 +142,60 @@ TEST_F(ShippedQuranPackTest, EveryPageFillsItsLinesAroundItsHeadings)
                 headings.insert(heading);
             }
         }
-        for (qint64 line = 1; line <= 15; ++line)
+        for (qint64 line = 1; line <= lineCount; ++line)
             EXPECT_TRUE(wordLines.contains(line) != headings.contains(line)) << "page " << number << " line " << line;
-        EXPECT_EQ(wordLines.size() + headings.size(), 15) << "page " << number;
+        EXPECT_EQ(wordLines.size() + headings.size(), lineCount) << "page " << number;
     }
+}
+
+// The text page draws each line at one size only when no line is much wider
+// than the page's others: measured as drawn (each word as the page writes it,
+// in the Quran face), the widest line of every page is at most 1.15 times its
+// median line. An ayah's end marker stays with the ayah's last word, and the
+// page's words come in reading order, all of them on its lines.
+TEST_F(ShippedQuranPackTest, EveryPageSetsItsLinesEvenlyInTheQuranFace)
+{
+    AppFonts::loadBundled(*assets);
+    QFont face(AppFonts::quran());
+    face.setPixelSize(28);
+    const QFontMetricsF metrics(face);
+    ASSERT_EQ(QFontInfo(face).family(), AppFonts::quran());
+
+    qint64 wordsPlaced = 0;
+    double worstRatio = 0;
+    int worstPage = 0;
+    for (int number = 1; number <= 604; ++number) {
+        const QuranPage page = runTask(repository->fetchPage(number));
+        QMap<qint64, double> widths;
+        qint64 previousLine = 0;
+        qint64 previousId = 0;
+        for (const QuranVerse &verse : page.verses) {
+            for (const QuranWord &word : verse.words) {
+                ASSERT_GT(word.id, previousId) << verse.verseKey.toStdString();
+                previousId = word.id;
+                if (word.lineNumber != previousLine)
+                    EXPECT_NE(word.charTypeName, QStringLiteral("end"))
+                        << "page " << number << ": the end marker of " << verse.verseKey.toStdString()
+                        << " starts line " << word.lineNumber;
+                previousLine = word.lineNumber;
+                widths[word.lineNumber] += metrics.horizontalAdvance(
+                    mushaf_text_layout::wordLook(word, false, QString(), 0).text);
+                ++wordsPlaced;
+            }
+        }
+        QList<double> sorted = widths.values();
+        std::sort(sorted.begin(), sorted.end());
+        const qsizetype middle = sorted.size() / 2;
+        const double median = sorted.size() % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+        const double ratio = sorted.last() / median;
+        EXPECT_LE(ratio, 1.15) << "page " << number;
+        if (ratio > worstRatio) {
+            worstRatio = ratio;
+            worstPage = number;
+        }
+    }
+    EXPECT_EQ(wordsPlaced, single("SELECT count(*) FROM quran_words"));
+    std::cout << "widest line / median line: at most " << worstRatio << " (page " << worstPage << ")\n";
 }
 
 TEST_F(ShippedQuranPackTest, TheQuranFaceDrawsEveryCharacterOfTheText)
@@ -146,8 +205,11 @@ TEST_F(ShippedQuranPackTest, TheQuranFaceDrawsEveryCharacterOfTheText)
     QRawFont font(face, 24);
     ASSERT_TRUE(font.isValid());
 
-    QSet<uint> characters;
-    auto query = pack->db()->prepare("SELECT text_qpc_hafs FROM quran_words");
+    // Every text the mushaf sets in the face: the words in both forms, the
+    // end markers in their ornate brackets, the chapters' names on banners.
+    QSet<uint> characters{0xFD3E, 0xFD3F};
+    auto query = pack->db()->prepare("SELECT text_qpc_hafs || text_uthmani FROM quran_words"
+                                     " UNION ALL SELECT 'سورة ' || name_arabic FROM chapters");
     while (query.next()) {
         for (const uint code : query.columnText(0).toUcs4())
             characters.insert(code);

@@ -126,6 +126,22 @@ TEST_F(MushafPagesViewTest, PagesWithoutTheirFontAreSetInTheQuranFace)
     EXPECT_GT(server.requestCount(Host::chapterGlyphs), 0);
 }
 
+// Al-Fatihah stands in its few lines in the middle of the page, at the size
+// a full page's words have.
+TEST_F(MushafPagesViewTest, TheOpeningPageStandsInTheMiddleAtAFullPagesSize)
+{
+    const auto wordSize = [this] { return words().first()->property("font").value<QFont>().pixelSize(); };
+    show({{"page", 3}}, textShown());
+    const int fullPageSize = wordSize();
+    show({{"page", 1}}, textShown());
+    EXPECT_EQ(wordSize(), fullPageSize);
+    QQuickItem *lines = harness.find("mushafTextLines");
+    QQuickItem *page = lines->parentItem();
+    const qreal middle = lines->y() + lines->height() / 2;
+    EXPECT_NEAR(middle, 8 + (page->height() - 18) / 2, 2);
+    EXPECT_LT(lines->height(), page->height() * 0.8) << "a few lines, not the page's height";
+}
+
 TEST_F(MushafPagesViewTest, PickingMakesEveryWordATapTarget)
 {
     show({{"page", 106}, {"picking", true}}, textShown());
@@ -191,7 +207,8 @@ TEST_F(MushafPagesViewTest, ABannerGlyphHadBeforeDrawsAtOnceAndAMissingOneIsText
     ASSERT_TRUE(QTest::qWaitFor([&] { return !banners().isEmpty(); }, 2000));
     const QList<SurahNameGlyph *> missing = banners();
     EXPECT_FALSE(missing.first()->hasDrawing());
-    EXPECT_EQ(missing.first()->fallbackText(), QString::fromUtf8("سورة 2"));
+    // Without a glyph, the surah's Arabic name from the pack.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return banners().first()->fallbackText() == QString::fromUtf8("سورة البقرة"); }));
     // The host's answer for the missing drawing is in before the second page counts its own asks.
     ASSERT_TRUE(QTest::qWaitFor([&] { return server.requestCount(Host::chapterGlyphs) >= 1; }, 2000));
 

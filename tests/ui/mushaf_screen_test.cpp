@@ -22,6 +22,7 @@
 #include "ui/features/quran/view_models/quran_reading_view_model.h"
 #include "paths/app_directories.h"
 #include "utils/edition.h"
+#include "utils/ordered_json.h"
 #include "ui/core/app_fonts.h"
 
 namespace {
@@ -200,6 +201,49 @@ TEST_F(MushafScreenTest, TheContinuousListAsksForAnAyahToStartFrom)
 
     list->setProperty("contentY", list->property("contentY").toReal() + 2000);
     EXPECT_TRUE(QTest::qWaitFor([this] { return model()->currentPage() > 1; }));
+}
+
+// The page whose top stands at the top of the continuous list's viewport.
+int pageAtTopOf(QQuickItem *list)
+{
+    QQuickItem *found = nullptr;
+    const qreal y = list->property("contentY").toReal() + 1;
+    QMetaObject::invokeMethod(list, "itemAt", Q_RETURN_ARG(QQuickItem *, found), Q_ARG(qreal, 10), Q_ARG(qreal, y));
+    return found ? found->property("page").toInt() : 0;
+}
+
+TEST_F(MushafScreenTest, TheContinuousListOpensOnItsPageAndMarksIt)
+{
+    preferences.setInt(QStringLiteral("mushaf_read_mode"), 0);
+    openMushaf(300);
+    QQuickItem *list = item(QStringLiteral("mushafContinuousList"));
+    ASSERT_TRUE(list && list->isVisible());
+    QTest::qWait(300);
+    EXPECT_EQ(pageAtTopOf(list), 300);
+    EXPECT_EQ(model()->currentPage(), 300);
+    EXPECT_EQ(text(QStringLiteral("mushafPageLabel")), QStringLiteral("Page 300 of 604"));
+
+    model()->markPage(true);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return model()->currentPage() == 301; }));
+    QTest::qWait(600);
+    EXPECT_EQ(pageAtTopOf(list), 301);
+    EXPECT_EQ(text(QStringLiteral("mushafPageLabel")), QStringLiteral("Page 301 of 604"));
+    const auto record = preferences.getString(QuranReadingLocalStorage::kProgressKey);
+    ASSERT_TRUE(record.has_value());
+    const QuranReadingProgress progress = QuranReadingProgress::fromJson(ordered_json::readObject(*record).value());
+    QStringList expected;
+    for (int ayah = 54; ayah <= 61; ++ayah)
+        expected << QStringLiteral("18:%1").arg(ayah);
+    EXPECT_EQ(progress.day(QDateTime::currentDateTime()).ayahs, expected);
+}
+
+// Upright, the pages are text: no drawing of the landscape spread is asked for.
+TEST_F(MushafScreenTest, AnUprightMushafAsksForNoPageDrawings)
+{
+    openMushaf(2);
+    QTest::qWait(300);
+    for (const QuranFixtureServer::Request &request : server.requests())
+        EXPECT_NE(request.host, Host::pageDrawings) << request.target.toStdString();
 }
 
 TEST_F(MushafScreenTest, ThePanelAndTheSheets)

@@ -117,6 +117,14 @@ std::vector<FixtureAyah> fixtureAyahs()
     ayahs.push_back(syntheticAyah(9, 1, 6));
     ayahs.push_back(syntheticAyah(9, 2, 6));
     spread(ayahs, start, ayahs.size(), 187, 4, 6);
+    // Pages 299..301: the middle of chapter 18, each page's ayahs over its 15 lines.
+    const std::pair<int, std::pair<int, int>> cavePages[] = {{299, {46, 53}}, {300, {54, 61}}, {301, {62, 74}}};
+    for (const auto &[page, range] : cavePages) {
+        start = ayahs.size();
+        for (int ayah = range.first; ayah <= range.second; ++ayah)
+            ayahs.push_back(syntheticAyah(18, ayah, 9));
+        spread(ayahs, start, ayahs.size(), page, 1, 15);
+    }
     // Page 604: three chapters, each under a two-line heading.
     const std::pair<int, std::pair<int, int>> lastChapters[] = {{112, {3, 4}}, {113, {7, 9}}, {114, {12, 15}}};
     for (const auto &[chapter, lines] : lastChapters) {
@@ -136,6 +144,7 @@ std::pair<int, int> juzAndHizb(int chapter)
     case 5: return {6, 11};
     case 8:
     case 9: return {10, 19};
+    case 18: return {15, 30};
     default: return {30, 60};
     }
 }

@@ -20,6 +20,7 @@ class ContentPackService;
 //   page 3: the rest of 2:5, then 2:6 and 2:7;
 //   page 106: 5:1 and 5:2, chapter 5 opening on line 2;
 //   page 187: 8:75 on lines 1-2, chapter 9 opening on line 4;
+//   pages 299, 300, 301: 18:46..53, 18:54..61, 18:62..74 over lines 1..15;
 //   page 604: chapters 112, 113 and 114 (real text) opening on lines 3, 7, 12;
 //   words of pages 1..3 carry private-use glyph codes, the others none; the
 //   first word of each ayah of page 1 has a meaning as text, the second "{}",

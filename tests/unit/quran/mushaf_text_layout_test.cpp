@@ -52,13 +52,22 @@ TEST(MushafLinePlan, SurahStartsTakeTheirBannerAndBasmala)
     }
 }
 
-TEST(MushafLinePlan, PageOneRunsOverItsWordLinesOnly)
+// The opening pages stand in a few lines: page 1 its words', page 2 its
+// banner, basmala and words'; every later page has its 15 slots.
+TEST(MushafLinePlan, TheOpeningPagesRunOverTheirOwnLinesOnly)
 {
-    const LinePlan first = linePlan(1, linesFrom(2, 8), {{1, 2}});
-    EXPECT_EQ(first.firstLine, 2);
-    EXPECT_EQ(first.lastLine, 8);
+    const LinePlan first = linePlan(1, linesFrom(1, 7), {{1, 1}});
+    EXPECT_EQ(first.firstLine, 1);
+    EXPECT_EQ(first.lastLine, 7);
     EXPECT_EQ(first.lineSlots.size(), 7);
-    EXPECT_EQ(linePlan(2, linesFrom(2, 8), {{2, 6}}).lineSlots.size(), 15);
+    const LinePlan second = linePlan(2, linesFrom(3, 8), {{2, 3}});
+    EXPECT_EQ(second.firstLine, 1);
+    EXPECT_EQ(second.lastLine, 8);
+    ASSERT_EQ(second.lineSlots.size(), 8);
+    EXPECT_EQ(second.lineSlots[0], (Slot{1, SlotKind::banner, 2}));
+    EXPECT_EQ(second.lineSlots[1], (Slot{2, SlotKind::basmala}));
+    EXPECT_EQ(second.lineSlots[2].kind, SlotKind::words);
+    EXPECT_EQ(linePlan(3, linesFrom(3, 8), {{2, 3}}).lineSlots.size(), 15);
     EXPECT_TRUE(linePlan(1, {}, {}).isEmpty());
 }
 
@@ -76,8 +85,11 @@ TEST(MushafFontSize, TheSlotsAndTheWidthBoundTheSize)
         {2, 15, 360, 700, 360.0 / 13},
         {2, 15, 1000, 2000, 40},
         {2, 15, 150, 700, 16},
-        {1, 7, 360, 300, (300.0 - 52) / (7 * 1.6)},
-        {1, 7, 360, 2000, 360.0 / 14.56},
+        // The opening pages take a full page's size, whatever their slots.
+        {1, 7, 360, 600, 600.0 / (15 * 1.6)},
+        {1, 7, 360, 2000, 360.0 / 13},
+        {2, 8, 360, 700, 360.0 / 13},
+        {3, 15, 360, 700, 360.0 / 13},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.width);
@@ -86,6 +98,12 @@ TEST(MushafFontSize, TheSlotsAndTheWidthBoundTheSize)
     EXPECT_NEAR(pagerFontSize(2, 15, 408, 714), 27.6923, 1e-4);
     EXPECT_DOUBLE_EQ(continuousSlotHeight(20), 39);
     EXPECT_DOUBLE_EQ(continuousFontSize(2, 13 * 20 + 48), 20);
+    EXPECT_DOUBLE_EQ(continuousFontSize(1, 13 * 20 + 48), 20);
+    // Pager slots share the height inside the margins and the bottom gap;
+    // the opening pages' as a full page's 15 do.
+    EXPECT_DOUBLE_EQ(pagerSlotHeight(3, 15, 300 + 18), 20);
+    EXPECT_DOUBLE_EQ(pagerSlotHeight(1, 7, 300 + 18), 20);
+    EXPECT_DOUBLE_EQ(pagerSlotHeight(2, 8, 300 + 18), 20);
 }
 
 TEST(MushafWordLook, FormAndColourFollowTheFontAndTheRecitation)

@@ -26,10 +26,12 @@ LinePlan linePlan(int page, const QMap<qint64, QList<QuranWord>> &wordsByLine,
     }
 
     LinePlan plan;
-    if (page == 1) {
+    if (isOpeningPage(page)) {
         if (wordsByLine.isEmpty())
             return plan;
         plan.firstLine = int(wordsByLine.firstKey());
+        for (const int line : banners.keys() + basmalas.keys())
+            plan.firstLine = std::min(plan.firstLine, line);
         plan.lastLine = int(wordsByLine.lastKey());
     } else {
         plan.firstLine = 1;
@@ -49,7 +51,9 @@ LinePlan linePlan(int page, const QMap<qint64, QList<QuranWord>> &wordsByLine,
 }
 
 namespace {
-double divisor(int page) { return page == 1 ? 14.56 : 13.0; }
+constexpr double kDivisor = 13.0;
+constexpr int kFullPageSlots = 15;
+constexpr double kBottomGap = 4;
 double clampSize(double size) { return std::clamp(size, kMinFontSize, kMaxFontSize); }
 } // namespace
 
@@ -57,15 +61,19 @@ double pagerFontSize(int page, int slotCount, double width, double height)
 {
     const double w = width - 2 * kMarginLeftRight;
     const double h = height - kMarginTop - kMarginBottom;
-    const double banner = page == 1 ? kOpeningBannerHeight : 0.0;
+    if (isOpeningPage(page))
+        slotCount = kFullPageSlots;
     if (slotCount <= 0)
-        return clampSize(w / divisor(page));
-    return clampSize(std::min(w / divisor(page), (h - banner) / (slotCount * 1.6)));
+        return clampSize(w / kDivisor);
+    return clampSize(std::min(w / kDivisor, h / (slotCount * 1.6)));
 }
 
-double continuousFontSize(int page, double width)
+double continuousFontSize(int, double width) { return clampSize((width - 2 * kMarginLeftRight) / kDivisor); }
+
+double pagerSlotHeight(int page, int slotCount, double height)
 {
-    return clampSize((width - 2 * kMarginLeftRight) / divisor(page));
+    const double h = height - kMarginTop - kMarginBottom - kBottomGap;
+    return std::max(0.0, h / (isOpeningPage(page) ? kFullPageSlots : std::max(1, slotCount)));
 }
 
 WordLook wordLook(const QuranWord &word, bool fontReady, const QString &highlightedVerseKey,

@@ -30,11 +30,14 @@ struct LinePlan {
     bool isEmpty() const { return lineSlots.isEmpty(); }
 };
 
-// Page 1 runs over the lines that hold words only; every other page has 15
-// slots. Surahs starting on the page take a banner two lines above their
-// first word and the basmala on the line above (surah 9 only its banner,
-// surah 1 neither); words win over both. A page whose words are all missing
-// has no plan.
+// The opening pages (Al-Fatihah, and the start of Al-Baqarah) stand in a
+// few short lines in the middle of the page, as printed: their slots run
+// from their first line (page 2's banner) to their last line of words, at
+// the size of a full page. Every other page has 15 slots. Surahs starting on
+// the page take a banner two lines above their first word and the basmala on
+// the line above (surah 9 only its banner, surah 1 neither); words win over
+// both. A page whose words are all missing has no plan.
+inline bool isOpeningPage(int page) { return page == 1 || page == 2; }
 LinePlan linePlan(int page, const QMap<qint64, QList<QuranWord>> &wordsByLine,
                   const QList<std::pair<int, qint64>> &surahStartLines);
 
@@ -47,9 +50,13 @@ inline constexpr double kMaxFontSize = 40;
 
 // The font size in the pager, where the slots share the page's height, and
 // in the continuous list, where each slot is slotHeight high; width and
-// height are the page's, margins included.
+// height are the page's, margins included. The opening pages take a full
+// page's size, whatever their slots.
 double pagerFontSize(int page, int slotCount, double width, double height);
 double continuousFontSize(int page, double width);
+// The height of each slot in the pager: the page's height shared by its
+// slots, or by a full page's 15 on the opening pages.
+double pagerSlotHeight(int page, int slotCount, double height);
 inline double continuousSlotHeight(double fontSize) { return 1.95 * fontSize; }
 
 enum class ColorRole { ink, gold, recited };

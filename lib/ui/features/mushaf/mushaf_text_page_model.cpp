@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QVariantMap>
 
+#include <algorithm>
 #include <chrono>
 #include <coroutine>
 
@@ -156,7 +157,12 @@ double MushafTextPageModel::fontSize() const
                            : pagerFontSize(m_page, slotCount(), m_width, m_height);
 }
 
-double MushafTextPageModel::slotHeight() const { return m_naturalHeight ? continuousSlotHeight(fontSize()) : 0.0; }
+double MushafTextPageModel::slotHeight() const
+{
+    return m_naturalHeight ? continuousSlotHeight(fontSize()) : pagerSlotHeight(m_page, slotCount(), m_height);
+}
+
+bool MushafTextPageModel::centred() const { return isOpeningPage(m_page); }
 
 QVariantList MushafTextPageModel::lines() const
 {
@@ -171,6 +177,7 @@ QVariantList MushafTextPageModel::lines() const
         QVariantMap entry;
         entry.insert(QStringLiteral("kind"), kindName(slot.kind));
         entry.insert(QStringLiteral("surah"), slot.surah);
+        entry.insert(QStringLiteral("surahName"), m_surahNames.value(slot.surah));
         if (slot.kind == SlotKind::words) {
             QVariantList words;
             for (const QuranWord &word : lines.value(slot.line)) {
@@ -199,11 +206,38 @@ void MushafTextPageModel::tapWord(const QString &verseKey)
         emit verseTapped(verseKey);
 }
 
+// The banners' names, from the pack's surah list (kept in memory once read,
+// so a page after the first has them in its first frame).
+QCoro::Task<> MushafTextPageModel::loadSurahNames()
+{
+    QPointer<MushafTextPageModel> self(this);
+    QList<Surah> surahs;
+    try {
+        QCoro::Task<QList<Surah>> fetching = m_services.repository->fetchSurahList();
+        surahs = co_await fetching;
+    } catch (const std::exception &) {
+        // The banners keep the surah's number.
+        co_return;
+    }
+    if (!self)
+        co_return;
+    for (const Surah &surah : surahs)
+        self->m_surahNames.insert(surah.number, surah.arabicName);
+    // Only a page already shown with a banner is set again; one still
+    // loading takes the names with its lines.
+    if (!self->shown())
+        co_return;
+    const QList<std::pair<int, qint64>> starts = self->m_pageData->surahStartLines();
+    if (std::any_of(starts.begin(), starts.end(), [](const auto &start) { return start.first != 1; }))
+        emit self->layoutChanged();
+}
+
 void MushafTextPageModel::start()
 {
     if (m_started)
         return;
     m_started = true;
+    spawnGuarded(QStringLiteral("Mushaf surah names"), loadSurahNames());
     m_everActive = m_active;
     m_pageData = m_services.repository->cachedPage(m_page);
     m_fontReady = m_services.fonts->isPageFontLoaded(m_page);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QHash>
 #include <QObject>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
@@ -49,11 +50,15 @@ class MushafTextPageModel : public QObject {
     // The failure's text; a page that failed without one names its number.
     Q_PROPERTY(QString errorText READ errorText NOTIFY stateChanged)
     Q_PROPERTY(bool openingBanner READ openingBanner NOTIFY stateChanged)
+    // The opening pages' few lines stand in the middle of a full page's height.
+    Q_PROPERTY(bool centred READ centred NOTIFY stateChanged)
     Q_PROPERTY(double fontSize READ fontSize NOTIFY layoutChanged)
-    // Continuous list: each slot's height; pager: 0 (slots share the height).
+    // Each slot's height: fixed in the continuous list; in the pager the
+    // page's height shared by its slots (a full page's 15 on the opening pages).
     Q_PROPERTY(double slotHeight READ slotHeight NOTIFY layoutChanged)
     // One entry per slot: kind ("words", "banner", "basmala", "empty"),
-    // surah, and for words a list of {text, family, role, color, verseKey}.
+    // surah, for banners the surah's Arabic name (empty until the surah list
+    // is had), and for words a list of {text, family, role, color, verseKey}.
     Q_PROPERTY(QVariantList lines READ lines NOTIFY layoutChanged)
     Q_PROPERTY(bool tappable READ tappable NOTIFY layoutChanged)
     Q_PROPERTY(QColor ink READ ink NOTIFY layoutChanged)
@@ -94,6 +99,7 @@ public:
     bool shown() const { return !m_loading && m_pageData && m_error.isEmpty(); }
     QString errorText() const;
     bool openingBanner() const { return m_page == 1; }
+    bool centred() const;
     double fontSize() const;
     double slotHeight() const;
     QVariantList lines() const;
@@ -119,6 +125,7 @@ signals:
 private:
     void load();
     QCoro::Task<> prepareFont(std::shared_ptr<FontGate> gate);
+    QCoro::Task<> loadSurahNames();
     int slotCount() const;
 
     Services m_services;
@@ -139,4 +146,5 @@ private:
     bool m_fontReady = false;
     QString m_error;
     std::optional<QuranPage> m_pageData;
+    QHash<int, QString> m_surahNames;
 };

@@ -33,6 +33,15 @@ void SurahNameGlyph::setSurah(int surah)
     relayout();
 }
 
+void SurahNameGlyph::setSurahName(const QString &name)
+{
+    if (name == m_surahName)
+        return;
+    m_surahName = name;
+    emit surahChanged();
+    relayout();
+}
+
 void SurahNameGlyph::setGlyphHeight(double height)
 {
     if (height == m_height)

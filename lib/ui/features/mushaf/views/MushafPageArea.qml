@@ -45,7 +45,10 @@ Item {
         anchors.fill: parent
         visible: area.wide
         Repeater {
-            model: area.ready && area.wide ? [area.model.spreadFirst, area.model.spreadSecond] : []
+            // Like the list and the pager, only once laid out: an area not yet
+            // given its height looks wide, and each drawn page it made would
+            // be asked for on an upright screen.
+            model: area.ready && area.sized && area.wide ? [area.model.spreadFirst, area.model.spreadSecond] : []
             MushafImagePageView {
                 required property int modelData
                 objectName: "mushafSpreadPage" + modelData

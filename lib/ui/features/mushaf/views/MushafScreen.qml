@@ -41,7 +41,9 @@ Item {
             id: frame
             width: parent.width
             height: parent.height
-            readonly property bool wide: width > height
+            // Not before the frame has its height: a frame of no height is
+            // no landscape.
+            readonly property bool wide: height > 0 && width > height
             readonly property bool bars: screen.model.barsVisible
             onWideChanged: screen.model.landscape = wide
             Component.onCompleted: screen.model.landscape = wide

@@ -15,12 +15,13 @@ Item {
 
     readonly property var palette: QuranKit.palette(Theme.colors, Theme.dark)
     readonly property real bannerHeight: textModel.openingBanner ? 52 : 0
-    readonly property real pagerSlotHeight: Math.max(0, (root.height - 14 - bannerHeight - 4) / Math.max(1, textModel.lines.length))
+    readonly property real fullPageHeight: 15 * textModel.slotHeight
 
-    // Until its lines come, a page of the continuous list stands as tall as
-    // a full printed page of 15 lines: a list of empty pages would build
-    // dozens of them to fill the screen, each loading and setting its words.
-    implicitHeight: naturalHeight ? (textModel.shown ? content.implicitHeight : 15 * textModel.slotHeight) + 14 : 0
+    // A page of the continuous list stands as tall as a full printed page of
+    // 15 lines, also until its lines come (a list of empty pages would build
+    // dozens of them to fill the screen, each loading and setting its words)
+    // and on the opening pages, whose few lines stand in its middle.
+    implicitHeight: naturalHeight ? (textModel.shown ? Math.max(content.implicitHeight, fullPageHeight) : fullPageHeight) + 14 : 0
 
     MushafTextPageModel {
         id: textModel
@@ -61,7 +62,7 @@ Item {
         objectName: "mushafTextLines"
         visible: textModel.shown
         x: 24
-        y: 8
+        y: textModel.centred ? 8 + Math.max(0, (root.height - 18 - height) / 2) : 8
         width: Math.max(0, root.width - 48)
 
         Item {
@@ -103,7 +104,7 @@ Item {
             model: textModel.lines
             delegate: MushafTextSlot {
                 width: content.width
-                height: textModel.naturalHeight ? textModel.slotHeight : root.pagerSlotHeight
+                height: textModel.slotHeight
                 pageModel: textModel
             }
         }

@@ -73,6 +73,7 @@ Item {
             active: banner.visible
             sourceComponent: SurahNameGlyph {
                 surah: slot.modelData.surah
+                surahName: slot.modelData.surahName
                 glyphHeight: 1.2 * slot.fontSize
                 color: slot.pageModel.gold
                 fallbackFamily: slot.pageModel.fallbackFamily

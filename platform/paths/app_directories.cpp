@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -44,6 +45,19 @@ QString AppDirectories::applicationSupport()
 
 void AppDirectories::setApplicationSupport(const QString &folder) { applicationSupportFolder() = folder; }
 
+namespace {
+
+// A folder with the sticky bit (the temporary folder, say) is shared by
+// design: named as a data folder, it is used as it is, never closed to the
+// others who keep their files there.
+bool isSharedFolder(const QString &path)
+{
+    struct stat status {};
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 && (status.st_mode & S_ISVTX);
+}
+
+} // namespace
+
 bool AppDirectories::makePrivateFolder(const QString &folder)
 {
     if (folder.isEmpty())
@@ -56,7 +70,7 @@ bool AppDirectories::makePrivateFolder(const QString &folder)
         // One made by an earlier version, or by hand, may be open to others:
         // it is closed now. Only a folder of this user's own can be, and one
         // that is not is used as it is.
-        if (!existing.isSymLink() && existing.ownerId() == ::getuid()
+        if (!existing.isSymLink() && existing.ownerId() == ::getuid() && !isSharedFolder(path)
             && (existing.permissions() & ~(ownerOnly | QFileDevice::ReadUser | QFileDevice::WriteUser
                                            | QFileDevice::ExeUser)))
             QFile::setPermissions(path, ownerOnly);

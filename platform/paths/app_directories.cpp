@@ -19,6 +19,15 @@ QString &applicationSupportFolder()
     static QString folder;
     return folder;
 }
+
+// A folder with the sticky bit (the temporary folder, say) is shared by
+// design: named as a data folder, it is used as it is, never closed to the
+// others who keep their files there.
+bool isSharedFolder(const QString &path)
+{
+    struct stat status {};
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 && (status.st_mode & S_ISVTX);
+}
 } // namespace
 
 QString AppDirectories::documents()
@@ -44,19 +53,6 @@ QString AppDirectories::applicationSupport()
 }
 
 void AppDirectories::setApplicationSupport(const QString &folder) { applicationSupportFolder() = folder; }
-
-namespace {
-
-// A folder with the sticky bit (the temporary folder, say) is shared by
-// design: named as a data folder, it is used as it is, never closed to the
-// others who keep their files there.
-bool isSharedFolder(const QString &path)
-{
-    struct stat status {};
-    return ::stat(QFile::encodeName(path).constData(), &status) == 0 && (status.st_mode & S_ISVTX);
-}
-
-} // namespace
 
 bool AppDirectories::makePrivateFolder(const QString &folder)
 {

@@ -1,0 +1,229 @@
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "backend/backend_client.h"
+#include "backend_fixture.h"
+#include "backend_migrations.h"
+#include "data/repositories/social/buddy_repository.h"
+#include "data/repositories/social/community_repository.h"
+#include "data/repositories/social/family_repository.h"
+#include "fake_time.h"
+#include "preferences/preferences.h"
+#include "task_wait.h"
+
+// The application's own repositories against the backend's migrations: the
+// fixture server answers the social, community and account tables and
+// procedures from PostgreSQL under each caller's role and token, so what the
+// client sends meets the real rules.
+
+namespace {
+
+const QString kA = QStringLiteral("0000000a-0000-4000-8000-0000000000a1");
+const QString kB = QStringLiteral("0000000b-0000-4000-8000-0000000000b2");
+const QString kC = QStringLiteral("0000000c-0000-4000-8000-0000000000c3");
+
+SqlConnection &database()
+{
+    static ThrowawayPostgres server;
+    static SqlConnection connection = [] {
+        SqlConnection made(server.connectionString());
+        applyBackendMigrations(made);
+        return made;
+    }();
+    return connection;
+}
+
+class ApplicationRulesTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        database().must("truncate auth.users, feature_requests, feature_request_votes, app_feedback, "
+                        "deletion_requests, invite_attempts cascade");
+        for (const QString &user : {kA, kB, kC}) {
+            database().must("insert into auth.users (id, email) values ('" + user.toStdString() + "', '"
+                            + user.left(8).toStdString() + "@example.org')");
+            fixture.addSession(QStringLiteral("token-") + user, user);
+        }
+        fixture.answerFromDatabase(
+            database(),
+            {"profiles", "buddy_links", "buddy_invites", "buddy_prayer_status", "families", "family_members",
+             "family_invites", "feature_requests", "feature_request_votes", "app_feedback", "deletion_requests"},
+            {"accept_buddy_invite", "delete_my_buddy_family_data", "create_family", "leave_family",
+             "remove_family_member", "promote_family_member", "demote_family_admin", "accept_family_invite",
+             "toggle_feature_vote", "check_feedback_limit"});
+        client.initialize(fixture.url(), fixture.anonKey());
+    }
+
+    void signIn(const QString &userId, const QString &name = {})
+    {
+        QJsonObject metadata;
+        if (!name.isEmpty())
+            metadata.insert(QStringLiteral("full_name"), name);
+        client.setSession(BackendSession(QStringLiteral("token-") + userId, BackendUser{userId, {}, metadata}));
+    }
+    void signOut() { client.setSession(std::nullopt); }
+
+    // The backend's refusal of a call, or empty when it went through.
+    template <typename T>
+    QString refusalOf(QCoro::Task<T> task)
+    {
+        try {
+            runTask(std::move(task));
+        } catch (const BackendRequestError &error) {
+            return error.message();
+        }
+        return {};
+    }
+
+    std::string count(const std::string &sql) { return database().exec(sql).value(); }
+
+    QTemporaryDir folder;
+    Preferences preferences{folder.filePath(QStringLiteral("prefs.sqlite"))};
+    FakeTime time{QDateTime(QDate(2026, 6, 20), QTime(16, 30))};
+    BackendFixture fixture;
+    BackendClient client;
+    BuddyRepository buddies{BuddySources{&client, &preferences, &time, {}, {}, [] () -> QCoro::Task<bool> {
+                                             co_return false;
+                                         }}};
+    FamilyRepository families{FamilySources{&client, &time}};
+    CommunityRepository community{CommunitySources{&client, &preferences, &time}};
+};
+
+TEST_F(ApplicationRulesTest, BuddiesLinkByTheServersCodeAndSeeOnlyEachOther)
+{
+    signIn(kA, QStringLiteral("Aisha"));
+    runTask(buddies.syncOwnDisplayName());
+    const BuddyInvite invite = runTask(buddies.createInvite());
+    EXPECT_EQ(invite.token.size(), 10);
+
+    signIn(kB);
+    EXPECT_EQ(refusalOf(buddies.acceptInvite(QStringLiteral("WRONGCODE1"))), "invite_invalid_or_expired");
+    runTask(buddies.acceptInvite(invite.token));
+    const QList<BuddyLink> links = runTask(buddies.getActiveLinks());
+    ASSERT_EQ(links.size(), 1);
+    EXPECT_EQ(links[0].buddyIdFor(kB), kA);
+    EXPECT_EQ(runTask(buddies.getBuddyDisplayName(links[0])), std::optional<QString>(QStringLiteral("Aisha")));
+    EXPECT_EQ(refusalOf(buddies.acceptInvite(invite.token)), "already_linked_to_this_buddy");
+
+    signIn(kC);
+    EXPECT_EQ(refusalOf(buddies.acceptInvite(invite.token)), "invite_invalid_or_expired");
+    EXPECT_TRUE(runTask(buddies.getActiveLinks()).isEmpty());
+    EXPECT_EQ(runTask(buddies.getBuddyDisplayName(links[0])), std::nullopt);
+
+    // A marks a prayer; the buddy sees it, a stranger does not.
+    signIn(kA);
+    const QDateTime today = time.now();
+    runTask(buddies.syncPrayerStatus(QStringLiteral("Asr"), today, today.addSecs(3600), today));
+    signIn(kB);
+    EXPECT_EQ(runTask(families.getTodayStatus({kA})).value(kA).value(QStringLiteral("Asr")), true);
+    signIn(kC);
+    EXPECT_TRUE(runTask(families.getTodayStatus({kA})).isEmpty());
+
+    // B ends the link; A cannot bring it back.
+    signIn(kB);
+    runTask(buddies.revokeLink(links[0].id));
+    signIn(kA);
+    EXPECT_TRUE(runTask(buddies.getActiveLinks()).isEmpty());
+    EXPECT_EQ(count("select count(*) from buddy_links where status = 'revoked' and revoked_at is not null"), "1");
+}
+
+TEST_F(ApplicationRulesTest, FamiliesKeepTheirRulesOnTheServer)
+{
+    signIn(kA);
+    const QString id = runTask(families.createFamily(QStringLiteral("  The Khans ")));
+    EXPECT_EQ(refusalOf(families.createFamily(QStringLiteral("Another"))), "already_family_admin");
+    const FamilyInvite invite = runTask(families.createInvite(id));
+    ASSERT_EQ(runTask(families.getMyFamilies()).size(), 1);
+    EXPECT_EQ(runTask(families.getMyFamilies())[0].name, "The Khans");
+
+    signIn(kB);
+    EXPECT_EQ(runTask(families.acceptInvite(invite.token)), id);
+    EXPECT_EQ(runTask(families.getFamilyMembers(id)).size(), 2);
+    EXPECT_EQ(refusalOf(families.removeMember(id, kA)), "not_family_admin");
+    EXPECT_EQ(refusalOf(families.createInvite(id)), "not_family_admin");
+    EXPECT_EQ(refusalOf(families.renameFamily(id, QStringLiteral("Mine"))), "not_family_admin");
+    EXPECT_EQ(refusalOf(families.deleteFamily(id)), "not_family_admin");
+    EXPECT_EQ(runTask(families.getFamily(id))->name, "The Khans");
+
+    signIn(kC);
+    EXPECT_EQ(runTask(families.getFamily(id)), std::nullopt);
+    EXPECT_EQ(refusalOf(families.leaveFamily(id)), "not_family_member");
+
+    signIn(kA);
+    EXPECT_EQ(refusalOf(families.leaveFamily(id)), "cannot_leave_as_last_admin");
+    runTask(families.promoteMember(id, kB));
+    runTask(families.leaveFamily(id));
+    EXPECT_TRUE(runTask(families.getMyFamilies()).isEmpty());
+
+    signIn(kB);
+    runTask(families.renameFamily(id, QStringLiteral("  Ours ")));
+    EXPECT_EQ(runTask(families.getFamily(id))->name, "Ours");
+}
+
+TEST_F(ApplicationRulesTest, TheBoardCountsVotesAndLimitsFeedbackOnTheServer)
+{
+    signOut();
+    runTask(community.submitFeatureRequest(QStringLiteral("  Qibla on the lock screen "), QStringLiteral(" ")));
+    QList<FeatureRequest> requests = runTask(community.getFeatureRequests());
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_EQ(requests[0].title, "Qibla on the lock screen");
+    EXPECT_EQ(requests[0].status, "pending");
+    const VoteResult guestVote = runTask(community.toggleVote(requests[0].id));
+    EXPECT_TRUE(guestVote.voted);
+    EXPECT_EQ(guestVote.voteCount, 1);
+    EXPECT_TRUE(runTask(community.getFeatureRequests())[0].hasVoted);
+    for (int i = 0; i < 3; ++i)
+        runTask(community.submitFeedback(QStringLiteral("Shukran"), 5));
+    EXPECT_FALSE(refusalOf(community.submitFeedback(QStringLiteral("more"), 5)).isEmpty());
+    EXPECT_EQ(runTask(community.checkFeedbackLimit()),
+              std::optional<QString>(QStringLiteral("You've shared a lot of feedback - thank you! Sign in to keep sharing.")));
+
+    signIn(kA);
+    EXPECT_FALSE(runTask(community.getFeatureRequests())[0].hasVoted);
+    EXPECT_EQ(runTask(community.toggleVote(requests[0].id)).voteCount, 2);
+    EXPECT_EQ(refusalOf(community.deleteFeatureRequest(requests[0].id)), "feature_request_not_removed");
+    EXPECT_EQ(runTask(community.getFeatureRequests()).size(), 1);
+    EXPECT_EQ(runTask(community.checkFeedbackLimit()), std::nullopt);
+    runTask(community.submitFeedback(QString(), 4));
+    EXPECT_EQ(runTask(community.checkFeedbackLimit()),
+              std::optional<QString>(QStringLiteral("You've already shared feedback this week. Come back in a few days!")));
+    EXPECT_FALSE(refusalOf(community.submitFeedback(QStringLiteral("again"), 4)).isEmpty());
+}
+
+TEST_F(ApplicationRulesTest, AnAccountsDeletionLeavesNoRowOfIt)
+{
+    signIn(kB);
+    const BuddyInvite invite = runTask(buddies.createInvite());
+    signIn(kA, QStringLiteral("Aisha"));
+    runTask(buddies.syncOwnDisplayName());
+    runTask(buddies.acceptInvite(invite.token));
+    const QString family = runTask(families.createFamily(QStringLiteral("Khans")));
+    const FamilyInvite familyInvite = runTask(families.createInvite(family));
+    signIn(kC);
+    runTask(families.acceptInvite(familyInvite.token));
+    signIn(kA);
+    runTask(community.submitFeatureRequest(QStringLiteral("Hijri widget"), QString()));
+    runTask(community.submitFeedback(QStringLiteral("Good"), 5));
+
+    runTask(client.from(QStringLiteral("deletion_requests"))
+                .insert(QJsonObject{{"user_id", kA}, {"email", QJsonValue()}, {"requested_at", "2026-06-20T16:30:00"}})
+                .execute());
+    runTask(buddies.deleteAllMyData());
+    database().must("set role service_role; select process_deletion_requests(); reset role");
+
+    const SqlOutcome columns = database().exec(
+        "select table_schema, table_name, column_name from information_schema.columns "
+        "where table_schema in ('public', 'auth') and data_type = 'uuid' "
+        "and table_name in (select table_name from information_schema.tables where table_type = 'BASE TABLE')");
+    for (const auto &column : columns.rows) {
+        const std::string sql = "select count(*) from " + *column[0] + "." + *column[1] + " where " + *column[2]
+                                + " = '" + kA.toStdString() + "'";
+        EXPECT_EQ(count(sql), "0") << sql;
+    }
+    // The family passes to its remaining member.
+    signIn(kC);
+    ASSERT_EQ(runTask(families.getFamilyMembers(family)).size(), 1);
+    EXPECT_EQ(runTask(families.getFamilyMembers(family))[0].role, FamilyRole::admin);
+}
+
+} // namespace

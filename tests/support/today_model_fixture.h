@@ -3,6 +3,7 @@
 #include <QTemporaryDir>
 
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -59,6 +60,8 @@ public:
     bool fetchHangs = false;
     // Thrown by every fetch while set.
     std::exception_ptr fetchError;
+    // Gives each day instead of `day` while set.
+    std::function<PrayerDayMap(QDate)> dayOf;
 
     QTemporaryDir folder;
     std::unique_ptr<Preferences> preferences;
@@ -120,6 +123,8 @@ private:
             throw std::runtime_error("network down");
         if (fetchError)
             std::rethrow_exception(fetchError);
+        if (dayOf)
+            co_return dayOf(date);
         co_return PrayerDayMap{{"date", date.toString(Qt::ISODate)}, {"fajr", at(date, day.fajr)},
                                {"sunrise", at(date, day.sunrise)},    {"dhuhr", at(date, day.dhuhr)},
                                {"asr", at(date, day.asr)},            {"maghrib", at(date, day.maghrib)},

@@ -9,6 +9,8 @@
 #include "providers/home_variant.h"
 #include "quick_view_harness.h"
 #include "ui/core/navigation/phone_navigator.h"
+#include "ui/core/high_latitude_note.h"
+#include "ui/core/kit_text_scale.h"
 #include "ui/core/root_providers.h"
 #include "ui/features/home/view_models/home_screen_model.h"
 #include "ui/features/home/view_models/immersive_intro_notice_model.h"
@@ -227,4 +229,28 @@ TEST_F(HomeScreenViewTest, GotItStoresTheAnswerAndCloses)
     harness.click(item("immersiveGotIt"));
     EXPECT_TRUE(preferences->getBool("seen_immersive_intro_v1").value_or(false));
     EXPECT_EQ(PhoneNavigator::instance().openModals(), 0);
+}
+
+// Tromsø in the polar night: the home has its times and says under the place
+// which rule gave them.
+TEST_F(HomeScreenViewTest, APolarNightDaySaysItsTimesFollowTheNearestLatitude)
+{
+    preferences->setString("user_city", QString::fromUtf8("Troms\u00f8"));
+    preferences->setString("user_country", "Norway");
+    preferences->setDouble(QString::fromUtf8("city_lat_Troms\u00f8_Norway"), 69.6496);
+    preferences->setDouble(QString::fromUtf8("city_lng_Troms\u00f8_Norway"), 18.957);
+    at(QDate(2026, 12, 15), {9, 0});
+    show();
+    EXPECT_TRUE(shown("homeRuleNote"));
+    EXPECT_EQ(item("homeRuleNote")->property("text").toString(), highLatitudeNote());
+    bothVariants("home-polar-night");
+    KitTextScale::instance().setSystemScale(1.25);
+    shots("home-polar-night-largest-text");
+    KitTextScale::instance().setSystemScale(1.0);
+
+    preferences->setString("user_city", "London");
+    preferences->setString("user_country", "United Kingdom");
+    at(kFriday, {15, 50});
+    show();
+    EXPECT_FALSE(shown("homeRuleNote"));
 }

@@ -14,6 +14,7 @@
 #include "text_sizes.h"
 #include "today_model_fixture.h"
 #include "ui/core/desktop_type.h"
+#include "ui/core/high_latitude_note.h"
 #include "ui/core/root_providers.h"
 #include "ui/features/desktop/services/desktop_clock.h"
 #include "ui/features/desktop/view_models/today_presenter.h"
@@ -243,4 +244,26 @@ TEST_F(TodayScreenTest, DaysThatCannotBeHadSayWhatToDo)
     EXPECT_TRUE(text("todayMessageText").contains("need a connection"));
     EXPECT_TRUE(shown("tryAgainButton"));
     EXPECT_EQ(shots("today-needs-connection").size(), 2);
+}
+
+// Tromsø in the polar night: the day's times, and one line under the date
+// saying which rule gave them.
+TEST_F(TodayScreenTest, APolarNightDaySaysItsTimesFollowTheNearestLatitude)
+{
+    ScopedTimeZone oslo("Europe/Oslo");
+    fixture.preferences->setString("user_city", QString::fromUtf8("Troms\u00f8"));
+    fixture.preferences->setString("user_country", "Norway");
+    fixture.dayOf = [](QDate date) {
+        return PrayerTimeCalculator::calculatePrayerTimes(QString::fromUtf8("Troms\u00f8"), date, 69.6496, 18.957, 3);
+    };
+    show(QDateTime(QDate(2026, 12, 15), QTime(10, 30)), {1280, 820});
+    if (HasFatalFailure())
+        return;
+    EXPECT_TRUE(shown("todayHero"));
+    EXPECT_TRUE(shown("todayRuleNote"));
+    EXPECT_EQ(text("todayRuleNote"), highLatitudeNote());
+    EXPECT_EQ(shots("today-polar-night-1280").size(), 2);
+    DesktopTextScale::instance().setTextScale(1.25);
+    QTest::qWait(20);
+    EXPECT_EQ(shots("today-polar-night-1280-largest-text").size(), 2);
 }

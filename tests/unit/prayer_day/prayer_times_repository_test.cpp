@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "domain/models/high_latitude_rule.h"
 #include "../theme/recording_crash_backend.h"
 #include "backend/backend_client.h"
 #include "backend_fixture.h"
@@ -413,6 +414,19 @@ TEST_F(PrayerDayTest, TheComparisonListsEveryMethodWithoutOffsetsOrCacheWrites)
     } catch (const PrayerTimesRepositoryError &error) {
         EXPECT_STREQ(error.what(), "Could not find coordinates for Nowhere, Atlantis");
     }
+}
+
+// In the polar night every method still has times to compare, by the
+// high-latitude rule, so the method dialog always has its list.
+TEST_F(PrayerDayTest, TheComparisonListsEveryMethodInThePolarNight)
+{
+    preferences->setDouble(QString::fromUtf8("city_lat_Tromsø_Norway"), 69.6496);
+    preferences->setDouble(QString::fromUtf8("city_lng_Tromsø_Norway"), 18.957);
+    const QList<PrayerDayMap> days =
+        runTask(repository.fetchPrayerTimesComparison(QString::fromUtf8("Tromsø"), "Norway", QDate(2026, 12, 15)));
+    ASSERT_EQ(days.size(), 14);
+    for (const PrayerDayMap &day : days)
+        EXPECT_EQ(day.value(kHighLatitudeRuleKey), kNearestLatitudeRule);
 }
 
 TEST(PrayerTimesRepositoryNames, MethodNamesAndOffsetKeys)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/core/high_latitude_note.h"
 #include "ui/core/hijri_month_names.h"
 #include "ui/core/root_providers.h"
 #include "ui/features/desktop/services/desktop_clock.h"
@@ -217,6 +218,7 @@ void TodayPresenter::computeAll(const QDateTime &now)
             place << part;
     }
     m_placeText = place.join(QStringLiteral(", "));
+    m_ruleNote = model->followsNearestLatitude() ? highLatitudeNote() : QString();
 
     m_morning = model->isMorningAt(now);
     m_current = model->currentPrayerAt(now);

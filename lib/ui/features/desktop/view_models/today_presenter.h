@@ -43,6 +43,8 @@ class TodayPresenter : public QObject, public QQmlParserStatus {
     Q_PROPERTY(bool refreshEnabled READ refreshEnabled NOTIFY changed)
     Q_PROPERTY(QString dateText READ dateText NOTIFY changed)
     Q_PROPERTY(QString placeText READ placeText NOTIFY changed)
+    // Empty unless today's times follow the high-latitude rule.
+    Q_PROPERTY(QString ruleNote READ ruleNote NOTIFY changed)
     // Hero.
     Q_PROPERTY(QString sceneName READ sceneName NOTIFY changed)
     Q_PROPERTY(QColor factInk READ factInk NOTIFY changed)
@@ -107,6 +109,7 @@ public:
     bool refreshEnabled() const { return m_refreshEnabled; }
     QString dateText() const { return m_dateText; }
     QString placeText() const { return m_placeText; }
+    QString ruleNote() const { return m_ruleNote; }
     QString sceneName() const { return m_sceneName; }
     QColor factInk() const { return m_factInk; }
     QVariantList facts() const { return toVariantList(m_facts); }
@@ -146,7 +149,7 @@ private:
     // changed any of them.
     auto rarelyChanging() const
     {
-        return std::tie(m_pageState, m_messageHeading, m_messageText, m_offersMethodChange, m_refreshEnabled, m_dateText, m_placeText, m_sceneName, m_factInk,
+        return std::tie(m_pageState, m_messageHeading, m_messageText, m_offersMethodChange, m_refreshEnabled, m_dateText, m_placeText, m_ruleNote, m_sceneName, m_factInk,
                         m_facts, m_liveDot, m_statusText, m_eyebrowText, m_nextNameText, m_arabicName, m_beginsText,
                         m_heroLabel, m_untilText, m_hasProgress, m_progressStartText, m_progressPercentText,
                         m_progressEndText, m_countdownLabel);
@@ -188,6 +191,7 @@ private:
     bool m_refreshEnabled = true;
     QString m_dateText;
     QString m_placeText;
+    QString m_ruleNote;
     QString m_sceneName;
     QColor m_factInk;
     QList<TodayFact> m_facts;

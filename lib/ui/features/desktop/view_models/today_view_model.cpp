@@ -1,4 +1,5 @@
 #include "ui/features/desktop/view_models/today_view_model.h"
+#include "domain/models/high_latitude_rule.h"
 
 #include <QGuiApplication>
 #include <QPointer>
@@ -290,6 +291,7 @@ void TodayViewModel::clearSchedule()
     m_tomorrowFajr.reset();
     m_tomorrowSunrise.reset();
     m_sunrise.reset();
+    m_followsNearestLatitude = false;
     m_nextTime.reset();
     m_hijriInfo.reset();
     m_lastNextStamp.reset();
@@ -441,6 +443,7 @@ QCoro::Task<> TodayViewModel::runLoad()
             m_country = country;
             m_slots = todaySlots;
             m_sunrise = sunrise;
+            m_followsNearestLatitude = ::followsNearestLatitude(todayMap);
             m_tomorrowFajr = tomorrowFajr;
             m_scheduleDay = today;
             m_scheduleSignature = signature;

@@ -138,6 +138,9 @@ public:
     std::chrono::milliseconds countdown() const { return m_countdown; }
     const std::optional<QDateTime> &sunrise() const { return m_sunrise; }
     const std::optional<HijriDateInfo> &hijriInfo() const { return m_hijriInfo; }
+    // Today's times are those of the nearest latitude where the Sun rises and
+    // sets (it does neither at the place today).
+    bool followsNearestLatitude() const { return m_followsNearestLatitude; }
     // Between sunrise and Dhuhr, when no prayer is current.
     bool isMorning() const;
     // The last passed slot's name; nothing before Fajr and in the morning.
@@ -209,6 +212,7 @@ private:
     std::optional<QDateTime> m_nextTime;
     std::chrono::milliseconds m_countdown{0};
     std::optional<QDateTime> m_sunrise;
+    bool m_followsNearestLatitude = false;
     std::optional<HijriDateInfo> m_hijriInfo;
 
     std::optional<TimerDriver::TimerId> m_timer;

@@ -44,6 +44,9 @@ public:
     QDateTime sunrise;
     // Day, month name and year separated by single spaces.
     QString hijriText;
+    // The times are those of the nearest latitude where the Sun rises and
+    // sets (it does neither at the place that day).
+    bool followsNearestLatitude = false;
 
     bool operator==(const HomeDay &) const = default;
 };

@@ -1,4 +1,5 @@
 #include "home_day_reading.h"
+#include "domain/models/high_latitude_rule.h"
 
 #include "home_statistics.h"
 #include "home_view_model.h"
@@ -65,6 +66,7 @@ HomeDay parseDay(QDate date, const PrayerDayMap &map, const QMap<QString, bool> 
         day.slots_ << slot;
     }
     day.hijriText = hijriText(date, map);
+    day.followsNearestLatitude = ::followsNearestLatitude(map);
     return day;
 }
 

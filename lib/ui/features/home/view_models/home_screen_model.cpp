@@ -1,5 +1,7 @@
 #include "ui/features/home/view_models/home_screen_model.h"
 
+#include "ui/core/high_latitude_note.h"
+
 #include <QMetaObject>
 
 #include <algorithm>
@@ -92,6 +94,11 @@ QString HomeScreenModel::locationLine() const
 {
     const QString hijri = hasDay() ? m_vm->days().first().hijriText : QString();
     return m_vm->city() + QStringLiteral("  ·  ") + hijri;
+}
+
+QString HomeScreenModel::ruleNote() const
+{
+    return hasDay() && m_vm->days().first().followsNearestLatitude ? highLatitudeNote() : QString();
 }
 
 QString HomeScreenModel::statusPill() const

@@ -41,6 +41,8 @@ class HomeScreenModel : public QObject {
     Q_PROPERTY(double sunProgress READ sunProgress NOTIFY changed)
     Q_PROPERTY(QString watermark READ watermark NOTIFY changed)
     Q_PROPERTY(QString locationLine READ locationLine NOTIFY changed)
+    // Empty unless today's times follow the high-latitude rule.
+    Q_PROPERTY(QString ruleNote READ ruleNote NOTIFY changed)
     Q_PROPERTY(QString statusPill READ statusPill NOTIFY changed)
     Q_PROPERTY(QString nextName READ nextName NOTIFY changed)
     Q_PROPERTY(QString nextArabic READ nextArabic NOTIFY changed)
@@ -111,6 +113,7 @@ public:
     double sunProgress() const { return m_vm->sunProgress(); }
     QString watermark() const;
     QString locationLine() const;
+    QString ruleNote() const;
     QString statusPill() const;
     QString nextName() const { return m_vm->nextPrayerDisplay(); }
     QString nextArabic() const;

@@ -50,6 +50,22 @@ Item {
         TapHandler { onTapped: root.model.open("HijriCalendarScreen") }
     }
 
+    // Said on a day the sun neither rises nor sets at the place.
+    AppText {
+        objectName: "homeRuleNote"
+        visible: root.model.ruleNote.length > 0
+        x: root.insets.left
+        y: PhoneSystem.safeTop + 52 + 22 + 4
+        width: root.width - root.insets.left - root.insets.right
+        wrapMode: Text.WordWrap
+        maximumLineCount: 2
+        elide: Text.ElideRight
+        text: root.model.ruleNote
+        style: AppTypography.base(400, 12)
+        color: root.textColor
+        opacity: 0.85
+    }
+
     Column {
         id: bottomBlock
         x: root.insets.left

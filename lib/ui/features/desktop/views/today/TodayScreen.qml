@@ -183,13 +183,28 @@ Item {
                 }
             }
 
+            // Said on a day the sun neither rises nor sets at the place.
+            AppText {
+                id: ruleNote
+                objectName: "todayRuleNote"
+                visible: presenter.ruleNote.length > 0
+                width: parent.width
+                height: visible ? implicitHeight + 4 : 0
+                text: presenter.ruleNote
+                style: DesktopType.sans(13)
+                color: root.pal.text2
+                elide: Text.ElideRight
+                maximumLineCount: 1
+            }
+
             Item { width: 1; height: 14 }
 
             LivingSky {
                 id: hero
                 objectName: "todayHero"
                 width: parent.width
-                height: Math.max(0, content.height - topLine.height - 14 - 20 - heading.height - 12 - prayerRow.height
+                height: Math.max(0, content.height - topLine.height - ruleNote.height - 14 - 20 - heading.height - 12
+                                 - prayerRow.height
                                  - (root.layout.tall ? 14 + infoRow.height : 0))
                 scene: SkyScenes.sceneFor(presenter.sceneName)
                 reservedWidth: 340

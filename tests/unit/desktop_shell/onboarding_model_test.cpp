@@ -21,6 +21,7 @@ protected:
     {
         OnboardingModel::Services s;
         s.dialogs = dialogs;
+        s.locationServiceEnabled = [this]() -> QCoro::Task<bool> { co_return canTellLocation; };
         s.requestLocationPermission = [this]() -> QCoro::Task<bool> {
             log << "permission";
             if (throwAt == "permission")
@@ -40,6 +41,7 @@ protected:
             co_return;
         };
         s.todayCity = [this]() { return todayCity; };
+        s.todayHasTimes = [this]() { return todayHasTimes; };
         s.todayAlerts = []() {
             QList<WindowsPrayerAlert> alerts;
             for (const char *name : {"Fajr", "Dhuhr", "Asr", "Maghrib", "Isha"})
@@ -62,7 +64,9 @@ protected:
 
     std::shared_ptr<RecordingDesktopDialogs> dialogs = std::make_shared<RecordingDesktopDialogs>();
     QStringList log;
+    bool canTellLocation = true;
     bool granted = true;
+    bool todayHasTimes = true;
     std::optional<DetectedLocationChange> detected = kKandy;
     QString throwAt;
     QString todayCity = "Kandy";
@@ -162,4 +166,42 @@ TEST_F(OnboardingModelTest, TitleFallsBackToTheStoredCityAndWidthDecidesTheLayou
     EXPECT_FALSE(model.wide());
     model.setAvailableWidth(900);
     EXPECT_TRUE(model.wide());
+}
+
+// A computer without any position source says so and offers the city choice
+// at once; choosing a city there finishes as the city button does.
+TEST_F(OnboardingModelTest, WithoutAPositionSourceTheCityChoiceOpens)
+{
+    canTellLocation = false;
+    for (const bool chosen : {false, true}) {
+        SCOPED_TRACE(chosen);
+        log.clear();
+        dialogs->calls.clear();
+        dialogs->cityAnswer = chosen;
+        OnboardingModel model(services());
+        model.useMyLocation();
+        EXPECT_EQ(dialogs->count("city"), 1);
+        EXPECT_EQ(log, chosen ? QStringList({"load"}) : QStringList()); // no permission asked
+        EXPECT_EQ(model.setupStage(), chosen);
+        EXPECT_EQ(model.error(), chosen ? QString() : "This computer cannot tell its location. Choose your city instead.");
+        EXPECT_FALSE(model.busy());
+    }
+}
+
+// "You're set" never follows a day without times: the first stage stays,
+// saying so, and the city can be chosen again.
+TEST_F(OnboardingModelTest, ADayWithoutTimesKeepsTheFirstStage)
+{
+    todayHasTimes = false;
+    dialogs->cityAnswer = true;
+    OnboardingModel model(services());
+    model.chooseCity();
+    EXPECT_EQ(log, QStringList({"load"}));
+    EXPECT_FALSE(model.setupStage());
+    EXPECT_EQ(model.error(), "Prayer times for Kandy could not be worked out. Try again, or choose another city.");
+
+    todayHasTimes = true;
+    model.chooseCity();
+    EXPECT_TRUE(model.setupStage());
+    EXPECT_TRUE(model.error().isEmpty());
 }

@@ -5,6 +5,11 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+#include "asset_bundle/asset_bundle.h"
 #include "backend/backend_client.h"
 #include "backend_fixture.h"
 #include "data/repositories/prayer_zone_lookup.h"
@@ -429,4 +434,42 @@ TEST_F(CitySelectionTest, TheJourneyMovesOnAndTheCloseButtonSavesNothing)
     ASSERT_EQ(closed.size(), 1);
     EXPECT_FALSE(closed[0][0].isValid());
     EXPECT_TRUE(preferences->keys().isEmpty());
+}
+
+// Input the screen does not expect: a country list file that is empty, a
+// search of ten thousand letters or of control characters. Each ends in a
+// plain message, never a crash.
+TEST_F(CitySelectionTest, BadInputEndsInAPlainMessage)
+{
+    QTemporaryDir root;
+    QDir(root.path()).mkpath("assets/geo");
+    const auto write = [&root](const char *name, const QByteArray &bytes) {
+        QFile file(QDir(root.path()).filePath(QStringLiteral("assets/geo/") + name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    write("cities.json", R"([{"name":"Abbeville","countryCode":"FR","latitude":"50.1","longitude":"1.8"}])");
+    write("countries.json", "");
+    AssetBundle assets(root.path());
+    CitySelectionServices services;
+    services.catalog = std::make_shared<AssetCityCatalog>(&assets);
+    services.timers = &time;
+    CitySelectionModel unreadable(services);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return unreadable.noCountryText() != "Choose a country to explore its cities."; }, 5000));
+    EXPECT_EQ(unreadable.noCountryText(), "The list of countries cannot be read. Reinstall Miqvera to restore it.");
+    EXPECT_EQ(unreadable.body(), CitySelectionModel::NoCountry);
+    EXPECT_EQ(unreadable.countries()->rowCount(), 0);
+
+    auto model = makeModel(true);
+    EXPECT_EQ(model->noCountryText(), "Choose a country to explore its cities.");
+    chooseCountry(*model, "France");
+    for (const QString &text : {QString(10000, QLatin1Char('a')), QStringLiteral("Mar\u0000\u0001\u001b\tseille"),
+                                QString(10000, QChar(0x202e))}) {
+        search(*model, text);
+        EXPECT_EQ(model->body(), CitySelectionModel::NoMatches);
+        model->pickFirst(); // nothing to choose
+        EXPECT_FALSE(model->saving());
+    }
+    EXPECT_TRUE(resolved.isEmpty());
 }

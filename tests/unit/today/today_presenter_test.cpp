@@ -2,6 +2,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
+#include <QTest>
 
 #include "../prayer/scoped_time_zone.h"
 #include "backend/backend_errors.h"
@@ -11,6 +12,8 @@
 #include "task_wait.h"
 #include "today_model_fixture.h"
 #include "ui/features/desktop/services/desktop_clock.h"
+#include "ui/core/high_latitude_note.h"
+#include "ui/features/desktop/view_models/onboarding_model.h"
 #include "ui/features/desktop/view_models/today_presenter.h"
 #include "ui/features/desktop/view_models/today_text.h"
 
@@ -496,4 +499,43 @@ TEST_F(TodayPresenterTest, WithoutTimesTheTextsFallBack)
     EXPECT_EQ(presenter.hmsText(), "00:00:00");
     EXPECT_FALSE(presenter.hasProgress());
     EXPECT_EQ(presenter.cards()->rowCount(), 0);
+}
+
+// Tromsø in December: the sun does not rise, yet the first run ends on Today
+// with the day's times, and the page says which rule gave them.
+TEST_F(TodayPresenterTest, TromsoInThePolarNightEndsOnTodayWithTimes)
+{
+    ScopedTimeZone oslo("Europe/Oslo");
+    fixture.preferences->setString("user_city", QString::fromUtf8("Tromsø"));
+    fixture.preferences->setString("user_country", "Norway");
+    fixture.dayOf = [](QDate date) {
+        return PrayerTimeCalculator::calculatePrayerTimes(QString::fromUtf8("Tromsø"), date, 69.6496, 18.957, 3);
+    };
+    const QDate december(2026, 12, 15);
+    fixture.startLoading(QDateTime(december, QTime(9, 0)));
+
+    auto dialogs = std::make_shared<RecordingDesktopDialogs>();
+    dialogs->cityAnswer = true;
+    OnboardingModel::Services services;
+    services.dialogs = dialogs;
+    services.loadToday = [this]() { return fixture.model->loadAndWait(); };
+    services.todayCity = [this]() { return fixture.model->city(); };
+    services.todayHasTimes = [this]() { return !fixture.model->prayerSlots().isEmpty(); };
+    OnboardingModel onboarding(services);
+    runTask(onboarding._chooseCity());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return onboarding.setupStage() || !onboarding.error().isEmpty(); }, 2000));
+    EXPECT_TRUE(onboarding.setupStage()) << onboarding.error().toStdString();
+    EXPECT_EQ(onboarding.cityLine(), QString::fromUtf8("Tromsø."));
+
+    presenter.setViewModel(fixture.model.get());
+    EXPECT_EQ(presenter.pageState(), TodayPresenter::Data);
+    ASSERT_EQ(fixture.model->prayerSlots().size(), 5);
+    EXPECT_EQ(presenter.ruleNote(), highLatitudeNote());
+    EXPECT_EQ(presenter.nextNameText(), "Dhuhr");
+
+    // A day the sun rises and sets says nothing of the rule.
+    fixture.start(QDateTime(QDate(2026, 3, 15), QTime(9, 0)));
+    presenter.setViewModel(fixture.model.get());
+    EXPECT_EQ(presenter.pageState(), TodayPresenter::Data);
+    EXPECT_TRUE(presenter.ruleNote().isEmpty());
 }

@@ -4,6 +4,7 @@
 #include <QQuickItem>
 
 #include "data/repositories/permission_repository.h"
+#include "data/services/geo/qt_position_source.h"
 #include "data/services/windows_alerts/windows_prayer_notification_service.h"
 #include "preferences/preferences.h"
 #include "ui/core/root_providers.h"
@@ -18,6 +19,7 @@ namespace {
 const QString kDenied = QStringLiteral("Location access was denied. Choose your city instead.");
 const QString kNotFound = QStringLiteral("Could not determine your city. Choose it manually.");
 const QString kFailed = QStringLiteral("Could not detect your location. Choose your city instead.");
+const QString kNoPositionSource = QStringLiteral("This computer cannot tell its location. Choose your city instead.");
 const QString kNotificationsFailed = QStringLiteral("Could not turn notifications on. Try again in Preferences.");
 
 TodayViewModel *runningToday() { return RootProviders::current() ? RootProviders::current()->todayViewModel() : nullptr; }
@@ -25,6 +27,7 @@ TodayViewModel *runningToday() { return RootProviders::current() ? RootProviders
 OnboardingModel::Services runningServices()
 {
     OnboardingModel::Services s;
+    s.locationServiceEnabled = []() { return devicePositionSource()->isLocationServiceEnabled(); };
     s.requestLocationPermission = []() { return sl.get<PermissionRepository>()->requestLocationPermission(); };
     s.checkForLocationChange = []() { return sl.get<AutoLocationRepository>()->checkForLocationChange(); };
     s.applyLocationChange = [](DetectedLocationChange change) {
@@ -35,6 +38,7 @@ OnboardingModel::Services runningServices()
             co_await today->loadAndWait();
     };
     s.todayCity = []() { return runningToday() ? runningToday()->city() : QString(); };
+    s.todayHasTimes = []() { return runningToday() && !runningToday()->prayerSlots().isEmpty(); };
     s.todayAlerts = []() {
         QList<WindowsPrayerAlert> alerts;
         if (TodayViewModel *today = runningToday())
@@ -136,11 +140,23 @@ QCoro::Task<> OnboardingModel::_useMyLocation()
     emit changed();
     std::optional<QString> message;
     bool stopped = false;
+    bool chooseInstead = false;
     try {
-        auto asking = m_services.requestLocationPermission();
-        const bool granted = co_await std::move(asking);
+        bool canTell = true;
+        if (m_services.locationServiceEnabled) {
+            auto checking = m_services.locationServiceEnabled();
+            canTell = co_await std::move(checking);
+        }
+        bool granted = false;
+        if (self && canTell) {
+            auto asking = self->m_services.requestLocationPermission();
+            granted = co_await std::move(asking);
+        }
         if (!self) {
             stopped = true;
+        } else if (!canTell) {
+            message = kNoPositionSource;
+            chooseInstead = true;
         } else if (!granted) {
             message = kDenied;
         } else {
@@ -179,6 +195,10 @@ QCoro::Task<> OnboardingModel::_useMyLocation()
     self->m_error = message;
     self->m_busy = false;
     emit self->changed();
+    if (chooseInstead) {
+        auto choosing = self->_chooseCity();
+        co_await std::move(choosing);
+    }
 }
 
 QCoro::Task<> OnboardingModel::_finish()
@@ -190,6 +210,14 @@ QCoro::Task<> OnboardingModel::_finish()
     }
     if (!self)
         co_return;
+    // "You're set" only follows a day with times; otherwise the user stays
+    // where a city can be chosen again.
+    if (self->m_services.todayHasTimes && !self->m_services.todayHasTimes()) {
+        self->m_error = QStringLiteral("Prayer times for %1 could not be worked out. Try again, or choose another city.")
+                            .arg(self->m_services.storedCity ? self->m_services.storedCity().trimmed() : QString());
+        emit self->changed();
+        co_return;
+    }
     self->m_setupStage = true;
     self->m_error.reset();
     emit self->changed();

@@ -34,12 +34,17 @@ public:
 
     struct Services {
         std::shared_ptr<DesktopDialogs> dialogs;
+        // Whether the computer has any way to tell its position; none set
+        // counts as yes.
+        std::function<QCoro::Task<bool>()> locationServiceEnabled;
         std::function<QCoro::Task<bool>()> requestLocationPermission;
         std::function<QCoro::Task<std::optional<DetectedLocationChange>>()> checkForLocationChange;
         std::function<QCoro::Task<>(DetectedLocationChange)> applyLocationChange;
         // TodayViewModel's load, awaited to its end, and what it holds.
         std::function<QCoro::Task<>()> loadToday;
         std::function<QString()> todayCity;
+        // Whether the load left today's times; none set counts as yes.
+        std::function<bool()> todayHasTimes;
         std::function<QList<WindowsPrayerAlert>()> todayAlerts;
         std::function<QCoro::Task<>(bool, QList<WindowsPrayerAlert>)> setAlertsEnabled;
         std::function<QCoro::Task<>()> refreshNotifications;

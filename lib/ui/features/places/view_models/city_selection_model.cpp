@@ -131,13 +131,32 @@ QString CitySelectionModel::moreText() const
     return QString::number(m_matchCount - m_shown.size()) + QStringLiteral(" more. Type a few letters to narrow the list.");
 }
 
+QString CitySelectionModel::noCountryText() const
+{
+    return m_countriesUnreadable
+        ? QStringLiteral("The list of countries cannot be read. Reinstall Miqvera to restore it.")
+        : QStringLiteral("Choose a country to explore its cities.");
+}
+
 QCoro::Task<> CitySelectionModel::_loadCountries()
 {
     QPointer<CitySelectionModel> self(this);
-    QCoro::Task<QList<CatalogCountry>> loading = m_services.catalog->countries();
-    QList<CatalogCountry> countries = co_await std::move(loading);
+    QList<CatalogCountry> countries;
+    bool unreadable = false;
+    try {
+        QCoro::Task<QList<CatalogCountry>> loading = m_services.catalog->countries();
+        countries = co_await std::move(loading);
+    } catch (...) {
+        debugPrint(QStringLiteral("Error loading countries: ") + describeCurrentException());
+        unreadable = true;
+    }
     if (!self)
         co_return;
+    if (unreadable) {
+        m_countriesUnreadable = true;
+        emit changed();
+        co_return;
+    }
     m_allCountries = std::move(countries);
     m_countriesLoaded = true;
     // What the user typed while the list was loading still applies.

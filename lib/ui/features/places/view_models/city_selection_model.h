@@ -49,6 +49,9 @@ class CitySelectionModel : public QObject {
     Q_PROPERTY(CountryListModel *countries READ countries CONSTANT)
     // The country list has arrived and nothing in it holds the typed text.
     Q_PROPERTY(bool noCountryMatches READ noCountryMatches NOTIFY changed)
+    // What the space below the fields says before a country is chosen: the
+    // invitation, or that the country list cannot be read.
+    Q_PROPERTY(QString noCountryText READ noCountryText NOTIFY changed)
     Q_PROPERTY(PlaceRowListModel *rows READ rows CONSTANT)
     Q_PROPERTY(QString chosenCountry READ chosenCountry NOTIFY changed)
     Q_PROPERTY(bool countryChosen READ countryChosen NOTIFY changed)
@@ -81,6 +84,7 @@ public:
     void setDialogContext(QQuickItem *context);
     CountryListModel *countries() const { return m_countryRows; }
     bool noCountryMatches() const { return m_countriesLoaded && m_countryRows->rowCount() == 0; }
+    QString noCountryText() const;
     PlaceRowListModel *rows() const { return m_rows; }
     QString chosenCountry() const { return m_country ? m_country->name : QString(); }
     bool countryChosen() const { return m_country.has_value(); }
@@ -132,6 +136,7 @@ private:
 
     QList<CatalogCountry> m_allCountries;
     bool m_countriesLoaded = false;
+    bool m_countriesUnreadable = false;
     QString m_countryQuery;
     std::optional<CatalogCountry> m_country;
     QString m_searchText;

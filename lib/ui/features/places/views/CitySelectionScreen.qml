@@ -196,7 +196,7 @@ Item {
             objectName: "cityNoCountry"
             visible: screen.model.body === CitySelectionModel.NoCountry
             anchors.centerIn: parent
-            text: "Choose a country to explore its cities."
+            text: screen.model.noCountryText
             style: DesktopType.sans(14)
             color: Theme.desktopPalette.text2
         }

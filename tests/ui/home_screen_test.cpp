@@ -13,6 +13,7 @@
 #include "ui/core/kit_text_scale.h"
 #include "ui/core/root_providers.h"
 #include "ui/features/home/view_models/home_screen_model.h"
+#include "utils/edition.h"
 #include "ui/features/home/view_models/immersive_intro_notice_model.h"
 #include "ui/features/home/views/sky/home_sky_items.h"
 
@@ -244,9 +245,18 @@ TEST_F(HomeScreenViewTest, APolarNightDaySaysItsTimesFollowTheNearestLatitude)
     EXPECT_TRUE(shown("homeRuleNote"));
     EXPECT_EQ(item("homeRuleNote")->property("text").toString(), highLatitudeNote());
     bothVariants("home-polar-night");
-    KitTextScale::instance().setSystemScale(1.25);
+    // The largest text the phone's own setting gives.
+    setCurrentEdition(Edition::Phone);
+    KitTextScale::instance().follow(providers.themeProvider());
+    providers.themeProvider()->setFontScale(ThemeProvider::kMaxFontScale);
+    EXPECT_GT(KitTextScale::instance().scale(), 1.0);
     shots("home-polar-night-largest-text");
-    KitTextScale::instance().setSystemScale(1.0);
+    // The note's two lines keep clear of the next prayer below them.
+    const QQuickItem *note = item("homeRuleNote");
+    EXPECT_LE(note->mapToScene({0, note->height()}).y(), item("homeStatusPill")->mapToScene({0, 0}).y());
+    providers.themeProvider()->setFontScale(ThemeProvider::kMinFontScale);
+    KitTextScale::instance().follow(nullptr);
+    setCurrentEdition(Edition::Desktop);
 
     preferences->setString("user_city", "London");
     preferences->setString("user_country", "United Kingdom");

@@ -14,6 +14,7 @@
 #include "providers/desktop_theme_provider.h"
 #include "quick_view_harness.h"
 #include "task_wait.h"
+#include "ui/core/desktop_type.h"
 #include "ui/core/root_providers.h"
 #include "ui/features/desktop/services/desktop_dialogs.h"
 #include "ui/features/places/view_models/city_selection_model.h"
@@ -95,10 +96,10 @@ protected:
             EXPECT_EQ(QImage(files[1]).pixelColor(3, 3), providers.themeProvider()->desktopPaletteFor(true).base);
     }
 
-    CitySelectionModel *cityModel()
+    CitySelectionModel *cityModel(bool unreadableCountries = false)
     {
         CitySelectionServices services;
-        services.catalog = std::make_shared<FakeCatalog>(geoTables(
+        auto catalog = std::make_shared<FakeCatalog>(geoTables(
             R"([{"name":"Marseille","countryCode":"FR","stateCode":"PAC","latitude":"43.3","longitude":"5.4"},
                 {"name":"Abbeville","countryCode":"FR","stateCode":"HDF","latitude":"50.1","longitude":"1.8"},
                 {"name":"Lyon","countryCode":"FR","stateCode":"ARA","latitude":"45.7","longitude":"4.8"}])",
@@ -106,6 +107,8 @@ protected:
             R"([{"name":"Provence-Alpes-Côte d'Azur","countryCode":"FR","isoCode":"PAC"},
                 {"name":"Hauts-de-France","countryCode":"FR","isoCode":"HDF"},
                 {"name":"Auvergne-Rhône-Alpes","countryCode":"FR","isoCode":"ARA"}])"));
+        catalog->failCountries = unreadableCountries;
+        services.catalog = catalog;
         services.resolveCoordinates = [](QString, QString) -> QCoro::Task<std::optional<Coordinates>> {
             co_return Coordinates{43.3, 5.4};
         };
@@ -132,6 +135,22 @@ protected:
 };
 
 } // namespace
+
+// A country list that cannot be read says so where the countries would be.
+TEST_F(PlacesScreensTest, CityScreenSaysWhenTheCountryListCannotBeRead)
+{
+    auto model = cityModel(true);
+    load("CitySelectionScreen.qml", {{"model", QVariant::fromValue<QObject *>(model)}}, {640, 620});
+    if (HasFatalFailure())
+        return;
+    QTRY_COMPARE(item("cityNoCountry")->property("text").toString(),
+                 QStringLiteral("The list of countries cannot be read. Reinstall Miqvera to restore it."));
+    EXPECT_TRUE(shown("cityNoCountry"));
+    shots("city-selection-unreadable-countries");
+    DesktopTextScale::instance().setTextScale(1.25);
+    shots("city-selection-unreadable-countries-largest-text");
+    DesktopTextScale::instance().setTextScale(1.0);
+}
 
 TEST_F(PlacesScreensTest, CityScreenPicksARowByClickOrEnterAndClosesWithTrue)
 {

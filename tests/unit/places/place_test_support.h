@@ -60,6 +60,7 @@ public:
     std::vector<std::unique_ptr<Gate>> gates;
     bool fail = false;
     bool holdCountries = false; // the country list then waits at a gate too
+    bool failCountries = false;
 
     QCoro::Task<QList<CatalogCountry>> countries() override
     {
@@ -68,6 +69,8 @@ public:
             auto opened = qCoro(gates.back().get(), &Gate::opened);
             co_await opened;
         }
+        if (failCountries)
+            throw std::runtime_error("the country list is unreadable");
         QList<CatalogCountry> all;
         for (const GeoCountry &country : m_tables->countries)
             all.append({QString::fromStdString(country.name), QString::fromStdString(country.isoCode)});

@@ -82,8 +82,9 @@ TEST(ShippedCityList, FindsPlacesOfEveryContinentUnderTheirRegion)
         ASSERT_TRUE(first.latitude && first.longitude);
         EXPECT_NEAR(*first.latitude, place.latitude, 0.1);
         EXPECT_NEAR(*first.longitude, place.longitude, 0.1);
-        if (place.region)
+        if (place.region) {
             EXPECT_EQ(first.region, QString::fromUtf8(place.region));
+        }
     }
 }
 

@@ -14,6 +14,10 @@ Item {
 
     // Hero text is shadowed on the immersive sky, plain on the calm one.
     readonly property color shadow: immersive ? Qt.rgba(0, 0, 0, 0.35) : "transparent"
+    // The least height that keeps the top lines clear of the bottom block;
+    // more than the usual hero only with the rule's note at large text sizes.
+    readonly property real neededHeight: (ruleNote.visible ? ruleNote.y + ruleNote.height : location.y + location.height)
+                                          + 12 + bottomBlock.height + bottomBlock.anchors.bottomMargin
 
     Item {
         id: location
@@ -52,6 +56,7 @@ Item {
 
     // Said on a day the sun neither rises nor sets at the place.
     AppText {
+        id: ruleNote
         objectName: "homeRuleNote"
         visible: root.model.ruleNote.length > 0
         x: root.insets.left

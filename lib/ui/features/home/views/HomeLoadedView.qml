@@ -26,7 +26,7 @@ Item {
         id: skyLayer
         objectName: "homeSkyLayer"
         width: parent.width
-        height: root.heroHeight + 48
+        height: hero.height + 48
 
         HomeSkyItem {
             id: immersiveSky
@@ -85,8 +85,9 @@ Item {
             width: scroller.width
 
             HomeHero {
+                id: hero
                 width: parent.width
-                height: root.heroHeight
+                height: Math.max(root.heroHeight, hero.neededHeight)
                 model: root.model
                 textColor: root.heroText
             }

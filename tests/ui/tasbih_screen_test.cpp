@@ -107,11 +107,7 @@ TEST_F(TasbihScreenTest, CountingToTheTargetSurvivesARestartAndMovesOn)
     EXPECT_EQ(text("tasbihDhikrName"), "SubhanAllah");
     EXPECT_EQ(shownCount(), "00 / 33");
 
-    // On the string a tap during the bead's run is not counted.
     count(2);
-    EXPECT_EQ(text("tasbihCountText"), "01");
-    QTest::qWait(600);
-    count(1);
     EXPECT_EQ(text("tasbihCountText"), "02");
     QTest::qWait(600);
 
@@ -140,6 +136,37 @@ TEST_F(TasbihScreenTest, CountingToTheTargetSurvivesARestartAndMovesOn)
     EXPECT_EQ(text("tasbihDhikrName"), "Alhamdulillah");
     EXPECT_EQ(shownCount(), "00 / 33");
     EXPECT_EQ(haptics->played().last(), HapticKind::Medium);
+}
+
+// The bead run takes 450 ms; taps come faster than that, and at a pace
+// where each lands in the middle of the run before it.
+TEST_F(TasbihScreenTest, OnTheBeadStringEveryTapCountsAtAnyPaceAndIsKept)
+{
+    openCounter();
+    const auto tapEvery = [&](int times, int paceMs) {
+        for (int i = 0; i < times; ++i) {
+            harness.click(item(QStringLiteral("tasbihCountingArea")));
+            QTest::qWait(paceMs);
+        }
+    };
+    tapEvery(33, 100);
+    EXPECT_EQ(shownCount(), "33 / 33");
+    EXPECT_EQ(haptics->played().count(HapticKind::Light), 33);
+    EXPECT_EQ(haptics->played().count(HapticKind::Heavy), 1);
+    EXPECT_TRUE(QTest::qWaitFor([] { return sl.get<ActivityTrackerRepository>()->getTasbihCyclesCount() == 1; }));
+    EXPECT_EQ(runTask(repository().getTodayCompletedTasbihIds()), QSet<QString>{"subhanallah_after_salah"});
+    EXPECT_EQ(widgets->values.value("tasbih_count").toLongLong(), 33);
+    openCounter();
+    EXPECT_EQ(shownCount(), "33 / 33");
+
+    tapEvery(1, 100);
+    EXPECT_EQ(text("tasbihDhikrName"), "Alhamdulillah");
+    tapEvery(10, 400);
+    EXPECT_EQ(shownCount(), "10 / 33");
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !model()->property("isBeadMoving").toBool(); }));
+    openCounter();
+    EXPECT_EQ(shownCount(), "10 / 33");
+    EXPECT_EQ(text("tasbihDhikrName"), "Alhamdulillah");
 }
 
 TEST_F(TasbihScreenTest, TheSelectorTheTargetDialogAndTheChipsChangeWhatIsCounted)

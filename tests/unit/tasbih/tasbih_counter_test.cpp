@@ -184,16 +184,23 @@ TEST_F(TasbihCounterTest, AfterTheLastItemTheSetStartsAgainInTheNextLoop)
     EXPECT_EQ(model->loopText(), "Loop 2");
 }
 
-TEST_F(TasbihCounterTest, BeadModeWaitsForTheBeadWhileSimpleModeCountsEveryTapAndQuickSwipesCount)
+TEST_F(TasbihCounterTest, EveryTapCountsInBothModesWhileABeadMovesAndQuickSwipesCount)
 {
     auto model = open();
+    QList<QString> runs;
+    QObject::connect(model.get(), &TasbihCounterModel::beadRunStarted, [&]() { runs << "start"; });
+    QObject::connect(model.get(), &TasbihCounterModel::beadRunStopped, [&]() { runs << "stop"; });
+    // Each tap comes before the bead of the one before has arrived: every
+    // one counts and starts the next run.
     model->add();
-    model->add();
-    EXPECT_EQ(model->count(), 1) << "the bead is still moving";
-    EXPECT_TRUE(model->isBeadMoving());
-    model->finishBeadRun();
     model->add();
     EXPECT_EQ(model->count(), 2);
+    EXPECT_TRUE(model->isBeadMoving());
+    EXPECT_EQ(runs, (QList<QString>{"start", "start"}));
+    model->finishBeadRun();
+    EXPECT_FALSE(model->isBeadMoving());
+    model->add();
+    EXPECT_EQ(model->count(), 3);
 
     model->setBeadMode(false);
     EXPECT_FALSE(model->isBeadMoving());
@@ -201,7 +208,7 @@ TEST_F(TasbihCounterTest, BeadModeWaitsForTheBeadWhileSimpleModeCountsEveryTapAn
     model->add();
     model->add();
     model->add();
-    EXPECT_EQ(model->count(), 5);
+    EXPECT_EQ(model->count(), 6);
 
     for (const auto &[velocity, counts] : {std::pair{80.0, 0}, {-150.0, 1}, {100.0, 0}, {101.0, 1},
                                            {std::numeric_limits<double>::quiet_NaN(), 0}}) {
@@ -209,6 +216,30 @@ TEST_F(TasbihCounterTest, BeadModeWaitsForTheBeadWhileSimpleModeCountsEveryTapAn
         model->swipeEnded(velocity);
         EXPECT_EQ(model->count() - before, counts) << velocity;
     }
+}
+
+TEST_F(TasbihCounterTest, ATargetReachedWhileBeadsStillMoveIsSignalledOnceAndKept)
+{
+    auto model = open();
+    const qsizetype before = haptics->played().size();
+    for (int i = 0; i < 33; ++i)
+        model->add(); // no run ever finishes
+    EXPECT_EQ(shownCount(*model), "33 / 33");
+    EXPECT_TRUE(model->targetReached());
+    const QList<HapticKind> felt = haptics->played().mid(before);
+    EXPECT_EQ(felt.count(HapticKind::Light), 33);
+    EXPECT_EQ(felt.count(HapticKind::Heavy), 1);
+    EXPECT_EQ(cycles, 1);
+    EXPECT_EQ(today(), QStringList{"subhanallah_after_salah_prayer_Asr"});
+    EXPECT_EQ(widget.last(), (std::pair<qint64, qint64>{33, 33}));
+    EXPECT_EQ(shownCount(*open()), "33 / 33");
+
+    // The next tap, still mid-run, moves on rather than counting past the target.
+    model->add();
+    EXPECT_EQ(model->dhikrName(), "Alhamdulillah");
+    EXPECT_EQ(shownCount(*model), "00 / 33");
+    EXPECT_EQ(haptics->played().mid(before).count(HapticKind::Heavy), 1);
+    EXPECT_EQ(cycles, 1);
 }
 
 TEST_F(TasbihCounterTest, StoredPositionsOutsideTheirListsAndTargetsBelowOneLoadAsTheFirstAndTheItemsOwn)

@@ -190,8 +190,9 @@ void TasbihCounterModel::updateWidget() const
 
 void TasbihCounterModel::add()
 {
-    if (m_beadMode && m_isBeadMoving)
-        return;
+    // A tap while a bead is still moving counts too: the view skips the run
+    // in progress and starts the next bead, so no recitation is lost at a
+    // quick pace.
     if (targetReached()) {
         advance();
         return;

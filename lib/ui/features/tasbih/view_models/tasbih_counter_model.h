@@ -60,7 +60,7 @@ struct TasbihCounterServices {
 // keys at once. Reaching a target counts a tasbih cycle and marks the dhikr
 // done for today (after-salah dhikr for the current prayer); the next tap
 // moves on. The view runs the bead and pulse animations when told, and
-// reports the bead run's end: until then a tap on the string is not counted.
+// reports the bead run's end; a tap before it counts and starts the next run.
 class TasbihCounterModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -122,7 +122,7 @@ public:
     const TasbihViewModel &viewModel() const { return *m_viewModel; }
 
     // A tap on the counting area: one count, or the move on once the target
-    // is reached. In bead mode it is ignored while a bead moves.
+    // is reached; at any pace, a bead still moving included.
     Q_INVOKABLE void add();
     // The next enabled dhikr with its own target, or after the last one the
     // first again in the next loop.
@@ -156,7 +156,8 @@ public:
 
 signals:
     void changed();
-    // The view runs the bead from the left group over the top, from 0.
+    // The view runs the bead from the left group over the top, from 0; a
+    // run still in progress is dropped, its picture being the same at 0 and 1.
     void beadRunStarted();
     // The view puts the bead run back to 0 at once.
     void beadRunStopped();

@@ -46,6 +46,15 @@ public:
         co_return co_await std::move(reading);
     }
 
+    QCoro::Task<QList<FeelingDua>> fetchFeelingDuasByCategory(QString category) override
+    {
+        if (mode == Fail)
+            throw std::runtime_error("the pack is not ready");
+        QCoro::Task<QList<FeelingDua>> reading = mode == Shipped ? shipped->fetchFeelingDuasByCategory(category)
+                                                                 : DuaRepository::fetchFeelingDuasByCategory(category);
+        co_return co_await std::move(reading);
+    }
+
     Mode mode = Pack;
     std::shared_ptr<DuaRepository> shipped;
 };
@@ -61,6 +70,20 @@ protected:
         pack = std::make_unique<DuaFixturePack>(folder.filePath(QStringLiteral("pack")));
         duas = std::make_shared<ScreenDuas>(pack->service());
         sl.registerLazySingleton<DuaRepository>([this]() { return duas; });
+    }
+
+    // The pack the application ships, as a user first meets it.
+    void useShippedPack()
+    {
+        AssetBundle assets(AssetBundle::defaultRoot());
+        ContentPackOptions options;
+        options.documentsFolder = folder.filePath(QStringLiteral("shipped"));
+        options.assets = &assets;
+        auto shipped = std::make_shared<ContentPackService>(
+            ContentPackDescriptor{"duas", "assets/content_packs/duas.sqlite", "duas.sqlite"}, options);
+        runTask(shipped->ensureReady());
+        duas->shipped = std::make_shared<DuaRepository>(shipped);
+        duas->mode = ScreenDuas::Shipped;
     }
 
     void openWith(const QString &route, const QVariantMap &args)
@@ -109,16 +132,7 @@ TEST_F(ContentScreensTest, CategoriesListTheFixtureFeaturedFirstAndOpenTheReader
     EXPECT_EQ(haptics->played().last(), HapticKind::Light);
     EXPECT_EQ(text("readerHeaderTitle"), "Morning");
 
-    // The pack the application ships, as a user first meets it.
-    AssetBundle assets(AssetBundle::defaultRoot());
-    ContentPackOptions options;
-    options.documentsFolder = folder.filePath(QStringLiteral("shipped"));
-    options.assets = &assets;
-    auto pack = std::make_shared<ContentPackService>(
-        ContentPackDescriptor{"duas", "assets/content_packs/duas.sqlite", "duas.sqlite"}, options);
-    runTask(pack->ensureReady());
-    duas->shipped = std::make_shared<DuaRepository>(pack);
-    duas->mode = ScreenDuas::Shipped;
+    useShippedPack();
     open(QStringLiteral("DuasScreen"));
     ASSERT_TRUE(QTest::qWaitFor([this] { return state() == kLoaded; }));
     EXPECT_EQ(text("duaCategoryCard4Title"), "Selected Dua");
@@ -231,6 +245,31 @@ TEST_F(ContentScreensTest, FeelingsFilterAndOpenTheirReader)
     EXPECT_EQ(text("readerEmpty"), "No duas found for this feeling yet.");
     EXPECT_FALSE(shown("readerPosition"));
     shots(QStringLiteral("feeling-reader-empty"));
+}
+
+TEST_F(ContentScreensTest, TheShippedFeelingsOpenTheirDuaAndDespairAsksTheReaderToReachOut)
+{
+    useShippedPack();
+    open(QStringLiteral("FeelingsScreen"));
+    click("feelingChip_Sad");
+    settle(400);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return text("readerPosition") == "Dua 1 of 3"; }));
+    EXPECT_FALSE(shown("readerNotice"));
+
+    openWith(QStringLiteral("FeelingDetailScreen"), {{"feeling", "Suicidal"}});
+    ASSERT_TRUE(QTest::qWaitFor([this] { return text("readerPosition") == "Dua 1 of 4"; }));
+    EXPECT_TRUE(shown("readerNotice"));
+    EXPECT_EQ(text("readerNoticeText"),
+              "If you are thinking of harming yourself or ending your life, please reach out now to someone you "
+              "trust or to your local emergency services.");
+    shots(QStringLiteral("feeling-reader-suicidal"));
+
+    // The plea stays when the du'a cannot be read.
+    duas->mode = ScreenDuas::Fail;
+    duas->shipped.reset();
+    openWith(QStringLiteral("FeelingDetailScreen"), {{"feeling", "Desperate"}});
+    ASSERT_TRUE(QTest::qWaitFor([this] { return shown("readerFailed"); }));
+    EXPECT_TRUE(shown("readerNotice"));
 }
 
 } // namespace

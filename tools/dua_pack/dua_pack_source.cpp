@@ -5,6 +5,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <QHash>
+#include <QSet>
+
 #include <stdexcept>
 
 namespace {
@@ -25,6 +28,11 @@ constexpr CollectionFile kCollections[] = {
 
 constexpr qint64 kMaxSourceBytes = 16 * 1024 * 1024;
 constexpr int kMaxPerCollection = 999; // ids keep three digits per collection
+// A feeling's copy of a du'a: 1,000,000 + 10,000 × feeling + the du'a's id
+// (below 10,000 with at most nine collections).
+constexpr qint64 kFeelingIdBase = 1'000'000;
+constexpr qint64 kFeelingIdStep = 10'000;
+constexpr int kFeelingPositionBase = 100;
 
 [[noreturn]] void fail(const QString &file, const QString &why)
 {
@@ -94,9 +102,53 @@ QList<DuaPackCollection> readDuaPackSource(const QString &dataFolder)
     return collections;
 }
 
+QList<DuaPackCollection> feelingCollections(const QList<DuaPackCollection> &collections,
+                                            const QList<FeelingDuas> &table)
+{
+    QHash<qint64, const DuaPackRow *> byId;
+    for (const DuaPackCollection &collection : collections) {
+        for (const DuaPackRow &row : collection.rows)
+            byId.insert(row.id, &row);
+    }
+    const auto complete = [](const std::optional<QString> &text) { return text && !text->trimmed().isEmpty(); };
+
+    QList<DuaPackCollection> feelings;
+    QSet<QString> seen;
+    int number = 0;
+    for (const FeelingDuas &entry : table) {
+        ++number;
+        const QString where = QStringLiteral("feeling \"%1\"").arg(entry.feeling);
+        if (entry.feeling.trimmed() != entry.feeling || entry.feeling.isEmpty() || seen.contains(entry.feeling))
+            fail(where, QStringLiteral("is empty, padded or named twice"));
+        seen.insert(entry.feeling);
+        if (entry.duaIds.isEmpty())
+            fail(where, QStringLiteral("names no du'a"));
+        DuaPackCollection feeling{QStringLiteral("Feeling ") + entry.feeling, number, {}};
+        QSet<qint64> named;
+        for (const qint64 id : entry.duaIds) {
+            const DuaPackRow *source = byId.value(id);
+            if (!source)
+                fail(where, QStringLiteral("names du'a %1, which no collection holds").arg(id));
+            if (named.contains(id))
+                fail(where, QStringLiteral("names du'a %1 twice").arg(id));
+            named.insert(id);
+            if (!complete(source->title) || !complete(source->arabic) || !complete(source->translation))
+                fail(where, QStringLiteral("names du'a %1, which lacks a title, Arabic or translation").arg(id));
+            DuaPackRow row = *source;
+            row.id = kFeelingIdBase + kFeelingIdStep * number + id;
+            row.category = feeling.name;
+            row.position = int(feeling.rows.size()) + 1;
+            feeling.rows.append(std::move(row));
+        }
+        feelings.append(std::move(feeling));
+    }
+    return feelings;
+}
+
 void buildDuaPack(const QString &dataFolder, const QString &schemaPath, const QString &packPath)
 {
     const QList<DuaPackCollection> collections = readDuaPackSource(dataFolder);
+    const QList<DuaPackCollection> feelings = feelingCollections(collections, feelingDuaTable());
     DuaPackWriter writer(packPath, schemaPath);
     writer.setMeta(QStringLiteral("name"), QStringLiteral("duas"));
     writer.setMeta(QStringLiteral("source"), QStringLiteral("fitrahive/dua-dhikr f42f895 (MIT)"));
@@ -105,5 +157,11 @@ void buildDuaPack(const QString &dataFolder, const QString &schemaPath, const QS
         for (const DuaPackRow &row : collection.rows)
             writer.addDua(row);
     }
-    writer.finish(1);
+    // After the collections, so the du'a categories keep their positions.
+    for (const DuaPackCollection &feeling : feelings) {
+        writer.addCategory(feeling.name, QStringLiteral("feeling"), kFeelingPositionBase + feeling.number);
+        for (const DuaPackRow &row : feeling.rows)
+            writer.addDua(row);
+    }
+    writer.finish(2);
 }

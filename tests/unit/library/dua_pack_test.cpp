@@ -8,6 +8,7 @@
 #include "dua_pack_source.h"
 #include "sqlite/sqlite_database.h"
 #include "task_wait.h"
+#include "ui/features/content/view_models/feelings_model.h"
 
 namespace {
 
@@ -46,14 +47,36 @@ QStringList duaIdentities(const QString &path)
 
 } // namespace
 
+// The shipped pack as the application reads it.
+class ShippedPack {
+public:
+    ShippedPack()
+    {
+        ContentPackOptions options;
+        options.documentsFolder = folder.path();
+        options.assets = &assets;
+        pack = std::make_shared<ContentPackService>(
+            ContentPackDescriptor{"duas", "assets/content_packs/duas.sqlite", "duas.sqlite"}, options);
+        runTask(pack->ensureReady());
+    }
+    DuaRepository repository() const { return DuaRepository(pack); }
+
+private:
+    QTemporaryDir folder;
+    AssetBundle assets{AssetBundle::defaultRoot()};
+    std::shared_ptr<ContentPackService> pack;
+};
+
 TEST(ShippedDuaPack, HoldsTheDataInFiveNumberedCategoriesWithStableIds)
 {
     const QString shipped = AssetBundle::defaultRoot() + "/assets/content_packs/duas.sqlite";
     ASSERT_TRUE(QFile::exists(shipped)) << shipped.toStdString();
     {
         SqliteDatabase db(shipped, SqliteDatabase::OpenMode::ReadOnly);
-        EXPECT_EQ(scalar(db, "PRAGMA user_version"), 1);
-        EXPECT_EQ(scalar(db, "SELECT COUNT(*) FROM duas"), 97);
+        EXPECT_EQ(scalar(db, "PRAGMA user_version"), 2);
+        EXPECT_EQ(scalar(db, "SELECT COUNT(*) FROM duas d JOIN categories c ON c.name = d.category "
+                             "WHERE c.kind = 'dua'"),
+                  97);
         EXPECT_EQ(scalar(db, "SELECT MIN(id) FROM duas"), 1001);
         auto mode = db.prepare("PRAGMA journal_mode");
         ASSERT_TRUE(mode.next());
@@ -68,14 +91,8 @@ TEST(ShippedDuaPack, HoldsTheDataInFiveNumberedCategoriesWithStableIds)
 
     // Read as the application reads it.
     QTemporaryDir folder;
-    AssetBundle assets(AssetBundle::defaultRoot());
-    ContentPackOptions options;
-    options.documentsFolder = folder.path();
-    options.assets = &assets;
-    auto pack = std::make_shared<ContentPackService>(
-        ContentPackDescriptor{"duas", "assets/content_packs/duas.sqlite", "duas.sqlite"}, options);
-    runTask(pack->ensureReady());
-    DuaRepository repository(pack);
+    ShippedPack shippedPack;
+    DuaRepository repository = shippedPack.repository();
     EXPECT_EQ(namesOf(runTask(repository.fetchDuaCategories())),
               (QStringList{"1. Morning Dhikr", "2. Evening Dhikr", "3. Dhikr After Salah", "4. Daily Dua",
                            "5. Selected Dua"}));
@@ -101,6 +118,81 @@ TEST(ShippedDuaPack, HoldsTheDataInFiveNumberedCategoriesWithStableIds)
     const QString rebuilt = folder.filePath("rebuilt.sqlite");
     buildDuaPack(QStringLiteral(MIQVERA_DUA_PACK_DATA), QStringLiteral(MIQVERA_DUA_PACK_SCHEMA), rebuilt);
     EXPECT_EQ(duaIdentities(rebuilt), duaIdentities(shipped));
+}
+
+TEST(ShippedDuaPack, EveryFeelingOfThePickerOpensCopiesOfTheCollectionsDua)
+{
+    ShippedPack shippedPack;
+    DuaRepository repository = shippedPack.repository();
+    QHash<qint64, Dua> collected;
+    for (const DuaCategory &category : runTask(repository.fetchDuaCategories())) {
+        for (const Dua &dua : runTask(repository.fetchDuasByCategory(category.name)))
+            collected.insert(*dua.id, dua);
+    }
+    QSet<qint64> ids;
+    int feelings = 0;
+    for (const FeelingGroup &group : FeelingsModel::catalogue()) {
+        for (const QString &feeling : group.feelings) {
+            ++feelings;
+            const QList<FeelingDua> duas = runTask(repository.fetchFeelingDuasByCategory("Feeling " + feeling));
+            ASSERT_FALSE(duas.isEmpty()) << feeling.toStdString();
+            for (const FeelingDua &dua : duas) {
+                EXPECT_FALSE(ids.contains(dua.id)) << dua.id;
+                ids.insert(dua.id);
+                // A copy: the same texts as the collection's du'a it names.
+                const Dua source = collected.value(dua.id % 10000);
+                EXPECT_EQ(dua.translation, source.translation.value_or("-")) << feeling.toStdString() << dua.id;
+                EXPECT_EQ(dua.arabic, source.arabic.value_or("-")) << dua.id;
+                EXPECT_FALSE(dua.title.isEmpty()) << dua.id;
+            }
+        }
+    }
+    EXPECT_EQ(feelings, 51);
+    // A feeling's copy never turns up as a search result of its own.
+    const QList<Dua> found = runTask(repository.searchDuas("grief"));
+    EXPECT_FALSE(found.isEmpty());
+    for (const Dua &dua : found)
+        EXPECT_FALSE(dua.category.startsWith("Feeling")) << *dua.id;
+
+    // Despair and self-harm open on the du'a for distress, then for anxiety
+    // and grief.
+    for (const QString feeling : {"Suicidal", "Desperate", "Depressed"}) {
+        QList<qint64> sources;
+        for (const FeelingDua &dua : runTask(repository.fetchFeelingDuasByCategory("Feeling " + feeling)))
+            sources << dua.id % 10000;
+        EXPECT_EQ(sources.mid(0, 2), (QList<qint64>{1013, 4031})) << feeling.toStdString();
+    }
+}
+
+TEST(DuaPackFeelings, TheTableMayNameOnlyCompleteDuaTheCollectionsHold)
+{
+    const QList<DuaPackCollection> collections = readDuaPackSource(QStringLiteral(MIQVERA_DUA_PACK_DATA));
+    const QList<DuaPackCollection> shipped = feelingCollections(collections, feelingDuaTable());
+    ASSERT_EQ(shipped.size(), feelingDuaTable().size());
+    EXPECT_EQ(shipped.first().name, "Feeling Sad");
+    EXPECT_EQ(shipped.first().rows.first().id, 1'014'031);
+
+    QList<DuaPackCollection> untitled = collections;
+    untitled[0].rows[0].title = QString(" ");
+    const struct {
+        QList<FeelingDuas> table;
+        QList<DuaPackCollection> collections;
+        const char *error;
+    } cases[] = {
+        {{{"Sad", {4031, 4099}}}, collections, "feeling \"Sad\": names du'a 4099, which no collection holds"},
+        {{{"Sad", {4031, 4031}}}, collections, "feeling \"Sad\": names du'a 4031 twice"},
+        {{{"Sad", {}}}, collections, "feeling \"Sad\": names no du'a"},
+        {{{"Sad", {4031}}, {"Sad", {4029}}}, collections, "feeling \"Sad\": is empty, padded or named twice"},
+        {{{"Sad", {1001}}}, untitled, "feeling \"Sad\": names du'a 1001, which lacks a title, Arabic or translation"},
+    };
+    for (const auto &c : cases) {
+        try {
+            feelingCollections(c.collections, c.table);
+            ADD_FAILURE() << "accepted: " << c.error;
+        } catch (const std::runtime_error &error) {
+            EXPECT_STREQ(error.what(), c.error);
+        }
+    }
 }
 
 class DuaRepositoryTest : public testing::Test {

@@ -311,6 +311,13 @@ TEST_F(ReaderModelTest, TheFeelingReaderUsesItsOwnKeysTintAndTexts)
     EXPECT_EQ(urge->tint(), QColor::fromRgba(0xFF8E7FA3));
     loadFirst(*urge);
     EXPECT_EQ(urge->count(), 1);
+    EXPECT_EQ(urge->reachOutText(), "");
+    for (const QString despair : {"Suicidal", "Desperate", "Depressed"}) {
+        EXPECT_EQ(feelingReader(despair)->reachOutText(),
+                  "If you are thinking of harming yourself or ending your life, please reach out now to someone "
+                  "you trust or to your local emergency services.")
+            << despair.toStdString();
+    }
 
     auto lonely = feelingReader("Lonely");
     loadFirst(*lonely);

@@ -44,6 +44,18 @@ ReaderServices FeelingReaderModel::withoutCounting(ReaderServices services)
     return services;
 }
 
+QString FeelingReaderModel::reachOutText() const
+{
+    // The picker's feelings of despair and self-harm; their du'a are those
+    // for distress and grief, and no du'a stands in for a person nearby.
+    static const QStringList despair{QStringLiteral("Suicidal"), QStringLiteral("Desperate"),
+                                     QStringLiteral("Depressed")};
+    if (!despair.contains(m_feeling))
+        return QString();
+    return QStringLiteral("If you are thinking of harming yourself or ending your life, please reach out now to "
+                          "someone you trust or to your local emergency services.");
+}
+
 QColor FeelingReaderModel::tint() const { return feelingFamilyTint(m_feeling); }
 
 QString FeelingReaderModel::bookmarkTitle(const ReaderEntry &entry) const

@@ -13,6 +13,9 @@ class FeelingReaderModel : public ReaderModel {
     QML_ELEMENT
     // The feeling's name as the picker lists it ("Urge to Sin").
     Q_PROPERTY(QString feeling READ feeling WRITE setFeeling NOTIFY changed)
+    // For a feeling of despair or self-harm, the plea to reach out to
+    // someone now, shown above the du'a; empty for every other feeling.
+    Q_PROPERTY(QString reachOutText READ reachOutText NOTIFY changed)
 
 public:
     explicit FeelingReaderModel(QObject *parent = nullptr);
@@ -24,6 +27,7 @@ public:
         m_feeling = feeling;
         emit changed();
     }
+    QString reachOutText() const;
     // The pack's category of the feeling.
     QString categoryName() const { return QStringLiteral("Feeling ") + m_feeling; }
 

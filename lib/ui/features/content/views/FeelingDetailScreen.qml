@@ -12,7 +12,9 @@ ReaderScreen {
     property var initialDuaId
 
     gradientColors: ["#2A1B3D", "#6E4A86", "#C97B8B"]
+    notice: feelingModel.reachOutText
     model: FeelingReaderModel {
+        id: feelingModel
         feeling: root.feeling
         initialId: root.initialDuaId
     }

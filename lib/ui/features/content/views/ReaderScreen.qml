@@ -13,6 +13,9 @@ Item {
     // A failed load shows the offline view with its own texts instead of
     // the reader's sentence.
     property bool offlineFailure: false
+    // A sentence shown under the band whatever the load does (the plea of a
+    // feeling of despair); none when empty.
+    property string notice: ""
     readonly property color accent: model.tint.valid ? model.tint : Theme.colors.primary
 
     Component.onCompleted: model.start(screen)
@@ -113,9 +116,45 @@ Item {
         }
     }
 
+    Rectangle {
+        id: noticeCard
+        objectName: "readerNotice"
+        visible: screen.notice.length > 0
+        x: 16
+        y: header.height + 12
+        width: parent.width - 32
+        height: visible ? noticeRow.implicitHeight + 24 : 0
+        radius: 16
+        color: Qt.alpha(screen.accent, 0.14)
+        border.width: 1
+        border.color: Qt.alpha(screen.accent, 0.45)
+        Row {
+            id: noticeRow
+            x: 14
+            y: 12
+            width: parent.width - 28
+            spacing: 10
+            AppIcon {
+                id: noticeIcon
+                name: "favorite"
+                size: 20
+                color: screen.accent
+            }
+            AppText {
+                objectName: "readerNoticeText"
+                width: parent.width - noticeIcon.width - parent.spacing
+                wrapMode: Text.Wrap
+                textFormat: Text.PlainText
+                text: screen.notice
+                style: AppTypography.base(600, 14, 1.4)
+                color: Theme.colors.textPrimary
+            }
+        }
+    }
+
     PinchArea {
         id: body
-        anchors.top: header.bottom
+        anchors.top: noticeCard.visible ? noticeCard.bottom : header.bottom
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom

@@ -200,6 +200,7 @@ public:
     void start() override {}
     void stop() override {}
     void turnStandIn(double degrees) override { emit heading(at += degrees); }
+    void sayNone() { emit unavailable(); }
     double at = 0;
 };
 
@@ -281,6 +282,65 @@ TEST_F(QiblaScreenTest, LoadingThenTheCompassAlignedOrNotThenTheDigitalView)
     shots("qibla-digital");
     tiltTo(90);
     EXPECT_TRUE(shown("qiblaCompassView"));
+}
+
+// Where the Kaaba mark stands on screen, in degrees clockwise from the
+// screen's top around the dial's centre.
+double kaabaMarkAngle(QQuickItem *dial, QQuickItem *mark)
+{
+    const QPointF centre = dial->mapToScene(QPointF(dial->width() / 2, dial->height() / 2));
+    const QPointF at = mark->mapToScene(QPointF(mark->width() / 2, mark->height() / 2));
+    const double degrees = std::atan2(at.x() - centre.x(), centre.y() - at.y()) * 180 / M_PI;
+    return degrees < 0 ? degrees + 360 : degrees;
+}
+
+TEST_F(QiblaScreenTest, TheKaabaMarkStandsAtTheBearingSeenFromTheHeading)
+{
+    const struct {
+        const char *place;
+        DevicePosition at;
+        QList<std::pair<double, double>> headingThenAngle;
+    } cases[] = {
+        {"London", {51.5074, -0.1278}, {{0, 118.99}, {90, 28.99}, {300, 178.99}}},
+        {"Jakarta", {-6.2088, 106.8456}, {{0, 295.15}, {350, 305.15}, {10, 285.15}}},
+    };
+    for (const auto &c : cases) {
+        positions->fix = c.at;
+        open("QiblaScreen");
+        for (const auto &[heading, angle] : c.headingThenAngle) {
+            pointAt(heading);
+            EXPECT_NEAR(kaabaMarkAngle(item("qiblaDial"), item("qiblaKaabaMark")), angle, 0.5)
+                << c.place << " heading " << heading;
+        }
+        shots(QStringLiteral("qibla-compass-") + QString::fromLatin1(c.place).toLower());
+    }
+}
+
+TEST_F(QiblaScreenTest, NoCompassGivesTheBearingAndNoFixTheSavedCity)
+{
+    positions->fix.reset();
+    preferences.setDouble("city_lat", 51.5074);
+    preferences.setDouble("city_lng", -0.1278);
+    preferences.setString("user_city", "London");
+    open("QiblaScreen");
+    QTest::qWait(50);
+    compass->sayNone();
+    QTest::qWait(50);
+    EXPECT_TRUE(shown("qiblaNoCompass"));
+    EXPECT_FALSE(shown("qiblaViews"));
+    EXPECT_FALSE(shown("qiblaError"));
+    EXPECT_EQ(text("qiblaNoCompassTitle"), "No compass on this device");
+    EXPECT_EQ(text("qiblaBearingText"), "119°");
+    EXPECT_EQ(text("qiblaNoCompassText"), "The Qibla lies 119° clockwise from north. Face that way to face the Kaaba.");
+    EXPECT_EQ(text("qiblaNoCompassPlace"), "No position fix: using your saved city, London.");
+    EXPECT_TRUE(permissions->requests.isEmpty());
+    shots("qibla-no-compass");
+
+    // A heading after all: the dial, with the note on where the bearing came from.
+    pointAt(100);
+    EXPECT_TRUE(shown("qiblaViews"));
+    EXPECT_EQ(text("qiblaPlaceNote"), "No position fix: using your saved city, London.");
+    shots("qibla-saved-city");
 }
 
 TEST_F(QiblaScreenTest, RefusedLocationShowsTheErrorViewWithSettings)

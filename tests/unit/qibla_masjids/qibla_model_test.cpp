@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QCompass>
+#include <QTemporaryDir>
 #include <QSensorBackend>
 #include <QSensorManager>
 
@@ -8,6 +9,7 @@
 #include "data/services/sensors/qt_sensor_sources.h"
 #include "fake_app_lifecycle.h"
 #include "fake_time.h"
+#include "preferences/preferences.h"
 #include "qibla_masjids_test_support.h"
 #include "scripted_permission_facility.h"
 #include "task_wait.h"
@@ -21,6 +23,7 @@ public:
     void start() override { ++starts; }
     void stop() override {}
     void send(std::optional<double> degrees) { emit heading(degrees); }
+    void sayNone() { emit unavailable(); }
     int starts = 0;
 };
 
@@ -56,6 +59,7 @@ protected:
         services.haptics = haptics;
         services.lifecycle = lifecycle;
         services.clock = &time;
+        services.preferences = &preferences;
         services.countUse = [this]() { ++uses; };
         return std::make_unique<QiblaModel>(services);
     }
@@ -76,7 +80,22 @@ protected:
     std::shared_ptr<ScriptedTilts> tilts = std::make_shared<ScriptedTilts>();
     std::shared_ptr<RecordedHaptics> haptics = std::make_shared<RecordedHaptics>();
     std::shared_ptr<FakeAppLifecycle> lifecycle = std::make_shared<FakeAppLifecycle>();
+    // Sends a heading once the throttle lets it through.
+    void point(double heading)
+    {
+        time.advance(std::chrono::milliseconds(100));
+        headings->send(heading);
+    }
+    void saveCity(double latitude, double longitude, const QString &name)
+    {
+        preferences.setDouble("city_lat", latitude);
+        preferences.setDouble("city_lng", longitude);
+        preferences.setString("user_city", name);
+    }
+
     FakeTime time;
+    QTemporaryDir folder;
+    Preferences preferences{folder.filePath("preferences.sqlite")};
     int uses = 0;
 };
 
@@ -118,6 +137,89 @@ TEST(QiblaMathTest, OffsetsAlignmentAndCardinals)
                                                          {22.49, "N"}, {180, "S"},   {292.5, "NW"}, {720.0, "N"}};
     for (const auto &[heading, name] : cardinals)
         EXPECT_EQ(QiblaModel::cardinalDirection(heading), QString::fromLatin1(name)) << heading;
+}
+
+TEST_F(QiblaModelTest, TheDialTurnsTheShortWayAcrossNorthAndSouth)
+{
+    const struct {
+        const char *place;
+        DevicePosition at;
+        QList<std::pair<double, double>> headingThenRotation;
+    } cases[] = {
+        // Due south of the Kaaba the bearing is 0: the dial turns by -heading.
+        {"bearing 0",
+         {10, QiblaModel::kKaabaLongitude},
+         {{350, 10}, {10, -10}, {350, 10}, {180, 180}, {181, 179}, {179, 181}, {0.5, 359.5}}},
+        // London, bearing 118.99.
+        {"London", {51.5074, -0.1278}, {{100, 18.99}, {300, 178.99}, {310, 168.99}, {100, 18.99}, {90, 28.99}}},
+    };
+    for (const auto &c : cases) {
+        positions->fix = c.at;
+        auto m = following();
+        double before = 0;
+        bool first = true;
+        for (const auto &[heading, rotation] : c.headingThenRotation) {
+            point(heading);
+            EXPECT_NEAR(m->dialRotation(), rotation, 0.01) << c.place << " heading " << heading;
+            // The same direction as the raw difference, and never more than half a turn.
+            EXPECT_NEAR(QiblaModel::normalisedOffset(m->dialRotation() - m->difference()), 0, 1e-9);
+            if (!first)
+                EXPECT_LE(std::abs(m->dialRotation() - before), 180) << c.place << " heading " << heading;
+            before = m->dialRotation();
+            first = false;
+        }
+    }
+}
+
+TEST_F(QiblaModelTest, WithoutACompassTheBearingFromNorthIsShown)
+{
+    auto m = following();
+    EXPECT_EQ(m->state(), QiblaModel::State::Loading);
+    headings->sayNone();
+    EXPECT_EQ(m->state(), QiblaModel::State::NoCompass);
+    EXPECT_EQ(m->bearingText(), "119°");
+    EXPECT_EQ(m->bearingCardinal(), "SE");
+    EXPECT_EQ(m->placeNote(), "");
+    // A stand-in turned by hand is a heading like any other.
+    point(100);
+    EXPECT_EQ(m->state(), QiblaModel::State::Showing);
+    headings->sayNone();
+    EXPECT_EQ(m->state(), QiblaModel::State::Showing);
+
+    positions->fix = DevicePosition{-6.2088, 106.8456};
+    auto jakarta = following();
+    headings->sayNone();
+    EXPECT_EQ(jakarta->bearingText(), "295°");
+    EXPECT_EQ(jakarta->bearingCardinal(), "NW");
+}
+
+TEST_F(QiblaModelTest, WithoutAFixWithinSecondsTheSavedCityGivesTheBearing)
+{
+    positions->fix.reset();
+    saveCity(-6.2088, 106.8456, "Jakarta");
+    auto m = following();
+    EXPECT_EQ(positions->askedTimeLimit, std::chrono::milliseconds(QiblaModel::kFixLimit));
+    EXPECT_LE(QiblaModel::kFixLimit, std::chrono::seconds(10));
+    EXPECT_TRUE(permissions->requests.isEmpty()) << "granted: nothing to ask";
+    EXPECT_EQ(m->state(), QiblaModel::State::Loading);
+    EXPECT_DOUBLE_EQ(m->qiblaBearing(), QiblaModel::calculateBearing(-6.2088, 106.8456));
+    EXPECT_EQ(m->placeNote(), "No position fix: using your saved city, Jakarta.");
+    EXPECT_EQ(uses, 1);
+    EXPECT_EQ(headings->starts, 1);
+    point(295);
+    EXPECT_EQ(m->state(), QiblaModel::State::Showing);
+    EXPECT_TRUE(m->aligned());
+
+    // A fix found: no note.
+    positions->fix = DevicePosition{51.5074, -0.1278};
+    EXPECT_EQ(following()->placeNote(), "");
+
+    // Coordinates that cannot be a place are no saved city.
+    positions->fix.reset();
+    saveCity(123, 0, "Nowhere");
+    log->lines.clear();
+    EXPECT_EQ(following()->state(), QiblaModel::State::Failed);
+    EXPECT_EQ(log->lines, QStringList{"Error getting location: no fix"});
 }
 
 TEST_F(QiblaModelTest, HeadingsAreThrottledToOneEvery100Ms)
@@ -277,7 +379,7 @@ public:
     QSensorBackend *createBackend(QSensor *sensor) override { return new TestCompassBackend(sensor); }
 };
 
-TEST(QtHeadingSourceTest, ReadsARegisteredCompassOrStandsInPointingNorth)
+TEST(QtHeadingSourceTest, ReadsARegisteredCompassOrSaysThereIsNoneUntilTheStandInIsTurned)
 {
     static TestCompassFactory factory;
     QSensorManager::registerBackend(QCompass::sensorType, "test.compass", &factory);
@@ -293,10 +395,15 @@ TEST(QtHeadingSourceTest, ReadsARegisteredCompassOrStandsInPointingNorth)
     QtHeadingSource none("no.such.compass");
     seen.clear();
     QObject::connect(&none, &HeadingSource::heading, [&](std::optional<double> h) { seen << h; });
+    int unavailable = 0;
+    QObject::connect(&none, &HeadingSource::unavailable, [&]() { ++unavailable; });
     none.start();
     EXPECT_FALSE(none.usesSensor());
+    EXPECT_EQ(unavailable, 1);
+    EXPECT_TRUE(seen.isEmpty()) << "no made-up north";
     none.turnStandIn(-5);
-    EXPECT_EQ(seen, (QList<std::optional<double>>{0.0, 355.0}));
+    none.setStandInHeading(355);
+    EXPECT_EQ(seen, (QList<std::optional<double>>{355.0, 355.0}));
 
     QtTiltSource flat("no.such.accelerometer");
     double z = 0;

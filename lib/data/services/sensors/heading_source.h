@@ -19,6 +19,9 @@ public:
 
 signals:
     void heading(std::optional<double> degrees);
+    // Started on a device without a compass: no heading comes unless a
+    // stand-in is turned.
+    void unavailable();
     void failed(const QString &error);
 };
 

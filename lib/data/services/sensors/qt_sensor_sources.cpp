@@ -55,8 +55,9 @@ void QtHeadingSource::start()
                 [this](int code) { emit failed(QStringLiteral("compass error %1").arg(code)); });
     }
     m_usesSensor = sensor_sources_detail::startSensor(*m_compass, m_sensor);
+    // A made-up north would turn a confident dial by nothing.
     if (!m_usesSensor)
-        emit heading(m_standIn);
+        emit unavailable();
 }
 
 void QtHeadingSource::stop()
@@ -70,11 +71,12 @@ void QtHeadingSource::turnStandIn(double degrees) { setStandInHeading(m_standIn 
 
 void QtHeadingSource::setStandInHeading(double degrees)
 {
+    // Set even to the heading it has, the stand-in now reports one.
     const double wrapped = sensor_sources_detail::wrapDegrees(degrees);
-    if (wrapped == m_standIn)
-        return;
-    m_standIn = wrapped;
-    emit standInHeadingChanged();
+    if (wrapped != m_standIn) {
+        m_standIn = wrapped;
+        emit standInHeadingChanged();
+    }
     if (m_started && !m_usesSensor)
         emit heading(m_standIn);
 }

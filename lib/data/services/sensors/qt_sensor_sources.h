@@ -8,10 +8,10 @@ class QCompass;
 class QAccelerometer;
 
 // The compass over Qt Sensors when a backend connects. Without one (a
-// desktop) it stands in with a compass that points north until it is turned
-// (the Qibla screen turns it with the arrow keys); the runner's automation
-// sets it through the "standInHeading" property of the object named
-// "headingSource".
+// desktop) it reports itself unavailable, and stands in with a compass
+// that reports a heading only once it is turned (the Qibla screen turns it
+// with the arrow keys; the runner's automation sets it through the
+// "standInHeading" property of the object named "headingSource").
 class QtHeadingSource : public HeadingSource {
     Q_OBJECT
     Q_PROPERTY(double standInHeading READ standInHeading WRITE setStandInHeading NOTIFY standInHeadingChanged)

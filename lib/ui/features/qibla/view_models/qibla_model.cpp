@@ -11,6 +11,7 @@
 #include "data/services/phone/app_lifecycle.h"
 #include "data/services/phone/haptics.h"
 #include "data/services/sensors/heading_source.h"
+#include "preferences/preferences.h"
 #include "ui/core/navigation/phone_routes.h"
 #include "utils/clock.h"
 #include "utils/crash_reporter.h"
@@ -24,8 +25,6 @@ constexpr double kAlignedWithin = 5.0;
 constexpr qint64 kHeadingEveryMs = 100;
 constexpr qint64 kHapticGapMs = 500;
 constexpr double kTiltKeep = 0.7;
-// A fix can take a while outdoors; beyond this the screen says so.
-constexpr std::chrono::seconds kFixLimit{30};
 
 QiblaServices locatorServices()
 {
@@ -37,6 +36,7 @@ QiblaServices locatorServices()
     services.haptics = sl.get<Haptics>();
     services.lifecycle = sl.get<AppLifecycle>();
     services.clock = &SystemClock::instance();
+    services.preferences = Preferences::shared();
     services.countUse = []() {
         runGuarded(QStringLiteral("qibla use count failed"), []() {
             spawnGuarded(QStringLiteral("qibla use count failed"),
@@ -106,22 +106,53 @@ QCoro::Task<> QiblaModel::runDirection(bool mayRestart)
         }
 
         const std::shared_ptr<PositionSource> positions = m_services.positions;
-        auto fixing = positions->getCurrentPosition(LocationAccuracy::High, kFixLimit);
-        const DevicePosition fix = co_await fixing;
-        if (!self)
-            co_return;
-        m_bearing = calculateBearing(fix.latitude, fix.longitude);
+        try {
+            auto fixing = positions->getCurrentPosition(LocationAccuracy::High, kFixLimit);
+            const DevicePosition fix = co_await fixing;
+            if (!self)
+                co_return;
+            m_bearing = calculateBearing(fix.latitude, fix.longitude);
+        } catch (...) {
+            // Location is granted but the device gives no fix (indoors, no
+            // position service): the city chosen for the prayer times still
+            // gives the direction, and the screen says where it came from.
+            if (!self)
+                co_return;
+            if (!useSavedCity())
+                throw;
+            CrashReporter::log(QStringLiteral("Qibla: no fix, using the saved city: ")
+                               + describeException(std::current_exception()));
+        }
         if (m_services.countUse)
             m_services.countUse();
         m_following = true;
         connect(m_services.headings.get(), &HeadingSource::heading, this, &QiblaModel::onHeading);
+        connect(m_services.headings.get(), &HeadingSource::unavailable, this, &QiblaModel::onNoCompass);
         connect(m_services.headings.get(), &HeadingSource::failed, this,
                 [this](const QString &) { setState(State::Failed); });
+        emit changed();
         m_services.headings->start();
     } catch (...) {
         if (self)
             fail(QStringLiteral("Error getting location: ") + describeException(std::current_exception()));
     }
+}
+
+bool QiblaModel::useSavedCity()
+{
+    const Preferences *store = m_services.preferences;
+    if (!store)
+        return false;
+    const std::optional<double> latitude = store->getDouble(QStringLiteral("city_lat"));
+    const std::optional<double> longitude = store->getDouble(QStringLiteral("city_lng"));
+    if (!latitude || !longitude || !std::isfinite(*latitude) || !std::isfinite(*longitude)
+        || std::abs(*latitude) > 90 || std::abs(*longitude) > 180)
+        return false;
+    m_bearing = calculateBearing(*latitude, *longitude);
+    const QString city = store->getString(QStringLiteral("user_city")).value_or(QString()).trimmed();
+    m_placeNote = city.isEmpty() ? QStringLiteral("No position fix: using your saved city.")
+                                 : QStringLiteral("No position fix: using your saved city, %1.").arg(city);
+    return true;
 }
 
 void QiblaModel::fail(const QString &logLine)
@@ -148,9 +179,18 @@ void QiblaModel::onHeading(std::optional<double> heading)
     m_lastAccepted = now;
     m_heading = *heading;
     m_difference = m_bearing - m_heading;
+    m_dialRotation = m_hasHeading ? shortestTurn(m_dialRotation, m_difference) : normalisedOffset(m_difference);
+    m_hasHeading = true;
     m_state = State::Showing;
     checkAlignmentAndHaptic();
     emit changed();
+}
+
+void QiblaModel::onNoCompass()
+{
+    // A heading already shown (a stand-in turned) keeps the dial.
+    if (!m_hasHeading)
+        setState(State::NoCompass);
 }
 
 void QiblaModel::checkAlignmentAndHaptic()
@@ -194,6 +234,12 @@ QString QiblaModel::headingText() const
     return QString::number(qint64(std::abs(m_heading))) + QStringLiteral("°");
 }
 
+QString QiblaModel::bearingText() const
+{
+    const qint64 whole = qRound64(m_bearing) % 360;
+    return QString::number(whole) + QStringLiteral("°");
+}
+
 QString QiblaModel::dialSvg() const
 {
     AssetBundle *assets = AssetBundle::shared();
@@ -222,6 +268,13 @@ double QiblaModel::normalisedOffset(double difference)
     if (d >= 360.0)
         d = 0;
     return d > 180.0 ? d - 360.0 : d;
+}
+
+double QiblaModel::shortestTurn(double from, double difference)
+{
+    if (!std::isfinite(from))
+        return normalisedOffset(difference);
+    return from + normalisedOffset(difference - from);
 }
 
 bool QiblaModel::isAligned(double difference) { return std::abs(normalisedOffset(difference)) <= kAlignedWithin; }

@@ -2,7 +2,9 @@ import QtQuick
 import Miqvera
 
 // The compass dial turned by the difference between the Qibla's bearing and
-// the heading: gold with a halo and "Facing the Kaaba" when aligned.
+// the heading, so its top arm and the Kaaba mark on it point the way; the
+// fixed index at the top is where the phone points. Gold with a halo and
+// "Facing the Kaaba" when the two meet.
 Item {
     id: root
 
@@ -45,6 +47,17 @@ Item {
             }
         }
 
+        // The phone's heading: a fixed index over the top of the dial.
+        AppIcon {
+            objectName: "qiblaHeadingIndex"
+            anchors.horizontalCenter: halo.horizontalCenter
+            anchors.bottom: halo.top
+            anchors.bottomMargin: -size * 0.35
+            name: "arrow_drop_down"
+            size: 40
+            color: root.aligned ? root.gold : Theme.colors.textPrimary
+        }
+
         // Cross-fading tints when the alignment changes.
         Item {
             id: dial
@@ -52,7 +65,8 @@ Item {
             anchors.centerIn: halo
             width: root.dialSize
             height: root.dialSize
-            rotation: root.model.difference
+            // Continuous across north: the animation always takes the short way.
+            rotation: root.model.dialRotation
             Behavior on rotation { NumberAnimation { duration: 300; easing.type: Easing.OutCubic } }
 
             PrayerSvgIcon {
@@ -70,6 +84,26 @@ Item {
                 color: root.gold
                 opacity: root.aligned ? 1 : 0
                 Behavior on opacity { NumberAnimation { duration: 300 } }
+            }
+            // The Kaaba over the rose's long arm: a black cube with its gold band.
+            Rectangle {
+                objectName: "qiblaKaabaMark"
+                readonly property real side: Math.max(18, dial.width * 0.1)
+                x: (dial.width - side) / 2
+                y: dial.height * 44 / 256 - side / 2
+                width: side
+                height: side
+                radius: side * 0.12
+                color: "#16161A"
+                border.width: 1.5
+                border.color: root.gold
+                Rectangle {
+                    x: 0
+                    y: parent.height * 0.26
+                    width: parent.width
+                    height: parent.height * 0.14
+                    color: root.gold
+                }
             }
         }
 

@@ -58,7 +58,7 @@ Item {
                 anchors.horizontalCenter: parent.horizontalCenter
                 name: "navigation"
                 size: 120
-                rotation: root.model.difference
+                rotation: root.model.dialRotation
                 color: root.aligned ? root.gold : Theme.colors.primary
             }
             AppText {

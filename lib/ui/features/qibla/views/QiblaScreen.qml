@@ -144,6 +144,78 @@ Item {
             }
         }
 
+        // No compass: the bearing from north in place of a dial that could
+        // not turn with the phone.
+        Rectangle {
+            objectName: "qiblaNoCompass"
+            visible: screen.model.state === QiblaModel.NoCompass
+            anchors.centerIn: parent
+            width: parent.width - 48
+            height: noCompassColumn.height + 48
+            radius: 24
+            color: Theme.colors.backgroundCard
+
+            Column {
+                id: noCompassColumn
+                x: 24
+                y: 24
+                width: parent.width - 48
+                spacing: 12
+                AppIcon {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    name: "explore_off"
+                    size: 36
+                    color: Theme.colors.textTertiary
+                }
+                AppText {
+                    objectName: "qiblaNoCompassTitle"
+                    width: parent.width
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    text: "No compass on this device"
+                    style: AppTypography.base(700, 18)
+                    color: Theme.colors.textPrimary
+                }
+                Row {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    spacing: 10
+                    AppText {
+                        id: bearingValue
+                        objectName: "qiblaBearingText"
+                        text: screen.model.bearingText
+                        style: AppTypography.base(300, 56, 1.0)
+                        color: screen.gold
+                    }
+                    AppText {
+                        anchors.baseline: bearingValue.baseline
+                        text: screen.model.bearingCardinal
+                        style: AppTypography.base(600, 22)
+                        color: Theme.colors.textSecondary
+                    }
+                }
+                AppText {
+                    objectName: "qiblaNoCompassText"
+                    width: parent.width
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    text: "The Qibla lies " + screen.model.bearingText
+                          + " clockwise from north. Face that way to face the Kaaba."
+                    style: AppTypography.base(400, 14)
+                    color: Theme.colors.textSecondary
+                }
+                AppText {
+                    objectName: "qiblaNoCompassPlace"
+                    visible: text.length > 0
+                    width: parent.width
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    text: screen.model.placeNote
+                    style: AppTypography.base(400, 13)
+                    color: Theme.colors.textTertiary
+                }
+            }
+        }
+
         Item {
             id: views
             objectName: "qiblaViews"
@@ -155,7 +227,7 @@ Item {
                 anchors.top: parent.top
                 anchors.left: parent.left
                 anchors.right: parent.right
-                anchors.bottom: offsetCard.top
+                anchors.bottom: placeNote.visible ? placeNote.top : offsetCard.top
                 anchors.bottomMargin: 16
 
                 QiblaCompassView {
@@ -186,6 +258,21 @@ Item {
                         angle: -60 * (1 - screen.transition)
                     }
                 }
+            }
+
+            AppText {
+                id: placeNote
+                objectName: "qiblaPlaceNote"
+                visible: text.length > 0
+                anchors.bottom: offsetCard.top
+                anchors.bottomMargin: 8
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: parent.width - 48
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                text: screen.model.placeNote
+                style: AppTypography.base(400, 13)
+                color: Theme.colors.textTertiary
             }
 
             Rectangle {

@@ -349,10 +349,25 @@ TEST_F(QiblaScreenTest, RefusedLocationShowsTheErrorViewWithSettings)
     open("QiblaScreen");
     QTest::qWait(50);
     EXPECT_TRUE(shown("qiblaError"));
+    EXPECT_EQ(text("qiblaErrorTitle"), "Location Access Required");
     harness.click(item("qiblaOpenSettings"));
     QTest::qWait(50);
     EXPECT_EQ(permissions->opened, QStringList{"app"});
     shots("qibla-error");
+}
+
+TEST_F(QiblaScreenTest, NoFixAndNoSavedCitySaysSoWithoutAskingForLocation)
+{
+    positions->fix.reset();
+    open("QiblaScreen");
+    QTest::qWait(50);
+    EXPECT_TRUE(shown("qiblaError"));
+    EXPECT_EQ(text("qiblaErrorTitle"), "Position Not Found");
+    EXPECT_EQ(text("qiblaErrorText"),
+              "Your position could not be found. Choose your city in Settings, or try again under the open sky.");
+    EXPECT_FALSE(shown("qiblaOpenSettings"));
+    EXPECT_TRUE(permissions->requests.isEmpty());
+    shots("qibla-no-position");
 }
 
 } // namespace

@@ -65,6 +65,18 @@ std::shared_ptr<SqliteDatabase> openPack(const QString &path)
     return std::make_shared<SqliteDatabase>(path, SqliteDatabase::OpenMode::ReadOnly);
 }
 
+// The version a pack file records, or 0 when it does not read as a pack.
+int packVersion(const QString &path)
+{
+    try {
+        SqliteDatabase db(path, SqliteDatabase::OpenMode::ReadOnly);
+        auto statement = db.prepare("PRAGMA user_version");
+        return statement.next() ? int(statement.columnInt(0)) : 0;
+    } catch (...) {
+        return 0;
+    }
+}
+
 qint64 integerVersion(const QJsonValue &value)
 {
     const double number = value.toDouble();
@@ -133,15 +145,30 @@ QCoro::Task<> ContentPackService::ensureReady()
         // non-trivial temporaries inside a co_await expression.
         QCoro::Task<QString> locating = _dbPath();
         const QString path = co_await locating;
+        AssetBundle *assets = m_options.assets ? m_options.assets : AssetBundle::shared();
+        const QString source = assets ? assets->filePath(m_descriptor.assetPath) : QString();
+        const bool shipped = !source.isEmpty() && QFileInfo(source).isFile();
+        // On the UI thread: start-up waits for the packs before its first
+        // window, so there is nothing on screen to hold up, and start-up
+        // stays free of event-loop turns when the packs are installed.
         if (!QFileInfo::exists(path)) {
-            AssetBundle *assets = m_options.assets ? m_options.assets : AssetBundle::shared();
-            const QString source = assets ? assets->filePath(m_descriptor.assetPath) : QString();
-            if (source.isEmpty() || !QFileInfo(source).isFile())
+            if (!shipped)
                 throw failure(QStringLiteral("the asset %1 is missing").arg(m_descriptor.assetPath));
-            // On the UI thread: start-up waits for the packs before its first
-            // window, so there is nothing on screen to hold up, and start-up
-            // stays free of event-loop turns when the packs are installed.
             copyFile(source, path);
+        } else if (shipped) {
+            // A pack the application ships newer than the installed one (an
+            // older shipped copy, or an older download) takes its place; a
+            // download newer than the shipped copy stays. The pack holds
+            // content only: bookmarks and progress live elsewhere.
+            const int installed = packVersion(path);
+            const int offered = packVersion(source);
+            if (offered > installed) {
+                debugPrint(QStringLiteral("📦 [ContentPack:") + m_descriptor.name
+                           + QStringLiteral("] replacing version %1 with the shipped version %2")
+                                 .arg(installed)
+                                 .arg(offered));
+                copyFile(source, path);
+            }
         }
         m_db = openPack(path);
     } catch (...) {

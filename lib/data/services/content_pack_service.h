@@ -71,7 +71,9 @@ public:
     // Installs the pack when no file is there yet (the asset is copied to a
     // temporary file, synced and renamed into place, so an interrupted copy
     // never leaves a partial pack behind) and opens it. An existing file is
-    // never replaced here. Fails with the error of the copy or the open.
+    // replaced the same way only when the asset records a higher version, so
+    // a newer pack downloaded earlier survives an application update. Fails
+    // with the error of the copy or the open.
     // Calls that arrive while one is installing wait for it.
     virtual QCoro::Task<> ensureReady();
 

@@ -85,8 +85,8 @@ TEST_F(ContentPackServiceTest, FirstRunCopiesTheAssetAndLaterRunsOpenTheInstalle
     EXPECT_EQ(runTask(first->_localVersion()), 1);
     EXPECT_EQ(QDir(dir.filePath("documents/content_packs")).entryList(QDir::Files), QStringList{"duas.sqlite"});
 
-    // A new application version ships another asset: the installed pack stays.
-    buildContentPack(assets->root() + "/" + kDuas.assetPath, 5, "newer asset");
+    // An application update that ships the same version again copies nothing.
+    buildContentPack(assets->root() + "/" + kDuas.assetPath, 1, "same version again");
     first.reset();
     auto second = pack();
     runTask(second->ensureReady());
@@ -97,6 +97,36 @@ TEST_F(ContentPackServiceTest, FirstRunCopiesTheAssetAndLaterRunsOpenTheInstalle
     runTask(quran->ensureReady());
     EXPECT_EQ(marker(*quran), "shipped quran");
     EXPECT_TRUE(printed.lines().isEmpty()) << printed.lines().join('\n').toStdString();
+}
+
+TEST_F(ContentPackServiceTest, AShippedPackNewerThanTheInstalledOneReplacesItAndAnOlderOneDoesNot)
+{
+    runTask(pack()->ensureReady());
+
+    // The application update ships version 2: the installed version 1 goes.
+    buildContentPack(assets->root() + "/" + kDuas.assetPath, 2, "shipped v2");
+    auto updated = pack();
+    runTask(updated->ensureReady());
+    EXPECT_EQ(marker(*updated), "shipped v2");
+    EXPECT_EQ(runTask(updated->_localVersion()), 2);
+    EXPECT_EQ(printed.lines(),
+              QStringList{"📦 [ContentPack:duas] replacing version 1 with the shipped version 2"});
+    EXPECT_EQ(QDir(dir.filePath("documents/content_packs")).entryList(QDir::Files), QStringList{"duas.sqlite"});
+    updated.reset();
+
+    // A pack downloaded from the backend (version 3) outlives an application
+    // that ships version 2.
+    buildContentPack(installed(), 3, "downloaded v3");
+    auto kept = pack();
+    runTask(kept->ensureReady());
+    EXPECT_EQ(marker(*kept), "downloaded v3");
+
+    // The installed pack stays when no asset is shipped at all.
+    kept.reset();
+    QFile::remove(assets->root() + "/" + kDuas.assetPath);
+    auto withoutAsset = pack();
+    runTask(withoutAsset->ensureReady());
+    EXPECT_EQ(marker(*withoutAsset), "downloaded v3");
 }
 
 TEST_F(ContentPackServiceTest, TheDatabaseBeforeEnsureReadyFailsNamingThePackAndTheMissingStep)

@@ -1,6 +1,9 @@
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "asset_bundle/asset_bundle.h"
 #include "data/repositories/dua_repository.h"
@@ -50,8 +53,14 @@ QStringList duaIdentities(const QString &path)
 // The shipped pack as the application reads it.
 class ShippedPack {
 public:
-    ShippedPack()
+    // installed: a pack that the application shipped earlier, put in place
+    // before this one is readied.
+    explicit ShippedPack(const std::function<void(const QString &path)> &installed = {})
     {
+        if (installed) {
+            QDir().mkpath(folder.filePath("content_packs"));
+            installed(folder.filePath("content_packs/duas.sqlite"));
+        }
         ContentPackOptions options;
         options.documentsFolder = folder.path();
         options.assets = &assets;
@@ -162,6 +171,23 @@ TEST(ShippedDuaPack, EveryFeelingOfThePickerOpensCopiesOfTheCollectionsDua)
             sources << dua.id % 10000;
         EXPECT_EQ(sources.mid(0, 2), (QList<qint64>{1013, 4031})) << feeling.toStdString();
     }
+}
+
+TEST(ShippedDuaPack, ReplacesAnInstalledFirstVersionThatHadNoFeelings)
+{
+    // The first shipped pack: the collections without a feeling category.
+    ShippedPack shippedPack([](const QString &path) {
+        DuaPackWriter writer(path, QStringLiteral(MIQVERA_DUA_PACK_SCHEMA));
+        for (const DuaPackCollection &collection : readDuaPackSource(QStringLiteral(MIQVERA_DUA_PACK_DATA))) {
+            writer.addCategory(collection.name, QStringLiteral("dua"), collection.number);
+            for (const DuaPackRow &row : collection.rows)
+                writer.addDua(row);
+        }
+        writer.finish(1);
+    });
+    DuaRepository repository = shippedPack.repository();
+    EXPECT_FALSE(runTask(repository.fetchFeelingDuasByCategory("Feeling Sad")).isEmpty());
+    EXPECT_FALSE(runTask(repository.fetchFeelingDuasByCategory("Feeling Suicidal")).isEmpty());
 }
 
 TEST(DuaPackFeelings, TheTableMayNameOnlyCompleteDuaTheCollectionsHold)

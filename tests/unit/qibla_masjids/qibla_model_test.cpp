@@ -303,6 +303,9 @@ TEST_F(QiblaModelTest, TheStreamAcrossPermissionsFixesAndTheBackground)
     permissions->statuses.clear();
     auto refused = following();
     EXPECT_EQ(refused->state(), QiblaModel::State::Failed);
+    EXPECT_TRUE(refused->locationRefused());
+    EXPECT_EQ(refused->errorTitle(), "Location Access Required");
+    EXPECT_EQ(refused->errorText(), "Please enable location services to use the Qibla compass.");
     EXPECT_EQ(permissions->requests.size(), 1);
     EXPECT_FALSE(positions->askedAccuracy.has_value());
     EXPECT_EQ(headings->starts, 0);
@@ -335,6 +338,21 @@ TEST_F(QiblaModelTest, TheStreamAcrossPermissionsFixesAndTheBackground)
     EXPECT_EQ(failed->state(), QiblaModel::State::Failed);
     EXPECT_EQ(log->lines, QStringList{"Error getting location: no fix"});
     EXPECT_EQ(uses, 1);
+    // Location is granted: the view does not ask for it.
+    EXPECT_FALSE(failed->locationRefused());
+    EXPECT_EQ(failed->errorTitle(), "Position Not Found");
+    EXPECT_EQ(failed->errorText(),
+              "Your position could not be found. Choose your city in Settings, or try again under the open sky.");
+
+    // A compass that fails: neither location nor position is to blame.
+    positions->fix = DevicePosition{51.5074, -0.1278};
+    auto broken = following();
+    emit headings->failed("compass error 3");
+    EXPECT_EQ(broken->state(), QiblaModel::State::Failed);
+    EXPECT_FALSE(broken->locationRefused());
+    EXPECT_EQ(broken->errorTitle(), "Compass Unavailable");
+    point(10);
+    EXPECT_EQ(broken->state(), QiblaModel::State::Showing);
 }
 
 TEST_F(QiblaModelTest, ASecondGrantThatTheStatusDeniesEndsInTheErrorView)

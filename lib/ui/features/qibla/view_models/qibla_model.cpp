@@ -101,7 +101,7 @@ QCoro::Task<> QiblaModel::runDirection(bool mayRestart)
                 co_await again;
                 co_return;
             }
-            fail(QStringLiteral("Qibla: location permission not granted"));
+            fail(QStringLiteral("Qibla: location permission not granted"), Failure::LocationRefused);
             co_return;
         }
 
@@ -129,12 +129,16 @@ QCoro::Task<> QiblaModel::runDirection(bool mayRestart)
         connect(m_services.headings.get(), &HeadingSource::heading, this, &QiblaModel::onHeading);
         connect(m_services.headings.get(), &HeadingSource::unavailable, this, &QiblaModel::onNoCompass);
         connect(m_services.headings.get(), &HeadingSource::failed, this,
-                [this](const QString &) { setState(State::Failed); });
+                [this](const QString &) {
+                    m_failure = Failure::Compass;
+                    setState(State::Failed);
+                });
         emit changed();
         m_services.headings->start();
     } catch (...) {
         if (self)
-            fail(QStringLiteral("Error getting location: ") + describeException(std::current_exception()));
+            fail(QStringLiteral("Error getting location: ") + describeException(std::current_exception()),
+                 Failure::NoPosition);
     }
 }
 
@@ -155,10 +159,39 @@ bool QiblaModel::useSavedCity()
     return true;
 }
 
-void QiblaModel::fail(const QString &logLine)
+void QiblaModel::fail(const QString &logLine, Failure failure)
 {
     CrashReporter::log(logLine);
+    m_failure = failure;
     setState(State::Failed);
+}
+
+QString QiblaModel::errorTitle() const
+{
+    switch (m_failure) {
+    case Failure::LocationRefused:
+        return QStringLiteral("Location Access Required");
+    case Failure::NoPosition:
+        return QStringLiteral("Position Not Found");
+    case Failure::Compass:
+        break;
+    }
+    return QStringLiteral("Compass Unavailable");
+}
+
+QString QiblaModel::errorText() const
+{
+    switch (m_failure) {
+    case Failure::LocationRefused:
+        return QStringLiteral("Please enable location services to use the Qibla compass.");
+    case Failure::NoPosition:
+        return QStringLiteral("Your position could not be found. Choose your city in Settings, or try again "
+                              "under the open sky.");
+    case Failure::Compass:
+        break;
+    }
+    return QStringLiteral("The compass stopped reporting. Move away from metal and magnets, then open the "
+                          "Qibla again.");
 }
 
 void QiblaModel::setState(State state)

@@ -54,6 +54,11 @@ class QiblaModel : public QObject {
     Q_PROPERTY(QString bearingCardinal READ bearingCardinal NOTIFY changed)
     // Where the bearing comes from when it is not the device's own fix; empty otherwise.
     Q_PROPERTY(QString placeNote READ placeNote NOTIFY changed)
+    // The error view's texts: location is asked for only when the permission
+    // is missing, not when the fix or the compass fails.
+    Q_PROPERTY(bool locationRefused READ locationRefused NOTIFY changed)
+    Q_PROPERTY(QString errorTitle READ errorTitle NOTIFY changed)
+    Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
     Q_PROPERTY(double offset READ offset NOTIFY changed)
     Q_PROPERTY(QString offsetText READ offsetText NOTIFY changed)
     Q_PROPERTY(bool aligned READ aligned NOTIFY changed)
@@ -85,6 +90,9 @@ public:
     QString bearingText() const;
     QString bearingCardinal() const { return cardinalDirection(m_bearing); }
     QString placeNote() const { return m_placeNote; }
+    bool locationRefused() const { return m_failure == Failure::LocationRefused; }
+    QString errorTitle() const;
+    QString errorText() const;
     double offset() const { return normalisedOffset(m_difference); }
     QString offsetText() const { return formatOffset(offset()); }
     bool aligned() const { return isAligned(m_difference); }
@@ -124,7 +132,9 @@ signals:
     void tiltChanged();
 
 private:
-    void fail(const QString &logLine);
+    // Why the error view shows.
+    enum class Failure { LocationRefused, NoPosition, Compass };
+    void fail(const QString &logLine, Failure failure);
     void setState(State state);
     void checkAlignmentAndHaptic();
     // The saved city's coordinates and name, if both coordinates are stored.
@@ -141,6 +151,7 @@ private:
     double m_dialRotation = 0;
     bool m_hasHeading = false;
     QString m_placeNote;
+    Failure m_failure = Failure::LocationRefused;
     std::optional<QDateTime> m_lastAccepted;
     bool m_wasAligned = false;
     std::optional<QDateTime> m_lastHaptic;

@@ -61,7 +61,8 @@ Item {
             dialSvg: screen.model.dialSvg
         }
 
-        // The error view: a card asking for location access.
+        // The error view: a card asking for location access, or saying why
+        // the direction could not be found.
         Rectangle {
             objectName: "qiblaError"
             visible: screen.model.state === QiblaModel.Failed
@@ -91,10 +92,11 @@ Item {
                     }
                 }
                 AppText {
+                    objectName: "qiblaErrorTitle"
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
-                    text: "Location Access Required"
+                    text: screen.model.errorTitle
                     style: AppTypography.base(700, 18)
                     color: Theme.colors.textPrimary
                 }
@@ -102,12 +104,14 @@ Item {
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
-                    text: "Please enable location services to use the Qibla compass."
+                    objectName: "qiblaErrorText"
+                    text: screen.model.errorText
                     style: AppTypography.base(400, 14)
                     color: Theme.colors.textSecondary
                 }
                 Item {
                     objectName: "qiblaOpenSettings"
+                    visible: screen.model.locationRefused
                     anchors.horizontalCenter: parent.horizontalCenter
                     width: settingsRow.implicitWidth + 24
                     height: 40

@@ -18,6 +18,7 @@
 #include "ui/core/navigation/phone_routes.h"
 #include "utils/debug_print.h"
 #include "utils/guarded.h"
+#include "utils/guarded_start.h"
 #include "utils/service_locator.h"
 #include "utils/shared_stores.h"
 #include "utils/timer_driver.h"
@@ -107,8 +108,9 @@ void TafsirPdfModel::start()
 {
     load();
     if (sl.isRegistered<ActivityTrackerRepository>())
-        spawnGuarded(QStringLiteral("book opening not recorded"),
-                     sl.get<ActivityTrackerRepository>()->recordBookOpened(m_bookId));
+        spawnGuarded(QStringLiteral("book opening not recorded"), [bookId = m_bookId]() {
+            return sl.get<ActivityTrackerRepository>()->recordBookOpened(bookId);
+        });
 }
 
 void TafsirPdfModel::retry() { load(); }

@@ -1,4 +1,5 @@
 #include "utils/guarded.h"
+#include "utils/guarded_start.h"
 
 #include "utils/crash_reporter.h"
 
@@ -18,6 +19,25 @@ QCoro::Task<> guardedTask(QString reason, QCoro::Task<> task)
     }
 }
 
+QCoro::Task<> guardedStart(QString reason, std::function<QCoro::Task<>()> start, std::function<void()> onFailure)
+{
+    bool failed = false;
+    try {
+        QCoro::Task<> task = start();
+        co_await std::move(task);
+    } catch (...) {
+        reportCurrentException(reason);
+        failed = true;
+    }
+    if (failed && onFailure) {
+        try {
+            onFailure();
+        } catch (...) {
+            reportCurrentException(reason);
+        }
+    }
+}
+
 } // namespace
 
 void runGuarded(const QString &reason, const std::function<void()> &action)
@@ -33,4 +53,11 @@ void spawnGuarded(const QString &reason, QCoro::Task<> task)
 {
     // The wrapper runs on by itself once started; nobody awaits it.
     guardedTask(reason, std::move(task));
+}
+
+void spawnGuarded(const QString &reason, std::function<QCoro::Task<>()> start, std::function<void()> onFailure)
+{
+    if (!start)
+        return;
+    guardedStart(reason, std::move(start), std::move(onFailure));
 }

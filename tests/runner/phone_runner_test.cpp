@@ -1,3 +1,4 @@
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -101,6 +102,28 @@ TEST(PhoneRunnerTest, AFinishedOnboardingStartsAtTheMainScreenWhichHearsTheRetur
     EXPECT_TRUE(runner.ask(QStringLiteral("lifecycle paused")).has_value());
     EXPECT_TRUE(runner.ask(QStringLiteral("lifecycle resumed")).has_value());
     EXPECT_TRUE(runner.waitFor(QStringLiteral("get MainScreen/mainScreen returns"), QJsonValue(1)));
+}
+
+TEST(PhoneRunnerTest, ADamagedWidgetStoreNeitherEndsTheAppOnAReturnNorGoesUnsaid)
+{
+    QTemporaryDir data;
+    {
+        Preferences preferences(data.filePath(QStringLiteral("preferences.sqlite")));
+        ASSERT_TRUE(preferences.setInt(QStringLiteral("onboarding_step"), 6));
+        QFile store(data.filePath(QStringLiteral("home_widgets.sqlite")));
+        ASSERT_TRUE(store.open(QIODevice::WriteOnly));
+        store.write(QByteArray(4096, 'x'));
+    }
+    PhoneRunner runner(data.path());
+    ASSERT_TRUE(runner.waitFor(QStringLiteral("get MainScreen/mainScreen returns"), QJsonValue(0)));
+    for (int i = 1; i <= 5; ++i) {
+        EXPECT_TRUE(runner.ask(QStringLiteral("lifecycle paused")).has_value());
+        EXPECT_TRUE(runner.ask(QStringLiteral("lifecycle resumed")).has_value());
+        ASSERT_TRUE(runner.waitFor(QStringLiteral("get MainScreen/mainScreen returns"), QJsonValue(i)));
+    }
+    EXPECT_TRUE(runner.waitFor(QStringLiteral("get toast/toastMessage text"),
+                               QJsonValue(QStringLiteral("Your home-screen widgets could not be synced."))));
+    EXPECT_TRUE(runner.shown(QStringLiteral("MainScreen/homeBody")));
 }
 
 TEST(PhoneRunnerTest, TheOnboardingWalkEndsOnTheMainScreenForGood)

@@ -234,3 +234,32 @@ TEST_F(MainScreenModelTest, AFailingPushServiceIsLoggedAndNothingElseHappens)
     QCoreApplication::processEvents();
     EXPECT_EQ(log.count(QStringLiteral("Error initializing FCM: no push service on this machine")), 1);
 }
+
+TEST_F(MainScreenModelTest, ServicesThatCannotBeMadeFailEachReturnQuietlyAndTheWidgetsSaySo)
+{
+    // As a service built on first use over a damaged store: the throw comes
+    // while the task is being made, before there is a task to guard.
+    MainScreenServices services;
+    services.lifecycle = lifecycle;
+    services.clock = &time;
+    services.afterNextFrame = [](std::function<void()>) {};
+    const auto unmakeable = []() -> QCoro::Task<> { throw std::runtime_error("file is not a database"); };
+    services.checkPendingSync = unmakeable;
+    services.resendPrayerStatus = unmakeable;
+    services.syncPrayerSchedule = unmakeable;
+    QStringList told;
+    services.reportFailure = [&told](const QString &message) { told << message; };
+    model = std::make_unique<MainScreenModel>(std::move(services));
+    model->start();
+    QCoreApplication::processEvents();
+
+    DebugPrintCapture log;
+    for (int i = 0; i < 5; ++i) {
+        time.advance(std::chrono::hours(24));
+        lifecycle->resume();
+    }
+    EXPECT_EQ(model->returns(), 5);
+    EXPECT_EQ(told, QStringList(5, QString::fromLatin1(MainScreenModel::kWidgetsNotSynced)));
+    EXPECT_EQ(log.count(QStringLiteral("⚠️ widget marks import: file is not a database")), 5);
+    EXPECT_EQ(log.count(QStringLiteral("⚠️ buddy schedule upload: file is not a database")), 5);
+}

@@ -9,6 +9,7 @@
 
 #include "data/repositories/quran/quran_repository.h"
 #include "utils/guarded.h"
+#include "utils/guarded_start.h"
 #include "utils/service_locator.h"
 
 SurahNameGlyph::SurahNameGlyph(QQuickItem *parent) : QQuickPaintedItem(parent)
@@ -103,7 +104,11 @@ void SurahNameGlyph::componentComplete()
         self->relayout();
         emit self->drawingChanged();
     };
-    spawnGuarded(QStringLiteral("Surah name glyph"), run(QPointer<SurahNameGlyph>(this), sl.get<QuranRepository>(), m_surah));
+    // The repository is made inside the guard: one that cannot open its store
+    // leaves the banner without its drawing.
+    spawnGuarded(QStringLiteral("Surah name glyph"), [run, self = QPointer<SurahNameGlyph>(this), surah = m_surah]() {
+        return run(self, sl.get<QuranRepository>(), surah);
+    });
 }
 
 void SurahNameGlyph::relayout()

@@ -8,6 +8,7 @@
 #include "ui/features/content/view_models/duas_screen_model.h"
 #include "ui/features/content/view_models/reader_host.h"
 #include "utils/guarded.h"
+#include "utils/guarded_start.h"
 #include "utils/service_locator.h"
 
 namespace {
@@ -16,7 +17,8 @@ namespace {
 ReaderServices locatorServices()
 {
     return ReaderServices::ofPhone([]() {
-        spawnGuarded(QStringLiteral("du'a read count failed"), sl.get<ActivityTrackerRepository>()->incrementDuaRead());
+        spawnGuarded(QStringLiteral("du'a read count failed"),
+                     []() { return sl.get<ActivityTrackerRepository>()->incrementDuaRead(); });
     });
 }
 

@@ -5,6 +5,7 @@
 #include "preferences/preferences.h"
 #include "ui/core/navigation/phone_routes.h"
 #include "utils/guarded.h"
+#include "utils/guarded_start.h"
 #include "utils/service_locator.h"
 
 namespace {
@@ -13,7 +14,8 @@ namespace {
 ReaderServices locatorServices()
 {
     return ReaderServices::ofPhone([]() {
-        spawnGuarded(QStringLiteral("hadith read count failed"), sl.get<ActivityTrackerRepository>()->incrementHadithRead());
+        spawnGuarded(QStringLiteral("hadith read count failed"),
+                     []() { return sl.get<ActivityTrackerRepository>()->incrementHadithRead(); });
     });
 }
 

@@ -6,6 +6,7 @@
 #include "data/repositories/social/buddy_repository.h"
 #include "data/services/phone/app_lifecycle.h"
 #include "data/services/phone/push_messaging.h"
+#include "data/services/messages/toast_service.h"
 #include "data/services/refresh_service.h"
 #include "data/services/widgets/prayer_sync_monitor_service.h"
 #include "domain/models/widget_config_keys.h"
@@ -15,6 +16,7 @@
 #include "utils/crash_reporter.h"
 #include "utils/debug_print.h"
 #include "utils/guarded.h"
+#include "utils/guarded_start.h"
 #include "utils/service_locator.h"
 #include "utils/shared_stores.h"
 
@@ -36,6 +38,10 @@ MainScreenServices MainScreenServices::defaults()
     services.resendPrayerStatus = []() { return sl.get<BuddyRepository>()->resendKeptStatus(); };
     services.triggerRefresh = [](const QString &name) { RefreshService::instance().triggerRefresh(name); };
     services.clock = &SystemClock::instance();
+    services.reportFailure = [](const QString &message) {
+        // error_outline, in the warning amber that toasts of failures use
+        ToastService::instance().show(message, QColor(0xF5, 0x7F, 0x17), IconData{0xE001, std::nullopt, std::nullopt});
+    };
     services.open = [](const PhoneRouteRequest &request) {
         spawnGuarded(QStringLiteral("main screen navigation"),
                      [](PhoneRouteRequest r) -> QCoro::Task<> { co_await PhoneNavigator::instance().push(r.name, r.args); }(
@@ -110,10 +116,14 @@ void MainScreenModel::onResumed()
 {
     ++m_returns;
     emit returned();
-    if (m_services.checkPendingSync)
-        spawnGuarded(QStringLiteral("widget marks import"), m_services.checkPendingSync());
-    if (m_services.resendPrayerStatus)
-        spawnGuarded(QStringLiteral("buddy status resend"), m_services.resendPrayerStatus());
+    // Each service is made on first use, inside the guard: a damaged store
+    // must not end the app each time it comes back.
+    QPointer<MainScreenModel> self(this);
+    spawnGuarded(QStringLiteral("widget marks import"), m_services.checkPendingSync, [self]() {
+        if (self && self->m_services.reportFailure)
+            self->m_services.reportFailure(QString::fromLatin1(kWidgetsNotSynced));
+    });
+    spawnGuarded(QStringLiteral("buddy status resend"), m_services.resendPrayerStatus);
     runGuarded(QStringLiteral("main screen refresh check"), [this]() {
         const Capture now = readPlace();
         const bool placeChanged = !m_captured || now.city != m_captured->city || now.country != m_captured->country;
@@ -123,8 +133,7 @@ void MainScreenModel::onResumed()
             return;
         if (m_services.triggerRefresh)
             m_services.triggerRefresh(QStringLiteral("home"));
-        if (m_services.syncPrayerSchedule)
-            spawnGuarded(QStringLiteral("buddy schedule upload"), m_services.syncPrayerSchedule());
+        spawnGuarded(QStringLiteral("buddy schedule upload"), m_services.syncPrayerSchedule);
     });
 }
 

@@ -31,6 +31,8 @@ struct MainScreenServices {
     std::function<QCoro::Task<>()> resendPrayerStatus;
     std::function<void(const QString &name)> triggerRefresh;
     const Clock *clock = nullptr;
+    // Tells the user that something they did not start themselves failed.
+    std::function<void(const QString &message)> reportFailure;
     // Pushes a page without waiting for its answer.
     std::function<void(const PhoneRouteRequest &request)> open;
     // Runs the call once the next frame is drawn; null: the model asks its
@@ -55,6 +57,7 @@ class MainScreenModel : public QObject {
 public:
     static inline const QString kDefaultCity = QStringLiteral("Colombo");
     static inline const QString kDefaultCountry = QStringLiteral("Sri Lanka");
+    static constexpr const char *kWidgetsNotSynced = "Your home-screen widgets could not be synced.";
 
     explicit MainScreenModel(QObject *parent = nullptr);
     MainScreenModel(MainScreenServices services, QObject *parent = nullptr);

@@ -193,8 +193,16 @@ QCoro::Task<> registerDependencies(ServiceLocator &locator)
     sl->registerLazySingleton<PermissionRepository>([sl]() {
         if (isDesktopEdition())
             return std::make_shared<PermissionRepository>();
+        // The notification service asks the system; the stand-in facility
+        // keeps the phone's answer, which is a grant.
         return std::make_shared<PermissionRepository>(devicePositionSource(), devicePermissionFacility(),
-                                                      [sl]() { return sl->get<NotificationService>()->requestExactAlarms(); });
+                                                      [sl]() -> QCoro::Task<> {
+                                                          QCoro::Task<> asking = sl->get<NotificationService>()->requestExactAlarms();
+                                                          co_await std::move(asking);
+                                                          QCoro::Task<PermissionStatus> granting =
+                                                              devicePermissionFacility()->request(AppPermission::ExactAlarm);
+                                                          co_await std::move(granting);
+                                                      });
     });
     lazy<StreakRepository>(*sl);
     // The counters' re-check is the streak repository's achievement check.

@@ -9,10 +9,12 @@
 #include "../unit/auth/sign_in_harness.h"
 #include "../unit/prayer_day/location_fakes.h"
 #include "data/repositories/permission_repository.h"
+#include "data/services/permissions/local_permission_facility.h"
 #include "data/services/messages/toast_service.h"
 #include "data/services/user_profile_service.h"
 #include "phone_screen_test.h"
 #include "scripted_permission_facility.h"
+#include "task_wait.h"
 #include "ui/core/kit_text_scale.h"
 #include "ui/features/desktop/views/kit/avatar_picture_loader.h"
 #include "utils/edition.h"
@@ -33,7 +35,10 @@ protected:
             co_return QByteArray();
         });
         sl.registerLazySingleton<PermissionRepository>([this]() {
-            return std::make_shared<PermissionRepository>(geolocation, facility, PermissionRepository::ExactAlarmRequest(),
+            std::shared_ptr<PermissionFacility> used = phoneFacility;
+            if (!used)
+                used = facility;
+            return std::make_shared<PermissionRepository>(geolocation, used, PermissionRepository::ExactAlarmRequest(),
                                                           QtTimerDriver::instance());
         });
         sl.registerLazySingleton<UserProfileService>([this]() {
@@ -69,6 +74,8 @@ protected:
     SignInHarness signIn;
     std::shared_ptr<FakePositionSource> geolocation = std::make_shared<FakePositionSource>();
     std::shared_ptr<ScriptedPermissionFacility> facility = std::make_shared<ScriptedPermissionFacility>();
+    // When set, the phone's own stand-in is used instead.
+    std::shared_ptr<LocalPermissionFacility> phoneFacility;
     QList<QUrl> fetched;
 };
 
@@ -130,6 +137,36 @@ TEST_F(SettingsScreensTest, AllGrantedTheCardIsGreenWithoutContinueOrTaps)
     harness.click(item("permission_location"));
     EXPECT_EQ(geolocation->permissionRequests, 0);
     shots("settings-permissions-all");
+}
+
+TEST_F(SettingsScreensTest, WhatOnboardingGrantedIsStillGrantedAfterARestart)
+{
+    geolocation->permission = LocationPermission::Denied;
+    const auto standIn = [this]() {
+        return std::make_shared<LocalPermissionFacility>(geolocation, LocalPermissionFacility::Platform::Phone,
+                                                         [this]() { return &preferences; });
+    };
+    {
+        // The onboarding's requests, exact alarms asked of the stand-in as
+        // the application asks them.
+        const std::shared_ptr<LocalPermissionFacility> onboarding = standIn();
+        PermissionRepository asking(
+            geolocation, onboarding,
+            [onboarding]() -> QCoro::Task<> {
+                QCoro::Task<PermissionStatus> granting = onboarding->request(AppPermission::ExactAlarm);
+                co_await std::move(granting);
+            },
+            QtTimerDriver::instance());
+        EXPECT_TRUE(runTask(asking.requestNotificationPermission()));
+        EXPECT_TRUE(runTask(asking.requestAlarmPermission()));
+        EXPECT_TRUE(runTask(asking.requestBatteryOptimizationPermission()));
+        EXPECT_EQ(geolocation->permissionRequests, 0);
+    }
+    // The next start keeps nothing in memory; the location is still denied.
+    phoneFacility = standIn();
+    open("SettingsScreen");
+    ASSERT_TRUE(QTest::qWaitFor([this] { return text("permissionSummary") == "4 of 5 permissions granted"; }))
+        << text("permissionSummary").toStdString();
 }
 
 TEST_F(SettingsScreensTest, BackToTopIgnoresTapsUntilTheListPassesTwoHundred)

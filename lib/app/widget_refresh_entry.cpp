@@ -111,8 +111,8 @@ void registerWidgetRefresh(BackgroundTasks &tasks)
             debugPrint(QStringLiteral("Error in backgroundCallback: ") + describeException(std::current_exception()));
             co_return false;
         }
-        QCoro::Task<> pass = backgroundCallback(std::move(argument), std::move(context));
-        co_await std::move(pass);
-        co_return true;
+        QCoro::Task<bool> pass = backgroundCallback(std::move(argument), std::move(context));
+        const bool done = co_await std::move(pass);
+        co_return done;
     });
 }

@@ -167,10 +167,27 @@ TEST(WidgetRefreshRunner, ThePhoneRefreshTaskPlansTheWeekIntoTheLocalNotificatio
     const RunnerRun refresh = runRunner(data.path(), assets.path(), {"--background-task", "callbackDispatcher"});
     ASSERT_EQ(refresh.code, 0) << qPrintable(refresh.err) << qPrintable(refresh.out);
     EXPECT_TRUE(refresh.out.contains("background task callbackDispatcher answered true")) << qPrintable(refresh.out);
+    // Its progress is printed, for whoever runs it by hand or reads the scheduler's log.
+    for (const char *line : {"🔄 [BackgroundTask] Task started: callbackDispatcher at ",
+                             "📦 [BackgroundTask] Pre-fetching prayer data for London, United Kingdom",
+                             "✅ [BackgroundTask] Calculated and cached day 6: London_",
+                             "✅ [BackgroundTask] Task finished: callbackDispatcher"})
+        EXPECT_TRUE(refresh.err.contains(QString::fromUtf8(line))) << line << "\n" << qPrintable(refresh.err);
 
     SqliteDatabase plan(data.filePath(LocalScheduledNotifications::kFileName), SqliteDatabase::OpenMode::ReadOnly);
     SqliteStatement count = plan.prepare("SELECT COUNT(*) FROM pending_notifications WHERE payload = 'isha'");
     ASSERT_TRUE(count.next());
     // Tonight's Isha may have passed; the next six days' have not.
     EXPECT_GE(count.columnInt(0), 6);
+}
+
+TEST(WidgetRefreshRunner, AFailedWidgetRefreshExitsWithFalseAndSaysWhy)
+{
+    // A Sri Lanka day comes only from the backend, and this installation has none.
+    QTemporaryDir data;
+    QTemporaryDir assets;
+    const RunnerRun refresh = runRunner(data.path(), assets.path(), {"--background-task", "backgroundCallback"});
+    EXPECT_EQ(refresh.code, 1) << qPrintable(refresh.out);
+    EXPECT_TRUE(refresh.out.contains("background task backgroundCallback answered false")) << qPrintable(refresh.out);
+    EXPECT_TRUE(refresh.err.contains("Error in backgroundCallback: ")) << qPrintable(refresh.err);
 }

@@ -132,10 +132,21 @@ TEST_F(WidgetConfigStoreTest, IosDisplayModesOtherThanTimeOrCountdownOnlyReadAsB
     }
 }
 
-TEST_F(WidgetConfigStoreTest, AValueOfAnotherTypeStopsTheLoad)
+TEST_F(WidgetConfigStoreTest, AValueOfAnotherTypeFallsBackToItsDefaultAndTheOthersStay)
 {
+    preferences.setString("prayer_small_color", "purple");
     preferences.setString("prayer_small_show_countdown", "yes");
-    EXPECT_THROW(load("prayer_small"), PreferenceTypeError);
+    preferences.setBool("prayer_small_style", true);
+    const WidgetConfigValues loaded = load("prayer_small");
+    EXPECT_EQ(loaded.color, "purple");
+    EXPECT_FALSE(loaded.showCountdown);
+    EXPECT_EQ(loaded.style, "circular");
+
+    // Saved back, the good option is kept and the bad ones take good values.
+    save("prayer_small", loaded);
+    EXPECT_EQ(preferences.getString("prayer_small_color"), "purple");
+    EXPECT_EQ(preferences.getBool("prayer_small_show_countdown"), false);
+    EXPECT_EQ(preferences.getString("prayer_small_style"), "circular");
 }
 
 TEST_F(WidgetConfigStoreTest, EachFamilySavesItsKeysInOrder)

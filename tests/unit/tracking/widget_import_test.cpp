@@ -163,3 +163,26 @@ TEST_F(WidgetImportTest, WithoutAWidgetBridgeNothingChanges)
     EXPECT_EQ(crumbs.breadcrumbs().filter("❌ Error checking for prayer sync: ").size(), 1);
     EXPECT_EQ(crumbs.breadcrumbs().filter("❌ Error syncing prayer marks from the widget: ").size(), 1);
 }
+
+TEST_F(WidgetImportTest, OnlyABooleanTrueIsAMark)
+{
+    // What the widget's own code might leave: texts and numbers are no marks.
+    for (const QVariant &stored : {QVariant(QStringLiteral("yes")), QVariant(QStringLiteral("true")), QVariant(1)}) {
+        SCOPED_TRACE(stored.toString().toStdString());
+        storage->values.insert("prayer_marks_date", dayKey(today()));
+        storage->values.insert("prayer_maghrib_completed", stored);
+        storage->values.insert("last_prayer_sync", "Isha");
+        storage->values.insert("last_prayer_completed", stored);
+        storage->values.insert("last_sync_timestamp", "1741788000");
+        PrayerSyncMonitorService running = monitor();
+        runTask(running.checkPendingSync());
+        EXPECT_EQ(storedRecord().value_or(PrayerStreak()).todayPrayers.value("Maghrib", false), false);
+        EXPECT_EQ(storedRecord().value_or(PrayerStreak()).todayPrayers.value("Isha", false), false);
+        EXPECT_FALSE(sync->applied.contains("Maghrib=true"));
+        EXPECT_FALSE(sync->applied.contains("Isha=true"));
+    }
+    storage->values.insert("prayer_maghrib_completed", true);
+    PrayerSyncMonitorService running = monitor();
+    runTask(running.checkPendingSync());
+    EXPECT_TRUE(sync->applied.contains("Maghrib=true"));
+}

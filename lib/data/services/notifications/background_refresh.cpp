@@ -10,6 +10,7 @@
 #include "data/services/widgets/widget_update_service.h"
 #include "preferences/preferences.h"
 #include "utils/crash_reporter.h"
+#include "utils/debug_print.h"
 #include "utils/iso_date_time.h"
 #include "utils/ordered_json.h"
 
@@ -24,6 +25,14 @@ const std::array<QString, 7> kProviders{
     QStringLiteral("LockWidgetLargeProvider")};
 
 QString refreshError() { return describeException(std::current_exception()); }
+
+// A progress line: printed, since a task often runs with no one to read the
+// crash log (a scheduler's log, the command line), and kept in the crash log.
+void progress(const QString &line)
+{
+    debugPrint(line);
+    CrashReporter::log(line);
+}
 
 std::optional<QDateTime> timeOf(const PrayerDayMap &day, const QString &key)
 {
@@ -74,7 +83,7 @@ std::optional<NextPrayer> nextPrayer(const QDateTime &now, const PrayerDayMap &t
 
 QCoro::Task<bool> run(QString taskName, BackgroundRefreshContext context)
 {
-    CrashReporter::log(QStringLiteral("🔄 [BackgroundTask] Task started: %1 at %2")
+    progress(QStringLiteral("🔄 [BackgroundTask] Task started: %1 at %2")
                            .arg(taskName, context.clock->now().toString(Qt::ISODate)));
     try {
         if (!context.preferences || !context.notifications)
@@ -88,11 +97,11 @@ QCoro::Task<bool> run(QString taskName, BackgroundRefreshContext context)
         QCoro::Task<> widgets = _updateWidgetData(context);
         co_await std::move(widgets);
     } catch (...) {
-        CrashReporter::log(QStringLiteral("❌ [BackgroundTask] Error: ") + refreshError());
-        CrashReporter::log(QStringLiteral("❌ [BackgroundTask] StackTrace: (not kept)"));
+        progress(QStringLiteral("❌ [BackgroundTask] Error: ") + refreshError());
+        progress(QStringLiteral("❌ [BackgroundTask] StackTrace: (not kept)"));
         co_return false;
     }
-    CrashReporter::log(QStringLiteral("✅ [BackgroundTask] Task finished: ") + taskName);
+    progress(QStringLiteral("✅ [BackgroundTask] Task finished: ") + taskName);
     co_return true;
 }
 
@@ -101,26 +110,26 @@ QCoro::Task<> _prefetchPrayerDataForWeek(BackgroundRefreshContext context)
     Preferences &preferences = *context.preferences;
     const QString city = preferences.getString(QStringLiteral("user_city")).value_or(QStringLiteral("Colombo"));
     const QString country = preferences.getString(QStringLiteral("user_country")).value_or(QStringLiteral("Sri Lanka"));
-    CrashReporter::log(QStringLiteral("📦 [BackgroundTask] Pre-fetching prayer data for %1, %2").arg(city, country));
+    progress(QStringLiteral("📦 [BackgroundTask] Pre-fetching prayer data for %1, %2").arg(city, country));
     // Calendar days: the plan reads the cache by date.
     const QDate today = context.clock->now().toLocalTime().date();
     for (int i = 0; i < NotificationService::kPlanDays; ++i) {
         const QString key = PrayerDayCache::key(city, today.addDays(i));
         if (preferences.getString(key)) {
-            CrashReporter::log(QStringLiteral("📦 [BackgroundTask] Day %1 already cached: %2").arg(i).arg(key));
+            progress(QStringLiteral("📦 [BackgroundTask] Day %1 already cached: %2").arg(i).arg(key));
             continue;
         }
         if (country == QLatin1String("Sri Lanka")) {
-            CrashReporter::log(
+            progress(
                 QStringLiteral("⚠️ [BackgroundTask] Sri Lanka data for day %1 not cached: %2").arg(i).arg(key));
             continue;
         }
         try {
             const std::optional<StoredPlaceCalculation> calculation = StoredPlaceCalculation::read(preferences);
             if (!calculation) {
-                CrashReporter::log(
+                progress(
                     QStringLiteral("⚠️ [BackgroundTask] No coordinates cached, attempting geocoding for ") + city);
-                CrashReporter::log(QStringLiteral("❌ [BackgroundTask] Geocoding failed: no coordinates for %1, %2")
+                progress(QStringLiteral("❌ [BackgroundTask] Geocoding failed: no coordinates for %1, %2")
                                        .arg(city, country));
                 continue;
             }
@@ -128,9 +137,9 @@ QCoro::Task<> _prefetchPrayerDataForWeek(BackgroundRefreshContext context)
             // compute it: this cache is what every screen reads.
             if (!PrayerDayCache(preferences).write(key, calculation->day(city, today.addDays(i))))
                 throw std::runtime_error("the day could not be stored");
-            CrashReporter::log(QStringLiteral("✅ [BackgroundTask] Calculated and cached day %1: %2").arg(i).arg(key));
+            progress(QStringLiteral("✅ [BackgroundTask] Calculated and cached day %1: %2").arg(i).arg(key));
         } catch (...) {
-            CrashReporter::log(QStringLiteral("❌ [BackgroundTask] Failed to calculate day %1: %2").arg(i).arg(refreshError()));
+            progress(QStringLiteral("❌ [BackgroundTask] Failed to calculate day %1: %2").arg(i).arg(refreshError()));
         }
     }
     co_return;
@@ -142,7 +151,7 @@ QCoro::Task<> _updateWidgetData(BackgroundRefreshContext context)
     try {
         const std::optional<StoredPlaceCalculation> calculation = StoredPlaceCalculation::read(preferences);
         if (!calculation) {
-            CrashReporter::log(QStringLiteral("⚠️ [BackgroundTask] No coordinates cached; widget data not updated"));
+            progress(QStringLiteral("⚠️ [BackgroundTask] No coordinates cached; widget data not updated"));
             co_return;
         }
         const std::optional<QString> city = preferences.getString(QStringLiteral("user_city"));
@@ -159,7 +168,7 @@ QCoro::Task<> _updateWidgetData(BackgroundRefreshContext context)
             QCoro::Task<> lookahead = WidgetUpdateService::writePrayerTimesLookahead(now, preferences, context.storage);
             co_await std::move(lookahead);
         } catch (...) {
-            CrashReporter::log(QStringLiteral("⚠️ [BackgroundTask] Lookahead write failed: ") + refreshError());
+            progress(QStringLiteral("⚠️ [BackgroundTask] Lookahead write failed: ") + refreshError());
         }
 
         if (const std::optional<NextPrayer> next = nextPrayer(now, today, tomorrow)) {
@@ -177,11 +186,11 @@ QCoro::Task<> _updateWidgetData(BackgroundRefreshContext context)
                 co_await std::move(redraw);
             }
         } catch (...) {
-            CrashReporter::log(QStringLiteral("⚠️ [BackgroundTask] Widget redraw failed (data was saved): ") +
+            progress(QStringLiteral("⚠️ [BackgroundTask] Widget redraw failed (data was saved): ") +
                                refreshError());
         }
     } catch (...) {
-        CrashReporter::log(QStringLiteral("❌ [BackgroundTask] Widget data update failed: ") + refreshError());
+        progress(QStringLiteral("❌ [BackgroundTask] Widget data update failed: ") + refreshError());
     }
 }
 
@@ -195,7 +204,7 @@ void callbackDispatcher(BackgroundTasks &tasks, std::function<BackgroundRefreshC
                            try {
                                context = open();
                            } catch (...) {
-                               CrashReporter::log(QStringLiteral("❌ [BackgroundTask] Error: ") + refreshError());
+                               progress(QStringLiteral("❌ [BackgroundTask] Error: ") + refreshError());
                                co_return false;
                            }
                            QCoro::Task<bool> refresh =

@@ -58,7 +58,7 @@ QCoro::Task<> PrayerSyncMonitorService::_checkForPrayerSync()
         if (!ok)
             throw std::invalid_argument("the tick's time stamp is not a decimal integer");
         const QString prayer = name.toString();
-        const bool marked = completed.toBool();
+        const bool marked = widget_marks::isMark(completed);
         const QString tick = prayer + QLatin1Char('_') + QString::number(time);
         if (m_lastTick == tick)
             co_return;
@@ -98,7 +98,7 @@ QCoro::Task<> PrayerSyncMonitorService::_syncFromNativeSharedPrefs()
         for (const QString &prayer : daily_prayers::names()) {
             QCoro::Task<QVariant> read = m_storage->getWidgetData(widget_marks::flagKey(prayer));
             const QVariant stored = co_await std::move(read);
-            widgetMarks.insert(prayer, stored.isValid() && stored.toBool());
+            widgetMarks.insert(prayer, widget_marks::isMark(stored));
         }
         const PrayerStreak record = co_await m_streaks->getPrayerStreak();
         QStringList differing;

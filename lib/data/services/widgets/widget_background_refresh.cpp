@@ -213,7 +213,7 @@ QCoro::Task<> refresh(const WidgetRefreshContext &context, QString city, QString
 
 } // namespace
 
-QCoro::Task<> backgroundCallback(std::optional<QString> uri, WidgetRefreshContext context)
+QCoro::Task<bool> backgroundCallback(std::optional<QString> uri, WidgetRefreshContext context)
 {
     Q_UNUSED(uri); // every call is the same full refresh
     try {
@@ -226,7 +226,9 @@ QCoro::Task<> backgroundCallback(std::optional<QString> uri, WidgetRefreshContex
         co_await std::move(pass);
     } catch (...) {
         debugPrint(QStringLiteral("Error in backgroundCallback: ") + currentError());
+        co_return false;
     }
+    co_return true;
 }
 
 namespace widget_refresh {

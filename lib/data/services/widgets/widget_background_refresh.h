@@ -43,9 +43,10 @@ struct WidgetRefreshContext {
 // preferences, then the widget storage (times, Hijri date, daily texts,
 // reset tasbih, streak and today's marks with their day, analytics) and
 // three redraw requests. The argument (the widget link that started it) is
-// not looked at. Never fails: a failure ends the pass with a debug line and
-// keeps what was written before it.
-QCoro::Task<> backgroundCallback(std::optional<QString> uri, WidgetRefreshContext context);
+// not looked at. Never throws: a failure ends the pass with a debug line,
+// keeps what was written before it and answers false (the task host reports
+// it); a full pass answers true.
+QCoro::Task<bool> backgroundCallback(std::optional<QString> uri, WidgetRefreshContext context);
 
 namespace widget_refresh {
 

@@ -9,6 +9,8 @@
 
 namespace widget_marks {
 
+bool isMark(const QVariant &stored) { return stored.metaType().id() == QMetaType::Bool && stored.toBool(); }
+
 QString flagKey(const QString &prayer)
 {
     return QStringLiteral("prayer_") + prayer.toLower() + QStringLiteral("_completed");

@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QMap>
 #include <QString>
+#include <QVariant>
 
 #include <QCoroTask>
 
@@ -15,6 +16,10 @@ namespace widget_marks {
 
 // "prayer_fajr_completed" for "Fajr": the widget's flag of a prayer.
 QString flagKey(const QString &prayer);
+// Whether a value read back from the widget's storage marks a prayer: only a
+// boolean true does (a text such as "yes" or "1" is no mark: the storage is
+// shared with the widget's own code and holds what it wrote).
+bool isMark(const QVariant &stored);
 // The day key ("2026-03-05") that the five flags describe.
 inline const QString kMarksDateKey = QStringLiteral("prayer_marks_date");
 // The time (epoch milliseconds) of the streak record the five flags were

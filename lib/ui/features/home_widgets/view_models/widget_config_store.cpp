@@ -4,6 +4,7 @@
 
 #include "data/services/widgets/widget_storage.h"
 #include "preferences/preferences.h"
+#include "utils/debug_print.h"
 #include "ui/features/home_widgets/view_models/ios_widget_appearance.h"
 #include "ui/features/home_widgets/view_models/widget_config_family.h"
 
@@ -12,14 +13,27 @@
 
 namespace {
 
+// An option stored with the wrong type counts as unset: it alone takes its
+// default, and the other options still load (and are saved back as they were).
+template <typename T>
+T readOption(const Preferences &preferences, const QString &key, const T &missing)
+{
+    try {
+        return preferences.getChecked<T>(key).value_or(missing);
+    } catch (const PreferenceTypeError &error) {
+        debugPrint(QStringLiteral("Widget option %1 ignored: %2").arg(key, QString::fromUtf8(error.what())));
+        return missing;
+    }
+}
+
 QString readString(const Preferences &preferences, const QString &key, const QString &missing)
 {
-    return preferences.getChecked<QString>(key).value_or(missing);
+    return readOption<QString>(preferences, key, missing);
 }
 
 bool readBool(const Preferences &preferences, const QString &key, bool missing)
 {
-    return preferences.getChecked<bool>(key).value_or(missing);
+    return readOption<bool>(preferences, key, missing);
 }
 
 WidgetConfigValues loadIos(const QString &key, const Preferences &preferences)

@@ -22,8 +22,7 @@ public:
     using PreferenceWriter = std::function<void(const QString &key, const QVariant &value)>;
 
     // The stored options of the widget, with each one's default where none
-    // is stored and the initial values elsewhere. Throws when a stored value
-    // has another type than the option.
+    // is stored (or one of another type is) and the initial values elsewhere.
     static WidgetConfigValues load(const QString &configKey, const Preferences &preferences);
 
     // Writes every option of the widget, each write awaiting the one before,

@@ -183,6 +183,7 @@ Item {
             }
 
             HadithTileCard {
+                id: chapterTiles
                 visible: screen.model.rows.length > 0
                 width: parent.width
                 Repeater {
@@ -192,7 +193,7 @@ Item {
                         required property var modelData
                         required property int index
                         objectName: "hadithChapterTile" + index
-                        width: parent ? parent.width : 0
+                        width: chapterTiles.width
                         height: Math.max(64, texts.height + 24)
                         Accessible.role: Accessible.Button
                         Accessible.name: modelData.title

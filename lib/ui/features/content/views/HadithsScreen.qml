@@ -151,12 +151,14 @@ Item {
                 text: "THE SAHIHAIN"
             }
             HadithTileCard {
+                id: fixedCard
                 visible: screen.model.fixedTiles.length > 0
                 width: parent.width
                 Repeater {
                     model: screen.model.fixedTiles
                     CollectionTile {
                         objectName: "hadithFixedTile" + index
+                        width: fixedCard.width
                     }
                 }
             }
@@ -199,12 +201,14 @@ Item {
                 }
             }
             HadithTileCard {
+                id: otherCard
                 visible: screen.model.otherTiles.length > 0
                 width: parent.width
                 Repeater {
                     model: screen.model.otherTiles
                     CollectionTile {
                         objectName: "hadithOtherTile" + index
+                        width: otherCard.width
                     }
                 }
             }

@@ -205,6 +205,7 @@ Item {
                     width: parent.width
                     padding: 0
                     Column {
+                        id: offsetRows
                         width: parent.width
                         Repeater {
                             model: screen.viewModel.offsets
@@ -218,8 +219,8 @@ Item {
                                 required property bool showDivider
 
                                 objectName: "offsetRow_" + prayer
-                                // A row being torn down has no parent any more.
-                                width: parent ? parent.width : 0
+                                // Not from its parent: a row being torn down has none any more.
+                                width: offsetRows.width
 
                                 Item {
                                     width: parent.width

@@ -59,7 +59,7 @@ Item {
                         ]
                         Row {
                             required property var modelData
-                            width: parent ? parent.width : 0
+                            width: benefits.width
                             spacing: 10
                             AppIcon {
                                 name: modelData.icon

@@ -110,6 +110,7 @@ Item {
             }
             Item { width: 1; height: 24 }
             Column {
+                id: summaryRows
                 width: parent.width
                 spacing: 8
                 opacity: screen.model.revealOpacity(OnboardingSummaryModel.Choices, screen.reveal)
@@ -119,7 +120,7 @@ Item {
                         required property var modelData
                         required property int index
                         objectName: "summaryRow" + index
-                        width: parent ? parent.width : 0
+                        width: summaryRows.width
                         height: 38 + 24
                         radius: 16
                         color: Qt.rgba(1, 1, 1, 0.10)

@@ -182,7 +182,9 @@ Item {
     Component {
         id: surahRow
         QuranSurahRow {
-            width: parent ? parent.width : 0
+            // The row loader's width, not its parent's: a row being let go has
+            // no parent any more.
+            width: body.width - 32
             objectName: "quranSurahRow" + row.number
             row: parent.modelData
             onTapped: screen.model.openSurah(row.number)
@@ -192,7 +194,7 @@ Item {
         id: listRow
         QuranListTile {
             readonly property int tab: parent ? parent.tab : 0
-            width: parent ? parent.width : 0
+            width: body.width - 32
             objectName: (tab === 1 ? "quranJuzRow" : "quranPageRow") + row.number
             row: parent.modelData
             trailingIcon: tab === 2 ? "next" : ""

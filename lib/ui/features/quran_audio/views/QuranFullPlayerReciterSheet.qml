@@ -16,7 +16,7 @@ QuranFullPlayerSheet {
         Column {
             id: section
             required property var modelData
-            width: parent ? parent.width : 0
+            width: root.width
             topPadding: 8
             AppText {
                 objectName: "sectionHeading"

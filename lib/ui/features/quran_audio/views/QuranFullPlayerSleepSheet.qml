@@ -16,6 +16,7 @@ QuranFullPlayerSheet {
         QuranFullPlayerSheetRow {
             required property var modelData
             objectName: "sleepRow_" + modelData.minutes
+            width: root.width
             label: modelData.label
             checked: modelData.checked
             onTapped: {

@@ -104,7 +104,7 @@ AppScreen {
                         required property var modelData
                         required property int index
                         objectName: "buddyCard_" + index
-                        width: parent ? parent.width : 0
+                        width: cards.width
                         card: modelData
                         onRemoveRequested: screen.model.confirmRemove(this, card.linkId)
                     }

@@ -148,12 +148,14 @@ Item {
             }
 
             Loader {
+                id: calendarLoader
                 // Dropped while loading and built fresh afterwards.
                 active: !screen.model.loading
                 width: parent.width
                 sourceComponent: AppCard {
                     objectName: "calendarCard"
-                    width: parent ? parent.width : 0
+                    // Not from its parent: a card being let go has none any more.
+                    width: calendarLoader.width
                     Column {
                         id: calendarColumn
                         width: parent.width
@@ -289,6 +291,7 @@ Item {
             }
 
             Column {
+                id: history
                 objectName: "history"
                 visible: screen.model.hasHistory
                 width: parent.width
@@ -301,7 +304,7 @@ Item {
                         required property int index
                         required property string dates
                         required property string duration
-                        width: parent ? parent.width : 0
+                        width: history.width
                         Item {
                             width: parent.width
                             height: 40

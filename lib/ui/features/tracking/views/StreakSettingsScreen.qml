@@ -105,6 +105,7 @@ Item {
                 AppCard {
                     width: parent ? parent.width : 0
                     Column {
+                        id: strictnessRows
                         width: parent ? parent.width : 0
                         spacing: 0
                         AppListTile {
@@ -121,7 +122,7 @@ Item {
                                 required property var modelData
                                 readonly property bool selected: modelData.value === screen.model.strictness
                                 objectName: "strictness_" + modelData.value
-                                width: parent ? parent.width : 0
+                                width: strictnessRows.width
                                 height: box.height + 10
                                 Rectangle {
                                     id: box
@@ -202,13 +203,14 @@ Item {
                 AppCard {
                     width: parent ? parent.width : 0
                     Column {
+                        id: warningRows
                         width: parent ? parent.width : 0
                         Repeater {
                             model: screen.model.warnings
                             delegate: Item {
                                 id: warning
                                 required property var modelData
-                                width: parent ? parent.width : 0
+                                width: warningRows.width
                                 height: warningText.height + 20
                                 Column {
                                     id: warningText

@@ -272,6 +272,23 @@ TEST_F(CommunityScreenTest, TheRequestsTabShowsEachState)
     EXPECT_FALSE(shown("requestsLoading"));
 }
 
+TEST_F(CommunityScreenTest, ALongTitleIsCutShortInItsCardAndInTheSheet)
+{
+    FeatureRequest huge = request("r1", 3);
+    huge.title = QString(3000, QLatin1Char('w'));
+    openRequestsWith({huge, request("r2", 1)});
+    QQuickItem *title = inCard(0, "requestTitle");
+    EXPECT_TRUE(title->property("truncated").toBool());
+    EXPECT_LT(title->height(), 100);
+    EXPECT_LT(item("requestCard_0")->height(), 260);
+    shots("community-requests-long-title");
+
+    harness.click(item("requestButton"));
+    ASSERT_TRUE(waitFor([this] { return inWindow("addRequestSheet") != nullptr; }));
+    QQuickItem *field = QuickViewHarness::itemBelow(inWindow("addRequestSheet"), "requestTitleField");
+    EXPECT_EQ(field->property("maximumLength").toInt(), CommunityRepository::kMaxTitleLength);
+}
+
 TEST_F(CommunityScreenTest, AGuestNeverSeesTheBin)
 {
     const QString guestId = QStringLiteral("0123abcd-0123-4567-89ab-0123456789ab");

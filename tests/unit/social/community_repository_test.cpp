@@ -276,6 +276,17 @@ TEST_F(CommunityRepositoryTest, TextsAreStoredTrimmed)
     EXPECT_EQ(list[0].voteCount, 0);
 }
 
+TEST_F(CommunityRepositoryTest, ATitleLongerThanTheBoardTakesIsRefusedBeforeItIsSent)
+{
+    signIn(kA);
+    // Counted in characters (an emoji is one), after trimming.
+    const QString longest = QStringLiteral("  ") + QString(149, QLatin1Char('a')) + QStringLiteral("🕌  ");
+    runTask(repository.submitFeatureRequest(longest, QString()));
+    EXPECT_FALSE(succeeds(repository.submitFeatureRequest(QString(151, QLatin1Char('a')), QString())));
+    EXPECT_FALSE(succeeds(repository.submitFeatureRequest(QString(3000, QLatin1Char('a')), QString())));
+    EXPECT_EQ(rowsOf("feature_requests").size(), 1);
+}
+
 TEST_F(CommunityRepositoryTest, OnlyTheSignedInAuthorRemovesARequest)
 {
     const QString mine = community.seedRequest(kA, QStringLiteral("Mine"), 0);

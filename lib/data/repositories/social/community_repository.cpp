@@ -228,6 +228,9 @@ QCoro::Task<VoteResult> CommunityRepository::toggleVote(QString requestId)
 
 QCoro::Task<> CommunityRepository::submitFeatureRequest(QString title, QString description)
 {
+    // Counted in characters, as the backend counts them.
+    if (title.trimmed().toUcs4().size() > kMaxTitleLength)
+        throw CommunityDataError("the request's title is longer than the board allows");
     const QString userId = communityUserId();
     const QJsonObject row{{QStringLiteral("user_id"), userId},
                           {QStringLiteral("title"), title.trimmed()},

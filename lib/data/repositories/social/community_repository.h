@@ -74,6 +74,9 @@ public:
     virtual QCoro::Task<QList<FeatureRequest>> getFeatureRequests();
     // Casts or withdraws the user's vote, as the backend decides.
     virtual QCoro::Task<VoteResult> toggleVote(QString requestId);
+    // Every reader's card shows the title: one longer than kMaxTitleLength
+    // characters (after trimming) is refused before anything is sent.
+    static constexpr int kMaxTitleLength = 150;
     virtual QCoro::Task<> submitFeatureRequest(QString title, QString description);
     // Fails when no row went: the request is not the user's to remove.
     virtual QCoro::Task<> deleteFeatureRequest(QString requestId);

@@ -224,6 +224,8 @@ void CommunityModel::openAddRequest()
     });
 }
 
+int CommunityModel::maxTitleLength() { return CommunityRepository::kMaxTitleLength; }
+
 void CommunityModel::submitRequest(QQuickItem *sheet, const QString &title, const QString &description)
 {
     spawnGuarded(QStringLiteral("community: new request"), sendRequest(sheet, title, description));

@@ -25,6 +25,8 @@ class CommunityModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(int currentTab READ currentTab WRITE setCurrentTab NOTIFY tabChanged)
+    // The longest title the request sheet takes.
+    Q_PROPERTY(int maxTitleLength READ maxTitleLength CONSTANT)
     Q_PROPERTY(bool showRequestButton READ showRequestButton NOTIFY tabChanged)
     Q_PROPERTY(FeatureRequestListModel *requests READ requests CONSTANT)
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY boardChanged)
@@ -50,6 +52,7 @@ public:
     explicit CommunityModel(QObject *parent = nullptr);
 
     int currentTab() const { return m_currentTab; }
+    static int maxTitleLength();
     void setCurrentTab(int tab);
     bool showRequestButton() const { return m_currentTab == 1; }
     FeatureRequestListModel *requests() { return &m_requests; }

@@ -63,6 +63,7 @@ Item {
             objectName: "requestTitleField"
             width: column.width
             placeholderText: "Feature title (required)"
+            maximumLength: sheet.model ? sheet.model.maxTitleLength : 150
             placeholderTextColor: Theme.colors.textTertiary
             color: Theme.colors.textPrimary
             font.family: AppTypography.bodyMedium.font.family

@@ -42,6 +42,9 @@ Item {
             objectName: "requestTitle"
             width: body.width
             wrapMode: Text.Wrap
+            // A long title must not make one card tower over the board.
+            maximumLineCount: 3
+            elide: Text.ElideRight
             textFormat: Text.PlainText
             text: card.title
             style: AppTypography.base(600, 16)

@@ -142,10 +142,26 @@ TEST_F(FreeRecitationScreenTest, TheSettingsSheetHidesTheMeaningsOnTheCardsBehin
     EXPECT_EQ(anywhere(QStringLiteral("freeRecitationSizeLabel"))->property("text").toString(), QStringLiteral("31"));
     shots(QStringLiteral("free-recitation-settings"));
 
+    EXPECT_FALSE(anywhere(QStringLiteral("freeRecitationMeaningsNote"))->isVisible()) << "Al-Fatihah has meanings here";
+
     tap(QStringLiteral("freeRecitationMeaningsSwitch"));
     EXPECT_FALSE(model()->showWordMeanings());
     EXPECT_FALSE(shown(QStringLiteral("freeRecitationMeaning")));
     EXPECT_EQ(nav().openModals(), 1) << "the sheet stays open";
+}
+
+// A surah whose words carry no meanings: the switch says it has nothing to show.
+TEST_F(FreeRecitationScreenTest, TheMeaningsSwitchSaysWhenTheWordsHaveNone)
+{
+    fixture.ready();
+    openSurah(114, QStringLiteral("An-Nas"));
+    tap(QStringLiteral("freeRecitationSettingsButton"));
+    ASSERT_EQ(nav().openModals(), 1);
+    QQuickItem *note = anywhere(QStringLiteral("freeRecitationMeaningsNote"));
+    ASSERT_TRUE(note);
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_EQ(note->property("text").toString(), QStringLiteral("Word meanings are not available."));
+    shots(QStringLiteral("free-recitation-settings-no-meanings"));
 }
 
 TEST_F(FreeRecitationScreenTest, TheErrorViewLoadsTheSurahAgain)

@@ -11,6 +11,7 @@
 #include "data/services/messages/snack_bar_service.h"
 #include "data/services/sharing/share_sheet.h"
 #include "bookmark_boxes.h"
+#include "quran/scripted_quran_repository.h"
 #include "quran_phone_screen_test.h"
 #include "quran_view_test.h"
 #include "task_wait.h"
@@ -119,6 +120,8 @@ TEST_F(QuranReaderScreenTest, TheOptionsThePickerTheGoalAndTheReciterSheet)
     openReader(1, 2);
     ASSERT_TRUE(tap(QStringLiteral("quranReaderSettings")));
     ASSERT_TRUE(anywhere(QStringLiteral("quranReadingOptionsSheet")));
+    // Al-Fatihah's words carry meanings here, and no word-audio host is set.
+    EXPECT_EQ(textOf(QStringLiteral("quranWordByWordNote")), QStringLiteral("Word pronunciations are not available."));
     shots(QStringLiteral("quran-reader-options"));
     ASSERT_TRUE(tap(QStringLiteral("quranModeSegmentReading")));
     EXPECT_FALSE(shown(QStringLiteral("quranTranslationText")));
@@ -178,6 +181,22 @@ TEST_F(QuranReaderScreenTest, TheOptionsThePickerTheGoalAndTheReciterSheet)
         const std::optional<Reciter> &chosen = reader()->state().selectedReciter;
         return chosen && chosen->id == 9;
     }));
+}
+
+// Offline, the player's Play says so, as "Listen to ayah" does.
+TEST_F(QuranReaderScreenTest, PlayOfflineSaysTheRecitationIsUnavailable)
+{
+    fixture.ready();
+    std::dynamic_pointer_cast<ScriptedQuranRepository>(sl.get<QuranRepository>())->failAudio = true;
+    openReader(1, 2);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !reader()->state().isAudioLoading; }));
+    SnackBarService::instance().clear();
+    ASSERT_TRUE(clickOn(QStringLiteral("quranMiniPlayerPlay")));
+    EXPECT_TRUE(QTest::qWaitFor([] { return SnackBarService::instance().isVisible(); }));
+    EXPECT_EQ(SnackBarService::instance().message(),
+              QStringLiteral("Recitation is unavailable. Please retry when connected."));
+    EXPECT_FALSE(reader()->focus()->playing());
+    shots(QStringLiteral("quran-reader-play-offline"));
 }
 
 TEST_F(QuranReaderScreenTest, ListeningToOneAyahOnRepeat)
@@ -336,6 +355,11 @@ TEST_F(AyahStudyScreenTest, TheWordSheetAndAGhunnaCard)
               QStringLiteral("Explore word by word"));
     EXPECT_EQ(anywhere(QStringLiteral("quranWordText"))->property("effectiveHorizontalAlignment").toInt(),
               Qt::AlignRight);
+    // An-Nas's words have no meanings here and no word-audio host is set:
+    // the sheet says so and offers no play button that would do nothing.
+    EXPECT_EQ(textOf(QStringLiteral("quranWordStudyNote")),
+              QStringLiteral("Word meanings and pronunciations are not available."));
+    EXPECT_FALSE(anywhere(QStringLiteral("quranPronounceWord_0"))->isVisible());
     shots(QStringLiteral("quran-word-sheet"));
 
     // "ٱلنَّاسِ": a noon with shadda.
@@ -345,6 +369,7 @@ TEST_F(AyahStudyScreenTest, TheWordSheetAndAGhunnaCard)
     EXPECT_EQ(anywhere(QStringLiteral("quranWordRuleName"))->property("text").toString(), QStringLiteral("Ghunna"));
     EXPECT_TRUE(anywhere(QStringLiteral("quranWordRuleBadge"))->isVisible());
     EXPECT_EQ(anywhere(QStringLiteral("quranWordVerseKey"))->property("text").toString(), QStringLiteral("114:1"));
+    EXPECT_FALSE(anywhere(QStringLiteral("quranWordListen"))->isVisible());
     EXPECT_EQ(anywhere(QStringLiteral("quranWordDetailText"))->property("color").value<QColor>(),
               QColor(0x49, 0xC9, 0x48));
     shots(QStringLiteral("quran-word-card-ghunna"));

@@ -88,7 +88,8 @@ TEST_F(QuranReferenceScreensTest, TopicsFilterAsTheUserTypes)
     openStudy();
     EXPECT_FALSE(shown(QStringLiteral("quranTopicsSpinner")));
     EXPECT_EQ(item(QStringLiteral("quranTopicSearch"))->property("placeholderText").toString(),
-              QStringLiteral("Search 317 Quran topics"));
+              QStringLiteral("Search 15 Quran topics"))
+        << "the number of topics that ship";
     for (const char *row : {"quranTopicRow_1", "quranTopicRow_5", "quranTopicRow_8", "quranTopicRow_11", "quranTopicRow_15"})
         EXPECT_TRUE(shown(QString::fromLatin1(row))) << row;
     EXPECT_FALSE(shown(QStringLiteral("quranTopicRow_2"))) << "collapsed without a query";
@@ -157,6 +158,24 @@ TEST_F(QuranReferenceScreensTest, TheTajweedTabPlaysOneExampleAtATime)
     EXPECT_EQ(iconBelow(QStringLiteral("quranRuleCard_ghunna"), QStringLiteral("quranRuleIcon")), QStringLiteral("play_circle"));
     player->holdLoads = false;
     EXPECT_TRUE(QTest::qWaitFor([this] { return study()->playingRuleId() == QStringLiteral("madd"); }));
+}
+
+// A rule whose recording does not ship offers no play button and makes no
+// claim of offline audio; the others keep both.
+TEST_F(QuranReferenceScreensTest, OnlyTheExamplesWhoseRecordingShipsOfferToPlay)
+{
+    assets.removeAsset(QStringLiteral("assets/quran_resources/tajweed_audio/qalqalah.wav"));
+    openStudy();
+    tap(QStringLiteral("quranTajweedTab"));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return shown(QStringLiteral("quranRuleCard_qalqalah")); }));
+    for (const auto &[rule, ships] : {std::pair("ghunna", true), std::pair("madd", true), std::pair("qalqalah", false)}) {
+        QQuickItem *card = item(QStringLiteral("quranRuleCard_") + QString::fromLatin1(rule));
+        ASSERT_TRUE(card) << rule;
+        EXPECT_EQ(QuickViewHarness::itemBelow(card, QStringLiteral("quranRuleButton"))->isVisible(), ships) << rule;
+        QQuickItem *offline = QuickViewHarness::itemBelow(card, QStringLiteral("quranRuleOffline"));
+        EXPECT_EQ(offline->isVisible(), ships) << rule;
+    }
+    shots(QStringLiteral("quran-study-tajweed-without-a-recording"));
 }
 
 TEST_F(QuranReferenceScreensTest, ATopicOpensItsAyahsWhichPlayAsClips)

@@ -74,6 +74,16 @@ QuranReferenceService::QuranReferenceService(Options options) : m_options(std::m
 
 QuranReferenceService::~QuranReferenceService() = default;
 
+bool QuranReferenceService::shipsTajweedRecording(const QString &fileName) const
+{
+    try {
+        return !assets()->filePath(QuranBundledAssets::tajweedAudio(fileName)).isEmpty();
+    } catch (const std::exception &) {
+        // No asset folder, or a name that leaves it: nothing to play.
+        return false;
+    }
+}
+
 AssetBundle *QuranReferenceService::assets() const
 {
     AssetBundle *bundle = m_options.assets ? m_options.assets : AssetBundle::shared();

@@ -59,6 +59,8 @@ public:
     // What is held already, for a screen that builds without waiting.
     std::optional<QList<TajweedRule>> heldTajweedRules() const { return m_rules; }
     std::shared_ptr<QuranTopicTree> heldTopicTree() const { return m_tree; }
+    // Whether a tajweed example's recording ships under that file name.
+    bool shipsTajweedRecording(const QString &fileName) const;
 
     // Copies the shipped database where it belongs when that copy is not
     // there yet, and opens the copy read-only on a connection of its own.

@@ -14,6 +14,7 @@
 #include "data/services/phone/haptics.h"
 #include "data/services/quran/quran_audio_player.h"
 #include "ui/core/navigation/phone_routes.h"
+#include "ui/features/quran_reader/view_models/word_study_support.h"
 #include "utils/debug_print.h"
 #include "utils/guarded.h"
 #include "utils/settled_task.h"
@@ -316,6 +317,11 @@ bool FreeRecitationModel::isBookmarked(const QString &verseKey) const
         debugPrint(QStringLiteral("⚠️ Free recitation bookmarks: ") + describe(error));
         return false;
     }
+}
+
+QString FreeRecitationModel::wordMeaningsNote() const
+{
+    return word_study_support::missingNote(word_study_support::hasMeanings(m_cards->verses()), true);
 }
 
 std::optional<QuranVerse> FreeRecitationModel::verseAt(int index) const

@@ -40,6 +40,8 @@ class FreeRecitationModel : public QObject {
     Q_PROPERTY(bool playing READ playing NOTIFY changed)
     Q_PROPERTY(QString activeVerseKey READ activeVerseKey NOTIFY changed)
     Q_PROPERTY(bool showWordMeanings READ showWordMeanings WRITE setShowWordMeanings NOTIFY changed)
+    // Under the meanings switch when the surah's words carry none, else empty.
+    Q_PROPERTY(QString wordMeaningsNote READ wordMeaningsNote NOTIFY changed)
     Q_PROPERTY(double arabicFontSize READ arabicFontSize WRITE setArabicFontSize NOTIFY changed)
     Q_PROPERTY(QVariantList reciterSections READ reciterSections NOTIFY changed)
     Q_PROPERTY(int scrollDurationMs READ scrollDurationMs CONSTANT)
@@ -94,6 +96,7 @@ public:
     bool playing() const { return m_isPlaying; }
     QString activeVerseKey() const { return m_activeVerseKey.value_or(QString()); }
     bool showWordMeanings() const { return m_showWordMeanings; }
+    QString wordMeaningsNote() const;
     void setShowWordMeanings(bool shown);
     double arabicFontSize() const { return m_arabicFontSize; }
     // Snapped to the slider's steps of 2 from 22 and kept within 22..42.

@@ -14,12 +14,28 @@ QuranReaderSheet {
 
     Item {
         width: root.width - 40
-        height: 52
-        QuranText {
+        height: meaningsNote.visible ? 64 : 52
+        Column {
+            anchors.left: parent.left
+            anchors.right: meanings.left
+            anchors.rightMargin: 12
             anchors.verticalCenter: parent.verticalCenter
-            text: "Word-by-word meaning"
-            size: 15
-            color: Theme.colors.textPrimary
+            spacing: 2
+            QuranText {
+                text: "Word-by-word meaning"
+                size: 15
+                color: Theme.colors.textPrimary
+            }
+            QuranText {
+                id: meaningsNote
+                objectName: "freeRecitationMeaningsNote"
+                width: parent.width
+                visible: text.length > 0
+                text: root.model ? root.model.wordMeaningsNote : ""
+                size: 12
+                color: Theme.colors.textSecondary
+                wrapMode: Text.WordWrap
+            }
         }
         AppSwitch {
             id: meanings

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "data/repositories/quran/quran_repository.h"
 #include "data/services/phone/haptics.h"
+#include "ui/features/quran_reader/view_models/word_study_support.h"
 
 const QString QuranReadingOptions::kModeKey = QStringLiteral("quran_reading_mode");
 const QString QuranReadingOptions::kWordByWordKey = QStringLiteral("quran_wbw_enabled");
@@ -41,6 +43,13 @@ void QuranReadingOptions::setWordByWord(bool on)
     m_context.state.wordByWord = on;
     m_context.rebuild();
     store(kWordByWordKey, on);
+}
+
+QString QuranReadingOptions::wordByWordNote() const
+{
+    const std::shared_ptr<QuranRepository> &repository = m_context.state.repository;
+    const bool pronunciations = repository && word_study_support::canPronounce(repository->sources());
+    return word_study_support::missingNote(word_study_support::hasMeanings(m_context.state.verses), pronunciations);
 }
 
 void QuranReadingOptions::stepFontSize(double step)

@@ -18,6 +18,8 @@ class QuranReadingOptions : public QObject {
     QML_UNCREATABLE("The reader makes it")
     Q_PROPERTY(bool showTranslation READ showTranslation NOTIFY changed)
     Q_PROPERTY(bool wordByWord READ wordByWord NOTIFY changed)
+    // Under the word-by-word switch: what word study lacks here, or empty.
+    Q_PROPERTY(QString wordByWordNote READ wordByWordNote NOTIFY changed)
     Q_PROPERTY(qreal arabicFontSize READ arabicFontSize NOTIFY changed)
     Q_PROPERTY(QString translationName READ translationName NOTIFY changed)
 
@@ -32,6 +34,7 @@ public:
 
     bool showTranslation() const { return m_context.state.showTranslation; }
     bool wordByWord() const { return m_context.state.wordByWord; }
+    QString wordByWordNote() const;
     qreal arabicFontSize() const { return m_context.state.arabicFontSize; }
     QString translationName() const { return m_context.state.translationName; }
 

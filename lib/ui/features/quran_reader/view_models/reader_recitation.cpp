@@ -226,10 +226,16 @@ QCoro::Task<> ReaderRecitation::togglePlay()
     if (!state.audioFile) {
         QCoro::Task<> loading = loadAudio();
         co_await std::move(loading);
-        if (mount && state.audioFile) {
-            QCoro::Task<> playing = player->play();
-            co_await std::move(playing);
+        if (!mount)
+            co_return;
+        // Nothing to play (offline, no reciter): said as "Listen to ayah" says it.
+        if (!state.audioFile) {
+            if (!state.isAudioLoading)
+                m_context.services.navigator->showMessage(kUnavailable);
+            co_return;
         }
+        QCoro::Task<> playing = player->play();
+        co_await std::move(playing);
         co_return;
     }
     QCoro::Task<> toggling = player->togglePlayPause();

@@ -53,12 +53,28 @@ QuranReaderSheet {
     }
     Item {
         width: parent.width
-        height: 52
-        QuranText {
+        height: wordNote.visible ? 64 : 52
+        Column {
+            anchors.left: parent.left
+            anchors.right: wordSwitch.left
+            anchors.rightMargin: 12
             anchors.verticalCenter: parent.verticalCenter
-            text: "Word-by-word"
-            size: 15
-            color: Theme.colors.textPrimary
+            spacing: 2
+            QuranText {
+                text: "Word-by-word"
+                size: 15
+                color: Theme.colors.textPrimary
+            }
+            QuranText {
+                id: wordNote
+                objectName: "quranWordByWordNote"
+                width: parent.width
+                visible: text.length > 0
+                text: root.options ? root.options.wordByWordNote : ""
+                size: 12
+                color: Theme.colors.textSecondary
+                wrapMode: Text.WordWrap
+            }
         }
         AppSwitch {
             id: wordSwitch

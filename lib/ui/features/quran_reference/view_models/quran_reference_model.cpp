@@ -10,6 +10,7 @@
 #include "data/services/quran/audio/play_to_end.h"
 #include "data/services/quran/reference/quran_bundled_assets.h"
 #include "data/services/quran/reference/quran_reference_service.h"
+#include "data/services/quran/reference/quran_topic_tree.h"
 #include "ui/core/navigation/phone_navigator.h"
 #include "ui/core/navigation/phone_routes.h"
 #include "utils/debug_print.h"
@@ -69,6 +70,13 @@ QuranReferenceModel::~QuranReferenceModel()
         std::shared_ptr<AudioBackend> player = m_dependencies.player;
         spawnGuarded(QStringLiteral("tajweed example stop"), player->stop());
     }
+}
+
+QString QuranReferenceModel::searchHint() const
+{
+    if (!m_tree)
+        return QStringLiteral("Search Quran topics");
+    return QStringLiteral("Search %1 Quran topics").arg(m_tree->topics().size());
 }
 
 void QuranReferenceModel::setCurrentTab(int tab)
@@ -156,12 +164,22 @@ void QuranReferenceModel::openRow(int row)
     m_dependencies.openTopic(opened.topic.name, opened.verseIds);
 }
 
+QSet<QString> QuranReferenceModel::rulesWithRecording(const QList<TajweedRule> &rules) const
+{
+    QSet<QString> found;
+    for (const TajweedRule &rule : rules) {
+        if (m_dependencies.service->shipsTajweedRecording(rule.audioAsset))
+            found.insert(rule.id);
+    }
+    return found;
+}
+
 void QuranReferenceModel::buildTajweedTab()
 {
     if (m_rulesReady || !m_dependencies.service)
         return;
     if (const std::optional<QList<TajweedRule>> held = m_dependencies.service->heldTajweedRules()) {
-        m_rules.setRules(*held);
+        m_rules.setRules(*held, rulesWithRecording(*held));
         m_rulesReady = true;
         emit changed();
         return;
@@ -187,7 +205,7 @@ QCoro::Task<> QuranReferenceModel::askRules()
     m_askingRules = false;
     if (!rules)
         co_return;
-    m_rules.setRules(*rules);
+    m_rules.setRules(*rules, rulesWithRecording(*rules));
     m_rulesReady = true;
     emit changed();
 }

@@ -34,7 +34,8 @@ class QuranReferenceModel : public QObject {
     Q_PROPERTY(bool rulesReady READ rulesReady NOTIFY changed)
     Q_PROPERTY(QAbstractItemModel *topicRows READ topicRows CONSTANT)
     Q_PROPERTY(QAbstractItemModel *rules READ rules CONSTANT)
-    Q_PROPERTY(QString searchHint READ searchHint CONSTANT)
+    // Names the number of topics that ship.
+    Q_PROPERTY(QString searchHint READ searchHint NOTIFY changed)
 
 public:
     enum Tab { Topics, Tajweed };
@@ -65,7 +66,7 @@ public:
     bool rulesReady() const { return m_rulesReady; }
     QuranTopicRowsModel *topicRows() { return &m_rows; }
     QuranTajweedRulesModel *rules() { return &m_rules; }
-    static QString searchHint() { return QStringLiteral("Search 317 Quran topics"); }
+    QString searchHint() const;
     // The search text trimmed and in lower case.
     QString query() const { return m_searchText.trimmed().toLower(); }
 
@@ -92,6 +93,7 @@ signals:
 private:
     QCoro::Task<> askTree();
     QCoro::Task<> askRules();
+    QSet<QString> rulesWithRecording(const QList<TajweedRule> &rules) const;
     void rebuildRows();
     void setExampleState(std::optional<QString> loading, std::optional<QString> playing);
 

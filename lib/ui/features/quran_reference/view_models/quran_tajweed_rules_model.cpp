@@ -28,6 +28,8 @@ QVariant QuranTajweedRulesModel::data(const QModelIndex &index, int role) const
         return playing;
     case ButtonTooltipRole:
         return playing ? QStringLiteral("Stop example audio") : QStringLiteral("Play example audio");
+    case HasRecordingRole:
+        return m_withRecording.contains(rule.id);
     default:
         return {};
     }
@@ -42,13 +44,15 @@ QHash<int, QByteArray> QuranTajweedRulesModel::roleNames() const
             {ExampleReferenceRole, "exampleReference"},
             {LoadingRole, "loading"},
             {PlayingRole, "playing"},
-            {ButtonTooltipRole, "buttonTooltip"}};
+            {ButtonTooltipRole, "buttonTooltip"},
+            {HasRecordingRole, "hasRecording"}};
 }
 
-void QuranTajweedRulesModel::setRules(QList<TajweedRule> rules)
+void QuranTajweedRulesModel::setRules(QList<TajweedRule> rules, QSet<QString> withRecording)
 {
     beginResetModel();
     m_rules = std::move(rules);
+    m_withRecording = std::move(withRecording);
     endResetModel();
 }
 

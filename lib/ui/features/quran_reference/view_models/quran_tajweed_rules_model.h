@@ -2,6 +2,7 @@
 
 #include <QAbstractListModel>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
@@ -24,6 +25,9 @@ public:
         LoadingRole,
         PlayingRole,
         ButtonTooltipRole,
+        // Whether the example's recording ships: only then the card offers
+        // to play it and says it plays offline.
+        HasRecordingRole,
     };
     Q_ENUM(Roles)
 
@@ -34,12 +38,14 @@ public:
     QHash<int, QByteArray> roleNames() const override;
 
     const QList<TajweedRule> &rules() const { return m_rules; }
-    void setRules(QList<TajweedRule> rules);
+    // Rules whose id is not in withRecording have no recording to play.
+    void setRules(QList<TajweedRule> rules, QSet<QString> withRecording);
     // Which rule's example is loading and which is playing (by id).
     const RowAudioState &audioState() const { return m_audio; }
     void setAudioState(RowAudioState state);
 
 private:
     QList<TajweedRule> m_rules;
+    QSet<QString> m_withRecording;
     RowAudioState m_audio;
 };

@@ -38,6 +38,7 @@ Item {
             required property bool loading
             required property bool playing
             required property string buttonTooltip
+            required property bool hasRecording
 
             objectName: "quranRuleCard_" + ruleId
             width: list.width
@@ -65,7 +66,7 @@ Item {
                         objectName: "quranRuleTitle"
                         anchors.left: parent.left
                         anchors.right: button.left
-                        anchors.rightMargin: 8
+                        anchors.rightMargin: button.visible ? 8 : 0
                         anchors.verticalCenter: parent.verticalCenter
                         text: card.title
                         textFormat: Text.PlainText
@@ -81,7 +82,8 @@ Item {
                         property string tooltip: card.buttonTooltip
                         anchors.right: parent.right
                         anchors.verticalCenter: parent.verticalCenter
-                        width: 40
+                        visible: card.hasRecording
+                        width: visible ? 40 : 0
                         height: 40
                         Accessible.role: Accessible.Button
                         Accessible.name: card.buttonTooltip
@@ -138,12 +140,13 @@ Item {
                 }
                 Item {
                     width: parent.width
-                    height: offline.height
+                    height: Math.max(offline.height, reference.implicitHeight)
                     QuranText {
+                        id: reference
                         objectName: "quranRuleReference"
                         anchors.left: parent.left
-                        anchors.right: offline.left
-                        anchors.rightMargin: 8
+                        anchors.right: offline.visible ? offline.left : parent.right
+                        anchors.rightMargin: offline.visible ? 8 : 0
                         anchors.verticalCenter: parent.verticalCenter
                         text: card.exampleReference
                         textFormat: Text.PlainText
@@ -153,6 +156,8 @@ Item {
                     }
                     Row {
                         id: offline
+                        objectName: "quranRuleOffline"
+                        visible: card.hasRecording
                         anchors.right: parent.right
                         spacing: 4
                         AppIcon {

@@ -11,14 +11,15 @@
 #include "ui/features/quran_reader/view_models/quran_tajweed.h"
 #include "ui/features/quran_reader/view_models/quran_word_audio.h"
 #include "ui/features/quran_reader/view_models/translation_reader_model.h"
+#include "ui/features/quran_reader/view_models/word_study_support.h"
 #include "utils/debug_print.h"
 #include "utils/guarded.h"
 
 const QString WordStudyModel::kTitle = QStringLiteral("Explore word by word");
 
-WordDetailCard::WordDetailCard(QuranWord word, bool dark, QColor primary, QObject *parent)
+WordDetailCard::WordDetailCard(QuranWord word, bool dark, QColor primary, bool canListen, QObject *parent)
     : QObject(parent), m_word(std::move(word)), m_ruleName(getTajweedRuleName(m_word.textUthmani)), m_dark(dark),
-      m_primary(std::move(primary))
+      m_primary(std::move(primary)), m_canListen(canListen)
 {
 }
 
@@ -157,7 +158,7 @@ QCoro::Task<> WordStudyModel::showWordDetail(QuranWord word)
     if (m_context.services.haptics)
         m_context.services.haptics->lightImpact();
     const AyahStudyLook look = host->look();
-    QPointer<WordDetailCard> card = new WordDetailCard(word, look.dark, look.primary, this);
+    QPointer<WordDetailCard> card = new WordDetailCard(word, look.dark, look.primary, canPronounce(), this);
     connect(card, &WordDetailCard::listenRequested, this, [this, word]() {
         spawnGuarded(QStringLiteral("quran word pronunciation"), playWordPronunciation(word));
     });
@@ -191,6 +192,17 @@ QCoro::Task<> WordStudyModel::playWordPronunciation(QuranWord word)
     } catch (...) {
         debugPrint(QStringLiteral("Word pronunciation error: unknown"));
     }
+}
+
+bool WordStudyModel::canPronounce() const
+{
+    const std::shared_ptr<QuranRepository> &repository = m_context.state.repository;
+    return repository && word_study_support::canPronounce(repository->sources());
+}
+
+QString WordStudyModel::missingNote() const
+{
+    return word_study_support::missingNote(word_study_support::hasMeanings(m_context.state.verses), canPronounce());
 }
 
 void WordStudyModel::pronounce(int row)

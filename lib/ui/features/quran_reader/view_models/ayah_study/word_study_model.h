@@ -32,6 +32,8 @@ class WordDetailCard : public QObject {
     Q_PROPERTY(QString translation READ translation CONSTANT)
     Q_PROPERTY(bool showTranslation READ showTranslation CONSTANT)
     Q_PROPERTY(QString verseKey READ verseKey CONSTANT)
+    // "Listen" only where a pronunciation can be had.
+    Q_PROPERTY(bool canListen MEMBER m_canListen CONSTANT)
     Q_PROPERTY(bool dark READ dark WRITE setDark NOTIFY changed)
     Q_PROPERTY(QColor primary READ primary WRITE setPrimary NOTIFY changed)
     Q_PROPERTY(QColor cardColor READ cardColor NOTIFY changed)
@@ -41,7 +43,7 @@ class WordDetailCard : public QObject {
     Q_PROPERTY(QColor translationColor READ translationColor NOTIFY changed)
 
 public:
-    WordDetailCard(QuranWord word, bool dark, QColor primary, QObject *parent = nullptr);
+    WordDetailCard(QuranWord word, bool dark, QColor primary, bool canListen = true, QObject *parent = nullptr);
 
     const QuranWord &word() const { return m_word; }
     QString displayText() const;
@@ -72,6 +74,7 @@ private:
     QString m_ruleName;
     bool m_dark;
     QColor m_primary;
+    bool m_canListen = true;
 };
 
 // Word study of the reader's ayah in focus: the word sheet's rows (the
@@ -85,6 +88,10 @@ class WordStudyModel : public QAbstractListModel {
     QML_UNCREATABLE("The reader makes it")
     Q_PROPERTY(QString title READ title CONSTANT)
     Q_PROPERTY(bool open READ isOpen NOTIFY openChanged)
+    // Without a word-audio host the play buttons are left out and the sheet
+    // says what is missing instead.
+    Q_PROPERTY(bool canPronounce READ canPronounce CONSTANT)
+    Q_PROPERTY(QString missingNote READ missingNote NOTIFY openChanged)
 
 public:
     enum Roles { DisplayTextRole = Qt::UserRole + 1, TranslationRole, VerseKeyRole, PositionRole };
@@ -101,6 +108,8 @@ public:
 
     QString title() const { return kTitle; }
     bool isOpen() const { return m_open; }
+    bool canPronounce() const;
+    QString missingNote() const;
     const QList<QuranWord> &words() const { return m_words; }
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;

@@ -63,6 +63,7 @@ Item {
             Rectangle {
                 objectName: "quranWordListen"
                 anchors.horizontalCenter: parent.horizontalCenter
+                visible: root.card ? root.card.canListen : false
                 width: listenRow.width + 28
                 height: 34
                 radius: 20

@@ -21,17 +21,30 @@ QuranStudySheetFrame {
         clip: true
         boundsBehavior: Flickable.StopAtBounds
         model: root.study
-        header: Item {
+        header: Column {
             width: list.width
-            height: 44
-            QuranText {
-                objectName: "quranWordStudyTitle"
-                anchors.verticalCenter: parent.verticalCenter
+            bottomPadding: 4
+            Item {
                 width: parent.width
-                text: root.study ? root.study.title : ""
-                size: 18
-                weight: 600
-                color: Theme.colors.textPrimary
+                height: 44
+                QuranText {
+                    objectName: "quranWordStudyTitle"
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: parent.width
+                    text: root.study ? root.study.title : ""
+                    size: 18
+                    weight: 600
+                    color: Theme.colors.textPrimary
+                }
+            }
+            QuranText {
+                objectName: "quranWordStudyNote"
+                width: parent.width
+                visible: text.length > 0
+                text: root.study ? root.study.missingNote : ""
+                size: 12
+                color: Theme.colors.textSecondary
+                wrapMode: Text.WordWrap
             }
         }
         delegate: Item {
@@ -47,7 +60,7 @@ QuranStudySheetFrame {
                 objectName: "quranWordOpen_" + row.index
                 anchors.left: parent.left
                 anchors.right: play.left
-                anchors.rightMargin: 8
+                anchors.rightMargin: play.visible ? 8 : 0
                 height: parent.height
                 Accessible.role: Accessible.Button
                 Accessible.name: row.translation.length > 0 ? row.translation : row.displayText
@@ -87,7 +100,8 @@ QuranStudySheetFrame {
                 objectName: "quranPronounceWord_" + row.index
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
-                width: 44
+                visible: root.study ? root.study.canPronounce : false
+                width: visible ? 44 : 0
                 height: 44
                 Accessible.role: Accessible.Button
                 Accessible.name: "Pronounce word"

@@ -162,6 +162,7 @@ TEST_F(FreeRecitationScreenTest, TheMeaningsSwitchSaysWhenTheWordsHaveNone)
     EXPECT_TRUE(note->isVisible());
     EXPECT_EQ(note->property("text").toString(), QStringLiteral("Word meanings are not available."));
     shots(QStringLiteral("free-recitation-settings-no-meanings"));
+    atLargestText([this] { shots(QStringLiteral("free-recitation-settings-no-meanings-largest-text")); });
 }
 
 TEST_F(FreeRecitationScreenTest, TheErrorViewLoadsTheSurahAgain)

@@ -16,8 +16,11 @@
 #include "preferences/preferences.h"
 #include "providers/desktop_theme_provider.h"
 #include "quick_view_harness.h"
+#include "ui/core/kit_text_scale.h"
 #include "ui/core/navigation/phone_navigator.h"
 #include "ui/core/root_providers.h"
+#include "ui/features/quran/kit/quran_kit.h"
+#include "utils/edition.h"
 #include "utils/service_locator.h"
 
 // A phone screen in the phone's navigator at the phone's size, over a
@@ -41,12 +44,28 @@ protected:
     void TearDown() override
     {
         nav().attach(nullptr, nullptr);
+        KitTextScale::instance().follow(nullptr);
+        QuranKit::instance().follow(nullptr);
         sl.reset();
         RootProviders::setCurrent(nullptr);
         Preferences::setShared(nullptr);
     }
 
     static PhoneNavigator &nav() { return PhoneNavigator::instance(); }
+    // Runs take (screenshots, most often) with the phone's largest text size,
+    // then goes back to the smallest.
+    template <typename Take>
+    void atLargestText(Take take)
+    {
+        const Edition before = currentEdition();
+        setCurrentEdition(Edition::Phone);
+        KitTextScale::instance().follow(providers.themeProvider());
+        QuranKit::instance().follow(providers.themeProvider());
+        providers.themeProvider()->setFontScale(ThemeProvider::kMaxFontScale);
+        take();
+        providers.themeProvider()->setFontScale(ThemeProvider::kMinFontScale);
+        setCurrentEdition(before);
+    }
     void open(const QString &route, bool asRoot = true)
     {
         pending.push_back(std::make_unique<QCoro::Task<PhoneNavigator::Result>>(

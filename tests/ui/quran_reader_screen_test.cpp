@@ -123,6 +123,7 @@ TEST_F(QuranReaderScreenTest, TheOptionsThePickerTheGoalAndTheReciterSheet)
     // Al-Fatihah's words carry meanings here, and no word-audio host is set.
     EXPECT_EQ(textOf(QStringLiteral("quranWordByWordNote")), QStringLiteral("Word pronunciations are not available."));
     shots(QStringLiteral("quran-reader-options"));
+    atLargestText([this] { shots(QStringLiteral("quran-reader-options-largest-text")); });
     ASSERT_TRUE(tap(QStringLiteral("quranModeSegmentReading")));
     EXPECT_FALSE(shown(QStringLiteral("quranTranslationText")));
     EXPECT_EQ(anywhere(QStringLiteral("quranModeSegmentReading"))->property("selected").toBool(), true);
@@ -361,6 +362,7 @@ TEST_F(AyahStudyScreenTest, TheWordSheetAndAGhunnaCard)
               QStringLiteral("Word meanings and pronunciations are not available."));
     EXPECT_FALSE(anywhere(QStringLiteral("quranPronounceWord_0"))->isVisible());
     shots(QStringLiteral("quran-word-sheet"));
+    atLargestText([this] { shots(QStringLiteral("quran-word-sheet-largest-text")); });
 
     // "ٱلنَّاسِ": a noon with shadda.
     ASSERT_TRUE(tap(QStringLiteral("quranWordOpen_3")));

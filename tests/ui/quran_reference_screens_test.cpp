@@ -176,6 +176,7 @@ TEST_F(QuranReferenceScreensTest, OnlyTheExamplesWhoseRecordingShipsOfferToPlay)
         EXPECT_EQ(offline->isVisible(), ships) << rule;
     }
     shots(QStringLiteral("quran-study-tajweed-without-a-recording"));
+    atLargestText([this] { shots(QStringLiteral("quran-study-tajweed-without-a-recording-largest-text")); });
 }
 
 TEST_F(QuranReferenceScreensTest, ATopicOpensItsAyahsWhichPlayAsClips)

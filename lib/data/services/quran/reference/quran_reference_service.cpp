@@ -77,7 +77,8 @@ QuranReferenceService::~QuranReferenceService() = default;
 bool QuranReferenceService::shipsTajweedRecording(const QString &fileName) const
 {
     try {
-        return !assets()->filePath(QuranBundledAssets::tajweedAudio(fileName)).isEmpty();
+        const QString path = assets()->filePath(QuranBundledAssets::tajweedAudio(fileName));
+        return !path.isEmpty() && QFileInfo(path).isFile();
     } catch (const std::exception &) {
         // No asset folder, or a name that leaves it: nothing to play.
         return false;

@@ -14,8 +14,9 @@ QuranReaderSheet {
 
     Item {
         width: root.width - 40
-        height: meaningsNote.visible ? 64 : 52
+        height: meaningsNote.visible ? Math.max(64, meaningsNoteLabels.implicitHeight + 16) : 52
         Column {
+            id: meaningsNoteLabels
             anchors.left: parent.left
             anchors.right: meanings.left
             anchors.rightMargin: 12

@@ -53,8 +53,9 @@ QuranReaderSheet {
     }
     Item {
         width: parent.width
-        height: wordNote.visible ? 64 : 52
+        height: wordNote.visible ? Math.max(64, wordNoteLabels.implicitHeight + 16) : 52
         Column {
+            id: wordNoteLabels
             anchors.left: parent.left
             anchors.right: wordSwitch.left
             anchors.rightMargin: 12

@@ -15,6 +15,7 @@
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -29,6 +30,16 @@ struct MemoryUse {
     double heapBytes;
     double residentBytes;
 };
+
+// The CPU time of every thread of the process, workers included: on a busy
+// machine the wall time holds the waits for a core, this only the work.
+double processCpuMs()
+{
+    struct rusage use {};
+    getrusage(RUSAGE_SELF, &use);
+    const auto ms = [](const timeval &t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
+    return ms(use.ru_utime) + ms(use.ru_stime);
+}
 
 MemoryUse memoryNow()
 {
@@ -83,12 +94,14 @@ void BM_FirstResolve(benchmark::State &state)
     QtConcurrent::run([] {}).waitForFinished();
     for (auto _ : state) {
         const MemoryUse before = memoryNow();
+        const double cpuBefore = processCpuMs();
         {
             AssetBundle assets(AssetBundle::defaultRoot());
             DesktopCoordinateResolver resolver(&assets);
             benchmark::DoNotOptimize(coordinatesOf(resolver, "Colombo", "Sri Lanka", state));
         }
         state.PauseTiming();
+        state.counters["process_cpu_ms"] = processCpuMs() - cpuBefore;
         const MemoryUse after = memoryNow();
         state.counters["heap_kept_MB"] = (after.heapBytes - before.heapBytes) / 1e6;
         state.counters["resident_kept_MB"] = (after.residentBytes - before.residentBytes) / 1e6;

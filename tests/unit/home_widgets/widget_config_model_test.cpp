@@ -105,12 +105,13 @@ TEST_F(WidgetConfigModelTest, NoSecondSaveRunsWhileOneIsUnderWay)
     EXPECT_EQ(toasts.size(), 1);
 }
 
-TEST_F(WidgetConfigModelTest, AFailedLoadStillOffersTheSave)
+TEST_F(WidgetConfigModelTest, AWronglyTypedOptionStillLoadsThePageAndOffersTheSave)
 {
+    preferences.setString("prayer_small_d_color", "purple");
     preferences.setString("prayer_small_d_show_countdown", "on");
     const auto model = page("prayer_small_d");
     EXPECT_TRUE(model->canSave());
-    EXPECT_EQ(model->color(), "green") << "the initial values stay";
+    EXPECT_EQ(model->color(), "purple") << "the options stored with their own type are kept";
 }
 
 TEST_F(WidgetConfigModelTest, APageClosedBeforeItsLoadEndsAppliesNothing)

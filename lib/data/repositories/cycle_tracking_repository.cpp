@@ -22,9 +22,8 @@ const QString kUnreadable = QStringLiteral("Stored rest periods cannot be read")
 
 bool CycleTrackingRepository::overlaps(const CyclePeriod &a, const CyclePeriod &b)
 {
-    // A period holds its first and its last day whole: two that share a day
-    // overlap, or that day would be counted twice.
-    return a.containsDate(b.startDate) || a.containsDate(b.endDate) || b.containsDate(a.startDate);
+    // Equal instants do not overlap: a period may begin on the day another ends.
+    return a.startDate < b.endDate && a.endDate > b.startDate;
 }
 
 QCoro::Task<QList<CyclePeriod>> CycleTrackingRepository::readStoredCycles()

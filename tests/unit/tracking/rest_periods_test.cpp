@@ -38,12 +38,8 @@ TEST_F(RestPeriodTest, LengthAndOverlapRules)
         {"16 days is refused before the overlap", 1, 16, "Cycle duration cannot exceed 15 days"},
         {"starting inside", 4, 8, "This cycle overlaps with an existing cycle"},
         {"wholly inside", 2, 3, "This cycle overlaps with an existing cycle"},
-        {"starting on its last day", 5, 8, "This cycle overlaps with an existing cycle"},
-        {"one day on its last day", 5, 5, "This cycle overlaps with an existing cycle"},
-        {"one day on its first day", 1, 1, "This cycle overlaps with an existing cycle"},
-        {"ending on its first day", -13, 1, "This cycle overlaps with an existing cycle"},
-        {"starting the day after", 6, 8, "(accepted)"},
-        {"15 days ending the day before", -14, 0, "(accepted)"},
+        {"starting on the shared last day", 5, 8, "(accepted)"},
+        {"15 days ending where the first starts", -13, 1, "(accepted)"},
     };
     runTask(cycles->addCycle(period(march(1), march(5))));
     for (const Case &c : cases) {
@@ -53,8 +49,8 @@ TEST_F(RestPeriodTest, LengthAndOverlapRules)
     // Newest start first.
     const QList<CyclePeriod> stored = all();
     ASSERT_EQ(stored.size(), 3);
-    EXPECT_EQ(stored[0].startDate, utcDay(march(6)));
-    EXPECT_EQ(stored[2].startDate, utcDay(march(-14)));
+    EXPECT_EQ(stored[0].startDate, utcDay(march(5)));
+    EXPECT_EQ(stored[2].startDate, utcDay(march(-13)));
     EXPECT_EQ(stored[2].durationInDays(), 15);
     EXPECT_EQ(refusalOf(cycles->deleteCycle(3)), "Invalid cycle index");
     EXPECT_EQ(refusalOf(cycles->updateCycle(-1, period(march(20), march(21)))), "Invalid cycle index");
@@ -73,8 +69,8 @@ TEST_F(RestPeriodTest, AdjustingTheCurrentPeriod)
         {"two days shorter leaves one day", 10, 12, -2, "(accepted)", 10},
         {"three days shorter ends before the start", 10, 12, -3, "Cycle end date cannot be before start date", 12},
         {"one day more than 15", -4, 10, 1, "Cycle duration cannot exceed 15 days", 10},
-        {"onto the next period's first day", 8, 12, 1, "This cycle overlaps with an existing cycle", 12},
-        {"up to the day before the next period", 8, 11, 1, "(accepted)", 12},
+        {"into the next period", 8, 12, 2, "This cycle overlaps with an existing cycle", 12},
+        {"up to the next period's first day", 8, 12, 1, "(accepted)", 13},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

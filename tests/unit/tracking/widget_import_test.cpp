@@ -182,6 +182,7 @@ TEST_F(WidgetImportTest, OnlyABooleanTrueIsAMark)
         EXPECT_FALSE(sync->applied.contains("Isha=true"));
     }
     storage->values.insert("prayer_maghrib_completed", true);
+    storage->values.insert("prayer_marks_as_of", QDateTime::currentMSecsSinceEpoch());
     PrayerSyncMonitorService running = monitor();
     runTask(running.checkPendingSync());
     EXPECT_TRUE(sync->applied.contains("Maghrib=true"));

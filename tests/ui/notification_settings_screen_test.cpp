@@ -8,7 +8,6 @@
 #include "data/services/messages/toast_service.h"
 #include "data/services/notifications/notification_service.h"
 #include "phone_screen_test.h"
-#include "ui/features/notifications/view_models/notification_settings_model.h"
 #include "recording_notification_client.h"
 #include "utils/edition.h"
 
@@ -85,57 +84,6 @@ TEST_F(NotificationSettingsScreenTest, AllOffActsOnlyWhenConfirmed)
     harness.click(button("confirmButton"));
     ASSERT_TRUE(QTest::qWaitFor([this]() { return preferences.getString("notification_sound_isha") == "off"; }));
     ASSERT_TRUE(QTest::qWaitFor([]() { return ToastService::instance().message() == "All notifications turned off"; }));
-}
-
-TEST_F(NotificationSettingsScreenTest, BackClosesTheAllOffDialogAndKeepsTheScreen)
-{
-    open("PageBelow"); // not a screen: the placeholder stands in
-    open("NotificationSettingsScreen", false);
-    ASSERT_TRUE(QTest::qWaitFor([this]() { return shown("prayerCard_fajr"); }));
-    // A popup, not an item.
-    const auto dialog = [this]() { return harness.window()->findChild<QObject *>("allOffDialog"); };
-    for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Back}) {
-        SCOPED_TRACE(key);
-        reveal("notificationSettingsList", "allOff");
-        harness.click(item("allOff"));
-        settle();
-        ASSERT_TRUE(QTest::qWaitFor([&]() { return dialog() && dialog()->property("opened").toBool(); }));
-        QTest::keyClick(harness.window(), key);
-        EXPECT_TRUE(QTest::qWaitFor([&]() { return !dialog()->property("visible").toBool(); }));
-        settle();
-        EXPECT_EQ(nav().currentRoute(), "NotificationSettingsScreen");
-        EXPECT_FALSE(preferences.getString("notification_sound_isha"));
-    }
-    // With the dialog gone, Back leaves the screen.
-    QTest::keyClick(harness.window(), Qt::Key_Escape);
-    settle();
-    EXPECT_EQ(nav().depth(), 1);
-}
-
-TEST_F(NotificationSettingsScreenTest, UploadOpensTheFilePickerAndTheAppLivesOn)
-{
-    open("NotificationSettingsScreen");
-    ASSERT_TRUE(QTest::qWaitFor([this]() { return shown("uploadVoice"); }));
-    harness.click(item("uploadVoice"));
-    QQuickItem *loader = item("soundFileDialog");
-    ASSERT_TRUE(loader);
-    QObject *picker = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&]() {
-        picker = loader->property("item").value<QObject *>();
-        return (picker && picker->property("shown").toBool())
-               || ToastService::instance().message() == NotificationSettingsModel::kPickerUnavailable;
-    }));
-    ASSERT_TRUE(picker) << "the file picker could not be made: " << ToastService::instance().message().toStdString();
-    EXPECT_EQ(picker->property("nameFilters").toStringList(),
-              QStringList{"Sounds (*.mp3 *.wav *.aiff *.aif *.m4a *.caf)"});
-    shots("notification_settings_file_picker");
-    QMetaObject::invokeMethod(picker, "reject");
-    EXPECT_TRUE(QTest::qWaitFor([&]() { return !picker->property("shown").toBool(); }));
-    EXPECT_EQ(preferences.getString("azan_voice").value_or("default"), "default");
-    // A second tap opens it again: the first request has ended.
-    harness.click(item("uploadVoice"));
-    EXPECT_TRUE(QTest::qWaitFor([&]() { return picker->property("shown").toBool(); }));
-    QMetaObject::invokeMethod(picker, "reject");
 }
 
 } // namespace

@@ -37,42 +37,6 @@ void reportErrors(const QQmlComponent &component, const QString &route)
         qWarning().noquote() << "PhoneNavigator: cannot open" << route << ":" << component.errorString();
 }
 
-// Whether a dialog or sheet lies above every page: a page pushed while it
-// was open lies above it until that page goes. (PhoneModal keeps how many
-// pages lay below it when it opened.)
-bool uncovered(const QQuickItem *modal, size_t pages)
-{
-    return !modal || size_t(modal->property("pagesBelow").toInt()) >= pages;
-}
-
-template <typename Modals>
-bool modalOnTop(const Modals &modals, size_t pages)
-{
-    return !modals.empty() && uncovered(modals.back().item.data(), pages);
-}
-
-// Shows the dialogs and sheets that no page covers and hides the others,
-// then gives the keyboard to whatever is on top: the page being left may
-// still hold it, and once that page is gone nothing would, and no key would
-// reach the navigator any more.
-template <typename Modals>
-void restack(const Modals &modals, size_t pages, QQuickItem *page)
-{
-    QQuickItem *top = nullptr;
-    for (const auto &modal : modals) {
-        if (!modal.item)
-            continue;
-        const bool shown = uncovered(modal.item.data(), pages);
-        modal.item->setVisible(shown);
-        if (shown)
-            top = modal.item.data();
-    }
-    if (!top)
-        top = page;
-    if (top)
-        top->forceActiveFocus();
-}
-
 } // namespace
 
 PhoneModalOptions PhoneModalOptions::fromMap(const QVariantMap &map, PhoneModalOptions options)
@@ -234,8 +198,6 @@ std::shared_ptr<PendingResult> PhoneNavigator::place(const QString &route, const
                               Q_ARG(QVariant, int(transition)), Q_ARG(QVariant, routeProperties));
     page.item = made.value<QQuickItem *>();
     m_pages.push_back(std::move(page));
-    if (!m_modals.empty())
-        restack(m_modals, m_pages.size(), currentPage());
     emit changed();
     for (const auto &old : removed)
         old->settle(std::nullopt);
@@ -246,7 +208,7 @@ bool PhoneNavigator::pop(const QVariant &value) { return popWith(fromQml(value))
 
 bool PhoneNavigator::back()
 {
-    QQuickItem *page = modalOnTop(m_modals, m_pages.size()) ? nullptr : currentPage();
+    QQuickItem *page = m_modals.empty() ? currentPage() : nullptr;
     if (page && page->property("interceptsBack").toBool()) {
         QMetaObject::invokeMethod(page, "backRequested");
         return true;
@@ -256,7 +218,7 @@ bool PhoneNavigator::back()
 
 bool PhoneNavigator::popWith(Result value)
 {
-    if (modalOnTop(m_modals, m_pages.size())) {
+    if (!m_modals.empty()) {
         closeModal(m_modals.size() - 1, std::move(value));
         return true;
     }
@@ -272,7 +234,6 @@ void PhoneNavigator::popPage(Result value)
     m_pages.pop_back();
     if (m_stack)
         QMetaObject::invokeMethod(m_stack, "popPage");
-    restack(m_modals, m_pages.size(), currentPage());
     emit changed();
     appRouteObserver().didPop(popped.key, m_pages.back().key);
     popped.result->settle(std::move(value));
@@ -315,7 +276,6 @@ std::shared_ptr<PendingResult> PhoneNavigator::openModal(const QString &route, c
     } else {
         delete made;
     }
-    modal->setProperty("pagesBelow", int(m_pages.size()));
     modal->forceActiveFocus();
     m_modals.push_back(ModalEntry{route, modal, result, options});
     animateModal(modal, options, true);
@@ -329,7 +289,12 @@ void PhoneNavigator::closeModal(size_t index, Result value)
     m_modals.erase(m_modals.begin() + qsizetype(index));
     if (closed.item)
         animateModal(closed.item, closed.options, false);
-    restack(m_modals, m_pages.size(), currentPage());
+    if (m_modals.empty()) {
+        if (QQuickItem *page = currentPage())
+            page->forceActiveFocus();
+    } else if (m_modals.back().item) {
+        m_modals.back().item->forceActiveFocus();
+    }
     emit changed();
     closed.result->settle(std::move(value));
 }

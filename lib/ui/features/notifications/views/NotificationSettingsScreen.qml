@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Dialogs
 import Miqvera
 
 // Notifications: how each prayer's alert reaches the user, the adhan voice
@@ -179,7 +180,7 @@ Item {
                     id: card
                     required property var modelData
                     objectName: "prayerCard_" + modelData.key
-                    width: column.width
+                    width: parent ? parent.width : 0
                     Column {
                         width: parent.width
                         spacing: 12
@@ -299,32 +300,19 @@ Item {
         onFinished: (confirmed) => { if (confirmed) screen.model.chooseAll("off") }
     }
 
-    // Made on the first request; a dialog that cannot be made is reported,
-    // never opened.
-    Loader {
+    FileDialog {
         id: fileDialog
-        objectName: "soundFileDialog"
-        active: false
-        source: "SoundFileDialog.qml"
-    }
-    Connections {
-        target: fileDialog.item
-        function onPicked(file) { screen.model.filePicker.answer(file) }
-        function onDismissed() { screen.model.filePicker.answer("") }
+        title: "Choose an azan sound"
+        onAccepted: screen.model.filePicker.answer(selectedFile)
+        onRejected: screen.model.filePicker.answer("")
     }
 
     Connections {
         target: screen.model.filePicker
         ignoreUnknownSignals: true
         function onRequested(nameFilters) {
-            fileDialog.active = true
-            if (fileDialog.status !== Loader.Ready || !fileDialog.item) {
-                // Answered on the next turn: the request is still being made.
-                Qt.callLater(() => screen.model.filePicker.fail("the file dialog could not be loaded"))
-                return
-            }
-            fileDialog.item.nameFilters = ["Sounds (" + nameFilters.join(" ") + ")"]
-            fileDialog.item.open()
+            fileDialog.nameFilters = ["Sounds (" + nameFilters.join(" ") + ")"]
+            fileDialog.open()
         }
     }
 }

@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "data/repositories/quran/quran_repository.h"
+#include "checkout_path.h"
 #include "data/services/quran/quran_font_loader.h"
 #include "desktop_view_assets.h"
 #include "offscreen_gui.h"
@@ -66,7 +67,7 @@ struct TextPageScene {
         sl.registerLazySingleton<QuranRepository>([this]() { return repository; });
         sl.registerLazySingleton<QuranFontLoader>([this]() { return fonts; });
 
-        QFile font(QStringLiteral(MIQVERA_QURAN_PAGE_FONTS "/p2.ttf"));
+        QFile font(checkoutPath(MIQVERA_QURAN_PAGE_FONTS "/p2.ttf"));
         if (!font.open(QIODevice::ReadOnly)) {
             error = QStringLiteral("the kit's page font is missing");
             return;

@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "data/repositories/quran/quran_reading_local_storage.h"
+#include "checkout_path.h"
 #include "data/repositories/quran/quran_reading_repository.h"
 #include "data/repositories/quran/quran_repository.h"
 #include "data/services/quran/mushaf_page_drawings.h"
@@ -88,7 +89,7 @@ struct PagerScene {
         QuranKit::instance().follow(providers.themeProvider());
         fixture.ready();
         for (int page : {1, 2, 3}) {
-            QFile font(QStringLiteral(MIQVERA_QURAN_PAGE_FONTS "/p%1.ttf").arg(page));
+            QFile font(checkoutPath(MIQVERA_QURAN_PAGE_FONTS "/p%1.ttf").arg(page));
             if (!font.open(QIODevice::ReadOnly)) {
                 error = QStringLiteral("the kit's page fonts are missing");
                 return;

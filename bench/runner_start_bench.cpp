@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "bench_application.h"
+#include "checkout_path.h"
 #include "preferences/preferences.h"
 #include "runner_automation.h"
 
@@ -86,7 +87,7 @@ public:
     {
         QElapsedTimer clock;
         clock.start();
-        m_process.start(QStringLiteral(MIQVERA_RUNNER), m_arguments);
+        m_process.start(checkoutPath(MIQVERA_RUNNER), m_arguments);
         if (!m_process.waitForStarted(kWaitMs))
             throw std::runtime_error("the runner did not start");
         QByteArray output;
@@ -260,7 +261,7 @@ void BM_PhoneResidentAfterReading(benchmark::State &state)
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment.insert(QStringLiteral("MIQVERA_DATA_DIR"), data.path());
     for (auto _ : state) {
-        RunnerAutomation runner(QStringLiteral(MIQVERA_RUNNER), {QStringLiteral("--phone")}, environment, {}, {},
+        RunnerAutomation runner(checkoutPath(MIQVERA_RUNNER), {QStringLiteral("--phone")}, environment, {}, {},
                                 kWaitMs);
         QString failed;
         runner.onFailure = [&failed](const QString &failure) { failed = failure; };

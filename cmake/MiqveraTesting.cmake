@@ -12,11 +12,35 @@ endif()
 # miqvera_test_code(<target>)
 # Test code is compiled for debugging (-Og keeps it quick to build and easy to
 # step through); what it tests keeps the build type's optimisation.
-# QtTest defines the target's absolute source and build folders for its own
-# test main, which these tests do not use; left in, they would make every
-# checkout's compiles differ and defeat the shared compiler cache.
 function(miqvera_test_code target)
-  target_compile_options(${target} PRIVATE -Og -UQT_TESTCASE_BUILDDIR -UQT_TESTCASE_SOURCEDIR)
+  target_compile_options(${target} PRIVATE -Og)
+endfunction()
+
+# miqvera_forget_qt_test_folders()
+# Qt6::Test defines each target's absolute source and build folders for
+# QtTest's own test main, which these tests do not use. Left in, they would
+# make every checkout's compiles of every test differ and miss the shared
+# compiler cache.
+function(miqvera_forget_qt_test_folders)
+  get_target_property(definitions Qt6::Test INTERFACE_COMPILE_DEFINITIONS)
+  list(FILTER definitions EXCLUDE REGEX "^QT_TESTCASE_(BUILD|SOURCE)DIR=")
+  set_target_properties(Qt6::Test PROPERTIES INTERFACE_COMPILE_DEFINITIONS "${definitions}")
+endfunction()
+
+# miqvera_test_cost(<out> <label>)
+# How soon ctest should start a test of the label: it starts the costliest
+# first, so on a machine of few cores the long end-to-end runs, the Wine
+# host's chain of tests and the screen tests are not left for the end while
+# the quick unit tests fill the cores first.
+function(miqvera_test_cost out label)
+  set(costs e2e 1000 host 300 slow 200 ui 50 unit 10)
+  list(FIND costs ${label} at)
+  set(cost 1)
+  if(at GREATER_EQUAL 0)
+    math(EXPR at "${at} + 1")
+    list(GET costs ${at} cost)
+  endif()
+  set(${out} ${cost} PARENT_SCOPE)
 endfunction()
 
 # miqvera_add_gtest(<target> [QT] LABEL <label> SOURCES <files...> LIBS <libs...>)
@@ -36,7 +60,9 @@ function(miqvera_add_gtest target)
   # Test files share most of their headers and templates: compiled a few to
   # a unit they cost about a third of the time apart. Names private to a test
   # file must therefore be unique within its executable.
-  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 6)
+  set(unit_sources ${ARG_SOURCES})
+  list(FILTER unit_sources INCLUDE REGEX "\\.cpp$")
+  miqvera_unity_sources(${target} 6 ${unit_sources})
   # In a unit every file but the first reads as included, so GCC would warn
   # about each test whose fixture is file-local.
   target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
@@ -49,7 +75,8 @@ function(miqvera_add_gtest target)
   if(CMAKE_CROSSCOMPILING)
     set(ARG_LABEL host)
   endif()
-  set(props LABELS ${ARG_LABEL})
+  miqvera_test_cost(cost ${ARG_LABEL})
+  set(props LABELS ${ARG_LABEL} COST ${cost})
   if(ARG_ENVIRONMENT)
     list(APPEND props ENVIRONMENT "${ARG_ENVIRONMENT}")
   endif()
@@ -60,4 +87,22 @@ function(miqvera_add_gtest target)
   else()
     gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
   endif()
+endfunction()
+
+# miqvera_test_paths(<target> <PRIVATE|PUBLIC|INTERFACE> <name> <path> [<name> <path>...])
+# Defines each name as its path relative to the checkout (a string literal),
+# which the test code turns into a full path with checkoutPath()
+# (tests/support/checkout_path.h). A full path in a definition would make the
+# target's compiles differ in every checkout and miss the shared compiler
+# cache.
+function(miqvera_test_paths target scope)
+  set(definitions "")
+  set(pairs ${ARGN})
+  while(pairs)
+    list(POP_FRONT pairs name path)
+    file(RELATIVE_PATH relative "${CMAKE_SOURCE_DIR}" "${path}")
+    list(APPEND definitions ${name}="${relative}")
+  endwhile()
+  target_compile_definitions(${target} ${scope} ${definitions})
+  target_link_libraries(${target} ${scope} checkout_path)
 endfunction()

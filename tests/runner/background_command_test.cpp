@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "data/services/widgets/local_widget_storage.h"
+#include "checkout_path.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ RunnerRun runRunner(const QString &dataFolder, const QStringList &arguments)
     environment.insert(QStringLiteral("MIQVERA_DATA_DIR"), dataFolder);
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     runner.setProcessEnvironment(environment);
-    runner.start(QStringLiteral(MIQVERA_RUNNER), arguments);
+    runner.start(checkoutPath(MIQVERA_RUNNER), arguments);
     const bool finished = runner.waitForFinished(60000);
     EXPECT_TRUE(finished) << "the runner did not end";
     if (!finished) {

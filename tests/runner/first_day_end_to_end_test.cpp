@@ -23,6 +23,7 @@
 #include <optional>
 
 #include "asset_bundle/asset_bundle.h"
+#include "checkout_path.h"
 #include "domain/models/windows_alert_sound.h"
 #include "london_prayer_day.h"
 #include "loopback_wire.h"
@@ -32,6 +33,7 @@
 #include "runner_automation.h"
 #include "task_wait.h"
 #include "ui/features/desktop/services/desktop_clock.h"
+#include "wine_test_prefix.h"
 
 namespace {
 
@@ -39,9 +41,12 @@ constexpr int kDayWaitMs = 90000; // a guard against hanging, not a measure
 const QStringList kFivePrayers{QStringLiteral("Fajr"), QStringLiteral("Dhuhr"), QStringLiteral("Asr"),
                            QStringLiteral("Maghrib"), QStringLiteral("Isha")};
 
+// Set before any test starts Wine.
+const bool kWinePrefixChosen = (useTestWinePrefix(), true);
+
 bool HostAvailable()
 {
-    return QFileInfo::exists(QStringLiteral(MIQVERA_HOST_EXE)) && QFileInfo::exists(QStringLiteral(MIQVERA_HOST_TOOL)) &&
+    return QFileInfo::exists(checkoutPath(MIQVERA_HOST_EXE)) && QFileInfo::exists(checkoutPath(MIQVERA_HOST_TOOL)) &&
            !QStandardPaths::findExecutable(QStringLiteral("wine")).isEmpty() &&
            !QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty();
 }
@@ -76,7 +81,7 @@ std::pair<int, QString> RunWine(const QStringList &arguments)
 // The outside inspection tool of the host: one command, its one line.
 QString HostTool(const QStringList &arguments)
 {
-    return RunWine(QStringList{QStringLiteral(MIQVERA_HOST_TOOL)} + arguments).second;
+    return RunWine(QStringList{checkoutPath(MIQVERA_HOST_TOOL)} + arguments).second;
 }
 
 // The first floating widget's top left corner on the screen, from the
@@ -96,7 +101,7 @@ std::optional<QPoint> FirstWidgetPlace()
 class Runner : public RunnerAutomation {
 public:
     Runner(const QProcessEnvironment &environment, const QString &failureShots)
-        : RunnerAutomation(QStringLiteral(MIQVERA_RUNNER), {QStringLiteral("--host-exe"), QStringLiteral(MIQVERA_HOST_EXE)},
+        : RunnerAutomation(checkoutPath(MIQVERA_RUNNER), {QStringLiteral("--host-exe"), checkoutPath(MIQVERA_HOST_EXE)},
                            environment, failureShots, QStringLiteral("first-day"), kDayWaitMs)
     {
         onFailure = [](const QString &failure) { ADD_FAILURE() << failure.toStdString(); };
@@ -255,7 +260,7 @@ TEST(FirstDay, ALondonSummerDayFromOnboardingToTheMaghribAlert)
         EXPECT_TRUE(QTest::qWaitFor([&] { return FirstWidgetPlace() == moved; }, kDayWaitMs));
 
         // A second start of the host hands its command line over and ends.
-        const auto [code, output] = RunWine({QStringLiteral(MIQVERA_HOST_EXE),
+        const auto [code, output] = RunWine({checkoutPath(MIQVERA_HOST_EXE),
                                              QStringLiteral("miqvera://login-callback?code=abc&state=xyz")});
         EXPECT_EQ(code, 0) << output.toStdString();
         EXPECT_TRUE(QTest::qWaitFor(

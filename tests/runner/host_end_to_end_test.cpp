@@ -20,6 +20,7 @@
 #include <sys/wait.h>
 
 #include "data/services/host_channels/host_channels.h"
+#include "checkout_path.h"
 #include "engine/method_channel.h"
 #include "host_link.h"
 #include "loopback_wire.h"
@@ -27,6 +28,7 @@
 #include "task_wait.h"
 #include "ui/features/desktop/services/windows_floating_widget_service.h"
 #include "ui/features/desktop/services/windows_launch_at_login_service.h"
+#include "wine_test_prefix.h"
 
 namespace {
 
@@ -35,9 +37,12 @@ constexpr char kAppLinksChannel[] = "com.yarrowbyte.miqvera/app_links";
 constexpr char kStartupChannel[] = "com.yarrowbyte.miqvera/windows_startup";
 constexpr int kHostWaitMs = 60000; // a guard against hanging, not a measure
 
+// Set before any test starts Wine.
+const bool kWinePrefixChosen = (useTestWinePrefix(), true);
+
 bool HostAvailable()
 {
-    return QFileInfo::exists(QStringLiteral(MIQVERA_HOST_EXE)) &&
+    return QFileInfo::exists(checkoutPath(MIQVERA_HOST_EXE)) &&
            !QStandardPaths::findExecutable(QStringLiteral("wine")).isEmpty();
 }
 
@@ -55,7 +60,7 @@ std::unique_ptr<QProcess> StartHost(const HostLink *link, const QStringList &arg
         environment.insert(name, value);
     process->setProcessEnvironment(environment);
     process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process->start(QStringLiteral("wine"), QStringList{QStringLiteral(MIQVERA_HOST_EXE)} + arguments);
+    process->start(QStringLiteral("wine"), QStringList{checkoutPath(MIQVERA_HOST_EXE)} + arguments);
     return process;
 }
 
@@ -99,7 +104,7 @@ QString WindowsPath(const QString &path)
     return QStringLiteral("Z:") + QString(path).replace(QLatin1Char('/'), QLatin1Char('\\'));
 }
 
-QString WindowsPathOfHost() { return WindowsPath(QString::fromUtf8(MIQVERA_HOST_EXE)); }
+QString WindowsPathOfHost() { return WindowsPath(checkoutPath(MIQVERA_HOST_EXE)); }
 
 struct ToolRun {
     int exitCode = -1;
@@ -111,7 +116,7 @@ ToolRun RunHostWindowsTool(const QStringList &arguments)
 {
     QProcess tool;
     tool.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    tool.start(QStringLiteral("wine"), QStringList{QStringLiteral(MIQVERA_HOST_WINDOWS_TOOL)} + arguments);
+    tool.start(QStringLiteral("wine"), QStringList{checkoutPath(MIQVERA_HOST_WINDOWS_TOOL)} + arguments);
     const int exitCode = WaitForExit(tool);
     return {exitCode, tool.readAllStandardOutput()};
 }
@@ -197,7 +202,7 @@ TEST(HostEndToEnd, TheRunnerRunsTheApplicationForTheHost)
     runner.setProcessEnvironment(environment);
     runner.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     const QString shot = work.filePath(QStringLiteral("first-frame.png"));
-    runner.start(QStringLiteral(MIQVERA_RUNNER), {QStringLiteral("--host-exe"), QStringLiteral(MIQVERA_HOST_EXE),
+    runner.start(checkoutPath(MIQVERA_RUNNER), {QStringLiteral("--host-exe"), checkoutPath(MIQVERA_HOST_EXE),
                                                    QStringLiteral("--screenshot"), shot});
 
     // The runner listens, starts the host with the link's port and secret,
@@ -264,7 +269,7 @@ TEST(HostEndToEnd, TheDesktopServicesDriveTheRealHost)
 // sounds written to a record.
 TEST(HostEndToEnd, TheToolReadsTheTrayAndFlyoutAndMovesAWidgetAsADragDoes)
 {
-    if (!HostAvailable() || !QFileInfo::exists(QStringLiteral(MIQVERA_HOST_WINDOWS_TOOL)))
+    if (!HostAvailable() || !QFileInfo::exists(checkoutPath(MIQVERA_HOST_WINDOWS_TOOL)))
         GTEST_SKIP() << "needs wine, " << MIQVERA_HOST_EXE << " and " << MIQVERA_HOST_WINDOWS_TOOL;
 
     QTemporaryDir work;
@@ -367,7 +372,7 @@ TEST(HostEndToEnd, AKilledRunnerLeavesTheHostToEndCleanly)
     environment.insert(QStringLiteral("MIQVERA_DATA_DIR"), work.filePath(QStringLiteral("data")));
     runner.setProcessEnvironment(environment);
     runner.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    runner.start(QStringLiteral(MIQVERA_RUNNER), {QStringLiteral("--host-exe"), QStringLiteral(MIQVERA_HOST_EXE)});
+    runner.start(checkoutPath(MIQVERA_RUNNER), {QStringLiteral("--host-exe"), checkoutPath(MIQVERA_HOST_EXE)});
     ASSERT_TRUE(runner.waitForStarted());
 
     // Linked and drawing: the host connected, and the application it started

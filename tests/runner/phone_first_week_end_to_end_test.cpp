@@ -25,6 +25,7 @@
 
 #include "asset_bundle/asset_bundle.h"
 #include "backend_fixture.h"
+#include "checkout_path.h"
 #include "data/services/notifications/local_scheduled_notifications.h"
 #include "london_prayer_day.h"
 #include "private_session_bus.h"
@@ -43,7 +44,7 @@ const QStringList kFivePrayers{QStringLiteral("Fajr"), QStringLiteral("Dhuhr"), 
                                QStringLiteral("Maghrib"), QStringLiteral("Isha")};
 
 // The asset folder the runner ships with.
-QString shippedAssets() { return QFileInfo(QStringLiteral(MIQVERA_RUNNER)).absolutePath() + QStringLiteral("/data/app_assets"); }
+QString shippedAssets() { return QFileInfo(checkoutPath(MIQVERA_RUNNER)).absolutePath() + QStringLiteral("/data/app_assets"); }
 
 // The shipped assets with a configuration of the test's own: every entry
 // linked, and a ".env" that points the application at the fixtures.
@@ -72,7 +73,7 @@ RunResult runOnce(const QProcessEnvironment &environment, const QStringList &arg
 {
     QProcess runner;
     runner.setProcessEnvironment(environment);
-    runner.start(QStringLiteral(MIQVERA_RUNNER), arguments);
+    runner.start(checkoutPath(MIQVERA_RUNNER), arguments);
     if (!runner.waitForStarted() || !QTest::qWaitFor([&] { return runner.state() == QProcess::NotRunning; }, kWaitMs)) {
         runner.kill();
         runner.waitForFinished();
@@ -86,7 +87,7 @@ RunResult runOnce(const QProcessEnvironment &environment, const QStringList &arg
 class PhoneRunner : public RunnerAutomation {
 public:
     PhoneRunner(const QProcessEnvironment &environment, const QString &failureShots)
-        : RunnerAutomation(QStringLiteral(MIQVERA_RUNNER), {QStringLiteral("--phone")}, environment, failureShots,
+        : RunnerAutomation(checkoutPath(MIQVERA_RUNNER), {QStringLiteral("--phone")}, environment, failureShots,
                            QStringLiteral("phone-week"), kWaitMs)
     {
         onFailure = [](const QString &failure) { ADD_FAILURE() << failure.toStdString(); };
@@ -148,7 +149,7 @@ QList<std::pair<QDateTime, QString>> pendingNotifications(const QString &dataFol
 // One of the recordings the audio tests are played from.
 QByteArray recording(const QString &name)
 {
-    QFile file(QStringLiteral(MIQVERA_QURAN_RECORDINGS "/") + name);
+    QFile file(checkoutPath(MIQVERA_QURAN_RECORDINGS "/") + name);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 

@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "preferences/preferences.h"
+#include "checkout_path.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ public:
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         environment.insert(QStringLiteral("MIQVERA_DATA_DIR"), dataFolder);
         m_process.setProcessEnvironment(environment);
-        m_process.start(QStringLiteral(MIQVERA_RUNNER), {QStringLiteral("--phone"), QStringLiteral("--automation")});
+        m_process.start(checkoutPath(MIQVERA_RUNNER), {QStringLiteral("--phone"), QStringLiteral("--automation")});
     }
     ~PhoneRunner()
     {

@@ -19,6 +19,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include "checkout_path.h"
 #include "socket_trust.h"
 
 namespace {
@@ -86,7 +87,7 @@ TEST(RunnerInstance, ASecondRunnerHandsItsLinkOverAndExits)
     environment.insert(QStringLiteral("MIQVERA_RUNNER_SOCKET"), name);
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     second.setProcessEnvironment(environment);
-    second.start(QStringLiteral(MIQVERA_RUNNER), {link});
+    second.start(checkoutPath(MIQVERA_RUNNER), {link});
     ASSERT_TRUE(QTest::qWaitFor([&] { return second.state() == QProcess::NotRunning; }, kInstanceWaitMs));
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();

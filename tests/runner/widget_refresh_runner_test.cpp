@@ -7,6 +7,7 @@
 
 #include "backend_fixture.h"
 #include "box_store/box_store.h"
+#include "checkout_path.h"
 #include "data/app_stores.h"
 #include "data/repositories/streak_repository.h"
 #include "data/services/notifications/local_scheduled_notifications.h"
@@ -42,7 +43,7 @@ RunnerRun runRunner(const QString &dataFolder, const QString &assetFolder, const
     QObject::connect(&runner, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
     // Only a guard against a runner that hangs: no result depends on it.
     QTimer::singleShot(120000, &loop, &QEventLoop::quit);
-    runner.start(QStringLiteral(MIQVERA_RUNNER), arguments);
+    runner.start(checkoutPath(MIQVERA_RUNNER), arguments);
     loop.exec();
     if (runner.state() != QProcess::NotRunning) {
         ADD_FAILURE() << "the runner did not end";

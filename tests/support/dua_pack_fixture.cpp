@@ -1,6 +1,7 @@
 #include "dua_pack_fixture.h"
 
 #include "asset_bundle/asset_bundle.h"
+#include "checkout_path.h"
 #include "data/services/content_pack_service.h"
 #include "task_wait.h"
 
@@ -121,7 +122,7 @@ void giveParticularContent(DuaPackRow &r)
 
 void build(const QString &path)
 {
-    DuaPackWriter writer(path, QStringLiteral(MIQVERA_DUA_PACK_SCHEMA));
+    DuaPackWriter writer(path, checkoutPath(MIQVERA_DUA_PACK_SCHEMA));
     writer.setMeta(QStringLiteral("name"), QStringLiteral("duas"));
 
     // Category n (from 1) numbers its du'a 100 × n + position.

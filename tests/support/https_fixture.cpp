@@ -1,4 +1,5 @@
 #include "https_fixture.h"
+#include "checkout_path.h"
 
 #include <QFile>
 #include <QPointer>
@@ -9,7 +10,7 @@ namespace {
 
 QByteArray readFile(const char *path)
 {
-    QFile file(QString::fromUtf8(path));
+    QFile file(checkoutPath(path));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 

@@ -1,4 +1,5 @@
 #include "quick_view_harness.h"
+#include "checkout_path.h"
 
 #include <QDir>
 #include <QtMath>
@@ -64,7 +65,7 @@ void QuickViewHarness::hover(QQuickItem *item) const
     QTest::mouseMove(m_view.get(), at);
 }
 
-QString QuickViewHarness::screenshotFolder() { return QStringLiteral(MIQVERA_SCREENSHOT_DIR); }
+QString QuickViewHarness::screenshotFolder() { return checkoutPath(MIQVERA_SCREENSHOT_DIR); }
 
 QStringList QuickViewHarness::saveThemeShots(const QString &name, const std::function<void(bool dark)> &setDark)
 {

@@ -8,12 +8,13 @@
 #include <functional>
 #include <optional>
 
+#include "checkout_path.h"
 #include "quick_view_harness.h"
 #include "widgets/app_dialog.h"
 
 namespace {
 
-const QString kProbePage = QStringLiteral("file://" UI_TEST_DATA "/DialogProbePage.qml");
+const QString kProbePage = QUrl::fromLocalFile(checkoutPath(UI_TEST_DATA "/DialogProbePage.qml")).toString();
 
 // Starts a dialog and keeps its answer once it comes.
 struct OpenDialog {
@@ -32,7 +33,7 @@ class AppDialogShow : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(harness.load(QUrl("file://" UI_TEST_DATA "/EmptyHost.qml"), {}, QSize(900, 760)));
+        ASSERT_TRUE(harness.load(QUrl::fromLocalFile(checkoutPath(UI_TEST_DATA "/EmptyHost.qml")), {}, QSize(900, 760)));
     }
     QQuickItem *dialogItem(const QString &name) const
     {

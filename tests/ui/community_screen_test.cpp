@@ -1,5 +1,6 @@
 #include <QQuickItem>
 #include <QTest>
+#include <QtQuickTest/quicktest.h>
 
 #include <gtest/gtest.h>
 
@@ -129,7 +130,11 @@ protected:
                           PageTransitions::Instant)));
         settle();
         pagesSettled();
+        laidOut();
     }
+    // Every layout of the window placed, so that a tap lands where the item is
+    // drawn (a loaded machine may run a tap before the layouts' polish).
+    void laidOut() const { EXPECT_TRUE(QQuickTest::qWaitForPolish(harness.window())); }
     // The tab pages stand still at the selected one.
     void pagesSettled() const
     {
@@ -406,6 +411,7 @@ TEST_F(CommunityScreenTest, FeedbackNeedsAStarAndThanksTheSender)
             shots(c.nudge ? "community-feedback-thanks-nudge" : "community-feedback-thanks");
         harness.click(item("submitAnother"));
         ASSERT_TRUE(waitFor([this] { return shown("feedbackForm"); }));
+        laidOut();
         EXPECT_EQ(model()->rating(), 0);
         EXPECT_FALSE(shown("ratingLabel"));
         EXPECT_EQ(item("feedbackField")->property("text").toString(), "");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "../unit/prayer/scoped_time_zone.h"
+#include "checkout_path.h"
 #include "desktop_view_assets.h"
 #include "fake_time.h"
 #include "preferences/preferences.h"
@@ -72,7 +73,7 @@ protected:
 
     void load(QSize size)
     {
-        ASSERT_TRUE(harness.load(QUrl::fromLocalFile(QStringLiteral(UI_TEST_DATA "/CalendarScreenHost.qml")), {}, size))
+        ASSERT_TRUE(harness.load(QUrl::fromLocalFile(checkoutPath(UI_TEST_DATA "/CalendarScreenHost.qml")), {}, size))
             << harness.errors().join('\n').toStdString();
         settle();
     }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "desktop_view_assets.h"
+#include "checkout_path.h"
 #include "providers/desktop_theme_provider.h"
 #include "quick_view_harness.h"
 #include "ui/core/root_providers.h"
@@ -33,7 +34,7 @@ protected:
 
     void load(const char *file, QSize size = {900, 600})
     {
-        loadUrl(QUrl::fromLocalFile(QStringLiteral(UI_TEST_DATA "/") + file), size);
+        loadUrl(QUrl::fromLocalFile(checkoutPath(UI_TEST_DATA "/") + file), size);
     }
     void loadUrl(const QUrl &url, QSize size)
     {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "../unit/home/home_model_fixture.h"
+#include "checkout_path.h"
 #include "desktop_view_assets.h"
 #include "providers/desktop_theme_provider.h"
 #include "providers/home_variant.h"
@@ -53,7 +54,7 @@ protected:
         screen = std::make_unique<HomeScreenModel>(screenDependencies(opened, appMode));
         if (load)
             runTask(screen->vm()->load());
-        ASSERT_TRUE(harness.load(QUrl::fromLocalFile(QStringLiteral(UI_TEST_DATA "/HomeScreenHost.qml")),
+        ASSERT_TRUE(harness.load(QUrl::fromLocalFile(checkoutPath(UI_TEST_DATA "/HomeScreenHost.qml")),
                                  {{"model", QVariant::fromValue(screen.get())}}, {390, 844}))
             << harness.errors().join('\n').toStdString();
     }

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "providers/desktop_theme_provider.h"
+#include "checkout_path.h"
 #include "quick_view_harness.h"
 #include "ui/core/desktop_palette.h"
 #include "ui/core/root_providers.h"
@@ -23,7 +24,7 @@ protected:
 
     void load(const char *file)
     {
-        ASSERT_TRUE(harness.load(QUrl::fromLocalFile(QStringLiteral(UI_TEST_DATA "/") + file)))
+        ASSERT_TRUE(harness.load(QUrl::fromLocalFile(checkoutPath(UI_TEST_DATA "/") + file)))
             << harness.errors().join('\n').toStdString();
     }
     QQuickItem *item(const char *name)

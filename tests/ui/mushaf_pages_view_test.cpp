@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "data/repositories/quran/quran_repository.h"
+#include "checkout_path.h"
 #include "data/services/quran/mushaf_page_drawings.h"
 #include "data/services/quran/quran_font_loader.h"
 #include "desktop_view_assets.h"
@@ -51,7 +52,7 @@ protected:
 
     void show(const QVariantMap &properties, const std::function<bool()> &ready)
     {
-        ASSERT_TRUE(harness.load(QUrl::fromLocalFile(QStringLiteral(UI_TEST_DATA "/MushafPagesHost.qml")), properties,
+        ASSERT_TRUE(harness.load(QUrl::fromLocalFile(checkoutPath(UI_TEST_DATA "/MushafPagesHost.qml")), properties,
                                  {390, 844}))
             << harness.errors().join('\n').toStdString();
         ASSERT_TRUE(QTest::qWaitFor(ready, 3000));
@@ -155,7 +156,7 @@ TEST_F(MushafPagesViewTest, PickingMakesEveryWordATapTarget)
 
 TEST_F(MushafPagesViewTest, APageInItsGlyphFontRunsRightToLeft)
 {
-    QFile font(QStringLiteral(MIQVERA_QURAN_PAGE_FONTS "/p2.ttf"));
+    QFile font(checkoutPath(MIQVERA_QURAN_PAGE_FONTS "/p2.ttf"));
     ASSERT_TRUE(font.open(QIODevice::ReadOnly));
     server.setAnswer(Host::pageFonts, "/fonts/quran/hafs/v2/ttf/p2.ttf", {200, font.readAll(), "font/ttf"});
     runTask(fonts->loadFontForPage(2));

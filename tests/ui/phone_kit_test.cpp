@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "providers/desktop_theme_provider.h"
+#include "checkout_path.h"
 #include "quick_view_harness.h"
 #include "text_sizes.h"
 #include "ui/core/app_fonts.h"
@@ -23,7 +24,7 @@ protected:
         setCurrentEdition(Edition::Phone);
         RootProviders::setCurrent(&providers);
         KitTextScale::instance().follow(providers.themeProvider());
-        ASSERT_TRUE(harness.load(QUrl::fromLocalFile(QStringLiteral(UI_TEST_DATA "/PhoneKitProbe.qml"))))
+        ASSERT_TRUE(harness.load(QUrl::fromLocalFile(checkoutPath(UI_TEST_DATA "/PhoneKitProbe.qml"))))
             << harness.errors().join('\n').toStdString();
     }
     void TearDown() override

@@ -10,6 +10,7 @@
 
 #include "../unit/prayer_windows/iqamah_test_support.h"
 #include "app/register_dependencies.h"
+#include "checkout_path.h"
 #include "data/repositories/tasbih_repository.h"
 #include "data/services/phone/haptics.h"
 #include "desktop_view_assets.h"
@@ -29,7 +30,7 @@
 
 namespace {
 
-QUrl dataUrl(const char *file) { return QUrl::fromLocalFile(QStringLiteral(UI_TEST_DATA "/") + file); }
+QUrl dataUrl(const char *file) { return QUrl::fromLocalFile(checkoutPath(UI_TEST_DATA "/") + file); }
 
 using Result = PhoneNavigator::Result;
 

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "checkout_path.h"
 #include "data/services/phone/haptics.h"
 #include "desktop_view_assets.h"
 #include "preferences/preferences.h"
@@ -38,7 +39,7 @@ protected:
         sl.reset();
         sl.registerLazySingleton<Haptics>([this]() { return haptics; });
         registerServices();
-        ASSERT_TRUE(harness.load(QUrl::fromLocalFile(QStringLiteral(UI_TEST_DATA "/NavigatorHost.qml")), {}, {390, 844}))
+        ASSERT_TRUE(harness.load(QUrl::fromLocalFile(checkoutPath(UI_TEST_DATA "/NavigatorHost.qml")), {}, {390, 844}))
             << harness.errors().join('\n').toStdString();
     }
     void TearDown() override

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "../unit/places/place_test_support.h"
+#include "checkout_path.h"
 #include "data/services/user_profile_service.h"
 #include "desktop_view_assets.h"
 #include "fake_time.h"
@@ -211,7 +212,7 @@ TEST_F(PlacesScreensTest, CityScreenPicksARowByClickOrEnterAndClosesWithTrue)
 
 TEST_F(PlacesScreensTest, TheCountryMenuSaysWhenNothingMatchesAndEscapeClosesOnlyIt)
 {
-    ASSERT_TRUE(harness.load(QUrl::fromLocalFile(QStringLiteral(UI_TEST_DATA "/PlainHost.qml")), {}, {800, 720}))
+    ASSERT_TRUE(harness.load(QUrl::fromLocalFile(checkoutPath(UI_TEST_DATA "/PlainHost.qml")), {}, {800, 720}))
         << harness.errors().join('\n').toStdString();
     auto model = cityModel();
     auto showing = AppDialog::show(harness.rootItem(), "CitySelectionScreen", QSize(640, 620),
@@ -326,7 +327,7 @@ TEST_F(PlacesScreensTest, ThePhoneJourneyGoesOnToTheMethodPageThenTheSummary)
         SCOPED_TRACE(country);
         auto model = cityModel();
         model->setIsFromSettings(false);
-        ASSERT_TRUE(harness.load(QUrl::fromLocalFile(QStringLiteral(UI_TEST_DATA "/JourneyHost.qml")),
+        ASSERT_TRUE(harness.load(QUrl::fromLocalFile(checkoutPath(UI_TEST_DATA "/JourneyHost.qml")),
                                  {{"cityModel", QVariant::fromValue<QObject *>(model)}}, {390, 844}))
             << harness.errors().join('\n').toStdString();
         QObject *stack = harness.find("phoneStack");
@@ -345,7 +346,7 @@ TEST_F(PlacesScreensTest, ThePhoneJourneyGoesOnToTheMethodPageThenTheSummary)
 
 TEST_F(PlacesScreensTest, TheDialogHostTakesThePagesAnswers)
 {
-    ASSERT_TRUE(harness.load(QUrl::fromLocalFile(QStringLiteral(UI_TEST_DATA "/PlainHost.qml")), {}, {800, 720}))
+    ASSERT_TRUE(harness.load(QUrl::fromLocalFile(checkoutPath(UI_TEST_DATA "/PlainHost.qml")), {}, {800, 720}))
         << harness.errors().join('\n').toStdString();
     AppDesktopDialogs dialogs(harness.rootItem());
 

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "../unit/desktop_services/fake_host.h"
+#include "checkout_path.h"
 #include "desktop_view_assets.h"
 #include "preferences/preferences.h"
 #include "providers/desktop_theme_provider.h"
@@ -42,7 +43,7 @@ protected:
 
     void show()
     {
-        ASSERT_TRUE(harness.load(QUrl::fromLocalFile(QStringLiteral(UI_TEST_DATA "/PreferencesDesktopGroupsProbe.qml")),
+        ASSERT_TRUE(harness.load(QUrl::fromLocalFile(checkoutPath(UI_TEST_DATA "/PreferencesDesktopGroupsProbe.qml")),
                                  {{QStringLiteral("page"), QVariant::fromValue(&page)},
                                   {QStringLiteral("widgets"), QVariant::fromValue(&widgets)},
                                   {QStringLiteral("appearance"), QVariant::fromValue(&appearance)},

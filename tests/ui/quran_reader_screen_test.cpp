@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "data/repositories/bookmark_repository.h"
+#include "checkout_path.h"
 #include "data/services/messages/snack_bar_service.h"
 #include "data/services/sharing/share_sheet.h"
 #include "bookmark_boxes.h"
@@ -219,7 +220,7 @@ class QuranFocusViewTest : public QuranViewTest {
 protected:
     bool loadProbe(QuranFocusViewModel &model)
     {
-        return harness.load(QUrl::fromLocalFile(QStringLiteral(UI_TEST_DATA "/QuranFocusProbe.qml")),
+        return harness.load(QUrl::fromLocalFile(checkoutPath(UI_TEST_DATA "/QuranFocusProbe.qml")),
                             {{QStringLiteral("focusModel"), QVariant::fromValue(&model)}}, {390, 844});
     }
     QQuickItem *probeItem(const QString &name) const { return QuickViewHarness::itemBelow(harness.rootItem(), name); }

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "data/repositories/quran/quran_reading_local_storage.h"
+#include "checkout_path.h"
 #include "data/repositories/quran/quran_reading_repository.h"
 #include "data/repositories/quran/quran_repository.h"
 #include "data/services/quran/quran_audio_player.h"
@@ -286,7 +287,7 @@ protected:
 
 TEST_F(QuranKitViewsTest, TheComponentsIgnoreWhatTheyCannotDoAndReportEveryTap)
 {
-    ASSERT_TRUE(harness.load(QUrl::fromLocalFile(QStringLiteral(UI_TEST_DATA "/QuranKitProbe.qml")), {}, {390, 600}))
+    ASSERT_TRUE(harness.load(QUrl::fromLocalFile(checkoutPath(UI_TEST_DATA "/QuranKitProbe.qml")), {}, {390, 600}))
         << harness.errors().join('\n').toStdString();
     QObject *root = harness.rootItem();
 
@@ -320,7 +321,7 @@ TEST_F(QuranKitViewsTest, TheComponentsIgnoreWhatTheyCannotDoAndReportEveryTap)
 
 TEST_F(QuranKitViewsTest, QuranTextIsScaledOnceByItsOwnFactor)
 {
-    ASSERT_TRUE(harness.load(QUrl::fromLocalFile(QStringLiteral(UI_TEST_DATA "/QuranKitProbe.qml")), {}, {390, 600}))
+    ASSERT_TRUE(harness.load(QUrl::fromLocalFile(checkoutPath(UI_TEST_DATA "/QuranKitProbe.qml")), {}, {390, 600}))
         << harness.errors().join('\n').toStdString();
     providers.themeProvider()->setFontScale(1.0);
     EXPECT_DOUBLE_EQ(textPixelSize(item("kitText")), 17.5);

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "data/services/messages/snack_bar_service.h"
+#include "checkout_path.h"
 #include "data/services/sharing/image_share_service.h"
 #include "data/services/sharing/share_sheet.h"
 #include "debug_print_capture.h"
@@ -29,7 +30,7 @@ protected:
     void SetUp() override
     {
         ShareSheet::setPlatformForTests(&sheet);
-        ASSERT_TRUE(harness.load(QUrl::fromLocalFile(UI_TEST_DATA "/ClickProbe.qml"),
+        ASSERT_TRUE(harness.load(QUrl::fromLocalFile(checkoutPath(UI_TEST_DATA "/ClickProbe.qml")),
                                  {{"model", QVariant::fromValue<QObject *>(&dummy)}}));
     }
     void TearDown() override

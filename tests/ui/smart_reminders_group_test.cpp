@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "data/repositories/smart_reminder_repository.h"
+#include "checkout_path.h"
 #include "desktop_view_assets.h"
 #include "fake_busy_time_source.h"
 #include "fake_calendar_link.h"
@@ -44,7 +45,7 @@ protected:
 
     void show(SmartRemindersDesktopViewModel *model)
     {
-        ASSERT_TRUE(harness.load(QUrl::fromLocalFile(QStringLiteral(UI_TEST_DATA "/SmartRemindersProbe.qml")),
+        ASSERT_TRUE(harness.load(QUrl::fromLocalFile(checkoutPath(UI_TEST_DATA "/SmartRemindersProbe.qml")),
                                  {{QStringLiteral("model"), QVariant::fromValue(model)}}, {640, 600}))
             << harness.errors().join('\n').toStdString();
     }

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "data/services/messages/snack_bar_service.h"
+#include "checkout_path.h"
 #include "desktop_view_assets.h"
 #include "non_fatal_capture.h"
 #include "providers/desktop_theme_provider.h"
@@ -75,7 +76,7 @@ protected:
 
     void load(const char *file, QVariantMap properties = {}, QSize size = {1000, 760})
     {
-        ASSERT_TRUE(harness.load(QUrl::fromLocalFile(QStringLiteral(UI_TEST_DATA "/") + file), properties, size))
+        ASSERT_TRUE(harness.load(QUrl::fromLocalFile(checkoutPath(UI_TEST_DATA "/") + file), properties, size))
             << harness.errors().join('\n').toStdString();
     }
     bool shown(const char *name)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "data/services/messages/snack_bar_service.h"
+#include "checkout_path.h"
 #include "data/services/messages/toast_service.h"
 #include "fake_time.h"
 #include "quick_view_harness.h"
@@ -13,7 +14,7 @@ protected:
     void SetUp() override
     {
         toast.setTimerDriver(&time);
-        ASSERT_TRUE(harness.load(QUrl::fromLocalFile(UI_TEST_DATA "/ToastHost.qml"), {}, {800, 600}))
+        ASSERT_TRUE(harness.load(QUrl::fromLocalFile(checkoutPath(UI_TEST_DATA "/ToastHost.qml")), {}, {800, 600}))
             << harness.errors().join('\n').toStdString();
     }
     void TearDown() override
@@ -63,7 +64,7 @@ TEST(SnackBarOverlayTest, ALeadingIconOnlyWhenTheMessageHasOne)
     SnackBarService &snacks = SnackBarService::instance();
     snacks.setTimerDriver(&time);
     QuickViewHarness harness;
-    ASSERT_TRUE(harness.load(QUrl::fromLocalFile(UI_TEST_DATA "/SnackBarHost.qml"), {}, {390, 300}))
+    ASSERT_TRUE(harness.load(QUrl::fromLocalFile(checkoutPath(UI_TEST_DATA "/SnackBarHost.qml")), {}, {390, 300}))
         << harness.errors().join('\n').toStdString();
     QQuickItem *icon = harness.find("snackBarIcon");
     ASSERT_NE(icon, nullptr);

@@ -5,6 +5,7 @@
 
 #include "../unit/prayer/scoped_time_zone.h"
 #include "backend/backend_errors.h"
+#include "checkout_path.h"
 #include "data/services/astronomy/prayer_time_calculator.h"
 #include "desktop_view_assets.h"
 #include "providers/desktop_theme_provider.h"
@@ -41,7 +42,7 @@ protected:
     void show(QDateTime now, QSize size)
     {
         fixture.start(now);
-        ASSERT_TRUE(harness.load(QUrl::fromLocalFile(QStringLiteral(UI_TEST_DATA "/TodayScreenProbe.qml")),
+        ASSERT_TRUE(harness.load(QUrl::fromLocalFile(checkoutPath(UI_TEST_DATA "/TodayScreenProbe.qml")),
                                  {{"viewModel", QVariant::fromValue<QObject *>(fixture.model.get())}}, size))
             << harness.errors().join('\n').toStdString();
         presenter = harness.rootItem()->findChild<TodayPresenter *>("todayPresenter");

@@ -5,6 +5,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "checkout_path.h"
 #include "quick_view_harness.h"
 
 namespace {
@@ -34,7 +35,7 @@ TEST(ViewHarness, ClickReachesTheModelAndTheViewFollows)
 {
     CounterModel model;
     QuickViewHarness harness;
-    ASSERT_TRUE(harness.load(QUrl::fromLocalFile(UI_TEST_DATA "/ClickProbe.qml"),
+    ASSERT_TRUE(harness.load(QUrl::fromLocalFile(checkoutPath(UI_TEST_DATA "/ClickProbe.qml")),
                              {{"model", QVariant::fromValue<QObject *>(&model)}}))
         << harness.errors().join('\n').toStdString();
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "asset_bundle/asset_bundle.h"
+#include "checkout_path.h"
 #include "data/services/content_pack_service.h"
 #include "quran/quran_fixture_data.h"
 #include "sqlite/sqlite_database.h"
@@ -151,7 +152,7 @@ std::pair<int, int> juzAndHizb(int chapter)
 
 QString schemaText()
 {
-    QFile file(QStringLiteral(MIQVERA_QURAN_SCHEMA));
+    QFile file(checkoutPath(MIQVERA_QURAN_SCHEMA));
     if (!file.open(QIODevice::ReadOnly))
         throw std::runtime_error("the Quran pack schema cannot be read");
     return QString::fromUtf8(file.readAll());

@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "asset_bundle/asset_bundle.h"
+#include "checkout_path.h"
 #include "data/services/quran/reference/quran_bundled_assets.h"
 #include "data/services/quran/reference/quran_reference_service.h"
 #include "quran/quran_fixture_pack.h"
@@ -107,7 +108,7 @@ QByteArray QuranReferenceAssets::rulesJson(const QList<TajweedRule> &rules)
 
 void QuranReferenceAssets::writeTopicsDatabase(const QString &path, const QList<QuranTopic> &topics)
 {
-    QFile schema(QStringLiteral(MIQVERA_QURAN_TOPICS_SCHEMA));
+    QFile schema(checkoutPath(MIQVERA_QURAN_TOPICS_SCHEMA));
     if (!schema.open(QIODevice::ReadOnly))
         throw std::runtime_error("cannot read the topics schema");
     QDir().mkpath(QFileInfo(path).absolutePath());

@@ -1,4 +1,5 @@
 #include "backend_migrations.h"
+#include "checkout_path.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -19,7 +20,7 @@ std::string readFile(const std::filesystem::path &path)
 
 void applyBackendMigrations(SqlConnection &database)
 {
-    const std::filesystem::path backend = MIQVERA_BACKEND_DIR;
+    const std::filesystem::path backend = checkoutPath(MIQVERA_BACKEND_DIR).toStdString();
     database.must(readFile(backend / "test_support" / "hosted_stand_in.sql"));
     std::vector<std::filesystem::path> migrations;
     for (const auto &entry : std::filesystem::directory_iterator(backend / "migrations")) {

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "asset_bundle/asset_bundle.h"
+#include "checkout_path.h"
 #include "data/repositories/dua_repository.h"
 #include "dua_pack_fixture.h"
 #include "dua_pack_source.h"
@@ -93,7 +94,7 @@ TEST(ShippedDuaPack, HoldsTheDataInFiveNumberedCategoriesWithStableIds)
     }
     // The data's licence travels with the pack.
     QFile licence(AssetBundle::defaultRoot() + "/assets/content_packs/duas-LICENSE.txt");
-    QFile source(QStringLiteral(MIQVERA_DUA_PACK_DATA "/LICENSE"));
+    QFile source(checkoutPath(MIQVERA_DUA_PACK_DATA "/LICENSE"));
     ASSERT_TRUE(licence.open(QIODevice::ReadOnly));
     ASSERT_TRUE(source.open(QIODevice::ReadOnly));
     EXPECT_EQ(licence.readAll(), source.readAll());
@@ -125,7 +126,7 @@ TEST(ShippedDuaPack, HoldsTheDataInFiveNumberedCategoriesWithStableIds)
 
     // A second build gives every du'a the same id.
     const QString rebuilt = folder.filePath("rebuilt.sqlite");
-    buildDuaPack(QStringLiteral(MIQVERA_DUA_PACK_DATA), QStringLiteral(MIQVERA_DUA_PACK_SCHEMA), rebuilt);
+    buildDuaPack(checkoutPath(MIQVERA_DUA_PACK_DATA), checkoutPath(MIQVERA_DUA_PACK_SCHEMA), rebuilt);
     EXPECT_EQ(duaIdentities(rebuilt), duaIdentities(shipped));
 }
 
@@ -177,8 +178,8 @@ TEST(ShippedDuaPack, ReplacesAnInstalledFirstVersionThatHadNoFeelings)
 {
     // The first shipped pack: the collections without a feeling category.
     ShippedPack shippedPack([](const QString &path) {
-        DuaPackWriter writer(path, QStringLiteral(MIQVERA_DUA_PACK_SCHEMA));
-        for (const DuaPackCollection &collection : readDuaPackSource(QStringLiteral(MIQVERA_DUA_PACK_DATA))) {
+        DuaPackWriter writer(path, checkoutPath(MIQVERA_DUA_PACK_SCHEMA));
+        for (const DuaPackCollection &collection : readDuaPackSource(checkoutPath(MIQVERA_DUA_PACK_DATA))) {
             writer.addCategory(collection.name, QStringLiteral("dua"), collection.number);
             for (const DuaPackRow &row : collection.rows)
                 writer.addDua(row);
@@ -192,7 +193,7 @@ TEST(ShippedDuaPack, ReplacesAnInstalledFirstVersionThatHadNoFeelings)
 
 TEST(DuaPackFeelings, TheTableMayNameOnlyCompleteDuaTheCollectionsHold)
 {
-    const QList<DuaPackCollection> collections = readDuaPackSource(QStringLiteral(MIQVERA_DUA_PACK_DATA));
+    const QList<DuaPackCollection> collections = readDuaPackSource(checkoutPath(MIQVERA_DUA_PACK_DATA));
     const QList<DuaPackCollection> shipped = feelingCollections(collections, feelingDuaTable());
     ASSERT_EQ(shipped.size(), feelingDuaTable().size());
     EXPECT_EQ(shipped.first().name, "Feeling Sad");

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "data/services/widgets/local_widget_storage.h"
+#include "checkout_path.h"
 #include "task_wait.h"
 
 namespace {
@@ -98,7 +99,7 @@ TEST_F(LocalWidgetStorageTest, ASecondProcessSharesTheFileWithoutLockErrorsAndTh
     constexpr int kKeys = 5;
     constexpr int kRounds = 200;
     QProcess writer;
-    writer.start(QStringLiteral(MIQVERA_WIDGET_STORAGE_WRITER),
+    writer.start(checkoutPath(MIQVERA_WIDGET_STORAGE_WRITER),
                  {folder.path(), "other", QString::number(kKeys), QString::number(kRounds)});
     ASSERT_TRUE(writer.waitForStarted());
     // Both write the same keys at once: neither may meet a busy database.
@@ -111,7 +112,7 @@ TEST_F(LocalWidgetStorageTest, ASecondProcessSharesTheFileWithoutLockErrorsAndTh
 
     // The other process wrote last: its value is what this one reads.
     QProcess last;
-    last.start(QStringLiteral(MIQVERA_WIDGET_STORAGE_WRITER), {folder.path(), "last", "1", "1"});
+    last.start(checkoutPath(MIQVERA_WIDGET_STORAGE_WRITER), {folder.path(), "last", "1", "1"});
     ASSERT_TRUE(last.waitForFinished(60000));
     EXPECT_EQ(last.exitCode(), 0) << last.readAllStandardError().toStdString();
     EXPECT_EQ(storage.read("key_0"), QVariant(QStringLiteral("last-0")));
@@ -146,7 +147,7 @@ TEST_F(LocalWidgetStorageTest, StampedWritesOfTwoProcessesNeverMix)
     constexpr int kKeys = 5;
     constexpr int kRounds = 200;
     QProcess writer;
-    writer.start(QStringLiteral(MIQVERA_WIDGET_STORAGE_WRITER),
+    writer.start(checkoutPath(MIQVERA_WIDGET_STORAGE_WRITER),
                  {folder.path(), "odd", QString::number(kKeys), QString::number(kRounds), "2"});
     ASSERT_TRUE(writer.waitForStarted());
     for (int round = 0; round < kRounds; ++round) {

@@ -18,6 +18,7 @@
 // MIQVERA_PRAYER_VECTORS and MIQVERA_PRAYER_VECTORS_SECONDS name other files in
 // the same columns (gzip or plain CSV) to check with the same rules.
 
+#include "checkout_path.h"
 #include "domain/models/high_latitude_rule.h"
 #include "data/services/astronomy/prayer_instants.h"
 #include "data/services/astronomy/solar_altitude.h"
@@ -62,7 +63,7 @@ struct VectorRow
 QString pathFromEnvironment(const char *variable, const char *fallback)
 {
     const QByteArray value = qgetenv(variable);
-    return value.isEmpty() ? QString::fromUtf8(fallback) : QString::fromLocal8Bit(value);
+    return value.isEmpty() ? checkoutPath(fallback) : QString::fromLocal8Bit(value);
 }
 
 // Reads a gzip or plain CSV file into rows; zlib passes plain files through.

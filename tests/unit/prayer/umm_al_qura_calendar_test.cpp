@@ -1,4 +1,5 @@
 #include "data/services/hijri/umm_al_qura_calendar.h"
+#include "checkout_path.h"
 
 #include <QFile>
 
@@ -15,7 +16,7 @@ struct TableMonth
 // The CSV read here, independently of the table compiled from it at build time.
 std::vector<TableMonth> readTable()
 {
-    QFile file(QStringLiteral(MIQVERA_UMMALQURA_CSV));
+    QFile file(checkoutPath(MIQVERA_UMMALQURA_CSV));
     if (!file.open(QIODevice::ReadOnly))
         return {};
     std::vector<TableMonth> months;

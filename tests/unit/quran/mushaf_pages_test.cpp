@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "data/repositories/quran/quran_repository.h"
+#include "checkout_path.h"
 #include "data/services/quran/mushaf_page_drawings.h"
 #include "data/services/quran/quran_font_loader.h"
 #include "debug_print_capture.h"
@@ -30,7 +31,7 @@ QString drawingPath(const char *page)
 
 QByteArray pageFont(int page)
 {
-    QFile file(QStringLiteral(MIQVERA_QURAN_PAGE_FONTS "/p%1.ttf").arg(page));
+    QFile file(checkoutPath(MIQVERA_QURAN_PAGE_FONTS "/p%1.ttf").arg(page));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 

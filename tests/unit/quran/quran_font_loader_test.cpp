@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 
 #include "data/services/quran/quran_font_loader.h"
+#include "checkout_path.h"
 #include "debug_print_capture.h"
 #include "qt_printers.h"
 #include "paths/app_directories.h"
@@ -19,7 +20,7 @@ const QString kFallback = QStringLiteral("Fallback Face");
 
 QByteArray kitFont(const QString &name)
 {
-    QFile file(QStringLiteral(MIQVERA_QURAN_PAGE_FONTS "/") + name);
+    QFile file(checkoutPath(MIQVERA_QURAN_PAGE_FONTS "/") + name);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 

@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include "asset_bundle/asset_bundle.h"
+#include "checkout_path.h"
 #include "data/services/quran/audio/qt_audio_backend.h"
 #include "quran/quran_fixture_server.h"
 #include "ui/features/quran_reader/view_models/quran_word_audio.h"
@@ -19,7 +20,7 @@ using Host = QuranFixtureServer::Host;
 
 QByteArray recording(const QString &name)
 {
-    QFile file(QStringLiteral(MIQVERA_QURAN_RECORDINGS "/") + name);
+    QFile file(checkoutPath(MIQVERA_QURAN_RECORDINGS "/") + name);
     EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
     return file.readAll();
 }
@@ -183,7 +184,7 @@ TEST_F(QuranPlaybackTest, OnlyPermittedAddressesAndAssetsAreOpened)
 
     QTemporaryDir folder;
     QDir(folder.path()).mkpath("assets/audio");
-    QFile::copy(QStringLiteral(MIQVERA_QURAN_RECORDINGS "/tone_1s.mp3"), folder.filePath("assets/audio/tone.mp3"));
+    QFile::copy(checkoutPath(MIQVERA_QURAN_RECORDINGS "/tone_1s.mp3"), folder.filePath("assets/audio/tone.mp3"));
     AssetBundle assets(folder.path());
     AssetBundle *previous = AssetBundle::shared();
     AssetBundle::setShared(&assets);

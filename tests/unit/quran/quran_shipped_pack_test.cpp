@@ -13,6 +13,7 @@
 #include <iostream>
 
 #include "asset_bundle/asset_bundle.h"
+#include "checkout_path.h"
 #include "data/repositories/quran/quran_repository.h"
 #include "data/services/content_pack_service.h"
 #include "sqlite/sqlite_database.h"
@@ -239,6 +240,6 @@ TEST_F(ShippedQuranPackTest, TheQuranFaceDrawsEveryCharacterOfTheText)
     painter.drawText(image.rect().adjusted(10, 10, -10, -10), Qt::AlignRight | Qt::TextWordWrap,
                      cow[6].tanzilHafsText());
     painter.end();
-    QDir().mkpath(QStringLiteral(MIQVERA_SCREENSHOT_DIR));
-    EXPECT_TRUE(image.save(QStringLiteral(MIQVERA_SCREENSHOT_DIR "/quran_face_2_7.png")));
+    QDir().mkpath(checkoutPath(MIQVERA_SCREENSHOT_DIR));
+    EXPECT_TRUE(image.save(checkoutPath(MIQVERA_SCREENSHOT_DIR "/quran_face_2_7.png")));
 }

@@ -25,7 +25,7 @@
 namespace {
 
 // Holds an answer back until the test opens it.
-class Gate {
+class AnswerGate {
 public:
     QCoro::Task<> wait()
     {
@@ -182,7 +182,7 @@ TEST_F(PreferencesScreenTest, BusyDisablesTheServiceControlsOnly)
     EXPECT_TRUE(detect->property("hasAction").toBool());
     EXPECT_TRUE(method->property("hasAction").toBool());
 
-    Gate gate;
+    AnswerGate gate;
     placeServices->hold = [&]() { return gate.wait(); };
     harness.click(detect);
     EXPECT_TRUE(model.busy());

@@ -422,9 +422,10 @@ TEST_F(CommunityScreenTest, FeedbackNeedsAStarAndThanksTheSender)
     harness.click(item("star_5"));
     harness.click(item("submitFeedback"));
     ASSERT_TRUE(waitFor([this] { return shown("storeNudge"); }));
+    laidOut();
     EXPECT_TRUE(launcher->opened.isEmpty());
     harness.click(item("storeNudge"));
-    ASSERT_EQ(launcher->opened.size(), 1);
+    ASSERT_TRUE(waitFor([this] { return launcher->opened.size() == 1; }));
     EXPECT_EQ(launcher->opened[0], QUrl("https://store.example/miqvera"));
 
     // Without a store page in the build there is no nudge.

@@ -146,7 +146,7 @@ TEST_F(DuasScreenModelLoadTest, APackNotReadyFailsAndARetryLoadsAgain)
 class FixedDuas : public DuaRepository {
 public:
     explicit FixedDuas(QList<DuaCategory> categories) : DuaRepository(nullptr), m_categories(std::move(categories)) {}
-    QCoro::Task<QList<DuaCategory>> fetchDuaCategories() override { co_return m_categories; }
+    QCoro::Task<QList<DuaCategory>> fetchDuaCategories() override { co_return QList<DuaCategory>(m_categories); }
 
 private:
     QList<DuaCategory> m_categories;

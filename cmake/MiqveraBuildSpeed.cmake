@@ -10,15 +10,15 @@ if(CCACHE_PROGRAM)
   # the build folder (hash_dir), so a clone in another folder, as CI makes,
   # reuses what any earlier checkout compiled. A precompiled header taken from
   # the cache is byte for byte the one compiled before, so the sources built
-  # against it hit as well. ccache refuses sources compiled against a
-  # precompiled header unless it may ignore the header's macros and time
-  # stamps; set here so that every machine's cache takes them, whatever its
-  # own configuration says.
+  # against it hit as well.
   # Each hit hashes every file the source included, the precompiled header's
   # 160 to 210 MB among them: over a second a hit. The inode cache keeps those
   # hashes between compiles (keyed on inode, size and times), and a hit takes
   # a quarter of a second; the keys themselves stay the same.
   set(ccache_env CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} CCACHE_NOHASHDIR=1 CCACHE_INODECACHE=true)
+  # ccache refuses sources compiled against a precompiled header unless it may
+  # ignore the header's macros and time stamps; set here so that every
+  # machine's cache takes them, whatever its own configuration says.
   if(MIQVERA_PRECOMPILED_HEADERS)
     list(APPEND ccache_env CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime)
   endif()

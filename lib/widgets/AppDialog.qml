@@ -14,6 +14,9 @@ Popup {
     parent: Overlay.overlay
     modal: true
     dim: true
+    // Escape and Back reach a popup only while it holds the focus; without it
+    // they went past the dialog to the navigator and closed the page.
+    focus: true
     padding: 0
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     anchors.centerIn: parent

@@ -109,6 +109,7 @@ protected:
         PhoneRoutes::add(PhoneRoutes::Sheet, QStringLiteral("NavTestSheet"), dataUrl("NavTestDialog.qml"));
         PhoneRoutes::add(PhoneRoutes::Dialog, QStringLiteral("NavTapDialog"), dataUrl("NavTapDialog.qml"));
         PhoneRoutes::add(PhoneRoutes::Sheet, QStringLiteral("NavTapSheet"), dataUrl("NavTapDialog.qml"));
+        PhoneRoutes::add(PhoneRoutes::Page, QStringLiteral("NavMenuPage"), dataUrl("NavMenuPage.qml"));
         ASSERT_TRUE(harness.load(dataUrl("NavigatorHost.qml"), {}, {390, 844})) << harness.errors().join('\n').toStdString();
         ASSERT_TRUE(nav().isAttached());
         first = std::make_unique<QCoro::Task<Result>>(
@@ -236,6 +237,81 @@ TEST_F(PhoneNavigatorTest, EscapeClosesTheTopDialogOrSheetThenPops)
     EXPECT_EQ(runTask(std::move(answered)), Result(QVariant(true)));
     EXPECT_EQ(runTask(nav().showBottomSheet(QStringLiteral("NavTestUnbuiltSheet"), {{"message", "Sign in"}})), Result());
     EXPECT_EQ(nav().openModals(), 0);
+}
+
+TEST_F(PhoneNavigatorTest, APagePushedWhileADialogIsOpenComesAboveItAndGoesFirst)
+{
+    PhoneModalOptions options;
+    options.transitionDuration = std::chrono::milliseconds(0);
+    auto dialog = nav().showDialog(QStringLiteral("NavTestDialog"), {}, options);
+    QQuickItem *modal = QuickViewHarness::itemBelow(harness.rootItem(), QStringLiteral("NavTestDialog"));
+    ASSERT_TRUE(modal);
+    nav().push(QStringLiteral("NavTestPage"), {{"label", "over the dialog"}});
+    settle();
+    QQuickItem *page = nav().currentPage();
+    EXPECT_FALSE(modal->isVisible()) << "the dialog would cover the page pushed after it";
+    EXPECT_TRUE(page->hasActiveFocus());
+    QTest::mouseClick(harness.window(), Qt::LeftButton, {}, QPoint(195, 780));
+    EXPECT_EQ(page->property("taps").toInt(), 1);
+
+    press(Qt::Key_Escape);
+    settle();
+    EXPECT_EQ(nav().depth(), 1);
+    EXPECT_EQ(nav().openModals(), 1);
+    EXPECT_TRUE(modal->isVisible());
+    EXPECT_TRUE(modal->hasActiveFocus());
+    press(Qt::Key_Escape);
+    EXPECT_EQ(runTask(std::move(dialog)), Result());
+    EXPECT_TRUE(nav().currentPage()->hasActiveFocus());
+}
+
+TEST_F(PhoneNavigatorTest, BackStillWorksAfterADialogAndThePageBelowItCloseTogether)
+{
+    // As a picker that answers its opener: its dialog closes, then its page.
+    nav().push(QStringLiteral("NavTestPage"), {{"label", "second"}});
+    settle();
+    auto third = nav().push(QStringLiteral("NavTestPage"), {{"label", "third"}});
+    settle();
+    auto dialog = nav().showDialog(QStringLiteral("NavTestDialog"));
+    nav().pop(QVariant(true));
+    nav().pop(QVariant(true));
+    EXPECT_EQ(runTask(std::move(dialog)), Result(QVariant(true)));
+    EXPECT_EQ(runTask(std::move(third)), Result(QVariant(true)));
+    settle();
+    QTest::qWait(300); // the dialog's own exit
+    ASSERT_EQ(nav().depth(), 2);
+    ASSERT_TRUE(harness.window()->activeFocusItem());
+    for (const Qt::Key key : {Qt::Key_Back, Qt::Key_Escape}) {
+        SCOPED_TRACE(key);
+        const int before = nav().depth();
+        press(key);
+        settle();
+        EXPECT_EQ(nav().depth(), std::max(1, before - 1));
+        if (before == 2) {
+            nav().push(QStringLiteral("NavTestPage"));
+            settle();
+        }
+    }
+}
+
+TEST_F(PhoneNavigatorTest, BackClosesAnOverlayMenuThatDoesNotHoldTheKeyboardBeforeThePage)
+{
+    nav().push(QStringLiteral("NavMenuPage"));
+    settle();
+    QObject *menu = harness.window()->findChild<QObject *>(QStringLiteral("navTestMenu"));
+    ASSERT_TRUE(menu);
+    for (const Qt::Key key : {Qt::Key_Back, Qt::Key_Escape}) {
+        SCOPED_TRACE(key);
+        QMetaObject::invokeMethod(menu, "open");
+        ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->property("visible").toBool(); }));
+        press(key);
+        EXPECT_TRUE(QTest::qWaitFor([menu] { return !menu->property("visible").toBool(); }));
+        settle();
+        EXPECT_EQ(nav().currentRoute(), "NavMenuPage");
+    }
+    press(Qt::Key_Back);
+    settle();
+    EXPECT_EQ(nav().depth(), 1);
 }
 
 TEST_F(PhoneNavigatorTest, ABarrierTapClosesOnlyADismissibleDialog)

@@ -135,6 +135,41 @@ TEST_F(TrackingScreensTest, AdjustingAndDeletingThroughTheirDialogs)
     EXPECT_EQ(runTask(std::move(reading)).size(), 1);
 }
 
+TEST_F(TrackingScreensTest, BackClosesEachDialogOfTheRestPageAndThenThePage)
+{
+    addPeriod(-40, -36);
+    addPeriod(-2, 3);
+    open("PageBelow"); // not a screen: the placeholder stands in
+    open("CycleManagementScreen", false);
+    QTest::qWait(400);
+    const struct {
+        const char *opener;
+        const char *dialog;
+    } dialogs[] = {{"infoButton", "infoDialog"}, {"adjustButton", "adjustDialog"}, {"delete_1", "deleteDialog"}};
+    for (const auto &step : dialogs) {
+        for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Back}) {
+            SCOPED_TRACE(std::string(step.dialog) + (key == Qt::Key_Back ? " Back" : " Escape"));
+            reveal("cycleList", step.opener);
+            tapOn(step.opener);
+            // A popup, not an item.
+            QObject *dialog = nullptr;
+            ASSERT_TRUE(QTest::qWaitFor([&] {
+                dialog = harness.window()->findChild<QObject *>(step.dialog);
+                return dialog && dialog->property("opened").toBool();
+            }));
+            QTest::keyClick(harness.window(), key);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog->property("visible").toBool(); }));
+            settle();
+            EXPECT_EQ(nav().currentRoute(), "CycleManagementScreen");
+        }
+    }
+    QCoro::Task<QList<CyclePeriod>> reading = sl.get<CycleTrackingRepository>()->getAllCycles();
+    EXPECT_EQ(runTask(std::move(reading)).size(), 2) << "a dismissed dialog changes nothing";
+    QTest::keyClick(harness.window(), Qt::Key_Escape);
+    settle();
+    EXPECT_EQ(nav().depth(), 1);
+}
+
 TEST_F(TrackingScreensTest, StreakSettingsSections)
 {
     openPage("StreakSettingsScreen");

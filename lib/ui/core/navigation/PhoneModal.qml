@@ -12,6 +12,8 @@ FocusScope {
     property string barrierLabel
     property real progress: 0
     property bool closing: false
+    // How many pages lay below it when it opened: a page pushed later covers it.
+    property int pagesBelow: 0
     property Item content: null
     readonly property Item contentHolder: holder
 

@@ -33,6 +33,20 @@ FocusScope {
         event.accepted = true
     }
 
+    // Whatever leaves the keyboard with nobody (a closing popup hands it to
+    // the window's root item; the page that held it may be gone), the page
+    // stack takes it back, so that Escape and Back keep reaching the
+    // navigator, which closes the top dialog, sheet or page.
+    function refocus() {
+        const window = view.Window.window
+        if (window && (!window.activeFocusItem || window.activeFocusItem === window.contentItem))
+            pages.forceActiveFocus()
+    }
+    Connections {
+        target: view.Window.window
+        function onActiveFocusItemChanged() { Qt.callLater(view.refocus) }
+    }
+
     Component.onCompleted: {
         PhoneNavigator.attach(pages, modals)
         attached()

@@ -2,11 +2,14 @@
 
 #include <QQmlComponent>
 #include <QQmlContext>
+#include <QKeyEvent>
 #include <QQmlEngine>
+#include <QQuickWindow>
 #include <QVariantAnimation>
 
 #include <algorithm>
 
+#include "ui/core/navigation/open_popups.h"
 #include "utils/guarded.h"
 #include "utils/qml_singleton.h"
 #include "utils/route_observer.h"
@@ -35,6 +38,42 @@ void reportErrors(const QQmlComponent &component, const QString &route)
 {
     if (component.isError())
         qWarning().noquote() << "PhoneNavigator: cannot open" << route << ":" << component.errorString();
+}
+
+// Whether a dialog or sheet lies above every page: a page pushed while it
+// was open lies above it until that page goes. (PhoneModal keeps how many
+// pages lay below it when it opened.)
+bool uncovered(const QQuickItem *modal, size_t pages)
+{
+    return !modal || size_t(modal->property("pagesBelow").toInt()) >= pages;
+}
+
+template <typename Modals>
+bool modalOnTop(const Modals &modals, size_t pages)
+{
+    return !modals.empty() && uncovered(modals.back().item.data(), pages);
+}
+
+// Shows the dialogs and sheets that no page covers and hides the others,
+// then gives the keyboard to whatever is on top: the page being left may
+// still hold it, and once that page is gone nothing would, and no key would
+// reach the navigator any more.
+template <typename Modals>
+void restack(const Modals &modals, size_t pages, QQuickItem *page)
+{
+    QQuickItem *top = nullptr;
+    for (const auto &modal : modals) {
+        if (!modal.item)
+            continue;
+        const bool shown = uncovered(modal.item.data(), pages);
+        modal.item->setVisible(shown);
+        if (shown)
+            top = modal.item.data();
+    }
+    if (!top)
+        top = page;
+    if (top)
+        top->forceActiveFocus();
 }
 
 } // namespace
@@ -83,11 +122,37 @@ void PhoneNavigator::attach(QQuickItem *stack, QQuickItem *modalLayer)
         disconnect(m_stack, nullptr, this, nullptr);
     m_stack = stack;
     m_modalLayer = modalLayer;
+    watchKeysOf(stack ? stack->window() : nullptr);
     if (stack) {
         // The root going away takes its pages with it.
         connect(stack, &QObject::destroyed, this, [this]() { forgetAll(); });
+        // The root is attached as it is made, before it is in its window.
+        connect(stack, &QQuickItem::windowChanged, this, &PhoneNavigator::watchKeysOf);
     }
     emit changed();
+}
+
+void PhoneNavigator::watchKeysOf(QQuickWindow *window)
+{
+    if (m_window == window)
+        return;
+    if (m_window)
+        m_window->removeEventFilter(this);
+    m_window = window;
+    if (window)
+        window->installEventFilter(this);
+}
+
+bool PhoneNavigator::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_window && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Back) {
+        if (QObject *popup = OpenPopups::top(m_window)) {
+            OpenPopups::dismiss(popup);
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void PhoneNavigator::forgetAll()
@@ -198,6 +263,8 @@ std::shared_ptr<PendingResult> PhoneNavigator::place(const QString &route, const
                               Q_ARG(QVariant, int(transition)), Q_ARG(QVariant, routeProperties));
     page.item = made.value<QQuickItem *>();
     m_pages.push_back(std::move(page));
+    if (!m_modals.empty())
+        restack(m_modals, m_pages.size(), currentPage());
     emit changed();
     for (const auto &old : removed)
         old->settle(std::nullopt);
@@ -208,7 +275,12 @@ bool PhoneNavigator::pop(const QVariant &value) { return popWith(fromQml(value))
 
 bool PhoneNavigator::back()
 {
-    QQuickItem *page = m_modals.empty() ? currentPage() : nullptr;
+    // A menu or dialog of the overlay lies above every page and sheet.
+    if (QObject *popup = OpenPopups::top(m_window)) {
+        OpenPopups::dismiss(popup);
+        return true;
+    }
+    QQuickItem *page = modalOnTop(m_modals, m_pages.size()) ? nullptr : currentPage();
     if (page && page->property("interceptsBack").toBool()) {
         QMetaObject::invokeMethod(page, "backRequested");
         return true;
@@ -218,7 +290,7 @@ bool PhoneNavigator::back()
 
 bool PhoneNavigator::popWith(Result value)
 {
-    if (!m_modals.empty()) {
+    if (modalOnTop(m_modals, m_pages.size())) {
         closeModal(m_modals.size() - 1, std::move(value));
         return true;
     }
@@ -234,6 +306,7 @@ void PhoneNavigator::popPage(Result value)
     m_pages.pop_back();
     if (m_stack)
         QMetaObject::invokeMethod(m_stack, "popPage");
+    restack(m_modals, m_pages.size(), currentPage());
     emit changed();
     appRouteObserver().didPop(popped.key, m_pages.back().key);
     popped.result->settle(std::move(value));
@@ -276,6 +349,7 @@ std::shared_ptr<PendingResult> PhoneNavigator::openModal(const QString &route, c
     } else {
         delete made;
     }
+    modal->setProperty("pagesBelow", int(m_pages.size()));
     modal->forceActiveFocus();
     m_modals.push_back(ModalEntry{route, modal, result, options});
     animateModal(modal, options, true);
@@ -289,12 +363,7 @@ void PhoneNavigator::closeModal(size_t index, Result value)
     m_modals.erase(m_modals.begin() + qsizetype(index));
     if (closed.item)
         animateModal(closed.item, closed.options, false);
-    if (m_modals.empty()) {
-        if (QQuickItem *page = currentPage())
-            page->forceActiveFocus();
-    } else if (m_modals.back().item) {
-        m_modals.back().item->forceActiveFocus();
-    }
+    restack(m_modals, m_pages.size(), currentPage());
     emit changed();
     closed.result->settle(std::move(value));
 }

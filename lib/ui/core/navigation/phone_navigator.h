@@ -24,6 +24,7 @@ class QJSEngine;
 class QQmlComponent;
 class QQmlEngine;
 class QVariantAnimation;
+class QQuickWindow;
 
 // How a dialog or bottom sheet opens over the pages.
 struct PhoneModalOptions {
@@ -125,6 +126,11 @@ public:
 signals:
     void changed();
 
+protected:
+    // The Back key while a menu or dialog of the window's overlay is open:
+    // it closes that first, wherever the keyboard is.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     enum class Placement { Push, Replace, Reset };
     struct PageEntry {
@@ -154,9 +160,11 @@ private:
     QQmlComponent *component(const QUrl &view);
     void animateModal(QQuickItem *modal, const PhoneModalOptions &options, bool opening);
     static void answerInQml(const QJSValue &done, std::shared_ptr<PendingResult> result);
+    void watchKeysOf(QQuickWindow *window);
 
     QPointer<QQuickItem> m_stack;
     QPointer<QQuickItem> m_modalLayer;
+    QPointer<QQuickWindow> m_window;
     std::vector<PageEntry> m_pages;
     std::vector<ModalEntry> m_modals;
     quint64 m_nextKey = 1;

@@ -146,6 +146,8 @@ Item {
 
                 Popup {
                     id: menu
+                    // Escape and Back reach a popup only while it holds the focus.
+                    focus: true
                     y: more.height
                     x: more.width - width
                     padding: 6

@@ -31,6 +31,8 @@ Item {
     Popup {
         id: menu
         objectName: root.objectName + "Popup"
+        // Escape and Back reach a popup only while it holds the focus.
+        focus: true
         y: root.height
         x: root.width - width
         padding: 6

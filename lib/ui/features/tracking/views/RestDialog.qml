@@ -11,6 +11,8 @@ Popup {
     parent: Overlay.overlay
     modal: true
     dim: true
+    // Escape and Back reach a popup only while it holds the focus.
+    focus: true
     closePolicy: Popup.CloseOnPressOutside | Popup.CloseOnEscape
     anchors.centerIn: parent
     width: Math.min(parent ? parent.width - 48 : 340, 380)

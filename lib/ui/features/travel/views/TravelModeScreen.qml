@@ -87,6 +87,8 @@ Item {
                 Popup {
                     id: madhabMenu
                     objectName: "madhabMenu"
+                    // Escape and Back reach a popup only while it holds the focus.
+                    focus: true
                     y: madhabButton.height + 6
                     x: madhabButton.width - width
                     padding: 6

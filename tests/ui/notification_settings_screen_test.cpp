@@ -8,6 +8,7 @@
 #include "data/services/messages/toast_service.h"
 #include "data/services/notifications/notification_service.h"
 #include "phone_screen_test.h"
+#include "ui/features/notifications/view_models/notification_settings_model.h"
 #include "recording_notification_client.h"
 #include "utils/edition.h"
 
@@ -84,6 +85,72 @@ TEST_F(NotificationSettingsScreenTest, AllOffActsOnlyWhenConfirmed)
     harness.click(button("confirmButton"));
     ASSERT_TRUE(QTest::qWaitFor([this]() { return preferences.getString("notification_sound_isha") == "off"; }));
     ASSERT_TRUE(QTest::qWaitFor([]() { return ToastService::instance().message() == "All notifications turned off"; }));
+}
+
+TEST_F(NotificationSettingsScreenTest, BackClosesTheAllOffDialogAndKeepsTheScreen)
+{
+    open("PageBelow"); // not a screen: the placeholder stands in
+    open("NotificationSettingsScreen", false);
+    ASSERT_TRUE(QTest::qWaitFor([this]() { return shown("prayerCard_fajr"); }));
+    // A popup, not an item.
+    const auto dialog = [this]() { return harness.window()->findChild<QObject *>("allOffDialog"); };
+    for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Back}) {
+        SCOPED_TRACE(key);
+        reveal("notificationSettingsList", "allOff");
+        harness.click(item("allOff"));
+        settle();
+        ASSERT_TRUE(QTest::qWaitFor([&]() { return dialog() && dialog()->property("opened").toBool(); }));
+        QTest::keyClick(harness.window(), key);
+        EXPECT_TRUE(QTest::qWaitFor([&]() { return !dialog()->property("visible").toBool(); }));
+        settle();
+        EXPECT_EQ(nav().currentRoute(), "NotificationSettingsScreen");
+        EXPECT_FALSE(preferences.getString("notification_sound_isha"));
+    }
+    // With the dialog gone, Back leaves the screen.
+    QTest::keyClick(harness.window(), Qt::Key_Escape);
+    settle();
+    EXPECT_EQ(nav().depth(), 1);
+}
+
+TEST_F(NotificationSettingsScreenTest, UploadOpensTheFilePickerAndTheAppLivesOn)
+{
+    open("NotificationSettingsScreen");
+    ASSERT_TRUE(QTest::qWaitFor([this]() { return shown("uploadVoice"); }));
+    harness.click(item("uploadVoice"));
+    QQuickItem *loader = item("soundFileDialog");
+    ASSERT_TRUE(loader);
+    QObject *picker = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&]() {
+        picker = loader->property("item").value<QObject *>();
+        return (picker && picker->property("shown").toBool())
+               || ToastService::instance().message() == NotificationSettingsModel::kPickerUnavailable;
+    }));
+    ASSERT_TRUE(picker) << "the file picker could not be made: " << ToastService::instance().message().toStdString();
+    EXPECT_EQ(picker->property("nameFilters").toStringList(),
+              QStringList{"Sounds (*.mp3 *.wav *.aiff *.aif *.m4a *.caf)"});
+    shots("notification_settings_file_picker");
+    // Its view takes every tap until it has faded out.
+    const auto faded = [this]() {
+        for (QObject *object : harness.window()->findChildren<QObject *>())
+            if (object->inherits("QQuickPopup") && object->property("visible").toBool())
+                return false;
+        return true;
+    };
+    QMetaObject::invokeMethod(picker, "reject");
+    EXPECT_TRUE(QTest::qWaitFor([&]() { return !picker->property("shown").toBool() && faded(); }));
+    EXPECT_EQ(preferences.getString("azan_voice").value_or("default"), "default");
+    // The dismissal ends the request on a later turn of the event loop.
+    auto *model = nav().currentPage()->property("model").value<QObject *>();
+    ASSERT_TRUE(model);
+    EXPECT_TRUE(QTest::qWaitFor([model]() { return !model->property("picking").toBool(); }));
+    // A second tap opens it again: the first request has ended. Back closes
+    // it and leaves the screen as it was.
+    harness.click(item("uploadVoice"));
+    EXPECT_TRUE(QTest::qWaitFor([&]() { return picker->property("shown").toBool(); }));
+    QTest::keyClick(harness.window(), Qt::Key_Back);
+    EXPECT_TRUE(QTest::qWaitFor([&]() { return !picker->property("shown").toBool() && faded(); }));
+    EXPECT_EQ(nav().currentRoute(), "NotificationSettingsScreen");
+    EXPECT_EQ(preferences.getString("azan_voice").value_or("default"), "default");
 }
 
 } // namespace

@@ -7,14 +7,23 @@ QCoro::Task<std::optional<QString>> ScreenFilePicker::pickFile(QStringList exten
     QStringList filters;
     for (const QString &extension : extensions)
         filters << QStringLiteral("*.") + extension;
+    m_failure.reset();
     auto answer = qCoro(this, &ScreenFilePicker::answered);
     emit requested(filters);
     const QString file = co_await std::move(answer);
+    if (const std::optional<QString> failure = std::exchange(m_failure, std::nullopt))
+        throw FilePickerUnavailable(failure->toStdString());
     if (file.isEmpty())
         co_return std::nullopt;
     co_return file;
 }
 
 void ScreenFilePicker::answer(const QUrl &file) { emit answered(file.isLocalFile() ? file.toLocalFile() : QString()); }
+
+void ScreenFilePicker::fail(const QString &reason)
+{
+    m_failure = reason;
+    emit answered(QString());
+}
 
 #include "moc_file_picker.cpp"

@@ -7,7 +7,16 @@
 
 #include <optional>
 
-// Asks the user for one file of the given extensions; nothing when none was chosen.
+#include <stdexcept>
+
+// The picker could not be shown (its dialog failed to load).
+class FilePickerUnavailable : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Asks the user for one file of the given extensions; nothing when none was
+// chosen. Throws FilePickerUnavailable when no picker can be shown.
 class FilePicker {
 public:
     virtual ~FilePicker() = default;
@@ -27,9 +36,14 @@ public:
     QCoro::Task<std::optional<QString>> pickFile(QStringList extensions) override;
     // A dialog's file URL, or an empty one when it was dismissed.
     Q_INVOKABLE void answer(const QUrl &file);
+    // The dialog could not be made: the request fails with the reason.
+    Q_INVOKABLE void fail(const QString &reason);
 
 signals:
     // The "*.ext" name filters to offer.
     void requested(const QStringList &nameFilters);
     void answered(const QString &file);
+
+private:
+    std::optional<QString> m_failure;
 };

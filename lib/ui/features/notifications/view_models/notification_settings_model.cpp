@@ -9,6 +9,7 @@
 #include "ui/core/navigation/phone_routes.h"
 #include "ui/features/notifications/view_models/file_picker.h"
 #include "utils/crash_reporter.h"
+#include "utils/debug_print.h"
 #include "utils/guarded.h"
 #include "utils/service_locator.h"
 
@@ -196,6 +197,9 @@ QCoro::Task<> NotificationSettingsModel::pickCustomAzan()
                 m_services.toast(QStringLiteral("Custom azan sound set"), QStringLiteral("primary"),
                                  QStringLiteral("music_note"));
         }
+    } catch (const FilePickerUnavailable &error) {
+        debugPrint(QStringLiteral("⚠️ The file picker could not be shown: ") + QString::fromUtf8(error.what()));
+        m_services.toast(QString::fromLatin1(kPickerUnavailable), QStringLiteral("warning"), QStringLiteral("error"));
     } catch (...) {
         CrashReporter::log(QStringLiteral("⚠️ Custom azan not set: ") + describeException(std::current_exception()));
         m_services.toast(QString::fromLatin1(kPickFailed), QStringLiteral("warning"), QStringLiteral("error"));

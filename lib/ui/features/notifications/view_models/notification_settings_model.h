@@ -44,6 +44,7 @@ public:
     };
 
     static constexpr const char *kPickFailed = "Could not set that file as your azan sound. Please try again.";
+    static constexpr const char *kPickerUnavailable = "Could not open the file picker. Please try again later.";
 
     // Over the process's services.
     explicit NotificationSettingsModel(QObject *parent = nullptr);

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Dialogs
 import Miqvera
 
 // Notifications: how each prayer's alert reaches the user, the adhan voice
@@ -180,7 +179,7 @@ Item {
                     id: card
                     required property var modelData
                     objectName: "prayerCard_" + modelData.key
-                    width: parent ? parent.width : 0
+                    width: column.width
                     Column {
                         width: parent.width
                         spacing: 12
@@ -235,6 +234,7 @@ Item {
                             }
                         }
                         Row {
+                            id: segments
                             width: parent.width
                             spacing: 8
                             Repeater {
@@ -244,7 +244,7 @@ Item {
                                 delegate: Choice {
                                     required property var modelData
                                     objectName: "segment_" + card.modelData.key + "_" + modelData.value
-                                    width: parent ? (parent.width - 16) / 3 : 0
+                                    width: (segments.width - 16) / 3
                                     height: 48
                                     icon: modelData.icon
                                     label: modelData.label
@@ -300,19 +300,36 @@ Item {
         onFinished: (confirmed) => { if (confirmed) screen.model.chooseAll("off") }
     }
 
-    FileDialog {
+    // Made on the first request; a dialog that cannot be made is reported,
+    // never opened.
+    Loader {
         id: fileDialog
-        title: "Choose an azan sound"
-        onAccepted: screen.model.filePicker.answer(selectedFile)
-        onRejected: screen.model.filePicker.answer("")
+        objectName: "soundFileDialog"
+        active: false
+        source: "SoundFileDialog.qml"
+    }
+    Connections {
+        target: fileDialog.item
+        function onPicked(file) { screen.model.filePicker.answer(file) }
+        function onDismissed() { screen.model.filePicker.answer("") }
     }
 
     Connections {
         target: screen.model.filePicker
         ignoreUnknownSignals: true
         function onRequested(nameFilters) {
-            fileDialog.nameFilters = ["Sounds (" + nameFilters.join(" ") + ")"]
-            fileDialog.open()
+            fileDialog.active = true
+            if (fileDialog.status !== Loader.Ready || !fileDialog.item) {
+                // Answered on the next turn: the request is still being made.
+                Qt.callLater(() => screen.model.filePicker.fail("the file dialog could not be loaded"))
+                return
+            }
+            fileDialog.item.nameFilters = ["Sounds (" + nameFilters.join(" ") + ")"]
+            fileDialog.item.open()
+            // A dialog with nowhere to show (no window of its own, no view
+            // of the kind the platform asks for) opens as nothing at all.
+            if (!fileDialog.item.shown)
+                Qt.callLater(() => screen.model.filePicker.fail("the file dialog could not be shown"))
         }
     }
 }

@@ -3,7 +3,10 @@
 #include <QSet>
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
+#include "utils/day_key.h"
 #include "utils/refusal.h"
 
 // Calls with arguments are started as named tasks before they are awaited:
@@ -18,12 +21,24 @@ const QString kNoActive = QStringLiteral("No active cycle found to adjust");
 const QString kEndBeforeStart = QStringLiteral("Cycle end date cannot be before start date");
 const QString kUnreadable = QStringLiteral("Stored rest periods cannot be read");
 
+// The first and last calendar day two periods both hold; none when they
+// share no day.
+std::optional<std::pair<QDate, QDate>> sharedDays(const CyclePeriod &a, const CyclePeriod &b)
+{
+    const QDate first = std::max(shownDate(a.startDate), shownDate(b.startDate));
+    const QDate last = std::min(shownDate(a.endDate), shownDate(b.endDate));
+    if (first > last)
+        return std::nullopt;
+    return std::pair{first, last};
+}
+
 } // namespace
 
 bool CycleTrackingRepository::overlaps(const CyclePeriod &a, const CyclePeriod &b)
 {
-    // Equal instants do not overlap: a period may begin on the day another ends.
-    return a.startDate < b.endDate && a.endDate > b.startDate;
+    // A period holds its first and its last day whole: two that share a day
+    // overlap, or that day would be counted twice.
+    return sharedDays(a, b).has_value();
 }
 
 QCoro::Task<QList<CyclePeriod>> CycleTrackingRepository::readStoredCycles()
@@ -126,7 +141,13 @@ QCoro::Task<> CycleTrackingRepository::updateCycle(int index, CyclePeriod cycle)
     if (cycle.durationInDays() > CyclePeriod::kMaximumDays)
         throw Refusal(kTooLong);
     for (int i = 0; i < cycles.size(); ++i) {
-        if (i != index && overlaps(cycle, cycles[i]))
+        if (i == index)
+            continue;
+        // Periods stored by earlier versions may share a day with their
+        // neighbour; a change may keep that day but share no other.
+        const std::optional<std::pair<QDate, QDate>> after = sharedDays(cycle, cycles[i]);
+        const std::optional<std::pair<QDate, QDate>> before = sharedDays(cycles[index], cycles[i]);
+        if (after && (!before || after->first < before->first || after->second > before->second))
             throw Refusal(kOverlap);
     }
     cycles[index] = cycle;

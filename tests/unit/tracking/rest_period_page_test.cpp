@@ -127,7 +127,7 @@ TEST_F(RestPeriodPageTest, SavingKeepsTheRepositoryRulesAndTheSelectionOnRefusal
     addStored(march(20), march(22));
     auto page = openPage();
 
-    tapDay(*page, march(5));
+    tapDay(*page, march(6));
     tapDay(*page, march(8));
     page->save();
     settlePage();
@@ -135,7 +135,7 @@ TEST_F(RestPeriodPageTest, SavingKeepsTheRepositoryRulesAndTheSelectionOnRefusal
     EXPECT_EQ(refreshes, QStringList{"home"});
     EXPECT_FALSE(page->hasSelection());
     ASSERT_EQ(page->history()->rowCount(), 3);
-    EXPECT_EQ(page->history()->index(1).data(CycleHistoryModel::DatesRole), "5/3/2025 – 8/3/2025");
+    EXPECT_EQ(page->history()->index(1).data(CycleHistoryModel::DatesRole), "6/3/2025 – 8/3/2025");
 
     tapDay(*page, march(7));
     tapDay(*page, march(10));

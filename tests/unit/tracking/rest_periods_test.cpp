@@ -24,6 +24,17 @@ protected:
     const QDate march1{2025, 3, 1};
     QDate march(int day) const { return march1.addDays(day - 1); }
     QList<CyclePeriod> all() { return runTask(cycles->getAllCycles()); }
+    // Stored as the versions that let two periods share a day stored them,
+    // newest start first.
+    void storeAsEarlierVersionsDid(const QList<CyclePeriod> &periods)
+    {
+        QStringList entries;
+        for (const CyclePeriod &p : periods)
+            entries << QStringLiteral(R"({"startDate":"%1","endDate":"%2"})")
+                           .arg(p.startDate.toString("yyyy-MM-dd'T'HH:mm:ss.zzz'Z'"),
+                                p.endDate.toString("yyyy-MM-dd'T'HH:mm:ss.zzz'Z'"));
+        preferences->setString("menstrual_cycles", "[" + entries.join(",") + "]");
+    }
 };
 
 TEST_F(RestPeriodTest, LengthAndOverlapRules)
@@ -38,8 +49,12 @@ TEST_F(RestPeriodTest, LengthAndOverlapRules)
         {"16 days is refused before the overlap", 1, 16, "Cycle duration cannot exceed 15 days"},
         {"starting inside", 4, 8, "This cycle overlaps with an existing cycle"},
         {"wholly inside", 2, 3, "This cycle overlaps with an existing cycle"},
-        {"starting on the shared last day", 5, 8, "(accepted)"},
-        {"15 days ending where the first starts", -13, 1, "(accepted)"},
+        {"starting on its last day", 5, 8, "This cycle overlaps with an existing cycle"},
+        {"one day on its last day", 5, 5, "This cycle overlaps with an existing cycle"},
+        {"one day on its first day", 1, 1, "This cycle overlaps with an existing cycle"},
+        {"ending on its first day", -13, 1, "This cycle overlaps with an existing cycle"},
+        {"starting the day after", 6, 8, "(accepted)"},
+        {"15 days ending the day before", -14, 0, "(accepted)"},
     };
     runTask(cycles->addCycle(period(march(1), march(5))));
     for (const Case &c : cases) {
@@ -49,8 +64,8 @@ TEST_F(RestPeriodTest, LengthAndOverlapRules)
     // Newest start first.
     const QList<CyclePeriod> stored = all();
     ASSERT_EQ(stored.size(), 3);
-    EXPECT_EQ(stored[0].startDate, utcDay(march(5)));
-    EXPECT_EQ(stored[2].startDate, utcDay(march(-13)));
+    EXPECT_EQ(stored[0].startDate, utcDay(march(6)));
+    EXPECT_EQ(stored[2].startDate, utcDay(march(-14)));
     EXPECT_EQ(stored[2].durationInDays(), 15);
     EXPECT_EQ(refusalOf(cycles->deleteCycle(3)), "Invalid cycle index");
     EXPECT_EQ(refusalOf(cycles->updateCycle(-1, period(march(20), march(21)))), "Invalid cycle index");
@@ -69,8 +84,8 @@ TEST_F(RestPeriodTest, AdjustingTheCurrentPeriod)
         {"two days shorter leaves one day", 10, 12, -2, "(accepted)", 10},
         {"three days shorter ends before the start", 10, 12, -3, "Cycle end date cannot be before start date", 12},
         {"one day more than 15", -4, 10, 1, "Cycle duration cannot exceed 15 days", 10},
-        {"into the next period", 8, 12, 2, "This cycle overlaps with an existing cycle", 12},
-        {"up to the next period's first day", 8, 12, 1, "(accepted)", 13},
+        {"onto the next period's first day", 8, 12, 1, "This cycle overlaps with an existing cycle", 12},
+        {"up to the day before the next period", 8, 11, 1, "(accepted)", 12},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -88,12 +103,13 @@ TEST_F(RestPeriodTest, AdjustingTheCurrentPeriod)
 TEST_F(RestPeriodTest, TheLaterStartIsActiveOnASharedDay)
 {
     setNow(QDateTime(march(5), QTime(23, 30)));
-    runTask(cycles->addCycle(period(march(1), march(5))));
-    runTask(cycles->addCycle(period(march(5), march(7))));
+    storeAsEarlierVersionsDid({period(march(5), march(7)), period(march(1), march(5))});
     EXPECT_EQ(runTask(cycles->getActiveCycle())->startDate, utcDay(march(5)));
+    // Moving its end keeps the day it already shares, and no more.
     runTask(cycles->adjustCurrentCycle(1));
     EXPECT_EQ(all()[0].endDate, utcDay(march(8)));
     EXPECT_EQ(all()[1].endDate, utcDay(march(5)));
+    EXPECT_EQ(refusalOf(cycles->updateCycle(0, period(march(4), march(8)))), "This cycle overlaps with an existing cycle");
 
     struct Day {
         int day;
@@ -107,8 +123,7 @@ TEST_F(RestPeriodTest, EveryDayIsListedOnceAcrossAClockChange)
 {
     // London's clocks go back on 26 October 2025.
     const QDate first(2025, 10, 20);
-    runTask(cycles->addCycle(period(first, first.addDays(9))));
-    runTask(cycles->addCycle(period(first.addDays(9), first.addDays(11))));
+    storeAsEarlierVersionsDid({period(first.addDays(9), first.addDays(11)), period(first, first.addDays(9))});
     QList<QDateTime> expected;
     for (int i = 11; i >= 0; --i)
         expected.append(first.addDays(i).startOfDay());

@@ -13,6 +13,7 @@
 #include "checkout_path.h"
 #include "data/repositories/tasbih_repository.h"
 #include "data/services/phone/haptics.h"
+#include "data/services/messages/toast_service.h"
 #include "desktop_view_assets.h"
 #include "fake_app_lifecycle.h"
 #include "fake_push_messaging.h"
@@ -23,6 +24,7 @@
 #include "ui/core/navigation/phone_navigator.h"
 #include "ui/core/root_providers.h"
 #include "ui/core/theme_scope.h"
+#include "ui/features/bookmarks/view_models/bookmarks_view_model.h"
 #include "ui/features/tasbih/view_models/tasbih_category_form.h"
 #include "ui/features/tasbih/view_models/tasbih_item_form.h"
 #include "utils/route_observer.h"
@@ -109,7 +111,9 @@ protected:
         PhoneRoutes::add(PhoneRoutes::Sheet, QStringLiteral("NavTestSheet"), dataUrl("NavTestDialog.qml"));
         PhoneRoutes::add(PhoneRoutes::Dialog, QStringLiteral("NavTapDialog"), dataUrl("NavTapDialog.qml"));
         PhoneRoutes::add(PhoneRoutes::Sheet, QStringLiteral("NavTapSheet"), dataUrl("NavTapDialog.qml"));
-        PhoneRoutes::add(PhoneRoutes::Page, QStringLiteral("NavMenuPage"), dataUrl("NavMenuPage.qml"));
+        PhoneRoutes::add(PhoneRoutes::Page, QStringLiteral("NavTestBrokenPage"), dataUrl("NavBrokenPage.qml"));
+        PhoneRoutes::add(PhoneRoutes::Dialog, QStringLiteral("NavTestBrokenDialog"), dataUrl("NavBrokenPage.qml"));
+        PhoneRoutes::add(PhoneRoutes::Page, QStringLiteral("NavTestMenuPage"), dataUrl("NavMenuPage.qml"));
         ASSERT_TRUE(harness.load(dataUrl("NavigatorHost.qml"), {}, {390, 844})) << harness.errors().join('\n').toStdString();
         ASSERT_TRUE(nav().isAttached());
         first = std::make_unique<QCoro::Task<Result>>(
@@ -294,9 +298,26 @@ TEST_F(PhoneNavigatorTest, BackStillWorksAfterADialogAndThePageBelowItCloseToget
     }
 }
 
+TEST_F(PhoneNavigatorTest, APageOrDialogThatCannotBeMadeIsToldAndNotOpened)
+{
+    QmlWarnings warnings;
+    auto page = nav().push(QStringLiteral("NavTestBrokenPage"));
+    EXPECT_EQ(runTask(std::move(page)), Result());
+    EXPECT_EQ(nav().depth(), 1);
+    EXPECT_EQ(ToastService::instance().message(), PhoneNavigator::kCannotOpen);
+    ToastService::instance().remove();
+
+    auto dialog = nav().showDialog(QStringLiteral("NavTestBrokenDialog"));
+    EXPECT_EQ(runTask(std::move(dialog)), Result());
+    EXPECT_EQ(nav().openModals(), 0);
+    EXPECT_EQ(ToastService::instance().message(), PhoneNavigator::kCannotOpen);
+    ToastService::instance().remove();
+    EXPECT_FALSE(warnings.lines().isEmpty()) << "the log says why";
+}
+
 TEST_F(PhoneNavigatorTest, BackClosesAnOverlayMenuThatDoesNotHoldTheKeyboardBeforeThePage)
 {
-    nav().push(QStringLiteral("NavMenuPage"));
+    nav().push(QStringLiteral("NavTestMenuPage"));
     settle();
     QObject *menu = harness.window()->findChild<QObject *>(QStringLiteral("navTestMenu"));
     ASSERT_TRUE(menu);
@@ -307,7 +328,7 @@ TEST_F(PhoneNavigatorTest, BackClosesAnOverlayMenuThatDoesNotHoldTheKeyboardBefo
         press(key);
         EXPECT_TRUE(QTest::qWaitFor([menu] { return !menu->property("visible").toBool(); }));
         settle();
-        EXPECT_EQ(nav().currentRoute(), "NavMenuPage");
+        EXPECT_EQ(nav().currentRoute(), "NavTestMenuPage");
     }
     press(Qt::Key_Back);
     settle();
@@ -414,6 +435,8 @@ TEST_F(PhoneNavigatorTest, EveryRouteNameOpensWithoutAQmlError)
     // The tasbih dialogs show the form their opener gives them.
     TasbihItemForm itemForm(sl.get<TasbihRepository>(), sl.get<Haptics>(), SystemClock::instance(), {});
     TasbihCategoryForm categoryForm(sl.get<TasbihRepository>(), sl.get<Haptics>(), SystemClock::instance());
+    // The bookmark dialogs act on the screen's model and row they are given.
+    BookmarksViewModel bookmarks;
 
     const QStringList named{
         "LoginScreen", "OnboardingIntroScreen", "PermissionScreen", "GenderSelectionScreen",
@@ -431,7 +454,10 @@ TEST_F(PhoneNavigatorTest, EveryRouteNameOpensWithoutAQmlError)
         {"CitySelectionScreen", {{"isFromSettings", false}}},
         {"TasbihConfirmDialog", {{"title", "Delete Morning"}, {"message", "Are you sure?"}}},
         {"TasbihItemDialog", {{"form", QVariant::fromValue<QObject *>(&itemForm)}}},
-        {"TasbihCategoryDialog", {{"form", QVariant::fromValue<QObject *>(&categoryForm)}}}};
+        {"TasbihCategoryDialog", {{"form", QVariant::fromValue<QObject *>(&categoryForm)}}},
+        {"BookmarkAddCategoryDialog", {{"viewModel", QVariant::fromValue<QObject *>(&bookmarks)}}},
+        {"BookmarkDeleteCategoryDialog",
+         {{"viewModel", QVariant::fromValue<QObject *>(&bookmarks)}, {"row", 0}}}};
     QStringList all = named;
     for (const QString &name : PhoneRoutes::names()) {
         if (!all.contains(name) && !name.startsWith(QLatin1String("NavTest")))

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 
+#include "data/services/messages/toast_service.h"
 #include "ui/core/navigation/open_popups.h"
 #include "utils/guarded.h"
 #include "utils/qml_singleton.h"
@@ -38,6 +39,13 @@ void reportErrors(const QQmlComponent &component, const QString &route)
 {
     if (component.isError())
         qWarning().noquote() << "PhoneNavigator: cannot open" << route << ":" << component.errorString();
+}
+
+// ... and tells the user, who tapped for it, that it will not come.
+void tellCannotOpen()
+{
+    ToastService::instance().show(QString::fromLatin1(PhoneNavigator::kCannotOpen), QColor(0xFFC62828u),
+                                  IconData{0xE001, QStringLiteral("MaterialIcons"), std::nullopt});
 }
 
 // Whether a dialog or sheet lies above every page: a page pushed while it
@@ -233,6 +241,11 @@ std::shared_ptr<PendingResult> PhoneNavigator::place(const QString &route, const
         return result;
     }
     reportErrors(*view, route);
+    if (view->isError()) {
+        tellCannotOpen();
+        result->settle(std::nullopt);
+        return result;
+    }
     // An unregistered page shows its name on the placeholder, which takes
     // nothing else (the screen's own arguments have no place on it).
     const std::optional<PhoneRoutes::Entry> entry = PhoneRoutes::find(route);
@@ -327,6 +340,11 @@ std::shared_ptr<PendingResult> PhoneNavigator::openModal(const QString &route, c
     }
     reportErrors(*frame, route);
     reportErrors(*content, route);
+    if (frame->isError() || content->isError()) {
+        tellCannotOpen();
+        result->settle(std::nullopt);
+        return result;
+    }
 
     const QVariantMap frameProperties{{QStringLiteral("objectName"), route},
                                       {QStringLiteral("sheet"), kind == PhoneRoutes::Sheet},
@@ -347,7 +365,13 @@ std::shared_ptr<PendingResult> PhoneNavigator::openModal(const QString &route, c
         item->setParentItem(holder);
         modal->setProperty("content", QVariant::fromValue(item));
     } else {
+        // An empty dialog would only be a barrier to tap away.
+        qWarning().noquote() << "PhoneNavigator: cannot make" << route << ":" << content->errorString();
         delete made;
+        delete modal;
+        tellCannotOpen();
+        result->settle(std::nullopt);
+        return result;
     }
     modal->setProperty("pagesBelow", int(m_pages.size()));
     modal->forceActiveFocus();

@@ -61,6 +61,9 @@ public:
     using Result = std::optional<QVariant>;
     using Transition = PageTransitions::Route;
 
+    // What the user is told when a page, dialog or sheet cannot be made.
+    static constexpr const char *kCannotOpen = "This screen could not be opened. Please try again later.";
+
     static PhoneNavigator &instance();
     static PhoneNavigator *create(QQmlEngine *, QJSEngine *);
 

@@ -105,8 +105,22 @@ TEST_F(HomeScreenViewTest, LoadingThenNoDayWithRetryThenLoaded)
     holdCity.clear();
     releaseHeld();
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown("homeNoDay"); }));
-    EXPECT_EQ(item("homeErrorText")->property("text").toString(), "network down");
+    EXPECT_EQ(item("homeErrorText")->property("text").toString(), "Could not load prayer times. Please try again.");
+    EXPECT_TRUE(shown("homeChangeLocation"));
     shots("home-no-day");
+    {
+        // The same at the phone's largest text.
+        setCurrentEdition(Edition::Phone);
+        KitTextScale::instance().follow(providers.themeProvider());
+        providers.themeProvider()->setFontScale(ThemeProvider::kMaxFontScale);
+        shots("home-no-day-largest-text");
+        providers.themeProvider()->setFontScale(ThemeProvider::kMinFontScale);
+        KitTextScale::instance().follow(nullptr);
+        setCurrentEdition(Edition::Desktop);
+    }
+    // Settings stay in reach.
+    harness.click(item("homeNoDaySettings"));
+    EXPECT_EQ(opened, QStringList{"SettingsScreen"});
 
     failingDays.clear();
     harness.click(item("homeRetry"));

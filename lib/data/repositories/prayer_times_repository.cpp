@@ -7,6 +7,7 @@
 #include "data/services/astronomy/prayer_time_calculator.h"
 #include "data/services/diagnostics/app_log.h"
 #include "data/services/hijri/hijri_cache_service.h"
+#include "data/services/hijri/umm_al_qura_calendar.h"
 #include "data/services/refresh_service.h"
 #include "preferences/preferences.h"
 #include "utils/app_formatters.h"
@@ -169,8 +170,14 @@ QCoro::Task<PrayerDayMap> PrayerTimesRepository::_fetchDayFromSupabase(QString c
     } catch (...) {
         // The converter's date still gives the day a Hijri date.
     }
-    if (!sighted)
-        hijri = PrayerTimeCalculator::getHijriDate(date);
+    if (!sighted) {
+        try {
+            hijri = PrayerTimeCalculator::getHijriDate(date);
+        } catch (const HijriRangeError &) {
+            // Outside the converter's table the times still stand.
+            co_return day;
+        }
+    }
     day.insert(kHijri, QVariant::fromValue(hijri));
     co_return day;
 }

@@ -2,6 +2,7 @@
 #include <QTest>
 
 #include "home_model_fixture.h"
+#include "backend/backend_errors.h"
 #include "data/services/messages/toast_service.h"
 #include "data/services/refresh_service.h"
 #include "utils/day_key.h"
@@ -66,6 +67,15 @@ protected:
 };
 
 const QDate kFriday(2025, 3, 14);
+
+// The city picker as a user leaves it, having chosen Paris.
+QCoro::Task<bool> chooseParis(int *asked, Preferences *preferences)
+{
+    ++*asked;
+    preferences->setString("user_city", "Paris");
+    preferences->setString("user_country", "France");
+    co_return true;
+}
 
 } // namespace
 
@@ -391,4 +401,60 @@ TEST_F(HomeScreenTest, TheHomeRefreshReloadsAndTheScreenLetsGoWhenItLeaves)
     RefreshService::instance().triggerRefresh("home");
     QCoreApplication::processEvents();
     EXPECT_EQ(fetched.size(), after);
+}
+
+TEST_F(HomeScreenTest, AFailedLoadIsToldInTheUsersWordsAndANewPlaceLoadsAgain)
+{
+    struct Case {
+        const char *name;
+        std::exception_ptr failure;
+        const char *text;
+    };
+    const Case cases[] = {
+        {"no online timetable", std::make_exception_ptr(BackendNotInitializedError()),
+         "Prayer times for London come from an online timetable that this version of the app cannot reach. "
+         "Choose another location, or try again after an update."},
+        {"offline", std::make_exception_ptr(BackendNetworkError("Host unreachable")),
+         "Could not load prayer times - check your connection."},
+        {"no row for the day", std::make_exception_ptr(BackendRequestError("JSON object requested", 406, "PGRST116")),
+         "No prayer times are listed for London for today yet. Please try again later."},
+        {"an unknown place", std::make_exception_ptr(PrayerTimesRepositoryError("Could not determine location for London")),
+         "Could not find where London is. Change your location to choose it again."},
+        {"anything else", std::make_exception_ptr(std::runtime_error("2090-06-15 is outside the table")),
+         "Could not load prayer times. Please try again."},
+    };
+    failingDays = {0};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        failure = c.failure;
+        HomeScreenModel &home = show();
+        EXPECT_FALSE(home.hasDay());
+        EXPECT_EQ(home.errorText(), c.text);
+    }
+
+    int asked = 0;
+    HomeScreenModel::Dependencies deps = screenDependencies(opened, appMode);
+    deps.chooseCity = [&asked, this]() { return chooseParis(&asked, preferences.get()); };
+    screen = std::make_unique<HomeScreenModel>(deps);
+    reload();
+    failingDays.clear();
+    screen->changeLocation();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->hasDay() && !screen->isLoading(); }));
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(screen->locationLine().startsWith("Paris  ·  "));
+    EXPECT_TRUE(fetched.contains("Paris/France"));
+}
+
+TEST_F(HomeScreenTest, ADayPastTheHijriTableShowsADashAndKeepsItsTimes)
+{
+    const QDate day(2090, 6, 15);
+    for (int offset = 0; offset <= 8; ++offset)
+        cacheDay("London", day.addDays(offset), 0);
+    at(day, {9, 0});
+    HomeScreenModel &home = show();
+    ASSERT_TRUE(home.hasDay());
+    EXPECT_EQ(home.locationLine(), "London  ·  —");
+    EXPECT_EQ(home.dayHijri(), "—");
+    EXPECT_EQ(home.nextName(), "Dhuhr");
+    EXPECT_EQ(home.nextTimeText(), "12:30 PM");
 }

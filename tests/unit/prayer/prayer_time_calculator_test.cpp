@@ -234,16 +234,22 @@ TEST(PrayerHijriTest, SubMapHasItsKeysInOrderWithEnglishNames)
     }
 }
 
-TEST_F(PrayerTimeCalculatorTest, DatesOutsideTheUmmAlQuraTableFail)
+TEST_F(PrayerTimeCalculatorTest, DatesOutsideTheUmmAlQuraTableKeepTheirTimesWithoutAHijriDate)
 {
-    for (const QDate date : {QDate(1937, 3, 13), QDate(2077, 11, 17), QDate(2078, 1, 1), QDate(2078, 6, 1)}) {
-        EXPECT_THROW(PrayerTimeCalculator::calculatePrayerTimes({}, date, kMakkahLatitude, kMakkahLongitude, 4),
-                     HijriRangeError)
-            << date.toString(Qt::ISODate).toStdString();
-    }
-    for (const QDate date : {QDate(1937, 3, 14), QDate(2077, 11, 16)}) {
-        EXPECT_NO_THROW(PrayerTimeCalculator::calculatePrayerTimes({}, date, kMakkahLatitude, kMakkahLongitude, 4))
-            << date.toString(Qt::ISODate).toStdString();
+    struct Case {
+        QDate date;
+        bool inTable;
+    };
+    for (const Case c : {Case{QDate(1937, 3, 13), false}, Case{QDate(2077, 11, 17), false},
+                         Case{QDate(2090, 6, 15), false}, Case{QDate(1937, 3, 14), true},
+                         Case{QDate(2077, 11, 16), true}}) {
+        SCOPED_TRACE(c.date.toString(Qt::ISODate).toStdString());
+        const PrayerDayMap day =
+            PrayerTimeCalculator::calculatePrayerTimes({}, c.date, kMakkahLatitude, kMakkahLongitude, 4);
+        EXPECT_TRUE(day.value("fajr").toString().startsWith(c.date.toString(Qt::ISODate)));
+        EXPECT_EQ(day.contains("hijri"), c.inTable);
+        if (!c.inTable)
+            EXPECT_THROW(PrayerTimeCalculator::getHijriDate(c.date), HijriRangeError);
     }
 }
 

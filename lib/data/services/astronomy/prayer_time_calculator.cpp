@@ -90,8 +90,13 @@ PrayerDayMap PrayerTimeCalculator::calculatePrayerTimes(const std::optional<QStr
         text(Prayer::Asr),
         text(Prayer::Maghrib),
         text(Prayer::Isha),
-        {QStringLiteral("hijri"), QVariant::fromValue(getHijriDate(date))},
     };
+    // Outside the converter's table the day keeps its times; its readers
+    // show no Hijri date rather than no day.
+    try {
+        map.insert(QStringLiteral("hijri"), QVariant::fromValue(getHijriDate(date)));
+    } catch (const HijriRangeError &) {
+    }
     if (times->atNearestLatitude)
         map.insert(kHighLatitudeRuleKey, kNearestLatitudeRule);
     return map;

@@ -30,8 +30,8 @@ public:
     // as id 2. On a day the Sun does not rise or set at the place the times
     // are those of the nearest latitude at which it does all year (see
     // computePrayerDay), and the map ends with kHighLatitudeRuleKey. Throws
-    // PrayerTimeError for coordinates that are not finite and
-    // HijriRangeError outside the Umm al-Qura table.
+    // PrayerTimeError for coordinates that are not finite. Outside the Umm
+    // al-Qura table the map has no `hijri` entry.
     static PrayerDayMap calculatePrayerTimes(const std::optional<QString> &city, QDate date, double latitude,
                                              double longitude, int methodId, bool hanafiAsr = false);
     // Only the calendar date held by `date` is used.

@@ -3,6 +3,7 @@
 #include "ui/core/high_latitude_note.h"
 
 #include <QMetaObject>
+#include <QPointer>
 
 #include <algorithm>
 
@@ -32,6 +33,24 @@ QString clockText(const QDateTime &time) { return DesktopDateFormat::format(time
 
 QCoro::Task<> pushRoute(QString route) { co_await PhoneNavigator::instance().push(std::move(route)); }
 
+// The city picker as Settings opens it; true when a place was chosen.
+QCoro::Task<bool> pickCity()
+{
+    const QVariantMap args{{QStringLiteral("isFromSettings"), true}};
+    QCoro::Task<PhoneNavigator::Result> pushing = PhoneNavigator::instance().push(QStringLiteral("CitySelectionScreen"), args);
+    const PhoneNavigator::Result answer = co_await std::move(pushing);
+    co_return answer && answer->typeId() == QMetaType::Bool && answer->toBool();
+}
+
+// A day whose Hijri date could not be had (outside the converter's table)
+// still shows its prayer times, with a dash for the date.
+QString shownHijri(const HomeDay *day)
+{
+    if (!day)
+        return {};
+    return day->hijriText.isEmpty() ? QStringLiteral("—") : day->hijriText;
+}
+
 } // namespace
 
 HomeScreenModel::HomeScreenModel(QObject *parent) : HomeScreenModel(Dependencies{}, parent) {}
@@ -40,6 +59,7 @@ HomeScreenModel::HomeScreenModel(Dependencies dependencies, QObject *parent)
     : QObject(parent),
       m_vm(std::make_unique<HomeViewModel>(dependencies.home)),
       m_open(std::move(dependencies.open)),
+      m_chooseCity(std::move(dependencies.chooseCity)),
       m_appMode(dependencies.appMode),
       m_verses(dependencies.verses ? dependencies.verses : &WindowAyahs::shared()),
       m_clock(dependencies.home.clock ? dependencies.home.clock : &SystemClock::instance()),
@@ -51,6 +71,8 @@ HomeScreenModel::HomeScreenModel(Dependencies dependencies, QObject *parent)
 {
     if (!m_open)
         m_open = [](QString route) { spawnGuarded(QStringLiteral("home navigation"), pushRoute(std::move(route))); };
+    if (!m_chooseCity)
+        m_chooseCity = pickCity;
     if (!m_appMode && RootProviders::current())
         m_appMode = RootProviders::current()->appModeProvider();
 
@@ -84,7 +106,7 @@ QDate HomeScreenModel::today() const { return m_clock->now().date(); }
 
 QString HomeScreenModel::errorText() const
 {
-    const QString error = m_vm->errorText();
+    const QString error = m_vm->userErrorText();
     return error.isEmpty() ? QStringLiteral("Could not load prayer times") : error;
 }
 
@@ -92,8 +114,7 @@ QString HomeScreenModel::watermark() const { return HomeSky::arabicName(m_vm->sk
 
 QString HomeScreenModel::locationLine() const
 {
-    const QString hijri = hasDay() ? m_vm->days().first().hijriText : QString();
-    return m_vm->city() + QStringLiteral("  ·  ") + hijri;
+    return m_vm->city() + QStringLiteral("  ·  ") + shownHijri(hasDay() ? &m_vm->days().first() : nullptr);
 }
 
 QString HomeScreenModel::ruleNote() const
@@ -157,8 +178,7 @@ QString HomeScreenModel::dayTitle() const
 
 QString HomeScreenModel::dayHijri() const
 {
-    const HomeDay *day = dayAt(m_offset);
-    return day ? day->hijriText : QString();
+    return shownHijri(dayAt(m_offset));
 }
 
 QString HomeScreenModel::dayBadge() const
@@ -397,6 +417,20 @@ void HomeScreenModel::tapStatusPill()
 }
 
 void HomeScreenModel::open(const QString &route) { m_open(route); }
+
+void HomeScreenModel::changeLocation()
+{
+    spawnGuarded(QStringLiteral("home: change location"), chooseCityAndReload());
+}
+
+QCoro::Task<> HomeScreenModel::chooseCityAndReload()
+{
+    QPointer<HomeScreenModel> self(this);
+    QCoro::Task<bool> choosing = m_chooseCity();
+    const bool chosen = co_await std::move(choosing);
+    if (self && chosen)
+        self->load();
+}
 
 double HomeScreenModel::takeStripJump(double maxScroll)
 {

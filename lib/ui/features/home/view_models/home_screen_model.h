@@ -7,6 +7,8 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
+#include <QCoroTask>
+
 #include <functional>
 #include <memory>
 
@@ -91,6 +93,9 @@ public:
         HomeViewModel::Dependencies home;
         // Left empty: pushed on the phone's navigator.
         std::function<void(QString route)> open;
+        // Left empty: the city picker pushed on the phone's navigator as
+        // Settings opens it; answers whether a place was chosen.
+        std::function<QCoro::Task<bool>()> chooseCity;
         // Null: the root's.
         AppModeProvider *appMode = nullptr;
         // Null: the shared verses.
@@ -169,6 +174,9 @@ public:
     Q_INVOKABLE void markCurrent();
     Q_INVOKABLE void tapStatusPill();
     Q_INVOKABLE void open(const QString &route);
+    // The failed state's way out: the city picker, then a new load when a
+    // place was chosen.
+    Q_INVOKABLE void changeLocation();
     // The strip's one jump: the offset to scroll to on the first loaded
     // frame, clamped to maxScroll, or -1 when there is none (already done,
     // no past days, not loaded yet).
@@ -186,6 +194,7 @@ signals:
 
 private:
     void recompute();
+    QCoro::Task<> chooseCityAndReload();
     void syncPresentation();
     void applyRestMode();
     void showToast(const MarkResult &result);
@@ -197,6 +206,7 @@ private:
 
     std::unique_ptr<HomeViewModel> m_vm;
     std::function<void(QString)> m_open;
+    std::function<QCoro::Task<bool>()> m_chooseCity;
     AppModeProvider *m_appMode;
     const WindowAyahs *m_verses;
     Clock *m_clock;

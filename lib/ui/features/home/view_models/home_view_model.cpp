@@ -13,6 +13,7 @@
 #include "data/services/notifications/notification_service.h"
 #include "data/services/user_profile_service.h"
 #include "home_day_reading.h"
+#include "home_load_failure.h"
 #include "utils/clock.h"
 #include "utils/crash_reporter.h"
 #include "utils/debug_print.h"
@@ -138,6 +139,7 @@ QCoro::Task<> HomeViewModel::load()
     const quint64 generation = ++m_generation;
     m_isLoading = true;
     m_error.reset();
+    m_userError.reset();
     emit changed();
     try {
         co_await runLoad(generation);
@@ -150,8 +152,11 @@ QCoro::Task<> HomeViewModel::load()
             debugPrint(QStringLiteral("⚠️ Auth hiccup during Home load (ignored): ") + describeException(error));
             if (m_days.isEmpty())
                 m_error = QStringLiteral("Could not load prayer times - check your connection.");
+            m_userError = m_error;
         } else {
             m_error = failureText(error);
+            debugPrint(QStringLiteral("⚠️ Home load failed: ") + *m_error);
+            m_userError = HomeLoadFailure::message(error, m_city);
         }
         emit changed();
     }

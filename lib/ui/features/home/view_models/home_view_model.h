@@ -121,6 +121,8 @@ public:
     bool isLoading() const { return m_isLoading; }
     const std::optional<QString> &error() const { return m_error; }
     QString errorText() const { return m_error.value_or(QString()); }
+    // The failure as the user is told it; empty when there is none.
+    QString userErrorText() const { return m_userError.value_or(QString()); }
     QString city() const { return m_city; }
     QString country() const { return m_country; }
     const QList<HomeDay> &days() const { return m_days; }
@@ -192,6 +194,7 @@ private:
 
     bool m_isLoading = true;
     std::optional<QString> m_error;
+    std::optional<QString> m_userError;
     QString m_city;
     QString m_country;
     QList<HomeDay> m_days;

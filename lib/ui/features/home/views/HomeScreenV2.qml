@@ -57,6 +57,14 @@ Item {
             text: screen.model.errorText
             color: Theme.colors.textSecondary
         }
+        Item { width: 1; height: 4 }
+        AppButton {
+            objectName: "homeChangeLocation"
+            anchors.horizontalCenter: parent.horizontalCenter
+            label: "Change location"
+            variant: AppButtonVariant.Primary
+            onPressed: screen.model.changeLocation()
+        }
         AppButton {
             objectName: "homeRetry"
             anchors.horizontalCenter: parent.horizontalCenter
@@ -64,6 +72,28 @@ Item {
             variant: AppButtonVariant.Text
             onPressed: screen.model.load()
         }
+    }
+
+    // Settings stay in reach when nothing could be loaded.
+    Rectangle {
+        objectName: "homeNoDaySettings"
+        visible: !screen.model.isLoading && !screen.model.hasDay
+        anchors.right: parent.right
+        anchors.rightMargin: 16
+        y: PhoneSystem.safeTop + 8
+        width: 36
+        height: 36
+        radius: 18
+        color: Theme.colors.backgroundCard
+        Accessible.role: Accessible.Button
+        Accessible.name: "Settings"
+        AppIcon {
+            anchors.centerIn: parent
+            name: "settings"
+            size: 20
+            color: Theme.colors.textPrimary
+        }
+        TapHandler { onTapped: screen.model.open("SettingsScreen") }
     }
 
     Loader {

@@ -344,6 +344,25 @@ TEST_F(PlacesScreensTest, ThePhoneJourneyGoesOnToTheMethodPageThenTheSummary)
     }
 }
 
+TEST_F(PlacesScreensTest, TheCloseButtonOfAResumedJourneyStepGoesBackToTheGenderStep)
+{
+    sl.registerLazySingleton<UserProfileService>([]() { return std::make_shared<UserProfileService>(); });
+    auto model = cityModel();
+    model->setIsFromSettings(false);
+    ASSERT_TRUE(harness.load(QUrl::fromLocalFile(QStringLiteral(UI_TEST_DATA "/JourneyHost.qml")),
+                             {{"cityModel", QVariant::fromValue<QObject *>(model)}}, {390, 844}))
+        << harness.errors().join('\n').toStdString();
+    QObject *stack = harness.find("phoneStack");
+    ASSERT_NE(stack, nullptr);
+    QTRY_COMPARE(stack->property("depth").toInt(), 1);
+    QTRY_VERIFY(findItem(harness.rootItem(), "cityCloseButton"));
+    harness.click(findItem(harness.rootItem(), "cityCloseButton"));
+    QTRY_VERIFY(findItem(harness.rootItem(), "genderSelectionScreen") != nullptr);
+    QTRY_VERIFY(findItem(harness.rootItem(), "citySelectionScreen") == nullptr);
+    EXPECT_EQ(stack->property("depth").toInt(), 1);
+    EXPECT_FALSE(preferences->containsKey("user_city"));
+}
+
 TEST_F(PlacesScreensTest, TheDialogHostTakesThePagesAnswers)
 {
     ASSERT_TRUE(harness.load(QUrl::fromLocalFile(checkoutPath(UI_TEST_DATA "/PlainHost.qml")), {}, {800, 720}))

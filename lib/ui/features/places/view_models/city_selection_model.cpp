@@ -295,7 +295,16 @@ void CitySelectionModel::pick(int row)
 
 void CitySelectionModel::pickFirst() { pick(0); }
 
-void CitySelectionModel::close() { emit finished(QVariant()); }
+void CitySelectionModel::close(bool firstPage)
+{
+    // Closing the only page would leave the user on this step with no way
+    // off it: the journey goes back to the step before, the gender choice.
+    if (firstPage && !m_isFromSettings) {
+        emit journeyBack(QStringLiteral("GenderSelectionScreen"));
+        return;
+    }
+    emit finished(QVariant());
+}
 
 QCoro::Task<> CitySelectionModel::_selectCity(QString city, QString country, std::optional<double> latitude,
                                               std::optional<double> longitude)

@@ -105,8 +105,10 @@ public:
     // choice is being saved.
     Q_INVOKABLE void pick(int row);
     Q_INVOKABLE void pickFirst();
-    // The close button: no result, nothing saved.
-    Q_INVOKABLE void close();
+    // The close button: no result, nothing saved. firstPage: the screen is
+    // the first page of the phone's stack (onboarding resumed on this step),
+    // with nothing below it to close back to.
+    Q_INVOKABLE void close(bool firstPage = false);
 
 
 signals:
@@ -118,6 +120,8 @@ signals:
     void finished(const QVariant &result);
     // The phone journey goes on to the page of this name.
     void journeyNext(const QString &route, const QVariantMap &properties);
+    // The phone journey steps back to the page of this name in this one's place.
+    void journeyBack(const QString &route);
 
 private:
     QCoro::Task<> _loadCountries();

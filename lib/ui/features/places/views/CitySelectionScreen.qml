@@ -32,6 +32,10 @@ Item {
             if (PhoneNavigator.holds(screen))
                 PhoneNavigator.open(route, properties, PageTransitions.JourneyStep)
         }
+        function onJourneyBack(route) {
+            if (PhoneNavigator.holds(screen))
+                PhoneNavigator.openReplacing(route, {}, PageTransitions.JourneyStep)
+        }
         function onSearchCleared() { searchField.clear() }
     }
 
@@ -59,7 +63,7 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             glyph: "x"
             tooltip: "Close location selection"
-            onPressed: screen.model.close()
+            onPressed: screen.model.close(PhoneNavigator.holds(screen) && PhoneNavigator.depth <= 1)
         }
     }
 

@@ -182,7 +182,10 @@ TEST_F(AccountScreensTest, TheSheetAnswersFalseForEveryWayOutButAStartedSignIn)
     waitForAnswer(false);
 
     openSheet();
-    harness.click(anywhere("phoneModalBarrier"));
+    // The barrier takes a tap once the sheet has come all the way in.
+    QQuickItem *barrier = anywhere("phoneModalBarrier");
+    ASSERT_TRUE(QTest::qWaitFor([barrier] { return barrier->opacity() >= 1; }));
+    harness.click(barrier);
     waitForAnswer(false);
 
     openSheet();

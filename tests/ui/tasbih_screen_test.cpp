@@ -205,6 +205,25 @@ TEST_F(TasbihScreenTest, TheSelectorTheTargetDialogAndTheChipsChangeWhatIsCounte
     EXPECT_EQ(text("tasbihDhikrName"), "Allahu Akbar") << "the stored position, in the shorter list";
 }
 
+TEST_F(TasbihScreenTest, AQuickDoubleTapOpensOneSelectorSheet)
+{
+    runTask(repository().initializeDefaultData());
+    openCounter();
+    QQuickItem *card = item("tasbihDhikrCard");
+    ASSERT_NE(card, nullptr);
+    harness.click(card);
+    harness.click(card);
+    QTest::qWait(400);
+    EXPECT_EQ(nav().openModals(), 1);
+    nav().back();
+    settle(400);
+    ASSERT_EQ(nav().openModals(), 0);
+    // Once the sheet has gone, a tap opens it again.
+    harness.click(card);
+    QTest::qWait(400);
+    EXPECT_EQ(nav().openModals(), 1);
+}
+
 TEST_F(TasbihScreenTest, Screenshots)
 {
     openCounter();

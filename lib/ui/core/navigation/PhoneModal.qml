@@ -26,10 +26,16 @@ FocusScope {
         opacity: modal.progress
         Accessible.role: Accessible.Button
         Accessible.name: modal.barrierLabel
+        // Taps are taken but not acted on until it has come all the way in:
+        // the second tap of the quick double tap that opened it lands here and
+        // would close it again at once.
         MouseArea {
             anchors.fill: parent
             enabled: !modal.closing
-            onClicked: PhoneNavigator.barrierTapped(modal)
+            onClicked: {
+                if (modal.progress >= 1)
+                    PhoneNavigator.barrierTapped(modal)
+            }
         }
     }
 

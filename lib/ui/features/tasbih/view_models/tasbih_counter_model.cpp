@@ -1,6 +1,7 @@
 #include "ui/features/tasbih/view_models/tasbih_counter_model.h"
 
 #include <QPointer>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <cmath>
@@ -334,6 +335,13 @@ void TasbihCounterModel::applyTarget(const QString &text)
 QCoro::Task<> TasbihCounterModel::showDhikrSelector()
 {
     const QPointer<TasbihCounterModel> self(this);
+    if (m_opening)
+        co_return;
+    m_opening = true;
+    const auto opened = qScopeGuard([self] {
+        if (self)
+            self->m_opening = false;
+    });
     const std::shared_ptr<TasbihCounterHost> host = m_services.host;
     QCoro::Task<> refreshing = m_viewModel->refreshTodayCompletedIds();
     co_await std::move(refreshing);
@@ -351,8 +359,13 @@ QCoro::Task<> TasbihCounterModel::showTargetDialog()
 {
     const QPointer<TasbihCounterModel> self(this);
     const std::shared_ptr<TasbihCounterHost> host = m_services.host;
-    if (!host)
+    if (!host || m_opening)
         co_return;
+    m_opening = true;
+    const auto opened = qScopeGuard([self] {
+        if (self)
+            self->m_opening = false;
+    });
     QCoro::Task<std::optional<QString>> asking = host->askTarget(m_target);
     const std::optional<QString> text = co_await std::move(asking);
     if (self && text)

@@ -183,4 +183,7 @@ private:
     bool m_beadMode = true;
     bool m_hapticEnabled = true;
     bool m_isBeadMoving = false;
+    // A sheet or dialog of the counter is being opened or is open: a second
+    // tap meanwhile (a quick double tap) opens no second one.
+    bool m_opening = false;
 };

@@ -30,6 +30,7 @@ public:
     struct Call {
         bool answered = false;
         bool failure = false;
+        bool unconfigured = false;
         QList<NearbyMasjid> list;
     };
 
@@ -43,6 +44,8 @@ public:
             wait.start(std::chrono::milliseconds(10));
             co_await wait;
         }
+        if (calls[index].unconfigured)
+            throw NearbyMasjidsNotConfigured(kNoKeyMessage);
         if (calls[index].failure)
             throw NearbyMasjidsError("Failed to fetch nearby masjids (HTTP 500)");
         const QList<NearbyMasjid> list = calls[index].list;
@@ -63,10 +66,11 @@ public:
         call.answered = true;
         QTest::qWait(60);
     }
-    void fail(qsizetype index = -1)
+    void fail(qsizetype index = -1, bool unconfigured = false)
     {
         Call &call = calls[index < 0 ? calls.size() - 1 : index];
         call.failure = true;
+        call.unconfigured = unconfigured;
         call.answered = true;
         QTest::qWait(60);
     }
@@ -175,6 +179,21 @@ TEST_F(MasjidsScreenTest, EmptyAndErrorViewsSearchAgain)
     EXPECT_EQ(masjids->searches(), 4);
     EXPECT_TRUE(shown("masjidsShimmer"));
     masjids->reply({});
+}
+
+TEST_F(MasjidsScreenTest, WithoutAPlacesKeyTheErrorViewNamesWhatIsMissing)
+{
+    open("NearbyMasjidsScreen");
+    masjids->fail(-1, true);
+    ASSERT_TRUE(shown("masjidsError"));
+    EXPECT_EQ(text("offlineMessage"), NearbyMasjidsViewModel::kNotConfiguredMessage);
+    shots("masjids-not-configured");
+    atLargestText([this] { shots("masjids-not-configured-largest-text"); });
+
+    // Any other failure blames the connection or the location, as before.
+    clickIn("offlineRetry");
+    masjids->fail();
+    EXPECT_EQ(text("offlineMessage"), NearbyMasjidsViewModel::kSearchFailedMessage);
 }
 
 TEST(NearbyMasjidsViewModelTest, OnlyTheNewestSearchSetsTheScreen)

@@ -169,7 +169,7 @@ QCoro::Task<QList<NearbyMasjid>> NearbyMasjidsRepository::fetchNearbyMasjids()
     // Without a key the service can only refuse: the device's position is
     // neither asked for nor sent.
     if (m_options.apiKey.isEmpty())
-        throw NearbyMasjidsError(kNoKeyMessage);
+        throw NearbyMasjidsNotConfigured(kNoKeyMessage);
     auto locating = currentPosition();
     const auto position = co_await locating;
     if (!position)

@@ -34,6 +34,13 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The installation has no key for the places search service: no search can
+// succeed, whatever the connection or the location.
+class NearbyMasjidsNotConfigured : public NearbyMasjidsError {
+public:
+    using NearbyMasjidsError::NearbyMasjidsError;
+};
+
 // The mosques within 10 km of the device from the places search service,
 // nearest first, and driving directions to one of them in the maps web page.
 // Holds no state between calls.

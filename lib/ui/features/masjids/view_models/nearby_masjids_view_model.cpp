@@ -80,9 +80,13 @@ QCoro::Task<> NearbyMasjidsViewModel::refresh()
 
     std::optional<QList<NearbyMasjid>> found;
     std::optional<QString> failure;
+    QString message = QString::fromLatin1(kSearchFailedMessage);
     try {
         auto fetching = repository->fetchNearbyMasjids();
         found = co_await fetching;
+    } catch (const NearbyMasjidsNotConfigured &error) {
+        failure = QString::fromUtf8(error.what());
+        message = QString::fromLatin1(kNotConfiguredMessage);
     } catch (...) {
         failure = describeException(std::current_exception());
     }
@@ -91,6 +95,7 @@ QCoro::Task<> NearbyMasjidsViewModel::refresh()
         co_return;
     m_masjids = found.value_or(QList<NearbyMasjid>());
     m_error = failure;
+    m_errorMessage = failure ? message : QString();
     m_isLoading = false;
     emit changed();
     if (!m_error)

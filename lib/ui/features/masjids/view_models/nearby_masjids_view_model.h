@@ -49,6 +49,9 @@ class NearbyMasjidsViewModel : public QObject {
     QML_ELEMENT
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY changed)
     Q_PROPERTY(bool hasError READ hasError NOTIFY changed)
+    // What the error view says: what is missing when search is not set up,
+    // else a failed position or connection.
+    Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY changed)
     Q_PROPERTY(bool isEmpty READ isEmpty NOTIFY changed)
     Q_PROPERTY(QString countText READ countText NOTIFY changed)
     Q_PROPERTY(QList<NearbyMasjidRow> rows READ rows NOTIFY changed)
@@ -62,6 +65,12 @@ public:
     bool isLoading() const { return m_isLoading; }
     bool hasError() const { return m_error.has_value(); }
     const std::optional<QString> &error() const { return m_error; }
+    QString errorMessage() const { return m_errorMessage; }
+    static constexpr const char *kNotConfiguredMessage =
+        "Nearby masjid search is not set up in this version of the app: it needs a key for the places "
+        "service (GOOGLE_PLACES_API_KEY), which was not configured.";
+    static constexpr const char *kSearchFailedMessage =
+        "Couldn't find nearby masjids.\nPlease check your internet or location settings.";
     bool isEmpty() const { return m_masjids.isEmpty(); }
     QList<NearbyMasjid> masjids() const { return m_masjids; }
     // "1 masjid", "5 masjids".
@@ -85,6 +94,7 @@ private:
     std::shared_ptr<NearbyMasjidsRepository> m_repository;
     bool m_isLoading = false;
     std::optional<QString> m_error;
+    QString m_errorMessage;
     QList<NearbyMasjid> m_masjids;
     quint64 m_generation = 0;
 };

@@ -233,7 +233,7 @@ Item {
         anchors.bottom: parent.bottom
         anchors.margins: 24
         title: "Allahu Akbar!"
-        message: "Couldn't find nearby masjids.\nPlease check your internet or location settings."
+        message: screen.model.errorMessage
         size: 120
         onRetry: screen.model.search()
     }

@@ -245,6 +245,7 @@ Item {
                     spacing: 12
                     AppText { text: "SELECTED PERIOD"; style: AppTypography.base(600, 12); color: Theme.colors.textTertiary }
                     Row {
+                        id: selectedEnds
                         width: parent.width
                         spacing: 8
                         Repeater {
@@ -252,7 +253,7 @@ Item {
                             delegate: Rectangle {
                                 required property var modelData
                                 required property int index
-                                width: parent ? (parent.width - 36) / 2 : 0
+                                width: (selectedEnds.width - 36) / 2
                                 height: 56
                                 radius: 14
                                 color: AppColors.withOpacity(screen.soft, 0.15)

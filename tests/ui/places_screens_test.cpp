@@ -349,7 +349,7 @@ TEST_F(PlacesScreensTest, TheCloseButtonOfAResumedJourneyStepGoesBackToTheGender
     sl.registerLazySingleton<UserProfileService>([]() { return std::make_shared<UserProfileService>(); });
     auto model = cityModel();
     model->setIsFromSettings(false);
-    ASSERT_TRUE(harness.load(QUrl::fromLocalFile(QStringLiteral(UI_TEST_DATA "/JourneyHost.qml")),
+    ASSERT_TRUE(harness.load(QUrl::fromLocalFile(checkoutPath(UI_TEST_DATA "/JourneyHost.qml")),
                              {{"cityModel", QVariant::fromValue<QObject *>(model)}}, {390, 844}))
         << harness.errors().join('\n').toStdString();
     QObject *stack = harness.find("phoneStack");

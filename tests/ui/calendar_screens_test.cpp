@@ -1,3 +1,4 @@
+#include <QFontMetricsF>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QTest>
@@ -154,6 +155,23 @@ TEST_F(CalendarScreensTest, PrayerCalendarComputesADayElsewhereMarksARestDayAndF
     EXPECT_TRUE(calendar->selectedIsRestDay());
     EXPECT_TRUE(shown("restDayBanner"));
     shots("prayer-calendar-computed-rest-day");
+}
+
+TEST_F(CalendarScreensTest, PrayerCalendarShowsATimeWithMarkupAsTheTextItIs)
+{
+    QJsonObject row = timetableRow(kTuesday);
+    row["sehr"] = "<b>5:00</b>";
+    backend.clearRows("prayer_times");
+    backend.seed("prayer_times", QJsonArray{row});
+    PrayerCalendarModel *calendar = openPrayerCalendar();
+    ASSERT_EQ(calendar->dayState(), PrayerCalendarModel::Times);
+    reveal("prayerCalendarBody", "prayerRow_Sahr");
+    QQuickItem *shownTime = QuickViewHarness::itemBelow(item("prayerRow_Sahr"), "prayerTime");
+    ASSERT_NE(shownTime, nullptr);
+    EXPECT_EQ(shownTime->property("text").toString(), "<b>5:00</b>");
+    // Read as markup it would be drawn as a bold "5:00", far narrower than the whole text.
+    const QFontMetricsF metrics(shownTime->property("font").value<QFont>());
+    EXPECT_NEAR(shownTime->property("contentWidth").toReal(), metrics.horizontalAdvance("<b>5:00</b>"), 2.0);
 }
 
 TEST_F(CalendarScreensTest, HijriCalendarOpensOnTodayWithItsOccasionAndFoldsALongDescription)

@@ -126,6 +126,7 @@ Rectangle {
                     x: row.extra ? 34 + 8 : 40
                     anchors.verticalCenter: parent.verticalCenter
                     text: row.modelData.name
+                    textFormat: Text.PlainText
                     font.family: AppTypography.base(500, 15).font.family
                     font.pixelSize: row.extra ? 13.5 : 15
                     font.weight: row.current ? Font.DemiBold : Font.Medium
@@ -141,7 +142,9 @@ Rectangle {
                     Text {
                         objectName: "prayerTime"
                         anchors.verticalCenter: parent.verticalCenter
+                        // A time the timetable could not parse is shown as it came.
                         text: row.modelData.time
+                        textFormat: Text.PlainText
                         font.family: AppTypography.base(400, 15).font.family
                         font.pixelSize: row.extra ? 13.5 : 15
                         font.weight: row.current ? Font.DemiBold : Font.Normal

@@ -1,7 +1,9 @@
 // The local part of one search cycle over the shipped du'a pack: the pack's
 // du'a search, the entry list, the All tab and every card's excerpt, with
-// the hadith and Quran sources answering at once from fakes (one hadith row
-// and one verse). Budget: 5 ms per query.
+// the hadith and Quran sources answering at once from fakes (one hadith row,
+// or a full answer of 500 generated rows, and one verse). Arabic queries are
+// folded (diacritics, letter forms) against the pack's folded index.
+// Budget: 5 ms per query.
 #include <benchmark/benchmark.h>
 
 #include <QTemporaryDir>
@@ -12,6 +14,7 @@
 #include "bench_application.h"
 #include "data/repositories/dua_repository.h"
 #include "data/services/content_pack_service.h"
+#include "hadith_fixture.h"
 #include "preferences/preferences.h"
 #include "screens/search_results_model.h"
 #include "task_wait.h"
@@ -36,7 +39,7 @@ struct ShippedSearch {
     NoTimers timers;
     std::unique_ptr<SearchResultsModel> model;
 
-    ShippedSearch()
+    explicit ShippedSearch(int hadithRows = 1)
     {
         // The asset folder is found beside the program, which needs the application object.
         ensureApplication();
@@ -52,8 +55,13 @@ struct ShippedSearch {
         runTask(pack->ensureReady());
         duas = std::make_shared<DuaRepository>(pack);
         SearchSources sources;
-        sources.hadithRows = [](QString text) -> QCoro::Task<QJsonArray> {
-            co_return QJsonArray{QJsonObject{{"id", 1}, {"collection", "sahih bukhari"}, {"english_text", "about " + text}}};
+        QJsonArray rows{QJsonObject{{"id", 1}, {"collection", "sahih bukhari"}, {"english_text", "about hadith"}}};
+        for (int i = 1; i < hadithRows; ++i)
+            rows.append(hadith_fixture::generatedRow(i + 1, QStringLiteral("sahih bukhari"), i + 1,
+                                                     QStringLiteral("Chapter %1").arg(i % 20)));
+        sources.hadithRows = [rows](QString) -> QCoro::Task<QJsonArray> {
+            const QJsonArray answer = rows;
+            co_return answer;
         };
         const std::shared_ptr<DuaRepository> repository = duas;
         sources.duas = [repository](QString text) { return repository->searchDuas(std::move(text)); };
@@ -64,9 +72,8 @@ struct ShippedSearch {
     }
 };
 
-void BM_LocalSearchCycle(benchmark::State &state, const char *query)
+void runCycles(benchmark::State &state, ShippedSearch &search, const char *query)
 {
-    static ShippedSearch search;
     const QString text = QString::fromUtf8(query);
     SearchResultListModel *results = search.model->results();
     for (auto _ : state) {
@@ -78,7 +85,24 @@ void BM_LocalSearchCycle(benchmark::State &state, const char *query)
     }
     state.counters["cards"] = double(results->rowCount());
 }
+
+void BM_LocalSearchCycle(benchmark::State &state, const char *query)
+{
+    static ShippedSearch search;
+    runCycles(state, search, query);
+}
+
+void BM_LocalSearchCycleWithAFullHadithAnswer(benchmark::State &state, const char *query)
+{
+    static ShippedSearch search(500);
+    runCycles(state, search, query);
+}
 BENCHMARK_CAPTURE(BM_LocalSearchCycle, allah, "allah")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LocalSearchCycle, arabic_bare, "الحمد لله")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LocalSearchCycle, arabic_marked, "الْحَمْدُ لِلَّهِ")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LocalSearchCycleWithAFullHadithAnswer, arabic_bare, "الحمد لله")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LocalSearchCycleWithAFullHadithAnswer, arabic_marked, "الْحَمْدُ لِلَّهِ")
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LocalSearchCycle, forgive, "forgive")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LocalSearchCycle, a, "a")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LocalSearchCycle, nothing, "zqxjv")->Unit(benchmark::kMillisecond);

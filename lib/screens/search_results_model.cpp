@@ -107,7 +107,10 @@ int SearchResultsModel::state() const
     // The hadith tab of a cycle whose hadith source failed shows the notice alone.
     if (m_filter == Hadiths && m_hadithFailed)
         return Results;
-    return m_list.rowCount() > 0 ? Results : NoResults;
+    if (m_list.rowCount() > 0)
+        return Results;
+    // Nothing is found until every source has answered.
+    return m_quranPending ? Loading : NoResults;
 }
 
 qsizetype SearchResultsModel::hadithCount() const
@@ -172,6 +175,7 @@ QCoro::Task<> SearchResultsModel::performSearch(QString query)
         m_entries.clear();
         m_currentQuery.clear();
         m_loading = false;
+        m_quranPending = false;
         m_offline = false;
         m_hadithFailed = false;
         m_revealed = false;
@@ -182,6 +186,7 @@ QCoro::Task<> SearchResultsModel::performSearch(QString query)
     const quint64 generation = ++m_generation;
     const auto current = [&self, generation]() { return self && self->m_generation == generation; };
     m_loading = true;
+    m_quranPending = false;
     m_currentQuery = query;
     m_quran.clear();
     emit changed();
@@ -194,8 +199,12 @@ QCoro::Task<> SearchResultsModel::performSearch(QString query)
     try {
         QCoro::Task<QJsonArray> reading = sources.hadithRows(text);
         const QJsonArray rows = co_await std::move(reading);
-        for (const QJsonValue &row : rows)
-            hadiths << Hadith::fromMap(row.toObject());
+        // A row that does not read is left out (and logged) as the hadith
+        // screens leave it out: it is no failure of the source.
+        int skipped = 0;
+        hadiths = HadithReads::readRows(rows, skipped);
+        if (skipped > 0)
+            debugPrint(QStringLiteral("⚠️ Search skipped %1 unreadable hadith rows").arg(skipped));
     } catch (...) {
         hadithOk = false;
         debugPrint(QStringLiteral("Search error: ") + describeException(std::current_exception()));
@@ -243,12 +252,14 @@ QCoro::Task<> SearchResultsModel::performSearch(QString query)
     m_hadithFailed = !hadithOk;
     m_offline = false;
     m_loading = false;
+    m_quranPending = true;
     emit changed();
 
     QCoro::Task<QList<QuranSearchHit>> asking = sources.quran(text);
     QList<QuranSearchHit> hits = co_await std::move(asking);
     if (!current())
         co_return;
+    m_quranPending = false;
     m_quran = std::move(hits);
     applyFilter();
     m_revealed = true;
@@ -345,6 +356,7 @@ void SearchResultsModel::clear()
     m_entries.clear();
     m_currentQuery.clear();
     m_loading = false;
+    m_quranPending = false;
     m_offline = false;
     m_hadithFailed = false;
     m_list.reset({}, QString());

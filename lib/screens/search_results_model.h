@@ -130,6 +130,8 @@ private:
     QString m_query;
     QString m_currentQuery;
     bool m_loading = false;
+    // The Quran source of the newest cycle has not answered yet.
+    bool m_quranPending = false;
     bool m_revealed = false;
     bool m_hadithFailed = false;
     bool m_offline = false;

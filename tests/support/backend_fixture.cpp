@@ -1068,7 +1068,9 @@ Answer BackendFixture::answerTable(const FixtureRequest &request, const QString 
                 return false;
             });
         }
-        const qint64 from = std::min<qint64>(query.offset, selected.size());
+        // A misbehaving server answers every page from the first row on.
+        const qint64 offset = table.options.ignoresOffset ? 0 : query.offset;
+        const qint64 from = std::min<qint64>(offset, selected.size());
         const qint64 count = query.limit ? std::min<qint64>(*query.limit, selected.size() - from) : selected.size() - from;
         return respond(200, selected.mid(from, count), true);
     }

@@ -103,6 +103,9 @@ struct FixtureTableOptions {
     // Of the rows an update or delete reaches, which a delete removes (all of
     // them when unset); the others stay, as a delete policy leaves them.
     std::function<bool(const FixtureCaller &, const QJsonObject &row)> canDelete;
+    // A server that misbehaves: the offset of a select is ignored, so every
+    // page starts at the first row.
+    bool ignoresOffset = false;
 };
 
 // A stand-in for the hosted backend over real HTTP on 127.0.0.1: the subset

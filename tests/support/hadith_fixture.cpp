@@ -95,6 +95,14 @@ QJsonArray rows()
     return all;
 }
 
+void ignoreOffsets(BackendFixture &backend)
+{
+    FixtureTableOptions options;
+    options.columns = kColumns;
+    options.ignoresOffset = true;
+    backend.defineTable("hadiths_detailed", options);
+}
+
 void seed(BackendFixture &backend)
 {
     FixtureTableOptions options;

@@ -45,5 +45,8 @@ QJsonObject generatedRow(qint64 id, const QString &collection, int number, const
 QJsonArray rows();
 // Defines the table (with its columns), seeds it and answers the procedure.
 void seed(BackendFixture &backend);
+// Makes the seeded table misbehave: every page is answered from its first
+// row, whatever offset is asked for.
+void ignoreOffsets(BackendFixture &backend);
 
 } // namespace hadith_fixture

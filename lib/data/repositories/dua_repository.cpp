@@ -1,5 +1,7 @@
 #include "data/repositories/dua_repository.h"
 
+#include "data/repositories/dua_search_index.h"
+
 #include "sqlite/sqlite_database.h"
 
 namespace {
@@ -32,22 +34,19 @@ Dua duaFrom(const SqliteStatement &row)
     "d.id, d.category, d.title, d.arabic, d.translation, d.transliteration, d.reference, d.hadith_arabic, "          \
     "d.virtue, d.explanation"
 
-// The query as a LIKE pattern that matches it literally anywhere in a text.
-QString containsPattern(const QString &query)
-{
-    QString escaped;
-    escaped.reserve(query.size() + 2);
-    escaped += QLatin1Char('%');
-    for (const QChar c : query) {
-        if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('\\'))
-            escaped += QLatin1Char('\\');
-        escaped += c;
-    }
-    escaped += QLatin1Char('%');
-    return escaped;
-}
-
 } // namespace
+
+void DuaRepository::checkPack(SqliteDatabase &db)
+{
+    auto check = db.prepare("PRAGMA quick_check(1)");
+    const QString verdict = check.next() ? check.columnText(0) : QStringLiteral("no answer");
+    if (verdict != QLatin1String("ok"))
+        throw SqliteError("the du'a pack is damaged: " + verdict.toStdString());
+    auto filled = db.prepare("SELECT COUNT(*) FROM categories c WHERE c.kind = 'dua' "
+                             "AND EXISTS (SELECT 1 FROM duas d WHERE d.category = c.name)");
+    if (!filled.next() || filled.columnInt(0) < 1)
+        throw SqliteError("the du'a pack holds no du'a");
+}
 
 QCoro::Task<QList<DuaCategory>> DuaRepository::fetchDuaCategories()
 {
@@ -92,14 +91,15 @@ QCoro::Task<QList<FeelingDua>> DuaRepository::fetchFeelingDuasByCategory(QString
 QCoro::Task<QList<Dua>> DuaRepository::searchDuas(QString query)
 {
     const auto db = m_contentPack->db();
-    auto statement = db->prepare(
-        "SELECT " DUA_COLUMNS " FROM duas d JOIN categories c ON c.name = d.category "
-        "WHERE c.kind = 'dua' AND (d.title LIKE ?1 ESCAPE '\\' OR d.translation LIKE ?1 ESCAPE '\\' "
-        "OR d.transliteration LIKE ?1 ESCAPE '\\' OR d.arabic LIKE ?1 ESCAPE '\\') "
-        "ORDER BY c.position, d.position, d.id");
-    statement.bindText(1, containsPattern(query));
-    QList<Dua> duas;
-    while (statement.next())
-        duas.append(duaFrom(statement));
-    co_return duas;
+    if (!m_index || m_indexed.lock() != db) {
+        auto statement = db->prepare("SELECT " DUA_COLUMNS " FROM duas d JOIN categories c ON c.name = d.category "
+                                     "WHERE c.kind = 'dua' ORDER BY c.position, d.position, d.id");
+        QList<Dua> duas;
+        while (statement.next())
+            duas.append(duaFrom(statement));
+        m_index = std::make_shared<const DuaSearchIndex>(duas);
+        m_indexed = db;
+    }
+    const std::shared_ptr<const DuaSearchIndex> index = m_index;
+    co_return index->find(query);
 }

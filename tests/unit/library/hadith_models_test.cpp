@@ -21,6 +21,7 @@
 #include "ui/features/content/view_models/hadith_chapters_model.h"
 #include "ui/features/content/view_models/hadith_reader_model.h"
 #include "ui/features/content/view_models/hadiths_screen_model.h"
+#include "utils/guarded.h"
 
 namespace {
 
@@ -171,6 +172,8 @@ TEST_F(HadithModelsTest, TheChapterFilterMatchesTrimmedTextAndKeepsPositions)
         {" FAITH ", {"Faith", "faith"}, {1, 2}, false},
         {"pray", {"Prayer"}, {3}, false},
         {"الصلاة", {"Prayer"}, {3}, false},
+        {"الصلاه", {"Prayer"}, {3}, false},   // folded: taa marbuta as haa
+        {"الإيمان", {"Faith"}, {1}, false},
         {"باب", {"Faith", "Prayer"}, {1, 3}, false},
     };
     for (const Case &c : cases) {
@@ -270,6 +273,55 @@ TEST_F(HadithModelsTest, AnInitialHadithTheListLacksIsFetchedAndLeads)
     loadFirst(*stale);
     EXPECT_EQ(stale->state(), ReaderModel::Empty);
     EXPECT_EQ(stale->emptyText(), "No hadiths found");
+}
+
+TEST_F(HadithModelsTest, AChapterStoredWithSpacesAroundItsTitleOpensAndTheCardNamesItTrimmed)
+{
+    preferences.setString("last_read_chapter_" + kSmall, " Faith ");
+    EXPECT_EQ(chapters(kSmall)->continueTitle(), kFaith);
+    // Listed as " Faith" and "Faith " (and "faith", another chapter) in the rows.
+    for (const QString &asked : {kFaith, QStringLiteral(" Faith "), QStringLiteral("Faith ")}) {
+        auto opened = reader(kSmall, asked);
+        loadFirst(*opened);
+        QList<qint64> ids;
+        for (const ReaderEntry &entry : opened->entryList())
+            ids << entry.id.value_or(-1);
+        EXPECT_EQ(ids, (QList<qint64>{30001, kUnnumberedId})) << asked.toStdString();
+        EXPECT_EQ(opened->lastReadKey(), "last_read_" + kSmall + "_Faith");
+        EXPECT_EQ(preferences.getString("last_read_chapter_" + kSmall), kFaith);
+    }
+}
+
+TEST_F(HadithModelsTest, AServerThatIgnoresTheOffsetCostsEachScreenTwoRequests)
+{
+    const QString path = QStringLiteral("/rest/v1/hadiths_detailed");
+    ignoreOffsets(fixture);
+    fixture.clearRequests();
+    auto list = chapters(kSecond);
+    EXPECT_EQ(list->state(), HadithChaptersModel::Loaded);
+    EXPECT_EQ(list->chapters().size(), 20);
+    EXPECT_EQ(fixture.requestsTo(path).size(), 2);
+
+    fixture.clearRequests();
+    auto whole = reader(kSecond);
+    loadFirst(*whole);
+    EXPECT_EQ(whole->count(), 1000);
+    EXPECT_EQ(fixture.requestsTo(path).size(), 2);
+}
+
+TEST_F(HadithModelsTest, AScreenThatClosesAsksForNoFurtherPage)
+{
+    const QString path = QStringLiteral("/rest/v1/hadiths_detailed");
+    // Three pages each, were the screens to stay.
+    auto list = std::make_unique<HadithChaptersModel>(HadithReads(&client), navigator);
+    list->setCollection(kSecond);
+    list->reload();
+    auto whole = reader(kSecond);
+    spawnGuarded(QStringLiteral("reader load"), whole->load(false));
+    list.reset();
+    whole.reset();
+    QTest::qWait(400);
+    EXPECT_EQ(fixture.requestsTo(path).size(), 2);
 }
 
 TEST_F(HadithModelsTest, ReferenceShareTextAndBookmarkTitle)

@@ -115,10 +115,16 @@ TEST_F(HadithReadsTest, CollectionsComeSortedAndKeysThatDifferInCaseOpenTheirOwn
     EXPECT_EQ(runTask(reads.hadiths(kLowerRiyad, {})).size(), 3);
     EXPECT_EQ(runTask(reads.hadiths(kUpperRiyad, {})).size(), 5);
 
-    // A key that is no text fails the whole list.
-    fixture.onRpc("get_distinct_collections_from_detailed",
-                  [](const FixtureCall &) { return QJsonArray{QJsonObject{{"collection", "a"}}, QJsonObject{}}; });
-    EXPECT_THROW(runTask(reads.collections()), HadithTypeError);
+    // A key that is no text is one collection left out, and said so.
+    BreadcrumbCapture crumbs;
+    fixture.onRpc("get_distinct_collections_from_detailed", [](const FixtureCall &) {
+        return QJsonArray{QJsonObject{{"collection", "b"}}, QJsonObject{}, QJsonObject{{"collection", QJsonValue()}},
+                          QJsonObject{{"collection", 4}}, QJsonObject{{"collection", ""}},
+                          QJsonObject{{"collection", "a"}}};
+    });
+    const QList<HadithCollection> kept = runTask(reads.collections());
+    EXPECT_EQ(kept, (QList<HadithCollection>{{"a", "A"}, {"b", "B"}}));
+    EXPECT_EQ(crumbs.breadcrumbs().size(), 4);
 }
 
 TEST_F(HadithReadsTest, ChaptersGroupTrimmedTitlesInTheOrderTheyFirstAppear)
@@ -131,7 +137,7 @@ TEST_F(HadithReadsTest, ChaptersGroupTrimmedTitlesInTheOrderTheyFirstAppear)
     };
     EXPECT_EQ(chapters, expected);
     const QUrlQuery query = tableQueries().constFirst();
-    EXPECT_EQ(query.queryItemValue("select"), "chapter_english,chapter_arabic");
+    EXPECT_EQ(query.queryItemValue("select"), "id,chapter_english,chapter_arabic");
     EXPECT_EQ(query.queryItemValue("order"), "id.asc.nullslast");
     EXPECT_TRUE(runTask(reads.chapters("no such collection")).isEmpty());
 }
@@ -161,9 +167,53 @@ TEST_F(HadithReadsTest, NumberedHadithComeFirstAndEqualNumbersGoById)
     for (const Hadith &hadith : runTask(reads.hadiths(kSmall, {})))
         ids << hadith.id.value_or(-1);
     EXPECT_EQ(ids, (QList<qint64>{30003, kChapterlessId, 30005, 30001, 30006, kUnnumberedId}));
-    // The chapter filter takes the title exactly as given.
+    // A chapter is its trimmed title, in its own letter case.
     EXPECT_EQ(runTask(reads.hadiths(kSmall, "Prayer")).size(), 1);
-    EXPECT_TRUE(runTask(reads.hadiths(kSmall, kFaith)).isEmpty());
+    EXPECT_EQ(runTask(reads.hadiths(kSmall, kFaith)).size(), 2);
+    EXPECT_EQ(runTask(reads.hadiths(kSmall, " faith ")).size(), 1);
+    EXPECT_TRUE(runTask(reads.hadiths(kSmall, "Fait")).isEmpty());
+}
+
+TEST_F(HadithReadsTest, AServerThatIgnoresTheOffsetEndsPagingAtTheRepeatedPage)
+{
+    ignoreOffsets(fixture);
+    DebugPrintCapture lines;
+    struct Case {
+        QString collection;
+        qsizetype hadiths;
+    };
+    // Every page the server sends is its first one again.
+    for (const Case &c : {Case{kFirst, 1000}, Case{kSecond, 1000}}) {
+        fixture.clearRequests();
+        EXPECT_EQ(runTask(reads.hadiths(c.collection, {})).size(), c.hadiths);
+        EXPECT_EQ(fixture.requestsTo(kHadithPath).size(), 2) << c.collection.toStdString();
+        fixture.clearRequests();
+        EXPECT_EQ(runTask(reads.chapters(c.collection)).size(), 20);
+        EXPECT_EQ(fixture.requestsTo(kHadithPath).size(), 2) << c.collection.toStdString();
+    }
+    EXPECT_EQ(lines.count("⚠️ Hadith read stopped: a page brought no new rows"), 4);
+}
+
+TEST_F(HadithReadsTest, AReadStopsAtItsPageLimit)
+{
+    // Three pages of new rows, read with a limit of two.
+    DebugPrintCapture lines;
+    const HadithReads limited(&client, 2);
+    EXPECT_EQ(runTask(limited.hadiths(kSecond, {})).size(), 2000);
+    EXPECT_EQ(fixture.requestsTo(kHadithPath).size(), 2);
+    EXPECT_EQ(lines.count("⚠️ Hadith read stopped at its limit of 2 pages"), 1);
+}
+
+TEST_F(HadithReadsTest, AReadWhoseOwnerIsGoneAsksForNothingMore)
+{
+    auto owner = std::make_unique<QObject>();
+    QCoro::Task<QList<Hadith>> hadiths = reads.whileAlive(owner.get()).hadiths(kSecond, {});
+    QCoro::Task<QList<HadithChapter>> chapters = reads.whileAlive(owner.get()).chapters(kSecond);
+    owner.reset();
+    EXPECT_THROW(runTask(std::move(hadiths)), HadithReadCancelled);
+    EXPECT_THROW(runTask(std::move(chapters)), HadithReadCancelled);
+    // The first page of each was on its way; no other was asked for.
+    EXPECT_EQ(fixture.requestsTo(kHadithPath).size(), 2);
 }
 
 TEST_F(HadithReadsTest, AFailedPageGivesWayToOneQueryWhoseFailureIsTheReads)

@@ -269,6 +269,41 @@ TEST_F(SearchEngineTest, TheBackendDownShowsTheOtherResultsUnderANoticeUntilTryA
     EXPECT_FALSE(search->hadithNotice());
 }
 
+TEST_F(SearchEngineTest, AnUnreadableHadithRowIsLeftOutWithoutANotice)
+{
+    QJsonObject unreadable = searchHadithRow(3, "sahih bukhari", "Forgive, a row of the wrong shape", "Sahih");
+    unreadable.insert("book_number", 12);
+    backend.seed("hadiths_detailed",
+                 {unreadable, searchHadithRow(4, "sahih bukhari", "Forgive after the bad row", "Sahih")});
+    auto search = model(realSources());
+    DebugPrintCapture lines;
+    runTask(search->performSearch("forgive"));
+    EXPECT_EQ(search->hadithCount(), 3);
+    EXPECT_FALSE(search->hadithNotice());
+    EXPECT_EQ(lines.count("Search error: "), 0);
+    EXPECT_EQ(lines.count("⚠️ Search skipped 1 unreadable hadith rows"), 1);
+    EXPECT_EQ(search->state(), SearchResultsModel::Results);
+}
+
+TEST_F(SearchEngineTest, NothingIsFoundOnlyOnceTheQuranHasAnsweredToo)
+{
+    QObject gate;
+    SearchSources sources = instantSources();
+    sources.hadithRows = [](QString) -> QCoro::Task<QJsonArray> { co_return QJsonArray(); };
+    sources.duas = [](QString) -> QCoro::Task<QList<Dua>> { co_return QList<Dua>(); };
+    sources.quran = [&gate](QString) -> QCoro::Task<QList<QuranSearchHit>> {
+        co_await qCoro(&gate, &QObject::objectNameChanged);
+        co_return QList<QuranSearchHit>();
+    };
+    auto search = model(sources);
+    QCoro::Task<> searching = search->performSearch("zqxjv");
+    QTest::qWait(20);
+    EXPECT_EQ(search->state(), SearchResultsModel::Loading) << "the Quran has not answered";
+    gate.setObjectName("answered");
+    runTask(std::move(searching));
+    EXPECT_EQ(search->state(), SearchResultsModel::NoResults);
+}
+
 TEST_F(SearchEngineTest, EverySourceFailingShowsTheOfflineViewAndKeepsNoRecentEntry)
 {
     backend.setUnreachable(true);

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QSet>
 
 #include <algorithm>
 #include <exception>
@@ -65,9 +66,26 @@ const HadithSettings &HadithSettings::current() { return settings(); }
 
 void HadithSettings::setCurrent(HadithSettings value) { settings() = std::move(value); }
 
-HadithReads::HadithReads(BackendClient *backend) : m_backend(backend) {}
+HadithReads::HadithReads(BackendClient *backend, int maxPages)
+    : m_backend(backend), m_maxPages(std::max(1, maxPages))
+{
+}
+
+HadithReads HadithReads::whileAlive(const QObject *owner) const
+{
+    HadithReads bound = *this;
+    bound.m_bound = true;
+    bound.m_owner = owner;
+    return bound;
+}
 
 BackendClient &HadithReads::backend() const { return m_backend ? *m_backend : BackendClient::instance(); }
+
+void HadithReads::throwIfCancelled() const
+{
+    if (m_bound && !m_owner)
+        throw HadithReadCancelled();
+}
 
 QString HadithReads::displayName(const QString &key)
 {
@@ -148,6 +166,22 @@ QList<Hadith> HadithReads::readRows(const QJsonArray &rows, int &skipped)
     return hadiths;
 }
 
+QList<HadithCollection> HadithReads::readCollections(const QJsonArray &rows, int &skipped)
+{
+    QList<HadithCollection> list;
+    for (const QJsonValue &row : rows) {
+        const QJsonValue key = row.toObject().value(QStringLiteral("collection"));
+        // One collection without a usable key is one tile lost, not the shelf.
+        if (!key.isString() || key.toString().isEmpty()) {
+            ++skipped;
+            CrashReporter::log(QStringLiteral("Skipped hadith collection row without a text key"));
+            continue;
+        }
+        list.append(collectionOf(key.toString()));
+    }
+    return list;
+}
+
 QCoro::Task<QList<HadithCollection>> HadithReads::collections() const
 {
     BackendClient &client = backend();
@@ -155,61 +189,91 @@ QCoro::Task<QList<HadithCollection>> HadithReads::collections() const
     const QJsonValue answer = co_await std::move(calling);
     if (!answer.isArray())
         throw std::runtime_error("the collection list is not a list");
-    QList<HadithCollection> list;
-    for (const QJsonValue &row : answer.toArray()) {
-        const QJsonValue key = row.toObject().value(QStringLiteral("collection"));
-        if (!key.isString() || key.toString().isEmpty())
-            throw HadithTypeError(QStringLiteral("collection"));
-        list.append(collectionOf(key.toString()));
-    }
+    int skipped = 0;
+    QList<HadithCollection> list = readCollections(answer.toArray(), skipped);
+    if (skipped > 0)
+        debugPrint(QStringLiteral("⚠️ Skipped %1 hadith collection rows without a key").arg(skipped));
     std::stable_sort(list.begin(), list.end(), &HadithReads::precedes);
     co_return list;
+}
+
+QCoro::Task<QJsonArray> HadithReads::pagedRows(BackendQuery query) const
+{
+    const HadithReads self = *this;
+    QJsonArray rows;
+    QSet<qint64> seen;
+    for (int page = 0;; ++page) {
+        if (page == self.m_maxPages) {
+            debugPrint(QStringLiteral("⚠️ Hadith read stopped at its limit of %1 pages").arg(self.m_maxPages));
+            break;
+        }
+        self.throwIfCancelled();
+        BackendQuery asking = query;
+        asking.range(page * kPageSize, page * kPageSize + kPageSize - 1);
+        QCoro::Task<QJsonArray> reading = asking.rows();
+        const QJsonArray answer = co_await std::move(reading);
+        // Nothing of a closed screen's read is kept, nor asked for again.
+        self.throwIfCancelled();
+        qsizetype fresh = 0;
+        for (const QJsonValue &row : answer) {
+            const QJsonValue id = row.toObject().value(QStringLiteral("id"));
+            if (id.isDouble()) {
+                const qint64 key = id.toInteger();
+                if (seen.contains(key))
+                    continue;
+                seen.insert(key);
+            }
+            rows.append(row);
+            ++fresh;
+        }
+        if (answer.size() < kPageSize)
+            break;
+        // A page that repeats one before it (a server that ignores the
+        // offset) brings no row not seen.
+        if (fresh == 0) {
+            debugPrint(QStringLiteral("⚠️ Hadith read stopped: a page brought no new rows"));
+            break;
+        }
+    }
+    co_return rows;
 }
 
 QCoro::Task<QList<HadithChapter>> HadithReads::chapters(QString collection) const
 {
     BackendClient &client = backend();
-    // Offset pages only hold together over a total order.
+    // Offset pages only hold together over a total order. The id tells the
+    // rows apart, so a page that only repeats rows already read ends paging.
     BackendQuery query = client.from(kTable)
-                             .select(QStringLiteral("chapter_english, chapter_arabic"))
+                             .select(QStringLiteral("id, chapter_english, chapter_arabic"))
                              .eq(QStringLiteral("collection"), collection);
     query.order(QStringLiteral("id"));
-    QJsonArray rows;
-    for (qint64 offset = 0;; offset += kPageSize) {
-        BackendQuery page = query;
-        page.range(offset, offset + kPageSize - 1);
-        QCoro::Task<QJsonArray> reading = page.rows();
-        const QJsonArray answer = co_await std::move(reading);
-        for (const QJsonValue &row : answer)
-            rows.append(row);
-        if (answer.size() < kPageSize)
-            break;
-    }
+    QCoro::Task<QJsonArray> reading = pagedRows(query);
+    const QJsonArray rows = co_await std::move(reading);
     co_return groupChapters(rows, collection);
 }
 
 QCoro::Task<QList<Hadith>> HadithReads::hadiths(QString collection, QString chapter) const
 {
+    const HadithReads self = *this;
     BackendClient &client = backend();
     BackendQuery query = client.from(kTable).select().eq(QStringLiteral("collection"), collection);
-    if (!chapter.isEmpty())
-        query.eq(QStringLiteral("chapter_english"), chapter);
+    // The chapters are listed by trimmed title, and rows may store theirs
+    // with white space around it: the server narrows to the rows that hold
+    // the title, and only those whose trimmed title is the same are kept.
+    const QString title = chapter.trimmed();
+    if (!title.isEmpty())
+        query.anyOf({BackendFilter::ilike(QStringLiteral("chapter_english"),
+                                          QLatin1Char('*') + title + QLatin1Char('*'))});
     // Offset pages only hold together over a total order: the id breaks ties.
     query.order(QStringLiteral("hadith_number"), SortOrder::Ascending, NullsOrder::Last).order(QStringLiteral("id"));
 
-    QList<Hadith> list;
-    int skipped = 0;
+    QJsonArray rows;
     bool paged = true;
     try {
-        for (qint64 offset = 0;; offset += kPageSize) {
-            BackendQuery page = query;
-            page.range(offset, offset + kPageSize - 1);
-            QCoro::Task<QJsonArray> reading = page.rows();
-            const QJsonArray answer = co_await std::move(reading);
-            list.append(readRows(answer, skipped));
-            if (answer.size() < kPageSize)
-                break;
-        }
+        QCoro::Task<QJsonArray> reading = self.pagedRows(query);
+        rows = co_await std::move(reading);
+    } catch (const HadithReadCancelled &) {
+        throw;
     } catch (...) {
         debugPrint(QStringLiteral("⚠️ Hadith pages failed, reading at once: ")
                    + describeException(std::current_exception()));
@@ -218,12 +282,18 @@ QCoro::Task<QList<Hadith>> HadithReads::hadiths(QString collection, QString chap
     if (!paged) {
         // The single query replaces what the pages gathered; its failure is
         // the read's, so a cut list never passes for the whole collection.
+        self.throwIfCancelled();
         BackendQuery whole = query;
         whole.limit(kFallbackLimit);
         QCoro::Task<QJsonArray> reading = whole.rows();
-        const QJsonArray answer = co_await std::move(reading);
-        skipped = 0;
-        list = readRows(answer, skipped);
+        rows = co_await std::move(reading);
+    }
+    int skipped = 0;
+    QList<Hadith> list = readRows(rows, skipped);
+    if (!title.isEmpty()) {
+        list.removeIf([&title](const Hadith &hadith) {
+            return !hadith.chapterEnglish || hadith.chapterEnglish->trimmed() != title;
+        });
     }
     if (skipped > 0)
         debugPrint(QStringLiteral("⚠️ Skipped %1 unreadable hadith rows of %2").arg(skipped).arg(collection));

@@ -2,16 +2,26 @@
 
 #include <QJsonArray>
 #include <QList>
+#include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
 #include <QCoroTask>
 
 #include <optional>
+#include <stdexcept>
 
+#include "backend/backend_query.h"
 #include "domain/models/hadith_models.h"
 
 class BackendClient;
+
+// A read whose screen has closed: it asks for no further page.
+class HadithReadCancelled : public std::runtime_error {
+public:
+    HadithReadCancelled() : std::runtime_error("the hadith read's screen has closed") {}
+};
 
 // The installation's hadith settings: the keys of the two collections that
 // lead the list (lower case, as the backend stores them apart from case) and
@@ -42,13 +52,24 @@ struct HadithSettings {
 // collection keys. Nothing is kept between reads: every screen opening asks
 // the backend again. Also the rules every hadith screen shares: the name a
 // collection key is shown by and the order of the collections.
+//
+// Paged reads are bounded whatever the server answers: a page that brings
+// no row (by id) not seen before, as a repeated page (a server that ignores
+// the offset), ends the read, as does the page limit; and a read bound to a
+// screen asks for nothing more once the screen is gone.
 class HadithReads {
 public:
     static constexpr qint64 kPageSize = 1000;
     static constexpr qint64 kFallbackLimit = 10000;
+    // Twenty thousand rows: well above the largest collection (7,563).
+    static constexpr int kMaxPages = 20;
 
     // backend: null for the process's client.
-    explicit HadithReads(BackendClient *backend = nullptr);
+    explicit HadithReads(BackendClient *backend = nullptr, int maxPages = kMaxPages);
+
+    // The same reads, cancelled (HadithReadCancelled) before any further
+    // request once the owner is destroyed.
+    HadithReads whileAlive(const QObject *owner) const;
 
     // The key with its first UTF-16 unit in upper case.
     static QString displayName(const QString &key);
@@ -63,16 +84,18 @@ public:
     // Each row through Hadith::fromMap; a row that cannot be read is left out
     // (with a breadcrumb naming its id) and counted in skipped.
     static QList<Hadith> readRows(const QJsonArray &rows, int &skipped);
+    // The collection of each row; a row without a text key is left out (with
+    // a breadcrumb) and counted in skipped.
+    static QList<HadithCollection> readCollections(const QJsonArray &rows, int &skipped);
 
-    // Every collection key of the table, sorted. Fails with the backend, or
-    // on a row without a text key.
+    // Every collection key of the table, sorted. Fails with the backend.
     QCoro::Task<QList<HadithCollection>> collections() const;
     // The chapters of a collection, read 1,000 rows at a time.
     QCoro::Task<QList<HadithChapter>> chapters(QString collection) const;
     // The hadith of a collection, or of one chapter when the title is not
-    // empty, numbered ones first. Pages of 1,000; when a page fails, one
-    // query of at most 10,000 rows stands for all of them, and when that
-    // fails too the read fails.
+    // empty (matched trimmed, as the chapters are listed), numbered ones
+    // first. Pages of 1,000; when a page fails, one query of at most 10,000
+    // rows stands for all of them, and when that fails too the read fails.
     QCoro::Task<QList<Hadith>> hadiths(QString collection, QString chapter) const;
     // The hadith with this id in this collection; nothing for none, for
     // several, or for any failure.
@@ -80,6 +103,12 @@ public:
 
 private:
     BackendClient &backend() const;
+    void throwIfCancelled() const;
+    // Every new row of the query's pages, within the bounds above.
+    QCoro::Task<QJsonArray> pagedRows(BackendQuery query) const;
 
     BackendClient *m_backend;
+    int m_maxPages;
+    bool m_bound = false;
+    QPointer<const QObject> m_owner;
 };

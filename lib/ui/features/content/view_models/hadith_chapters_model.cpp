@@ -10,6 +10,7 @@
 #include "ui/features/content/view_models/library_home_navigator.h"
 #include "utils/debug_print.h"
 #include "utils/guarded.h"
+#include "utils/search_fold.h"
 #include "utils/service_locator.h"
 
 HadithChaptersModel::HadithChaptersModel(QObject *parent)
@@ -26,12 +27,12 @@ HadithChaptersModel::HadithChaptersModel(HadithReads reads, std::shared_ptr<Libr
 
 HadithChaptersModel::~HadithChaptersModel() = default;
 
-bool HadithChaptersModel::matches(const HadithChapter &chapter, const QString &query)
+bool HadithChaptersModel::matchesAt(qsizetype index) const
 {
-    if (query.isEmpty())
+    if (m_foldedQuery.isEmpty())
         return true;
-    return chapter.chapterEnglish.toLower().contains(query.toLower())
-           || chapter.chapterArabic.value_or(QString()).contains(query);
+    const auto &[english, arabic] = m_foldedTitles.at(index);
+    return english.contains(m_foldedQuery) || arabic.contains(m_foldedQuery);
 }
 
 void HadithChaptersModel::setCollection(const QString &collection)
@@ -46,6 +47,7 @@ void HadithChaptersModel::setQuery(const QString &text)
         return;
     m_text = text;
     m_query = text.trimmed();
+    m_foldedQuery = search_fold::fold(m_query);
     emit changed();
 }
 
@@ -54,7 +56,7 @@ QVariantList HadithChaptersModel::rows() const
     QVariantList list;
     for (qsizetype i = 0; i < m_chapters.size(); ++i) {
         const HadithChapter &chapter = m_chapters.at(i);
-        if (!matches(chapter, m_query))
+        if (!matchesAt(i))
             continue;
         list.append(QVariantMap{{QStringLiteral("number"), int(i + 1)},
                                 {QStringLiteral("title"), chapter.chapterEnglish},
@@ -73,8 +75,8 @@ QString HadithChaptersModel::noMatchText() const
 {
     if (m_state != Loaded || m_query.isEmpty())
         return {};
-    for (const HadithChapter &chapter : m_chapters) {
-        if (matches(chapter, m_query))
+    for (qsizetype i = 0; i < m_chapters.size(); ++i) {
+        if (matchesAt(i))
             return {};
     }
     return QStringLiteral("No chapter matches \"") + m_query + QLatin1Char('"');
@@ -85,7 +87,9 @@ bool HadithChaptersModel::canGoBack() const { return m_navigator->canPop(); }
 void HadithChaptersModel::readLastChapter()
 {
     const Preferences *store = Preferences::shared();
-    m_lastRead = store ? store->getString(HadithReaderModel::lastChapterKey(m_collection)).value_or(QString())
+    // Trimmed as the chapters are listed, so the card opens what it names
+    // even when an older version stored the title as the rows hold it.
+    m_lastRead = store ? store->getString(HadithReaderModel::lastChapterKey(m_collection)).value_or(QString()).trimmed()
                        : QString();
     emit changed();
 }
@@ -98,13 +102,20 @@ void HadithChaptersModel::start()
 
 QCoro::Task<> HadithChaptersModel::load()
 {
-    const HadithReads reads = m_reads;
+    // A screen that closes stops its read: no page is asked for after it.
+    const HadithReads reads = m_reads.whileAlive(this);
     m_state = Loading;
     m_chapters.clear();
+    m_foldedTitles.clear();
     emit changed();
     QCoro::Task<bool> applying = applyNewest(this, m_generation, reads.chapters(m_collection),
                                              [this](std::optional<QList<HadithChapter>> found) {
                                                  m_chapters = found.value_or(QList<HadithChapter>());
+                                                 m_foldedTitles.clear();
+                                                 for (const HadithChapter &chapter : m_chapters)
+                                                     m_foldedTitles.append(
+                                                         {search_fold::fold(chapter.chapterEnglish),
+                                                          search_fold::fold(chapter.chapterArabic.value_or(QString()))});
                                                  m_state = !found                  ? Failed
                                                            : m_chapters.isEmpty() ? Empty
                                                                                   : Loaded;

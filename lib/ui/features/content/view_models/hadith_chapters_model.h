@@ -45,10 +45,6 @@ public:
     HadithChaptersModel(HadithReads reads, std::shared_ptr<LibraryHomeNavigator> navigator, QObject *parent = nullptr);
     ~HadithChaptersModel() override;
 
-    // English titles match in any case, Arabic ones as typed; an empty query
-    // matches every chapter.
-    static bool matches(const HadithChapter &chapter, const QString &query);
-
     QString collection() const { return m_collection; }
     void setCollection(const QString &collection);
     QString title() const { return HadithReads::displayName(m_collection); }
@@ -84,9 +80,17 @@ private:
     HadithReads m_reads;
     std::shared_ptr<LibraryHomeNavigator> m_navigator;
     QString m_collection;
+    // Whether the chapter at this place matches the query: English titles
+    // in any case, Arabic ones with or without their diacritics and in any
+    // of their letter forms; an empty query matches every chapter.
+    bool matchesAt(qsizetype index) const;
+
     QList<HadithChapter> m_chapters;
+    // Each chapter's titles folded for search, made once per load.
+    QList<std::pair<QString, QString>> m_foldedTitles;
     QString m_text;
     QString m_query;
+    QString m_foldedQuery;
     QString m_lastRead;
     State m_state = Loading;
     quint64 m_generation = 0;

@@ -36,7 +36,9 @@ void HadithReaderModel::setCollection(const QString &collection)
 
 void HadithReaderModel::setChapter(const QString &chapter)
 {
-    m_chapter = chapter;
+    // Chapters are known by their trimmed title: it is what is read, shown
+    // and stored.
+    m_chapter = chapter.trimmed();
     emit changed();
 }
 
@@ -123,7 +125,8 @@ void HadithReaderModel::progressSaved(int) { rememberChapter(); }
 
 QCoro::Task<QList<ReaderEntry>> HadithReaderModel::fetchEntries()
 {
-    const HadithReads reads = m_reads;
+    // A reader that closes stops its read: no page is asked for after it.
+    const HadithReads reads = m_reads.whileAlive(this);
     const QString name = HadithReads::displayName(m_collection);
     QCoro::Task<QList<Hadith>> reading = reads.hadiths(m_collection, m_chapter);
     const QList<Hadith> list = co_await std::move(reading);

@@ -1,0 +1,98 @@
+// The hadith screens against a server that ignores the offset of every page
+// (it answers each page from the collection's first row): the chapters
+// screen's and the reader's first load of a 2,500-hadith collection over
+// the backend fixture. Reported per opening: the requests made (bounded at
+// two: the first page, then its repetition ends the read) and the process's
+// resident memory, its peak included.
+#include <benchmark/benchmark.h>
+
+#include <QFile>
+
+#include <memory>
+
+#include "backend/backend_client.h"
+#include "backend_fixture.h"
+#include "bench_application.h"
+#include "fake_library_navigator.h"
+#include "hadith_fixture.h"
+#include "task_wait.h"
+#include "ui/features/content/view_models/hadith_chapters_model.h"
+#include "ui/features/content/view_models/hadith_reader_model.h"
+
+namespace {
+
+const QString kHadithPath = QStringLiteral("/rest/v1/hadiths_detailed");
+
+// A line of /proc/self/status in MB ("VmRSS", "VmHWM").
+double statusMegabytes(const char *field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray prefix = QByteArray(field) + ':';
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size()).trimmed().split(' ').first().toDouble() / 1024.0;
+    }
+    return 0;
+}
+
+struct MisbehavingServer {
+    BackendFixture fixture;
+    BackendClient client;
+
+    MisbehavingServer()
+    {
+        ensureApplication();
+        hadith_fixture::seed(fixture);
+        hadith_fixture::ignoreOffsets(fixture);
+        client.initialize(fixture.url(), fixture.anonKey());
+    }
+};
+
+MisbehavingServer &server()
+{
+    static MisbehavingServer instance;
+    return instance;
+}
+
+void report(benchmark::State &state, qsizetype requests, double rssBefore)
+{
+    state.counters["requests_per_opening"] = double(requests) / double(state.iterations());
+    state.counters["rss_mb"] = statusMegabytes("VmRSS");
+    state.counters["rss_growth_mb"] = statusMegabytes("VmRSS") - rssBefore;
+    state.counters["peak_rss_mb"] = statusMegabytes("VmHWM");
+}
+
+void BM_ChaptersScreenOpening(benchmark::State &state)
+{
+    MisbehavingServer &s = server();
+    const auto navigator = std::make_shared<FakeLibraryNavigator>();
+    s.fixture.clearRequests();
+    const double before = statusMegabytes("VmRSS");
+    for (auto _ : state) {
+        HadithChaptersModel model(HadithReads(&s.client), navigator);
+        model.setCollection(hadith_fixture::kSecond);
+        runTask(model.load());
+        benchmark::DoNotOptimize(model.chapters().size());
+    }
+    report(state, s.fixture.requestsTo(kHadithPath).size(), before);
+}
+BENCHMARK(BM_ChaptersScreenOpening)->Unit(benchmark::kMillisecond);
+
+void BM_ReaderOpening(benchmark::State &state)
+{
+    MisbehavingServer &s = server();
+    s.fixture.clearRequests();
+    const double before = statusMegabytes("VmRSS");
+    for (auto _ : state) {
+        HadithReaderModel reader(ReaderServices{}, HadithReads(&s.client));
+        reader.setCollection(hadith_fixture::kSecond);
+        runTask(reader.load(false));
+        benchmark::DoNotOptimize(reader.count());
+    }
+    report(state, s.fixture.requestsTo(kHadithPath).size(), before);
+}
+BENCHMARK(BM_ReaderOpening)->Unit(benchmark::kMillisecond);
+
+} // namespace

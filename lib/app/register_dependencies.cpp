@@ -283,8 +283,12 @@ QCoro::Task<> registerDependencies(ServiceLocator &locator)
         });
     sl->registerLazySingleton<ContentPackService>(
         []() {
-            return std::make_shared<ContentPackService>(ContentPackDescriptor{
-                QStringLiteral("duas"), QStringLiteral("assets/content_packs/duas.sqlite"), QStringLiteral("duas.sqlite")});
+            ContentPackOptions options;
+            options.verify = &DuaRepository::checkPack;
+            return std::make_shared<ContentPackService>(
+                ContentPackDescriptor{QStringLiteral("duas"), QStringLiteral("assets/content_packs/duas.sqlite"),
+                                      QStringLiteral("duas.sqlite")},
+                options);
         },
         QStringLiteral("duasPack"));
     sl->registerLazySingleton<ContentPackService>(

@@ -2,6 +2,7 @@
 
 #include "asset_bundle/asset_bundle.h"
 #include "checkout_path.h"
+#include "data/repositories/dua_repository.h"
 #include "data/services/content_pack_service.h"
 #include "task_wait.h"
 
@@ -161,6 +162,7 @@ DuaFixturePack::DuaFixturePack(const QString &folder, bool makeReady)
     ContentPackOptions options;
     options.documentsFolder = folder + QStringLiteral("/documents");
     options.assets = m_assets.get();
+    options.verify = &DuaRepository::checkPack;
     m_service = std::make_shared<ContentPackService>(descriptor, options);
     if (makeReady)
         runTask(m_service->ensureReady());

@@ -62,7 +62,12 @@ QString sha256Hex(const QString &path)
 
 std::shared_ptr<SqliteDatabase> openPack(const QString &path)
 {
-    return std::make_shared<SqliteDatabase>(path, SqliteDatabase::OpenMode::ReadOnly);
+    auto db = std::make_shared<SqliteDatabase>(path, SqliteDatabase::OpenMode::ReadOnly);
+    // SQLite reads a file only when asked: its header is read here, so that
+    // a file that is no database fails now and not at a reader's first query.
+    auto header = db->prepare("PRAGMA user_version");
+    header.next();
+    return db;
 }
 
 // The version a pack file records, or 0 when it does not read as a pack.
@@ -115,6 +120,14 @@ ContentPackService::ContentPackService(ContentPackDescriptor descriptor, Content
 
 ContentPackService::~ContentPackService() = default;
 
+std::shared_ptr<SqliteDatabase> ContentPackService::openChecked(const QString &path) const
+{
+    std::shared_ptr<SqliteDatabase> db = openPack(path);
+    if (m_options.verify)
+        m_options.verify(*db);
+    return db;
+}
+
 QString ContentPackService::folder() const
 {
     const QString documents =
@@ -151,10 +164,12 @@ QCoro::Task<> ContentPackService::ensureReady()
         // On the UI thread: start-up waits for the packs before its first
         // window, so there is nothing on screen to hold up, and start-up
         // stays free of event-loop turns when the packs are installed.
+        bool fresh = false;
         if (!QFileInfo::exists(path)) {
             if (!shipped)
                 throw failure(QStringLiteral("the asset %1 is missing").arg(m_descriptor.assetPath));
             copyFile(source, path);
+            fresh = true;
         } else if (shipped) {
             // A pack the application ships newer than the installed one (an
             // older shipped copy, or an older download) takes its place; a
@@ -168,9 +183,24 @@ QCoro::Task<> ContentPackService::ensureReady()
                                  .arg(installed)
                                  .arg(offered));
                 copyFile(source, path);
+                fresh = true;
             }
         }
-        m_db = openPack(path);
+        try {
+            m_db = openChecked(path);
+        } catch (...) {
+            // A damaged installed pack (cut short, overwritten, emptied)
+            // would fail every reader for good: the shipped copy takes its
+            // place. A newer download lost this way comes back with the next
+            // update check.
+            if (fresh || !shipped)
+                throw;
+            debugPrint(QStringLiteral("⚠️ [ContentPack:") + m_descriptor.name
+                       + QStringLiteral("] the installed pack cannot be read, putting back the shipped copy: ")
+                       + describeException(std::current_exception()));
+            copyFile(source, path);
+            m_db = openChecked(path);
+        }
     } catch (...) {
         error = std::current_exception();
     }
@@ -247,8 +277,13 @@ QCoro::Task<bool> ContentPackService::checkForUpdate()
                 download.clear();
                 debugPrint(QStringLiteral("❌ [ContentPack:") + name + QStringLiteral("] checksum mismatch, aborting update"));
             } else {
-                // It must open as a database before anything is swapped.
-                auto opening = runInBackground([file]() { openPack(file); });
+                // It must open as a pack before anything is swapped.
+                const std::function<void(SqliteDatabase &)> verify = m_options.verify;
+                auto opening = runInBackground([file, verify]() {
+                    const std::shared_ptr<SqliteDatabase> db = openPack(file);
+                    if (verify)
+                        verify(*db);
+                });
                 co_await opening;
                 installDownload(path, download);
                 download.clear();

@@ -5,6 +5,7 @@
 #include <QCoroTask>
 
 #include <coroutine>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -39,6 +40,10 @@ struct ContentPackOptions {
     bool allowLoopbackHttp = false;
     // A download larger than this is abandoned while it streams.
     qint64 maxDownloadBytes = 512LL * 1024 * 1024;
+    // What the pack's readers need of it beyond opening; throws when the
+    // pack does not hold it. Unset: opening is enough. Runs on the pack's
+    // own connection, on any thread.
+    std::function<void(SqliteDatabase &)> verify;
 };
 
 // db() before ensureReady() has completed (or after it failed).
@@ -72,8 +77,10 @@ public:
     // temporary file, synced and renamed into place, so an interrupted copy
     // never leaves a partial pack behind) and opens it. An existing file is
     // replaced the same way only when the asset records a higher version, so
-    // a newer pack downloaded earlier survives an application update. Fails
-    // with the error of the copy or the open.
+    // a newer pack downloaded earlier survives an application update. An
+    // installed pack that fails to open or to verify (a damaged file) is put
+    // back from the shipped copy. Fails with the error of the copy or the
+    // open.
     // Calls that arrive while one is installing wait for it.
     virtual QCoro::Task<> ensureReady();
 
@@ -94,6 +101,8 @@ public:
 
 private:
     QString folder() const;
+    // The pack at the path, open and verified.
+    std::shared_ptr<SqliteDatabase> openChecked(const QString &path) const;
     void installDownload(const QString &path, const QString &download);
 
     ContentPackDescriptor m_descriptor;

@@ -12,7 +12,11 @@
 #include "dua_pack_source.h"
 #include "sqlite/sqlite_database.h"
 #include "task_wait.h"
+#include "fake_library_navigator.h"
+#include "ui/features/content/view_models/duas_screen_model.h"
 #include "ui/features/content/view_models/feelings_model.h"
+
+#include <QRandomGenerator>
 
 namespace {
 
@@ -269,7 +273,7 @@ TEST_F(DuaRepositoryTest, FeelingsAreFoundByTheTrimmedName)
     EXPECT_TRUE(runTask(repository.fetchFeelingDuasByCategory("feeling sad")).isEmpty());
 }
 
-TEST_F(DuaRepositoryTest, SearchMatchesTheQueryLiterallyInTheDuaCategoriesOnly)
+TEST_F(DuaRepositoryTest, SearchMatchesTheFoldedQueryLiterallyInTheDuaCategoriesOnly)
 {
     const QList<std::pair<QString, QList<qint64>>> cases = {
         {"ameen", {201}},                       // anywhere, in any case of ASCII letters
@@ -288,10 +292,59 @@ TEST_F(DuaRepositoryTest, SearchMatchesTheQueryLiterallyInTheDuaCategoriesOnly)
         {"'; DROP TABLE duas; --", {}},
         {"dua 9002", {}},                       // a feeling's du'a is not a search result
         {"forgive me (30", {301, 302}},
+        // Arabic with and without its diacritics, tatweel and letter forms.
+        {"الحمد لله", {104}},
+        {"الْحَمْدُ لِلَّهِ", {104}},
+        {"الحمـــد", {104}},
+        {"امين", {104}},
+        {"آمِين", {104}},
+        {"واتوب", {105}},
+        {"وَأَتُوبُ", {105}},
     };
     for (const auto &[query, expected] : cases)
         EXPECT_EQ(search(query), expected) << query.toStdString();
     EXPECT_EQ(runTask(repository.fetchDuaCategories()).size(), dua_fixture::duaCategoriesWithDuas().size());
+}
+
+TEST(DuaRepository, ADamagedInstalledPackIsPutBackFromTheShippedCopy)
+{
+    const auto writeBytes = [](const QString &path, const QByteArray &bytes) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    const std::pair<const char *, std::function<void(const QString &)>> damages[] = {
+        {"random bytes",
+         [&](const QString &path) {
+             QByteArray bytes(16384, '\0');
+             QRandomGenerator noise(92);
+             for (char &byte : bytes)
+                 byte = char(noise.bounded(256));
+             writeBytes(path, bytes);
+         }},
+        {"cut short",
+         [](const QString &path) {
+             dua_fixture::build(path);
+             QFile file(path);
+             ASSERT_TRUE(file.resize(file.size() / 2));
+         }},
+        {"zero bytes", [&](const QString &path) { writeBytes(path, {}); }},
+        {"empty tables",
+         [](const QString &path) { DuaPackWriter(path, checkoutPath(MIQVERA_DUA_PACK_SCHEMA)).finish(1); }},
+    };
+    for (const auto &[damage, make] : damages) {
+        QTemporaryDir folder;
+        DuaFixturePack pack(folder.path(), /*makeReady=*/false);
+        ASSERT_TRUE(QDir().mkpath(folder.filePath("documents/content_packs")));
+        make(folder.filePath("documents/content_packs/duas.sqlite"));
+        runTask(pack.service()->ensureReady());
+        const auto repository = std::make_shared<DuaRepository>(pack.service());
+        EXPECT_EQ(namesOf(runTask(repository->fetchDuaCategories())), dua_fixture::duaCategoriesWithDuas()) << damage;
+        // The du'a library lists its categories rather than its offline view.
+        DuasScreenModel screen(repository, std::make_shared<FakeLibraryNavigator>());
+        runTask(screen.load());
+        EXPECT_EQ(screen.state(), DuasScreenModel::Loaded) << damage;
+    }
 }
 
 TEST(DuaRepository, APackThatIsNotReadyFailsEveryRead)

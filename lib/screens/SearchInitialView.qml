@@ -61,35 +61,45 @@ Flickable {
                     id: recent
                     required property string modelData
                     required property int index
+                    // The remove button keeps its own place at the end,
+                    // however long the search; the text gives way to it.
+                    readonly property real removeWidth: 30
                     objectName: "searchRecent" + index
-                    width: Math.min(recentRow.implicitWidth + 24, recentFlow.width)
+                    width: Math.min(recentText.implicitWidth + 12 + removeWidth, recentFlow.width)
                     height: 34
                     radius: 17
                     color: Theme.colors.backgroundCard
                     border.width: 1
                     border.color: Qt.alpha(Theme.colors.textTertiary, 0.3)
-                    Row {
-                        id: recentRow
-                        anchors.centerIn: parent
-                        spacing: 6
-                        AppText {
-                            objectName: recent.objectName + "Text"
-                            anchors.verticalCenter: parent.verticalCenter
-                            text: recent.modelData
-                            textFormat: Text.PlainText
-                            style: AppTypography.base(500, 13)
-                            color: Theme.colors.textPrimary
-                            // The close icon beside it keeps its own taps.
-                            TapHandler { onTapped: root.model.chooseRecent(recent.modelData) }
-                        }
+                    AppText {
+                        id: recentText
+                        objectName: recent.objectName + "Text"
+                        x: 12
+                        width: recent.width - 12 - recent.removeWidth
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: recent.modelData
+                        textFormat: Text.PlainText
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
+                        style: AppTypography.base(500, 13)
+                        color: Theme.colors.textPrimary
+                        TapHandler { onTapped: root.model.chooseRecent(recent.modelData) }
+                    }
+                    Item {
+                        objectName: recent.objectName + "Remove"
+                        anchors.right: parent.right
+                        width: recent.removeWidth
+                        height: parent.height
+                        Accessible.role: Accessible.Button
+                        Accessible.name: "Remove " + recent.modelData
                         AppIcon {
-                            objectName: recent.objectName + "Remove"
-                            anchors.verticalCenter: parent.verticalCenter
+                            anchors.centerIn: parent
+                            anchors.horizontalCenterOffset: -3
                             name: "close"
                             size: 14
                             color: Theme.colors.textTertiary
-                            TapHandler { onTapped: root.model.removeRecent(recent.modelData) }
                         }
+                        TapHandler { onTapped: root.model.removeRecent(recent.modelData) }
                     }
                 }
             }

@@ -108,7 +108,7 @@ Item {
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.WrapAnywhere
-                text: screen.model.missingText
+                text: screen.model.errorText
                 style: AppTypography.base(400, 13)
                 color: Theme.colors.textSecondary
             }
@@ -137,7 +137,7 @@ Item {
             onStatusChanged: Qt.callLater(reportStatus)
             function reportStatus() {
                 if (status === PdfDocument.Ready) {
-                    viewer.scaleToWidth(viewer.width, viewer.height)
+                    viewer.fit()
                     screen.model.documentRendered(pageCount)
                 } else if (status === PdfDocument.Error) {
                     screen.model.documentFailed(error)
@@ -152,13 +152,22 @@ Item {
             visible: !screen.model.error && !screen.model.loading && screen.model.source.toString() !== ""
             document: pdfDocument
             onCurrentPageChanged: screen.model.pageChanged(currentPage)
-            onWidthChanged: if (pdfDocument.status === PdfDocument.Ready) scaleToWidth(width, height)
+            onWidthChanged: if (pdfDocument.status === PdfDocument.Ready) fit()
             Component.onCompleted: screen.model.viewerCreated()
+
+            // The widest page fills the width, whatever the pages' sizes.
+            function fitScale() { return screen.model.fitScale(width, pdfDocument.maxPageWidth) }
+            function fit() { renderScale = fitScale() }
         }
 
         Connections {
             target: screen.model
-            function onGoToPageRequested(page) { viewer.goToPage(page) }
+            // A jump names its scale: the viewer's own page jump takes the
+            // scale it had before the fit, which cuts wide pages on both sides.
+            function onGoToPageRequested(page) {
+                if (page !== viewer.currentPage)
+                    viewer.goToLocation(page, Qt.point(-1, -1), viewer.fitScale())
+            }
         }
 
         Rectangle {

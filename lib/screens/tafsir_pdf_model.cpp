@@ -8,6 +8,7 @@
 #include <QSaveFile>
 
 #include <chrono>
+#include <cmath>
 #include <stdexcept>
 
 #include "asset_bundle/asset_bundle.h"
@@ -89,6 +90,23 @@ double TafsirPdfModel::progress() const
     return m_totalPages > 0 ? double(m_currentPage + 1) / double(m_totalPages) : 0.0;
 }
 
+QString TafsirPdfModel::errorText() const
+{
+    if (m_unreadable)
+        return QStringLiteral("This file cannot be read as a PDF. It may be damaged; download it again.");
+    return QStringLiteral("Missing: ") + m_pdfPath;
+}
+
+double TafsirPdfModel::fitScale(double viewWidth, double widestPageWidth)
+{
+    // The viewer's pinch stays within 0.1 to 10.
+    constexpr double kMinScale = 0.1;
+    constexpr double kMaxScale = 10;
+    if (!std::isfinite(viewWidth) || !std::isfinite(widestPageWidth) || viewWidth <= 0 || widestPageWidth <= 0)
+        return 1;
+    return std::clamp(viewWidth / widestPageWidth, kMinScale, kMaxScale);
+}
+
 std::optional<int> TafsirPdfModel::parsePageNumber(const QString &text)
 {
     const QString trimmed = text.trimmed();
@@ -119,6 +137,7 @@ void TafsirPdfModel::load()
 {
     m_loading = true;
     m_error = false;
+    m_unreadable = false;
     emit changed();
     try {
         const qint64 saved = sharedPreferences().getInt(bookmarkKey()).value_or(0);
@@ -206,6 +225,7 @@ void TafsirPdfModel::documentFailed(const QString &failure)
 {
     debugPrint(QStringLiteral("PDF error: ") + failure);
     m_error = true;
+    m_unreadable = true;
     m_loading = false;
     emit changed();
 }

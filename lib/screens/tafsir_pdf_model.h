@@ -33,7 +33,9 @@ class TafsirPdfModel : public QObject {
     Q_PROPERTY(double progress READ progress NOTIFY changed)
     Q_PROPERTY(bool canGoPrevious READ canGoPrevious NOTIFY changed)
     Q_PROPERTY(bool canGoNext READ canGoNext NOTIFY changed)
-    Q_PROPERTY(QString missingText READ missingText NOTIFY changed)
+    // The line under "Error loading PDF": the missing path, or that the
+    // file is there but cannot be read.
+    Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
     Q_PROPERTY(QString goToHint READ goToHint NOTIFY changed)
 
 public:
@@ -62,12 +64,15 @@ public:
     double progress() const;
     bool canGoPrevious() const { return m_viewerAttached && m_currentPage > 0; }
     bool canGoNext() const { return m_viewerAttached && m_currentPage < m_totalPages - 1; }
-    QString missingText() const { return QStringLiteral("Missing: ") + m_pdfPath; }
+    QString errorText() const;
     QString goToHint() const { return QStringLiteral("Enter page number (1-%1)").arg(m_totalPages); }
 
     QString bookmarkKey() const { return QStringLiteral("bookmark_") + m_bookId; }
     // A whole number with an optional sign, spaces around it allowed.
     static std::optional<int> parsePageNumber(const QString &text);
+    // The scale at which the widest page fills the view's width, within the
+    // viewer's own bounds; 1 while the widths are not known.
+    Q_INVOKABLE static double fitScale(double viewWidth, double widestPageWidth);
 
     // Loads the file and records the opening.
     Q_INVOKABLE void start();
@@ -104,6 +109,8 @@ private:
     QString m_bookId;
     bool m_loading = true;
     bool m_error = false;
+    // The file is there, but the viewer could not read it.
+    bool m_unreadable = false;
     QString m_localPath;
     bool m_viewerAttached = false;
     int m_currentPage = 0;

@@ -18,6 +18,7 @@
 #include "https_fixture.h"
 #include "library_screen_test.h"
 #include "paths/app_directories.h"
+#include "screens/tafsir_pdf_model.h"
 #include "test_pdfs.h"
 #include "ui/features/content/view_models/seerah_models.h"
 #include "utils/timer_driver.h"
@@ -385,6 +386,59 @@ TEST_F(TafsirReaderTest, AMissingFileShowsItsPathAndAnAssetOpensFromACopy)
     EXPECT_TRUE(waitFor([this] { return shown("tafsirError"); }));
     AssetBundle::setShared(previous);
     QFile::remove(QDir::tempPath() + "/intro%2F1.pdf");
+}
+
+TEST_F(TafsirReaderTest, AnA4BookStaysFittedToTheWidthThroughTheRestoreAndEveryTurn)
+{
+    const QString path = folder.filePath("a4.pdf");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(makeTestPdf(4, QPageSize::A4));
+    }
+    preferences.setInt("bookmark_tafsir_7", 2);
+    openReader(path);
+    ASSERT_TRUE(waitReady());
+    QQuickItem *viewer = item("tafsirViewer");
+    const double fit = TafsirPdfModel::fitScale(viewer->width(), QPageSize(QPageSize::A4).sizePoints().width());
+    ASSERT_LT(fit, 0.9) << "an A4 page is wider than the phone";
+    const auto scale = [viewer] { return viewer->property("renderScale").toDouble(); };
+    EXPECT_NEAR(scale(), fit, 1e-6) << "opened";
+    time->advance(300ms);
+    QTest::qWait(200);
+    EXPECT_EQ(text("tafsirPill"), "Page 3 / 4");
+    EXPECT_NEAR(scale(), fit, 1e-6) << "restored";
+    click("tafsirNext", 300);
+    EXPECT_EQ(text("tafsirPill"), "Page 4 / 4");
+    EXPECT_NEAR(scale(), fit, 1e-6) << "next";
+    click("tafsirPrevious", 300);
+    click("tafsirPrevious", 300);
+    EXPECT_EQ(text("tafsirPill"), "Page 2 / 4");
+    EXPECT_NEAR(scale(), fit, 1e-6) << "previous";
+    click("tafsirPill", 400);
+    QQuickItem *field = anywhere("tafsirGoToPageField");
+    ASSERT_NE(field, nullptr);
+    field->setProperty("text", "4");
+    clickAnywhere("tafsirGoToPageGo");
+    EXPECT_EQ(text("tafsirPill"), "Page 4 / 4");
+    EXPECT_NEAR(scale(), fit, 1e-6) << "go to";
+    shots(QStringLiteral("tafsir-reader-a4"));
+}
+
+TEST_F(TafsirReaderTest, ADamagedFileSaysItCannotBeRead)
+{
+    const QString path = folder.filePath("damaged.pdf");
+    QByteArray bytes = makeTestPdf(2);
+    bytes.truncate(bytes.size() / 3);
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes + QByteArray(512, '\x7f'));
+    }
+    openReader(path);
+    ASSERT_TRUE(waitFor([this] { return shown("tafsirError"); }));
+    EXPECT_EQ(text("tafsirMissing"), "This file cannot be read as a PDF. It may be damaged; download it again.");
+    shots(QStringLiteral("tafsir-reader-unreadable"));
 }
 
 TEST_F(TafsirReaderTest, EveryOpeningIsRecordedAndEachBookKeptOnce)

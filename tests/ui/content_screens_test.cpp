@@ -1,5 +1,7 @@
 #include <QTest>
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -212,6 +214,23 @@ TEST_F(ContentScreensTest, ABookmarkIsSavedFromTheBarThroughTheSheet)
     EXPECT_FALSE(shown("readerProgress"));
     EXPECT_TRUE(shown("readerSeparator"));
     shots(QStringLiteral("dua-reader-scroll"));
+}
+
+TEST_F(ContentScreensTest, InScrollModeADuaOpenedByItsIdIsTheFirstShown)
+{
+    preferences.setBool(QStringLiteral("dua_reading_mode_scroll"), true);
+    openWith(QStringLiteral("DuaDetailScreen"),
+             {{"category", dua_fixture::kSevenCategory}, {"initialDuaId", dua_fixture::kLongTextsId}});
+    ASSERT_TRUE(QTest::qWaitFor([this] { return text("readerPosition") == "7 Duas"; }));
+    QQuickItem *list = item("readerScrollList");
+    ASSERT_NE(list, nullptr);
+    const auto topOfChosen = [this, list] {
+        QQuickItem *entry = item("readerEntry5");
+        return entry ? entry->mapToItem(list, QPointF(0, 0)).y() : -1000.0;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return std::abs(topOfChosen()) < 24; })) << topOfChosen();
+    EXPECT_EQ(activity->getDuaReadCount(), 0) << "scroll mode counts no read";
+    shots(QStringLiteral("dua-reader-scroll-at-chosen"));
 }
 
 TEST_F(ContentScreensTest, FeelingsFilterAndOpenTheirReader)

@@ -132,6 +132,25 @@ protected:
     bool duasDown = false;
 };
 
+TEST_F(SearchBookmarksScreensTest, ALongRecentSearchElidesInItsChipAndIsRemovedAlone)
+{
+    const QString longSearch = QStringLiteral("forgiveness for the one who wrongs you and patience with the one who "
+                                              "harms you, and mercy for all of creation");
+    preferences.setStringList("recent_searches", {longSearch, "mercy"});
+    openWith("SearchResultsScreen", {{"initialQuery", QString()}});
+    QQuickItem *chip = item("searchRecent0");
+    QQuickItem *initial = item("searchInitial");
+    ASSERT_NE(chip, nullptr);
+    EXPECT_LE(chip->mapRectToItem(initial, QRectF(0, 0, chip->width(), chip->height())).right(), initial->width());
+    EXPECT_TRUE(item("searchRecent0Text")->property("truncated").toBool());
+    QQuickItem *remove = item("searchRecent0Remove");
+    EXPECT_LE(remove->mapRectToItem(chip, QRectF(0, 0, remove->width(), remove->height())).right(), chip->width());
+    shots("search-initial-long-recent");
+    harness.click(remove);
+    QTest::qWait(100);
+    EXPECT_EQ(search()->recentSearches(), QStringList{"mercy"});
+}
+
 TEST_F(SearchBookmarksScreensTest, SearchFromTheInitialStateToTheCards)
 {
     preferences.setStringList("recent_searches", {"mercy", "Patience"});

@@ -224,6 +224,19 @@ TEST_F(TasbihScreenTest, AQuickDoubleTapOpensOneSelectorSheet)
     EXPECT_EQ(nav().openModals(), 1);
 }
 
+TEST_F(TasbihScreenTest, AHugeStoredCountAndTargetStayWithinTheScreen)
+{
+    preferences.setInt("tasbih_count", 98765432101234);
+    preferences.setInt("tasbih_target", 123456789012345);
+    openCounter();
+    QQuickItem *row = item("tasbihCountRow");
+    ASSERT_NE(row, nullptr);
+    const QRectF drawn = row->mapRectToScene(QRectF(0, 0, row->width(), row->height()));
+    EXPECT_GE(drawn.left(), 0);
+    EXPECT_LE(drawn.right(), harness.window()->width());
+    shots(QStringLiteral("tasbih-counter-huge-count"));
+}
+
 TEST_F(TasbihScreenTest, Screenshots)
 {
     openCounter();

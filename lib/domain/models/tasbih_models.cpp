@@ -1,5 +1,6 @@
 #include "domain/models/tasbih_models.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -103,6 +104,8 @@ TasbihItem TasbihItem::fromMap(const OrderedVariantMap &map)
     fields.text(QStringLiteral("englishText"), item.englishText);
     fields.text(QStringLiteral("categoryId"), item.categoryId);
     fields.integer(QStringLiteral("targetCount"), item.targetCount);
+    // A dhikr is counted toward at least one recitation, whatever was stored.
+    item.targetCount = std::max<qint64>(1, item.targetCount);
     fields.boolean(QStringLiteral("isCustom"), item.isCustom);
     fields.boolean(QStringLiteral("isEnabled"), item.isEnabled);
     fields.integer(QStringLiteral("order"), item.order);

@@ -118,6 +118,12 @@ TEST_F(ReaderModelTest, HeaderCountsPagesOrDuasByMode)
     EXPECT_EQ(seven->positionText(), "7 Duas");
     EXPECT_EQ(preferences.getInt(kMorningKey), 3);
     EXPECT_EQ(reads, 0);
+
+    // A du'a asked for (from a bookmark or a search) is shown first in
+    // either mode, and that shows no page.
+    auto asked = duaReader(dua_fixture::kSevenCategory, dua_fixture::kLongTextsId);
+    EXPECT_EQ(loadFirst(*asked), std::make_pair(5, false));
+    EXPECT_EQ(reads, 0);
 }
 
 TEST_F(ReaderModelTest, ASavedPageIsRestoredByAnimationAndEachPagePassedIsSavedAndCounted)

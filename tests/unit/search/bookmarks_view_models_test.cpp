@@ -139,6 +139,22 @@ TEST_F(BookmarksViewModelsTest, ACategoryListsItsItemsOpensAndRemovesThem)
     EXPECT_EQ(model.countText(), "0 saved items");
 }
 
+TEST_F(BookmarksViewModelsTest, AnItemRemovedInItsReaderIsGoneOnReturn)
+{
+    save("read_later", "dua", "7", "1. Morning");
+    save("read_later", "dua", "8", "1. Morning");
+    BookmarkCategoryViewModel model(repository, navigator);
+    model.setCategoryId("read_later");
+    model.open(0);
+    ASSERT_EQ(navigator->pushes.size(), 1);
+    const BookmarkItem opened = model.bookmarks().first();
+    runTask(repository->removeBookmark(opened.contentId, opened.type));
+    navigator->pop();
+    ASSERT_EQ(model.itemList()->rowCount(), 1);
+    EXPECT_NE(model.bookmarks().first().contentId, opened.contentId);
+    EXPECT_EQ(model.countText(), "1 saved item");
+}
+
 TEST_F(BookmarksViewModelsTest, AFailingWriteLosesNothingAndReloadsNothing)
 {
     save("read_later", "dua", "7");

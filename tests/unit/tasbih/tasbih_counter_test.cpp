@@ -274,6 +274,22 @@ TEST_F(TasbihCounterTest, StoredPositionsOutsideTheirListsAndTargetsBelowOneLoad
     }
 }
 
+TEST_F(TasbihCounterTest, StoredCountsLoopsAndItemTargetsOutOfRangeAreShownWithinIt)
+{
+    runTask(repository->initializeDefaultData());
+    const std::tuple<qint64, qint64, const char *, const char *> cases[] = {
+        {-5, -1, "00", "Loop 1"}, {7, 0, "07", "Loop 1"}, {123, 4, "123", "Loop 4"}};
+    for (const auto &[count, loop, countText, loopText] : cases) {
+        preferences.setInt("tasbih_count", count);
+        preferences.setInt("tasbih_loop", loop);
+        auto model = open();
+        EXPECT_EQ(model->countText(), countText) << count;
+        EXPECT_EQ(model->loopText(), loopText) << loop;
+    }
+    for (const qint64 stored : {qint64(-3), qint64(0)})
+        EXPECT_EQ(TasbihItem::fromMap(OrderedVariantMap{{"targetCount", stored}}).targetCount, 1) << stored;
+}
+
 TEST_F(TasbihCounterTest, WithEveryItemDisabledTheCounterStillCountsButMarksNothing)
 {
     runTask(repository->initializeDefaultData());

@@ -103,7 +103,17 @@ void BookmarkCategoryViewModel::open(int row)
     if (!target)
         return;
     m_navigator->lightTick();
-    spawnGuarded(QStringLiteral("bookmark reader failed"), m_navigator->push(target->route, target->args));
+    spawnGuarded(QStringLiteral("bookmark reader failed"), openReader(target->route, target->args));
+}
+
+QCoro::Task<> BookmarkCategoryViewModel::openReader(QString route, QVariantMap args)
+{
+    QPointer<BookmarkCategoryViewModel> self(this);
+    const std::shared_ptr<LibraryHomeNavigator> navigator = m_navigator;
+    QCoro::Task<> reading = navigator->push(std::move(route), std::move(args));
+    co_await std::move(reading);
+    if (self)
+        self->refresh();
 }
 
 void BookmarkCategoryViewModel::remove(int row)

@@ -65,9 +65,12 @@ public:
     static QString typeLabel(const QString &type);
 
     Q_INVOKABLE void refresh();
+    // Opens the item's reader and reads the items again once it has left,
+    // so an item removed in the reader is gone from the list.
     Q_INVOKABLE void open(int row);
     Q_INVOKABLE void remove(int row);
     QCoro::Task<> removeBookmark(QString contentId, QString type);
+    QCoro::Task<> openReader(QString route, QVariantMap args);
 
 signals:
     void changed();

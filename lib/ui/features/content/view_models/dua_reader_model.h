@@ -37,6 +37,9 @@ public:
 protected:
     QString lastReadKeyName() const override { return QStringLiteral("last_read_dua_") + m_category; }
     QCoro::Task<QList<ReaderEntry>> fetchEntries() override;
+    // A du'a opened from a bookmark or a search is the one to read, in
+    // either mode.
+    bool scrollOpensAtInitial() const override { return true; }
 
 private:
     std::shared_ptr<DuaRepository> m_duas;

@@ -44,6 +44,9 @@ protected:
     QString lastReadKeyName() const override { return QStringLiteral("last_read_feeling_dua_") + m_feeling; }
     QCoro::Task<QList<ReaderEntry>> fetchEntries() override;
     bool alwaysShowsTranslation() const override { return true; }
+    // A du'a opened from a bookmark or a search is the one to read, in
+    // either mode.
+    bool scrollOpensAtInitial() const override { return true; }
 
 private:
     static ReaderServices withoutCounting(ReaderServices services);

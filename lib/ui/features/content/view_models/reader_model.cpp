@@ -165,8 +165,9 @@ QCoro::Task<> ReaderModel::load(bool restore)
         const QList<ReaderEntry> &list = m_list->entries();
         for (qsizetype i = 0; i < list.size(); ++i) {
             if (list.at(i).id == m_initialId) {
-                // The list opens at its top in scroll mode.
-                if (i > 0 && !m_scrollMode)
+                // The list opens at its top in scroll mode, unless the
+                // reader opens its list at the entry asked for.
+                if (i > 0 && (!m_scrollMode || scrollOpensAtInitial()))
                     emit restoreRequested(int(i), false);
                 co_return;
             }

@@ -175,7 +175,8 @@ signals:
     void changed();
     void entriesChanged();
     // The first load asks the page view to move there: animated from the
-    // first page (reporting each page it passes), or at once.
+    // first page (reporting each page it passes), or at once; in scroll mode
+    // the list shows that entry first.
     void restoreRequested(int index, bool animated);
 
 protected:
@@ -189,6 +190,9 @@ protected:
     virtual QCoro::Task<QList<ReaderEntry>> fetchEntries() = 0;
     // Whether an entry without translation still shows and shares its label.
     virtual bool alwaysShowsTranslation() const { return false; }
+    // Whether the list of scroll mode opens at the entry asked for (rather
+    // than at its top, which restores nothing).
+    virtual bool scrollOpensAtInitial() const { return false; }
     // The entry to open at when the loaded entries lack it; none by default.
     virtual QCoro::Task<std::optional<ReaderEntry>> fetchMissing(qint64 id);
     // After the settings are read from the store (and before any load).

@@ -242,19 +242,30 @@ Item {
             sourceComponent: pageViewComponent
         }
         Loader {
+            id: list
             anchors.fill: parent
             active: screen.model.state === ReaderModel.Loaded && screen.model.scrollMode
             sourceComponent: scrollListComponent
         }
     }
 
-    // A restore the model asked for, until the pages are shown and placed.
+    // A restore the model asked for, until the pages or the list are shown
+    // and placed.
     property var _pendingRestore: null
 
     function _applyRestore() {
-        if (!_pendingRestore || !pages.item || !pages.item.ready)
+        if (!_pendingRestore)
             return
         const restore = _pendingRestore
+        if (screen.model.scrollMode) {
+            if (!list.item)
+                return
+            _pendingRestore = null
+            list.item.showEntry(restore.index)
+            return
+        }
+        if (!pages.item || !pages.item.ready)
+            return
         _pendingRestore = null
         pages.item.moveTo(restore.index, restore.animated ? 500 : 0)
     }
@@ -363,7 +374,9 @@ Item {
                 NumberAnimation on opacity { from: 0; to: 1; duration: 300; easing.type: Easing.InOutQuad }
             }
 
-            // The bar is opaque enough that a blur behind it would not show.
+            // No blur of what lies behind can be drawn on every backend, so
+            // the bar is filled with the card colour: text scrolled under it
+            // never shows through its buttons.
             Item {
                 objectName: "readerBar"
                 anchors.left: parent.left
@@ -382,9 +395,12 @@ Item {
                     blur: 18
                 }
                 Rectangle {
+                    objectName: "readerBarFill"
                     anchors.fill: parent
                     radius: 26
-                    color: Qt.alpha(Theme.colors.backgroundCard, 0.92)
+                    color: Theme.colors.backgroundCard
+                    border.width: 1
+                    border.color: Qt.alpha(Theme.colors.textTertiary, 0.15)
                 }
                 Row {
                     anchors.centerIn: parent
@@ -423,8 +439,18 @@ Item {
     Component {
         id: scrollListComponent
         ListView {
+            id: scrollList
             objectName: "readerScrollList"
             clip: true
+            // The entries above are made as the list moves, so the entry is
+            // placed again until it holds.
+            function showEntry(index) {
+                if (index < 0 || index >= count)
+                    return
+                for (let i = 0; i < 3; ++i)
+                    positionViewAtIndex(index, ListView.Beginning)
+            }
+            Component.onCompleted: Qt.callLater(screen._applyRestore)
             boundsBehavior: Flickable.DragAndOvershootBounds
             model: screen.model.entries
             topMargin: 18

@@ -144,8 +144,10 @@ QCoro::Task<> TasbihCounterModel::load()
     m_categories = m_viewModel->categories();
     if (const Preferences *store = m_services.preferences) {
         m_currentIndex = withinRange(store->getInt(kIndexKey).value_or(0), m_tasbihs.size());
-        m_count = store->getInt(kCountKey).value_or(0);
-        m_loop = store->getInt(kLoopKey).value_or(1);
+        // Stored values are taken within the counter's own range: a count
+        // below 0 or a loop below 1 was never written by it.
+        m_count = std::max<qint64>(0, store->getInt(kCountKey).value_or(0));
+        m_loop = std::max<qint64>(1, store->getInt(kLoopKey).value_or(1));
         m_beadMode = store->getBool(kBeadModeKey).value_or(true);
         m_beadStyleIndex = int(withinRange(store->getInt(kBeadStyleKey).value_or(0), styles().size()));
         m_hapticEnabled = store->getBool(kHapticKey).value_or(true);

@@ -114,8 +114,12 @@ Item {
 
         Row {
             id: countRow
+            objectName: "tasbihCountRow"
             anchors.horizontalCenter: parent.horizontalCenter
-            scale: screen.pulseScale
+            // A count or target too long for the screen is drawn smaller
+            // rather than past both edges.
+            readonly property real fit: Math.min(1, (screen.width - 32) / Math.max(1, implicitWidth))
+            scale: screen.pulseScale * fit
             AppText {
                 id: countText
                 objectName: "tasbihCountText"

@@ -19,6 +19,7 @@
 #include "data/repositories/iqamah_repository.h"
 #include "data/services/content_pack_service.h"
 #include "debug_print_capture.h"
+#include "dua_pack_fixture.h"
 #include "fake_time.h"
 #include "sqlite/sqlite_database.h"
 #include "utils/crash_reporter.h"
@@ -66,9 +67,9 @@ protected:
         QDir(m_folders.path()).mkpath("data");
         m_assets = std::make_unique<AssetBundle>(m_folders.filePath("assets"));
         AssetBundle::setShared(m_assets.get());
-        // The two content packs the application ships, and a backend that
-        // publishes no newer one.
-        buildContentPack(m_folders.filePath("assets/assets/content_packs/duas.sqlite"), 1, "duas");
+        // The two content packs the application ships (the du'a one must
+        // hold du'a to be taken), and a backend that publishes no newer one.
+        dua_fixture::build(m_folders.filePath("assets/assets/content_packs/duas.sqlite"));
         buildContentPack(m_folders.filePath("assets/assets/content_packs/quran.sqlite"), 1, "quran");
         m_backend.defineTable("content_pack_versions");
     }

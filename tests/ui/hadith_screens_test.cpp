@@ -164,7 +164,8 @@ TEST_F(HadithScreensTest, TheReaderInPagesWithItsSettingsAndAsOneList)
     openWith(QStringLiteral("HadithDetailScreen"), {{"collection", kSecond}, {"chapterEnglish", "Chapter 2"}});
     ASSERT_TRUE(QTest::qWaitFor([this] { return text("readerPosition") == "Hadith 1 of 125"; }));
     EXPECT_EQ(text("readerHeaderTitle"), "Sahih muslim · Chapter 2");
-    EXPECT_TRUE(shown("readerGrading"));
+    // The page fades in once its hadith has come.
+    EXPECT_TRUE(QTest::qWaitFor([this] { return shown("readerGrading"); }));
     EXPECT_TRUE(shown("readerNarrator"));
     EXPECT_EQ(text("readerReference"), "Reference: Sahih muslim, Hadith 2");
     EXPECT_TRUE(shown("readerBar"));

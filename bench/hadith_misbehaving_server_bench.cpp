@@ -43,7 +43,6 @@ struct MisbehavingServer {
 
     MisbehavingServer()
     {
-        ensureApplication();
         hadith_fixture::seed(fixture);
         hadith_fixture::ignoreOffsets(fixture);
         client.initialize(fixture.url(), fixture.anonKey());
@@ -52,6 +51,8 @@ struct MisbehavingServer {
 
 MisbehavingServer &server()
 {
+    // The fixture's server needs the application before it is made.
+    ensureApplication();
     static MisbehavingServer instance;
     return instance;
 }

@@ -1,5 +1,5 @@
-// Budgets: the first resolve, which reads and parses the whole world city
-// list on a worker, ≤ 50 ms; the memory it leaves in the process ≤ 20 MB;
+// Budgets: the first resolve, which reads the whole world city table (made
+// from the JSON list at build time) on a worker, ≤ 50 ms; the memory it leaves in the process ≤ 20 MB;
 // a city resolved while the parsed list is kept ≤ 5 ms.
 
 #include "asset_bundle/asset_bundle.h"
@@ -110,7 +110,7 @@ void BM_FirstResolve(benchmark::State &state)
 }
 BENCHMARK(BM_FirstResolve)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-// The list parsed again under a new folder name, for a steadier figure than
+// The list read again under a new folder name, for a steadier figure than
 // the single first lookup (the allocator reuses what the last parse freed).
 void BM_ParseAgain(benchmark::State &state)
 {

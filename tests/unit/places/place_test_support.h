@@ -10,6 +10,10 @@
 #include <QCoroSignal>
 #include <QCoroTask>
 
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -47,6 +51,35 @@ inline std::shared_ptr<const GeoTables> geoTables(const QByteArray &cities, cons
     };
     return loadGeoTables(write("cities.json", cities), write("countries.json", countries),
                          write("states.json", states));
+}
+
+// Both tables hold the same cities, bit for bit (a city without a point
+// holds the same NaN in both), grouped alike.
+inline void expectSameCities(const GeoTables &actual, const GeoTables &expected)
+{
+    const auto bits = [](const GeoTables &tables) {
+        std::vector<uint64_t> coordinates;
+        coordinates.reserve(2 * tables.points.size());
+        for (const GeoPoint &point : tables.points) {
+            coordinates.push_back(std::bit_cast<uint64_t>(point.latitude));
+            coordinates.push_back(std::bit_cast<uint64_t>(point.longitude));
+        }
+        return coordinates;
+    };
+    // Whole lists of some 200,000 cities: compared without printing them.
+    EXPECT_EQ(actual.cityCount(), expected.cityCount());
+    EXPECT_TRUE(bits(actual) == bits(expected)) << "the points differ";
+    EXPECT_TRUE(actual.names == expected.names) << "the names differ";
+    EXPECT_TRUE(actual.nameEnds == expected.nameEnds) << "the names' ends differ";
+    EXPECT_TRUE(actual.populations == expected.populations) << "the populations differ";
+    EXPECT_TRUE(actual.cityCodes == expected.cityCodes) << "the cities' countries differ";
+    EXPECT_TRUE(actual.cityStates == expected.cityStates) << "the cities' regions differ";
+    EXPECT_EQ(actual.codes, expected.codes);
+    EXPECT_EQ(actual.stateCodes, expected.stateCodes);
+    EXPECT_EQ(actual.codeIndexes, expected.codeIndexes);
+    EXPECT_EQ(actual.stateCodeIndexes, expected.stateCodeIndexes);
+    EXPECT_TRUE(actual.codeCities == expected.codeCities && actual.codeStarts == expected.codeStarts)
+        << "the cities are grouped otherwise";
 }
 
 // A catalogue over tables the test made; a country's load can be held back

@@ -5,8 +5,13 @@
 
 #include <cmath>
 
+#include <QFileInfo>
+
 #include "asset_bundle/asset_bundle.h"
 #include "data/services/geo/city_catalog.h"
+#include "data/services/geo/desktop_coordinate_resolver.h"
+#include "data/services/geo/shared_geo_tables.h"
+#include "place_test_support.h"
 #include "task_wait.h"
 
 namespace {
@@ -100,4 +105,16 @@ TEST(ShippedCityList, RanksTheNamedPlaceThenTheLargerOnesFirst)
     EXPECT_NEAR(*first.latitude, 51.509, 0.1);
     // A lower-case search finds it first too.
     EXPECT_EQ(kingdom.name(kingdom.search("london", 1).first.front()), "London");
+}
+
+// The list ships as the compact table made from its JSON at build time; the
+// table holds exactly the cities of the list.
+TEST(ShippedCityList, TheTableHoldsTheCitiesOfTheList)
+{
+    const AssetBundle assets(AssetBundle::defaultRoot());
+    const QString table = assets.filePath(QString::fromLatin1(kCityTableAsset));
+    const QString countries = assets.filePath(QString::fromLatin1(DesktopCoordinateResolver::kCountriesAsset));
+    ASSERT_TRUE(QFileInfo::exists(table));
+    expectSameCities(*loadGeoTables(table, countries),
+                     *loadGeoTables(QStringLiteral(MIQVERA_GEO_LISTS "/cities.json"), countries));
 }

@@ -11,6 +11,7 @@
 #include <limits>
 #include <optional>
 
+#include "data/services/geo/city_table_file.h"
 #include "data/services/geo/desktop_coordinate_resolver.h"
 #include "data/services/geo/json_array_blocks.h"
 
@@ -341,6 +342,11 @@ void loadCities(const QString &path, qint64 maxBytes, GeoTables &tables)
 {
     QFile file(path);
     openList(file, kCityList, maxBytes);
+    // The shipped list comes as the compact table the build makes from it.
+    if (CityTableFile::startsTable(file)) {
+        CityTableFile::read(file, file.size(), tables);
+        return;
+    }
     // Room for the shipped list's density (about 115 bytes and an 11-byte
     // name a city), so the tables are filled in place rather than copied as
     // they grow.

@@ -76,15 +76,17 @@ struct GeoTables {
 // DesktopCoordinateResolver::_normalize), quickly for Latin letters.
 void appendNormalizedName(std::string &out, std::string_view name);
 
-// The largest list file read. The shipped city list is about 23 MB; the cap
+// The largest list file read. The JSON city list is about 23 MB; the cap
 // bounds what a damaged or replaced file can make the parser allocate.
 inline constexpr qint64 kMaxGeoListBytes = 64LL * 1024 * 1024;
 
-// Reads and parses the list files (run it on a worker: it takes tens of
-// milliseconds). Cities: a JSON array of {name, countryCode, stateCode,
-// latitude, longitude, population}, coordinates as decimal texts or numbers,
-// the population an optional whole number; an entry whose coordinates do not
-// both parse to finite numbers keeps no point.
+// Reads and parses the list files (run it on a worker: the JSON city list
+// takes a few hundred milliseconds, its compact table a fraction of that).
+// Cities: the compact table the build makes (city_table_file.h), or a JSON
+// array of {name, countryCode, stateCode, latitude, longitude, population},
+// coordinates as decimal texts or numbers, the population an optional whole
+// number; an entry whose coordinates do not both parse to finite numbers
+// keeps no point.
 // Countries: a JSON array of {name, isoCode}. States: a JSON array of {name,
 // countryCode, isoCode}; without a path there are none. Throws GeoListError
 // when a file cannot be read, is larger than maxBytes or is not such JSON.

@@ -56,7 +56,11 @@ QCoro::Task<std::shared_ptr<const GeoTables>> assetGeoTables(AssetBundle *assets
         throw std::runtime_error("no asset bundle");
     // The files are read by path on the worker, past the bundle's cache: the
     // bytes are needed once, and a cached copy would stay for good.
-    const QString cities = assets->filePath(QString::fromLatin1(DesktopCoordinateResolver::kCitiesAsset));
+    // The compact table the build makes from the JSON city list reads far
+    // faster than the list; a folder without it (a test's) has the list itself.
+    QString cities = assets->filePath(QString::fromLatin1(kCityTableAsset));
+    if (!QFileInfo::exists(cities))
+        cities = assets->filePath(QString::fromLatin1(DesktopCoordinateResolver::kCitiesAsset));
     const QString countries = assets->filePath(QString::fromLatin1(DesktopCoordinateResolver::kCountriesAsset));
     if (cities.isEmpty() || countries.isEmpty())
         throw std::runtime_error("the city and country lists are missing from the assets");

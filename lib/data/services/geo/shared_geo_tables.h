@@ -48,3 +48,4 @@ private:
 // copy. Without the state list the cities simply name no region.
 QCoro::Task<std::shared_ptr<const GeoTables>> assetGeoTables(AssetBundle *assets);
 inline constexpr const char *kStatesAsset = "assets/geo/states.json";
+inline constexpr const char *kCityTableAsset = "assets/geo/cities.bin";

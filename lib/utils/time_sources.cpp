@@ -1,4 +1,5 @@
 #include "utils/clock.h"
+#include "utils/located_clock.h"
 #include "utils/service_locator.h"
 #include "utils/timer_driver.h"
 
@@ -44,10 +45,9 @@ SystemClock &SystemClock::instance()
     return clock;
 }
 
-QDateTime locatedNow()
-{
-    return sl.isRegistered<Clock>() ? sl.get<Clock>()->now() : SystemClock::instance().now();
-}
+Clock *locatedClock() { return sl.isRegistered<Clock>() ? sl.get<Clock>().get() : &SystemClock::instance(); }
+
+QDateTime locatedNow() { return locatedClock()->now(); }
 
 TimerDriver::TimerId QtTimerDriver::start(std::chrono::milliseconds delay, std::function<void()> callback)
 {

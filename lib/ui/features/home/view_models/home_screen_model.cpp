@@ -18,6 +18,7 @@
 #include "ui/features/home/view_models/home_journey.h"
 #include "ui/features/home/views/sky/home_sky.h"
 #include "utils/clock.h"
+#include "utils/located_clock.h"
 #include "utils/debug_print.h"
 #include "utils/desktop_date_format.h"
 #include "utils/guarded.h"
@@ -62,7 +63,7 @@ HomeScreenModel::HomeScreenModel(Dependencies dependencies, QObject *parent)
       m_chooseCity(std::move(dependencies.chooseCity)),
       m_appMode(dependencies.appMode),
       m_verses(dependencies.verses ? dependencies.verses : &WindowAyahs::shared()),
-      m_clock(dependencies.home.clock ? dependencies.home.clock : &SystemClock::instance()),
+      m_clock(dependencies.home.clock ? dependencies.home.clock : locatedClock()),
       m_strip(new HomeRowsModel({"offset", "weekday", "day", "today", "selected"}, this)),
       m_timeline(new HomeRowsModel({"column", "slotIndex", "sunrise", "label", "time", "entryState", "tappable", "ring",
                                     "glow", "fill", "icon", "iconColor", "labelColor", "tint", "timeColor", "big"},

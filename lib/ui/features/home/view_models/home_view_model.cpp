@@ -15,6 +15,7 @@
 #include "home_day_reading.h"
 #include "home_load_failure.h"
 #include "utils/clock.h"
+#include "utils/located_clock.h"
 #include "utils/crash_reporter.h"
 #include "utils/debug_print.h"
 #include "utils/guarded.h"
@@ -62,7 +63,7 @@ HomeViewModel::HomeViewModel(QObject *parent) : HomeViewModel(Dependencies{}, pa
 
 HomeViewModel::HomeViewModel(Dependencies dependencies, QObject *parent)
     : QObject(parent), m_locator(dependencies.locator ? dependencies.locator : &sl),
-      m_clock(dependencies.clock ? dependencies.clock : &SystemClock::instance()),
+      m_clock(dependencies.clock ? dependencies.clock : locatedClock()),
       m_timers(dependencies.timers ? dependencies.timers : &QtTimerDriver::instance()),
       m_fetchDay(std::move(dependencies.fetchDay))
 {

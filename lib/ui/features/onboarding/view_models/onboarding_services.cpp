@@ -7,6 +7,7 @@
 #include "data/services/user_profile_service.h"
 #include "preferences/preferences.h"
 #include "utils/clock.h"
+#include "utils/located_clock.h"
 #include "utils/guarded.h"
 #include "utils/service_locator.h"
 #include "utils/timer_driver.h"
@@ -40,7 +41,7 @@ OnboardingServices OnboardingServices::defaults()
     services.profile = sl.get<UserProfileService>();
     services.preferences = Preferences::shared();
     services.timers = &QtTimerDriver::instance();
-    services.clock = &SystemClock::instance();
+    services.clock = locatedClock();
     services.go = [](QString route, QVariantMap args, PageTransitions::Route transition, Placement placement) {
         spawnGuarded(QStringLiteral("onboarding: ") + route,
                      placePage(std::move(route), std::move(args), transition, placement));

@@ -40,7 +40,7 @@ MethodSelectionServices MethodSelectionServices::defaults()
         const std::optional<qint64> stored = sharedPreferences().getInt(MethodSelectionModel::kPreferenceKey);
         co_return stored ? std::optional<int>(int(*stored)) : std::nullopt;
     };
-    services.now = []() { return SystemClock::instance().now(); };
+    services.now = []() { return locatedNow(); };
     services.clockTime = [](const QDateTime &time) { return DesktopClock::time(time); };
     return services;
 }

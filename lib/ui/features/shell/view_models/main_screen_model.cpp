@@ -13,6 +13,7 @@
 #include "ui/core/navigation/phone_navigator.h"
 #include "ui/core/navigation/phone_routes.h"
 #include "utils/clock.h"
+#include "utils/located_clock.h"
 #include "utils/crash_reporter.h"
 #include "utils/debug_print.h"
 #include "utils/guarded.h"
@@ -37,7 +38,7 @@ MainScreenServices MainScreenServices::defaults()
     services.syncPrayerSchedule = []() { return sl.get<BuddyRepository>()->syncPrayerSchedule(); };
     services.resendPrayerStatus = []() { return sl.get<BuddyRepository>()->resendKeptStatus(); };
     services.triggerRefresh = [](const QString &name) { RefreshService::instance().triggerRefresh(name); };
-    services.clock = &SystemClock::instance();
+    services.clock = locatedClock();
     services.reportFailure = [](const QString &message) {
         // error_outline, in the warning amber that toasts of failures use
         ToastService::instance().show(message, QColor(0xF5, 0x7F, 0x17), IconData{0xE001, std::nullopt, std::nullopt});

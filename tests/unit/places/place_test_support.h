@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <memory>
@@ -70,10 +71,10 @@ inline void expectSameCities(const GeoTables &actual, const GeoTables &expected)
     EXPECT_EQ(actual.cityCount(), expected.cityCount());
     EXPECT_TRUE(bits(actual) == bits(expected)) << "the points differ";
     EXPECT_TRUE(actual.names == expected.names) << "the names differ";
-    EXPECT_TRUE(actual.nameEnds == expected.nameEnds) << "the names' ends differ";
-    EXPECT_TRUE(actual.populations == expected.populations) << "the populations differ";
-    EXPECT_TRUE(actual.cityCodes == expected.cityCodes) << "the cities' countries differ";
-    EXPECT_TRUE(actual.cityStates == expected.cityStates) << "the cities' regions differ";
+    EXPECT_TRUE(std::ranges::equal(actual.nameEnds, expected.nameEnds)) << "the names' ends differ";
+    EXPECT_TRUE(std::ranges::equal(actual.populations, expected.populations)) << "the populations differ";
+    EXPECT_TRUE(std::ranges::equal(actual.cityCodes, expected.cityCodes)) << "the cities' countries differ";
+    EXPECT_TRUE(std::ranges::equal(actual.cityStates, expected.cityStates)) << "the cities' regions differ";
     EXPECT_EQ(actual.codes, expected.codes);
     EXPECT_EQ(actual.stateCodes, expected.stateCodes);
     EXPECT_EQ(actual.codeIndexes, expected.codeIndexes);

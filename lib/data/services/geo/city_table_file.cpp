@@ -1,5 +1,6 @@
 #include "data/services/geo/city_table_file.h"
 
+#include <QFile>
 #include <QtEndian>
 
 #include <simdjson.h>
@@ -8,12 +9,14 @@
 #include <bit>
 #include <cstring>
 #include <limits>
+#include <span>
 #include <string>
 #include <vector>
 
 namespace {
 
-static_assert(sizeof(GeoPoint) == 2 * sizeof(double), "a city's point is read straight into place");
+static_assert(sizeof(GeoPoint) == 2 * sizeof(double), "a city's point is used where it lies in the table");
+static_assert(std::endian::native == std::endian::little, "the table's numbers are used where they lie");
 
 // The header's counts, in file order.
 struct Counts {
@@ -28,37 +31,10 @@ constexpr qint64 kHeaderBytes = sizeof(CityTableFile::kMagic) + 6 * sizeof(uint3
 
 [[noreturn]] void damaged(const char *why) { throw GeoListError(std::string("The city table is damaged: ") + why); }
 
-void readBytes(QIODevice &device, void *to, uint64_t bytes)
-{
-    auto *at = static_cast<char *>(to);
-    while (bytes > 0) {
-        const qint64 read = device.read(at, qint64(bytes));
-        if (read <= 0)
-            damaged("it ends early");
-        at += read;
-        bytes -= uint64_t(read);
-    }
-}
-
-// count little-endian numbers of type T, into memory laid out as T.
-template <typename T>
-void readNumbers(QIODevice &device, void *to, size_t count)
-{
-    readBytes(device, to, uint64_t(count) * sizeof(T));
-    qFromLittleEndian<T>(to, qsizetype(count), to);
-}
-
-std::vector<uint32_t> readU32s(QIODevice &device, size_t count)
-{
-    std::vector<uint32_t> numbers(count);
-    readNumbers<uint32_t>(device, numbers.data(), count);
-    return numbers;
-}
-
 bool validUtf8(std::string_view text) { return simdjson::validate_utf8(text.data(), text.size()); }
 
 // Ends of consecutive texts: in order, the last one the end of all.
-bool endsInOrder(const std::vector<uint32_t> &ends, uint64_t total)
+bool endsInOrder(std::span<const uint32_t> ends, uint64_t total)
 {
     uint32_t previous = 0;
     for (const uint32_t end : ends) {
@@ -69,14 +45,43 @@ bool endsInOrder(const std::vector<uint32_t> &ends, uint64_t total)
     return previous == total;
 }
 
+// The table's bytes, taken in file order.
+class TableBytes {
+public:
+    explicit TableBytes(std::span<const char> bytes) : m_bytes(bytes) {}
+
+    // The next count values of type T, in place: the caller has checked the
+    // counts against the size, and the layout keeps them aligned.
+    template <typename T>
+    std::span<const T> take(size_t count)
+    {
+        const std::span<const char> part = bytes(count * sizeof(T));
+        return {reinterpret_cast<const T *>(part.data()), count};
+    }
+    std::span<const char> bytes(size_t count)
+    {
+        const std::span<const char> part = m_bytes.subspan(m_at, count);
+        m_at += count;
+        return part;
+    }
+    uint32_t u32() { return qFromLittleEndian<uint32_t>(bytes(sizeof(uint32_t)).data()); }
+
+private:
+    std::span<const char> m_bytes;
+    size_t m_at = 0;
+};
+
 // A list of distinct codes (ends, then their text) and the index of each.
-void readCodes(QIODevice &device, uint32_t count, uint32_t bytes, std::vector<std::string> &codes,
+// The ends may lie unaligned, after the text of another list.
+void takeCodes(TableBytes &bytes, uint32_t count, uint32_t textBytes, std::vector<std::string> &codes,
                std::unordered_map<std::string, uint32_t> &indexes)
 {
-    const std::vector<uint32_t> ends = readU32s(device, count);
-    std::string text(bytes, '\0');
-    readBytes(device, text.data(), bytes);
-    if (!endsInOrder(ends, bytes))
+    std::vector<uint32_t> ends(count);
+    for (uint32_t &end : ends)
+        end = bytes.u32();
+    const std::span<const char> textPart = bytes.bytes(textBytes);
+    const std::string_view text(textPart.data(), textPart.size());
+    if (!endsInOrder(ends, textBytes))
         damaged("a code list is out of order");
     if (!validUtf8(text))
         damaged("a code is not UTF-8");
@@ -84,10 +89,54 @@ void readCodes(QIODevice &device, uint32_t count, uint32_t bytes, std::vector<st
     indexes.reserve(count);
     uint32_t start = 0;
     for (const uint32_t end : ends) {
-        codes.emplace_back(text, start, end - start);
+        codes.emplace_back(text.substr(start, end - start));
         if (!indexes.try_emplace(codes.back(), uint32_t(codes.size() - 1)).second)
             damaged("a code is listed twice");
         start = end;
+    }
+}
+
+// Points the tables' cities into a whole table of `size` bytes, 8-byte
+// aligned, that `keep` holds. Everything is checked before it is used.
+void view(const char *data, qint64 size, std::shared_ptr<const void> keep, GeoTables &tables)
+{
+    if (size < kHeaderBytes)
+        damaged("it ends early");
+    TableBytes bytes({data, size_t(size)});
+    if (std::memcmp(bytes.bytes(sizeof(CityTableFile::kMagic)).data(), CityTableFile::kMagic,
+                    sizeof(CityTableFile::kMagic))
+        != 0)
+        damaged("it is not a city table");
+    Counts counts;
+    for (uint32_t *count : {&counts.cities, &counts.nameBytes, &counts.codes, &counts.codeBytes, &counts.states,
+                            &counts.stateBytes})
+        *count = bytes.u32();
+    // The counts must describe exactly the bytes there are: nothing is
+    // looked at beyond them.
+    const uint64_t expected = uint64_t(kHeaderBytes) + uint64_t(counts.cities) * (sizeof(GeoPoint) + 4 * sizeof(uint32_t))
+                              + uint64_t(counts.codes) * sizeof(uint32_t) + counts.codeBytes
+                              + uint64_t(counts.states) * sizeof(uint32_t) + counts.stateBytes + counts.nameBytes;
+    if (expected != uint64_t(size))
+        damaged("its counts do not match its size");
+
+    tables.points = bytes.take<GeoPoint>(counts.cities);
+    tables.nameEnds = bytes.take<uint32_t>(counts.cities);
+    tables.cityCodes = bytes.take<uint32_t>(counts.cities);
+    tables.cityStates = bytes.take<uint32_t>(counts.cities);
+    tables.populations = bytes.take<uint32_t>(counts.cities);
+    takeCodes(bytes, counts.codes, counts.codeBytes, tables.codes, tables.codeIndexes);
+    takeCodes(bytes, counts.states, counts.stateBytes, tables.stateCodes, tables.stateCodeIndexes);
+    const std::span<const char> names = bytes.bytes(counts.nameBytes);
+    tables.names = std::string_view(names.data(), names.size());
+    tables.cityStorage = std::move(keep);
+
+    if (!endsInOrder(tables.nameEnds, counts.nameBytes))
+        damaged("its names are out of order");
+    if (!validUtf8(tables.names))
+        damaged("its names are not UTF-8");
+    for (size_t city = 0; city < counts.cities; ++city) {
+        if (tables.cityCodes[city] >= counts.codes || tables.cityStates[city] >= counts.states)
+            damaged("a city names a code that is not listed");
     }
 }
 
@@ -170,38 +219,32 @@ void CityTableFile::read(QIODevice &device, qint64 size, GeoTables &tables)
 {
     if (!device.seek(0) || size < kHeaderBytes)
         damaged("it ends early");
-    char magic[sizeof(kMagic)];
-    readBytes(device, magic, sizeof(magic));
-    if (std::memcmp(magic, kMagic, sizeof(kMagic)) != 0)
-        damaged("it is not a city table");
-    std::array<uint32_t, 6> header{};
-    readNumbers<uint32_t>(device, header.data(), header.size());
-    const Counts counts{header[0], header[1], header[2], header[3], header[4], header[5]};
-    // The counts must describe exactly the bytes there are: nothing is
-    // allocated for a count the file cannot hold.
-    const uint64_t expected = uint64_t(kHeaderBytes) + uint64_t(counts.cities) * (sizeof(GeoPoint) + 4 * sizeof(uint32_t))
-                              + uint64_t(counts.codes) * sizeof(uint32_t) + counts.codeBytes
-                              + uint64_t(counts.states) * sizeof(uint32_t) + counts.stateBytes + counts.nameBytes;
-    if (expected != uint64_t(size))
-        damaged("its counts do not match its size");
-
-    tables.points.resize(counts.cities);
-    readNumbers<uint64_t>(device, tables.points.data(), 2 * size_t(counts.cities));
-    tables.nameEnds = readU32s(device, counts.cities);
-    tables.cityCodes = readU32s(device, counts.cities);
-    tables.cityStates = readU32s(device, counts.cities);
-    tables.populations = readU32s(device, counts.cities);
-    readCodes(device, counts.codes, counts.codeBytes, tables.codes, tables.codeIndexes);
-    readCodes(device, counts.states, counts.stateBytes, tables.stateCodes, tables.stateCodeIndexes);
-    tables.names.assign(counts.nameBytes, '\0');
-    readBytes(device, tables.names.data(), counts.nameBytes);
-
-    if (!endsInOrder(tables.nameEnds, counts.nameBytes))
-        damaged("its names are out of order");
-    if (!validUtf8(tables.names))
-        damaged("its names are not UTF-8");
-    for (size_t city = 0; city < counts.cities; ++city) {
-        if (tables.cityCodes[city] >= counts.codes || tables.cityStates[city] >= counts.states)
-            damaged("a city names a code that is not listed");
+    // Whole doubles, so that the points lie aligned.
+    auto copy = std::shared_ptr<uint64_t[]>(new uint64_t[size_t(size + 7) / 8]);
+    auto *at = reinterpret_cast<char *>(copy.get());
+    for (qint64 left = size; left > 0;) {
+        const qint64 read = device.read(at, left);
+        if (read <= 0)
+            damaged("it ends early");
+        at += read;
+        left -= read;
     }
+    view(reinterpret_cast<const char *>(copy.get()), size, copy, tables);
+}
+
+void CityTableFile::map(const QString &path, GeoTables &tables)
+{
+    auto file = std::make_shared<QFile>(path);
+    if (!file->open(QIODevice::ReadOnly))
+        throw GeoListError("The city table cannot be read: " + file->errorString().toStdString());
+    const qint64 size = file->size();
+    // Mapped, the pages come from the system's file cache as a lookup
+    // needs them, rather than all copied into fresh memory first.
+    const uchar *mapped = size >= kHeaderBytes ? file->map(0, size) : nullptr;
+    if (!mapped) {
+        read(*file, size, tables);
+        return;
+    }
+    // The file stays open, and so mapped, as long as the tables look into it.
+    view(reinterpret_cast<const char *>(mapped), size, file, tables);
 }

@@ -31,9 +31,15 @@ void write(const GeoTables &tables, QIODevice &device);
 
 // Fills the tables' cities (points, names, codes and populations, with the
 // code indexes) from a whole city table file of `size` bytes, read from the
-// device's start. Everything is checked before it is used: counts against
-// the size, every index against its list, offsets in order, text valid
-// UTF-8. Throws GeoListError when the file is not such a table.
+// device's start into memory the tables keep. Everything is checked before
+// it is used: counts against the size, every index against its list,
+// offsets in order, text valid UTF-8. Throws GeoListError when the file is
+// not such a table.
 void read(QIODevice &device, qint64 size, GeoTables &tables);
+
+// As read(), from the file mapped into memory, which the tables then keep
+// mapped: its pages come from the system's file cache rather than being
+// copied into fresh memory, which is most of what a first lookup costs.
+void map(const QString &path, GeoTables &tables);
 
 } // namespace CityTableFile

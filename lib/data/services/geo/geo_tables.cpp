@@ -202,21 +202,63 @@ std::string normalized(std::string_view name)
     return out;
 }
 
-uint32_t internCode(GeoTables &tables, std::string_view code)
+// The cities of a JSON list as it is parsed, which the tables then look into.
+struct CityColumns {
+    std::vector<GeoPoint> points;
+    std::vector<uint32_t> nameEnds;
+    std::vector<uint32_t> cityCodes;
+    std::string names;
+    std::vector<uint32_t> cityStates;
+    std::vector<uint32_t> populations;
+
+    void reserve(size_t cities, size_t nameBytes)
+    {
+        points.reserve(cities);
+        nameEnds.reserve(cities);
+        cityCodes.reserve(cities);
+        cityStates.reserve(cities);
+        populations.reserve(cities);
+        names.reserve(nameBytes);
+    }
+};
+
+void adoptColumns(GeoTables &tables, CityColumns &&parsed)
+{
+    // A list much smaller than its bytes suggest gives back the unused room.
+    if (parsed.points.capacity() > parsed.points.size() + parsed.points.size() / 4) {
+        parsed.points.shrink_to_fit();
+        parsed.nameEnds.shrink_to_fit();
+        parsed.cityCodes.shrink_to_fit();
+        parsed.cityStates.shrink_to_fit();
+        parsed.populations.shrink_to_fit();
+    }
+    if (parsed.names.capacity() > parsed.names.size() + parsed.names.size() / 4)
+        parsed.names.shrink_to_fit();
+    const auto columns = std::make_shared<const CityColumns>(std::move(parsed));
+    tables.points = columns->points;
+    tables.nameEnds = columns->nameEnds;
+    tables.cityCodes = columns->cityCodes;
+    tables.names = columns->names;
+    tables.cityStates = columns->cityStates;
+    tables.populations = columns->populations;
+    tables.cityStorage = columns;
+}
+
+uint32_t internCode(GeoTables &tables, const CityColumns &columns, std::string_view code)
 {
     // The list runs country by country.
-    if (!tables.cityCodes.empty() && tables.codes[tables.cityCodes.back()] == code)
-        return tables.cityCodes.back();
+    if (!columns.cityCodes.empty() && tables.codes[columns.cityCodes.back()] == code)
+        return columns.cityCodes.back();
     const auto [entry, added] = tables.codeIndexes.try_emplace(std::string(code), uint32_t(tables.codes.size()));
     if (added)
         tables.codes.emplace_back(code);
     return entry->second;
 }
 
-uint32_t internStateCode(GeoTables &tables, std::string_view code)
+uint32_t internStateCode(GeoTables &tables, const CityColumns &columns, std::string_view code)
 {
-    if (!tables.cityStates.empty() && tables.stateCodes[tables.cityStates.back()] == code)
-        return tables.cityStates.back();
+    if (!columns.cityStates.empty() && tables.stateCodes[columns.cityStates.back()] == code)
+        return columns.cityStates.back();
     const auto [entry, added] =
         tables.stateCodeIndexes.try_emplace(std::string(code), uint32_t(tables.stateCodes.size()));
     if (added)
@@ -224,19 +266,19 @@ uint32_t internStateCode(GeoTables &tables, std::string_view code)
     return entry->second;
 }
 
-void addCity(GeoTables &tables, uint32_t code, uint32_t state, std::string_view name, double latitude,
+void addCity(CityColumns &columns, uint32_t code, uint32_t state, std::string_view name, double latitude,
              double longitude, uint32_t population)
 {
-    tables.names += name;
+    columns.names += name;
     // Offsets are 32-bit to keep cities small; the file size cap keeps the
     // names far below that.
-    if (tables.names.size() > std::numeric_limits<uint32_t>::max())
+    if (columns.names.size() > std::numeric_limits<uint32_t>::max())
         throw GeoListError("The city list's names are too long");
-    tables.points.push_back(GeoPoint{latitude, longitude});
-    tables.nameEnds.push_back(uint32_t(tables.names.size()));
-    tables.cityCodes.push_back(code);
-    tables.cityStates.push_back(state);
-    tables.populations.push_back(population);
+    columns.points.push_back(GeoPoint{latitude, longitude});
+    columns.nameEnds.push_back(uint32_t(columns.names.size()));
+    columns.cityCodes.push_back(code);
+    columns.cityStates.push_back(state);
+    columns.populations.push_back(population);
 }
 
 // The cities of each code in list order, found with one counting pass
@@ -271,7 +313,8 @@ void requireEnd(ondemand::document &document, ListName list)
 // Keys are compared as written (the lists are machine-made, and an escaped
 // key is simply not one of ours). Fields are read in document order, so a
 // repeated key takes its last value, as Qt's JSON reader did before.
-void parseCityArray(ondemand::parser &parser, simdjson::padded_string_view json, GeoTables &tables)
+void parseCityArray(ondemand::parser &parser, simdjson::padded_string_view json, GeoTables &tables,
+                    CityColumns &columns)
 {
     ondemand::document document = take(parser.iterate(json), kCityList);
     ondemand::array entries = entriesOf(document, kCityList);
@@ -304,7 +347,7 @@ void parseCityArray(ondemand::parser &parser, simdjson::padded_string_view json,
         // A city without both coordinates can still be chosen by name.
         constexpr double kNoCoordinate = std::numeric_limits<double>::quiet_NaN();
         const bool located = latitude && longitude;
-        addCity(tables, internCode(tables, code), internStateCode(tables, state), name,
+        addCity(columns, internCode(tables, columns, code), internStateCode(tables, columns, state), name,
                 located ? *latitude : kNoCoordinate, located ? *longitude : kNoCoordinate, population);
     }
     requireEnd(document, kCityList);
@@ -313,7 +356,7 @@ void parseCityArray(ondemand::parser &parser, simdjson::padded_string_view json,
 // The list a block at a time (see JsonArrayBlocks); false when the file is
 // laid out otherwise or a block does not parse, leaving the tables partly
 // filled.
-bool parseCityBlocks(QFile &file, GeoTables &tables)
+bool parseCityBlocks(QFile &file, GeoTables &tables, CityColumns &columns)
 {
     constexpr size_t kReadBytes = 256 * 1024;
     JsonArrayBlocks blocks(file, kReadBytes);
@@ -329,7 +372,7 @@ bool parseCityBlocks(QFile &file, GeoTables &tables)
             return false;
         case JsonArrayBlocks::Step::Block:
             try {
-                parseCityArray(parser, blocks.block(), tables);
+                parseCityArray(parser, blocks.block(), tables, columns);
             } catch (const GeoListError &) {
                 return false;
             }
@@ -344,36 +387,28 @@ void loadCities(const QString &path, qint64 maxBytes, GeoTables &tables)
     openList(file, kCityList, maxBytes);
     // The shipped list comes as the compact table the build makes from it.
     if (CityTableFile::startsTable(file)) {
-        CityTableFile::read(file, file.size(), tables);
+        file.close();
+        CityTableFile::map(path, tables);
         return;
     }
     // Room for the shipped list's density (about 115 bytes and an 11-byte
-    // name a city), so the tables are filled in place rather than copied as
-    // they grow.
-    const auto cities = size_t(file.size() / 100);
-    tables.points.reserve(cities);
-    tables.nameEnds.reserve(cities);
-    tables.cityCodes.reserve(cities);
-    tables.cityStates.reserve(cities);
-    tables.populations.reserve(cities);
-    tables.names.reserve(size_t(file.size() / 10));
-    if (parseCityBlocks(file, tables))
-        return;
-    // Read whole, the list either parses after all (a "},{" inside a name,
-    // spaces between the elements) or fails with the reason.
-    tables.points.clear();
-    tables.nameEnds.clear();
-    tables.cityCodes.clear();
-    tables.cityStates.clear();
-    tables.populations.clear();
-    tables.names.clear();
-    tables.codes.clear();
-    tables.codeIndexes.clear();
-    tables.stateCodes.clear();
-    tables.stateCodeIndexes.clear();
-    const simdjson::padded_string json = readWhole(file, kCityList);
-    ondemand::parser parser;
-    parseCityArray(parser, json, tables);
+    // name a city), so the columns are filled in place rather than copied
+    // as they grow.
+    CityColumns columns;
+    columns.reserve(size_t(file.size() / 100), size_t(file.size() / 10));
+    if (!parseCityBlocks(file, tables, columns)) {
+        // Read whole, the list either parses after all (a "},{" inside a
+        // name, spaces between the elements) or fails with the reason.
+        columns = CityColumns();
+        tables.codes.clear();
+        tables.codeIndexes.clear();
+        tables.stateCodes.clear();
+        tables.stateCodeIndexes.clear();
+        const simdjson::padded_string json = readWhole(file, kCityList);
+        ondemand::parser parser;
+        parseCityArray(parser, json, tables, columns);
+    }
+    adoptColumns(tables, std::move(columns));
 }
 
 void loadCountries(const QString &path, qint64 maxBytes, GeoTables &tables)
@@ -441,16 +476,6 @@ std::shared_ptr<const GeoTables> loadGeoTables(const QString &citiesPath, const 
     loadCountries(countriesPath, maxBytes, *tables);
     if (!statesPath.isEmpty())
         loadStates(statesPath, maxBytes, *tables);
-    // A list much smaller than its bytes suggest gives back the unused room.
-    if (tables->points.capacity() > tables->points.size() + tables->points.size() / 4) {
-        tables->points.shrink_to_fit();
-        tables->nameEnds.shrink_to_fit();
-        tables->cityCodes.shrink_to_fit();
-        tables->cityStates.shrink_to_fit();
-        tables->populations.shrink_to_fit();
-    }
-    if (tables->names.capacity() > tables->names.size() + tables->names.size() / 4)
-        tables->names.shrink_to_fit();
     groupByCode(*tables);
     return tables;
 }

@@ -43,12 +43,17 @@ struct GeoState {
 // chosen by name) with a point that is not finite; lookups by position or
 // for coordinates pass over it.
 struct GeoTables {
-    std::vector<GeoPoint> points;
-    std::vector<uint32_t> nameEnds;  // a city's name ends here in names and starts where the previous one ends
-    std::vector<uint32_t> cityCodes; // index into codes
-    std::string names;
-    std::vector<uint32_t> cityStates;  // index into stateCodes
-    std::vector<uint32_t> populations; // inhabitants, 0 where the list names none
+    // Per city, in list order. They look into what cityStorage keeps: the
+    // compact city table mapped from its file, or the columns a JSON list
+    // was parsed into.
+    std::span<const GeoPoint> points;
+    std::span<const uint32_t> nameEnds;  // a city's name ends here in names and starts where the previous one ends
+    std::span<const uint32_t> cityCodes; // index into codes
+    std::string_view names;
+    std::span<const uint32_t> cityStates;  // index into stateCodes
+    std::span<const uint32_t> populations; // inhabitants, 0 where the list names none
+    std::shared_ptr<const void> cityStorage;
+
     std::vector<GeoCountry> countries; // in list order, every entry
     std::vector<GeoState> states;      // in list order, every entry
 

@@ -162,6 +162,38 @@ TEST_F(MushafPagesTest, ACachedPageWithItsFontShowsAtOnce)
     EXPECT_TRUE(words.first().toMap().value("text").toString().at(0).unicode() >= 0xE000);
 }
 
+// A view sets a page's words again whenever its lines change: resizing or
+// turning to the page only moves its metrics; what a word shows sets them.
+TEST_F(MushafPagesTest, APagesWordsAreSetOnceItIsSizedAndOnlyAgainWhenTheyChange)
+{
+    runTask(repository->fetchPage(2));
+    server.setAnswer(Host::pageFonts, "/fonts/quran/hafs/v2/ttf/p2.ttf", {200, pageFont(2), "font/ttf"});
+    runTask(fonts->loadFontForPage(2));
+    auto page = textPage(2, false);
+    page->setPageWidth(0);
+    page->start();
+    EXPECT_TRUE(page->shown());
+    EXPECT_TRUE(page->lines().isEmpty()) << "no room for words yet";
+
+    QSignalSpy lines(page.get(), &MushafTextPageModel::linesChanged);
+    QSignalSpy layout(page.get(), &MushafTextPageModel::layoutChanged);
+    page->setPageWidth(390);
+    EXPECT_EQ(lines.count(), 1);
+    EXPECT_FALSE(wordsOf(*page).isEmpty());
+    const double size = page->fontSize();
+    page->setPageWidth(600);
+    page->setPageHeight(900);
+    page->setActive(true);
+    page->setNaturalHeight(true);
+    EXPECT_EQ(lines.count(), 1);
+    EXPECT_EQ(layout.count(), 4);
+    EXPECT_NE(page->fontSize(), size);
+
+    page->setHighlightedVerseKey("2:1");
+    page->setDark(true);
+    EXPECT_EQ(lines.count(), 3);
+}
+
 TEST_F(MushafPagesTest, OnlyAPageNeverActiveSwitchesToItsFontWhenItArrives)
 {
     server.setAnswer(Host::pageFonts, "/fonts/quran/hafs/v2/ttf/p2.ttf", {200, pageFont(2), "font/ttf", 300});

@@ -108,28 +108,59 @@ void MushafTextPageModel::setActive(bool active)
     if (active == m_active)
         return;
     m_active = active;
-    emit layoutChanged();
+    emit activeChanged();
 }
 
-#define MUSHAF_SETTER(name, member)                                                                                   \
+#define MUSHAF_SETTER(name, member, signal)                                                                           \
     if (member == name)                                                                                               \
         return;                                                                                                       \
     member = name;                                                                                                    \
-    emit layoutChanged();
+    emit signal();
 
-void MushafTextPageModel::setHighlightedVerseKey(const QString &key) { MUSHAF_SETTER(key, m_highlightedVerseKey) }
+void MushafTextPageModel::setHighlightedVerseKey(const QString &key)
+{
+    MUSHAF_SETTER(key, m_highlightedVerseKey, linesChanged)
+}
 void MushafTextPageModel::setHighlightedWordPosition(int position)
 {
-    MUSHAF_SETTER(position, m_highlightedWordPosition)
+    MUSHAF_SETTER(position, m_highlightedWordPosition, linesChanged)
 }
-void MushafTextPageModel::setNaturalHeight(bool natural) { MUSHAF_SETTER(natural, m_naturalHeight) }
-void MushafTextPageModel::setVersePicking(bool picking) { MUSHAF_SETTER(picking, m_versePicking) }
-void MushafTextPageModel::setVerseTapEnabled(bool enabled) { MUSHAF_SETTER(enabled, m_verseTapEnabled) }
-void MushafTextPageModel::setDark(bool dark) { MUSHAF_SETTER(dark, m_dark) }
-void MushafTextPageModel::setPageWidth(double width) { MUSHAF_SETTER(width, m_width) }
-void MushafTextPageModel::setPageHeight(double height) { MUSHAF_SETTER(height, m_height) }
+void MushafTextPageModel::setNaturalHeight(bool natural) { MUSHAF_SETTER(natural, m_naturalHeight, layoutChanged) }
+void MushafTextPageModel::setVersePicking(bool picking) { MUSHAF_SETTER(picking, m_versePicking, linesChanged) }
+void MushafTextPageModel::setVerseTapEnabled(bool enabled)
+{
+    MUSHAF_SETTER(enabled, m_verseTapEnabled, linesChanged)
+}
+void MushafTextPageModel::setDark(bool dark) { MUSHAF_SETTER(dark, m_dark, linesChanged) }
+void MushafTextPageModel::setPageHeight(double height) { MUSHAF_SETTER(height, m_height, layoutChanged) }
 
 #undef MUSHAF_SETTER
+
+void MushafTextPageModel::setPageWidth(double width)
+{
+    if (width == m_width)
+        return;
+    const bool hadRoom = m_width > 0;
+    m_width = width;
+    emit layoutChanged();
+    if ((width > 0) != hadRoom)
+        emit linesChanged();
+}
+
+void MushafTextPageModel::setPageData(std::optional<QuranPage> data)
+{
+    m_pageData = std::move(data);
+    m_slotCount = m_pageData ? int(linePlan(m_page, m_pageData->wordsByLine(), m_pageData->surahStartLines())
+                                       .lineSlots.size())
+                             : 15;
+}
+
+void MushafTextPageModel::emitLoadChanged()
+{
+    emit stateChanged();
+    emit layoutChanged();
+    emit linesChanged();
+}
 
 QString MushafTextPageModel::errorText() const
 {
@@ -143,23 +174,15 @@ QColor MushafTextPageModel::gold() const { return QColor::fromRgba(m_dark ? kGol
 QColor MushafTextPageModel::recited() const { return QColor::fromRgba(m_dark ? kRecitedDark : kRecitedLight); }
 QString MushafTextPageModel::fallbackFamily() const { return m_services.fonts->fallbackFamily(); }
 
-int MushafTextPageModel::slotCount() const
-{
-    if (!m_pageData)
-        return 15;
-    const LinePlan plan = linePlan(m_page, m_pageData->wordsByLine(), m_pageData->surahStartLines());
-    return plan.lineSlots.size();
-}
-
 double MushafTextPageModel::fontSize() const
 {
     return m_naturalHeight ? continuousFontSize(m_page, m_width)
-                           : pagerFontSize(m_page, slotCount(), m_width, m_height);
+                           : pagerFontSize(m_page, m_slotCount, m_width, m_height);
 }
 
 double MushafTextPageModel::slotHeight() const
 {
-    return m_naturalHeight ? continuousSlotHeight(fontSize()) : pagerSlotHeight(m_page, slotCount(), m_height);
+    return m_naturalHeight ? continuousSlotHeight(fontSize()) : pagerSlotHeight(m_page, m_slotCount, m_height);
 }
 
 bool MushafTextPageModel::centred() const { return isOpeningPage(m_page); }
@@ -167,7 +190,7 @@ bool MushafTextPageModel::centred() const { return isOpeningPage(m_page); }
 QVariantList MushafTextPageModel::lines() const
 {
     QVariantList out;
-    if (!shown())
+    if (!shown() || m_width <= 0)
         return out;
     const QMap<qint64, QList<QuranWord>> lines = m_pageData->wordsByLine();
     const LinePlan plan = linePlan(m_page, lines, m_pageData->surahStartLines());
@@ -229,7 +252,7 @@ QCoro::Task<> MushafTextPageModel::loadSurahNames()
         co_return;
     const QList<std::pair<int, qint64>> starts = self->m_pageData->surahStartLines();
     if (std::any_of(starts.begin(), starts.end(), [](const auto &start) { return start.first != 1; }))
-        emit self->layoutChanged();
+        emit self->linesChanged();
 }
 
 void MushafTextPageModel::start()
@@ -239,16 +262,14 @@ void MushafTextPageModel::start()
     m_started = true;
     spawnGuarded(QStringLiteral("Mushaf surah names"), loadSurahNames());
     m_everActive = m_active;
-    m_pageData = m_services.repository->cachedPage(m_page);
+    setPageData(m_services.repository->cachedPage(m_page));
     m_fontReady = m_services.fonts->isPageFontLoaded(m_page);
-    if (m_pageData && !m_pageData->verses.isEmpty() && m_fontReady &&
-        !linePlan(m_page, m_pageData->wordsByLine(), m_pageData->surahStartLines()).isEmpty()) {
+    if (m_pageData && !m_pageData->verses.isEmpty() && m_fontReady && m_slotCount > 0) {
         m_loading = false;
-        emit stateChanged();
-        emit layoutChanged();
+        emitLoadChanged();
         return;
     }
-    m_pageData.reset();
+    setPageData(std::nullopt);
     load();
 }
 
@@ -256,8 +277,7 @@ void MushafTextPageModel::retry()
 {
     m_error.clear();
     m_loading = true;
-    emit stateChanged();
-    emit layoutChanged();
+    emitLoadChanged();
     load();
 }
 
@@ -276,8 +296,7 @@ QCoro::Task<> MushafTextPageModel::prepareFont(std::shared_ptr<FontGate> gate)
     if (!self || self->m_loading || self->m_everActive || !fonts->isPageFontLoaded(page) || self->m_fontReady)
         co_return;
     self->m_fontReady = true;
-    emit self->stateChanged();
-    emit self->layoutChanged();
+    self->emitLoadChanged();
 }
 
 void MushafTextPageModel::load()
@@ -308,14 +327,13 @@ void MushafTextPageModel::load()
         if (!self)
             co_return;
         if (fetched) {
-            self->m_pageData = fetched;
+            self->setPageData(fetched);
             self->m_fontReady = fonts->isPageFontLoaded(page);
         } else {
             self->m_error = failure;
         }
         self->m_loading = false;
-        emit self->stateChanged();
-        emit self->layoutChanged();
+        self->emitLoadChanged();
     };
     spawnGuarded(QStringLiteral("Mushaf page"),
                  run(QPointer<MushafTextPageModel>(this), m_services.repository, m_services.fonts, gate, m_page));

@@ -30,17 +30,21 @@ class MushafTextPageModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(int page READ page WRITE setPage NOTIFY pageChanged)
+    // What a property changes decides its signal: a page's size or height
+    // mode moves only the metrics (layoutChanged), so its words are not set
+    // again; what a word shows or how it is coloured changes its lines
+    // (linesChanged).
     Q_PROPERTY(QString highlightedVerseKey MEMBER m_highlightedVerseKey WRITE setHighlightedVerseKey NOTIFY
-                   layoutChanged)
+                   linesChanged)
     // The recited word's position in its verse; 0 for none.
     Q_PROPERTY(int highlightedWordPosition MEMBER m_highlightedWordPosition WRITE setHighlightedWordPosition NOTIFY
-                   layoutChanged)
-    Q_PROPERTY(bool active READ active WRITE setActive NOTIFY layoutChanged)
+                   linesChanged)
+    Q_PROPERTY(bool active READ active WRITE setActive NOTIFY activeChanged)
     Q_PROPERTY(bool naturalHeight MEMBER m_naturalHeight WRITE setNaturalHeight NOTIFY layoutChanged)
-    Q_PROPERTY(bool versePicking MEMBER m_versePicking WRITE setVersePicking NOTIFY layoutChanged)
+    Q_PROPERTY(bool versePicking MEMBER m_versePicking WRITE setVersePicking NOTIFY linesChanged)
     // Whether the reader listens for a picked verse (verseTapped).
-    Q_PROPERTY(bool verseTapEnabled MEMBER m_verseTapEnabled WRITE setVerseTapEnabled NOTIFY layoutChanged)
-    Q_PROPERTY(bool dark MEMBER m_dark WRITE setDark NOTIFY layoutChanged)
+    Q_PROPERTY(bool verseTapEnabled MEMBER m_verseTapEnabled WRITE setVerseTapEnabled NOTIFY linesChanged)
+    Q_PROPERTY(bool dark MEMBER m_dark WRITE setDark NOTIFY linesChanged)
     Q_PROPERTY(double pageWidth MEMBER m_width WRITE setPageWidth NOTIFY layoutChanged)
     Q_PROPERTY(double pageHeight MEMBER m_height WRITE setPageHeight NOTIFY layoutChanged)
 
@@ -59,10 +63,12 @@ class MushafTextPageModel : public QObject {
     // One entry per slot: kind ("words", "banner", "basmala", "empty"),
     // surah, for banners the surah's Arabic name (empty until the surah list
     // is had), and for words a list of {text, family, role, color, verseKey}.
-    Q_PROPERTY(QVariantList lines READ lines NOTIFY layoutChanged)
-    Q_PROPERTY(bool tappable READ tappable NOTIFY layoutChanged)
-    Q_PROPERTY(QColor ink READ ink NOTIFY layoutChanged)
-    Q_PROPERTY(QColor gold READ gold NOTIFY layoutChanged)
+    // None while the page has no width: it has no room to show them, and
+    // words set before it is sized would be set again at their size.
+    Q_PROPERTY(QVariantList lines READ lines NOTIFY linesChanged)
+    Q_PROPERTY(bool tappable READ tappable NOTIFY linesChanged)
+    Q_PROPERTY(QColor ink READ ink NOTIFY linesChanged)
+    Q_PROPERTY(QColor gold READ gold NOTIFY linesChanged)
     Q_PROPERTY(QString fallbackFamily READ fallbackFamily CONSTANT)
 
 public:
@@ -118,7 +124,9 @@ public:
 
 signals:
     void pageChanged();
+    void activeChanged();
     void layoutChanged();
+    void linesChanged();
     void stateChanged();
     void verseTapped(const QString &verseKey);
 
@@ -126,7 +134,9 @@ private:
     void load();
     QCoro::Task<> prepareFont(std::shared_ptr<FontGate> gate);
     QCoro::Task<> loadSurahNames();
-    int slotCount() const;
+    void setPageData(std::optional<QuranPage> data);
+    // The load state changed, and with it the page's metrics and lines.
+    void emitLoadChanged();
 
     Services m_services;
     int m_page = 1;
@@ -146,5 +156,7 @@ private:
     bool m_fontReady = false;
     QString m_error;
     std::optional<QuranPage> m_pageData;
+    // The slots of the page's plan; a full page's 15 until its data is had.
+    int m_slotCount = 15;
     QHash<int, QString> m_surahNames;
 };

@@ -84,7 +84,8 @@ Item {
                     height: 44
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
-                    text: "سُورَةُ الْفَاتِحَةِ"
+                    // A hidden Text is still shaped: only the first page sets it.
+                    text: textModel.openingBanner ? "سُورَةُ الْفَاتِحَةِ" : ""
                     font.family: AppFonts.amiri
                     font.pixelSize: 22
                     lineHeight: 40

@@ -8,13 +8,16 @@ import Miqvera
 Item {
     id: slot
     required property var modelData
-    required property var pageModel
+    required property MushafTextPageModel pageModel
+    // Read from the line once: each read of a line converts it whole, its
+    // words with it.
+    readonly property string kind: modelData.kind
     readonly property real fontSize: pageModel.fontSize
 
     Row {
         id: words
         objectName: "mushafWordLine"
-        visible: slot.modelData.kind === "words"
+        visible: slot.kind === "words"
         anchors.centerIn: parent
         layoutDirection: Qt.RightToLeft
         scale: Math.min(1, slot.width / Math.max(1, implicitWidth), slot.height / Math.max(1, implicitHeight))
@@ -43,9 +46,11 @@ Item {
 
     Text {
         id: basmala
-        visible: slot.modelData.kind === "basmala"
+        visible: slot.kind === "basmala"
         anchors.centerIn: parent
-        text: "بِسْمِ اللَّهِ الرَّحْمَٰنِ الرَّحِيمِ"
+        // Set only where it shows: a hidden Text is still shaped, and every
+        // slot of every page has this one.
+        text: slot.kind === "basmala" ? "بِسْمِ اللَّهِ الرَّحْمَٰنِ الرَّحِيمِ" : ""
         textFormat: Text.PlainText
         horizontalAlignment: Text.AlignHCenter
         font.family: slot.pageModel.fallbackFamily
@@ -57,7 +62,7 @@ Item {
     Rectangle {
         id: banner
         objectName: "mushafSurahBanner"
-        visible: slot.modelData.kind === "banner"
+        visible: slot.kind === "banner"
         anchors.centerIn: parent
         width: glyph.implicitWidth + 1.8 * slot.fontSize
         height: glyph.implicitHeight + 0.44 * slot.fontSize

@@ -43,12 +43,17 @@ function(miqvera_test_cost out label)
   set(${out} ${cost} PARENT_SCOPE)
 endfunction()
 
-# miqvera_add_gtest(<target> [QT] LABEL <label> SOURCES <files...> LIBS <libs...>)
+# Where the run's shared PostgreSQL server is named while it runs (see
+# tests/support/test_database.h).
+set(MIQVERA_TEST_DATABASE_FILE ${CMAKE_BINARY_DIR}/backend-test-database)
+
+# miqvera_add_gtest(<target> [QT] [DATABASE] LABEL <label> SOURCES <files...> LIBS <libs...>)
 # One test executable; each test case becomes a ctest test with the label.
 # QT: the tests run inside a QGuiApplication (offscreen) with the helpers of
-# tests/support.
+# tests/support. DATABASE: the tests reach the backend's database
+# (testDatabase()) on the server that the run starts once.
 function(miqvera_add_gtest target)
-  cmake_parse_arguments(ARG "QT" "LABEL" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "QT;DATABASE" "LABEL" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
   add_executable(${target} ${ARG_SOURCES})
   if(ARG_QT)
     target_link_libraries(${target} PRIVATE ${ARG_LIBS} qt_test_support GTest::gmock)
@@ -77,6 +82,13 @@ function(miqvera_add_gtest target)
   endif()
   miqvera_test_cost(cost ${ARG_LABEL})
   set(props LABELS ${ARG_LABEL} COST ${cost})
+  # The backend's database (tests/support/test_database.h): each process
+  # copies the database of the server that the run starts once.
+  if(ARG_DATABASE)
+    target_link_libraries(${target} PRIVATE backend_migrations)
+    list(APPEND ARG_ENVIRONMENT "MIQVERA_TEST_DATABASE=${MIQVERA_TEST_DATABASE_FILE}")
+    list(APPEND props FIXTURES_REQUIRED backend_database)
+  endif()
   if(ARG_ENVIRONMENT)
     list(APPEND props ENVIRONMENT "${ARG_ENVIRONMENT}")
   endif()

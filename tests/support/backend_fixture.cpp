@@ -1330,6 +1330,18 @@ void BackendFixture::answerFromDatabase(SqlConnection &database, QStringList tab
     m_databaseProcedures = std::move(procedures);
 }
 
+void BackendFixture::answerFromDatabase(SqlConnection &database)
+{
+    const auto names = [&database](const char *sql) {
+        QStringList found;
+        for (const auto &row : database.exec(sql).rows)
+            found << QString::fromStdString(row[0].value_or(std::string()));
+        return found;
+    };
+    answerFromDatabase(database, names("select tablename from pg_tables where schemaname = 'public'"),
+                       names("select proname from pg_proc where pronamespace = 'public'::regnamespace"));
+}
+
 Answer BackendFixture::runAsCaller(const FixtureRequest &request, const QString &sql,
                                    const QList<std::optional<QString>> &parameters, int status)
 {

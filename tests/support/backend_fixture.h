@@ -186,6 +186,9 @@ public:
     // session's user id (a UUID) as the token's subject, so the database's
     // own rules decide. The connection must outlive the fixture.
     void answerFromDatabase(SqlConnection &database, QStringList tables, QStringList procedures);
+    // The same for every table and procedure that the database's API schema
+    // holds; any other table is still answered from the rows held here.
+    void answerFromDatabase(SqlConnection &database);
 
     // Remote procedures: POST /rest/v1/rpc/<name> with named arguments.
     using RpcHandler = std::function<QJsonValue(const FixtureCall &)>;

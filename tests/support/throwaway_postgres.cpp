@@ -32,8 +32,8 @@ ThrowawayPostgres::ThrowawayPostgres()
             throw std::runtime_error("the database folder cannot be given to the user postgres");
     }
     const std::string data = (m_folder / "data").string();
-    run({kBin + "/initdb", "-D", data, "-A", "trust", "-U", "postgres", "--no-sync", "-E", "UTF8", "--locale=C"});
-    run({kBin + "/pg_ctl", "-D", data, "-l", (m_folder / "log").string(), "-w", "-o",
+    run(m_folder, {kBin + "/initdb", "-D", data, "-A", "trust", "-U", "postgres", "--no-sync", "-E", "UTF8", "--locale=C"});
+    run(m_folder, {kBin + "/pg_ctl", "-D", data, "-l", (m_folder / "log").string(), "-w", "-o",
          "-k " + m_folder.string() + " -c listen_addresses='' -c fsync=off -c synchronous_commit=off"
          " -c full_page_writes=off -c TimeZone=UTC",
          "start"});
@@ -42,23 +42,40 @@ ThrowawayPostgres::ThrowawayPostgres()
 
 ThrowawayPostgres::~ThrowawayPostgres()
 {
+    if (m_kept)
+        return;
     if (m_started) {
-        try {
-            run({kBin + "/pg_ctl", "-D", (m_folder / "data").string(), "-m", "immediate", "-w", "stop"});
-        } catch (const std::exception &) {
-            // The folder goes anyway; a server left behind dies with its files.
-        }
+        stopAt(m_folder);
+        return;
     }
     std::error_code ignored;
     std::filesystem::remove_all(m_folder, ignored);
 }
 
-std::string ThrowawayPostgres::connectionString() const
+void ThrowawayPostgres::stopAt(const std::filesystem::path &folder)
 {
-    return "host=" + m_folder.string() + " user=postgres dbname=postgres";
+    std::error_code ignored;
+    if (std::filesystem::exists(folder / "data" / "postmaster.pid", ignored)) {
+        try {
+            run(folder, {kBin + "/pg_ctl", "-D", (folder / "data").string(), "-m", "immediate", "-w", "stop"});
+        } catch (const std::exception &) {
+            // The folder goes anyway; a server left behind dies with its files.
+        }
+    }
+    std::filesystem::remove_all(folder, ignored);
 }
 
-void ThrowawayPostgres::run(const std::vector<std::string> &arguments) const
+std::string ThrowawayPostgres::connectionString(const std::string &database) const
+{
+    return connectionStringAt(m_folder, database);
+}
+
+std::string ThrowawayPostgres::connectionStringAt(const std::filesystem::path &folder, const std::string &database)
+{
+    return "host=" + folder.string() + " user=postgres dbname=" + database;
+}
+
+void ThrowawayPostgres::run(const std::filesystem::path &folder, const std::vector<std::string> &arguments)
 {
     std::vector<std::string> command;
     if (runsAsRoot())
@@ -77,15 +94,12 @@ void ThrowawayPostgres::run(const std::vector<std::string> &arguments) const
     posix_spawn_file_actions_destroy(&actions);
     int status = 0;
     if (spawned != 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        throw std::runtime_error("failed: " + arguments.front() + "\n" + logText());
-}
-
-std::string ThrowawayPostgres::logText() const
-{
-    std::ifstream log(m_folder / "log");
-    std::ostringstream text;
-    text << log.rdbuf();
-    return text.str();
+    {
+        std::ifstream log(folder / "log");
+        std::ostringstream text;
+        text << log.rdbuf();
+        throw std::runtime_error("failed: " + arguments.front() + "\n" + text.str());
+    }
 }
 
 SqlConnection::SqlConnection(const std::string &connectionString)

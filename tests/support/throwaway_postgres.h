@@ -11,9 +11,9 @@
 
 // A PostgreSQL server of the test run's own: a fresh cluster in a temporary
 // folder that listens only on a Unix socket there (no port to collide with),
-// stopped and removed when the object goes. The server refuses to run as
-// root, so under root the cluster belongs to the "postgres" user and its
-// programs run as that user.
+// stopped and removed when the object goes (unless kept running for other
+// processes). The server refuses to run as root, so under root the cluster
+// belongs to the "postgres" user and its programs run as that user.
 class ThrowawayPostgres {
 public:
     ThrowawayPostgres();
@@ -22,14 +22,22 @@ public:
     ThrowawayPostgres &operator=(const ThrowawayPostgres &) = delete;
 
     // libpq connection string of the superuser "postgres" on the socket.
-    std::string connectionString() const;
+    std::string connectionString(const std::string &database = "postgres") const;
+    static std::string connectionStringAt(const std::filesystem::path &folder, const std::string &database);
+    const std::filesystem::path &folder() const { return m_folder; }
+
+    // Leaves the server and its folder when this object goes: another
+    // process stops it with stopAt().
+    void keepRunning() { m_kept = true; }
+    // Stops the server kept in the folder, if it still runs, and removes the folder.
+    static void stopAt(const std::filesystem::path &folder);
 
 private:
-    void run(const std::vector<std::string> &arguments) const;
-    std::string logText() const;
+    static void run(const std::filesystem::path &folder, const std::vector<std::string> &arguments);
 
     std::filesystem::path m_folder;
     bool m_started = false;
+    bool m_kept = false;
 };
 
 // One statement's outcome: its rows as text (null as nullopt), the rows an

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "backend/backend_errors.h"
+#include "database_backend.h"
 #include "data/repositories/social/buddy_repository.h"
 #include "data/services/messages/snack_bar_service.h"
 #include "data/services/sharing/share_sheet.h"
@@ -24,64 +25,24 @@
 
 namespace {
 
-// The buddy backend as the screens see it: links, labels and invites held
-// here, each call counted.
-class FakeBuddyRepository : public BuddyRepository {
+const QString kSelf = QStringLiteral("0000000a-0000-4000-8000-0000000000a1");
+const QString kAmina = QStringLiteral("0000000b-0000-4000-8000-0000000000b2");
+const QString kYusuf = QStringLiteral("0000000c-0000-4000-8000-0000000000c3");
+
+// The buddy repository over the backend's database, its loads of the links
+// counted and held back on demand, and the schedule upload that linking
+// starts recorded instead of sent.
+class CountedBuddyRepository : public BuddyRepository {
 public:
-    bool isSignedIn() const override { return signedIn; }
+    using BuddyRepository::BuddyRepository;
     QCoro::Task<QList<BuddyLink>> getActiveLinks() override
     {
         ++loads;
         while (holdLoads)
             co_await YieldToEventLoop{};
-        if (!links)
-            throw BackendNetworkError(QStringLiteral("offline"));
-        // A copy: QCoro moves from a non-const lvalue that is co_returned.
-        const QList<BuddyLink> answer = *links;
-        co_return answer;
-    }
-    QCoro::Task<BuddyInvite> createInvite() override
-    {
-        co_await YieldToEventLoop{};
-        if (inviteFails)
-            throw BackendNetworkError(QStringLiteral("offline"));
-        co_return BuddyInvite{QStringLiteral("K7P2QX")};
-    }
-    QCoro::Task<QString> acceptInvite(QString code) override
-    {
-        accepted << code;
-        co_await YieldToEventLoop{};
-        if (!refusal.isEmpty())
-            throw BackendRequestError(refusal, 400, QStringLiteral("P0001"));
-        co_return QString();
-    }
-    QCoro::Task<> revokeLink(QString linkId) override
-    {
-        revoked << linkId;
-        co_return;
-    }
-    QCoro::Task<> syncOwnDisplayName() override { co_return; }
-    QCoro::Task<std::optional<QString>> getBuddyDisplayName(BuddyLink link) override
-    {
-        co_return names.contains(link.id) ? std::optional<QString>(names.value(link.id)) : std::nullopt;
-    }
-    QCoro::Task<std::optional<QString>> getNickname(BuddyLink link) override
-    {
-        co_return nicknames.contains(link.id) ? std::optional<QString>(nicknames.value(link.id)) : std::nullopt;
-    }
-    QCoro::Task<std::optional<QString>> getPhoneNumber(BuddyLink link) override
-    {
-        co_return phones.contains(link.id) ? std::optional<QString>(phones.value(link.id)) : std::nullopt;
-    }
-    QCoro::Task<> setNickname(BuddyLink link, QString text) override
-    {
-        text.trimmed().isEmpty() ? void(nicknames.remove(link.id)) : void(nicknames.insert(link.id, text.trimmed()));
-        co_return;
-    }
-    QCoro::Task<> setPhoneNumber(BuddyLink link, QString text) override
-    {
-        phones.insert(link.id, text);
-        co_return;
+        QCoro::Task<QList<BuddyLink>> loading = BuddyRepository::getActiveLinks();
+        const QList<BuddyLink> links = co_await std::move(loading);
+        co_return links;
     }
     QCoro::Task<> clearScheduleSyncThrottle() override
     {
@@ -94,17 +55,8 @@ public:
         co_return;
     }
 
-    bool signedIn = true;
     bool holdLoads = false;
-    std::optional<QList<BuddyLink>> links = QList<BuddyLink>{};
     int loads = 0;
-    bool inviteFails = false;
-    QString refusal;
-    QStringList accepted;
-    QStringList revoked;
-    QHash<QString, QString> names;
-    QHash<QString, QString> nicknames;
-    QHash<QString, QString> phones;
     int throttleClears = 0;
     QList<int> schedulesAfterClear;
 };
@@ -143,6 +95,9 @@ class BuddyScreensTest : public PhoneScreenTest {
 protected:
     void registerServices() override
     {
+        for (const QString &user : {kSelf, kAmina, kYusuf})
+            backend.addUser(user);
+        backend.signIn(kSelf);
         sl.registerLazySingleton<BuddyRepository>([this]() { return repository; });
         sl.registerLazySingleton<ContactPicker>([this]() { return picker; });
         sl.registerLazySingleton<UrlLauncher>([this]() { return launcher; });
@@ -176,7 +131,32 @@ protected:
         });
     }
 
-    std::shared_ptr<FakeBuddyRepository> repository = std::make_shared<FakeBuddyRepository>();
+    // A link of the viewer's with the buddy, made as the backend makes it;
+    // its id.
+    QString seedLink(const QString &buddy)
+    {
+        return backend.value("insert into buddy_links (user_a_id, user_b_id, created_at) "
+                             "values ($1, $2, '2026-03-05 23:30Z') returning id",
+                             {buddy, kSelf});
+    }
+    void nameProfile(const QString &user, const QString &name)
+    {
+        backend.run("insert into profiles (id, display_name) values ($1, $2) "
+                    "on conflict (id) do update set display_name = excluded.display_name",
+                    {user, name});
+    }
+    // The viewer's one link, as the repository reads it.
+    BuddyLink onlyLink()
+    {
+        const QList<BuddyLink> links = runTask(repository->getActiveLinks());
+        EXPECT_EQ(links.size(), 1);
+        return links.value(0);
+    }
+    QString linkStatus(const QString &id) { return backend.value("select status from buddy_links where id = $1", {id}); }
+
+    DatabaseBackend backend;
+    std::shared_ptr<CountedBuddyRepository> repository =
+        std::make_shared<CountedBuddyRepository>(BuddySources{&backend.client, nullptr, nullptr, {}, {}, {}});
     std::shared_ptr<FakeContactPicker> picker = std::make_shared<FakeContactPicker>();
     std::shared_ptr<RecordingUrlLauncher> launcher = std::make_shared<RecordingUrlLauncher>();
     RecordingShareSheet sheet;
@@ -186,45 +166,51 @@ protected:
 
 TEST_F(BuddyScreensTest, TheListShowsEachStateAUserMeets)
 {
-    repository->signedIn = false;
+    backend.signOut();
     open("BuddyScreen");
     EXPECT_TRUE(shown("buddySignedOut"));
     EXPECT_TRUE(shown("enterCodeAction"));
     EXPECT_FALSE(shown("buddyEmpty"));
     shots("buddy-signed-out");
 
-    repository->signedIn = true;
+    backend.signIn(kSelf);
     repository->holdLoads = true;
     open("BuddyScreen");
     EXPECT_TRUE(shown("buddyLoading"));
     shots("buddy-loading");
 
     // A first load that fails is no empty list.
-    repository->links.reset();
+    backend.fixture.setUnreachable(true);
     repository->holdLoads = false;
     ASSERT_TRUE(waitFor([this] { return shown("buddyFailed"); }));
     EXPECT_FALSE(shown("buddyEmpty"));
     shots("buddy-offline");
 
-    repository->links = QList<BuddyLink>{};
+    backend.fixture.setUnreachable(false);
     QMetaObject::invokeMethod(item("buddyFailed"), "retry");
     ASSERT_TRUE(waitFor([this] { return shown("buddyEmpty"); }));
     EXPECT_TRUE(shown("inviteBuddy"));
     shots("buddy-empty");
 
-    repository->links = QList<BuddyLink>{buddyLink("l1"), buddyLink("l2")};
-    repository->nicknames.insert("l1", "Sister Amina");
-    repository->names.insert("l2", "Yusuf");
+    // Amina, named by the viewer; Yusuf by his profile. A link between
+    // others is no buddy of the viewer's.
+    seedLink(kAmina);
+    seedLink(kYusuf);
+    backend.run("insert into buddy_links (user_a_id, user_b_id) values ($1, $2)", {kAmina, kYusuf});
+    nameProfile(kAmina, "Amina K");
+    nameProfile(kYusuf, "Yusuf");
+    runTask(repository->setNickname(runTask(repository->getActiveLinks())[0], "Sister Amina"));
     open("BuddyScreen");
     ASSERT_TRUE(waitFor([this] { return shown("buddyCard_1"); }));
     QTest::qWait(50);
     EXPECT_EQ(QuickViewHarness::itemBelow(item("buddyCard_0"), "tileTitle")->property("text").toString(), "Sister Amina");
     EXPECT_EQ(QuickViewHarness::itemBelow(item("buddyCard_1"), "tileTitle")->property("text").toString(), "Yusuf");
+    EXPECT_FALSE(item("buddyCard_2"));
     EXPECT_TRUE(shown("inviteAnother"));
     shots("buddy-list");
 
     // A failed reload keeps the cards.
-    repository->links.reset();
+    backend.fixture.setUnreachable(true);
     QMetaObject::invokeMethod(nav().currentPage()->property("model").value<QObject *>(), "reload");
     ASSERT_TRUE(waitFor([this] { return shown("buddyCard_1"); }));
     EXPECT_FALSE(shown("buddyFailed"));
@@ -244,30 +230,31 @@ TEST_F(BuddyScreensTest, CardsNameTheBuddyAndGreetThem)
         {std::nullopt, QStringLiteral("Yusuf"), QStringLiteral("Yusuf"), "Salaam Yusuf" + tail},
         {std::nullopt, std::nullopt, QStringLiteral("Buddy"), "Salaam" + tail},
     };
+    seedLink(kAmina);
+    const BuddyLink link = onlyLink();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.title.toStdString());
-        repository->nicknames.clear();
-        repository->names.clear();
-        if (c.nickname)
-            repository->nicknames.insert("l1", *c.nickname);
+        runTask(repository->setNickname(link, c.nickname.value_or(QString())));
+        backend.run("delete from profiles");
         if (c.displayName)
-            repository->names.insert("l1", *c.displayName);
-        BuddyLinkCardModel card(buddyLink("l1"), repository, picker);
+            nameProfile(kAmina, *c.displayName);
+        BuddyLinkCardModel card(link, repository, picker);
         runTask(card.load());
         EXPECT_EQ(card.title(), c.title);
         EXPECT_EQ(card.messageText(), c.message);
     }
 
     // A nickname of spaces removes it: the title falls back.
-    repository->nicknames.insert("l1", "Amina");
-    repository->names.insert("l1", "Amina K");
-    BuddyLinkCardModel card(buddyLink("l1"), repository, picker);
+    runTask(repository->setNickname(link, "Amina"));
+    nameProfile(kAmina, "Amina K");
+    BuddyLinkCardModel card(link, repository, picker);
     runTask(card.load());
     runTask(card.rename("   "));
     EXPECT_EQ(card.title(), "Amina K");
-    EXPECT_FALSE(repository->nicknames.contains("l1"));
-    repository->names.clear();
-    BuddyLinkCardModel unnamed(buddyLink("l1"), repository, picker);
+    EXPECT_EQ(runTask(repository->getNickname(link)), std::nullopt);
+    // Once the link is gone, the buddy's profile is no longer the viewer's to read.
+    backend.run("update buddy_links set status = 'revoked', revoked_at = now()");
+    BuddyLinkCardModel unnamed(link, repository, picker);
     runTask(unnamed.load());
     EXPECT_EQ(unnamed.title(), "Buddy");
 }
@@ -292,13 +279,13 @@ TEST_F(BuddyScreensTest, ThePhoneComesFromTheStoreOrThePicker)
     // Denied: nothing asked of the picker, nothing stored, nothing opened.
     runTask(card.actions()->callNow());
     EXPECT_EQ(picker->picks, 0);
-    EXPECT_TRUE(repository->phones.isEmpty());
+    EXPECT_EQ(runTask(repository->getPhoneNumber(buddyLink("l1"))), std::nullopt);
     EXPECT_TRUE(launcher->opened.isEmpty());
 
     picker->status = PermissionStatus::Limited;
     picker->picked = QStringLiteral("  077 123 4567 ");
     runTask(card.actions()->messageNow());
-    EXPECT_EQ(repository->phones.value("l1"), "077 123 4567");
+    EXPECT_EQ(runTask(repository->getPhoneNumber(buddyLink("l1"))), std::optional<QString>("077 123 4567"));
     ASSERT_EQ(launcher->opened.size(), 1);
     EXPECT_TRUE(launcher->opened[0].toString(QUrl::FullyEncoded).startsWith("https://wa.me/94771234567?text=Salaam%21%20Just"));
 
@@ -323,7 +310,7 @@ TEST_F(BuddyScreensTest, TheInviteScreenMakesSharesAndCopiesACode)
 {
     open("BuddyScreen");
     ASSERT_TRUE(waitFor([this] { return shown("inviteBuddy"); }));
-    repository->inviteFails = true;
+    backend.fixture.failRequest("/rest/v1/buddy_invites", 1, 0);
     harness.click(item("inviteBuddy"));
     settle();
     ASSERT_EQ(nav().currentRoute(), "BuddyInviteScreen");
@@ -333,11 +320,13 @@ TEST_F(BuddyScreensTest, TheInviteScreenMakesSharesAndCopiesACode)
     ASSERT_TRUE(waitFor([this] { return snack() == "Something went wrong. Please try again."; }));
     EXPECT_TRUE(shown("generateInvite"));
 
-    repository->inviteFails = false;
     SnackBarService::instance().remove();
     harness.click(item("generateInvite"));
     ASSERT_TRUE(waitFor([this] { return shown("inviteCodeCard"); }));
-    EXPECT_EQ(text("inviteCode"), "K7P2QX");
+    // The code the backend made for the viewer.
+    const QString code = backend.value("select token from buddy_invites where inviter_id = $1", {kSelf});
+    ASSERT_EQ(code.size(), 10);
+    EXPECT_EQ(text("inviteCode"), code);
     EXPECT_EQ(text("inviteIntro"), "Share this code with your buddy. It expires in 7 days.");
     shots("buddy-invite-after");
 
@@ -345,14 +334,14 @@ TEST_F(BuddyScreensTest, TheInviteScreenMakesSharesAndCopiesACode)
     ASSERT_EQ(sheet.shared.size(), 1);
     const QStringList lines = sheet.shared[0].split('\n');
     EXPECT_EQ(lines, (QStringList{"Join me as my Spiritual Buddy on Miqvera 🤝", "",
-                                  "Tap to accept: " + BuddyInviteModel::inviteLink("K7P2QX"), "",
+                                  "Tap to accept: " + BuddyInviteModel::inviteLink(code), "",
                                   "Don't have the app yet? That link will get you there. Already installed? Open it, "
                                   "go to Spiritual Buddy, and enter this code:",
-                                  "", "K7P2QX", "", "This code expires in 7 days."}));
-    EXPECT_TRUE(lines[2].endsWith("/invite/K7P2QX"));
+                                  "", code, "", "This code expires in 7 days."}));
+    EXPECT_TRUE(lines[2].endsWith("/invite/" + code));
 
     harness.click(item("copyInvite"));
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), "K7P2QX");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), code);
     EXPECT_EQ(snack(), "Code copied");
 
     // Back on the list, which loads again.
@@ -372,20 +361,23 @@ TEST_F(BuddyScreensTest, TheAcceptScreenSendsTheTrimmedCodeAndClosesOnceLinked)
     typeInto("inviteCodeField", "   ");
     harness.click(item("acceptInvite"));
     QTest::qWait(30);
-    EXPECT_TRUE(repository->accepted.isEmpty());
+    EXPECT_EQ(backend.fixture.requestsTo("/rest/v1/rpc/accept_buddy_invite").size(), 0);
 
-    repository->refusal = "cannot_accept_own_invite";
-    typeInto("inviteCodeField", " K7P2QX ");
+    // The viewer's own code, and then Amina's.
+    backend.run("insert into buddy_invites (inviter_id) values ($1), ($2)", {kSelf, kAmina});
+    backend.run("update buddy_invites set token = case inviter_id when $1 then 'K7P2QX2345' else 'AM1NA23456' end",
+                {kSelf});
+    typeInto("inviteCodeField", " K7P2QX2345 ");
     harness.click(item("acceptInvite"));
     ASSERT_TRUE(waitFor([this] { return snack() == "You can't accept your own invite code."; }));
-    EXPECT_EQ(repository->accepted, QStringList{"K7P2QX"});
+    EXPECT_EQ(backend.fixture.requestsTo("/rest/v1/rpc/accept_buddy_invite").size(), 1);
     EXPECT_EQ(nav().currentRoute(), "BuddyAcceptScreen");
-    EXPECT_EQ(text("inviteCodeField"), " K7P2QX ");
+    EXPECT_EQ(text("inviteCodeField"), " K7P2QX2345 ");
     EXPECT_EQ(repository->throttleClears, 0);
     shots("buddy-accept-refused");
 
     const int loads = repository->loads;
-    repository->refusal.clear();
+    typeInto("inviteCodeField", " AM1NA23456 ");
     harness.click(item("acceptInvite"));
     ASSERT_TRUE(waitFor([this] { return snack() == "You're linked! Welcome to your Spiritual Buddy."; }));
     settle();
@@ -394,6 +386,8 @@ TEST_F(BuddyScreensTest, TheAcceptScreenSendsTheTrimmedCodeAndClosesOnceLinked)
     // The schedule starts after the throttle is cleared.
     EXPECT_EQ(repository->schedulesAfterClear, QList<int>{1});
     ASSERT_TRUE(waitFor([&] { return repository->loads == loads + 1; }));
+    EXPECT_EQ(onlyLink().buddyIdFor(kSelf), kAmina);
+    ASSERT_TRUE(waitFor([this] { return shown("buddyCard_0"); }));
 }
 
 TEST(BuddyAcceptMessages, RefusalsBecomeSentences)
@@ -411,8 +405,8 @@ TEST(BuddyAcceptMessages, RefusalsBecomeSentences)
 
 TEST_F(BuddyScreensTest, ACardIsRenamedThroughItsDialog)
 {
-    repository->links = QList<BuddyLink>{buddyLink("l1")};
-    repository->names.insert("l1", "Yusuf");
+    seedLink(kYusuf);
+    nameProfile(kYusuf, "Yusuf");
     open("BuddyScreen");
     ASSERT_TRUE(firstCardLaidOut());
     QQuickItem *card = item("buddyCard_0");
@@ -428,18 +422,17 @@ TEST_F(BuddyScreensTest, ACardIsRenamedThroughItsDialog)
     field->setProperty("text", " Brother Yusuf ");
     harness.click(harness.find("buddyRenameSave"));
     ASSERT_TRUE(waitFor([&] { return title() == "Brother Yusuf"; }));
-    EXPECT_EQ(repository->nicknames.value("l1"), "Brother Yusuf");
+    EXPECT_EQ(runTask(repository->getNickname(onlyLink())), std::optional<QString>("Brother Yusuf"));
 }
 
 // Answers the removal question and tells whether the link went.
 bool BuddyScreensTest::removeAnswering(bool confirm)
 {
-    repository->links = QList<BuddyLink>{buddyLink("l1")};
+    const QString link = seedLink(kYusuf);
     open("BuddyScreen");
     if (!firstCardLaidOut())
         return false;
     const int loads = repository->loads;
-    repository->links = QList<BuddyLink>{};
     harness.click(QuickViewHarness::itemBelow(item("buddyCard_0"), "removeBuddy"));
     const QString button = confirm ? "confirmButton" : "cancelButton";
     EXPECT_TRUE(waitFor([&] { return inWindow(button) != nullptr; }));
@@ -451,7 +444,7 @@ bool BuddyScreensTest::removeAnswering(bool confirm)
     else
         QTest::qWait(300);
     EXPECT_EQ(repository->loads, loads + (confirm ? 1 : 0));
-    return !repository->revoked.isEmpty();
+    return linkStatus(link) == "revoked";
 }
 
 TEST_F(BuddyScreensTest, ACancelledRemovalKeepsTheLink) { EXPECT_FALSE(removeAnswering(false)); }
@@ -459,6 +452,7 @@ TEST_F(BuddyScreensTest, ACancelledRemovalKeepsTheLink) { EXPECT_FALSE(removeAns
 TEST_F(BuddyScreensTest, AConfirmedRemovalRevokesAndReloads)
 {
     EXPECT_TRUE(removeAnswering(true));
-    EXPECT_EQ(repository->revoked, QStringList{"l1"});
+    EXPECT_EQ(backend.value("select count(*) from buddy_links where revoked_at is not null"), "1");
+    EXPECT_TRUE(waitFor([this] { return shown("buddyEmpty"); }));
 }
 

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "backend/backend_errors.h"
+#include "database_backend.h"
 #include "data/repositories/social/buddy_repository.h"
 #include "data/repositories/social/contact_label_store.h"
 #include "data/repositories/social/family_repository.h"
@@ -27,115 +28,29 @@
 
 namespace {
 
-const QString kSelf = QStringLiteral("me");
+// The viewer and the people of the families, as the backend knows them.
+const QString kSelf = QStringLiteral("0000000a-0000-4000-8000-0000000000a1");
+const QString kBilal = QStringLiteral("0000000b-0000-4000-8000-0000000000b2");
+const QString kMaryam = QStringLiteral("0000000c-0000-4000-8000-0000000000c3");
+const QString kDawud = QStringLiteral("0000000d-0000-4000-8000-0000000000d4");
+const QString kEsa = QStringLiteral("0000000e-0000-4000-8000-0000000000e5");
 
-// Family Circle as the screens see it: families, members and labels held
-// here, each call recorded.
-class FakeFamilyRepository : public FamilyRepository {
+// Family Circle over the backend's database, its loads of the list counted
+// and held back on demand.
+class CountedFamilyRepository : public FamilyRepository {
 public:
-    std::optional<QString> currentUserId() const override
-    {
-        return signedIn ? std::optional<QString>(kSelf) : std::nullopt;
-    }
+    using FamilyRepository::FamilyRepository;
     QCoro::Task<QList<Family>> getMyFamilies() override
     {
         ++loads;
         while (holdLoads)
             co_await YieldToEventLoop{};
-        if (!signedIn)
-            throw FamilyNotSignedInException();
-        if (!families)
-            throw BackendNetworkError(QStringLiteral("offline"));
-        // Answered as copies: QCoro moves from a non-const lvalue that is
-        // co_returned, which would empty the fake for the next call.
-        const QList<Family> answer = *families;
-        co_return answer;
+        QCoro::Task<QList<Family>> loading = FamilyRepository::getMyFamilies();
+        const QList<Family> families = co_await std::move(loading);
+        co_return families;
     }
-    QCoro::Task<std::optional<Family>> getFamily(QString familyId) override
-    {
-        co_await YieldToEventLoop{};
-        if (!families)
-            throw BackendNetworkError(QStringLiteral("offline"));
-        std::optional<Family> found;
-        for (const Family &row : *families)
-            if (row.id == familyId)
-                found = row;
-        const std::optional<Family> answer = found;
-        co_return answer;
-    }
-    QCoro::Task<QList<FamilyMember>> getFamilyMembers(QString) override
-    {
-        const QList<FamilyMember> answer = members;
-        co_return answer;
-    }
-    QCoro::Task<FamilyTodayStatus> getTodayStatus(QStringList) override
-    {
-        const FamilyTodayStatus answer = today;
-        co_return answer;
-    }
-    QCoro::Task<std::optional<QString>> getDisplayName(QString userId) override
-    {
-        co_return names.contains(userId) ? std::optional<QString>(names.value(userId)) : std::nullopt;
-    }
-    QCoro::Task<> syncOwnDisplayName() override { co_return; }
-    QCoro::Task<std::optional<QString>> getMemberNickname(QString, QString userId) override
-    {
-        co_return nicknames.contains(userId) ? std::optional<QString>(nicknames.value(userId)) : std::nullopt;
-    }
-    QCoro::Task<std::optional<QString>> getMemberPhone(QString, QString) override { co_return std::nullopt; }
-    QCoro::Task<QString> createFamily(QString name) override
-    {
-        created << name;
-        co_await YieldToEventLoop{};
-        if (!refusal.isEmpty())
-            throw BackendRequestError(refusal, 400);
-        families->prepend(Family{QStringLiteral("new"), name.trimmed(), QDateTime::currentDateTimeUtc()});
-        co_return QStringLiteral("new");
-    }
-    QCoro::Task<> renameFamily(QString, QString name) override { co_await act(QStringLiteral("rename ") + name); }
-    QCoro::Task<> deleteFamily(QString) override { co_await act(QStringLiteral("delete")); }
-    QCoro::Task<> leaveFamily(QString) override { co_await act(QStringLiteral("leave")); }
-    QCoro::Task<> removeMember(QString, QString userId) override { co_await act(QStringLiteral("remove ") + userId); }
-    QCoro::Task<> promoteMember(QString, QString userId) override { co_await act(QStringLiteral("promote ") + userId); }
-    QCoro::Task<> demoteAdmin(QString, QString userId) override { co_await act(QStringLiteral("demote ") + userId); }
-    QCoro::Task<FamilyInvite> createInvite(QString familyId) override
-    {
-        invitedFamilies << familyId;
-        co_await YieldToEventLoop{};
-        if (!refusal.isEmpty())
-            throw BackendNetworkError(QStringLiteral("offline"));
-        co_return FamilyInvite{QStringLiteral("K7P2QX")};
-    }
-    QCoro::Task<QString> acceptInvite(QString code) override
-    {
-        accepted << code;
-        co_await YieldToEventLoop{};
-        if (!refusal.isEmpty())
-            throw BackendRequestError(refusal, 400);
-        co_return QStringLiteral("f1");
-    }
-
-    QCoro::Task<> act(QString what)
-    {
-        actions << what;
-        co_await YieldToEventLoop{};
-        if (!refusal.isEmpty())
-            throw BackendRequestError(refusal, 400);
-    }
-
-    bool signedIn = true;
-    bool holdLoads = false;
-    std::optional<QList<Family>> families = QList<Family>{};
-    QList<FamilyMember> members;
-    FamilyTodayStatus today;
-    QHash<QString, QString> names;
-    QHash<QString, QString> nicknames;
     int loads = 0;
-    QString refusal;
-    QStringList created;
-    QStringList actions;
-    QStringList invitedFamilies;
-    QStringList accepted;
+    bool holdLoads = false;
 };
 
 // Only the schedule upload that joining a family starts.
@@ -174,19 +89,15 @@ public:
     QStringList shared;
 };
 
-Family family(const QString &id, const QString &name, QDate created = QDate(2026, 3, 7))
-{
-    return Family{id, name, QDateTime(created, QTime(23, 30), Qt::UTC)};
-}
-FamilyMember member(const QString &userId, FamilyRole role = FamilyRole::member)
-{
-    return FamilyMember{QStringLiteral("m-") + userId, userId, role};
-}
-
 class FamilyScreensTest : public PhoneScreenTest {
 protected:
     void registerServices() override
     {
+        for (const QString &user : {kSelf, kBilal, kMaryam, kDawud, kEsa})
+            backend.addUser(user);
+        backend.run("insert into profiles (id, display_name) values ($1, 'Aisha'), ($2, 'Bilal'), ($3, 'Maryam')",
+                    {kSelf, kBilal, kMaryam});
+        backend.signIn(kSelf, {{"full_name", "Aisha"}});
         sl.registerLazySingleton<FamilyRepository>([this]() { return repository; });
         sl.registerLazySingleton<BuddyRepository>([this]() { return uploads; });
         sl.registerLazySingleton<ContactPicker>([this]() { return picker; });
@@ -252,7 +163,7 @@ protected:
             return shown("familyCard_0") && below->y() >= item("familyCard_0")->height();
         }));
     }
-    // The dashboard of family "f1", opened from the list.
+    // The dashboard of the first family of the list, opened from it.
     FamilyViewModel *openDashboard()
     {
         open("FamilyListScreen");
@@ -269,15 +180,47 @@ protected:
         QTest::qWait(50);
         return model;
     }
-    void adminOfThree()
+    // A family as the backend holds it, made at the moment given (UTC), with
+    // its members (user, role) listed newest first, as the dashboard lists them.
+    QString seedFamily(const QString &name, const QString &createdAt, const QList<std::pair<QString, QString>> &members)
     {
-        repository->families = QList<Family>{family("f1", "The Khans")};
-        repository->members = {member(kSelf, FamilyRole::admin), member("b", FamilyRole::admin), member("c")};
-        repository->names = {{"b", "Bilal"}, {"c", "Maryam"}};
-        repository->today = {{"c", {{"Fajr", true}, {"Dhuhr", true}, {"Asr", false}}}};
+        const QString id = backend.value("insert into families (name, created_by, created_at) values ($1, $2, $3) "
+                                         "returning id",
+                                         {name, members.first().first, createdAt});
+        for (int i = 0; i < members.size(); ++i)
+            join(id, members[i].first, members[i].second, i);
+        return id;
     }
+    // A member who joined the given number of minutes before the family's first.
+    void join(const QString &familyId, const QString &userId, const QString &role, int minutesLater)
+    {
+        backend.run("insert into family_members (family_id, user_id, role, joined_at) "
+                    "values ($1, $2, $3, timestamptz '2026-03-08 10:00Z' - $4 * interval '1 minute')",
+                    {familyId, userId, role, QString::number(minutesLater)});
+    }
+    // The viewer and Bilal run The Khans, Maryam is a member and has marked
+    // Fajr and Dhuhr today, not Asr.
+    QString adminOfThree(const QString &bilalsRole = QStringLiteral("admin"), QDate today = QDate::currentDate())
+    {
+        const QString id = seedFamily("The Khans", "2026-03-07 23:30Z",
+                                      {{kSelf, "admin"}, {kBilal, bilalsRole}, {kMaryam, "member"}});
+        backend.run("insert into buddy_prayer_status (user_id, prayer_date, prayer_name, window_end_at, completed_at) "
+                    "values ($1, $2, 'Fajr', now(), now()), ($1, $2, 'Dhuhr', now(), now()), ($1, $2, 'Asr', now(), null)",
+                    {kMaryam, today.toString(Qt::ISODate)});
+        return id;
+    }
+    // The role of the user in the family, or empty when not an active member.
+    QString roleIn(const QString &familyId, const QString &userId)
+    {
+        return backend.value("select role from family_members where family_id = $1 and user_id = $2 "
+                             "and status = 'active'",
+                             {familyId, userId});
+    }
+    int requestsTo(const QString &path) const { return backend.fixture.requestsTo(path).size(); }
 
-    std::shared_ptr<FakeFamilyRepository> repository = std::make_shared<FakeFamilyRepository>();
+    DatabaseBackend backend;
+    std::shared_ptr<CountedFamilyRepository> repository =
+        std::make_shared<CountedFamilyRepository>(FamilySources{&backend.client, nullptr});
     std::shared_ptr<RecordingUploads> uploads = std::make_shared<RecordingUploads>();
     std::shared_ptr<FakeContactPicker> picker = std::make_shared<FakeContactPicker>();
     RecordingShareSheet sheet;
@@ -287,7 +230,7 @@ protected:
 
 TEST_F(FamilyScreensTest, TheListShowsEachStateAUserMeets)
 {
-    repository->signedIn = false;
+    backend.signOut();
     repository->holdLoads = true;
     open("FamilyListScreen");
     EXPECT_TRUE(shown("familySignedOut"));
@@ -296,26 +239,29 @@ TEST_F(FamilyScreensTest, TheListShowsEachStateAUserMeets)
     EXPECT_FALSE(shown("familyLoading"));
     shots("family-signed-out");
 
-    repository->signedIn = true;
+    backend.signIn(kSelf, {{"full_name", "Aisha"}});
     open("FamilyListScreen");
     EXPECT_TRUE(shown("familyLoading"));
     shots("family-loading");
 
     // A first load that fails is no empty list.
-    repository->families.reset();
+    backend.fixture.setUnreachable(true);
     repository->holdLoads = false;
     ASSERT_TRUE(waitFor([this] { return shown("familyFailed"); }));
     EXPECT_FALSE(shown("familyEmpty"));
     waitForFadeIn("familyFailed");
     shots("family-offline");
 
-    repository->families = QList<Family>{};
+    backend.fixture.setUnreachable(false);
     QMetaObject::invokeMethod(item("familyFailed"), "retry");
     ASSERT_TRUE(waitFor([this] { return shown("familyEmpty"); }));
     EXPECT_TRUE(shown("createFamily"));
     shots("family-empty");
 
-    repository->families = QList<Family>{family("f1", "The Khans"), family("f2", "Cousins", QDate(2025, 12, 25))};
+    // Families the viewer is not in are not listed.
+    seedFamily("Cousins", "2025-12-25 23:30Z", {{kBilal, "admin"}, {kSelf, "member"}});
+    seedFamily("The Khans", "2026-03-07 23:30Z", {{kSelf, "admin"}});
+    seedFamily("Neighbours", "2026-04-01 10:00Z", {{kMaryam, "admin"}});
     open("FamilyListScreen");
     ASSERT_TRUE(waitFor([this] { return shown("familyCard_1"); }));
     auto *list = qobject_cast<FamilyListViewModel *>(nav().currentPage()->property("model").value<QObject *>());
@@ -325,11 +271,12 @@ TEST_F(FamilyScreensTest, TheListShowsEachStateAUserMeets)
     EXPECT_EQ(QuickViewHarness::itemBelow(item("familyCard_0"), "tileTitle")->property("text").toString(), "The Khans");
     EXPECT_EQ(subtitle(0), "Created Mar 7, 2026");
     EXPECT_EQ(subtitle(1), "Created Dec 25, 2025");
+    EXPECT_EQ(list->familyRows()->rowCount(), 2);
     EXPECT_TRUE(shown("createAnotherFamily"));
     shots("family-list");
 
     // A failed reload keeps the families.
-    repository->families.reset();
+    backend.fixture.setUnreachable(true);
     QMetaObject::invokeMethod(nav().currentPage()->property("model").value<QObject *>(), "reload");
     ASSERT_TRUE(waitFor([this] { return shown("familyCard_1"); }));
     EXPECT_FALSE(shown("familyFailed"));
@@ -344,7 +291,7 @@ TEST_F(FamilyScreensTest, CreatingAsksForANameAndOpensTheNewFamily)
     for (const std::optional<QString> &answer : {std::optional<QString>(), std::optional<QString>("   ")}) {
         harness.click(item("createFamily"));
         answerTextDialog(answer);
-        EXPECT_TRUE(repository->created.isEmpty());
+        EXPECT_EQ(requestsTo("/rest/v1/rpc/create_family"), 0);
         EXPECT_EQ(nav().currentRoute(), "FamilyListScreen");
     }
     // Dismissed with the system back: nothing either.
@@ -353,35 +300,38 @@ TEST_F(FamilyScreensTest, CreatingAsksForANameAndOpensTheNewFamily)
     QPointer<QQuickItem> field = inOpenDialog("familyTextField");
     EXPECT_TRUE(nav().back());
     ASSERT_TRUE(waitFor([&] { return field.isNull(); }));
-    EXPECT_TRUE(repository->created.isEmpty());
+    EXPECT_EQ(requestsTo("/rest/v1/rpc/create_family"), 0);
     EXPECT_EQ(nav().currentRoute(), "FamilyListScreen");
 
-    repository->refusal = "already_family_admin";
-    harness.click(item("createFamily"));
-    answerTextDialog(" The Khans ");
-    ASSERT_TRUE(waitFor([this] {
-        return snack() == "You already run a Family Circle. Each account can be an admin of one family at a time.";
-    }));
-    EXPECT_EQ(nav().currentRoute(), "FamilyListScreen");
-
-    repository->refusal.clear();
     const int loads = repository->loads;
     harness.click(item("createFamily"));
     answerTextDialog(" The Khans ");
     ASSERT_TRUE(waitFor([this] { return nav().currentRoute() == "FamilyDashboardScreen"; }));
     settle();
-    EXPECT_EQ(nav().currentPage()->property("familyId").toString(), "new");
+    // The family the backend made, named without the spaces, run by the viewer.
+    const QString id = backend.value("select id from families where name = 'The Khans'");
+    EXPECT_EQ(nav().currentPage()->property("familyId").toString(), id);
+    EXPECT_EQ(roleIn(id, kSelf), "admin");
     // Reloaded before the dashboard opened, and again on the way back.
     EXPECT_EQ(repository->loads, loads + 1);
     nav().pop();
     settle();
     ASSERT_TRUE(waitFor([&] { return repository->loads == loads + 2; }));
-    ASSERT_TRUE(waitFor([this] { return shown("familyCard_0"); }));
+    waitForLaidOutList();
+
+    // A second family would make the viewer the admin of two.
+    harness.click(item("createAnotherFamily"));
+    answerTextDialog("Cousins");
+    ASSERT_TRUE(waitFor([this] {
+        return snack() == "You already run a Family Circle. Each account can be an admin of one family at a time.";
+    }));
+    EXPECT_EQ(nav().currentRoute(), "FamilyListScreen");
+    EXPECT_EQ(backend.value("select count(*) from families"), "1");
 }
 
 TEST_F(FamilyScreensTest, MenusFollowTheViewersRole)
 {
-    adminOfThree();
+    const QString id = adminOfThree();
     FamilyViewModel *model = openDashboard();
     EXPECT_EQ(model->title(), "The Khans");
     EXPECT_TRUE(shown("inviteMember"));
@@ -392,12 +342,16 @@ TEST_F(FamilyScreensTest, MenusFollowTheViewersRole)
         EXPECT_EQ(model->cardModels()[i]->menuItems(), adminMenus[i]) << i;
     EXPECT_FALSE(QuickViewHarness::itemBelow(item("memberCard_0"), "memberMenu")->isVisible());
     EXPECT_TRUE(QuickViewHarness::itemBelow(item("memberCard_1"), "memberMenu")->isVisible());
-    EXPECT_EQ(model->cardModels()[0]->title(), "You");
+    // The viewer's own card carries the name the viewer shares.
+    EXPECT_EQ(model->cardModels()[0]->title(), "Aisha");
     EXPECT_EQ(model->cardModels()[0]->subtitle(), "Admin · tap to rename");
     EXPECT_EQ(model->cardModels()[2]->subtitle(), "Member · tap to rename");
     shots("family-dashboard-admin");
 
-    repository->members = {member(kSelf), member("b", FamilyRole::admin), member("d")};
+    // Bilal made the viewer a member again, removed Maryam and let Dawud in.
+    backend.run("update family_members set role = 'member' where user_id = $1", {kSelf});
+    backend.run("update family_members set status = 'removed', removed_at = now() where user_id = $1", {kMaryam});
+    join(id, kDawud, "member", 3);
     model->reload();
     ASSERT_TRUE(waitFor([model] { return !model->loading(); }));
     QTest::qWait(50);
@@ -414,57 +368,68 @@ TEST_F(FamilyScreensTest, MenusFollowTheViewersRole)
 
 TEST_F(FamilyScreensTest, AFullFamilyInvitesNobodyMore)
 {
-    adminOfThree();
-    repository->members << member("d") << member("e");
+    const QString id = adminOfThree();
+    join(id, kDawud, "member", 3);
+    join(id, kEsa, "member", 4);
     FamilyViewModel *model = openDashboard();
     EXPECT_TRUE(model->isFull());
     harness.click(item("inviteMember"));
     settle();
     EXPECT_EQ(snack(), "Family is full (5/5 members).");
     EXPECT_EQ(nav().currentRoute(), "FamilyDashboardScreen");
-    EXPECT_TRUE(repository->invitedFamilies.isEmpty());
+    EXPECT_EQ(requestsTo("/rest/v1/family_invites"), 0);
 }
 
 TEST_F(FamilyScreensTest, LeavingAndDeletingCloseTheDashboardOnlyOnSuccess)
 {
-    adminOfThree();
+    // The viewer is the family's only admin: leaving is refused.
+    const QString id = adminOfThree(QStringLiteral("member"));
     FamilyViewModel *model = openDashboard();
-    repository->refusal = "cannot_leave_as_last_admin";
     model->chooseFamilyMenuItem(nav().currentPage(), "Leave Family");
     answerConfirm(true);
     ASSERT_TRUE(waitFor([this] { return snack() == "Promote another admin before leaving."; }));
-    EXPECT_EQ(repository->actions, QStringList{"leave"});
+    EXPECT_EQ(requestsTo("/rest/v1/rpc/leave_family"), 1);
+    EXPECT_EQ(roleIn(id, kSelf), "admin");
     EXPECT_EQ(nav().currentRoute(), "FamilyDashboardScreen");
 
     // Cancelled: nothing is sent.
     model->chooseFamilyMenuItem(nav().currentPage(), "Delete Family");
     answerConfirm(false);
     QTest::qWait(100);
-    EXPECT_EQ(repository->actions, QStringList{"leave"});
+    for (const FixtureRequest &request : backend.fixture.requestsTo("/rest/v1/families"))
+        EXPECT_EQ(request.method, "GET");
 
-    // A refused deletion keeps the dashboard as well.
+    // Meanwhile the viewer's admin rights passed to Bilal: the deletion is
+    // refused and the dashboard stays.
     SnackBarService::instance().remove();
-    repository->refusal = "not_family_admin";
+    backend.run("update family_members set role = case user_id when $1 then 'member' else 'admin' end "
+                "where family_id = $2 and user_id in ($1, $3)",
+                {kSelf, id, kBilal});
     model->chooseFamilyMenuItem(nav().currentPage(), "Delete Family");
     answerConfirm(true);
     ASSERT_TRUE(waitFor([this] { return snack() == "Only an admin can do that."; }));
     EXPECT_EQ(nav().currentRoute(), "FamilyDashboardScreen");
+    EXPECT_EQ(backend.value("select count(*) from families"), "1");
 
-    repository->refusal.clear();
+    // Given back, they delete it.
+    backend.run("update family_members set role = case user_id when $1 then 'admin' else 'member' end "
+                "where family_id = $2 and user_id in ($1, $3)",
+                {kSelf, id, kBilal});
     const int loads = repository->loads;
     model->chooseFamilyMenuItem(nav().currentPage(), "Delete Family");
     answerConfirm(true);
     ASSERT_TRUE(waitFor([this] { return nav().currentRoute() == "FamilyListScreen"; }));
-    EXPECT_EQ(repository->actions, (QStringList{"leave", "delete", "delete"}));
+    EXPECT_EQ(backend.value("select count(*) from families"), "0");
     ASSERT_TRUE(waitFor([&] { return repository->loads == loads + 1; }));
 
     // Leaving closes it once the backend has taken it.
+    const QString cousins = seedFamily("Cousins", "2026-03-07 23:30Z", {{kBilal, "admin"}, {kSelf, "member"}});
     settle();
     model = openDashboard();
     model->chooseFamilyMenuItem(nav().currentPage(), "Leave Family");
     answerConfirm(true);
     ASSERT_TRUE(waitFor([this] { return nav().currentRoute() == "FamilyListScreen"; }));
-    EXPECT_EQ(repository->actions.last(), "leave");
+    EXPECT_EQ(roleIn(cousins, kSelf), "");
 }
 
 TEST_F(FamilyScreensTest, ADashboardThatCannotLoadSaysSoAndKeepsWhatItShowed)
@@ -472,7 +437,7 @@ TEST_F(FamilyScreensTest, ADashboardThatCannotLoadSaysSoAndKeepsWhatItShowed)
     adminOfThree();
     open("FamilyListScreen");
     waitForLaidOutList();
-    repository->families.reset();
+    backend.fixture.setUnreachable(true);
     harness.click(QuickViewHarness::itemBelow(item("familyCard_0"), "familyTile"));
     settle();
     auto *model = qobject_cast<FamilyViewModel *>(nav().currentPage()->property("model").value<QObject *>());
@@ -482,13 +447,13 @@ TEST_F(FamilyScreensTest, ADashboardThatCannotLoadSaysSoAndKeepsWhatItShowed)
     waitForFadeIn("familyDashboardFailed");
     shots("family-dashboard-offline");
 
-    repository->families = QList<Family>{family("f1", "The Khans")};
+    backend.fixture.setUnreachable(false);
     QMetaObject::invokeMethod(item("familyDashboardFailed"), "retry");
     ASSERT_TRUE(waitFor([this] { return shown("memberCard_2"); }));
     EXPECT_EQ(model->title(), "The Khans");
 
     // A failed reload keeps the family and its members.
-    repository->families.reset();
+    backend.fixture.setUnreachable(true);
     model->reload();
     ASSERT_TRUE(waitFor([model] { return !model->loading(); }));
     EXPECT_FALSE(shown("familyDashboardFailed"));
@@ -498,7 +463,7 @@ TEST_F(FamilyScreensTest, ADashboardThatCannotLoadSaysSoAndKeepsWhatItShowed)
 
 TEST_F(FamilyScreensTest, MemberActionsRunAndRefusalsAreShown)
 {
-    adminOfThree();
+    const QString id = adminOfThree();
     FamilyViewModel *model = openDashboard();
     // Through the card's menu: neither tap reaches the row under it, whose
     // tap asks for a nickname.
@@ -513,44 +478,57 @@ TEST_F(FamilyScreensTest, MemberActionsRunAndRefusalsAreShown)
     QTest::qWait(100);
     EXPECT_EQ(nav().openModals(), 0);
     harness.click(makeAdmin);
-    ASSERT_TRUE(waitFor([this] { return repository->actions == QStringList{"promote c"}; }));
+    ASSERT_TRUE(waitFor([&] { return roleIn(id, kMaryam) == "admin"; }));
     EXPECT_EQ(nav().openModals(), 0);
 
-    repository->refusal = "not_family_member";
-    model->chooseMemberMenuItem(nav().currentPage(), "b", "Remove from Family");
+    // Bilal left meanwhile.
+    backend.run("update family_members set status = 'left', removed_at = now() where user_id = $1", {kBilal});
+    model->chooseMemberMenuItem(nav().currentPage(), kBilal, "Remove from Family");
     ASSERT_TRUE(waitFor([this] { return inOpenDialog("confirmButton") != nullptr; }));
     answerConfirm(true);
     ASSERT_TRUE(waitFor([this] { return snack() == "That member is no longer in this family."; }));
-    EXPECT_EQ(repository->actions.last(), "remove b");
+    EXPECT_EQ(requestsTo("/rest/v1/rpc/remove_family_member"), 1);
 
     // Nothing the card's menu does not offer.
     model->chooseMemberMenuItem(nav().currentPage(), kSelf, "Remove from Family");
     QTest::qWait(100);
-    EXPECT_EQ(repository->actions.size(), 2);
+    EXPECT_EQ(requestsTo("/rest/v1/rpc/remove_family_member"), 1);
+    EXPECT_EQ(requestsTo("/rest/v1/rpc/leave_family"), 0);
 }
 
 TEST_F(FamilyScreensTest, RenamingTheFamilyAsksForANonBlankName)
 {
-    adminOfThree();
+    const QString id = adminOfThree();
     FamilyViewModel *model = openDashboard();
     model->chooseFamilyMenuItem(nav().currentPage(), "Rename Family");
     ASSERT_TRUE(waitFor([this] { return inOpenDialog("familyTextField") != nullptr; }));
     EXPECT_EQ(inOpenDialog("familyTextField")->property("text").toString(), "The Khans");
     answerTextDialog("  ");
-    EXPECT_TRUE(repository->actions.isEmpty());
-    repository->refusal = "not_family_admin";
+    for (const FixtureRequest &request : backend.fixture.requestsTo("/rest/v1/families"))
+        EXPECT_EQ(request.method, "GET");
+
+    // An admin renames it; one who has since become a member is refused.
     model->chooseFamilyMenuItem(nav().currentPage(), "Rename Family");
-    answerTextDialog("Khan Family");
+    answerTextDialog(" Khan Family ");
+    ASSERT_TRUE(waitFor([&] { return backend.value("select name from families") == "Khan Family"; }));
+    backend.run("update family_members set role = 'member' where user_id = $1", {kSelf});
+    model->chooseFamilyMenuItem(nav().currentPage(), "Rename Family");
+    answerTextDialog("Ours");
     ASSERT_TRUE(waitFor([this] { return snack() == "Only an admin can do that."; }));
-    EXPECT_EQ(repository->actions, QStringList{"rename Khan Family"});
+    EXPECT_EQ(backend.value("select name from families where id = $1", {id}), "Khan Family");
 }
 
 TEST_F(FamilyScreensTest, StatusRowsShowTodaysMarksAndJummahOnFriday)
 {
-    adminOfThree();
     FakeTime friday{QDateTime(QDate(2026, 6, 19), QTime(13, 0))};
-    FamilyViewModel model(repository, picker, &friday);
-    model.setFamilyId("f1");
+    const QString id = adminOfThree(QStringLiteral("admin"), friday.now().date());
+    // Marks of another day are not today's.
+    backend.run("insert into buddy_prayer_status (user_id, prayer_date, prayer_name, window_end_at, completed_at) "
+                "values ($1, '2026-06-18', 'Maghrib', now(), now())",
+                {kMaryam});
+    auto onFriday = std::make_shared<FamilyRepository>(FamilySources{&backend.client, &friday});
+    FamilyViewModel model(onFriday, picker, &friday);
+    model.setFamilyId(id);
     runTask(model.load());
     ASSERT_EQ(model.cardModels().size(), 3);
     const auto cells = [&](int card) {
@@ -569,37 +547,40 @@ TEST_F(FamilyScreensTest, StatusRowsShowTodaysMarksAndJummahOnFriday)
 
 TEST_F(FamilyScreensTest, CardsNameTheMemberGreetAndKeepLabels)
 {
-    FamilyMemberCardModel::Facts facts{member("c"), {}, false, true, QDate(2026, 6, 20)};
+    const QString id = seedFamily("Neighbours", "2026-03-07 23:30Z", {{kMaryam, "admin"}});
+    FamilyMemberCardModel::Facts facts{FamilyMember{QStringLiteral("m-c"), kMaryam, FamilyRole::member}, {}, false,
+                                       true, QDate(2026, 6, 20)};
     const QString tail = "! Just a gentle reminder to catch your prayers today 🤲";
     {
-        FamilyMemberCardModel card("f1", facts, repository, picker);
+        // Not yet in her family, the viewer may not read her name.
+        FamilyMemberCardModel card(id, facts, repository, picker);
         runTask(card.load());
         EXPECT_EQ(card.title(), "Family member");
         EXPECT_EQ(card.messageText(), "Salaam" + tail);
         EXPECT_EQ(card.removalName(), "this member");
     }
 
-    repository->names.insert("c", "Maryam");
-    repository->nicknames.insert("c", "Mum");
-    FamilyMemberCardModel card("f1", facts, repository, picker);
+    join(id, kSelf, "member", 1);
+    preferences.setString(ContactLabelStore::nicknameKey(kMaryam), "Mum");
+    FamilyMemberCardModel card(id, facts, repository, picker);
     runTask(card.load());
     EXPECT_EQ(card.title(), "Mum");
     EXPECT_EQ(card.messageText(), "Salaam Mum" + tail);
     // An empty nickname removes it: the display name is shown again.
     runTask(card.rename("  "));
     EXPECT_EQ(card.title(), "Maryam");
-    EXPECT_FALSE(preferences.getString(ContactLabelStore::nicknameKey("c")).has_value());
+    EXPECT_FALSE(preferences.getString(ContactLabelStore::nicknameKey(kMaryam)).has_value());
     runTask(card.rename(" Mama "));
-    EXPECT_EQ(preferences.getString(ContactLabelStore::nicknameKey("c")), "Mama");
+    EXPECT_EQ(preferences.getString(ContactLabelStore::nicknameKey(kMaryam)), "Mama");
 
     // Contacts refused: no number, nothing stored.
     EXPECT_EQ(runTask(card.ensurePhoneNumber()), std::nullopt);
     EXPECT_EQ(picker->picks, 0);
-    EXPECT_FALSE(preferences.getString(ContactLabelStore::phoneKey("c")).has_value());
+    EXPECT_FALSE(preferences.getString(ContactLabelStore::phoneKey(kMaryam)).has_value());
     picker->status = PermissionStatus::Granted;
     picker->picked = " 077 123 4567 ";
     EXPECT_EQ(runTask(card.ensurePhoneNumber()), "077 123 4567");
-    EXPECT_EQ(preferences.getString(ContactLabelStore::phoneKey("c")), "077 123 4567");
+    EXPECT_EQ(preferences.getString(ContactLabelStore::phoneKey(kMaryam)), "077 123 4567");
     // Once known, the number is given at every tap, the picker never asked again.
     for (int tap = 0; tap < 2; ++tap)
         EXPECT_EQ(runTask(card.ensurePhoneNumber()), "077 123 4567") << tap;
@@ -608,9 +589,9 @@ TEST_F(FamilyScreensTest, CardsNameTheMemberGreetAndKeepLabels)
 
 TEST_F(FamilyScreensTest, TheInviteScreenMakesSharesAndCopiesACode)
 {
-    adminOfThree();
+    const QString id = adminOfThree();
     openDashboard();
-    repository->refusal = "offline";
+    backend.fixture.failRequest("/rest/v1/family_invites", 1, 0);
     harness.click(item("inviteMember"));
     settle();
     ASSERT_EQ(nav().currentRoute(), "FamilyInviteScreen");
@@ -619,29 +600,32 @@ TEST_F(FamilyScreensTest, TheInviteScreenMakesSharesAndCopiesACode)
     harness.click(item("generateInvite"));
     ASSERT_TRUE(waitFor([this] { return snack() == "Something went wrong. Please try again."; }));
     EXPECT_TRUE(shown("generateInvite"));
-    EXPECT_EQ(repository->invitedFamilies, QStringList{"f1"});
+    EXPECT_EQ(requestsTo("/rest/v1/family_invites"), 1);
 
-    repository->refusal.clear();
     SnackBarService::instance().remove();
     harness.click(item("generateInvite"));
     ASSERT_TRUE(waitFor([this] { return shown("inviteCodeCard"); }));
-    EXPECT_EQ(text("inviteCode"), "K7P2QX");
+    // The code the backend made for this family.
+    const QString code = backend.value("select token from family_invites where family_id = $1 and inviter_id = $2",
+                                       {id, kSelf});
+    ASSERT_EQ(code.size(), 10);
+    EXPECT_EQ(text("inviteCode"), code);
     EXPECT_EQ(text("inviteIntro"), "Share this code with the family member you want to add. It expires in 7 days.");
     shots("family-invite-after");
 
     harness.click(item("shareInvite"));
     ASSERT_EQ(sheet.shared.size(), 1);
     EXPECT_EQ(sheet.shared[0].split('\n'),
-              (QStringList{"Join our family on Miqvera 🤲", "", "Tap to accept: " + FamilyInviteModel::inviteLink("K7P2QX"),
+              (QStringList{"Join our family on Miqvera 🤲", "", "Tap to accept: " + FamilyInviteModel::inviteLink(code),
                            "",
                            "Don't have the app yet? That link will get you there. Already installed? Open it, go to "
                            "Family Circle, and enter this code:",
-                           "", "K7P2QX", "", "This code expires in 7 days."}));
+                           "", code, "", "This code expires in 7 days."}));
     EXPECT_TRUE(sheet.shared[0].endsWith("This code expires in 7 days."));
-    EXPECT_TRUE(FamilyInviteModel::inviteLink("K7P2QX").endsWith("/family-invite/K7P2QX"));
+    EXPECT_TRUE(FamilyInviteModel::inviteLink(code).endsWith("/family-invite/" + code));
 
     harness.click(item("copyInvite"));
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), "K7P2QX");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), code);
     EXPECT_EQ(snack(), "Code copied");
 }
 
@@ -653,23 +637,38 @@ TEST_F(FamilyScreensTest, TheAcceptScreenJoinsAndTheListReloads)
     settle();
     ASSERT_EQ(nav().currentRoute(), "FamilyAcceptScreen");
 
-    repository->refusal = "family_full";
-    item("familyCodeField")->setProperty("text", " K7P2QX ");
+    // Bilal's family is full; Maryam's has room. Each made a code.
+    const QString full = seedFamily("Cousins", "2026-03-07 23:30Z",
+                                    {{kBilal, "admin"}, {kDawud, "member"}, {kEsa, "member"}});
+    for (const QString &other : {QStringLiteral("0000000f-0000-4000-8000-0000000000f6"),
+                                 QStringLiteral("00000010-0000-4000-8000-000000000107")}) {
+        backend.addUser(other);
+        join(full, other, "member", 5);
+    }
+    const QString roomy = seedFamily("The Khans", "2026-03-07 23:30Z", {{kMaryam, "admin"}});
+    backend.run("insert into family_invites (family_id, inviter_id) values ($1, $2), ($3, $4)",
+                {full, kBilal, roomy, kMaryam});
+    backend.run("update family_invites set token = case family_id when $1 then 'FAMXX23456' else 'R00MX23456' end",
+                {full});
+
+    item("familyCodeField")->setProperty("text", " FAMXX23456 ");
     harness.click(item("acceptFamilyInvite"));
     ASSERT_TRUE(waitFor([this] { return snack() == "This family already has the maximum of 5 members."; }));
-    EXPECT_EQ(repository->accepted, QStringList{"K7P2QX"});
+    EXPECT_EQ(roleIn(full, kSelf), "");
     EXPECT_EQ(nav().currentRoute(), "FamilyAcceptScreen");
     EXPECT_EQ(uploads->throttleClears, 0);
     shots("family-accept");
 
     const int loads = repository->loads;
-    repository->refusal.clear();
+    item("familyCodeField")->setProperty("text", "r00mx23456");
     harness.click(item("acceptFamilyInvite"));
     ASSERT_TRUE(waitFor([this] { return snack() == "You've joined the family."; }));
     settle();
     EXPECT_EQ(nav().currentRoute(), "FamilyListScreen");
+    EXPECT_EQ(roleIn(roomy, kSelf), "member");
     EXPECT_EQ(uploads->schedulesAfterClear, QList<int>{1});
     ASSERT_TRUE(waitFor([&] { return repository->loads == loads + 1; }));
+    ASSERT_TRUE(waitFor([this] { return shown("familyCard_0"); }));
 }
 
 TEST(FamilyAcceptMessages, RefusalsBecomeSentences)

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "backend/backend_errors.h"
+#include "database_backend.h"
 #include "data/repositories/social/community_repository.h"
 #include "data/services/messages/snack_bar_service.h"
 #include "data/services/sharing/share_signature.h"
@@ -18,94 +19,56 @@
 
 namespace {
 
-FeatureRequest request(const QString &id, int votes, const QString &status = QStringLiteral("pending"),
-                       const QString &author = QStringLiteral("someone"), bool voted = false)
-{
-    FeatureRequest r;
-    r.id = id;
-    r.userId = author;
-    r.title = QStringLiteral("Request ") + id;
-    r.description = id == QLatin1String("r1") ? QStringLiteral("Prayer times on the lock screen, so a glance is enough "
-                                                               "to know how long is left before the next one.")
-                                              : QString();
-    r.voteCount = votes;
-    r.status = status;
-    r.hasVoted = voted;
-    return r;
-}
+const QString kSelf = QStringLiteral("0000000a-0000-4000-8000-0000000000a1");
+const QString kAmina = QStringLiteral("0000000b-0000-4000-8000-0000000000b2");
+// The guest id this device keeps for a guest.
+const QString kGuest = QStringLiteral("0123abcd-0123-4567-89ab-0123456789ab");
 
-// The community backend as the screen sees it: everything held here, each
-// call recorded, any of them held open or failed on demand.
-class FakeCommunityRepository : public CommunityRepository {
+// The community board over the backend's database, its loads counted and
+// any call held back on demand before it is sent.
+class HeldCommunityRepository : public CommunityRepository {
 public:
-    std::optional<QString> signedInUserId() const override { return userId; }
+    using CommunityRepository::CommunityRepository;
     QCoro::Task<QList<FeatureRequest>> getFeatureRequests() override
     {
         ++loads;
         while (holdLoads)
             co_await YieldToEventLoop{};
-        if (loadFails)
-            throw BackendNetworkError(QStringLiteral("offline"));
-        const QList<FeatureRequest> copy = list;
-        co_return copy;
+        QCoro::Task<QList<FeatureRequest>> loading = CommunityRepository::getFeatureRequests();
+        const QList<FeatureRequest> requests = co_await std::move(loading);
+        co_return requests;
     }
     QCoro::Task<VoteResult> toggleVote(QString requestId) override
     {
         votes << requestId;
         while (holdVotes.contains(requestId))
             co_await YieldToEventLoop{};
-        if (voteFails)
-            throw BackendNetworkError(QStringLiteral("offline"));
-        const VoteResult copy = voteAnswer;
-        co_return copy;
-    }
-    QCoro::Task<> submitFeatureRequest(QString title, QString description) override
-    {
-        submitted << QStringList{title, description};
-        co_await YieldToEventLoop{};
-        if (submitFails)
-            throw BackendNetworkError(QStringLiteral("offline"));
-        list.prepend(request(QStringLiteral("new"), 9));
-        list.first().title = title;
-    }
-    QCoro::Task<> deleteFeatureRequest(QString requestId) override
-    {
-        removed << requestId;
-        co_return;
+        QCoro::Task<VoteResult> voting = CommunityRepository::toggleVote(requestId);
+        const VoteResult result = co_await std::move(voting);
+        co_return result;
     }
     QCoro::Task<std::optional<QString>> checkFeedbackLimit() override
     {
         while (holdLimit)
             co_await YieldToEventLoop{};
-        const std::optional<QString> copy = limitMessage;
-        co_return copy;
+        QCoro::Task<std::optional<QString>> checking = CommunityRepository::checkFeedbackLimit();
+        const std::optional<QString> message = co_await std::move(checking);
+        co_return message;
     }
     QCoro::Task<> submitFeedback(QString message, int rating) override
     {
-        feedback << QStringLiteral("%1:%2").arg(rating).arg(message);
         do
             co_await YieldToEventLoop{};
         while (holdFeedback);
-        if (feedbackFails)
-            throw BackendNetworkError(QStringLiteral("offline"));
+        QCoro::Task<> sending = CommunityRepository::submitFeedback(message, rating);
+        co_await std::move(sending);
     }
 
-    std::optional<QString> userId;
-    QList<FeatureRequest> list;
     bool holdLoads = false;
-    bool loadFails = false;
     int loads = 0;
     QStringList votes;
     QSet<QString> holdVotes;
-    bool voteFails = false;
-    VoteResult voteAnswer{5, true};
-    QList<QStringList> submitted;
-    bool submitFails = false;
-    QStringList removed;
     bool holdLimit = false;
-    std::optional<QString> limitMessage;
-    QStringList feedback;
-    bool feedbackFails = false;
     bool holdFeedback = false;
 };
 
@@ -113,6 +76,9 @@ class CommunityScreenTest : public PhoneScreenTest {
 protected:
     void registerServices() override
     {
+        for (const QString &user : {kSelf, kAmina})
+            backend.addUser(user);
+        preferences.setString(QString::fromLatin1(CommunityRepository::kGuestIdKey), kGuest);
         sl.registerLazySingleton<CommunityRepository>([this]() { return repository; });
         sl.registerLazySingleton<UrlLauncher>([this]() { return launcher; });
         ShareSignature::setStoreListingUrl(QStringLiteral("https://store.example/miqvera"));
@@ -189,15 +155,42 @@ protected:
         field->setProperty("text", value);
         QTest::qWait(10);
     }
-    void openRequestsWith(QList<FeatureRequest> list)
+    void openRequests()
     {
-        repository->list = std::move(list);
         openBoard(1);
         ASSERT_TRUE(waitFor([this] { return shown("requestsList") && item("requestCard_0"); }));
         QTest::qWait(50);
     }
+    // A request on the board with as many votes (by people other than the
+    // viewer) and the status the maker set; its id.
+    QString seedRequest(const QString &author, const QString &title, int votes,
+                        const QString &status = QStringLiteral("pending"))
+    {
+        const QString id = backend.value("insert into feature_requests (user_id, title, status) values ($1, $2, $3) "
+                                         "returning id",
+                                         {author, title, status});
+        backend.run("insert into feature_request_votes (feature_request_id, user_id) "
+                    "select $1, gen_random_uuid() from generate_series(1, $2)",
+                    {id, QString::number(votes)});
+        backend.run("update feature_requests set vote_count = $2 where id = $1", {id, QString::number(votes)});
+        return id;
+    }
+    void seedFeedback(const QString &user, const QString &age)
+    {
+        backend.run("insert into app_feedback (user_id, rating, created_at) values ($1, 4, now() - $2::interval)",
+                    {user, age});
+    }
+    int requestsTo(const QString &path, const QByteArray &method) const
+    {
+        int count = 0;
+        for (const FixtureRequest &request : backend.fixture.requestsTo(path))
+            count += request.method == method ? 1 : 0;
+        return count;
+    }
 
-    std::shared_ptr<FakeCommunityRepository> repository = std::make_shared<FakeCommunityRepository>();
+    DatabaseBackend backend;
+    std::shared_ptr<HeldCommunityRepository> repository =
+        std::make_shared<HeldCommunityRepository>(CommunitySources{&backend.client, nullptr, nullptr});
     std::shared_ptr<RecordingUrlLauncher> launcher = std::make_shared<RecordingUrlLauncher>();
 };
 
@@ -233,20 +226,30 @@ TEST_F(CommunityScreenTest, TheRequestsTabShowsEachState)
     EXPECT_TRUE(shown("requestsLoading"));
     shots("community-requests-loading");
 
-    repository->loadFails = true;
+    backend.fixture.setUnreachable(true);
     repository->holdLoads = false;
     ASSERT_TRUE(waitFor([this] { return shown("requestsFailed"); }));
     EXPECT_FALSE(shown("requestsList"));
     shots("community-requests-failed");
 
-    repository->loadFails = false;
+    backend.fixture.setUnreachable(false);
     harness.click(item("requestsRetry"));
     ASSERT_TRUE(waitFor([this] { return shown("requestsEmpty"); }));
     shots("community-requests-empty");
 
-    repository->userId = QStringLiteral("me");
-    openRequestsWith({request("r1", 12, "in_progress", "me", true), request("r2", 7, "done"),
-                      request("r3", 4, "completed"), request("r4", 2, "pending", "me"), request("r5", 0, "later")});
+    backend.signIn(kSelf);
+    const QString mine = seedRequest(kSelf, "Request r1", 11, "in_progress");
+    backend.run("insert into feature_request_votes (feature_request_id, user_id) values ($1, $2)", {mine, kSelf});
+    backend.run("update feature_requests set vote_count = 12, description = $2 where id = $1",
+                {mine, "Prayer times on the lock screen, so a glance is enough to know how long is left before "
+                       "the next one."});
+    seedRequest(kAmina, "Request r2", 7, "done");
+    seedRequest(kGuest, "Request r3", 4, "completed");
+    seedRequest(kSelf, "Request r4", 2);
+    seedRequest(kAmina, "Request r5", 0);
+    openRequests();
+    EXPECT_TRUE(pillFilled(0));
+    EXPECT_FALSE(pillFilled(1));
     shots("community-requests-list");
 
     struct Badge {
@@ -255,7 +258,7 @@ TEST_F(CommunityScreenTest, TheRequestsTabShowsEachState)
         QString label;
     };
     for (const Badge &b : {Badge{0, true, "In Progress"}, Badge{1, true, "Done"}, Badge{2, true, "Done"},
-                           Badge{3, false, ""}, Badge{4, true, "Pending"}}) {
+                           Badge{3, false, ""}, Badge{4, false, ""}}) {
         SCOPED_TRACE(b.card);
         EXPECT_EQ(cardShows(b.card, "statusBadge"), b.shownBadge);
         if (b.shownBadge) {
@@ -279,9 +282,10 @@ TEST_F(CommunityScreenTest, TheRequestsTabShowsEachState)
 
 TEST_F(CommunityScreenTest, ALongTitleIsCutShortInItsCardAndInTheSheet)
 {
-    FeatureRequest huge = request("r1", 3);
-    huge.title = QString(3000, QLatin1Char('w'));
-    openRequestsWith({huge, request("r2", 1)});
+    // The longest title the board takes.
+    seedRequest(kAmina, QString(CommunityRepository::kMaxTitleLength, QLatin1Char('w')), 3);
+    seedRequest(kAmina, "Request r2", 1);
+    openRequests();
     QQuickItem *title = inCard(0, "requestTitle");
     EXPECT_TRUE(title->property("truncated").toBool());
     EXPECT_LT(title->height(), 100);
@@ -296,16 +300,20 @@ TEST_F(CommunityScreenTest, ALongTitleIsCutShortInItsCardAndInTheSheet)
 
 TEST_F(CommunityScreenTest, AGuestNeverSeesTheBin)
 {
-    const QString guestId = QStringLiteral("0123abcd-0123-4567-89ab-0123456789ab");
-    openRequestsWith({request("r1", 1, "pending", guestId), request("r2", 1, "pending", QString())});
+    // Neither on the guest's own request nor on an account's.
+    seedRequest(kGuest, "Request r1", 1);
+    seedRequest(kAmina, "Request r2", 1);
+    openRequests();
     EXPECT_FALSE(cardShows(0, "removeRequest"));
     EXPECT_FALSE(cardShows(1, "removeRequest"));
 }
 
 TEST_F(CommunityScreenTest, AVoteShowsAtOnceAndRollsBackOnFailure)
 {
-    openRequestsWith({request("r1", 4), request("r2", 3)});
-    repository->holdVotes = {QStringLiteral("r1")};
+    const QString first = seedRequest(kAmina, "Request r1", 4);
+    const QString second = seedRequest(kAmina, "Request r2", 3);
+    openRequests();
+    repository->holdVotes = {first};
     harness.click(inCard(0, "votePill"));
     ASSERT_TRUE(waitFor([this] { return cardText(0, "voteCount") == "5"; }));
     EXPECT_TRUE(pillFilled(0));
@@ -313,14 +321,14 @@ TEST_F(CommunityScreenTest, AVoteShowsAtOnceAndRollsBackOnFailure)
 
     // A second tap on the same pill does nothing; another request's works.
     harness.click(inCard(0, "votePill"));
-    repository->voteAnswer = VoteResult{4, true};
     harness.click(inCard(1, "votePill"));
     ASSERT_TRUE(waitFor([this] { return repository->votes.size() == 2; }));
-    EXPECT_EQ(repository->votes, (QStringList{"r1", "r2"}));
+    EXPECT_EQ(repository->votes, (QStringList{first, second}));
     ASSERT_TRUE(waitFor([this] { return !cardShows(1, "voteSpinner"); }));
     EXPECT_EQ(cardText(1, "voteCount"), "4");
+    EXPECT_EQ(backend.value("select count(*) from feature_request_votes where user_id = $1", {kGuest}), "1");
 
-    repository->voteFails = true;
+    backend.fixture.failRequest("/rest/v1/rpc/toggle_feature_vote", 1, 0);
     repository->holdVotes.clear();
     ASSERT_TRUE(waitFor([this] { return snack() == "Could not update vote. Try again."; }));
     EXPECT_EQ(cardText(0, "voteCount"), "4");
@@ -330,8 +338,10 @@ TEST_F(CommunityScreenTest, AVoteShowsAtOnceAndRollsBackOnFailure)
 
 TEST_F(CommunityScreenTest, ARemovalAsksFirstAndDropsTheCard)
 {
-    repository->userId = QStringLiteral("me");
-    openRequestsWith({request("r1", 4, "pending", "me"), request("r2", 3)});
+    backend.signIn(kSelf);
+    const QString mine = seedRequest(kSelf, "Request r1", 4);
+    seedRequest(kAmina, "Request r2", 3);
+    openRequests();
     const int loads = repository->loads;
     for (const bool confirm : {false, true}) {
         SCOPED_TRACE(confirm);
@@ -342,7 +352,8 @@ TEST_F(CommunityScreenTest, ARemovalAsksFirstAndDropsTheCard)
         harness.click(inWindow(button));
         QTest::qWait(300);
     }
-    EXPECT_EQ(repository->removed, QStringList{"r1"});
+    EXPECT_EQ(requestsTo("/rest/v1/feature_requests", "DELETE"), 1);
+    EXPECT_EQ(backend.value("select count(*) from feature_requests where id = $1", {mine}), "0");
     ASSERT_TRUE(waitFor([this] { return model()->requests()->rowCount() == 1; }));
     EXPECT_EQ(cardText(0, "requestTitle"), "Request r2");
     EXPECT_EQ(repository->loads, loads);
@@ -350,7 +361,8 @@ TEST_F(CommunityScreenTest, ARemovalAsksFirstAndDropsTheCard)
 
 TEST_F(CommunityScreenTest, TheSheetClosesOnlyAfterTheReload)
 {
-    openRequestsWith({request("r1", 4)});
+    seedRequest(kAmina, "Request r1", 4);
+    openRequests();
     harness.click(item("requestButton"));
     ASSERT_TRUE(waitFor([this] { return inWindow("addRequestSheet") != nullptr; }));
     QTest::qWait(300);
@@ -362,9 +374,9 @@ TEST_F(CommunityScreenTest, TheSheetClosesOnlyAfterTheReload)
     typeInto(title, "   ");
     harness.click(QuickViewHarness::itemBelow(sheet, "submitRequest"));
     ASSERT_TRUE(waitFor([this] { return snack() == "Please enter a title"; }));
-    EXPECT_TRUE(repository->submitted.isEmpty());
+    EXPECT_EQ(requestsTo("/rest/v1/feature_requests", "POST"), 0);
 
-    repository->submitFails = true;
+    backend.fixture.failRequest("/rest/v1/feature_requests", 1, 0);
     typeInto(title, "  Dark mode ");
     typeInto(description, " For the night ");
     harness.click(QuickViewHarness::itemBelow(sheet, "submitRequest"));
@@ -373,17 +385,20 @@ TEST_F(CommunityScreenTest, TheSheetClosesOnlyAfterTheReload)
     EXPECT_EQ(description->property("text").toString(), " For the night ");
     EXPECT_FALSE(model()->isSubmittingRequest());
 
-    repository->submitFails = false;
     repository->holdLoads = true;
     harness.click(QuickViewHarness::itemBelow(sheet, "submitRequest"));
-    ASSERT_TRUE(waitFor([this] { return repository->submitted.size() == 2 && model()->isLoading(); }));
-    EXPECT_EQ(repository->submitted.last(), (QStringList{"Dark mode", " For the night "}));
+    ASSERT_TRUE(waitFor([this] { return requestsTo("/rest/v1/feature_requests", "POST") == 2 && model()->isLoading(); }));
+    // Stored trimmed, under the guest's id, pending with no votes.
+    EXPECT_EQ(backend.value("select concat_ws('|', title, description, user_id, status, vote_count) "
+                            "from feature_requests where title like 'Dark%'"),
+              "Dark mode|For the night|" + kGuest + "|pending|0");
     EXPECT_NE(inWindow("addRequestSheet"), nullptr);
     EXPECT_TRUE(nav().isInOpenModal(sheet));
     repository->holdLoads = false;
     ASSERT_TRUE(waitFor([&] { return !nav().isInOpenModal(sheet); }));
     EXPECT_FALSE(model()->isLoading());
-    EXPECT_EQ(model()->requests()->requests().first().title, "Dark mode");
+    ASSERT_EQ(model()->requests()->requests().size(), 2);
+    EXPECT_EQ(model()->requests()->requests().last().title, "Dark mode");
 }
 
 TEST_F(CommunityScreenTest, FeedbackNeedsAStarAndThanksTheSender)
@@ -392,7 +407,7 @@ TEST_F(CommunityScreenTest, FeedbackNeedsAStarAndThanksTheSender)
     shots("community-feedback-form");
     harness.click(item("submitFeedback"));
     ASSERT_TRUE(waitFor([this] { return snack() == "Please select a star rating first"; }));
-    EXPECT_TRUE(repository->feedback.isEmpty());
+    EXPECT_EQ(requestsTo("/rest/v1/app_feedback", "POST"), 0);
 
     struct Case {
         int stars;
@@ -416,9 +431,16 @@ TEST_F(CommunityScreenTest, FeedbackNeedsAStarAndThanksTheSender)
         EXPECT_FALSE(shown("ratingLabel"));
         EXPECT_EQ(item("feedbackField")->property("text").toString(), "");
     }
-    // An empty message is sent with its rating.
-    EXPECT_EQ(repository->feedback, (QStringList{"3:", "4:", "5:"}));
+    // An empty message is sent with its rating, under the guest's id.
+    EXPECT_EQ(backend.value("select string_agg(rating || ':' || message, ',' order by created_at) from app_feedback "
+                            "where user_id = $1",
+                            {kGuest}),
+              "3:,4:,5:");
 
+    // That was all a guest may send; another guest on another device.
+    preferences.setString(QString::fromLatin1(CommunityRepository::kGuestIdKey),
+                          QStringLiteral("0123abcd-0123-4567-89ab-0123456789ac"));
+    openBoard(0);
     harness.click(item("star_5"));
     harness.click(item("submitFeedback"));
     ASSERT_TRUE(waitFor([this] { return shown("storeNudge"); }));
@@ -451,7 +473,7 @@ TEST_F(CommunityScreenTest, AFailedSendKeepsTheFormAndTheFieldStopsAt500)
     typeInto(field, "Lovely app");
     harness.click(item("star_2"));
     EXPECT_EQ(text("ratingLabel"), "Bad");
-    repository->feedbackFails = true;
+    backend.fixture.failRequest("/rest/v1/app_feedback", 1, 0);
     repository->holdFeedback = true;
     harness.click(item("submitFeedback"));
     ASSERT_TRUE(waitFor([this] { return shown("feedbackSending"); }));
@@ -464,12 +486,15 @@ TEST_F(CommunityScreenTest, AFailedSendKeepsTheFormAndTheFieldStopsAt500)
     EXPECT_EQ(model()->rating(), 2);
     EXPECT_EQ(field->property("text").toString(), "Lovely app");
     EXPECT_FALSE(model()->isSubmittingFeedback());
-    EXPECT_EQ(repository->feedback, QStringList{"2:Lovely app"});
+    EXPECT_EQ(requestsTo("/rest/v1/app_feedback", "POST"), 1);
+    EXPECT_EQ(backend.value("select count(*) from app_feedback"), "0");
 }
 
 TEST_F(CommunityScreenTest, TheLimitMessageReplacesTheForm)
 {
-    repository->limitMessage = CommunityRepository::weeklyLimitMessage();
+    // Signed in, with feedback sent two days ago.
+    backend.signIn(kSelf);
+    seedFeedback(kSelf, "2 days");
     openBoard(0);
     ASSERT_TRUE(waitFor([this] { return shown("feedbackThanks"); }));
     EXPECT_EQ(text("thanksMessage"), CommunityRepository::weeklyLimitMessage());
@@ -478,7 +503,10 @@ TEST_F(CommunityScreenTest, TheLimitMessageReplacesTheForm)
     shots("community-feedback-limit");
 
     // It may arrive after typing began.
-    repository->limitMessage = CommunityRepository::guestLimitMessage();
+    // A guest who has sent three already.
+    backend.signOut();
+    for (const char *age : {"30 days", "20 days", "1 day"})
+        seedFeedback(kGuest, age);
     repository->holdLimit = true;
     openBoard(0);
     typeInto(item("feedbackField"), "Half a thought");

@@ -86,7 +86,6 @@ function(miqvera_add_gtest target)
   # copies the database of the server that the run starts once.
   if(ARG_DATABASE)
     target_link_libraries(${target} PRIVATE backend_migrations)
-    list(APPEND ARG_ENVIRONMENT "MIQVERA_TEST_DATABASE=${MIQVERA_TEST_DATABASE_FILE}")
     list(APPEND props FIXTURES_REQUIRED backend_database)
   endif()
   if(ARG_ENVIRONMENT)

@@ -34,6 +34,7 @@
 #include "recording_notification_server.h"
 #include "runner_automation.h"
 #include "sqlite/sqlite_database.h"
+#include "test_database.h"
 #include "task_wait.h"
 #include "utils/desktop_date_format.h"
 
@@ -183,8 +184,12 @@ TEST(PhoneFirstWeek, FromTheSignInPageThroughADayAndIntoTheNext)
     auto at = [&](const QString &prayer) { return prayerTimeOf(times, prayer); };
     ASSERT_TRUE(at(QStringLiteral("Isha")).isValid());
 
-    // The services of the outside world, on this machine.
+    // The services of the outside world, on this machine; the backend
+    // answers from its own database, under the caller's role, as the hosted
+    // one does.
+    resetTestDatabase();
     BackendFixture backend;
+    backend.answerFromDatabase(testDatabase());
     QuranFixtureServer quran;
     QTemporaryDir work;
     ASSERT_TRUE(work.isValid());

@@ -1,23 +1,20 @@
 #include "test_database.h"
 
 #include "backend_migrations.h"
+#include "checkout_path.h"
 
 #include <unistd.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <random>
 
 namespace {
 
-// The folder of the shared server, as its file names it, or empty.
+// The folder of the run's shared server, as its file names it, or empty.
 std::filesystem::path sharedServerFolder()
 {
-    const char *file = std::getenv(kSharedTestDatabaseVariable);
-    if (!file || !*file)
-        return {};
-    std::ifstream in(file);
+    std::ifstream in(checkoutPath(MIQVERA_TEST_DATABASE_FILE).toStdString());
     std::string folder;
     std::getline(in, folder);
     return folder;
@@ -28,17 +25,22 @@ public:
     ProcessDatabase()
     {
         const std::filesystem::path shared = sharedServerFolder();
-        if (shared.empty()) {
-            m_ownServer = std::make_unique<ThrowawayPostgres>();
-            m_connection = std::make_unique<SqlConnection>(m_ownServer->connectionString());
-            applyBackendMigrations(*m_connection);
-            return;
+        if (!shared.empty()) {
+            try {
+                std::random_device entropy;
+                m_name = "test_" + std::to_string(getpid()) + "_" + std::to_string(entropy() % 1000000);
+                m_server = std::make_unique<SqlConnection>(ThrowawayPostgres::connectionStringAt(shared, "postgres"));
+                m_server->must("create database " + m_name + " template " + kMigratedDatabase + " strategy file_copy");
+                m_connection = std::make_unique<SqlConnection>(ThrowawayPostgres::connectionStringAt(shared, m_name));
+                return;
+            } catch (const std::exception &) {
+                // A file that an interrupted run left behind: no server answers it.
+                m_server.reset();
+            }
         }
-        std::random_device entropy;
-        m_name = "test_" + std::to_string(getpid()) + "_" + std::to_string(entropy() % 1000000);
-        m_server = std::make_unique<SqlConnection>(ThrowawayPostgres::connectionStringAt(shared, "postgres"));
-        m_server->must("create database " + m_name + " template " + kMigratedDatabase + " strategy file_copy");
-        m_connection = std::make_unique<SqlConnection>(ThrowawayPostgres::connectionStringAt(shared, m_name));
+        m_ownServer = std::make_unique<ThrowawayPostgres>();
+        m_connection = std::make_unique<SqlConnection>(m_ownServer->connectionString());
+        applyBackendMigrations(*m_connection);
     }
     ~ProcessDatabase()
     {

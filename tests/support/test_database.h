@@ -4,17 +4,16 @@
 
 // The backend's database for one test process. Under ctest the run shares
 // one server (backend_test_database start, a fixture of the tests that ask
-// for it): the process works in a database of its own, copied from the
-// migrated one there, so processes running side by side never meet. Run
-// alone, the process starts and migrates a server of its own. Either way the
-// first call pays for it and later calls reuse it.
+// for it, names its folder in the build folder's backend-test-database): the
+// process works in a database of its own, copied from the migrated one there,
+// so processes running side by side never meet. Without a shared server that
+// answers, the process starts and migrates a server of its own. Either way
+// the first call pays for it and later calls reuse it.
 SqlConnection &testDatabase();
 
 // Empties every table of the users' data (the accounts and every public
 // table), as before a test.
 void resetTestDatabase();
 
-// The environment entry that names the shared server's file for the tests.
-inline constexpr const char *kSharedTestDatabaseVariable = "MIQVERA_TEST_DATABASE";
 // The migrated database on the shared server that each process copies.
 inline constexpr const char *kMigratedDatabase = "migrated";

@@ -15,6 +15,7 @@
 #include "data/repositories/activity_tracker_repository.h"
 #include "data/services/book_service.h"
 #include "data/services/messages/snack_bar_service.h"
+#include "data/services/pdf_open_check.h"
 #include "ui/core/navigation/phone_navigator.h"
 #include "ui/core/navigation/phone_routes.h"
 #include "utils/debug_print.h"
@@ -41,8 +42,10 @@ using namespace tafsir_pdf_detail;
 
 TafsirPdfModel::TafsirPdfModel(QObject *parent)
     : QObject(parent),
-      m_timers(sl.isRegistered<TimerDriver>() ? sl.get<TimerDriver>().get() : &QtTimerDriver::instance())
+      m_timers(sl.isRegistered<TimerDriver>() ? sl.get<TimerDriver>().get() : &QtTimerDriver::instance()),
+      m_check(new PdfOpenCheck(*m_timers, this))
 {
+    connect(m_check, &PdfOpenCheck::finished, this, &TafsirPdfModel::checked);
 }
 
 TafsirPdfModel::~TafsirPdfModel() = default;
@@ -83,6 +86,19 @@ QString TafsirPdfModel::percentText() const
     if (m_totalPages <= 0)
         return {};
     return QString::number((m_currentPage + 1) * 100 / m_totalPages) + QStringLiteral("% read");
+}
+
+QUrl TafsirPdfModel::source() const
+{
+    if (m_localPath.isEmpty())
+        return {};
+    // Qt Quick's image cache keys a page by its document's address, and its
+    // image thread may still be drawing a page of an earlier reader's document
+    // when the same file opens again: each opening's own address keeps the new
+    // reader from being handed that page.
+    QUrl url = QUrl::fromLocalFile(m_localPath);
+    url.setQuery(QStringLiteral("opening=%1").arg(m_opening));
+    return url;
 }
 
 double TafsirPdfModel::progress() const
@@ -138,6 +154,7 @@ void TafsirPdfModel::load()
     m_loading = true;
     m_error = false;
     m_unreadable = false;
+    m_localPath.clear();
     emit changed();
     try {
         const qint64 saved = sharedPreferences().getInt(bookmarkKey()).value_or(0);
@@ -158,13 +175,32 @@ void TafsirPdfModel::load()
             if (!copy.open(QIODevice::WriteOnly) || copy.write(*bytes) != bytes->size() || !copy.commit())
                 throw std::runtime_error("cannot write " + local.toStdString());
         }
-        m_localPath = local;
-        m_currentPage = m_savedPage;
-        m_loading = false;
+        // The viewer opens a document on this thread: it sees only one that
+        // opened in time elsewhere, as one that loops or has countless pages
+        // would stop the window.
+        m_checking = local;
+        m_check->start(local);
     } catch (const std::exception &failure) {
         debugPrint(QStringLiteral("Error loading PDF: ") + QString::fromStdString(failure.what()));
         m_loading = false;
         m_error = true;
+        emit changed();
+    }
+}
+
+void TafsirPdfModel::checked(bool opened)
+{
+    static quint64 openings = 0;
+    m_loading = false;
+    if (opened) {
+        m_localPath = m_checking;
+        m_opening = ++openings;
+        m_currentPage = m_savedPage;
+    } else {
+        debugPrint(QStringLiteral("Error loading PDF: it did not open, or not within %1 s: ")
+                       .arg(PdfOpenCheck::kLimit.count() / 1000) + m_checking);
+        m_error = true;
+        m_unreadable = true;
     }
     emit changed();
 }

@@ -7,11 +7,14 @@
 
 #include <optional>
 
+class PdfOpenCheck;
 class TimerDriver;
 
 // The PDF reader of one volume: finds its file (a path, or a PDF among the
-// application's assets), reopens it at the page read last, keeps that page
-// at every change, and runs the page controls and the go-to-page dialog.
+// application's assets), shows it once it has opened in time in a process of
+// its own (else it cannot be read), reopens it at the page read last, keeps
+// that page at every change, and runs the page controls and the go-to-page
+// dialog.
 // The view reports the viewer's events and turns its pages when asked.
 class TafsirPdfModel : public QObject {
     Q_OBJECT
@@ -53,7 +56,8 @@ public:
 
     bool loading() const { return m_loading; }
     bool error() const { return m_error; }
-    QUrl source() const { return m_localPath.isEmpty() ? QUrl() : QUrl::fromLocalFile(m_localPath); }
+    // The file's address for this opening alone.
+    QUrl source() const;
     QString localPath() const { return m_localPath; }
     int currentPage() const { return m_currentPage; }
     int totalPages() const { return m_totalPages; }
@@ -99,11 +103,15 @@ signals:
 
 private:
     void load();
+    void checked(bool opened);
     void save();
     void restoreSavedPage();
     void goTo(int page);
 
     TimerDriver *m_timers;
+    PdfOpenCheck *m_check;
+    QString m_checking;
+    quint64 m_opening = 0;
     QString m_pdfPath;
     QString m_title;
     QString m_bookId;

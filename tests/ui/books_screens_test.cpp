@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include "backend_fixture.h"
 #include "data/services/book_service.h"
 #include "data/services/messages/snack_bar_service.h"
+#include "data/services/pdf_open_check.h"
 #include "fake_time.h"
 #include "https_fixture.h"
 #include "library_screen_test.h"
@@ -279,9 +281,28 @@ protected:
         openWith(QStringLiteral("TafsirPdfScreen"),
                  {{"pdfPath", path}, {"title", "Tafsir Ibn Kathir"}, {"bookId", bookId}});
     }
+    // Ready, with the pages in view drawn: a reader let go while Qt Quick's
+    // image thread still draws one of its pages is not one a user leaves.
     bool waitReady() const
     {
-        return waitFor([this] { return pageModel()->property("ready").toBool(); });
+        return waitFor([this] { return pageModel()->property("ready").toBool() && pagesDrawn(); });
+    }
+    bool pagesDrawn() const
+    {
+        enum { Ready = 1, Loading = 2 };
+        int ready = 0;
+        bool loading = false;
+        const std::function<void(QQuickItem *)> visit = [&](QQuickItem *at) {
+            if (at->inherits("QQuickImageBase")) {
+                const int status = at->property("status").toInt();
+                ready += status == Ready;
+                loading = loading || status == Loading;
+            }
+            for (QQuickItem *child : at->childItems())
+                visit(child);
+        };
+        visit(item("tafsirViewer"));
+        return ready > 0 && !loading;
     }
     int viewerPage() const { return item("tafsirViewer")->property("currentPage").toInt(); }
 };
@@ -449,6 +470,41 @@ TEST_F(TafsirReaderTest, EveryOpeningIsRecordedAndEachBookKeptOnce)
     ASSERT_TRUE(waitReady());
     EXPECT_TRUE(waitFor([this] { return preferences.getStringList("books_opened_ids").has_value(); }));
     EXPECT_EQ(preferences.getStringList("books_opened_ids"), QStringList{"tafsir_9"});
+}
+
+TEST_F(TafsirReaderTest, ADocumentThatDoesNotOpenInTimeCannotBeReadAndTheWindowAnswersMeanwhile)
+{
+    const struct {
+        const char *name;
+        QByteArray bytes;
+    } cases[] = {
+        {"a page tree that contains itself", makeSelfContainingPdf()},
+        {"200,000 pages a hundred levels deep", makeDeepPageTreePdf(200000, 100)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = folder.filePath("hostile.pdf");
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.bytes);
+        file.close();
+        int ticks = 0;
+        QTimer ticker;
+        ticker.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&ticker, &QTimer::timeout, [&ticks] { ++ticks; });
+        ticker.start(50);
+        openReader(path);
+        QTest::qWait(1000);
+        EXPECT_GE(ticks, 10) << "the window stopped while the document was tried";
+        EXPECT_TRUE(shown("tafsirLoading"));
+        EXPECT_FALSE(pageModel()->property("error").toBool());
+        time->advance(PdfOpenCheck::kLimit);
+        EXPECT_TRUE(waitFor([this] { return shown("tafsirError"); }));
+        EXPECT_EQ(text("tafsirMissing"), "This file cannot be read as a PDF. It may be damaged; download it again.");
+    }
+    openReader(writePdf("ordinary.pdf", 2));
+    EXPECT_TRUE(waitReady());
+    EXPECT_EQ(text("tafsirPill"), "Page 1 / 2");
 }
 
 // ---- The seerah ----

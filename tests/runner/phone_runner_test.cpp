@@ -157,6 +157,8 @@ TEST(PhoneRunnerTest, TheOnboardingWalkEndsOnTheMainScreenForGood)
 
         click(QStringLiteral("CitySelectionScreen/countryField"));
         EXPECT_TRUE(runner.ask(QStringLiteral("type United Kingdom")).has_value());
+        // Return picks the first country listed, once the list has come.
+        EXPECT_TRUE(runner.waitFor(QStringLiteral("get countryList count"), QJsonValue(1)));
         EXPECT_TRUE(runner.ask(QStringLiteral("key Return")).has_value());
         click(QStringLiteral("CitySelectionScreen/citySearchField"));
         EXPECT_TRUE(runner.ask(QStringLiteral("type London")).has_value());

@@ -19,6 +19,30 @@ QCoro::Task<> guardedTask(QString reason, QCoro::Task<> task)
     }
 }
 
+void runFailureHandler(const QString &reason, const std::function<void()> &onFailure)
+{
+    if (!onFailure)
+        return;
+    try {
+        onFailure();
+    } catch (...) {
+        reportCurrentException(reason);
+    }
+}
+
+QCoro::Task<> guardedTaskTelling(QString reason, QCoro::Task<> task, std::function<void()> onFailure)
+{
+    bool failed = false;
+    try {
+        co_await std::move(task);
+    } catch (...) {
+        reportCurrentException(reason);
+        failed = true;
+    }
+    if (failed)
+        runFailureHandler(reason, onFailure);
+}
+
 QCoro::Task<> guardedStart(QString reason, std::function<QCoro::Task<>()> start, std::function<void()> onFailure)
 {
     bool failed = false;
@@ -29,13 +53,8 @@ QCoro::Task<> guardedStart(QString reason, std::function<QCoro::Task<>()> start,
         reportCurrentException(reason);
         failed = true;
     }
-    if (failed && onFailure) {
-        try {
-            onFailure();
-        } catch (...) {
-            reportCurrentException(reason);
-        }
-    }
+    if (failed)
+        runFailureHandler(reason, onFailure);
 }
 
 } // namespace
@@ -47,6 +66,23 @@ void runGuarded(const QString &reason, const std::function<void()> &action)
     } catch (...) {
         reportCurrentException(reason);
     }
+}
+
+bool runGuarded(const QString &reason, const std::function<void()> &action, const std::function<void()> &onFailure)
+{
+    try {
+        action();
+        return true;
+    } catch (...) {
+        reportCurrentException(reason);
+    }
+    runFailureHandler(reason, onFailure);
+    return false;
+}
+
+void spawnGuarded(const QString &reason, QCoro::Task<> task, std::function<void()> onFailure)
+{
+    guardedTaskTelling(reason, std::move(task), std::move(onFailure));
 }
 
 void spawnGuarded(const QString &reason, QCoro::Task<> task)

@@ -1,4 +1,5 @@
 #include "utils/clock.h"
+#include "utils/guarded.h"
 #include "utils/located_clock.h"
 #include "utils/service_locator.h"
 #include "utils/timer_driver.h"
@@ -58,7 +59,8 @@ TimerDriver::TimerId QtTimerDriver::start(std::chrono::milliseconds delay, std::
     QObject::connect(timer, &QTimer::timeout, timer, [this, id, timer, callback = std::move(callback)]() {
         m_timers.remove(id);
         timer->deleteLater();
-        callback();
+        // Whatever the callback throws stops here, not in Qt's event loop.
+        runGuarded(QStringLiteral("timer"), callback);
     });
     m_timers.insert(id, timer);
     timer->start(delay);

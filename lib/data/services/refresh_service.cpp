@@ -2,6 +2,7 @@
 
 #include <QJSEngine>
 
+#include "utils/guarded.h"
 #include "utils/qml_singleton.h"
 #include <QMetaObject>
 #include <QQmlEngine>
@@ -29,7 +30,10 @@ void RefreshService::triggerRefresh(const QString &name)
     RefreshStream *stream = m_streams.value(name);
     if (!stream)
         return;
-    QMetaObject::invokeMethod(stream, &RefreshStream::refreshed, Qt::QueuedConnection);
+    // A listener that fails is reported; the failure goes no further than here.
+    QMetaObject::invokeMethod(
+        stream, [stream, name]() { runGuarded(QStringLiteral("refresh ") + name, [stream]() { emit stream->refreshed(); }); },
+        Qt::QueuedConnection);
 }
 
 #include "moc_refresh_service.cpp"

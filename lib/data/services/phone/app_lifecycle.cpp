@@ -2,12 +2,16 @@
 
 #include <QGuiApplication>
 
+#include "utils/guarded.h"
+
 void AppLifecycle::report(State state)
 {
+    // Comes from the platform's event: a listener's failure is reported here
+    // rather than left to end the application.
     if (state == State::Resumed)
-        emit resumed();
+        runGuarded(QStringLiteral("app resumed"), [this]() { emit resumed(); });
     else
-        emit paused();
+        runGuarded(QStringLiteral("app paused"), [this]() { emit paused(); });
 }
 
 LocalAppLifecycle::LocalAppLifecycle(QObject *application) : AppLifecycle()

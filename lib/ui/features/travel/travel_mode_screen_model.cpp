@@ -11,6 +11,7 @@
 #include "ui/core/navigation/phone_navigator.h"
 #include "ui/core/navigation/phone_routes.h"
 #include "ui/core/root_providers.h"
+#include "ui/core/user_action.h"
 #include "utils/guarded.h"
 #include "utils/service_locator.h"
 #include "utils/timer_driver.h"
@@ -149,7 +150,7 @@ QCoro::Task<> TravelModeScreenModel::load()
 
 void TravelModeScreenModel::chooseMadhab(const QString &code)
 {
-    spawnGuarded(QStringLiteral("travel mode: choosing the madhab"), applyMadhab(code));
+    user_action::spawn(QStringLiteral("travel mode: choosing the madhab"), applyMadhab(code));
 }
 
 QCoro::Task<> TravelModeScreenModel::applyMadhab(QString code)
@@ -178,7 +179,7 @@ void TravelModeScreenModel::check()
     }
     m_checking = true;
     emit changed();
-    spawnGuarded(QStringLiteral("travel mode: checking the distance"), runCheck());
+    user_action::spawn(QStringLiteral("travel mode: checking the distance"), runCheck());
 }
 
 QCoro::Task<> TravelModeScreenModel::runCheck()
@@ -212,7 +213,7 @@ QCoro::Task<> TravelModeScreenModel::runCheck()
 
 void TravelModeScreenModel::openHomePicker()
 {
-    spawnGuarded(QStringLiteral("travel mode: choosing the home"), pickHome());
+    user_action::spawn(QStringLiteral("travel mode: choosing the home"), pickHome());
 }
 
 QCoro::Task<> TravelModeScreenModel::pickHome()

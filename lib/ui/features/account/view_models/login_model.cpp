@@ -5,6 +5,7 @@
 
 #include "data/services/user_profile_service.h"
 #include "ui/core/navigation/phone_routes.h"
+#include "ui/core/user_action.h"
 #include "ui/features/account/view_models/sign_in_errors.h"
 #include "ui/features/shell/view_models/onboarding_resume.h"
 #include "utils/crash_reporter.h"
@@ -147,7 +148,7 @@ void LoginModel::continueAsGuest()
 {
     if (m_busy)
         return;
-    runGuarded(QStringLiteral("login: without an account"), [this]() {
+    user_action::run(QStringLiteral("login: without an account"), [this]() {
         m_services.profile->setOnboardingStep(kFirstOnboardingStep);
         if (stillShown())
             m_services.go(kIntroScreen, {}, PageTransitions::JourneyStep, AccountServices::Placement::Replace);

@@ -8,6 +8,7 @@
 #include "data/services/auth/auth_service.h"
 #include "data/services/user_profile_service.h"
 #include "ui/core/navigation/phone_routes.h"
+#include "ui/core/user_action.h"
 #include "utils/crash_reporter.h"
 #include "utils/debug_print.h"
 #include "utils/guarded.h"
@@ -120,7 +121,7 @@ void UserScreenModel::setDeleting(bool value)
 void UserScreenModel::editName()
 {
     if (m_user)
-        spawnGuarded(QStringLiteral("account: the name"), runEditName());
+        user_action::spawn(QStringLiteral("account: the name"), runEditName());
 }
 
 QCoro::Task<> UserScreenModel::runEditName()
@@ -166,7 +167,7 @@ void UserScreenModel::signOut()
 {
     if (m_signingOut)
         return;
-    spawnGuarded(QStringLiteral("account: sign-out"), runSignOut());
+    user_action::spawn(QStringLiteral("account: sign-out"), runSignOut());
 }
 
 QCoro::Task<> UserScreenModel::runSignOut()
@@ -207,7 +208,7 @@ void UserScreenModel::deleteAccount()
 {
     if (m_deleting)
         return;
-    spawnGuarded(QStringLiteral("account: deletion"), runDeleteAccount());
+    user_action::spawn(QStringLiteral("account: deletion"), runDeleteAccount());
 }
 
 QCoro::Task<> UserScreenModel::runDeleteAccount()

@@ -3,6 +3,7 @@
 #include <QPointer>
 
 #include "data/repositories/bookmark_repository.h"
+#include "ui/core/user_action.h"
 #include "ui/features/content/services/reader_targets.h"
 #include "ui/features/content/view_models/library_home_navigator.h"
 #include "utils/debug_print.h"
@@ -103,7 +104,7 @@ void BookmarkCategoryViewModel::open(int row)
     if (!target)
         return;
     m_navigator->lightTick();
-    spawnGuarded(QStringLiteral("bookmark reader failed"), openReader(target->route, target->args));
+    user_action::spawn(QStringLiteral("bookmark reader failed"), openReader(target->route, target->args));
 }
 
 QCoro::Task<> BookmarkCategoryViewModel::openReader(QString route, QVariantMap args)
@@ -121,7 +122,7 @@ void BookmarkCategoryViewModel::remove(int row)
     if (row < 0 || row >= m_list.rowCount())
         return;
     const BookmarkItem item = m_list.items().at(row);
-    spawnGuarded(QStringLiteral("bookmark not removed"), removeBookmark(item.contentId, item.type));
+    user_action::spawn(QStringLiteral("bookmark not removed"), removeBookmark(item.contentId, item.type));
 }
 
 QCoro::Task<> BookmarkCategoryViewModel::removeBookmark(QString contentId, QString type)

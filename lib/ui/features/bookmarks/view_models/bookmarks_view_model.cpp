@@ -4,6 +4,7 @@
 #include "ui/core/bookmark_category_glyph.h"
 #include "ui/core/navigation/phone_navigator.h"
 #include "ui/core/navigation/phone_routes.h"
+#include "ui/core/user_action.h"
 #include "ui/features/content/view_models/library_home_navigator.h"
 #include "utils/crash_reporter.h"
 #include "utils/debug_print.h"
@@ -103,7 +104,7 @@ void BookmarksViewModel::openCategory(int row)
     if (row < 0 || row >= m_list.rowCount())
         return;
     const BookmarkCategory &category = m_list.categories().at(row);
-    spawnGuarded(QStringLiteral("bookmark category failed"), openAndReload(category.id, category.name));
+    user_action::spawn(QStringLiteral("bookmark category failed"), openAndReload(category.id, category.name));
 }
 
 QCoro::Task<> BookmarksViewModel::openAndReload(QString id, QString name)
@@ -144,14 +145,14 @@ QCoro::Task<> BookmarksViewModel::deleteCategory(QString categoryId)
 
 void BookmarksViewModel::create(const QString &name, QQuickItem *dialog)
 {
-    spawnGuarded(QStringLiteral("bookmark category not added"), createIn(name, dialog));
+    user_action::spawn(QStringLiteral("bookmark category not added"), createIn(name, dialog));
 }
 
 void BookmarksViewModel::remove(int row, QQuickItem *dialog)
 {
     if (!canDelete(row))
         return;
-    spawnGuarded(QStringLiteral("bookmark category not deleted"),
+    user_action::spawn(QStringLiteral("bookmark category not deleted"),
                  removeIn(m_list.categories().at(row).id, dialog));
 }
 

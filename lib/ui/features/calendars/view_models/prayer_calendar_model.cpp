@@ -9,6 +9,7 @@
 #include "data/repositories/streak_repository.h"
 #include "data/services/user_profile_service.h"
 #include "ui/core/navigation/phone_routes.h"
+#include "ui/core/user_action.h"
 #include "ui/features/calendars/view_models/month_grid_layout.h"
 #include "ui/features/calendars/view_models/prayer_calendar_day_source.h"
 #include "utils/clock.h"
@@ -202,7 +203,7 @@ void PrayerCalendarModel::changeMonth(int delta)
     m_focused = m_focused.addMonths(delta);
     syncGrid();
     emit monthChanged();
-    spawnGuarded(QStringLiteral("prayer calendar marks"), loadCompletionForMonth(m_focused));
+    user_action::spawn(QStringLiteral("prayer calendar marks"), loadCompletionForMonth(m_focused));
 }
 
 void PrayerCalendarModel::goToday()
@@ -212,8 +213,8 @@ void PrayerCalendarModel::goToday()
     m_focused = MonthGridLayout::firstOfMonth(now.date());
     syncGrid();
     emit monthChanged();
-    spawnGuarded(QStringLiteral("prayer calendar day"), load(now));
-    spawnGuarded(QStringLiteral("prayer calendar marks"), loadCompletionForMonth(m_focused));
+    user_action::spawn(QStringLiteral("prayer calendar day"), load(now));
+    user_action::spawn(QStringLiteral("prayer calendar marks"), loadCompletionForMonth(m_focused));
 }
 
 QCoro::Task<> PrayerCalendarModel::load(QDateTime day)

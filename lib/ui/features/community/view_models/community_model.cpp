@@ -10,6 +10,7 @@
 #include "data/services/url_launcher.h"
 #include "ui/core/navigation/phone_navigator.h"
 #include "ui/core/navigation/phone_routes.h"
+#include "ui/core/user_action.h"
 #include "ui/features/social/view_models/social_snacks.h"
 #include "utils/guarded.h"
 #include "utils/service_locator.h"
@@ -144,7 +145,7 @@ QCoro::Task<> CommunityModel::checkFeedbackLimit()
 
 void CommunityModel::toggleVote(const QString &requestId)
 {
-    spawnGuarded(QStringLiteral("community: vote"), vote(requestId));
+    user_action::spawn(QStringLiteral("community: vote"), vote(requestId));
 }
 
 QCoro::Task<> CommunityModel::vote(QString requestId)
@@ -186,7 +187,7 @@ QCoro::Task<> CommunityModel::vote(QString requestId)
 
 void CommunityModel::confirmRemove(QQuickItem *context, const QString &requestId)
 {
-    spawnGuarded(QStringLiteral("community: removal"), removeAfterConfirming(context, requestId));
+    user_action::spawn(QStringLiteral("community: removal"), removeAfterConfirming(context, requestId));
 }
 
 QCoro::Task<> CommunityModel::removeAfterConfirming(QPointer<QQuickItem> context, QString requestId)
@@ -216,7 +217,7 @@ QCoro::Task<> CommunityModel::removeAfterConfirming(QPointer<QQuickItem> context
 
 void CommunityModel::openAddRequest()
 {
-    runGuarded(QStringLiteral("community: add request"), [&] {
+    user_action::run(QStringLiteral("community: add request"), [&] {
         m_submittingRequest = false;
         emit sheetChanged();
         PhoneNavigator::instance().openSheet(QStringLiteral("AddRequestSheet"),
@@ -228,7 +229,7 @@ int CommunityModel::maxTitleLength() { return CommunityRepository::kMaxTitleLeng
 
 void CommunityModel::submitRequest(QQuickItem *sheet, const QString &title, const QString &description)
 {
-    spawnGuarded(QStringLiteral("community: new request"), sendRequest(sheet, title, description));
+    user_action::spawn(QStringLiteral("community: new request"), sendRequest(sheet, title, description));
 }
 
 QCoro::Task<> CommunityModel::sendRequest(QPointer<QQuickItem> sheet, QString title, QString description)
@@ -271,7 +272,7 @@ void CommunityModel::setRating(int stars)
     emit feedbackChanged();
 }
 
-void CommunityModel::submitFeedback() { spawnGuarded(QStringLiteral("community: feedback"), sendFeedback()); }
+void CommunityModel::submitFeedback() { user_action::spawn(QStringLiteral("community: feedback"), sendFeedback()); }
 
 QCoro::Task<> CommunityModel::sendFeedback()
 {
@@ -311,7 +312,7 @@ void CommunityModel::submitAnother()
 
 void CommunityModel::openStorePage()
 {
-    runGuarded(QStringLiteral("community: store page"), [] {
+    user_action::run(QStringLiteral("community: store page"), [] {
         if (const std::optional<QUrl> page = community_model_detail::storePage())
             sl.get<UrlLauncher>()->openExternal(*page);
     });

@@ -15,6 +15,7 @@
 #include "ui/core/navigation/phone_navigator.h"
 #include "ui/core/navigation/phone_routes.h"
 #include "ui/core/newest_read.h"
+#include "ui/core/user_action.h"
 #include "utils/guarded.h"
 #include "utils/service_locator.h"
 
@@ -309,10 +310,10 @@ void BookCardModel::handleAction()
         return;
     }
     if (m_downloaded) {
-        spawnGuarded(QStringLiteral("book open failed"), openReader());
+        user_action::spawn(QStringLiteral("book open failed"), openReader());
         return;
     }
-    spawnGuarded(QStringLiteral("book download failed"), download());
+    user_action::spawn(QStringLiteral("book download failed"), download());
 }
 
 QCoro::Task<> BookCardModel::openReader()
@@ -374,7 +375,7 @@ QCoro::Task<> BookCardModel::download()
 void BookCardModel::requestDelete()
 {
     if (m_downloaded && !m_downloading)
-        spawnGuarded(QStringLiteral("book delete failed"), deleteAfterConfirmation());
+        user_action::spawn(QStringLiteral("book delete failed"), deleteAfterConfirmation());
 }
 
 QCoro::Task<> BookCardModel::deleteAfterConfirmation()

@@ -10,6 +10,7 @@
 #include "data/repositories/dua_repository.h"
 #include "ui/core/newest_read.h"
 #include "ui/core/navigation/phone_routes.h"
+#include "ui/core/user_action.h"
 #include "ui/features/content/view_models/library_home_navigator.h"
 #include "utils/guarded.h"
 #include "utils/service_locator.h"
@@ -193,14 +194,14 @@ QCoro::Task<> DuasScreenModel::load()
     co_await std::move(applying);
 }
 
-void DuasScreenModel::retry() { spawnGuarded(QStringLiteral("du'a categories load failed"), load()); }
+void DuasScreenModel::retry() { user_action::spawn(QStringLiteral("du'a categories load failed"), load()); }
 
 void DuasScreenModel::openCategory(int index)
 {
     if (index < 0 || index >= m_categories.size())
         return;
     m_navigator->lightTick();
-    spawnGuarded(QStringLiteral("du'a reader failed"),
+    user_action::spawn(QStringLiteral("du'a reader failed"),
                  m_navigator->push(QStringLiteral("DuaDetailScreen"),
                                    QVariantMap{{QStringLiteral("category"), m_categories.at(index).name}}));
 }
@@ -208,7 +209,7 @@ void DuasScreenModel::openCategory(int index)
 void DuasScreenModel::openSearch()
 {
     m_navigator->lightTick();
-    spawnGuarded(QStringLiteral("search failed"),
+    user_action::spawn(QStringLiteral("search failed"),
                  m_navigator->push(QStringLiteral("SearchResultsScreen"), QVariantMap{{QStringLiteral("initialQuery"), QString()}}));
 }
 

@@ -4,6 +4,7 @@
 
 #include "ui/core/color_math.h"
 #include "ui/core/navigation/phone_routes.h"
+#include "ui/core/user_action.h"
 #include "ui/features/content/view_models/library_home_navigator.h"
 #include "utils/guarded.h"
 #include "utils/service_locator.h"
@@ -123,7 +124,7 @@ bool FeelingsModel::canGoBack() const { return m_navigator->canPop(); }
 void FeelingsModel::openFeeling(const QString &feeling)
 {
     m_navigator->lightTick();
-    spawnGuarded(QStringLiteral("feeling reader failed"),
+    user_action::spawn(QStringLiteral("feeling reader failed"),
                  m_navigator->push(QStringLiteral("FeelingDetailScreen"), QVariantMap{{QStringLiteral("feeling"), feeling}}));
 }
 

@@ -6,6 +6,7 @@
 #include "ui/core/navigation/phone_navigator.h"
 #include "ui/core/navigation/phone_routes.h"
 #include "ui/core/newest_read.h"
+#include "ui/core/user_action.h"
 #include "ui/features/content/view_models/hadith_reader_model.h"
 #include "ui/features/content/view_models/library_home_navigator.h"
 #include "utils/debug_print.h"
@@ -148,7 +149,7 @@ QCoro::Task<> HadithChaptersModel::open(QString title)
 void HadithChaptersModel::openChapter(const QString &title)
 {
     if (!title.isEmpty())
-        spawnGuarded(QStringLiteral("hadith reader failed"), open(title));
+        user_action::spawn(QStringLiteral("hadith reader failed"), open(title));
 }
 
 void HadithChaptersModel::back()

@@ -4,6 +4,7 @@
 #include "ui/core/navigation/phone_navigator.h"
 #include "ui/core/navigation/phone_routes.h"
 #include "ui/core/newest_read.h"
+#include "ui/core/user_action.h"
 #include "ui/features/content/view_models/library_home_navigator.h"
 #include "utils/guarded.h"
 #include "utils/service_locator.h"
@@ -105,7 +106,7 @@ void HadithsScreenModel::reload() { spawnGuarded(QStringLiteral("hadith collecti
 void HadithsScreenModel::openCollection(const QString &collection)
 {
     m_navigator->lightTick();
-    spawnGuarded(QStringLiteral("hadith chapters failed"),
+    user_action::spawn(QStringLiteral("hadith chapters failed"),
                  m_navigator->push(QStringLiteral("HadithChaptersScreen"),
                                    QVariantMap{{QStringLiteral("collection"), collection}}));
 }
@@ -113,7 +114,7 @@ void HadithsScreenModel::openCollection(const QString &collection)
 void HadithsScreenModel::openSearch()
 {
     m_navigator->lightTick();
-    spawnGuarded(QStringLiteral("search failed"),
+    user_action::spawn(QStringLiteral("search failed"),
                  m_navigator->push(QStringLiteral("SearchResultsScreen"),
                                    QVariantMap{{QStringLiteral("initialQuery"), QString()}}));
 }

@@ -4,6 +4,7 @@
 
 #include "ui/core/color_math.h"
 #include "ui/core/navigation/phone_routes.h"
+#include "ui/core/user_action.h"
 #include "utils/guarded.h"
 #include "utils/service_locator.h"
 #include "utils/shared_stores.h"
@@ -103,17 +104,17 @@ void LibraryHomeModel::openSection(const QString &key)
 {
     for (const Section &section : kSections) {
         if (key == QLatin1String(section.key)) {
-            spawnGuarded(QStringLiteral("library section"), open(QString::fromUtf8(section.route)));
+            user_action::spawn(QStringLiteral("library section"), open(QString::fromUtf8(section.route)));
             return;
         }
     }
 }
 
-void LibraryHomeModel::openBookmarks() { spawnGuarded(QStringLiteral("bookmarks"), open(QStringLiteral("BookmarksScreen"))); }
+void LibraryHomeModel::openBookmarks() { user_action::spawn(QStringLiteral("bookmarks"), open(QStringLiteral("BookmarksScreen"))); }
 
 void LibraryHomeModel::openSearch()
 {
-    spawnGuarded(QStringLiteral("library search"),
+    user_action::spawn(QStringLiteral("library search"),
                  open(QStringLiteral("SearchResultsScreen"), {{QStringLiteral("initialQuery"), QString()}}));
 }
 

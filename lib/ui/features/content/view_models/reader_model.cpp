@@ -11,6 +11,7 @@
 #include "preferences/preferences.h"
 #include "ui/core/bookmark_category_glyph.h"
 #include "ui/core/newest_read.h"
+#include "ui/core/user_action.h"
 #include "ui/features/content/view_models/reader_host.h"
 #include "utils/debug_print.h"
 #include "utils/guarded.h"
@@ -137,7 +138,7 @@ void ReaderModel::readSettings()
     }
 }
 
-void ReaderModel::retry() { spawnGuarded(QStringLiteral("reader load failed"), load(false)); }
+void ReaderModel::retry() { user_action::spawn(QStringLiteral("reader load failed"), load(false)); }
 
 QCoro::Task<> ReaderModel::load(bool restore)
 {
@@ -280,7 +281,12 @@ QString ReaderModel::contentId(const ReaderEntry &entry) const
 bool ReaderModel::isBookmarked(int index) const
 {
     const ReaderEntry *entry = entryAt(index);
-    return entry && m_services.bookmarks->isBookmarked(contentId(*entry), bookmarkType());
+    // Asked by the cards' bindings: a store that cannot be read shows none.
+    bool bookmarked = false;
+    runGuarded(QStringLiteral("reader: bookmark state"), [&]() {
+        bookmarked = entry && m_services.bookmarks->isBookmarked(contentId(*entry), bookmarkType());
+    });
+    return bookmarked;
 }
 
 bool ReaderModel::canBookmark(int index) const
@@ -304,11 +310,13 @@ void ReaderModel::toggleBookmark(int index)
 QVariantList ReaderModel::pickerRows() const
 {
     QVariantList rows;
-    for (const BookmarkCategory &category : m_services.bookmarks->getCategories()) {
-        rows.append(QVariantMap{{QStringLiteral("id"), category.id},
-                                {QStringLiteral("name"), category.name},
-                                {QStringLiteral("glyph"), bookmarkCategoryGlyph(category.iconCodePoint)}});
-    }
+    runGuarded(QStringLiteral("reader: bookmark categories"), [&]() {
+        for (const BookmarkCategory &category : m_services.bookmarks->getCategories()) {
+            rows.append(QVariantMap{{QStringLiteral("id"), category.id},
+                                    {QStringLiteral("name"), category.name},
+                                    {QStringLiteral("glyph"), bookmarkCategoryGlyph(category.iconCodePoint)}});
+        }
+    });
     return rows;
 }
 
@@ -361,12 +369,12 @@ QCoro::Task<> ReaderModel::deleteBookmark(int index, QObject *modal)
 // open and no snack bar says anything happened.
 void ReaderModel::saveTo(int index, const QString &categoryId, QObject *modal)
 {
-    spawnGuarded(QStringLiteral("bookmark save failed"), saveBookmark(index, categoryId, modal));
+    user_action::spawn(QStringLiteral("bookmark save failed"), saveBookmark(index, categoryId, modal));
 }
 
 void ReaderModel::removeBookmark(int index, QObject *modal)
 {
-    spawnGuarded(QStringLiteral("bookmark removal failed"), deleteBookmark(index, modal));
+    user_action::spawn(QStringLiteral("bookmark removal failed"), deleteBookmark(index, modal));
 }
 
 QString ReaderModel::sharedTexts(const ReaderEntry &entry) const

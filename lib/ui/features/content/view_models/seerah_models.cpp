@@ -3,6 +3,7 @@
 #include "data/services/phone/haptics.h"
 #include "ui/core/navigation/phone_navigator.h"
 #include "ui/core/navigation/phone_routes.h"
+#include "ui/core/user_action.h"
 #include "utils/guarded.h"
 #include "utils/service_locator.h"
 
@@ -61,7 +62,7 @@ void SeerahTimelineModel::open(int row)
         return;
     seerah_detail::lightTick();
     const QVariantMap args{{QStringLiteral("eventId"), SeerahEvent::all().at(row).id}};
-    spawnGuarded(QStringLiteral("seerah event failed"),
+    user_action::spawn(QStringLiteral("seerah event failed"),
                  seerah_detail::leave(PhoneNavigator::instance().push(QStringLiteral("SeerahEventDetailScreen"), args)));
 }
 
@@ -123,7 +124,7 @@ void SeerahEventDetailModel::openNext()
         return;
     seerah_detail::lightTick();
     const QVariantMap args{{QStringLiteral("eventId"), SeerahEvent::all().at(m_index + 1).id}};
-    spawnGuarded(QStringLiteral("seerah event failed"),
+    user_action::spawn(QStringLiteral("seerah event failed"),
                  seerah_detail::leave(
                      PhoneNavigator::instance().replace(QStringLiteral("SeerahEventDetailScreen"), args)));
 }

@@ -7,6 +7,7 @@
 #include "ui/core/navigation/phone_navigator.h"
 #include "ui/core/navigation/phone_routes.h"
 #include "ui/core/root_providers.h"
+#include "ui/core/user_action.h"
 #include "utils/guarded.h"
 #include "utils/service_locator.h"
 #include "utils/shared_stores.h"
@@ -155,7 +156,7 @@ void ExploreModel::toggleViewMode()
         return;
     m_grid = !m_grid;
     emit changed();
-    runGuarded(QStringLiteral("explore: view mode"),
+    user_action::run(QStringLiteral("explore: view mode"),
                [this]() { sharedPreferences().setString(kViewKey, viewMode()); });
 }
 
@@ -189,10 +190,10 @@ void ExploreModel::move(int from, int drop)
     }
     m_order = order;
     emit changed();
-    runGuarded(QStringLiteral("explore: order"), [this]() { sharedPreferences().setStringList(kOrderKey, m_order); });
+    user_action::run(QStringLiteral("explore: order"), [this]() { sharedPreferences().setStringList(kOrderKey, m_order); });
 }
 
-void ExploreModel::open(const QString &id) { spawnGuarded(QStringLiteral("explore: open ") + id, openNow(id)); }
+void ExploreModel::open(const QString &id) { user_action::spawn(QStringLiteral("explore: open ") + id, openNow(id)); }
 
 QCoro::Task<> ExploreModel::openNow(QString id)
 {

@@ -14,6 +14,7 @@
 #include "data/services/phone/haptics.h"
 #include "data/services/quran/quran_audio_player.h"
 #include "ui/core/navigation/phone_routes.h"
+#include "ui/core/user_action.h"
 #include "ui/features/quran_reader/view_models/word_study_support.h"
 #include "utils/debug_print.h"
 #include "utils/guarded.h"
@@ -81,7 +82,7 @@ void FreeRecitationModel::open(const QString &surahName, int chapter, int startA
 void FreeRecitationModel::retry()
 {
     if (m_opened && !m_disposed)
-        spawnGuarded(QStringLiteral("free recitation load"), load());
+        user_action::spawn(QStringLiteral("free recitation load"), load());
 }
 
 void FreeRecitationModel::back()
@@ -278,7 +279,7 @@ void FreeRecitationModel::chooseReciter(qint64 id)
     const auto found =
         std::find_if(m_reciters.begin(), m_reciters.end(), [id](const Reciter &reciter) { return reciter.id == id; });
     if (found != m_reciters.end())
-        spawnGuarded(QStringLiteral("free recitation reciter"), changeReciter(*found));
+        user_action::spawn(QStringLiteral("free recitation reciter"), changeReciter(*found));
 }
 
 QCoro::Task<> FreeRecitationModel::changeReciter(Reciter reciter)
@@ -518,21 +519,21 @@ QVariantList FreeRecitationModel::reciterSections() const
     return sections;
 }
 
-void FreeRecitationModel::playPause() { spawnGuarded(QStringLiteral("free recitation play"), togglePlay()); }
+void FreeRecitationModel::playPause() { user_action::spawn(QStringLiteral("free recitation play"), togglePlay()); }
 
 void FreeRecitationModel::playVerse(int index)
 {
-    spawnGuarded(QStringLiteral("free recitation play ayah"), playVerseAt(index));
+    user_action::spawn(QStringLiteral("free recitation play ayah"), playVerseAt(index));
 }
 
 void FreeRecitationModel::toggleBookmark(int index)
 {
-    spawnGuarded(QStringLiteral("free recitation bookmark"), toggleBookmarkAt(index));
+    user_action::spawn(QStringLiteral("free recitation bookmark"), toggleBookmarkAt(index));
 }
 
 void FreeRecitationModel::showAyahActions(int index)
 {
-    spawnGuarded(QStringLiteral("free recitation ayah tools"), ayahActionsAt(index));
+    user_action::spawn(QStringLiteral("free recitation ayah tools"), ayahActionsAt(index));
 }
 
 void FreeRecitationModel::showReciters()

@@ -15,6 +15,7 @@
 #include "ui/core/navigation/phone_navigator.h"
 #include "ui/core/color_math.h"
 #include "ui/core/root_providers.h"
+#include "ui/core/user_action.h"
 #include "ui/features/home/view_models/home_journey.h"
 #include "ui/features/home/views/sky/home_sky.h"
 #include "utils/clock.h"
@@ -421,7 +422,7 @@ void HomeScreenModel::open(const QString &route) { m_open(route); }
 
 void HomeScreenModel::changeLocation()
 {
-    spawnGuarded(QStringLiteral("home: change location"), chooseCityAndReload());
+    user_action::spawn(QStringLiteral("home: change location"), chooseCityAndReload());
 }
 
 QCoro::Task<> HomeScreenModel::chooseCityAndReload()

@@ -14,6 +14,7 @@
 #include "data/services/user_profile_service.h"
 #include "home_day_reading.h"
 #include "home_load_failure.h"
+#include "ui/core/user_action.h"
 #include "utils/clock.h"
 #include "utils/located_clock.h"
 #include "utils/crash_reporter.h"
@@ -480,7 +481,7 @@ QVariantMap HomeViewModel::prayerCounts30Value() const
 
 void HomeViewModel::requestToggleMark(int slotIndex)
 {
-    spawnGuarded(QStringLiteral("Home mark"), [](HomeViewModel *self, int index) -> QCoro::Task<> {
+    user_action::spawn(QStringLiteral("Home mark"), [](HomeViewModel *self, int index) -> QCoro::Task<> {
         QPointer<HomeViewModel> guard(self);
         const MarkResult result = co_await self->toggleMark(index);
         if (guard)
@@ -490,7 +491,7 @@ void HomeViewModel::requestToggleMark(int slotIndex)
 
 void HomeViewModel::requestTogglePastMark(int pastDayIndex, int slotIndex)
 {
-    spawnGuarded(QStringLiteral("Home past mark"), [](HomeViewModel *self, int day, int index) -> QCoro::Task<> {
+    user_action::spawn(QStringLiteral("Home past mark"), [](HomeViewModel *self, int day, int index) -> QCoro::Task<> {
         QPointer<HomeViewModel> guard(self);
         const MarkResult result = co_await self->togglePastMark(day, index);
         if (guard)

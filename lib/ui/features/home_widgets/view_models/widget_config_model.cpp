@@ -9,6 +9,7 @@
 #include "ui/core/navigation/phone_navigator.h"
 #include "ui/core/navigation/phone_routes.h"
 #include "ui/core/root_providers.h"
+#include "ui/core/user_action.h"
 #include "ui/features/home_widgets/view_models/ios_widget_appearance.h"
 #include "ui/features/home_widgets/view_models/widget_config_family.h"
 #include "ui/features/home_widgets/view_models/widget_config_sections.h"
@@ -202,7 +203,7 @@ QCoro::Task<> WidgetConfigModel::loadCurrentConfiguration()
 
 void WidgetConfigModel::save()
 {
-    spawnGuarded(QStringLiteral("widget configuration save"), saveConfiguration());
+    user_action::spawn(QStringLiteral("widget configuration save"), saveConfiguration());
 }
 
 QCoro::Task<> WidgetConfigModel::saveConfiguration()

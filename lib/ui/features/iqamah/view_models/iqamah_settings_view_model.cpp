@@ -8,6 +8,7 @@
 #include "data/repositories/iqamah_repository.h"
 #include "data/services/messages/snack_bar_service.h"
 #include "ui/core/navigation/phone_routes.h"
+#include "ui/core/user_action.h"
 #include "utils/guarded.h"
 #include "utils/service_locator.h"
 
@@ -92,7 +93,7 @@ void IqamahSettingsViewModel::saveFromScreen()
 {
     // A failed save is reported and otherwise leaves the screen as it is:
     // the Save buttons stay for another try.
-    spawnGuarded(QStringLiteral("iqamah settings save failed"), _saveFromScreen());
+    user_action::spawn(QStringLiteral("iqamah settings save failed"), _saveFromScreen());
 }
 
 QCoro::Task<> IqamahSettingsViewModel::_saveFromScreen()

@@ -7,6 +7,7 @@
 #include "providers/desktop_theme_provider.h"
 #include "ui/core/navigation/phone_routes.h"
 #include "ui/core/root_providers.h"
+#include "ui/core/user_action.h"
 #include "utils/crash_reporter.h"
 #include "utils/guarded.h"
 #include "utils/service_locator.h"
@@ -67,7 +68,7 @@ QList<NearbyMasjidRow> NearbyMasjidsViewModel::rows() const
     return rows;
 }
 
-void NearbyMasjidsViewModel::search() { spawnGuarded(QStringLiteral("nearby masjids search failed"), refresh()); }
+void NearbyMasjidsViewModel::search() { user_action::spawn(QStringLiteral("nearby masjids search failed"), refresh()); }
 
 QCoro::Task<> NearbyMasjidsViewModel::refresh()
 {
@@ -106,7 +107,7 @@ void NearbyMasjidsViewModel::openDirections(int row)
 {
     if (row < 0 || row >= m_masjids.size())
         return;
-    spawnGuarded(QStringLiteral("masjid directions failed"), openNavigation(m_masjids.at(row)));
+    user_action::spawn(QStringLiteral("masjid directions failed"), openNavigation(m_masjids.at(row)));
 }
 
 QCoro::Task<> NearbyMasjidsViewModel::openNavigation(NearbyMasjid masjid)

@@ -9,6 +9,7 @@
 #include "data/repositories/quran/quran_repository.h"
 #include "http/http_client.h"
 #include "data/services/quran/quran_audio_player.h"
+#include "ui/core/user_action.h"
 #include "ui/features/mushaf/view_models/mushaf_view_model.h"
 #include "utils/guarded.h"
 #include "utils/timer_driver.h"
@@ -216,7 +217,7 @@ QCoro::Task<> MushafViewModel::loadAndPlayAudio(std::optional<QString> verseKey)
     }
 }
 
-void MushafViewModel::toggleAudio() { spawnGuarded(QStringLiteral("mushaf play"), toggleAudioTask()); }
+void MushafViewModel::toggleAudio() { user_action::spawn(QStringLiteral("mushaf play"), toggleAudioTask()); }
 
 QCoro::Task<> MushafViewModel::toggleAudioTask()
 {
@@ -288,7 +289,7 @@ void MushafViewModel::startFromVerse(const QString &verseKey)
         return;
     m_showStartPrompt = false;
     emit changed();
-    spawnGuarded(QStringLiteral("mushaf start from ayah"), startAudioFromVerse(verseKey));
+    user_action::spawn(QStringLiteral("mushaf start from ayah"), startAudioFromVerse(verseKey));
 }
 
 QCoro::Task<> MushafViewModel::startAudioFromVerse(QString verseKey)
@@ -404,7 +405,7 @@ void MushafViewModel::sliderMoved(double ms)
 void MushafViewModel::sliderReleased(double ms)
 {
     m_draggingSlider = false;
-    spawnGuarded(QStringLiteral("mushaf seek"), seekToTimestamp(qint64(ms)));
+    user_action::spawn(QStringLiteral("mushaf seek"), seekToTimestamp(qint64(ms)));
 }
 
 void MushafViewModel::skip(bool forward)
@@ -413,7 +414,7 @@ void MushafViewModel::skip(bool forward)
         return;
     haptic();
     const qint64 target = m_positionMs + (forward ? kSkipMs : -kSkipMs);
-    spawnGuarded(QStringLiteral("mushaf skip"), seekToTimestamp(std::clamp<qint64>(target, 0, m_durationMs)));
+    user_action::spawn(QStringLiteral("mushaf skip"), seekToTimestamp(std::clamp<qint64>(target, 0, m_durationMs)));
 }
 
 QCoro::Task<> MushafViewModel::seekToTimestamp(qint64 ms)
@@ -450,7 +451,7 @@ void MushafViewModel::sheetOpened() { haptic(); }
 
 void MushafViewModel::chooseReciter(int index)
 {
-    spawnGuarded(QStringLiteral("mushaf reciter"), changeReciter(index));
+    user_action::spawn(QStringLiteral("mushaf reciter"), changeReciter(index));
 }
 
 QCoro::Task<> MushafViewModel::changeReciter(int index)

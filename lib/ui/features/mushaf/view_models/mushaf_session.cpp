@@ -6,6 +6,7 @@
 
 #include "data/repositories/quran/quran_repository.h"
 #include "data/services/quran/quran_audio_player.h"
+#include "ui/core/user_action.h"
 #include "ui/features/mushaf/view_models/mushaf_view_model.h"
 #include "ui/features/quran/view_models/quran_reading_view_model.h"
 #include "utils/guarded.h"
@@ -58,9 +59,9 @@ void MushafViewModel::lifecycleChanged(bool resumed)
         spawnGuarded(QStringLiteral("mushaf pause"), sessionPauseReading(m_reading));
 }
 
-void MushafViewModel::markPage(bool advance) { spawnGuarded(QStringLiteral("mushaf mark"), markPageRead(advance)); }
-void MushafViewModel::finish() { spawnGuarded(QStringLiteral("mushaf finish"), finishReading()); }
-void MushafViewModel::leave(bool home) { spawnGuarded(QStringLiteral("mushaf leave"), leaveScreen(home)); }
+void MushafViewModel::markPage(bool advance) { user_action::spawn(QStringLiteral("mushaf mark"), markPageRead(advance)); }
+void MushafViewModel::finish() { user_action::spawn(QStringLiteral("mushaf finish"), finishReading()); }
+void MushafViewModel::leave(bool home) { user_action::spawn(QStringLiteral("mushaf leave"), leaveScreen(home)); }
 
 QCoro::Task<> MushafViewModel::markPageRead(bool advance)
 {

@@ -10,6 +10,7 @@
 #include "data/services/quran/quran_audio_player.h"
 #include "preferences/preferences.h"
 #include "ui/core/navigation/phone_routes.h"
+#include "ui/core/user_action.h"
 #include "ui/features/quran/kit/quran_style.h"
 #include "ui/features/quran/view_models/quran_reading_view_model.h"
 #include "utils/guarded.h"
@@ -267,7 +268,7 @@ void MushafViewModel::goToPage(int page)
         emit animateRequested(target - 1, kTurnMs);
 }
 
-void MushafViewModel::jumpToPage() { spawnGuarded(QStringLiteral("mushaf jump"), jumpDialog()); }
+void MushafViewModel::jumpToPage() { user_action::spawn(QStringLiteral("mushaf jump"), jumpDialog()); }
 
 QCoro::Task<> MushafViewModel::jumpDialog()
 {

@@ -1,6 +1,7 @@
 #include "ui/features/onboarding/view_models/gender_step_model.h"
 
 #include "data/services/user_profile_service.h"
+#include "ui/core/user_action.h"
 #include "utils/crash_reporter.h"
 #include "utils/debug_print.h"
 #include "utils/guarded.h"
@@ -29,7 +30,7 @@ void GenderStepModel::choose(const QString &key)
     // The card shows as chosen for a moment before anything is stored.
     m_pauseTimer = m_services.timers->start(kPause, [this, key]() {
         m_pauseTimer = 0;
-        spawnGuarded(QStringLiteral("gender step: saving"), save(key));
+        user_action::spawn(QStringLiteral("gender step: saving"), save(key));
     });
 }
 

@@ -8,6 +8,7 @@
 #include "data/repositories/prayer_times_repository.h"
 #include "data/services/user_profile_service.h"
 #include "preferences/preferences.h"
+#include "ui/core/user_action.h"
 #include "utils/clock.h"
 #include "utils/crash_reporter.h"
 #include "utils/debug_print.h"
@@ -134,7 +135,7 @@ void OnboardingSummaryModel::begin()
 {
     if (m_starting)
         return;
-    runGuarded(QStringLiteral("onboarding summary: begin"), [this]() { beginNow(); });
+    user_action::run(QStringLiteral("onboarding summary: begin"), [this]() { beginNow(); });
 }
 
 void OnboardingSummaryModel::beginNow()

@@ -4,6 +4,7 @@
 #include "data/services/phone/app_lifecycle.h"
 #include "data/services/phone/push_messaging.h"
 #include "data/services/user_profile_service.h"
+#include "ui/core/user_action.h"
 #include "utils/crash_reporter.h"
 #include "utils/debug_print.h"
 #include "utils/guarded.h"
@@ -109,7 +110,7 @@ QCoro::Task<> PermissionStepModel::checkExisting()
 
 void PermissionStepModel::requestPermission(const QString &key)
 {
-    spawnGuarded(QStringLiteral("permission step: request"), requestNow(key));
+    user_action::spawn(QStringLiteral("permission step: request"), requestNow(key));
 }
 
 QCoro::Task<bool> PermissionStepModel::ask(QString key)
@@ -167,7 +168,7 @@ void PermissionStepModel::startPushMessaging()
 
 void PermissionStepModel::requestAll()
 {
-    spawnGuarded(QStringLiteral("permission step: every request"), requestAllNow());
+    user_action::spawn(QStringLiteral("permission step: every request"), requestAllNow());
 }
 
 QCoro::Task<> PermissionStepModel::requestAllNow()
@@ -189,7 +190,7 @@ QCoro::Task<> PermissionStepModel::requestAllNow()
 
 void PermissionStepModel::continueOn()
 {
-    spawnGuarded(QStringLiteral("permission step: continue"), continueNow());
+    user_action::spawn(QStringLiteral("permission step: continue"), continueNow());
 }
 
 QCoro::Task<> PermissionStepModel::continueNow()

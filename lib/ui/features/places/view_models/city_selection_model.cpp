@@ -7,6 +7,7 @@
 #include "data/repositories/prayer_zone_lookup.h"
 #include "data/services/user_profile_service.h"
 #include "preferences/preferences.h"
+#include "ui/core/user_action.h"
 #include "ui/features/desktop/services/desktop_dialogs.h"
 #include "ui/core/navigation/phone_routes.h"
 #include "utils/busy_flag_reset.h"
@@ -201,7 +202,7 @@ void CitySelectionModel::chooseCountry(int row)
     _showRows();
     emit searchCleared();
     if (m_loading)
-        spawnGuarded(QStringLiteral("city selection: cities of a country"), _loadCitiesForCountry(country, generation));
+        user_action::spawn(QStringLiteral("city selection: cities of a country"), _loadCitiesForCountry(country, generation));
 }
 
 QCoro::Task<> CitySelectionModel::_loadCitiesForCountry(CatalogCountry country, quint64 generation)
@@ -284,12 +285,12 @@ void CitySelectionModel::pick(int row)
     if (m_saving || !m_country || row < 0 || row >= m_rows->rowCount())
         return;
     if (m_country->isoCode == kSriLankaCode) {
-        spawnGuarded(QStringLiteral("city selection: saving a place"),
+        user_action::spawn(QStringLiteral("city selection: saving a place"),
                      _selectCity(m_sriLankaShown[row], m_country->name, std::nullopt, std::nullopt));
         return;
     }
     const CitySuggestion &city = m_shown[size_t(row)];
-    spawnGuarded(QStringLiteral("city selection: saving a place"),
+    user_action::spawn(QStringLiteral("city selection: saving a place"),
                  _selectCity(city.city, city.country, city.latitude, city.longitude));
 }
 

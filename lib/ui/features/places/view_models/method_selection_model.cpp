@@ -4,6 +4,7 @@
 
 #include "data/repositories/prayer_times_repository.h"
 #include "preferences/preferences.h"
+#include "ui/core/user_action.h"
 #include "ui/features/desktop/services/desktop_clock.h"
 #include "ui/core/navigation/phone_routes.h"
 #include "utils/busy_flag_reset.h"
@@ -192,10 +193,10 @@ void MethodSelectionModel::confirm()
 {
     if (!m_selected || m_saving)
         return;
-    spawnGuarded(QStringLiteral("method selection: storing the method"), _selectMethod(*m_selected));
+    user_action::spawn(QStringLiteral("method selection: storing the method"), _selectMethod(*m_selected));
 }
 
-void MethodSelectionModel::retry() { spawnGuarded(QStringLiteral("method selection: comparison"), _loadPrayerTimesComparison()); }
+void MethodSelectionModel::retry() { user_action::spawn(QStringLiteral("method selection: comparison"), _loadPrayerTimesComparison()); }
 
 void MethodSelectionModel::close() { emit finished(QVariant()); }
 

@@ -13,6 +13,7 @@
 #include "data/services/sensors/heading_source.h"
 #include "preferences/preferences.h"
 #include "ui/core/navigation/phone_routes.h"
+#include "ui/core/user_action.h"
 #include "utils/clock.h"
 #include "utils/crash_reporter.h"
 #include "utils/guarded.h"
@@ -253,7 +254,7 @@ void QiblaModel::onAcceleration(double, double y, double z)
 void QiblaModel::openSettings()
 {
     if (m_services.permissions)
-        spawnGuarded(QStringLiteral("qibla settings failed"), m_services.permissions->openAppSettings());
+        user_action::spawn(QStringLiteral("qibla settings failed"), m_services.permissions->openAppSettings());
 }
 
 void QiblaModel::turnStandIn(double degrees)

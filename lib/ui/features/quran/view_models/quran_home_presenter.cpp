@@ -8,6 +8,7 @@
 #include "data/repositories/quran/quran_reading_repository.h"
 #include "data/repositories/quran/quran_repository.h"
 #include "ui/core/navigation/phone_routes.h"
+#include "ui/core/user_action.h"
 #include "ui/features/quran/kit/quran_style.h"
 #include "ui/features/quran/view_models/quran_home_navigator.h"
 #include "ui/features/quran/view_models/quran_home_view_model.h"
@@ -110,7 +111,7 @@ QCoro::Task<> QuranHomePresenter::load()
     co_await std::move(loading);
 }
 
-void QuranHomePresenter::retry() { spawnGuarded(QStringLiteral("quran home load"), load()); }
+void QuranHomePresenter::retry() { user_action::spawn(QStringLiteral("quran home load"), load()); }
 
 void QuranHomePresenter::search(const QString &text) { m_model->search(text); }
 
@@ -212,7 +213,7 @@ QCoro::Task<> QuranHomePresenter::openPageAt(int page)
     openAt(*surah, ayah);
 }
 
-void QuranHomePresenter::openPage(int page) { spawnGuarded(QStringLiteral("quran page open"), openPageAt(page)); }
+void QuranHomePresenter::openPage(int page) { user_action::spawn(QStringLiteral("quran page open"), openPageAt(page)); }
 
 void QuranHomePresenter::continueReading()
 {
@@ -253,7 +254,7 @@ QCoro::Task<> QuranHomePresenter::askGoal()
         navigator->showSnackBar(kGoalFailed);
 }
 
-void QuranHomePresenter::editGoal() { spawnGuarded(QStringLiteral("quran goal"), askGoal()); }
+void QuranHomePresenter::editGoal() { user_action::spawn(QStringLiteral("quran goal"), askGoal()); }
 
 QCoro::Task<> QuranHomePresenter::chooseSurahToRecite()
 {
@@ -276,7 +277,7 @@ QCoro::Task<> QuranHomePresenter::chooseSurahToRecite()
 
 void QuranHomePresenter::chooseFreeRecitation()
 {
-    spawnGuarded(QStringLiteral("quran free recitation"), chooseSurahToRecite());
+    user_action::spawn(QStringLiteral("quran free recitation"), chooseSurahToRecite());
 }
 
 MIQVERA_PHONE_ROUTE(Page, "QuranSurahListScreen", "qrc:/Miqvera/ui/features/quran/views/QuranSurahListScreen.qml")

@@ -7,6 +7,7 @@
 #include "data/services/phone/haptics.h"
 #include "ui/core/navigation/phone_navigator.h"
 #include "ui/core/navigation/phone_routes.h"
+#include "ui/core/user_action.h"
 #include "utils/crash_reporter.h"
 #include "utils/debug_print.h"
 #include "utils/guarded.h"
@@ -213,7 +214,7 @@ void QuranFullPlayerModel::send(const QString &what, QCoro::Task<> call)
 
 void QuranFullPlayerModel::togglePlay()
 {
-    spawnGuarded(QStringLiteral("full player play"), togglePlayTask());
+    user_action::spawn(QStringLiteral("full player play"), togglePlayTask());
 }
 
 QCoro::Task<> QuranFullPlayerModel::togglePlayTask()
@@ -298,7 +299,7 @@ void QuranFullPlayerModel::chooseReciter(qint64 id)
                                     [id](const Reciter &reciter) { return reciter.id == id; });
     if (found == m_request.reciters.cend() || !found->available)
         return;
-    spawnGuarded(QStringLiteral("full player reciter"), chooseReciterTask(*found));
+    user_action::spawn(QStringLiteral("full player reciter"), chooseReciterTask(*found));
 }
 
 QCoro::Task<> QuranFullPlayerModel::chooseReciterTask(Reciter reciter)

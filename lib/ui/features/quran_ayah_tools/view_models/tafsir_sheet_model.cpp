@@ -4,6 +4,7 @@
 #include <QPointer>
 
 #include "data/services/quran/quran_tafsir_service.h"
+#include "ui/core/user_action.h"
 #include "utils/crash_reporter.h"
 #include "utils/guarded.h"
 
@@ -133,7 +134,7 @@ void TafsirSheetModel::retry()
         load();
 }
 
-void TafsirSheetModel::chooseSource() { spawnGuarded(QStringLiteral("tafsir source picker"), pickSource()); }
+void TafsirSheetModel::chooseSource() { user_action::spawn(QStringLiteral("tafsir source picker"), pickSource()); }
 
 QCoro::Task<> TafsirSheetModel::pickSource()
 {

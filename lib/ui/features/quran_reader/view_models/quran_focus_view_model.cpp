@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/core/user_action.h"
 #include "utils/guarded.h"
 
 const QString QuranFocusViewModel::kNoTranslation = QStringLiteral("Translation is unavailable for this ayah.");
@@ -105,7 +106,7 @@ void QuranFocusViewModel::previous() const
 void QuranFocusViewModel::call(std::function<void()> action)
 {
     if (action)
-        runGuarded(QStringLiteral("quran focus view action"), action);
+        user_action::run(QStringLiteral("quran focus view action"), action);
 }
 
 #include "moc_quran_focus_view_model.cpp"

@@ -12,6 +12,7 @@
 #include "data/repositories/quran/quran_repository.h"
 #include "data/services/phone/haptics.h"
 #include "ui/core/navigation/phone_routes.h"
+#include "ui/core/user_action.h"
 #include "ui/features/quran/kit/quran_style.h"
 #include "ui/features/quran/view_models/quran_reading_view_model.h"
 #include "ui/features/quran_reader/view_models/ayah_study/ayah_actions_model.h"
@@ -90,7 +91,7 @@ void TranslationReaderModel::open(QString surahName, int chapter, std::optional<
 void TranslationReaderModel::retry()
 {
     if (m_opened)
-        spawnGuarded(QStringLiteral("quran reader load"), m_loader.fetchData());
+        user_action::spawn(QStringLiteral("quran reader load"), m_loader.fetchData());
 }
 
 void TranslationReaderModel::back()
@@ -198,7 +199,11 @@ QuranFocusInputs TranslationReaderModel::focusInputs() const
     inputs.isPlaying = m_state.isPlaying;
     inputs.isAudioLoading = m_state.isAudioLoading;
     inputs.isBusy = m_state.busy();
-    inputs.isBookmarked = m_state.bookmarks && m_state.bookmarks->isBookmarked(inputs.verse.verseKey, kBookmarkType);
+    // Rebuilt on every change of the reading: a store that cannot be read
+    // shows the ayah as not bookmarked.
+    runGuarded(QStringLiteral("quran reader: bookmark state"), [&]() {
+        inputs.isBookmarked = m_state.bookmarks && m_state.bookmarks->isBookmarked(inputs.verse.verseKey, kBookmarkType);
+    });
     inputs.isRepeating = m_state.repeatAyah;
     inputs.showTranslation = m_state.showTranslation;
     inputs.showWordByWord = m_state.wordByWord;

@@ -13,6 +13,7 @@
 #include "data/services/quran/reference/quran_topic_tree.h"
 #include "ui/core/navigation/phone_navigator.h"
 #include "ui/core/navigation/phone_routes.h"
+#include "ui/core/user_action.h"
 #include "utils/debug_print.h"
 #include "utils/guarded.h"
 #include "utils/service_locator.h"
@@ -214,7 +215,7 @@ void QuranReferenceModel::playRule(int row)
 {
     if (row < 0 || row >= m_rules.rules().size())
         return;
-    spawnGuarded(QStringLiteral("tajweed example"), playRuleTask(m_rules.rules()[row]));
+    user_action::spawn(QStringLiteral("tajweed example"), playRuleTask(m_rules.rules()[row]));
 }
 
 void QuranReferenceModel::setExampleState(std::optional<QString> loading, std::optional<QString> playing)

@@ -10,6 +10,7 @@
 #include "data/services/quran/audio/audio_backend.h"
 #include "data/services/quran/audio/play_to_end.h"
 #include "ui/core/navigation/phone_routes.h"
+#include "ui/core/user_action.h"
 #include "utils/crash_reporter.h"
 #include "utils/debug_print.h"
 #include "utils/guarded.h"
@@ -131,7 +132,7 @@ void QuranTopicVersesModel::start()
 void QuranTopicVersesModel::retry()
 {
     m_started = true;
-    spawnGuarded(QStringLiteral("quran topic verses"), load());
+    user_action::spawn(QStringLiteral("quran topic verses"), load());
 }
 
 QCoro::Task<> QuranTopicVersesModel::load()
@@ -182,7 +183,7 @@ void QuranTopicVersesModel::toggleVerseAudio(int row)
 {
     if (row < 0 || row >= m_cards.cards().size())
         return;
-    spawnGuarded(QStringLiteral("ayah clip"), toggleVerseAudioTask(m_cards.cards()[row]));
+    user_action::spawn(QStringLiteral("ayah clip"), toggleVerseAudioTask(m_cards.cards()[row]));
 }
 
 void QuranTopicVersesModel::setClipState(std::optional<QString> loading, std::optional<QString> playing)

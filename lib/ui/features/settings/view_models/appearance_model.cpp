@@ -7,6 +7,7 @@
 #include "ui/core/navigation/phone_navigator.h"
 #include "ui/core/navigation/phone_routes.h"
 #include "ui/core/root_providers.h"
+#include "ui/core/user_action.h"
 #include "utils/guarded.h"
 
 namespace {
@@ -124,7 +125,7 @@ void AppearanceModel::choosePresentation(const QString &value)
     if (value != QLatin1String("calm") && value != QLatin1String("immersive"))
         return;
     // A failing store throws before the field changes: the switch stays.
-    runGuarded(QStringLiteral("appearance: home presentation"), [this, value]() {
+    user_action::run(QStringLiteral("appearance: home presentation"), [this, value]() {
         HomeVariant::setPresentation(value);
         m_presentation = value;
         emit changed();
@@ -134,7 +135,7 @@ void AppearanceModel::choosePresentation(const QString &value)
 void AppearanceModel::openThemeSelector()
 {
     // The tile follows the theme provider; the selector's answer adds nothing.
-    spawnGuarded(QStringLiteral("appearance: theme selector"),
+    user_action::spawn(QStringLiteral("appearance: theme selector"),
                  [](SettingsServices::Open push) -> QCoro::Task<> {
                      co_await push(QStringLiteral("ThemeSelectorScreen"), {});
                  }(m_push));

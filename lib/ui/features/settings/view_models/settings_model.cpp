@@ -6,6 +6,7 @@
 #include "backend/backend_client.h"
 #include "data/repositories/permission_repository.h"
 #include "ui/core/navigation/phone_routes.h"
+#include "ui/core/user_action.h"
 #include "utils/guarded.h"
 #include "utils/shared_stores.h"
 #include "utils/timer_driver.h"
@@ -182,9 +183,9 @@ QCoro::Task<> SettingsModel::loadFoundingMemberStatus()
 void SettingsModel::openProfile()
 {
     if (m_signedIn)
-        spawnGuarded(QStringLiteral("settings: account"), openUserScreen());
+        user_action::spawn(QStringLiteral("settings: account"), openUserScreen());
     else
-        spawnGuarded(QStringLiteral("settings: sign-in"), showSignInSheet());
+        user_action::spawn(QStringLiteral("settings: sign-in"), showSignInSheet());
 }
 
 QCoro::Task<> SettingsModel::openUserScreen()
@@ -228,13 +229,13 @@ QCoro::Task<> SettingsModel::openPage(QString route)
 void SettingsModel::openRow(const QString &key)
 {
     if (key == kLocationKey) {
-        spawnGuarded(QStringLiteral("settings: location"), changeLocation());
+        user_action::spawn(QStringLiteral("settings: location"), changeLocation());
         return;
     }
     for (const Section &section : kSections) {
         for (const Row &row : section.rows) {
             if (key == QLatin1String(row.key) && row.route) {
-                spawnGuarded(QStringLiteral("settings: ") + key, openPage(QString::fromUtf8(row.route)));
+                user_action::spawn(QStringLiteral("settings: ") + key, openPage(QString::fromUtf8(row.route)));
                 return;
             }
         }
@@ -264,7 +265,7 @@ void SettingsModel::requestPermission(const QString &key)
     // A key from the screen that is not one of the five asks nothing.
     if (!PermissionStatusListModel::keys().contains(key) || m_permissions->isGranted(key))
         return;
-    spawnGuarded(QStringLiteral("settings: permission request"), requestPermissionNow(key));
+    user_action::spawn(QStringLiteral("settings: permission request"), requestPermissionNow(key));
 }
 
 QCoro::Task<> SettingsModel::requestPermissionNow(QString key)
@@ -280,7 +281,7 @@ QCoro::Task<> SettingsModel::requestPermissionNow(QString key)
 
 void SettingsModel::requestAllMissingPermissions()
 {
-    spawnGuarded(QStringLiteral("settings: permission requests"), requestAllMissing());
+    user_action::spawn(QStringLiteral("settings: permission requests"), requestAllMissing());
 }
 
 QCoro::Task<> SettingsModel::requestAllMissing()

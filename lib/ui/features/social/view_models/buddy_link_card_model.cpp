@@ -2,6 +2,7 @@
 
 #include "data/repositories/social/buddy_repository.h"
 #include "ui/core/navigation/phone_routes.h"
+#include "ui/core/user_action.h"
 #include "utils/guarded.h"
 
 namespace buddy_card_detail {
@@ -61,7 +62,7 @@ QString BuddyLinkCardModel::subtitle() const
 
 void BuddyLinkCardModel::openRename()
 {
-    spawnGuarded(QStringLiteral("buddy rename"),
+    user_action::spawn(QStringLiteral("buddy rename"),
                  renameThrough(QStringLiteral("BuddyRenameDialog"), {{QStringLiteral("nickname"), nicknameText()}}));
 }
 

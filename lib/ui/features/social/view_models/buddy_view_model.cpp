@@ -6,6 +6,7 @@
 #include "data/repositories/social/buddy_repository.h"
 #include "ui/core/navigation/phone_navigator.h"
 #include "ui/core/navigation/phone_routes.h"
+#include "ui/core/user_action.h"
 #include "ui/features/social/services/contact_picker.h"
 #include "ui/features/social/view_models/buddy_link_card_model.h"
 #include "ui/features/social/view_models/social_pages.h"
@@ -90,7 +91,7 @@ QCoro::Task<> BuddyViewModel::revokeLink(QString linkId)
 
 void BuddyViewModel::confirmRemove(QQuickItem *context, const QString &linkId)
 {
-    spawnGuarded(QStringLiteral("buddy removal"), removeAfterConfirming(context, linkId));
+    user_action::spawn(QStringLiteral("buddy removal"), removeAfterConfirming(context, linkId));
 }
 
 QCoro::Task<> BuddyViewModel::removeAfterConfirming(QPointer<QQuickItem> context, QString linkId)
@@ -108,9 +109,9 @@ QCoro::Task<> BuddyViewModel::removeAfterConfirming(QPointer<QQuickItem> context
     co_await std::move(revoking);
 }
 
-void BuddyViewModel::openInvite() { spawnGuarded(QStringLiteral("buddy invite"), openThenReload(QStringLiteral("BuddyInviteScreen"))); }
+void BuddyViewModel::openInvite() { user_action::spawn(QStringLiteral("buddy invite"), openThenReload(QStringLiteral("BuddyInviteScreen"))); }
 
-void BuddyViewModel::openAccept() { spawnGuarded(QStringLiteral("buddy accept"), openThenReload(QStringLiteral("BuddyAcceptScreen"))); }
+void BuddyViewModel::openAccept() { user_action::spawn(QStringLiteral("buddy accept"), openThenReload(QStringLiteral("BuddyAcceptScreen"))); }
 
 QCoro::Task<> BuddyViewModel::openThenReload(QString route)
 {

@@ -3,6 +3,7 @@
 #include "data/repositories/social/phone_region_service.h"
 #include "data/repositories/social/whatsapp_number.h"
 #include "data/services/url_launcher.h"
+#include "ui/core/user_action.h"
 #include "utils/guarded.h"
 #include "utils/service_locator.h"
 
@@ -40,9 +41,9 @@ QUrl ContactActions::chatUrl(const std::optional<QString> &digits, const QString
 
 UrlLauncher &ContactActions::launcher() const { return m_launcher ? *m_launcher : *sl.get<UrlLauncher>(); }
 
-void ContactActions::call() { spawnGuarded(QStringLiteral("contact call"), callNow()); }
+void ContactActions::call() { user_action::spawn(QStringLiteral("contact call"), callNow()); }
 
-void ContactActions::message() { spawnGuarded(QStringLiteral("contact message"), messageNow()); }
+void ContactActions::message() { user_action::spawn(QStringLiteral("contact message"), messageNow()); }
 
 QCoro::Task<> ContactActions::callNow()
 {

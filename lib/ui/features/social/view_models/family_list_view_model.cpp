@@ -6,6 +6,7 @@
 #include "data/repositories/social/family_repository.h"
 #include "ui/core/navigation/phone_navigator.h"
 #include "ui/core/navigation/phone_routes.h"
+#include "ui/core/user_action.h"
 #include "ui/features/social/view_models/social_pages.h"
 #include "ui/features/social/view_models/social_snacks.h"
 #include "utils/guarded.h"
@@ -122,7 +123,7 @@ QCoro::Task<std::optional<QString>> FamilyListViewModel::createFamily(QString na
     co_return id;
 }
 
-void FamilyListViewModel::startCreate() { spawnGuarded(QStringLiteral("family create"), createFromDialog()); }
+void FamilyListViewModel::startCreate() { user_action::spawn(QStringLiteral("family create"), createFromDialog()); }
 
 QCoro::Task<> FamilyListViewModel::createFromDialog()
 {
@@ -148,13 +149,13 @@ QCoro::Task<> FamilyListViewModel::createFromDialog()
 
 void FamilyListViewModel::openFamily(const QString &familyId)
 {
-    spawnGuarded(QStringLiteral("family dashboard"),
+    user_action::spawn(QStringLiteral("family dashboard"),
                  openThenReload(QStringLiteral("FamilyDashboardScreen"), {{QStringLiteral("familyId"), familyId}}));
 }
 
 void FamilyListViewModel::openAccept()
 {
-    spawnGuarded(QStringLiteral("family accept"), openThenReload(QStringLiteral("FamilyAcceptScreen"), {}));
+    user_action::spawn(QStringLiteral("family accept"), openThenReload(QStringLiteral("FamilyAcceptScreen"), {}));
 }
 
 QCoro::Task<> FamilyListViewModel::openThenReload(QString route, QVariantMap args)

@@ -5,6 +5,7 @@
 #include "data/repositories/social/contact_label_store.h"
 #include "data/repositories/social/family_repository.h"
 #include "ui/core/navigation/phone_routes.h"
+#include "ui/core/user_action.h"
 #include "utils/guarded.h"
 #include "utils/prayer_utils.h"
 
@@ -90,7 +91,7 @@ QString FamilyMemberCardModel::removalName() const
 
 void FamilyMemberCardModel::openRename()
 {
-    spawnGuarded(QStringLiteral("family nickname"),
+    user_action::spawn(QStringLiteral("family nickname"),
                  renameThrough(QStringLiteral("FamilyTextDialog"),
                                {{QStringLiteral("title"), QStringLiteral("Name this member")},
                                 {QStringLiteral("initialText"), m_nickname.value_or(QString())},

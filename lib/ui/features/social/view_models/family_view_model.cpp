@@ -8,6 +8,7 @@
 #include "backend/backend_client.h"
 #include "ui/core/navigation/phone_navigator.h"
 #include "ui/core/navigation/phone_routes.h"
+#include "ui/core/user_action.h"
 #include "ui/features/social/services/contact_picker.h"
 #include "ui/features/social/view_models/family_member_card_model.h"
 #include "ui/features/social/view_models/social_pages.h"
@@ -229,7 +230,7 @@ void FamilyViewModel::openInvite()
         SocialSnacks::show(QStringLiteral("Family is full (5/5 members)."));
         return;
     }
-    spawnGuarded(QStringLiteral("family invite"), inviteThenReload());
+    user_action::spawn(QStringLiteral("family invite"), inviteThenReload());
 }
 
 QCoro::Task<> FamilyViewModel::inviteThenReload()
@@ -239,7 +240,7 @@ QCoro::Task<> FamilyViewModel::inviteThenReload()
     co_await std::move(opening);
 }
 
-void FamilyViewModel::openRename() { spawnGuarded(QStringLiteral("family rename"), renameFromDialog()); }
+void FamilyViewModel::openRename() { user_action::spawn(QStringLiteral("family rename"), renameFromDialog()); }
 
 QCoro::Task<> FamilyViewModel::renameFromDialog()
 {
@@ -268,9 +269,9 @@ void FamilyViewModel::chooseFamilyMenuItem(QQuickItem *context, const QString &i
     if (item == QLatin1String("Rename Family") && isAdmin())
         openRename();
     else if (item == QLatin1String("Delete Family") && isAdmin())
-        spawnGuarded(QStringLiteral("family delete"), confirmThenClose(context, true));
+        user_action::spawn(QStringLiteral("family delete"), confirmThenClose(context, true));
     else if (item == QLatin1String("Leave Family"))
-        spawnGuarded(QStringLiteral("family leave"), confirmThenClose(context, false));
+        user_action::spawn(QStringLiteral("family leave"), confirmThenClose(context, false));
 }
 
 QCoro::Task<> FamilyViewModel::confirmThenClose(QPointer<QQuickItem> context, bool deleting)
@@ -300,7 +301,7 @@ QCoro::Task<> FamilyViewModel::confirmThenClose(QPointer<QQuickItem> context, bo
 
 void FamilyViewModel::chooseMemberMenuItem(QQuickItem *context, const QString &userId, const QString &item)
 {
-    spawnGuarded(QStringLiteral("family member action"), memberAction(context, userId, item));
+    user_action::spawn(QStringLiteral("family member action"), memberAction(context, userId, item));
 }
 
 QCoro::Task<> FamilyViewModel::memberAction(QPointer<QQuickItem> context, QString userId, QString item)

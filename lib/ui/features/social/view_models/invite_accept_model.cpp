@@ -3,6 +3,7 @@
 #include <QPointer>
 
 #include "data/repositories/social/buddy_repository.h"
+#include "ui/core/user_action.h"
 #include "ui/features/social/view_models/social_snacks.h"
 #include "utils/guarded.h"
 
@@ -11,7 +12,7 @@ InviteAcceptModel::InviteAcceptModel(std::shared_ptr<BuddyRepository> uploads, Q
 {
 }
 
-void InviteAcceptModel::accept(const QString &typed) { spawnGuarded(m_logName + QStringLiteral(" accept"), acceptNow(typed)); }
+void InviteAcceptModel::accept(const QString &typed) { user_action::spawn(m_logName + QStringLiteral(" accept"), acceptNow(typed)); }
 
 QCoro::Task<> InviteAcceptModel::acceptNow(QString typed)
 {

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "data/services/sharing/image_share_service.h"
+#include "ui/core/user_action.h"
 #include "ui/features/social/view_models/social_snacks.h"
 #include "utils/guarded.h"
 
@@ -32,7 +33,7 @@ QString InviteCodeModel::composeShareText(const QString &headline, const QString
         .join(QLatin1Char('\n'));
 }
 
-void InviteCodeModel::generate() { spawnGuarded(m_logName + QStringLiteral(" invite"), generateNow()); }
+void InviteCodeModel::generate() { user_action::spawn(m_logName + QStringLiteral(" invite"), generateNow()); }
 
 QCoro::Task<> InviteCodeModel::generateNow()
 {

@@ -11,6 +11,7 @@
 #include "data/services/widgets/widget_update_service.h"
 #include "preferences/preferences.h"
 #include "ui/core/navigation/phone_routes.h"
+#include "ui/core/user_action.h"
 #include "ui/features/tasbih/view_models/tasbih_counter_host.h"
 #include "ui/features/tasbih/view_models/tasbih_view_model.h"
 #include "utils/crash_reporter.h"
@@ -390,15 +391,15 @@ QCoro::Task<> TasbihCounterModel::openManagement()
 
 void TasbihCounterModel::openSelector()
 {
-    spawnGuarded(QStringLiteral("dhikr selector failed"), showDhikrSelector());
+    user_action::spawn(QStringLiteral("dhikr selector failed"), showDhikrSelector());
 }
 
 void TasbihCounterModel::openTargetDialog()
 {
-    spawnGuarded(QStringLiteral("tasbih target dialog failed"), showTargetDialog());
+    user_action::spawn(QStringLiteral("tasbih target dialog failed"), showTargetDialog());
 }
 
-void TasbihCounterModel::manage() { spawnGuarded(QStringLiteral("tasbih management failed"), openManagement()); }
+void TasbihCounterModel::manage() { user_action::spawn(QStringLiteral("tasbih management failed"), openManagement()); }
 
 
 MIQVERA_PHONE_ROUTE(Page, "TasbihScreen", "qrc:/Miqvera/ui/features/tasbih/views/TasbihScreen.qml")

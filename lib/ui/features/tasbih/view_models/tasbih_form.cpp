@@ -9,6 +9,7 @@
 #include "providers/desktop_theme_provider.h"
 #include "ui/core/navigation/phone_navigator.h"
 #include "ui/core/root_providers.h"
+#include "ui/core/user_action.h"
 #include "utils/crash_reporter.h"
 #include "utils/guarded.h"
 
@@ -64,7 +65,7 @@ void TasbihForm::setSaving(bool saving)
     emit changed();
 }
 
-void TasbihForm::save() { spawnGuarded(QStringLiteral("tasbih dialog save failed"), saveOf(this)); }
+void TasbihForm::save() { user_action::spawn(QStringLiteral("tasbih dialog save failed"), saveOf(this)); }
 
 QCoro::Task<bool> TasbihForm::saveNow()
 {

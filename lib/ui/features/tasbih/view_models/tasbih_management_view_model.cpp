@@ -5,6 +5,7 @@
 #include "data/repositories/tasbih_repository.h"
 #include "data/services/phone/haptics.h"
 #include "ui/core/navigation/phone_routes.h"
+#include "ui/core/user_action.h"
 #include "ui/features/tasbih/view_models/tasbih_category_form.h"
 #include "ui/features/tasbih/view_models/tasbih_dialogs.h"
 #include "ui/features/tasbih/view_models/tasbih_icons.h"
@@ -241,35 +242,35 @@ void TasbihManagementViewModel::reload() { spawnGuarded(QStringLiteral("tasbih m
 
 void TasbihManagementViewModel::toggleItem(const QString &id)
 {
-    spawnGuarded(QStringLiteral("tasbih toggle failed"), toggleItemEnabled(id));
+    user_action::spawn(QStringLiteral("tasbih toggle failed"), toggleItemEnabled(id));
 }
 
 void TasbihManagementViewModel::deleteItem(const QString &id)
 {
-    spawnGuarded(QStringLiteral("tasbih delete failed"), confirmDeleteItem(id));
+    user_action::spawn(QStringLiteral("tasbih delete failed"), confirmDeleteItem(id));
 }
 
 void TasbihManagementViewModel::deleteCategory(const QString &id)
 {
-    spawnGuarded(QStringLiteral("tasbih category delete failed"), confirmDeleteCategory(id));
+    user_action::spawn(QStringLiteral("tasbih category delete failed"), confirmDeleteCategory(id));
 }
 
 void TasbihManagementViewModel::editItem(const QString &id)
 {
     if (const TasbihItem *item = findItem(id))
-        spawnGuarded(QStringLiteral("tasbih edit failed"), openForm(newItemForm(*item)));
+        user_action::spawn(QStringLiteral("tasbih edit failed"), openForm(newItemForm(*item)));
 }
 
 void TasbihManagementViewModel::editCategory(const QString &id)
 {
     if (const TasbihCategory *category = findCategory(id))
-        spawnGuarded(QStringLiteral("tasbih category edit failed"), openForm(newCategoryForm(*category)));
+        user_action::spawn(QStringLiteral("tasbih category edit failed"), openForm(newCategoryForm(*category)));
 }
 
 void TasbihManagementViewModel::add()
 {
     TasbihForm *form = m_currentTab == kItemsTab ? newItemForm() : newCategoryForm();
-    spawnGuarded(QStringLiteral("tasbih add failed"), openForm(form));
+    user_action::spawn(QStringLiteral("tasbih add failed"), openForm(form));
 }
 
 MIQVERA_PHONE_ROUTE(Page, "TasbihManagementScreen", "qrc:/Miqvera/ui/features/tasbih/views/TasbihManagementScreen.qml")

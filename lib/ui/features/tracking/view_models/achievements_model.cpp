@@ -8,6 +8,7 @@
 #include "data/services/phone/haptics.h"
 #include "ui/core/navigation/phone_navigator.h"
 #include "ui/core/navigation/phone_routes.h"
+#include "ui/core/user_action.h"
 #include "ui/features/home/view_models/home_rows_model.h"
 #include "ui/features/tracking/view_models/achievement_grid.h"
 #include "utils/guarded.h"
@@ -47,12 +48,12 @@ void AchievementsModel::reload() { spawnGuarded(QStringLiteral("achievements loa
 
 void AchievementsModel::pullToRefresh()
 {
-    runGuarded(QStringLiteral("achievements refresh failed"), [this]() {
+    user_action::run(QStringLiteral("achievements refresh failed"), [this]() {
         if (m_haptics)
             m_haptics->lightImpact();
         m_refreshing = true;
         emit refreshingChanged();
-        spawnGuarded(QStringLiteral("achievements load failed"), [](QPointer<AchievementsModel> self) -> QCoro::Task<> {
+        user_action::spawn(QStringLiteral("achievements load failed"), [](QPointer<AchievementsModel> self) -> QCoro::Task<> {
             QCoro::Task<> loading = self->load();
             co_await std::move(loading);
             if (!self)
@@ -99,7 +100,7 @@ QVariantMap AchievementsModel::detail(int row) const
 
 void AchievementsModel::openDetail(int row)
 {
-    runGuarded(QStringLiteral("achievement detail failed"), [this, row]() {
+    user_action::run(QStringLiteral("achievement detail failed"), [this, row]() {
         const QVariantMap details = detail(row);
         if (details.isEmpty())
             return;

@@ -7,6 +7,7 @@
 #include "providers/desktop_theme_provider.h"
 #include "ui/core/navigation/phone_routes.h"
 #include "ui/core/root_providers.h"
+#include "ui/core/user_action.h"
 #include "ui/features/tracking/view_models/cycle_texts.h"
 #include "utils/crash_reporter.h"
 #include "utils/guarded.h"
@@ -206,7 +207,7 @@ void CycleManagementPageModel::showNotice(const QString &message, bool error) co
 
 void CycleManagementPageModel::save()
 {
-    runGuarded(QStringLiteral("cycle save"), [this]() {
+    user_action::run(QStringLiteral("cycle save"), [this]() {
         if (!canSave())
             return;
         // The pill only acts on a valid span; these hold for any other caller.
@@ -223,13 +224,13 @@ void CycleManagementPageModel::save()
             return;
         }
         CyclePeriod period{m_start, m_end, false, QString()};
-        spawnGuarded(QStringLiteral("cycle save"), saveOf(QPointer(this), m_vm, std::move(period), m_services));
+        user_action::spawn(QStringLiteral("cycle save"), saveOf(QPointer(this), m_vm, std::move(period), m_services));
     });
 }
 
 void CycleManagementPageModel::startAdjust()
 {
-    runGuarded(QStringLiteral("cycle adjust"), [this]() {
+    user_action::run(QStringLiteral("cycle adjust"), [this]() {
         if (!hasActive()) {
             showNotice(QStringLiteral("No active cycle to adjust"), true);
             return;
@@ -244,21 +245,21 @@ void CycleManagementPageModel::startAdjust()
 
 void CycleManagementPageModel::finishAdjust(const QVariant &result)
 {
-    runGuarded(QStringLiteral("cycle adjust"), [this, result]() {
+    user_action::run(QStringLiteral("cycle adjust"), [this, result]() {
         bool ok = false;
         const int days = result.toInt(&ok);
         if (!result.isValid() || result.isNull() || !ok || days == 0)
             return;
-        spawnGuarded(QStringLiteral("cycle adjust"), adjustOf(QPointer(this), m_vm, days));
+        user_action::spawn(QStringLiteral("cycle adjust"), adjustOf(QPointer(this), m_vm, days));
     });
 }
 
 void CycleManagementPageModel::finishDelete(int index, const QVariant &confirmed)
 {
-    runGuarded(QStringLiteral("cycle delete"), [this, index, confirmed]() {
+    user_action::run(QStringLiteral("cycle delete"), [this, index, confirmed]() {
         if (confirmed.typeId() != QMetaType::Bool || !confirmed.toBool())
             return;
-        spawnGuarded(QStringLiteral("cycle delete"), deleteOf(QPointer(this), m_vm, index, m_services));
+        user_action::spawn(QStringLiteral("cycle delete"), deleteOf(QPointer(this), m_vm, index, m_services));
     });
 }
 

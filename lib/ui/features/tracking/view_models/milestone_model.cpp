@@ -3,6 +3,7 @@
 #include <QPointer>
 
 #include "preferences/preferences.h"
+#include "ui/core/user_action.h"
 #include "ui/features/tracking/view_models/milestone_tiers.h"
 #include "utils/guarded.h"
 
@@ -94,7 +95,7 @@ QVariantList MilestoneDialogModel::sky() const
 bool MilestoneDialogModel::remember() const
 {
     bool stored = false;
-    runGuarded(QStringLiteral("milestone answer failed"), [&]() {
+    user_action::run(QStringLiteral("milestone answer failed"), [&]() {
         Preferences *preferences = Preferences::shared();
         stored = preferences && MilestoneModel::remember(*preferences, m_milestone);
     });

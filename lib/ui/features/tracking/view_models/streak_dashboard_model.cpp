@@ -11,6 +11,7 @@
 #include "data/services/user_profile_service.h"
 #include "ui/core/navigation/phone_navigator.h"
 #include "ui/core/navigation/phone_routes.h"
+#include "ui/core/user_action.h"
 #include "ui/features/home/view_models/home_rows_model.h"
 #include "ui/features/home/view_models/home_screen_model.h"
 #include "ui/features/tracking/view_models/achievement_grid.h"
@@ -76,12 +77,12 @@ void StreakDashboardModel::reload() { spawnGuarded(QStringLiteral("journey dashb
 
 void StreakDashboardModel::pullToRefresh()
 {
-    runGuarded(QStringLiteral("journey dashboard refresh failed"), [this]() {
+    user_action::run(QStringLiteral("journey dashboard refresh failed"), [this]() {
         if (m_services.haptics)
             m_services.haptics->lightImpact();
         m_refreshing = true;
         emit refreshingChanged();
-        spawnGuarded(QStringLiteral("journey dashboard load failed"),
+        user_action::spawn(QStringLiteral("journey dashboard load failed"),
                      [](QPointer<StreakDashboardModel> self) -> QCoro::Task<> {
                          QCoro::Task<> loading = self->load();
                          co_await std::move(loading);
@@ -95,13 +96,13 @@ void StreakDashboardModel::pullToRefresh()
 
 void StreakDashboardModel::openTasbih()
 {
-    runGuarded(QStringLiteral("opening the tasbih failed"),
+    user_action::run(QStringLiteral("opening the tasbih failed"),
                []() { PhoneNavigator::instance().open(QStringLiteral("TasbihScreen")); });
 }
 
 void StreakDashboardModel::openAchievements()
 {
-    runGuarded(QStringLiteral("opening the achievements failed"),
+    user_action::run(QStringLiteral("opening the achievements failed"),
                []() { PhoneNavigator::instance().open(QStringLiteral("AchievementsScreen")); });
 }
 

@@ -13,6 +13,7 @@
 #include "providers/desktop_theme_provider.h"
 #include "ui/core/navigation/phone_routes.h"
 #include "ui/core/root_providers.h"
+#include "ui/core/user_action.h"
 #include "utils/guarded.h"
 #include "utils/service_locator.h"
 
@@ -204,29 +205,29 @@ QCoro::Task<> StreakSettingsModel::warningOf(QPointer<StreakSettingsModel> self,
 
 void StreakSettingsModel::toggleStreakTracking(bool value)
 {
-    spawnGuarded(QStringLiteral("streak tracking switch"), streakOf(QPointer(this), m_locator, m_services, value));
+    user_action::spawn(QStringLiteral("streak tracking switch"), streakOf(QPointer(this), m_locator, m_services, value));
 }
 
 void StreakSettingsModel::toggleCycleTracking(bool value)
 {
-    spawnGuarded(QStringLiteral("cycle tracking switch"), cycleOf(QPointer(this), m_locator, m_services, value));
+    user_action::spawn(QStringLiteral("cycle tracking switch"), cycleOf(QPointer(this), m_locator, m_services, value));
 }
 
 void StreakSettingsModel::updatePrayerStrictness(const QString &value)
 {
-    spawnGuarded(QStringLiteral("prayer strictness"), strictnessOf(QPointer(this), m_locator, m_services, value));
+    user_action::spawn(QStringLiteral("prayer strictness"), strictnessOf(QPointer(this), m_locator, m_services, value));
 }
 
 void StreakSettingsModel::toggleWarning(const QString &key, bool value)
 {
-    spawnGuarded(QStringLiteral("warning switch"), warningOf(QPointer(this), m_locator, key, value));
+    user_action::spawn(QStringLiteral("warning switch"), warningOf(QPointer(this), m_locator, key, value));
 }
 
 void StreakSettingsModel::openCycleManagement()
 {
     if (!m_services.push)
         return;
-    spawnGuarded(QStringLiteral("open cycle page"), [](SettingsServices services) -> QCoro::Task<> {
+    user_action::spawn(QStringLiteral("open cycle page"), [](SettingsServices services) -> QCoro::Task<> {
         QCoro::Task<SettingsServices::Answer> opened = services.push(QStringLiteral("CycleManagementScreen"), {});
         co_await std::move(opened);
     }(m_services));

@@ -13,6 +13,7 @@
 #include "ui/core/navigation/phone_navigator.h"
 #include "ui/core/navigation/phone_routes.h"
 #include "ui/core/root_providers.h"
+#include "ui/core/user_action.h"
 #include "ui/features/travel/picker/coordinate_label.h"
 #include "utils/guarded.h"
 #include "utils/service_locator.h"
@@ -136,7 +137,7 @@ void HomeLocationPickerModel::moveCamera(double latitude, double longitude)
 
 void HomeLocationPickerModel::goToCurrentLocation()
 {
-    spawnGuarded(QStringLiteral("home picker: centring on the device"), centreOnDevice());
+    user_action::spawn(QStringLiteral("home picker: centring on the device"), centreOnDevice());
 }
 
 QCoro::Task<> HomeLocationPickerModel::centreOnDevice()
@@ -194,7 +195,7 @@ void HomeLocationPickerModel::search(const QString &text)
     const QString query = text.trimmed();
     if (query.isEmpty())
         return;
-    spawnGuarded(QStringLiteral("home picker: searching"), runSearch(query));
+    user_action::spawn(QStringLiteral("home picker: searching"), runSearch(query));
 }
 
 QCoro::Task<> HomeLocationPickerModel::runSearch(QString query)

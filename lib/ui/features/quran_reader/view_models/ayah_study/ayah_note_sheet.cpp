@@ -6,6 +6,7 @@
 #include <exception>
 #include <optional>
 
+#include "ui/core/user_action.h"
 #include "ui/features/quran/view_models/quran_reading_view_model.h"
 #include "ui/features/quran_reader/view_models/translation_reader_context.h"
 #include "utils/guarded.h"
@@ -90,8 +91,8 @@ QCoro::Task<> AyahNoteSheet::writeNote(std::optional<QString> note)
     close();
 }
 
-void AyahNoteSheet::save(const QString &text) { spawnGuarded(QStringLiteral("quran note save"), saveNote(text)); }
+void AyahNoteSheet::save(const QString &text) { user_action::spawn(QStringLiteral("quran note save"), saveNote(text)); }
 
-void AyahNoteSheet::remove() { spawnGuarded(QStringLiteral("quran note delete"), deleteNote()); }
+void AyahNoteSheet::remove() { user_action::spawn(QStringLiteral("quran note delete"), deleteNote()); }
 
 #include "moc_ayah_note_sheet.cpp"

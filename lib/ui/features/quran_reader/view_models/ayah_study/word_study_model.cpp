@@ -7,6 +7,7 @@
 #include "data/repositories/quran/quran_repository.h"
 #include "data/services/phone/haptics.h"
 #include "data/services/quran/audio/audio_backend.h"
+#include "ui/core/user_action.h"
 #include "ui/features/quran_reader/view_models/ayah_study/ayah_study_host.h"
 #include "ui/features/quran_reader/view_models/quran_tajweed.h"
 #include "ui/features/quran_reader/view_models/quran_word_audio.h"
@@ -209,7 +210,7 @@ void WordStudyModel::pronounce(int row)
 {
     if (row < 0 || row >= m_words.size())
         return;
-    spawnGuarded(QStringLiteral("quran word pronunciation"), playWordPronunciation(m_words[row]));
+    user_action::spawn(QStringLiteral("quran word pronunciation"), playWordPronunciation(m_words[row]));
 }
 
 #include "moc_word_study_model.cpp"

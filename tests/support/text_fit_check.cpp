@@ -1,0 +1,211 @@
+#include "text_fit_check.h"
+
+#include <QQuickWindow>
+
+namespace {
+
+// Qt::TextElideMode and QTextOption::WrapMode as QML's Text reports them.
+constexpr int kElideNone = Qt::ElideNone;
+constexpr int kNoWrap = 0;
+
+QString typeName(const QQuickItem *item)
+{
+    return QString::fromLatin1(item->metaObject()->className()).section(QLatin1String("_QML"), 0, 0);
+}
+
+// The text's objectName, or its type under the nearest named item above.
+QString nameOf(const QQuickItem *item)
+{
+    if (!item->objectName().isEmpty())
+        return item->objectName();
+    for (const QQuickItem *above = item->parentItem(); above; above = above->parentItem())
+        if (!above->objectName().isEmpty())
+            return above->objectName() + QStringLiteral(" > ") + typeName(item);
+    return typeName(item);
+}
+
+QString wordsOf(const QQuickItem *text)
+{
+    QString words = text->property("text").toString().simplified();
+    if (words.size() > 48)
+        words = words.left(47) + QChar(0x2026);
+    return QLatin1Char('"') + words + QLatin1Char('"');
+}
+
+QString who(const QQuickItem *text) { return nameOf(text) + QLatin1Char(' ') + wordsOf(text); }
+
+QString size(double value) { return QString::number(value, 'f', 1); }
+
+QRectF sceneRect(const QQuickItem *item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); }
+
+bool scrolls(const QQuickItem *item, double tolerance)
+{
+    if (!item->inherits("QQuickFlickable") || !item->property("interactive").toBool())
+        return false;
+    return item->property("contentHeight").toDouble() > item->height() + tolerance
+           || item->property("contentWidth").toDouble() > item->width() + tolerance;
+}
+
+// A ToolTip attached to the item (attached objects are the item's children).
+bool hasToolTip(const QQuickItem *item, const QString &text)
+{
+    for (const QObject *child : item->children())
+        if (child->inherits("QQuickToolTipAttached") && child->property("text").toString() == text)
+            return true;
+    return false;
+}
+
+bool showsWholeOnHover(const QQuickItem *text)
+{
+    const QString words = text->property("text").toString();
+    const QQuickItem *item = text;
+    for (int level = 0; item && level <= 3; ++level, item = item->parentItem())
+        if (hasToolTip(item, words))
+            return true;
+    return false;
+}
+
+bool shown(const QQuickItem *item)
+{
+    if (!item->isVisible())
+        return false;
+    double opacity = 1;
+    for (const QQuickItem *at = item; at; at = at->parentItem())
+        opacity *= at->opacity();
+    return opacity > 0.02;
+}
+
+struct Checked {
+    QQuickItem *text = nullptr;
+    // What shows of its words, in the scene.
+    QRectF shownRect;
+};
+
+class Checker {
+public:
+    Checker(const TextFitOptions &options, QList<TextFitProblem> &problems) : m_options(options), m_problems(problems) {}
+
+    void walk(QQuickItem *item)
+    {
+        if (!shown(item))
+            return;
+        if (item->inherits("QQuickText") && !item->property("text").toString().trimmed().isEmpty()
+            && !(m_options.skip && m_options.skip(item)))
+            check(item);
+        for (QQuickItem *child : item->childItems())
+            walk(child);
+    }
+
+    void checkOverlaps()
+    {
+        for (qsizetype a = 0; a < m_checked.size(); ++a) {
+            for (qsizetype b = a + 1; b < m_checked.size(); ++b) {
+                const Checked &one = m_checked[a];
+                const Checked &two = m_checked[b];
+                if (one.text->isAncestorOf(two.text) || two.text->isAncestorOf(one.text))
+                    continue;
+                const QRectF both = one.shownRect & two.shownRect;
+                if (both.width() > m_options.tolerance && both.height() > m_options.tolerance)
+                    report(one.text, two.text,
+                           QStringLiteral("%1 overlaps %2 by %3 x %4")
+                               .arg(who(one.text), who(two.text), size(both.width()), size(both.height())));
+            }
+        }
+    }
+
+private:
+    void report(QQuickItem *text, QQuickItem *other, const QString &description)
+    {
+        m_problems.append({QPointer<QQuickItem>(text), QPointer<QQuickItem>(other), description});
+    }
+
+    void check(QQuickItem *text)
+    {
+        const double tolerance = m_options.tolerance;
+        const double padX = text->property("leftPadding").toDouble() + text->property("rightPadding").toDouble();
+        const double padY = text->property("topPadding").toDouble() + text->property("bottomPadding").toDouble();
+        const bool elides = text->property("elide").toInt() != kElideNone;
+        const bool wraps = text->property("wrapMode").toInt() != kNoWrap;
+
+        if (text->property("truncated").toBool()) {
+            if (!elides)
+                report(text, nullptr, who(text) + QStringLiteral(" drops lines past its maximumLineCount"));
+            else if (!showsWholeOnHover(text))
+                report(text, nullptr,
+                       who(text) + QStringLiteral(" is elided (needs %1 wide, has %2) with no tooltip of its full text")
+                                       .arg(size(text->implicitWidth()), size(text->width())));
+        } else if (!wraps && !elides && text->implicitWidth() > text->width() + tolerance) {
+            report(text, nullptr,
+                   who(text) + QStringLiteral(" is wider than its box: needs %1, has %2")
+                                   .arg(size(text->implicitWidth()), size(text->width())));
+        } else if (wraps && text->property("contentWidth").toDouble() > text->width() - padX + tolerance) {
+            report(text, nullptr,
+                   who(text) + QStringLiteral(" has a word wider than its box: needs %1, has %2")
+                                   .arg(size(text->property("contentWidth").toDouble() + padX), size(text->width())));
+        }
+        const double needed = text->property("contentHeight").toDouble() + padY;
+        if (needed > text->height() + tolerance)
+            report(text, nullptr,
+                   who(text) + QStringLiteral(" is taller than its box: needs %1, has %2")
+                                   .arg(size(needed), size(text->height())));
+
+        const QRectF drawn = text->mapRectToScene(text->boundingRect());
+        QRectF visible = drawn;
+        bool reported = false;
+        bool scrollable = false;
+        const auto cutBy = [&](const QRectF &bounds, const QString &what) {
+            if (reported || scrollable)
+                return;
+            if (!bounds.adjusted(-tolerance, -tolerance, tolerance, tolerance).contains(drawn)) {
+                reported = true;
+                report(text, nullptr,
+                       who(text) + QStringLiteral(" is cut by %1: drawn at (%2, %3, %4 x %5) in (%6, %7, %8 x %9)")
+                                       .arg(what, size(drawn.x()), size(drawn.y()), size(drawn.width()),
+                                            size(drawn.height()), size(bounds.x()), size(bounds.y()),
+                                            size(bounds.width()), size(bounds.height())));
+            }
+        };
+        for (const QQuickItem *above = text->parentItem(); above; above = above->parentItem()) {
+            if (!above->clip())
+                continue;
+            // Words a scroller can bring into view are not cut; items
+            // above it still clip what shows.
+            scrollable = scrollable || scrolls(above, tolerance);
+            const QRectF bounds = sceneRect(above);
+            cutBy(bounds, nameOf(above));
+            visible &= bounds;
+        }
+        if (QQuickWindow *window = text->window()) {
+            const QRectF bounds(0, 0, window->width(), window->height());
+            cutBy(bounds, QStringLiteral("the window"));
+            visible &= bounds;
+        }
+        if (!visible.isEmpty())
+            m_checked.append({text, visible});
+    }
+
+    const TextFitOptions &m_options;
+    QList<TextFitProblem> &m_problems;
+    QList<Checked> m_checked;
+};
+
+} // namespace
+
+QList<TextFitProblem> textFitProblems(QQuickItem *root, const TextFitOptions &options)
+{
+    QList<TextFitProblem> problems;
+    if (!root)
+        return problems;
+    Checker checker(options, problems);
+    checker.walk(root);
+    checker.checkOverlaps();
+    return problems;
+}
+
+QString describeTextFitProblems(const QList<TextFitProblem> &problems)
+{
+    QStringList lines;
+    for (const TextFitProblem &problem : problems)
+        lines << problem.description;
+    return lines.join(QLatin1Char('\n'));
+}

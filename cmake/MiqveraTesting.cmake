@@ -1,6 +1,7 @@
 # GoogleTest for both builds: the Linux build uses Debian's prebuilt
 # libraries; the mingw build compiles Debian's googletest sources.
 include(GoogleTest)
+set(MIQVERA_TEST_SUITES_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/MiqveraTestSuites.cmake)
 if(WIN32)
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
@@ -88,16 +89,40 @@ function(miqvera_add_gtest target)
     target_link_libraries(${target} PRIVATE backend_migrations)
     list(APPEND props FIXTURES_REQUIRED backend_database)
   endif()
-  if(ARG_ENVIRONMENT)
-    list(APPEND props ENVIRONMENT "${ARG_ENVIRONMENT}")
-  endif()
   if(CMAKE_CROSSCOMPILING)
     # Listing the tests needs Wine, which only runs while the tests run.
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                          TEST_PREFIX "host." PROPERTIES ${props})
-  else()
-    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
+    return()
   endif()
+  list(JOIN props " " properties)
+  if(ARG_ENVIRONMENT)
+    # One bracket argument holds the whole list, so ctest sets every variable.
+    list(JOIN ARG_ENVIRONMENT "@semicolon@" environment)
+    string(APPEND properties " ENVIRONMENT [==[${environment}]==]")
+  endif()
+  miqvera_add_test_suites(${target} "${properties}")
+endfunction()
+
+# miqvera_add_test_suites(<target> <properties>)
+# Each GoogleTest suite of the target becomes one ctest test with the
+# properties (as written in set_tests_properties), listed after each link;
+# cmake/MiqveraTestSuites.cmake says why.
+function(miqvera_add_test_suites target properties)
+  set(semicolon ";")
+  set(properties_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_suite_properties.txt)
+  set(tests_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake)
+  file(CONFIGURE OUTPUT ${properties_file} CONTENT "${properties}" @ONLY)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND}
+      -D EXECUTABLE=$<TARGET_FILE:${target}>
+      -D OUTPUT=${tests_file}
+      -D WORKING_DIRECTORY=${CMAKE_CURRENT_BINARY_DIR}
+      -D PROPERTIES_FILE=${properties_file}
+      -P ${MIQVERA_TEST_SUITES_SCRIPT}
+    BYPRODUCTS ${tests_file}
+    VERBATIM)
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${tests_file})
 endfunction()
 
 # miqvera_test_paths(<target> <PRIVATE|PUBLIC|INTERFACE> <name> <path> [<name> <path>...])

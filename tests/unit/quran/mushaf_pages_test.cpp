@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QFontDatabase>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -44,7 +45,13 @@ protected:
         fixture.ready();
         sources.pageDrawingTimeout = 300ms;
     }
-    void TearDown() override { AppDirectories::setDocuments(m_previousDocuments); }
+    // The page fonts a case registered stay in the process's font database;
+    // the next case must meet their families free again.
+    void TearDown() override
+    {
+        QFontDatabase::removeAllApplicationFonts();
+        AppDirectories::setDocuments(m_previousDocuments);
+    }
 
     std::unique_ptr<MushafTextPageModel> textPage(int page, bool active = true)
     {

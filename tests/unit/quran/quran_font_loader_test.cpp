@@ -33,7 +33,13 @@ protected:
         m_previousDocuments = AppDirectories::documents();
         AppDirectories::setDocuments(documents.path());
     }
-    void TearDown() override { AppDirectories::setDocuments(m_previousDocuments); }
+    // The page fonts a case registered stay in the process's font database;
+    // the next case must meet their families free again.
+    void TearDown() override
+    {
+        QFontDatabase::removeAllApplicationFonts();
+        AppDirectories::setDocuments(m_previousDocuments);
+    }
 
     QuranFontLoader &loader()
     {

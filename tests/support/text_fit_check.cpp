@@ -2,6 +2,8 @@
 
 #include <QQuickWindow>
 
+#include <algorithm>
+
 namespace {
 
 // Qt::TextElideMode and QTextOption::WrapMode as QML's Text reports them.
@@ -87,6 +89,8 @@ public:
 
     void walk(QQuickItem *item)
     {
+        if (!m_root)
+            m_root = item;
         if (!shown(item))
             return;
         if (item->inherits("QQuickText") && !item->property("text").toString().trimmed().isEmpty()
@@ -121,6 +125,7 @@ private:
 
     void check(QQuickItem *text)
     {
+        const qsizetype before = m_problems.size();
         const double tolerance = m_options.tolerance;
         const double padX = text->property("leftPadding").toDouble() + text->property("rightPadding").toDouble();
         const double padY = text->property("topPadding").toDouble() + text->property("bottomPadding").toDouble();
@@ -180,10 +185,44 @@ private:
             cutBy(bounds, QStringLiteral("the window"));
             visible &= bounds;
         }
+        if (m_problems.size() == before)
+            checkSpill(text, drawn);
         if (!visible.isEmpty())
             m_checked.append({text, visible});
     }
 
+    // Words drawn outside an item that holds the text (a card, a row the
+    // layout gave too little room) read as spilled even where nothing clips
+    // them. Vertically the text's own box counts, so that a line's glyphs
+    // reaching a little above it are not taken for a spill.
+    void checkSpill(QQuickItem *text, const QRectF &drawn)
+    {
+        const double tolerance = m_options.tolerance;
+        const QRectF box = sceneRect(text);
+        const QRectF words(QPointF(std::min(box.left(), drawn.left()), box.top()),
+                           QPointF(std::max(box.right(), drawn.right()), box.bottom()));
+        for (const QQuickItem *above = text->parentItem(); above; above = above->parentItem()) {
+            // What a scroller holds lies outside it by design; a clipping
+            // item's bounds were checked as cuts.
+            if (above->inherits("QQuickFlickable"))
+                return;
+            if (above->width() > 0 && above->height() > 0 && !above->clip()) {
+                const QRectF bounds = sceneRect(above);
+                if (!bounds.adjusted(-tolerance, -tolerance, tolerance, tolerance).contains(words)) {
+                    report(text, nullptr,
+                           who(text) + QStringLiteral(" spills out of %1: drawn at (%2, %3, %4 x %5) in (%6, %7, %8 x %9)")
+                                           .arg(nameOf(above), size(words.x()), size(words.y()), size(words.width()),
+                                                size(words.height()), size(bounds.x()), size(bounds.y()),
+                                                size(bounds.width()), size(bounds.height())));
+                    return;
+                }
+            }
+            if (above == m_root)
+                return;
+        }
+    }
+
+    QQuickItem *m_root = nullptr;
     const TextFitOptions &m_options;
     QList<TextFitProblem> &m_problems;
     QList<Checked> m_checked;

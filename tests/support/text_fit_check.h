@@ -35,6 +35,8 @@ struct TextFitOptions {
 //    levels above) whose text is the full text;
 //  - drawn words outside an item above that clips them, or outside the
 //    window, unless a Flickable above can scroll them into view;
+//  - drawn words (or the text's box) outside any sized item above it, up to
+//    the root: spilled out of a card or a row even where nothing clips;
 //  - drawn words (what shows of them) overlapping another text's.
 QList<TextFitProblem> textFitProblems(QQuickItem *root, const TextFitOptions &options = {});
 

@@ -25,7 +25,7 @@ TEST(TextFitCheck, NamesEveryTextThatDoesNotShowWhole)
     }
     const QSet<QString> expected{"tooWide",          "elidedBare",   "tooLow",   "longWord",
                                  "dropsLines",       "cutByClip",    "overlapA", "beyondWindow",
-                                 "inFixedFlickable"};
+                                 "inFixedFlickable", "spillsOutOfCard"};
     EXPECT_EQ(QSet<QString>(found.keyBegin(), found.keyEnd()), expected)
         << describeTextFitProblems(problems).toStdString();
     EXPECT_EQ(found.size(), expected.size()) << describeTextFitProblems(problems).toStdString();

@@ -60,5 +60,12 @@ Item {
     Line { objectName: "transparent"; y: 560; width: 10; opacity: 0 }
     Line { objectName: "beyondWindow"; x: 360; y: 600 }
     Line { objectName: "skipped"; y: 640; width: 10 }
+    Rectangle {
+        x: 200
+        y: 640
+        width: 60
+        height: 30
+        Line { objectName: "spillsOutOfCard" }
+    }
     Line { objectName: "empty"; y: 680; width: 0; text: " " }
 }

@@ -154,6 +154,41 @@ TEST(TodayLayout, Breakpoints)
     EXPECT_TRUE(TodayLayout::cardShowsSwatch(124));
 }
 
+// Larger text asks for more height than the window has: the page scrolls and
+// the name keeps to the room the hero's other texts leave.
+TEST(TodayLayout, LargerTextGrowsThePageAndHoldsTheName)
+{
+    struct PageCase {
+        double w, h, needed, info;
+        double contentHeight;
+        bool scrolls, tall;
+    };
+    const PageCase pages[] = {
+        {1100, 760, 658, 180, 880, true, true},  {1100, 760, 500, 180, 760, false, true},
+        {940, 700, 678, 180, 720, true, false},  {940, 700, 650, 180, 700, false, false},
+        {1000, 599, 0, 0, 600, true, false},
+    };
+    for (const PageCase &c : pages) {
+        const TodayPageLayout layout = TodayLayout::page(c.w, c.h, c.needed, c.info);
+        EXPECT_EQ(layout.contentHeight, c.contentHeight) << c.w << "x" << c.h << " " << c.needed;
+        EXPECT_EQ(layout.scrolls, c.scrolls) << c.w << "x" << c.h << " " << c.needed;
+        EXPECT_EQ(layout.tall, c.tall) << c.w << "x" << c.h << " " << c.needed;
+    }
+
+    // 400 high: 0.27 of it (108) unless the texts leave less, never under 58.
+    struct HeroCase {
+        double texts, nameLine, nameSize;
+    };
+    const HeroCase heroes[] = {{100, 1.05, 108}, {220, 1.3125, 92.952381}, {300, 1.3125, 58}};
+    for (const HeroCase &c : heroes)
+        EXPECT_NEAR(TodayLayout::hero(1000, 400, c.texts, c.nameLine).nameSize, c.nameSize, 1e-6) << c.texts;
+
+    // Low heroes keep insets of 42 in all, high ones 58; the panel may ask for more.
+    EXPECT_DOUBLE_EQ(TodayLayout::heroMinimumHeight(150, 1.05, 200), 42 + 150 + 58 * 1.05);
+    EXPECT_DOUBLE_EQ(TodayLayout::heroMinimumHeight(150, 1.05, 290), 42 + 290);
+    EXPECT_DOUBLE_EQ(TodayLayout::heroMinimumHeight(230, 1.3125, 200), 58 + 230 + 58 * 1.3125);
+}
+
 TEST_F(TodayPresenterTest, MorningBetweenSunriseAndDhuhr)
 {
     at(kThursday, QTime(10, 0));

@@ -16,7 +16,8 @@ struct TodayPageLayout {
     Q_PROPERTY(bool tall MEMBER tall CONSTANT)
 
 public:
-    // Never below 600: a lower window scrolls the page instead of squeezing it.
+    // Never below 600 nor below what the content needs: a lower window
+    // scrolls the page instead of squeezing it.
     double contentHeight = 600;
     bool scrolls = false;
     double sideInset = 28;
@@ -57,8 +58,19 @@ public:
 
 namespace TodayLayout {
 
-TodayPageLayout page(double width, double height);
-TodayHeroLayout hero(double width, double height);
+// `needed` is the height the content asks for at the text size without the
+// information cards and the insets, `infoNeeded` what the cards add in the tall layout: a
+// window too low for them scrolls the page rather than drawing texts over
+// each other.
+TodayPageLayout page(double width, double height, double needed = 0, double infoNeeded = 0);
+// `textsHeight` is what the hero's texts other than the next prayer's name
+// take (with the least gap between the block and the facts), `nameLine` the
+// name's line height per unit of name size: the name never grows past the
+// room they leave, and not below 58.
+TodayHeroLayout hero(double width, double height, double textsHeight = 0, double nameLine = 0);
+// The lowest hero that holds its texts with the smallest name, and the
+// countdown panel.
+double heroMinimumHeight(double textsHeight, double nameLine, double panelHeight);
 // A prayer card shows its sky swatch only from this width on.
 bool cardShowsSwatch(double cardWidth);
 // The information row's cards, by the row's width: sunrise needs 900.

@@ -94,8 +94,20 @@ public:
     void setDialogs(std::shared_ptr<DesktopDialogs> dialogs);
     QQuickItem *dialogContext() const { return m_dialogContext; }
     void setDialogContext(QQuickItem *context);
-    Q_INVOKABLE static TodayPageLayout pageLayout(double width, double height) { return TodayLayout::page(width, height); }
-    Q_INVOKABLE static TodayHeroLayout heroLayout(double width, double height) { return TodayLayout::hero(width, height); }
+    Q_INVOKABLE static TodayPageLayout pageLayout(double width, double height, double needed = 0,
+                                                  double infoNeeded = 0)
+    {
+        return TodayLayout::page(width, height, needed, infoNeeded);
+    }
+    Q_INVOKABLE static TodayHeroLayout heroLayout(double width, double height, double textsHeight = 0,
+                                                  double nameLine = 0)
+    {
+        return TodayLayout::hero(width, height, textsHeight, nameLine);
+    }
+    Q_INVOKABLE static double heroMinimumHeight(double textsHeight, double nameLine, double panelHeight)
+    {
+        return TodayLayout::heroMinimumHeight(textsHeight, nameLine, panelHeight);
+    }
     Q_INVOKABLE static bool cardShowsSwatch(double width) { return TodayLayout::cardShowsSwatch(width); }
 
     // Brings the page up to the clock's now: the countdown every time, the

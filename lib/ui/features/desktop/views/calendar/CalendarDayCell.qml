@@ -58,7 +58,8 @@ Rectangle {
             dark: Theme.desktopPalette.dark
         }
     }
-    AppText {
+    DesktopElidedText {
+        id: secondLine
         objectName: "cellSecondLine"
         x: root.inset
         y: numberRow.y + numberRow.height
@@ -66,13 +67,15 @@ Rectangle {
         text: root.cell.secondLine
         style: DesktopType.sans(11, 500)
         color: Theme.desktopPalette.text3
-        elide: Text.ElideRight
-        maximumLineCount: 1
         Accessible.ignored: true
     }
     DesktopChip {
         objectName: "cellChip"
+        // Only where it clears the lines above it; above the cell's mouse
+        // area, so that hovering a cut label shows it whole.
+        z: 1
         visible: root.cell.chipText.length > 0 && !root.calendar.tight
+                 && y >= secondLine.y + secondLine.height
         x: root.inset
         y: root.height - height - root.inset + 2
         width: Math.min(implicitWidth, root.width - 2 * root.inset)

@@ -37,11 +37,12 @@ DesktopCard {
                 color: Theme.desktopPalette.highlight
             }
             Item { width: 1; height: 10 }
-            Row {
+            Item {
                 objectName: "panelHijri"
                 visible: root.panel.hasHijri
                 width: parent.width
-                spacing: 10
+                // The month sits on the day's baseline, so it may reach lower.
+                height: Math.max(hijriDay.height, hijriMonth.y + hijriMonth.height)
                 AppText {
                     id: hijriDay
                     text: root.panel.hijriDay
@@ -49,9 +50,11 @@ DesktopCard {
                     color: Theme.desktopPalette.text
                 }
                 AppText {
+                    id: hijriMonth
                     // Both texts end on the same line.
+                    x: hijriDay.width + 10
                     y: hijriDay.y + hijriDay.baselineOffset - baselineOffset
-                    width: parent.width - hijriDay.width - parent.spacing
+                    width: parent.width - x
                     text: root.panel.hijriMonth
                     style: DesktopType.serif(28)
                     color: Theme.desktopPalette.text

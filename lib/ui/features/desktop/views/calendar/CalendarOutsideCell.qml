@@ -35,7 +35,7 @@ Rectangle {
         background: Theme.desktopPalette.highlightSoft
         foreground: Theme.desktopPalette.highlight
     }
-    AppText {
+    DesktopElidedText {
         objectName: "outsideDate"
         x: root.inset
         y: root.height - height - root.inset + 2
@@ -43,7 +43,5 @@ Rectangle {
         text: root.cell.secondLine
         style: DesktopType.sans(11)
         color: Theme.desktopPalette.text3
-        elide: Text.ElideRight
-        maximumLineCount: 1
     }
 }

@@ -41,7 +41,7 @@ Rectangle {
         color: root.foreground
         anchors.verticalCenter: parent.verticalCenter
     }
-    AppText {
+    DesktopElidedText {
         id: labelText
         objectName: "chipLabel"
         x: 8 + root._leading
@@ -49,8 +49,6 @@ Rectangle {
         text: root.label
         style: DesktopType.sans(root.size, 600)
         color: root.foreground
-        elide: Text.ElideRight
-        maximumLineCount: 1
         anchors.verticalCenter: parent.verticalCenter
     }
 }

@@ -40,7 +40,7 @@ PreferencesGroup {
             width: parent.width - 44 - 14
             spacing: 3
             anchors.verticalCenter: parent.verticalCenter
-            AppText {
+            DesktopElidedText {
                 objectName: "accountTitle"
                 width: parent.width
                 elide: Text.ElideRight
@@ -48,7 +48,7 @@ PreferencesGroup {
                 style: DesktopType.sans(15, 600)
                 color: Theme.desktopPalette.text
             }
-            AppText {
+            DesktopElidedText {
                 objectName: "accountSubtitle"
                 width: parent.width
                 maximumLineCount: 2

@@ -165,7 +165,7 @@ PreferencesGroup {
                         Rectangle { width: 8; height: parent.height; radius: 3; color: colorTile.modelData.highlight }
                     }
                 }
-                AppText {
+                DesktopElidedText {
                     width: parent.width
                     text: colorTile.modelData.name
                     maximumLineCount: 2

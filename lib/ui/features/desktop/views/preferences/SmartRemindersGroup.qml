@@ -207,7 +207,7 @@ Item {
                                 Accessible.name: "Calendar link"
                                 onAccepted: root.vm.requestConnect(text)
 
-                                AppText {
+                                DesktopElidedText {
                                     visible: linkField.text.length === 0
                                     anchors.verticalCenter: parent.verticalCenter
                                     width: parent.width

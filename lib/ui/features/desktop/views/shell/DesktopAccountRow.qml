@@ -42,23 +42,19 @@ Item {
         ColumnLayout {
             Layout.fillWidth: true
             spacing: 0
-            AppText {
+            DesktopElidedText {
                 objectName: "accountName"
                 Layout.fillWidth: true
                 text: root.model.displayName
                 style: DesktopType.sans(13, 500)
                 color: root.palette.text
-                elide: Text.ElideRight
-                maximumLineCount: 1
             }
-            AppText {
+            DesktopElidedText {
                 visible: !root.model.signedIn
                 Layout.fillWidth: true
                 text: "Sign in from Preferences"
                 style: DesktopType.sans(11)
                 color: root.palette.text3
-                elide: Text.ElideRight
-                maximumLineCount: 1
             }
         }
     }

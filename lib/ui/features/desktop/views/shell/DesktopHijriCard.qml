@@ -32,8 +32,10 @@ Item {
                 GlyphIcon { glyph: "moon-stars"; duotone: true; size: 14; color: root.palette.highlight }
                 AppText { text: "HIJRI DATE"; style: DesktopType.eyebrow(9.5); color: root.palette.text3 }
             }
+            // Every line wraps rather than cut: the card grows with the text size.
             RowLayout {
                 Layout.topMargin: 8
+                Layout.fillWidth: true
                 spacing: 10
                 AppText {
                     objectName: "hijriDay"
@@ -50,11 +52,12 @@ Item {
                         text: root.model ? root.model.hijriMonthName : ""
                         style: DesktopType.serif(19)
                         color: root.palette.text
-                        elide: Text.ElideRight
-                        maximumLineCount: 1
+                        wrapMode: Text.Wrap
                     }
                     AppText {
                         objectName: "hijriYearLine"
+                        Layout.fillWidth: true
+                        wrapMode: Text.Wrap
                         text: root.model ? root.model.hijriYearLine : ""
                         style: DesktopType.sans(11, 500)
                         color: root.palette.text3
@@ -66,6 +69,7 @@ Item {
                 Layout.topMargin: 6
                 Layout.fillWidth: true
                 visible: text.length > 0
+                wrapMode: Text.Wrap
                 text: root.model ? root.model.hijriArabicLine : ""
                 style: DesktopType.arabicDate(15)
                 color: root.palette.text2

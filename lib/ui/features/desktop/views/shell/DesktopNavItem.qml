@@ -40,13 +40,11 @@ Item {
             duotone: root.selected
             color: root.selected ? root.palette.highlight : root.textColor
         }
-        AppText {
+        DesktopElidedText {
             Layout.fillWidth: true
             text: root.item ? root.item.label : ""
             style: DesktopType.sans(14, root.selected ? 600 : 500)
             color: root.textColor
-            elide: Text.ElideRight
-            maximumLineCount: 1
         }
         AppText {
             text: root.item ? root.item.hint : ""

@@ -41,13 +41,11 @@ Rectangle {
                 Layout.preferredHeight: 54
                 fillMode: Image.PreserveAspectFit
             }
-            AppText {
+            DesktopElidedText {
                 Layout.fillWidth: true
                 text: "Miqvera"
                 style: DesktopType.serif(36)
                 color: root.palette.text
-                elide: Text.ElideRight
-                maximumLineCount: 1
             }
         }
 

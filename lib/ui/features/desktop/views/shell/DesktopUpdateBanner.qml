@@ -27,7 +27,7 @@ DesktopCard {
         spacing: 0
         GlyphIcon { glyph: "sparkle"; duotone: true; size: 18; color: Theme.desktopPalette.highlight }
         Item { implicitWidth: 10 }
-        AppText {
+        DesktopElidedText {
             objectName: "updateText"
             Layout.fillWidth: true
             text: root.text

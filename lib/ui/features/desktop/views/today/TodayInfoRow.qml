@@ -2,15 +2,24 @@ import QtQuick
 import Miqvera
 
 // Up to three small cards under the prayers: sunrise and Maghrib, tonight's
-// moon, and what comes up in the Hijri calendar.
+// moon, and what comes up in the Hijri calendar. The cards are 108 high
+// inside, or as high as the tallest one's texts need at a larger text size.
 Row {
     id: root
 
     property TodayPresenter presenter
     readonly property var pal: Theme.desktopPalette
+    readonly property real bodyHeight: {
+        let tallest = 108
+        for (let i = 0; i < children.length; ++i) {
+            if (children[i].neededHeight !== undefined)
+                tallest = Math.max(tallest, children[i].neededHeight)
+        }
+        return Math.ceil(tallest)
+    }
 
     spacing: 14
-    height: repeater.count > 0 ? 108 + 2 * 18 : 0
+    height: repeater.count > 0 ? bodyHeight + 2 * 18 : 0
 
     Repeater {
         id: repeater
@@ -28,6 +37,8 @@ Row {
             required property string moonDetail
             required property var entries
 
+            readonly property real neededHeight: cardColumn.implicitHeight
+
             objectName: "infoCard" + index
             width: Math.max(0, (root.width - (repeater.count - 1) * root.spacing) / repeater.count)
             height: root.height
@@ -35,8 +46,8 @@ Row {
             borderWidth: 1
 
             Column {
+                id: cardColumn
                 width: parent.width
-                height: 108
                 spacing: 12
 
                 Row {
@@ -58,7 +69,6 @@ Row {
 
                 Loader {
                     width: parent.width
-                    height: 108 - 12 - 16
                     sourceComponent: card.kind === 0 ? sunriseBody : card.kind === 1 ? moonBody : almanacBody
                 }
             }
@@ -100,23 +110,19 @@ Row {
                     Column {
                         anchors.verticalCenter: parent.verticalCenter
                         width: Math.max(0, card.width - card.leftPadding - card.rightPadding - 58)
-                        AppText {
+                        DesktopElidedText {
                             objectName: "moonPhaseName"
                             width: parent.width
                             text: card.phaseName
                             style: DesktopType.serif(22)
                             color: root.pal.text
-                            elide: Text.ElideRight
-                            maximumLineCount: 1
                         }
-                        AppText {
+                        DesktopElidedText {
                             objectName: "moonDetail"
                             width: parent.width
                             text: card.moonDetail
                             style: DesktopType.sans(11)
                             color: root.pal.text3
-                            elide: Text.ElideRight
-                            maximumLineCount: 1
                         }
                     }
                 }
@@ -135,21 +141,17 @@ Row {
                             Column {
                                 id: entryText
                                 width: Math.max(0, parent.width - entryChip.width - 10)
-                                AppText {
+                                DesktopElidedText {
                                     width: parent.width
                                     text: modelData.title
                                     style: DesktopType.sans(14, 500)
                                     color: root.pal.text
-                                    elide: Text.ElideRight
-                                    maximumLineCount: 1
                                 }
-                                AppText {
+                                DesktopElidedText {
                                     width: parent.width
                                     text: modelData.dateText
                                     style: DesktopType.sans(11)
                                     color: root.pal.text3
-                                    elide: Text.ElideRight
-                                    maximumLineCount: 1
                                 }
                             }
                             DesktopChip {

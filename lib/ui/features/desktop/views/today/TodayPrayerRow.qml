@@ -111,16 +111,14 @@ Row {
                         y: topRow.height + Math.max(card.minGap,
                                                     (parent.height - topRow.height - height - timeBox.height) / 2)
                         width: parent.width
-                        AppText {
+                        DesktopElidedText {
                             objectName: "cardName"
                             width: parent.width
                             text: card.displayName
                             style: DesktopType.sans(13, 500)
                             color: card.isPassed ? root.pal.text3 : root.pal.text2
-                            elide: Text.ElideRight
-                            maximumLineCount: 1
                         }
-                        AppText {
+                        DesktopElidedText {
                             objectName: "cardArabic"
                             width: parent.width
                             horizontalAlignment: Text.AlignLeft
@@ -128,8 +126,6 @@ Row {
                             style: DesktopType.arabic(15)
                             fitsFace: true
                             color: card.isNext ? root.pal.highlight : card.isPassed ? root.pal.text3 : root.pal.text2
-                            elide: Text.ElideRight
-                            maximumLineCount: 1
                         }
                     }
 

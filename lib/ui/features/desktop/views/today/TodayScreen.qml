@@ -13,7 +13,12 @@ Item {
     // Left null, the presenter follows the root's TodayViewModel.
     property QtObject viewModel: null
 
-    readonly property todayPageLayout layout: presenter.pageLayout(width, height)
+    // The widths, insets and the tall layout, which the texts' heights
+    // follow; then the height, which grows (and scrolls) when the texts at
+    // the chosen size need more than the window's.
+    readonly property todayPageLayout frame: presenter.pageLayout(width, height)
+    readonly property todayPageLayout layout: presenter.pageLayout(width, height, content.neededHeight,
+                                                                   14 + infoRow.height)
     readonly property var pal: Theme.desktopPalette
     readonly property color glassInk: Qt.rgba(1, 1, 1, 0.92)
 
@@ -21,7 +26,7 @@ Item {
         id: presenter
         objectName: "todayPresenter"
         viewModel: root.viewModel
-        infoRowWidth: root.layout.contentWidth
+        infoRowWidth: root.frame.contentWidth
         dialogContext: root
     }
 
@@ -95,15 +100,18 @@ Item {
         Column {
             id: content
             x: (root.width - width) / 2
-            y: root.layout.topInset
-            width: root.layout.contentWidth
-            height: root.layout.contentHeight - root.layout.topInset - root.layout.bottomInset
+            y: root.frame.topInset
+            width: root.frame.contentWidth
+            height: root.layout.contentHeight - root.frame.topInset - root.frame.bottomInset
+
+            readonly property real neededHeight: topLine.height + ruleNote.height + 14 + hero.minimumHeight + 20
+                                                 + heading.height + 12 + prayerRow.height
 
             // The date, the place and the refresh button.
             Item {
                 id: topLine
                 width: parent.width
-                height: 30
+                height: Math.max(30, dateText.implicitHeight)
 
                 readonly property real fixedWidth: separator.implicitWidth + 14 + 6 + 8 + refresh.width
                 readonly property real textWidth: Math.max(0, width - fixedWidth)
@@ -112,7 +120,7 @@ Item {
 
                 Row {
                     anchors.verticalCenter: parent.verticalCenter
-                    AppText {
+                    DesktopElidedText {
                         id: dateText
                         objectName: "todayDate"
                         width: topLine.dateWidth
@@ -120,8 +128,6 @@ Item {
                         text: presenter.dateText
                         style: DesktopType.sans(14)
                         color: root.pal.text2
-                        elide: Text.ElideRight
-                        maximumLineCount: 1
                     }
                     AppText {
                         id: separator
@@ -137,7 +143,7 @@ Item {
                         color: root.pal.text3
                     }
                     Item { width: 6; height: 1 }
-                    AppText {
+                    DesktopElidedText {
                         id: placeText
                         objectName: "todayPlace"
                         width: Math.min(implicitWidth, topLine.textWidth - topLine.dateWidth)
@@ -145,8 +151,6 @@ Item {
                         text: presenter.placeText
                         style: DesktopType.sans(14)
                         color: root.pal.text2
-                        elide: Text.ElideRight
-                        maximumLineCount: 1
                     }
                     Item { width: 8; height: 1 }
                     Rectangle {
@@ -184,7 +188,7 @@ Item {
             }
 
             // Said on a day the sun neither rises nor sets at the place.
-            AppText {
+            DesktopElidedText {
                 id: ruleNote
                 objectName: "todayRuleNote"
                 visible: presenter.ruleNote.length > 0
@@ -193,8 +197,6 @@ Item {
                 text: presenter.ruleNote
                 style: DesktopType.sans(13)
                 color: root.pal.text2
-                elide: Text.ElideRight
-                maximumLineCount: 1
             }
 
             Item { width: 1; height: 14 }
@@ -203,13 +205,18 @@ Item {
                 id: hero
                 objectName: "todayHero"
                 width: parent.width
-                height: Math.max(0, content.height - topLine.height - ruleNote.height - 14 - 20 - heading.height - 12
-                                 - prayerRow.height
-                                 - (root.layout.tall ? 14 + infoRow.height : 0))
+                height: Math.max(minimumHeight, content.height - topLine.height - ruleNote.height - 14 - 20
+                                 - heading.height - 12 - prayerRow.height
+                                 - (root.frame.tall ? 14 + infoRow.height : 0))
                 scene: SkyScenes.sceneFor(presenter.sceneName)
                 reservedWidth: 340
 
-                readonly property todayHeroLayout heroLayout: presenter.heroLayout(width, height)
+                // The next prayer's block without its name, the least gap and the facts.
+                readonly property real textsHeight: pill.height + 22 + nextEyebrow.height + beginsText.height + 12
+                                                    + facts.height
+                readonly property real nameLine: nameProbe.implicitHeight / 100
+                readonly property real minimumHeight: presenter.heroMinimumHeight(textsHeight, nameLine, panel.height)
+                readonly property todayHeroLayout heroLayout: presenter.heroLayout(width, height, textsHeight, nameLine)
                 // The sun or moon keeps off every text: the next prayer's
                 // block as wide as its widest line, the facts and the countdown.
                 readonly property real detailsWidth: Math.max(pill.width, nextEyebrow.implicitWidth,
@@ -224,6 +231,14 @@ Item {
 
                 Accessible.role: Accessible.Graphic
                 Accessible.name: presenter.heroLabel
+
+                // The name's line at size 100, to size the name to its room.
+                AppText {
+                    id: nameProbe
+                    visible: false
+                    text: "M"
+                    style: DesktopType.serif(100, 1.05)
+                }
 
                 Item {
                     id: heroContent
@@ -276,14 +291,12 @@ Item {
                                             color: "#7CE0B4"
                                         }
                                     }
-                                    AppText {
+                                    DesktopElidedText {
                                         objectName: "statusText"
                                         width: Math.min(implicitWidth, details.width - 28 - (presenter.liveDot ? 16 : 0))
                                         text: presenter.statusText
                                         style: DesktopType.sans(13, 500)
                                         color: root.glassInk
-                                        elide: Text.ElideRight
-                                        maximumLineCount: 1
                                     }
                                 }
                             }
@@ -327,15 +340,13 @@ Item {
                                     }
                                 }
                             }
-                            AppText {
+                            DesktopElidedText {
                                 id: beginsText
                                 objectName: "beginsText"
                                 width: details.width
                                 text: presenter.beginsText
                                 style: DesktopType.sans(14)
                                 color: Qt.rgba(1, 1, 1, 0.8)
-                                elide: Text.ElideRight
-                                maximumLineCount: 1
                             }
                         }
 
@@ -358,14 +369,12 @@ Item {
                                         color: presenter.factInk
                                         anchors.verticalCenter: factText.verticalCenter
                                     }
-                                    AppText {
+                                    DesktopElidedText {
                                         id: factText
                                         width: Math.min(implicitWidth, heroLeft.width - 21)
                                         text: modelData.text
                                         style: DesktopType.sans(13, 500)
                                         color: presenter.factInk
-                                        elide: Text.ElideRight
-                                        maximumLineCount: 1
                                     }
                                 }
                             }
@@ -417,14 +426,12 @@ Item {
                                         transformOrigin: Item.TopLeft
                                     }
                                 }
-                                AppText {
+                                DesktopElidedText {
                                     objectName: "untilText"
                                     width: parent.width
                                     text: presenter.untilText
                                     style: DesktopType.sans(13)
                                     color: Qt.rgba(1, 1, 1, 0.82)
-                                    elide: Text.ElideRight
-                                    maximumLineCount: 1
                                 }
                                 Item {
                                     visible: presenter.hasProgress
@@ -451,15 +458,13 @@ Item {
                                     width: parent.width
                                     height: progressStart.implicitHeight
 
-                                    AppText {
+                                    DesktopElidedText {
                                         id: progressStart
                                         objectName: "progressStart"
                                         width: Math.max(0, (parent.width - percent.implicitWidth) / 2 - 6)
                                         text: presenter.progressStartText
                                         style: DesktopType.sans(11, 500)
                                         color: Qt.rgba(1, 1, 1, 0.72)
-                                        elide: Text.ElideRight
-                                        maximumLineCount: 1
                                     }
                                     AppText {
                                         id: percent
@@ -469,7 +474,7 @@ Item {
                                         style: DesktopType.sans(11, 600)
                                         color: Qt.rgba(1, 1, 1, 0.9)
                                     }
-                                    AppText {
+                                    DesktopElidedText {
                                         objectName: "progressEnd"
                                         anchors.right: parent.right
                                         width: progressStart.width
@@ -477,8 +482,6 @@ Item {
                                         text: presenter.progressEndText
                                         style: DesktopType.sans(11, 500)
                                         color: Qt.rgba(1, 1, 1, 0.72)
-                                        elide: Text.ElideRight
-                                        maximumLineCount: 1
                                     }
                                 }
                             }
@@ -494,14 +497,12 @@ Item {
                 width: parent.width
                 height: headingText.implicitHeight
 
-                AppText {
+                DesktopElidedText {
                     id: headingText
                     width: Math.max(0, parent.width - zoneText.implicitWidth - 16)
                     text: "Today’s prayers"
                     style: DesktopType.serif(26)
                     color: root.pal.text
-                    elide: Text.ElideRight
-                    maximumLineCount: 1
                 }
                 AppText {
                     id: zoneText
@@ -522,12 +523,12 @@ Item {
                 presenter: presenter
             }
 
-            Item { visible: root.layout.tall; width: 1; height: 14 }
+            Item { visible: root.frame.tall; width: 1; height: 14 }
 
             TodayInfoRow {
                 id: infoRow
                 objectName: "infoRow"
-                visible: root.layout.tall
+                visible: root.frame.tall
                 width: parent.width
                 presenter: presenter
             }

@@ -1,0 +1,229 @@
+// Every main desktop screen at every text size the Preferences offer, in the
+// main window's smallest size, the size it opens at and a common laptop
+// screen: each text shows whole (or elided with its full text on hover) and
+// none is drawn over another.
+
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "../unit/prayer/scoped_time_zone.h"
+#include "checkout_path.h"
+#include "desktop_view_assets.h"
+#include "providers/desktop_theme_provider.h"
+#include "quick_view_harness.h"
+#include "recording_desktop_dialogs.h"
+#include "text_fit_check.h"
+#include "today_model_fixture.h"
+#include "ui/core/desktop_type.h"
+#include "ui/core/root_providers.h"
+#include "ui/features/desktop/services/calendar_day_sources.h"
+#include "ui/features/desktop/services/desktop_clock.h"
+#include "ui/features/desktop/services/today_prayer_source.h"
+#include "ui/features/desktop/view_models/desktop_app.h"
+#include "ui/features/desktop/view_models/desktop_calendar_model.h"
+#include "ui/features/desktop/view_models/onboarding_model.h"
+#include "ui/features/desktop/view_models/preferences_appearance_group_model.h"
+#include "ui/features/desktop/view_models/shell_model.h"
+#include "ui/features/desktop/view_models/support_model.h"
+#include "ui/features/desktop/view_models/today_presenter.h"
+
+namespace {
+
+// A Wednesday in Ramadan: the longest weekday, the white days and Friday's
+// Jummah in the calendar's month.
+const QDate kWednesday(2026, 3, 4);
+
+enum class Screen { Today, Calendar, Support, Preferences, Onboarding, OnboardingSetup, Milestone };
+
+struct SweepScreen {
+    Screen screen;
+    const char *name;
+};
+
+void PrintTo(const SweepScreen &screen, std::ostream *out) { *out << screen.name; }
+
+const SweepScreen kScreens[] = {
+    {Screen::Today, "today"},           {Screen::Calendar, "calendar"},
+    {Screen::Support, "support"},       {Screen::Preferences, "preferences"},
+    {Screen::Onboarding, "onboarding"}, {Screen::OnboardingSetup, "onboarding-setup"},
+    {Screen::Milestone, "milestone-dialog"},
+};
+
+// The main window's smallest size, its first size, and a laptop screen.
+const QSize kWindows[] = {{940, 700}, {1100, 760}, {1280, 800}};
+
+// The calendar's days: the same times every day.
+class SweepPrayerDays : public PrayerDaySource {
+public:
+    QCoro::Task<PrayerDayMap> fetchDay(QString, QString, QDate date) override
+    {
+        const QString day = date.toString(Qt::ISODate);
+        co_return PrayerDayMap{{"fajr", day + "T04:41"},  {"sunrise", day + "T05:58"}, {"dhuhr", day + "T11:52"},
+                               {"asr", day + "T15:14"},   {"maghrib", day + "T17:44"}, {"isha", day + "T19:02"}};
+    }
+};
+
+class SweepToday : public TodayPrayerSource {
+public:
+    QList<PrayerSlot> prayerSlots() const override
+    {
+        QList<PrayerSlot> day;
+        for (const auto &[name, hour] : {std::pair{"Fajr", 4}, {"Dhuhr", 11}, {"Asr", 15}, {"Maghrib", 17}, {"Isha", 19}})
+            day.append({QString::fromLatin1(name), QDateTime(kWednesday, QTime(hour, 45)), false});
+        return day;
+    }
+    std::optional<QString> currentPrayer() const override { return QStringLiteral("Dhuhr"); }
+};
+
+QCoro::Task<> nothingToDo() { co_return; }
+
+class DesktopTextFitSweep : public testing::TestWithParam<std::tuple<SweepScreen, QSize>> {
+protected:
+    void SetUp() override
+    {
+        RootProviders::setCurrent(&providers);
+        useDesktopAssets(*harness.window()->engine());
+        runTask(DesktopClock::set(false));
+        fixture.preferences->setString("user_city", "Doha");
+        fixture.preferences->setString("user_country", "Qatar");
+
+        DesktopCalendarModel::Services calendar;
+        calendar.hijri = std::make_shared<HijriCacheCalendarSource>();
+        calendar.prayerDays = std::make_shared<SweepPrayerDays>();
+        calendar.clock = &fixture.time;
+        calendar.timers = &fixture.time;
+        calendar.today = &today;
+        DesktopCalendarModel::setPageServices(calendar);
+        SupportModel::setDefaultDependencies(SupportModel::Dependencies{
+            []() -> QCoro::Task<bool> { co_return true; },
+            [](QUrl) -> QCoro::Task<bool> { co_return true; },
+            QUrl("https://maker.example/support"),
+        });
+    }
+    void TearDown() override
+    {
+        DesktopTextScale::instance().setTextScale(1.0);
+        SupportModel::setDefaultDependencies(std::nullopt);
+        DesktopCalendarModel::setPageServices(std::nullopt);
+        RootProviders::setCurrent(nullptr);
+    }
+
+    // The shell on that section, Today over the fixture's day just before Dhuhr.
+    void showShell(int section, QSize window)
+    {
+        fixture.start(QDateTime(kWednesday, QTime(11, 20)));
+        ShellModel::Services s;
+        s.checkForUpdate = []() -> QCoro::Task<std::optional<WindowsRelease>> { co_return std::nullopt; };
+        s.restoreWidgets = nothingToDo;
+        s.hijriInfo = []() { return std::optional<HijriDateInfo>(HijriDateInfo{15, 9, 1447, "Ramadan"}); };
+        s.currentDate = []() { return kWednesday; };
+        s.dialogs = std::make_shared<RecordingDesktopDialogs>();
+        shell = std::make_unique<ShellModel>(std::move(s));
+        ASSERT_TRUE(harness.load(QUrl("qrc:/Miqvera/ui/features/desktop/views/shell/DesktopShell.qml"),
+                                 {{"model", QVariant::fromValue<QObject *>(shell.get())}}, window))
+            << harness.errors().join('\n').toStdString();
+        if (section != ShellModel::Today)
+            shell->select(section);
+        QTest::qWait(300); // the cross-fade
+        QQuickItem *stack = harness.find("sectionStack");
+        ASSERT_TRUE(stack);
+        auto *page = qvariant_cast<QQuickItem *>(stack->property("current"));
+        ASSERT_TRUE(page);
+        if (section == ShellModel::Today) {
+            page->setProperty("viewModel", QVariant::fromValue<QObject *>(fixture.model.get()));
+            auto *presenter = page->findChild<TodayPresenter *>("todayPresenter");
+            ASSERT_TRUE(presenter);
+            presenter->setClock(&fixture.time);
+        }
+    }
+
+    void showOnboarding(bool setup, QSize window)
+    {
+        OnboardingModel::Services s;
+        auto dialogs = std::make_shared<RecordingDesktopDialogs>();
+        dialogs->cityAnswer = true;
+        s.dialogs = dialogs;
+        s.loadToday = nothingToDo;
+        s.todayCity = []() { return QStringLiteral("Doha"); };
+        s.requestLocationPermission = []() -> QCoro::Task<bool> { co_return true; };
+        onboarding = std::make_unique<OnboardingModel>(std::move(s));
+        ASSERT_TRUE(harness.load(QUrl("qrc:/Miqvera/ui/features/desktop/views/onboarding/DesktopOnboardingScreen.qml"),
+                                 {{"model", QVariant::fromValue<QObject *>(onboarding.get())}}, window))
+            << harness.errors().join('\n').toStdString();
+        if (setup) {
+            harness.click(harness.find("chooseCityButton"));
+            ASSERT_TRUE(QTest::qWaitFor([this]() { return onboarding->setupStage(); }));
+        }
+        QTest::qWait(100);
+    }
+
+    void show(Screen screen, QSize window)
+    {
+        switch (screen) {
+        case Screen::Today: return showShell(ShellModel::Today, window);
+        case Screen::Calendar: return showShell(ShellModel::HijriCalendar, window);
+        case Screen::Support: return showShell(ShellModel::Support, window);
+        case Screen::Preferences: return showShell(ShellModel::Settings, window);
+        case Screen::Onboarding: return showOnboarding(false, window);
+        case Screen::OnboardingSetup: return showOnboarding(true, window);
+        case Screen::Milestone:
+            ASSERT_TRUE(harness.load(QUrl::fromLocalFile(checkoutPath(UI_TEST_DATA "/MilestoneDialogProbe.qml")),
+                                     {{"days", 1000}}, window))
+                << harness.errors().join('\n').toStdString();
+            return;
+        }
+    }
+
+    ScopedTimeZone zone{"Asia/Qatar"};
+    TodayModelFixture fixture;
+    SweepToday today;
+    RootProviders providers;
+    // The models outlive the view that binds to them.
+    std::unique_ptr<ShellModel> shell;
+    std::unique_ptr<OnboardingModel> onboarding;
+    QuickViewHarness harness;
+};
+
+std::string sweepCaseName(const testing::TestParamInfo<std::tuple<SweepScreen, QSize>> &info)
+{
+    std::string name = std::get<0>(info.param).name;
+    std::erase(name, '-');
+    const QSize window = std::get<1>(info.param);
+    return name + "_" + std::to_string(window.width()) + "x" + std::to_string(window.height());
+}
+
+} // namespace
+
+TEST_P(DesktopTextFitSweep, EveryTextShowsWholeAtEveryTextSize)
+{
+    const auto &[screen, window] = GetParam();
+    show(screen.screen, window);
+    if (HasFatalFailure())
+        return;
+    const double smallest = std::begin(kPreferencesTextSizes)[0];
+    const double largest = std::end(kPreferencesTextSizes)[-1];
+    for (const double fontScale : kPreferencesTextSizes) {
+        DesktopTextScale::instance().setTextScale(DesktopApp::textScaleFor(1.0, fontScale));
+        QTest::qWait(60);
+        const QString where = QStringLiteral("%1-%2x%3-text%4")
+                                  .arg(QString::fromLatin1(screen.name))
+                                  .arg(window.width())
+                                  .arg(window.height())
+                                  .arg(qRound(fontScale * 100));
+        const QList<TextFitProblem> problems = textFitProblems(harness.rootItem());
+        EXPECT_TRUE(problems.isEmpty()) << where.toStdString() << ":\n"
+                                        << describeTextFitProblems(problems).toStdString();
+        if (fontScale == smallest || fontScale == largest) {
+            const QStringList shots = harness.saveThemeShots("sweep-" + where, [this](bool dark) {
+                providers.themeProvider()->setThemeMode(dark ? ThemeProvider::Dark : ThemeProvider::Light);
+                harness.window()->setColor(providers.themeProvider()->desktopPaletteFor(dark).base);
+            });
+            EXPECT_EQ(shots.size(), 2) << where.toStdString();
+            // The shots may size the window to the view.
+            harness.window()->resize(window);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(DesktopScreens, DesktopTextFitSweep,
+                         testing::Combine(testing::ValuesIn(kScreens), testing::ValuesIn(kWindows)), sweepCaseName);

@@ -6,6 +6,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "../unit/places/place_test_support.h"
 #include "../unit/prayer/scoped_time_zone.h"
 #include "checkout_path.h"
 #include "desktop_view_assets.h"
@@ -26,6 +27,8 @@
 #include "ui/features/desktop/view_models/shell_model.h"
 #include "ui/features/desktop/view_models/support_model.h"
 #include "ui/features/desktop/view_models/today_presenter.h"
+#include "ui/features/places/view_models/city_selection_model.h"
+#include "ui/features/places/view_models/method_selection_model.h"
 
 namespace {
 
@@ -33,24 +36,46 @@ namespace {
 // Jummah in the calendar's month.
 const QDate kWednesday(2026, 3, 4);
 
-enum class Screen { Today, Calendar, Support, Preferences, Onboarding, OnboardingSetup, Milestone };
+enum class Screen { Today, Calendar, Support, Preferences, Onboarding, OnboardingSetup, Milestone, Method, Detected, City };
 
-struct SweepScreen {
+struct SweepCase {
     Screen screen;
     const char *name;
+    // The window, or for a dialog the size the dialog host gives it.
+    QSize size;
 };
 
-void PrintTo(const SweepScreen &screen, std::ostream *out) { *out << screen.name; }
+void PrintTo(const SweepCase &sweep, std::ostream *out)
+{
+    *out << sweep.name << " " << sweep.size.width() << "x" << sweep.size.height();
+}
 
-const SweepScreen kScreens[] = {
-    {Screen::Today, "today"},           {Screen::Calendar, "calendar"},
-    {Screen::Support, "support"},       {Screen::Preferences, "preferences"},
-    {Screen::Onboarding, "onboarding"}, {Screen::OnboardingSetup, "onboarding-setup"},
-    {Screen::Milestone, "milestone-dialog"},
-};
+// Each main screen in the main window's smallest size, its first size and a
+// laptop screen; each dialog in its own.
+std::vector<SweepCase> sweepCases()
+{
+    const std::pair<Screen, const char *> screens[] = {
+        {Screen::Today, "today"},           {Screen::Calendar, "calendar"},
+        {Screen::Support, "support"},       {Screen::Preferences, "preferences"},
+        {Screen::Onboarding, "onboarding"}, {Screen::OnboardingSetup, "onboarding-setup"},
+    };
+    std::vector<SweepCase> cases;
+    for (const auto &[screen, name] : screens)
+        for (const QSize window : {QSize(940, 700), QSize(1100, 760), QSize(1280, 800)})
+            cases.push_back({screen, name, window});
+    cases.push_back({Screen::Milestone, "milestone-dialog", {560, 620}});
+    cases.push_back({Screen::City, "city-dialog", {640, 620}});
+    cases.push_back({Screen::Method, "method-dialog", {700, 650}});
+    cases.push_back({Screen::Detected, "detected-location-dialog", {480, 300}});
+    return cases;
+}
 
-// The main window's smallest size, its first size, and a laptop screen.
-const QSize kWindows[] = {{940, 700}, {1100, 760}, {1280, 800}};
+PrayerDayMap sweepMethodDay(int method, const QString &name, const QString &fajr)
+{
+    return PrayerDayMap{{"fajr", fajr},         {"dhuhr", "2026-03-04T11:52"}, {"asr", "2026-03-04T15:14"},
+                        {"maghrib", "2026-03-04T17:44"}, {"isha", "2026-03-04T19:02"}, {"method", method},
+                        {"method_name", name}};
+}
 
 // The calendar's days: the same times every day.
 class SweepPrayerDays : public PrayerDaySource {
@@ -77,7 +102,7 @@ public:
 
 QCoro::Task<> nothingToDo() { co_return; }
 
-class DesktopTextFitSweep : public testing::TestWithParam<std::tuple<SweepScreen, QSize>> {
+class DesktopTextFitSweep : public testing::TestWithParam<SweepCase> {
 protected:
     void SetUp() override
     {
@@ -157,6 +182,63 @@ protected:
         QTest::qWait(100);
     }
 
+    void showMethodDialog(QSize size)
+    {
+        MethodSelectionServices services = MethodSelectionServices::defaults();
+        services.fetchComparison = [](QString, QString, QDate) -> QCoro::Task<QList<PrayerDayMap>> {
+            co_return QList<PrayerDayMap>{
+                sweepMethodDay(2, "Islamic Society of North America (ISNA)", "2026-03-04T04:20"),
+                sweepMethodDay(3, "Muslim World League (MWL)", "2026-03-04T04:07"),
+                sweepMethodDay(4, "Umm al-Qura, Makkah", "2026-03-04T04:12")};
+        };
+        services.clearDayCache = [](QString) -> QCoro::Task<> { co_return; };
+        method = std::make_unique<MethodSelectionModel>(services);
+        ASSERT_TRUE(harness.load(QUrl("qrc:/Miqvera/ui/features/places/views/MethodSelectionScreen.qml"),
+                                 {{"model", QVariant::fromValue<QObject *>(method.get())},
+                                  {"city", "Doha"},
+                                  {"country", "Qatar"}},
+                                 size))
+            << harness.errors().join('\n').toStdString();
+        method->setCity("Doha");
+        method->setCountry("Qatar");
+        method->setIsFromSettings(true);
+        method->start();
+        QTest::qWait(100);
+    }
+
+    // France chosen: its cities under their regions' long names.
+    void showCityDialog(QSize size)
+    {
+        CitySelectionServices services;
+        services.catalog = std::make_shared<FakeCatalog>(geoTables(
+            R"([{"name":"Marseille","countryCode":"FR","stateCode":"PAC","latitude":"43.3","longitude":"5.4"},
+                {"name":"Saint-Rémy-de-Provence","countryCode":"FR","stateCode":"PAC","latitude":"43.8","longitude":"4.8"}])",
+            R"([{"name":"France","isoCode":"FR"}])",
+            R"([{"name":"Provence-Alpes-Côte d'Azur","countryCode":"FR","isoCode":"PAC"}])"));
+        services.resolveCoordinates = [](QString, QString) -> QCoro::Task<std::optional<Coordinates>> {
+            co_return Coordinates{43.3, 5.4};
+        };
+        services.clearDayCache = [](QString) -> QCoro::Task<> { co_return; };
+        services.fetchPrayerZone = [](QString) -> QCoro::Task<std::optional<qint64>> { co_return std::nullopt; };
+        services.setOnboardingStep = [](int) {};
+        services.chooseMethod = [](QQuickItem *, QString, QString) -> QCoro::Task<std::optional<bool>> {
+            co_return std::nullopt;
+        };
+        services.timers = &fixture.time;
+        city = std::make_unique<CitySelectionModel>(services);
+        city->setIsFromSettings(true);
+        load(QUrl("qrc:/Miqvera/ui/features/places/views/CitySelectionScreen.qml"),
+             {{"model", QVariant::fromValue<QObject *>(city.get())}}, size);
+        city->setCountryQuery("France");
+        city->chooseCountry(0);
+        QTest::qWait(200);
+    }
+
+    void load(const QUrl &url, const QVariantMap &properties, QSize size)
+    {
+        ASSERT_TRUE(harness.load(url, properties, size)) << harness.errors().join('\n').toStdString();
+    }
+
     void show(Screen screen, QSize window)
     {
         switch (screen) {
@@ -167,10 +249,13 @@ protected:
         case Screen::Onboarding: return showOnboarding(false, window);
         case Screen::OnboardingSetup: return showOnboarding(true, window);
         case Screen::Milestone:
-            ASSERT_TRUE(harness.load(QUrl::fromLocalFile(checkoutPath(UI_TEST_DATA "/MilestoneDialogProbe.qml")),
-                                     {{"days", 1000}}, window))
-                << harness.errors().join('\n').toStdString();
-            return;
+            return load(QUrl::fromLocalFile(checkoutPath(UI_TEST_DATA "/MilestoneDialogProbe.qml")), {{"days", 1000}},
+                        window);
+        case Screen::Method: return showMethodDialog(window);
+        case Screen::City: return showCityDialog(window);
+        case Screen::Detected:
+            return load(QUrl("qrc:/Miqvera/ui/features/places/views/DetectedLocationDialog.qml"),
+                        {{"city", "Colombo District"}, {"country", "Sri Lanka"}}, window);
         }
     }
 
@@ -181,22 +266,25 @@ protected:
     // The models outlive the view that binds to them.
     std::unique_ptr<ShellModel> shell;
     std::unique_ptr<OnboardingModel> onboarding;
+    std::unique_ptr<MethodSelectionModel> method;
+    std::unique_ptr<CitySelectionModel> city;
     QuickViewHarness harness;
 };
 
-std::string sweepCaseName(const testing::TestParamInfo<std::tuple<SweepScreen, QSize>> &info)
+std::string sweepCaseName(const testing::TestParamInfo<SweepCase> &info)
 {
-    std::string name = std::get<0>(info.param).name;
+    std::string name = info.param.name;
     std::erase(name, '-');
-    const QSize window = std::get<1>(info.param);
-    return name + "_" + std::to_string(window.width()) + "x" + std::to_string(window.height());
+    const QSize size = info.param.size;
+    return name + "_" + std::to_string(size.width()) + "x" + std::to_string(size.height());
 }
 
 } // namespace
 
 TEST_P(DesktopTextFitSweep, EveryTextShowsWholeAtEveryTextSize)
 {
-    const auto &[screen, window] = GetParam();
+    const SweepCase &screen = GetParam();
+    const QSize window = screen.size;
     show(screen.screen, window);
     if (HasFatalFailure())
         return;
@@ -225,5 +313,4 @@ TEST_P(DesktopTextFitSweep, EveryTextShowsWholeAtEveryTextSize)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(DesktopScreens, DesktopTextFitSweep,
-                         testing::Combine(testing::ValuesIn(kScreens), testing::ValuesIn(kWindows)), sweepCaseName);
+INSTANTIATE_TEST_SUITE_P(DesktopScreens, DesktopTextFitSweep, testing::ValuesIn(sweepCases()), sweepCaseName);

@@ -143,6 +143,35 @@ TEST_F(DesktopKitViewsTest, AnAvatarFetchesOnlyHttpsAndShowsTheInitialWithoutAPi
     EXPECT_EQ(item("httpsAvatar")->property("pictureSource").toString(), QString());
 }
 
+// A text cut short shows itself whole in a tooltip while hovered, also over
+// a clickable area; a whole text shows none.
+TEST_F(DesktopKitViewsTest, ACutTextShowsItsWholeTextOnHover)
+{
+    load("DesktopKitProbe.qml");
+    const auto toolTipOf = [](QQuickItem *text) -> QObject * {
+        for (QObject *child : text->children())
+            if (child->inherits("QQuickToolTipAttached"))
+                return child->property("toolTip").value<QObject *>();
+        return nullptr;
+    };
+    QQuickItem *cut = item("cutText");
+    QQuickItem *whole = item("wholeText");
+    ASSERT_TRUE(cut && whole);
+    EXPECT_TRUE(cut->property("truncated").toBool());
+    EXPECT_FALSE(whole->property("truncated").toBool());
+
+    harness.hover(cut);
+    QObject *tip = toolTipOf(cut);
+    ASSERT_NE(tip, nullptr);
+    QTRY_VERIFY(tip->property("visible").toBool());
+    EXPECT_EQ(tip->property("text").toString(), "Sign in from Preferences");
+
+    harness.hover(whole);
+    QTRY_VERIFY(!tip->property("visible").toBool());
+    QTest::qWait(700);
+    EXPECT_FALSE(tip->property("visible").toBool());
+}
+
 TEST_F(DesktopKitViewsTest, TheGalleryPageRendersInBothBrightnesses)
 {
     loadUrl(QUrl(QStringLiteral("qrc:/Miqvera/ui/core/gallery/DesktopKitPage.qml")), {1600, 900});

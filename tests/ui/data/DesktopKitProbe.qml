@@ -33,4 +33,16 @@ Item {
         DesktopAvatar { objectName: "httpAvatar"; displayName: "yusuf"; pictureUrl: "http://pictures.example/y.png"; size: 40 }
         DesktopAvatar { objectName: "httpsAvatar"; displayName: "zaynab"; pictureUrl: "https://pictures.example/z.png"; size: 40 }
     }
+
+    // Two one-line texts over an area that takes the hover, as in a
+    // clickable row: one cut short, one whole.
+    MouseArea {
+        x: 500
+        y: 20
+        width: 300
+        height: 80
+        hoverEnabled: true
+    }
+    DesktopElidedText { objectName: "cutText"; x: 500; y: 20; width: 40; text: "Sign in from Preferences" }
+    DesktopElidedText { objectName: "wholeText"; x: 500; y: 60; text: "Jumuah" }
 }

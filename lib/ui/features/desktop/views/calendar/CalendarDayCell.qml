@@ -61,6 +61,7 @@ Rectangle {
     DesktopElidedText {
         id: secondLine
         objectName: "cellSecondLine"
+        z: 1 // over the mouse area, for the hover of a cut line
         x: root.inset
         y: numberRow.y + numberRow.height
         width: root.width - 2 * root.inset

@@ -11,7 +11,9 @@ AppSwitchBase {
     implicitHeight: 28
     opacity: contentOpacity
 
+    // Tab reaches an enabled switch; Return, Enter or Space flip it.
     Accessible.role: Accessible.CheckBox
+    Accessible.focusable: true
     Accessible.checkable: true
     Accessible.checked: value
     Accessible.onToggleAction: root.tap()
@@ -48,4 +50,5 @@ AppSwitchBase {
 
     TapHandler { onTapped: root.tap() }
     HoverHandler { cursorShape: root.interactive ? Qt.PointingHandCursor : Qt.ArrowCursor }
+    DesktopFocusRing { controlRadius: 14 }
 }

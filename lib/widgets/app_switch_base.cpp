@@ -5,6 +5,7 @@
 
 #include "ui/core/color_math.h"
 #include "ui/core/theme_scope.h"
+#include "widgets/key_activation.h"
 
 AppSwitchBase::AppSwitchBase(QQuickItem *parent) : ActionItem(parent)
 {
@@ -33,6 +34,16 @@ void AppSwitchBase::tap()
         emit changed(!m_value);
 }
 
+void AppSwitchBase::keyPressEvent(QKeyEvent *event)
+{
+    if (!activatesControl(*event)) {
+        ActionItem::keyPressEvent(event);
+        return;
+    }
+    tap();
+    event->accept();
+}
+
 void AppSwitchBase::componentComplete()
 {
     ActionItem::componentComplete();
@@ -44,7 +55,15 @@ void AppSwitchBase::componentComplete()
 void AppSwitchBase::recompute()
 {
     m_trackColor = trackColorOf(m_value, hasAction(), ThemeScope::colorsAt(this));
+    // Tab reaches an enabled switch only.
+    setTabStop(*this, hasAction());
     emit lookChanged();
+}
+
+void AppSwitchBase::focusOutEvent(QFocusEvent *event)
+{
+    ActionItem::focusOutEvent(event);
+    setTabStop(*this, hasAction());
 }
 
 #include "moc_app_switch_base.cpp"

@@ -37,6 +37,9 @@ signals:
 protected:
     QMetaMethod actionSignal() const override { return QMetaMethod::fromSignal(&AppSwitchBase::changed); }
     void componentComplete() override;
+    // Return, Enter or Space flip a focused switch as a tap does.
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     void recompute();

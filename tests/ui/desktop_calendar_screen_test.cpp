@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -6,6 +7,7 @@
 #include "checkout_path.h"
 #include "desktop_view_assets.h"
 #include "fake_time.h"
+#include "keyboard_focus.h"
 #include "preferences/preferences.h"
 #include "providers/desktop_theme_provider.h"
 #include "qt_printers.h"
@@ -188,4 +190,52 @@ TEST_F(DesktopCalendarScreenTest, RamadanWideThenCompactThenUnavailable)
     harness.click(find(QStringLiteral("tryAgain")));
     settle();
     EXPECT_EQ(text("pageTitle"), "Shawwal");
+}
+
+TEST_F(DesktopCalendarScreenTest, TabReachesTheGridWhoseArrowsWalkTheMonth)
+{
+    using namespace keyboard_focus;
+    load({1280, 860});
+    QQuickWindow *window = harness.window();
+    window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    for (const char *name : {"modeSwitch", "todayButton", "previousMonth", "nextMonth"}) {
+        pressKey(window, Qt::Key_Tab);
+        EXPECT_EQ(nameOf(focused(window)), name);
+        EXPECT_TRUE(ringShown(focused(window))) << name;
+    }
+    pressKey(window, Qt::Key_Tab);
+    ASSERT_EQ(nameOf(focused(window)), "dayGrid");
+
+    // 1 Ramadan is Wednesday 18 February, in the grid's fourth cell.
+    const QDate first(2026, 2, 18);
+    const struct {
+        Qt::Key key;
+        QDate selected;
+    } walk[] = {
+        {Qt::Key_Right, QDate(2026, 3, 3)}, {Qt::Key_Down, QDate(2026, 3, 10)}, {Qt::Key_Left, QDate(2026, 3, 9)},
+        {Qt::Key_Up, QDate(2026, 3, 2)},    {Qt::Key_Up, QDate(2026, 2, 23)},   {Qt::Key_Up, QDate(2026, 2, 23)},
+        {Qt::Key_Left, QDate(2026, 2, 22)},
+    };
+    for (const auto &step : walk) {
+        pressKey(window, step.key);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(calendar()->selected(), step.selected);
+        QQuickItem *ring = below(cell(3 + first.daysTo(step.selected)), QStringLiteral("cellFocusRing"));
+        ASSERT_NE(ring, nullptr);
+        EXPECT_TRUE(ring->isVisible()) << step.selected.toString().toStdString();
+    }
+    EXPECT_EQ(text("panelEyebrow"), "SUNDAY");
+    QAccessibleInterface *node = QAccessible::queryAccessibleInterface(focused(window));
+    ASSERT_NE(node, nullptr);
+    EXPECT_TRUE(node->text(QAccessible::Name).startsWith("Sunday 22 February")) << node->text(QAccessible::Name).toStdString();
+    shoot("desktop-calendar-focus");
+
+    // Back on the mode switch, Right shows the Gregorian month.
+    for (int i = 0; i < 4; ++i)
+        pressKey(window, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(nameOf(focused(window)), "modeSwitch");
+    pressKey(window, Qt::Key_Right);
+    settle();
+    EXPECT_EQ(calendar()->mode(), DesktopCalendarModel::Mode::gregorian);
 }

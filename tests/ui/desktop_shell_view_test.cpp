@@ -8,6 +8,7 @@
 #include "backend/backend_client.h"
 #include "desktop_view_assets.h"
 #include "fake_profile_source.h"
+#include "keyboard_focus.h"
 #include "providers/desktop_theme_provider.h"
 #include "qt_printers.h"
 #include "quick_view_harness.h"
@@ -202,6 +203,46 @@ TEST_F(DesktopShellView, BannerAndHijriCardInLightAndDark)
     EXPECT_FALSE(banner->isVisible());
 }
 
+TEST_F(DesktopShellView, TheSidebarAndTheNoticeByKeyboard)
+{
+    using namespace keyboard_focus;
+    QQuickWindow *window = harness.window();
+    const char *tabOrder[] = {"navTodayButton", "navCalendarButton", "navSupportButton", "navPreferencesButton",
+                              "accountButton",  "downloadButton",    "dismissUpdate"};
+    for (const char *name : tabOrder) {
+        pressKey(window, Qt::Key_Tab);
+        EXPECT_EQ(nameOf(focused(window)), name);
+        EXPECT_TRUE(ringShown(focused(window))) << name;
+    }
+    for (int i = std::size(tabOrder) - 2; i >= 0; --i) {
+        pressKey(window, Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(nameOf(focused(window)), tabOrder[i]);
+    }
+    // The arrows walk the sidebar's entries and stop at its first.
+    pressKey(window, Qt::Key_Up);
+    EXPECT_EQ(nameOf(focused(window)), "navTodayButton");
+    pressKey(window, Qt::Key_Down);
+    pressKey(window, Qt::Key_Down);
+    EXPECT_EQ(nameOf(focused(window)), "navSupportButton");
+    EXPECT_TRUE(ringShown(focused(window)));
+    EXPECT_EQ(harness.saveThemeShots(QStringLiteral("desktop-shell-focus"),
+                                     [this](bool dark) {
+                                         providers.themeProvider()->setThemeMode(dark ? ThemeProvider::Dark
+                                                                                      : ThemeProvider::Light);
+                                     })
+                  .size(),
+              2);
+    pressKey(window, Qt::Key_Space);
+    EXPECT_EQ(typeOf(shownPage()), "SupportDevelopmentScreen");
+    // The shortcuts still answer wherever the focus is.
+    press("Ctrl+2");
+    EXPECT_EQ(typeOf(shownPage()), "DesktopCalendarScreen");
+    pressKey(window, Qt::Key_Up);
+    pressKey(window, Qt::Key_Up);
+    pressKey(window, Qt::Key_Return);
+    EXPECT_EQ(typeOf(shownPage()), "TodayScreen");
+}
+
 TEST(DesktopStartupWaitView, LightAndDark)
 {
     RootProviders providers;
@@ -271,6 +312,73 @@ TEST(DesktopOnboardingView, BothStagesInLightAndDark)
         ASSERT_TRUE(model.setupStage());
         EXPECT_EQ(harness.find("setupTitle")->property("text").toString(), QString::fromUtf8("You’re set for\nKandy."));
         EXPECT_EQ(harness.saveThemeShots(QStringLiteral("desktop-onboarding-setup"), setDark).size(), 2);
+    }
+    RootProviders::setCurrent(nullptr);
+}
+
+TEST(DesktopOnboardingView, TheKeyboardAloneChoosesTheCityAndOpensTheApplication)
+{
+    using namespace keyboard_focus;
+    RootProviders providers;
+    RootProviders::setCurrent(&providers);
+    AppFonts::loadBundled(AssetBundle(AssetBundle::defaultRoot()));
+    OnboardingModel::Services s;
+    auto dialogs = std::make_shared<RecordingDesktopDialogs>();
+    dialogs->cityAnswer = true;
+    s.dialogs = dialogs;
+    s.loadToday = nothing;
+    s.todayCity = []() { return QStringLiteral("Kandy"); };
+    OnboardingModel model(std::move(s));
+    bool opened = false;
+    QObject::connect(&model, &OnboardingModel::done, [&opened]() { opened = true; });
+    {
+        QuickViewHarness harness;
+        registerDesktopImageProviders(*harness.window()->engine(), AssetBundle::defaultRoot());
+        ASSERT_TRUE(harness.load(QUrl("qrc:/Miqvera/ui/features/desktop/views/onboarding/DesktopOnboardingScreen.qml"),
+                                 {{"model", QVariant::fromValue<QObject *>(&model)}}, QSize(1100, 760)))
+            << harness.errors().join('\n').toStdString();
+        QQuickWindow *window = harness.window();
+        window->requestActivate();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+
+        // Each key, and the control the focus then shows on.
+        const struct {
+            Qt::Key key;
+            Qt::KeyboardModifiers modifiers;
+            const char *focus;
+        } walk[] = {
+            {Qt::Key_Tab, Qt::NoModifier, "chooseCityButton"},
+            {Qt::Key_Tab, Qt::NoModifier, "useLocationButton"},
+            {Qt::Key_Backtab, Qt::ShiftModifier, "chooseCityButton"},
+        };
+        for (const auto &step : walk) {
+            pressKey(window, step.key, step.modifiers);
+            EXPECT_EQ(nameOf(focused(window)), step.focus);
+            EXPECT_TRUE(ringShown(focused(window))) << step.focus;
+            EXPECT_TRUE(inView(focused(window))) << step.focus;
+        }
+        EXPECT_EQ(harness.saveThemeShots(QStringLiteral("desktop-onboarding-focus"),
+                                         [&providers](bool dark) {
+                                             providers.themeProvider()->setThemeMode(dark ? ThemeProvider::Dark
+                                                                                          : ThemeProvider::Light);
+                                         })
+                      .size(),
+                  2);
+
+        pressKey(window, Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&model]() { return model.setupStage(); }));
+        EXPECT_EQ(dialogs->count("city"), 1);
+
+        // The set-up stage: the switch, then the button that opens the application.
+        pressKey(window, Qt::Key_Tab);
+        EXPECT_EQ(nameOf(focused(window)), "notificationsSwitch");
+        EXPECT_TRUE(ringShown(focused(window)));
+        pressKey(window, Qt::Key_Tab);
+        EXPECT_EQ(nameOf(focused(window)), "openButton");
+        EXPECT_TRUE(ringShown(focused(window)));
+        EXPECT_TRUE(inView(focused(window)));
+        pressKey(window, Qt::Key_Enter, Qt::KeypadModifier);
+        EXPECT_TRUE(QTest::qWaitFor([&opened]() { return opened; }));
     }
     RootProviders::setCurrent(nullptr);
 }

@@ -8,6 +8,7 @@
 
 #include "../unit/places/place_test_support.h"
 #include "checkout_path.h"
+#include "keyboard_focus.h"
 #include "data/services/user_profile_service.h"
 #include "desktop_view_assets.h"
 #include "fake_time.h"
@@ -249,6 +250,56 @@ TEST_F(PlacesScreensTest, TheCountryMenuSaysWhenNothingMatchesAndEscapeClosesOnl
     QTest::keyClick(harness.window(), Qt::Key_Escape);
     EXPECT_EQ(runTask(std::move(showing)), std::nullopt);
     EXPECT_FALSE(preferences->containsKey("user_city"));
+}
+
+TEST_F(PlacesScreensTest, TheCityDialogByKeyboardAlone)
+{
+    using namespace keyboard_focus;
+    ASSERT_TRUE(harness.load(QUrl::fromLocalFile(checkoutPath(UI_TEST_DATA "/PlainHost.qml")), {}, {800, 720}))
+        << harness.errors().join('\n').toStdString();
+    QQuickWindow *window = harness.window();
+    window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    auto model = cityModel();
+    auto showing = AppDialog::show(harness.rootItem(), "CitySelectionScreen", QSize(640, 620),
+                                   {{"isFromSettings", true}, {"model", QVariant::fromValue<QObject *>(model)}});
+    QObject *dialog = window->contentItem()->findChild<QObject *>("pageDialog");
+    ASSERT_NE(dialog, nullptr);
+    QTRY_VERIFY(dialog->property("opened").toBool());
+
+    pressKey(window, Qt::Key_Tab);
+    EXPECT_EQ(nameOf(focused(window)), "cityCloseButton");
+    EXPECT_TRUE(ringShown(focused(window)));
+    pressKey(window, Qt::Key_Tab);
+    EXPECT_EQ(nameOf(focused(window)), "countryField");
+    for (const char letter : {'f', 'r'})
+        QTest::keyClick(window, letter);
+    // Down walks the menu, Return takes the country and goes on to the places.
+    pressKey(window, Qt::Key_Down);
+    pressKey(window, Qt::Key_Return);
+    EXPECT_EQ(model->chosenCountry(), "France");
+    EXPECT_EQ(nameOf(focused(window)), "citySearchField");
+    // The list gives its focus to the row walked to.
+    pressKey(window, Qt::Key_Down);
+    EXPECT_EQ(nameOf(focused(window)), "placeRow0");
+    EXPECT_TRUE(ringShown(focused(window)));
+    pressKey(window, Qt::Key_Down);
+    QQuickItem *row = focused(window);
+    ASSERT_EQ(nameOf(row), "placeRow1");
+    EXPECT_TRUE(ringShown(row));
+    EXPECT_TRUE(inView(row));
+    EXPECT_FALSE(ringShown(item("placeRow0")));
+    shots("city-selection-focus", false);
+    // Tab stays inside the dialog: past the list it comes back to the close button.
+    pressKey(window, Qt::Key_Tab);
+    EXPECT_EQ(nameOf(focused(window)), "cityCloseButton");
+    pressKey(window, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(nameOf(focused(window)), "placeRow1");
+    const QString walkedTo = row->property("label").toString();
+    EXPECT_FALSE(walkedTo.isEmpty());
+    pressKey(window, Qt::Key_Return);
+    EXPECT_EQ(runTask(std::move(showing)), std::optional<QVariant>(true));
+    EXPECT_EQ(preferences->getString("user_city"), walkedTo);
 }
 
 TEST_F(PlacesScreensTest, MethodScreenSelectsACardAndUsesIt)

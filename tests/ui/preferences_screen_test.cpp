@@ -11,6 +11,7 @@
 #include "desktop_view_assets.h"
 #include "fake_busy_time_source.h"
 #include "fake_preferences_services.h"
+#include "keyboard_focus.h"
 #include "preferences/preferences.h"
 #include "providers/desktop_theme_provider.h"
 #include "quick_view_harness.h"
@@ -302,6 +303,39 @@ TEST_F(PreferencesScreenTest, AlertsTurnedOnShowTheirRowsAndAChipSendsTheOpposit
         EXPECT_TRUE(item(name)->property("value").toBool()) << name;
     harness.click(item("chip_Asr"));
     // The chips are made again from the new state.
+    QTRY_VERIFY(!item("chip_Asr")->property("on").toBool());
+    EXPECT_EQ(alertSettings->calls.last(), "prayer Asr 0");
+}
+
+TEST_F(PreferencesScreenTest, EveryControlIsATabStopWithItsRingInSightAndAName)
+{
+    using namespace keyboard_focus;
+    preferences->setBool(QStringLiteral("notifications_enabled"), true);
+    today->alerts = fiveAlerts();
+    // Lower than the page: the focus scrolls each control into sight.
+    load({1280, 760});
+    QQuickWindow *window = harness.window();
+    window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    const QList<TabStop> stops = tabAround(window);
+    ASSERT_GT(stops.size(), 20);
+    QStringList names;
+    for (const TabStop &stop : stops) {
+        names << stop.name;
+        EXPECT_TRUE(stop.ring) << stop.name.toStdString();
+        EXPECT_TRUE(stop.seen) << stop.name.toStdString();
+        EXPECT_FALSE(stop.spoken.isEmpty()) << stop.name.toStdString();
+    }
+    for (const char *name : {"notificationsSwitch", "chip_Fajr", "reminder_notif_sunnah_reminder_enabled",
+                             "earlier_fajr", "later_isha", "themeTile_Dark"})
+        EXPECT_TRUE(names.contains(name)) << name;
+    EXPECT_LT(names.indexOf("chip_Fajr"), names.indexOf("chip_Isha"));
+
+    // Space on a chip turns its alert off, as a click does.
+    const qsizetype asr = names.indexOf("chip_Asr");
+    ASSERT_GE(asr, 0);
+    stops[asr].item->forceActiveFocus(Qt::TabFocusReason);
+    pressKey(window, Qt::Key_Space);
     QTRY_VERIFY(!item("chip_Asr")->property("on").toBool());
     EXPECT_EQ(alertSettings->calls.last(), "prayer Asr 0");
 }

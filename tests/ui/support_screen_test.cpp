@@ -10,6 +10,7 @@
 #include "desktop_view_assets.h"
 #include "non_fatal_capture.h"
 #include "providers/desktop_theme_provider.h"
+#include "keyboard_focus.h"
 #include "quick_view_harness.h"
 #include "ui/core/root_providers.h"
 #include "ui/features/desktop/services/desktop_dialogs.h"
@@ -237,4 +238,65 @@ TEST_F(SupportScreenTest, MilestoneDialogThroughTheDialogHost)
         EXPECT_EQ(*answer, std::optional<bool>(expected)) << button;
         ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogItem("pageDialog"); }));
     }
+}
+
+TEST_F(SupportScreenTest, TheMilestoneDialogByKeyboard)
+{
+    using namespace keyboard_focus;
+    load("EmptyHost.qml", {}, {900, 760});
+    if (HasFatalFailure())
+        return;
+    QQuickWindow *window = harness.window();
+    window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    AppDesktopDialogs dialogs(harness.rootItem());
+    const auto dialogItem = [this](const char *name) {
+        return harness.window()->contentItem()->findChild<QQuickItem *>(QString::fromLatin1(name));
+    };
+    // Tab and Return answer yes; Shift+Tab, Space no; Escape closes it without an answer.
+    const struct {
+        std::vector<Qt::Key> keys;
+        std::optional<bool> expected;
+    } cases[] = {
+        {{Qt::Key_Tab, Qt::Key_Return}, true},
+        {{Qt::Key_Backtab, Qt::Key_Space}, false},
+        {{Qt::Key_Tab, Qt::Key_Escape}, std::nullopt},
+    };
+    for (const auto &c : cases) {
+        std::optional<std::optional<bool>> answer;
+        auto run = [&]() -> QCoro::Task<> {
+            auto showing = dialogs.showSupportMilestoneDialog(35);
+            answer = co_await std::move(showing);
+        };
+        auto task = run();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialogItem("milestoneDays") != nullptr; }));
+        QTest::qWait(200);
+        for (Qt::Key key : c.keys) {
+            const bool tab = key == Qt::Key_Tab || key == Qt::Key_Backtab;
+            pressKey(window, key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+            if (tab)
+                EXPECT_TRUE(ringShown(focused(window))) << nameOf(focused(window)).toStdString();
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }));
+        EXPECT_EQ(*answer, c.expected);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogItem("pageDialog"); }));
+    }
+}
+
+TEST_F(SupportScreenTest, ThePageByKeyboard)
+{
+    using namespace keyboard_focus;
+    load("SupportScreenProbe.qml");
+    if (HasFatalFailure())
+        return;
+    QQuickWindow *window = harness.window();
+    window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    pressKey(window, Qt::Key_Tab);
+    EXPECT_EQ(nameOf(focused(window)), "supportButton");
+    EXPECT_TRUE(ringShown(focused(window)));
+    EXPECT_EQ(spokenName(focused(window)), "Choose an amount on our website");
+    EXPECT_EQ(shots("support-focus").size(), 2);
+    pressKey(window, Qt::Key_Return);
+    QTRY_COMPARE(opened.size(), 1);
 }

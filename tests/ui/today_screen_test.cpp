@@ -1,4 +1,5 @@
 #include <QFontMetricsF>
+#include <QAccessible>
 #include <QImage>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include "checkout_path.h"
 #include "data/services/astronomy/prayer_time_calculator.h"
 #include "desktop_view_assets.h"
+#include "keyboard_focus.h"
 #include "providers/desktop_theme_provider.h"
 #include "quick_view_harness.h"
 #include "recording_desktop_dialogs.h"
@@ -111,6 +113,53 @@ TEST_F(TodayScreenTest, AsrOnAFridayInASmallWindow)
     harness.window()->resize(900, 599);
     QTest::qWait(50);
     EXPECT_TRUE(find("todayScroller")->property("interactive").toBool());
+}
+
+TEST_F(TodayScreenTest, TheRefreshButtonAndThePrayerCardsByKeyboard)
+{
+    using namespace keyboard_focus;
+    // Low enough that the page scrolls: the focus brings each card into view.
+    show(QDateTime(kFriday, QTime(15, 43)), {900, 560});
+    if (HasFatalFailure())
+        return;
+    QQuickWindow *window = harness.window();
+    window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    auto spoken = [](QQuickItem *item) {
+        QAccessibleInterface *node = QAccessible::queryAccessibleInterface(item);
+        return node ? node->text(QAccessible::Name) : QString();
+    };
+
+    pressKey(window, Qt::Key_Tab);
+    EXPECT_EQ(nameOf(focused(window)), "refreshPress");
+    EXPECT_EQ(spoken(focused(window)), "Refresh prayer times");
+    EXPECT_TRUE(ringShown(focused(window)));
+    // Tab, then the arrows, along the cards; the arrows stop at the row's ends.
+    const struct {
+        Qt::Key key;
+        int card;
+    } walk[] = {{Qt::Key_Tab, 0}, {Qt::Key_Left, 0}, {Qt::Key_Right, 1}, {Qt::Key_Right, 2}, {Qt::Key_Tab, 3},
+                {Qt::Key_Right, 4}, {Qt::Key_Right, 4}, {Qt::Key_Left, 3}};
+    for (const auto &step : walk) {
+        pressKey(window, step.key);
+        QQuickItem *item = focused(window);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(nameOf(item->parentItem()), QStringLiteral("prayerCard%1").arg(step.card));
+        EXPECT_TRUE(ringShown(item)) << step.card;
+        EXPECT_TRUE(inView(item)) << step.card;
+    }
+    EXPECT_EQ(spoken(focused(window)), "Maghrib at 5:48 PM, next prayer");
+    EXPECT_EQ(shots("today-focus-900").size(), 2);
+
+    // Back to the refresh button, whose Return reloads the day.
+    for (int i = 0; i < 4; ++i)
+        pressKey(window, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(nameOf(focused(window)), "refreshPress");
+    EXPECT_TRUE(inView(focused(window)));
+    fixture.fetchHangs = true;
+    pressKey(window, Qt::Key_Return);
+    EXPECT_TRUE(fixture.model->loading());
+    EXPECT_FALSE(presenter->refreshEnabled());
 }
 
 TEST_F(TodayScreenTest, NeedsCityAndTryAgain)

@@ -166,6 +166,24 @@ void DesktopCalendarModel::selectCell(int row)
         select(cell.date);
 }
 
+void DesktopCalendarModel::moveSelection(int days)
+{
+    if (m_days.isEmpty())
+        return;
+    const bool shown =
+        std::any_of(m_days.cbegin(), m_days.cend(), [this](const CalendarDay &day) { return day.date == m_selected; });
+    select(shown ? m_selected.addDays(days) : m_days.first().date);
+}
+
+QString DesktopCalendarModel::selectedLabel() const
+{
+    for (const CalendarCell &cell : m_cells.cells()) {
+        if (cell.selected)
+            return cell.accessibleLabel;
+    }
+    return {};
+}
+
 void DesktopCalendarModel::followToday()
 {
     const QDate today = m_clock.now().date();

@@ -38,6 +38,8 @@ class DesktopCalendarModel : public QObject {
     Q_PROPERTY(Mode mode READ mode NOTIFY changed)
     Q_PROPERTY(QDate anchor READ focus NOTIFY changed)
     Q_PROPERTY(QDate selected READ selected NOTIFY changed)
+    // What a screen reader says of the grid while it has the keyboard focus.
+    Q_PROPERTY(QString selectedLabel READ selectedLabel NOTIFY changed)
     Q_PROPERTY(int dayCount READ dayCount NOTIFY changed)
     Q_PROPERTY(QString eyebrow READ eyebrow NOTIFY changed)
     Q_PROPERTY(QString title READ _title NOTIFY changed)
@@ -139,6 +141,12 @@ public:
     Q_INVOKABLE void select(QDate date);
     // Selects the day of a grid cell; blanks and outside cells do nothing.
     Q_INVOKABLE void selectCell(int row);
+    // The arrow keys of the grid: the day `days` after the selected one (a
+    // week is 7), when the shown month has it; otherwise nothing, so the
+    // selection stops at the month's first and last day. With no shown day
+    // selected, any step selects the month's first day.
+    Q_INVOKABLE void moveSelection(int days);
+    QString selectedLabel() const;
 
     static bool _sameDay(const QDate &a, const QDate &b) { return a == b; }
     // The Hijri month's days from the three Gregorian months' days: sorted,

@@ -92,7 +92,14 @@ Item {
                 countryMenu.open()
             }
             onPressed: countryMenu.open()
-            Keys.onReturnPressed: if (countryList.count > 0) countryList.choose(0)
+            Keys.onReturnPressed: countryList.chooseCurrent()
+            Keys.onEnterPressed: countryList.chooseCurrent()
+            // Down and Up walk the open menu; Return takes the entry walked to.
+            Keys.onDownPressed: {
+                countryMenu.open()
+                countryList.incrementCurrentIndex()
+            }
+            Keys.onUpPressed: countryList.decrementCurrentIndex()
             // The field keeps the focus while the menu is open, so typing
             // still narrows it; Escape then closes the menu, not the dialog.
             Keys.onShortcutOverride: function(event) {
@@ -114,6 +121,13 @@ Item {
             onTextEdited: screen.model.search(text)
             Keys.onReturnPressed: screen.model.pickFirst()
             Keys.onEnterPressed: screen.model.pickFirst()
+            // Down goes on into the list of places.
+            Keys.onDownPressed: {
+                if (placeList.visible && placeList.count > 0) {
+                    placeList.currentIndex = 0
+                    placeList.forceActiveFocus(Qt.TabFocusReason)
+                }
+            }
         }
         Item { width: 1; height: 12 }
     }
@@ -140,6 +154,10 @@ Item {
                 clip: true
                 model: screen.model.countries
                 boundsBehavior: Flickable.StopAtBounds
+                function chooseCurrent() {
+                    if (count > 0)
+                        choose(Math.max(currentIndex, 0))
+                }
                 function choose(row) {
                     screen.model.chooseCountry(row)
                     countryField.text = screen.model.chosenCountry
@@ -147,6 +165,7 @@ Item {
                     searchField.forceActiveFocus()
                 }
                 delegate: Item {
+                    id: entry
                     required property int index
                     required property string name
                     width: ListView.view.width
@@ -157,6 +176,12 @@ Item {
                         anchors.fill: parent
                         radius: 10
                         color: entryHover.hovered ? Theme.desktopPalette.fill : "transparent"
+                    }
+                    // The entry Return takes while the field has the focus.
+                    DesktopFocusRing {
+                        shown: entry.ListView.isCurrentItem && countryField.activeFocus
+                        offset: 0
+                        controlRadius: 10
                     }
                     AppText {
                         x: 12
@@ -220,6 +245,22 @@ Item {
             clip: true
             boundsBehavior: Flickable.StopAtBounds
             model: screen.model.rows
+            // One stop of the Tab order: Up and Down walk the places, Return,
+            // Enter or Space picks the one walked to.
+            activeFocusOnTab: count > 0
+            highlightMoveDuration: 0
+            Accessible.role: Accessible.List
+            Accessible.name: currentItem ? currentItem.accessibleName : ""
+            Accessible.focusable: true
+            Keys.onPressed: (event) => {
+                if (event.modifiers & ~Qt.KeypadModifier)
+                    return
+                if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space) {
+                    if (currentIndex >= 0)
+                        screen.model.pick(currentIndex)
+                    event.accepted = true
+                }
+            }
             delegate: PlaceRow {
                 required property int index
                 required label
@@ -227,6 +268,7 @@ Item {
                 required accessibleName
                 objectName: "placeRow" + index
                 width: ListView.view.width
+                keyboardFocus: ListView.isCurrentItem && ListView.view.activeFocus
                 onTapped: screen.model.pick(index)
             }
             footer: Item {

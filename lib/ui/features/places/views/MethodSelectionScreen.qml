@@ -140,6 +140,22 @@ Item {
             spacing: 10
             boundsBehavior: Flickable.StopAtBounds
             model: screen.model.cards
+            // One stop of the Tab order: Up and Down walk the methods, Return,
+            // Enter or Space select the one walked to.
+            activeFocusOnTab: count > 0
+            highlightMoveDuration: 0
+            Accessible.role: Accessible.List
+            Accessible.name: currentItem ? currentItem.name : ""
+            Accessible.focusable: true
+            Keys.onPressed: (event) => {
+                if (event.modifiers & ~Qt.KeypadModifier)
+                    return
+                if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space) {
+                    if (currentIndex >= 0)
+                        screen.model.selectCard(currentIndex)
+                    event.accepted = true
+                }
+            }
             delegate: DesktopCard {
                 id: card
                 required property int index
@@ -193,6 +209,13 @@ Item {
                 }
                 HoverHandler { cursorShape: Qt.PointingHandCursor }
                 TapHandler { onTapped: screen.model.selectCard(card.index) }
+                // On the card's own edge (the list clips what lies outside),
+                // reached from the card's padded content.
+                DesktopFocusRing {
+                    shown: card.ListView.isCurrentItem && card.ListView.view.activeFocus
+                    offset: card.padding
+                    controlRadius: card.radius - card.padding
+                }
             }
         }
     }

@@ -37,4 +37,9 @@ TextField {
             color: Theme.desktopPalette.text3
         }
     }
+    // Only a field reached by Tab shows the ring; a clicked one has its caret.
+    DesktopFocusRing {
+        shown: root.activeFocus && (root.focusReason === Qt.TabFocusReason || root.focusReason === Qt.BacktabFocusReason)
+        controlRadius: 14
+    }
 }

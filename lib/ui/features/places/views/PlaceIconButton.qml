@@ -13,14 +13,10 @@ Item {
 
     width: 34
     height: 34
-    Accessible.role: Accessible.Button
-    Accessible.name: tooltip
-    Accessible.onPressAction: root.pressed()
-
     Rectangle {
         anchors.fill: parent
         radius: width / 2
-        color: hover.hovered ? Theme.desktopPalette.fill : "transparent"
+        color: pressable.hovered ? Theme.desktopPalette.fill : "transparent"
     }
     GlyphIcon {
         anchors.centerIn: parent
@@ -28,9 +24,13 @@ Item {
         size: 18
         color: root.color
     }
-    HoverHandler { id: hover; cursorShape: Qt.PointingHandCursor }
-    TapHandler { onTapped: root.pressed() }
-    ToolTip.visible: hover.hovered && root.tooltip.length > 0
+    DesktopPressable {
+        id: pressable
+        radius: root.width / 2
+        Accessible.name: root.tooltip
+        onActivated: root.pressed()
+    }
+    ToolTip.visible: (pressable.hovered || pressable.activeFocus) && root.tooltip.length > 0
     ToolTip.text: root.tooltip
     ToolTip.delay: 500
 }

@@ -8,6 +8,8 @@ Item {
     property string label
     property string secondary
     property string accessibleName
+    // The list's keyboard focus is on this row.
+    property bool keyboardFocus: false
     signal tapped()
 
     height: 44
@@ -53,4 +55,10 @@ Item {
     }
     HoverHandler { id: hover; cursorShape: Qt.PointingHandCursor }
     TapHandler { onTapped: root.tapped() }
+    // Inside the edge: the list clips its rows.
+    DesktopFocusRing {
+        shown: root.keyboardFocus
+        offset: 0
+        controlRadius: 10
+    }
 }

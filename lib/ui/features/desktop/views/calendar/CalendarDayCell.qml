@@ -9,6 +9,8 @@ Rectangle {
     required property var cell
     required property int row
     required property DesktopCalendarModel calendar
+    // The grid holds the keyboard focus on this day.
+    property bool keyboardFocus: false
     readonly property bool hovered: mouse.containsMouse
     readonly property real inset: calendar.compact ? 6 : 10
 
@@ -85,6 +87,13 @@ Rectangle {
         background: visible ? root.paletteColor(root.cell.chipBackground) : "transparent"
         foreground: visible ? root.paletteColor(root.cell.chipForeground) : "transparent"
         Accessible.ignored: true
+    }
+    // Inside the edge: the cell clips what it holds.
+    DesktopFocusRing {
+        objectName: "cellFocusRing"
+        shown: root.keyboardFocus
+        offset: -2
+        controlRadius: root.radius
     }
     MouseArea {
         id: mouse

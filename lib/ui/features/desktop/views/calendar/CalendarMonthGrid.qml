@@ -42,6 +42,22 @@ Item {
         readonly property real cellWidth: (width - 6 * spacing) / 7
         readonly property real cellHeight: (height - (root.rows - 1) * spacing) / root.rows
 
+        // One stop of the Tab order: the arrows move the selected day (a
+        // week up and down), and the selected day shows the focus ring.
+        activeFocusOnTab: true
+        Accessible.role: Accessible.Table
+        Accessible.name: root.calendar.selectedLabel
+        Accessible.focusable: true
+        Keys.onPressed: (event) => {
+            if (event.modifiers & ~Qt.KeypadModifier)
+                return
+            const steps = { [Qt.Key_Left]: -1, [Qt.Key_Right]: 1, [Qt.Key_Up]: -7, [Qt.Key_Down]: 7 }
+            if (steps[event.key] === undefined)
+                return
+            root.calendar.moveSelection(steps[event.key])
+            event.accepted = true
+        }
+
         Binding { target: root.calendar; property: "cellHeight"; value: grid.cellHeight }
 
         Repeater {
@@ -60,6 +76,7 @@ Item {
                         cell: model
                         row: index
                         calendar: root.calendar
+                        keyboardFocus: grid.activeFocus && model.selected
                     }
                 }
                 Component {

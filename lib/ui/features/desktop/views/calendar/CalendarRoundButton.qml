@@ -19,16 +19,12 @@ Rectangle {
     border.width: 1
     border.color: Theme.desktopPalette.line
 
-    Accessible.role: Accessible.Button
-    Accessible.name: tooltip
-    Accessible.onPressAction: root.tapped()
-
     // The ink of a press, kept inside the circle.
     Rectangle {
         anchors.fill: parent
         radius: parent.radius
         color: Theme.desktopPalette.text
-        opacity: mouse.pressed ? 0.10 : mouse.containsMouse ? 0.04 : 0
+        opacity: pressable.pressed ? 0.10 : pressable.hovered ? 0.04 : 0
         Behavior on opacity { NumberAnimation { duration: 120 } }
     }
     GlyphIcon {
@@ -37,14 +33,13 @@ Rectangle {
         size: 18
         color: Theme.desktopPalette.text2
     }
-    MouseArea {
-        id: mouse
-        anchors.fill: parent
-        hoverEnabled: true
-        cursorShape: Qt.PointingHandCursor
-        onClicked: root.tapped()
+    DesktopPressable {
+        id: pressable
+        radius: root.radius
+        Accessible.name: root.tooltip
+        onActivated: root.tapped()
     }
-    ToolTip.visible: mouse.containsMouse
+    ToolTip.visible: pressable.hovered || pressable.activeFocus
     ToolTip.text: root.tooltip
     ToolTip.delay: 500
 }

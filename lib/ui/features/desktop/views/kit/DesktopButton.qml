@@ -16,8 +16,10 @@ DesktopButtonBase {
     opacity: contentOpacity
     Behavior on opacity { NumberAnimation { duration: 120 } }
 
+    // Tab reaches an enabled button; Return, Enter or Space press it.
     Accessible.role: Accessible.Button
     Accessible.name: label
+    Accessible.focusable: true
     Accessible.onPressAction: root.tap()
 
     Rectangle {
@@ -78,4 +80,5 @@ DesktopButtonBase {
         enabled: root.interactive
         cursorShape: Qt.PointingHandCursor
     }
+    DesktopFocusRing { controlRadius: root.height / 2 }
 }

@@ -44,6 +44,7 @@ Item {
         interactive: root.scrollable && contentHeight > height
         boundsBehavior: Flickable.StopAtBounds
         clip: true
+        FocusReveal { flickable: scroller }
 
         Column {
             id: column

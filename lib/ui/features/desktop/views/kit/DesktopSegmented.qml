@@ -10,6 +10,10 @@ DesktopSegmentedBase {
 
     implicitWidth: track.implicitWidth
     implicitHeight: track.implicitHeight
+    // One stop of the Tab order; Left and Right move the selection.
+    Accessible.role: Accessible.Grouping
+    Accessible.name: selectedLabel
+    Accessible.focusable: true
 
     Rectangle {
         id: track
@@ -82,4 +86,5 @@ DesktopSegmentedBase {
             }
         }
     }
+    DesktopFocusRing { controlRadius: root.height / 2 }
 }

@@ -2,6 +2,7 @@
 
 #include "ui/core/color_math.h"
 #include "ui/core/theme_scope.h"
+#include "widgets/key_activation.h"
 
 DesktopButtonLook DesktopButtonLook::of(AppButtonVariant::Value variant, AppButtonSize::Value size, bool highlighted,
                                         bool enabled, bool loading, const DesktopPalette &palette)
@@ -62,7 +63,25 @@ void DesktopButtonBase::recomputeLook()
 {
     m_look = DesktopButtonLook::of(variant(), size(), m_highlighted, isInteractive(), loading(),
                                    ThemeScope::desktopPaletteAt(this));
+    // Tab reaches an enabled button only.
+    setTabStop(*this, isInteractive());
     emit lookChanged();
+}
+
+void DesktopButtonBase::focusOutEvent(QFocusEvent *event)
+{
+    ButtonBase::focusOutEvent(event);
+    setTabStop(*this, isInteractive());
+}
+
+void DesktopButtonBase::keyPressEvent(QKeyEvent *event)
+{
+    if (!activatesControl(*event)) {
+        ButtonBase::keyPressEvent(event);
+        return;
+    }
+    tap();
+    event->accept();
 }
 
 #include "moc_desktop_button_base.cpp"

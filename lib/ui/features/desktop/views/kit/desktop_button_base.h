@@ -64,6 +64,9 @@ public:
 
 protected:
     void recomputeLook() override;
+    // Return, Enter or Space press a focused button as a tap does.
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     bool m_highlighted = false;

@@ -15,9 +15,11 @@ class DesktopSegmentedBase : public ActionItem {
     Q_PROPERTY(QVariantList segments READ segments WRITE setSegments NOTIFY lookChanged)
     Q_PROPERTY(QVariant value READ value WRITE setValue NOTIFY lookChanged)
     Q_PROPERTY(bool interactive READ hasAction NOTIFY hasActionChanged)
+    // What a screen reader says of the focused control: the selected segment.
+    Q_PROPERTY(QString selectedLabel READ selectedLabel NOTIFY lookChanged)
 
 public:
-    using ActionItem::ActionItem;
+    explicit DesktopSegmentedBase(QQuickItem *parent = nullptr);
 
     QVariantList segments() const { return m_segments; }
     void setSegments(const QVariantList &segments);
@@ -28,6 +30,7 @@ public:
     Q_INVOKABLE QVariant valueAt(int index) const;
     Q_INVOKABLE QString labelAt(int index) const;
     Q_INVOKABLE bool isSelected(int index) const;
+    QString selectedLabel() const { return labelAt(selectedIndex()); }
     Q_INVOKABLE void tap(int index);
 
 signals:
@@ -36,8 +39,16 @@ signals:
 
 protected:
     QMetaMethod actionSignal() const override { return QMetaMethod::fromSignal(&DesktopSegmentedBase::changed); }
+    // The control is one stop of the Tab order, as a group of radio buttons
+    // is: Left and Right choose the segment before or after the selected one
+    // (none past either end), Return, Enter or Space choose the selected one again.
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
+    // The selected segment's index, -1 when none is.
+    int selectedIndex() const;
+
     QVariantList m_segments;
     QVariant m_value;
 };

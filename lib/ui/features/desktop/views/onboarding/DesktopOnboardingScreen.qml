@@ -24,9 +24,11 @@ Rectangle {
     }
 
     Flickable {
+        id: scroller
         anchors.fill: parent
         contentHeight: Math.max(body.implicitHeight + 128, height)
         clip: true
+        FocusReveal { flickable: scroller }
 
         RowLayout {
             id: body
@@ -164,6 +166,7 @@ Rectangle {
                         }
                         AppSwitch {
                             objectName: "notificationsSwitch"
+                            Accessible.name: "Prayer notifications"
                             Layout.leftMargin: -2
                             Layout.alignment: Qt.AlignTop
                             value: root.model.notifications

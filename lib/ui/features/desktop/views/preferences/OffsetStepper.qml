@@ -29,19 +29,20 @@ Rectangle {
         width: 24
         height: 24
         radius: 12
-        color: tap.pressed ? Theme.desktopPalette.fill : hover.hovered ? Theme.desktopPalette.raised : "transparent"
-        Accessible.role: Accessible.Button
-        Accessible.name: tip
-        Accessible.onPressAction: root.stepped(step)
+        color: pressable.pressed ? Theme.desktopPalette.fill : pressable.hovered ? Theme.desktopPalette.raised : "transparent"
         GlyphIcon {
             anchors.centerIn: parent
             glyph: button.glyph
             size: 13
             color: Theme.desktopPalette.text2
         }
-        TapHandler { id: tap; onTapped: root.stepped(button.step) }
-        HoverHandler { id: hover; cursorShape: Qt.PointingHandCursor }
-        Controls.ToolTip.visible: hover.hovered
+        DesktopPressable {
+            id: pressable
+            radius: 12
+            Accessible.name: button.tip + ", " + root.row.accessibleName
+            onActivated: root.stepped(button.step)
+        }
+        Controls.ToolTip.visible: pressable.hovered || pressable.activeFocus
         Controls.ToolTip.text: tip
         Controls.ToolTip.delay: 500
     }

@@ -22,13 +22,6 @@ Rectangle {
     Behavior on color { ColorAnimation { duration: 140 } }
     Behavior on opacity { NumberAnimation { duration: 140 } }
 
-    Accessible.role: Accessible.CheckBox
-    Accessible.checkable: true
-    Accessible.checked: on
-    Accessible.name: label + " alert"
-    Accessible.onToggleAction: if (root.actionEnabled) root.tapped()
-    Accessible.onPressAction: if (root.actionEnabled) root.tapped()
-
     Row {
         id: content
         anchors.centerIn: parent
@@ -47,11 +40,14 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
         }
     }
-    TapHandler {
-        enabled: root.actionEnabled
-        onTapped: root.tapped()
-    }
-    HoverHandler {
-        cursorShape: root.actionEnabled ? Qt.PointingHandCursor : Qt.ArrowCursor
+    DesktopPressable {
+        radius: root.radius
+        actionEnabled: root.actionEnabled
+        Accessible.role: Accessible.CheckBox
+        Accessible.checkable: true
+        Accessible.checked: root.on
+        Accessible.name: root.label + " alert"
+        Accessible.onToggleAction: activate()
+        onActivated: root.tapped()
     }
 }

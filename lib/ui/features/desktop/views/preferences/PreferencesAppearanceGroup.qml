@@ -64,10 +64,6 @@ PreferencesGroup {
                 required property var modelData
                 objectName: "themeTile_" + modelData.name
                 spacing: 6
-                Accessible.role: Accessible.Button
-                Accessible.name: modelData.name + " appearance"
-                Accessible.selected: modelData.selected
-                Accessible.onPressAction: root.groupModel.setThemeMode(modelData.mode)
 
                 Rectangle {
                     width: 112
@@ -103,6 +99,18 @@ PreferencesGroup {
                             }
                         }
                     }
+                    // The keyboard's way to the tile; the whole tile takes clicks.
+                    DesktopPressableBase {
+                        anchors.fill: parent
+                        Accessible.role: Accessible.RadioButton
+                        Accessible.name: themeTile.modelData.name + " appearance"
+                        Accessible.checkable: true
+                        Accessible.checked: themeTile.modelData.selected
+                        Accessible.focusable: true
+                        Accessible.onPressAction: activate()
+                        onActivated: root.groupModel.setThemeMode(themeTile.modelData.mode)
+                        DesktopFocusRing { controlRadius: 10 }
+                    }
                 }
                 AppText {
                     text: themeTile.modelData.name
@@ -127,11 +135,7 @@ PreferencesGroup {
                 objectName: "colorTile_" + modelData.id
                 width: 84
                 spacing: 6
-                Accessible.role: Accessible.Button
-                Accessible.name: modelData.name + " color theme"
-                Accessible.selected: modelData.selected
-                Accessible.onPressAction: root.groupModel.setColorTheme(modelData.id)
-                Controls.ToolTip.visible: tileHover.hovered
+                Controls.ToolTip.visible: tileHover.hovered || colorKeys.activeFocus
                 Controls.ToolTip.text: modelData.description
                 Controls.ToolTip.delay: 500
 
@@ -163,6 +167,19 @@ PreferencesGroup {
                             }
                         }
                         Rectangle { width: 8; height: parent.height; radius: 3; color: colorTile.modelData.highlight }
+                    }
+                    // The keyboard's way to the tile; the whole tile takes clicks.
+                    DesktopPressableBase {
+                        id: colorKeys
+                        anchors.fill: parent
+                        Accessible.role: Accessible.RadioButton
+                        Accessible.name: colorTile.modelData.name + " color theme"
+                        Accessible.checkable: true
+                        Accessible.checked: colorTile.modelData.selected
+                        Accessible.focusable: true
+                        Accessible.onPressAction: activate()
+                        onActivated: root.groupModel.setColorTheme(colorTile.modelData.id)
+                        DesktopFocusRing { controlRadius: 10 }
                     }
                 }
                 DesktopElidedText {

@@ -97,12 +97,6 @@ Item {
         border.color: Theme.desktopPalette.lineStrong
         Behavior on color { ColorAnimation { duration: 140 } }
 
-        Accessible.role: Accessible.Button
-        Accessible.checkable: true
-        Accessible.checked: selected
-        Accessible.name: label + " smart reminder"
-        Accessible.onPressAction: chip.tapped()
-
         Row {
             id: chipRow
             anchors.centerIn: parent
@@ -120,10 +114,12 @@ Item {
                 color: chip.selected ? Theme.desktopPalette.positiveText : Theme.desktopPalette.text2
             }
         }
-        MouseArea {
-            anchors.fill: parent
-            cursorShape: Qt.PointingHandCursor
-            onClicked: chip.tapped()
+        DesktopPressable {
+            radius: chip.radius
+            Accessible.checkable: true
+            Accessible.checked: chip.selected
+            Accessible.name: chip.label + " smart reminder"
+            onActivated: chip.tapped()
         }
     }
 
@@ -156,6 +152,7 @@ Item {
                     trailing: AppSwitch {
                         id: enabledSwitch
                         objectName: "smartSwitch"
+                        Accessible.name: "Calendar-aware reminders"
                         value: root.vm ? root.vm.switchOn : false
                         Connections {
                             target: enabledSwitch
@@ -188,6 +185,7 @@ Item {
                             color: Theme.desktopPalette.raised
                             border.width: 1
                             border.color: linkField.activeFocus ? Theme.desktopPalette.highlight : Theme.desktopPalette.lineStrong
+                            DesktopFocusRing { shown: linkField.activeFocus; controlRadius: 10 }
 
                             TextInput {
                                 id: linkField
@@ -204,6 +202,8 @@ Item {
                                 echoMode: root.vm && root.vm.linkRevealed ? TextInput.Normal : TextInput.Password
                                 passwordCharacter: "•"
                                 inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText | Qt.ImhSensitiveData
+                                activeFocusOnTab: true
+                                Accessible.role: Accessible.EditableText
                                 Accessible.name: "Calendar link"
                                 onAccepted: root.vm.requestConnect(text)
 
@@ -226,26 +226,22 @@ Item {
                                 width: 28
                                 height: 28
                                 radius: 8
-                                color: revealArea.containsMouse ? Theme.desktopPalette.fill : "transparent"
+                                color: revealArea.hovered ? Theme.desktopPalette.fill : "transparent"
                                 readonly property string tip: root.vm && root.vm.linkRevealed ? "Hide link" : "Show link"
-                                Accessible.role: Accessible.Button
-                                Accessible.name: tip
-                                Accessible.onPressAction: root.vm.toggleReveal()
                                 GlyphIcon {
                                     anchors.centerIn: parent
                                     glyph: root.vm && root.vm.linkRevealed ? "eye-slash" : "eye"
                                     size: 16
                                 }
-                                MouseArea {
+                                DesktopPressable {
                                     id: revealArea
-                                    anchors.fill: parent
-                                    hoverEnabled: true
-                                    cursorShape: Qt.PointingHandCursor
-                                    onClicked: root.vm.toggleReveal()
+                                    radius: 8
+                                    Accessible.name: revealButton.tip
+                                    onActivated: root.vm.toggleReveal()
                                 }
                                 AppText {
                                     objectName: "revealTip"
-                                    visible: revealArea.containsMouse
+                                    visible: revealArea.hovered || revealArea.activeFocus
                                     anchors.bottom: parent.top
                                     anchors.right: parent.right
                                     anchors.bottomMargin: 4

@@ -10,6 +10,8 @@ Item {
 
     property AccountRowModel model: AccountRowModel {}
     readonly property var palette: Theme.desktopPalette
+    // The sidebar, whose entries Up and Down walk.
+    property alias arrowGroup: pressable.arrowGroup
     signal tapped()
 
     implicitHeight: row.implicitHeight + 12
@@ -58,6 +60,12 @@ Item {
             }
         }
     }
-    HoverHandler { cursorShape: Qt.PointingHandCursor }
-    TapHandler { onTapped: root.tapped() }
+    DesktopPressable {
+        id: pressable
+        objectName: "accountButton"
+        radius: 10
+        Accessible.name: root.model.signedIn ? root.model.displayName + ", account in Preferences"
+                                             : "Not signed in. Sign in from Preferences"
+        onActivated: root.tapped()
+    }
 }

@@ -9,23 +9,21 @@ Item {
 
     property var item
     property ShellModel model
+    // The sidebar, whose entries Up and Down walk.
+    property alias arrowGroup: pressable.arrowGroup
     readonly property bool selected: !!model && !!item && model.section === item.section
     readonly property var palette: Theme.desktopPalette
-    readonly property color textColor: selected || hover.hovered ? palette.text : palette.text2
+    readonly property color textColor: selected || pressable.hovered ? palette.text : palette.text2
 
     Layout.fillWidth: true
     Layout.bottomMargin: 4
     implicitHeight: row.implicitHeight + 20
 
-    Accessible.role: Accessible.Button
-    Accessible.name: item ? item.label : ""
-    Accessible.checked: selected
-
     Rectangle {
         anchors.fill: parent
         radius: 10
         color: root.palette.fill
-        opacity: root.selected ? 1 : (hover.hovered ? 0.6 : 0)
+        opacity: root.selected ? 1 : (pressable.hovered ? 0.6 : 0)
         Behavior on opacity { NumberAnimation { duration: 140 } }
     }
     RowLayout {
@@ -52,6 +50,13 @@ Item {
             color: root.palette.text3
         }
     }
-    HoverHandler { id: hover; cursorShape: Qt.PointingHandCursor }
-    TapHandler { onTapped: root.model.select(root.item.section) }
+    DesktopPressable {
+        id: pressable
+        objectName: root.objectName + "Button"
+        radius: 10
+        Accessible.name: root.item ? root.item.label : ""
+        Accessible.checkable: true
+        Accessible.checked: root.selected
+        onActivated: root.model.select(root.item.section)
+    }
 }

@@ -49,13 +49,13 @@ Rectangle {
             }
         }
 
-        DesktopNavItem { item: root.items[0]; model: root.model }
-        DesktopNavItem { item: root.items[1]; model: root.model }
+        DesktopNavItem { item: root.items[0]; model: root.model; arrowGroup: root }
+        DesktopNavItem { item: root.items[1]; model: root.model; arrowGroup: root }
         Item { implicitHeight: 18 }
         DesktopHijriCard { Layout.fillWidth: true; model: root.model }
         Item { Layout.fillHeight: true }
-        DesktopNavItem { item: root.items[2]; model: root.model }
-        DesktopNavItem { item: root.items[3]; model: root.model }
+        DesktopNavItem { item: root.items[2]; model: root.model; arrowGroup: root }
+        DesktopNavItem { item: root.items[3]; model: root.model; arrowGroup: root }
         Item { implicitHeight: 8 }
         Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: root.palette.line }
         Loader {
@@ -65,6 +65,7 @@ Rectangle {
             property int section: root.model.section
             onSectionChanged: { active = false; active = true }
             sourceComponent: DesktopAccountRow {
+                arrowGroup: root
                 onTapped: root.model.select(ShellModel.Settings, true)
             }
         }

@@ -46,11 +46,12 @@ DesktopCard {
             objectName: "dismissUpdate"
             implicitWidth: 32
             implicitHeight: 32
-            Accessible.role: Accessible.Button
-            Accessible.name: "Dismiss update notice"
             GlyphIcon { anchors.centerIn: parent; glyph: "x"; size: 16; color: Theme.desktopPalette.text2 }
-            TapHandler { onTapped: root.dismiss() }
-            HoverHandler { cursorShape: Qt.PointingHandCursor }
+            DesktopPressable {
+                radius: 16
+                Accessible.name: "Dismiss update notice"
+                onActivated: root.dismiss()
+            }
         }
     }
 }

@@ -49,8 +49,6 @@ Row {
             width: Math.max(0, (root.width - 4 * root.spacing) / 5)
             height: root.height
 
-            Accessible.role: Accessible.StaticText
-            Accessible.name: accessibleLabel
 
             BlurredShadow {
                 visible: card.isNext
@@ -161,6 +159,18 @@ Row {
                         }
                     }
                 }
+            }
+            // The cards are a list: Tab reaches each, Left and Right walk
+            // them, and a screen reader reads the focused one.
+            DesktopPressableBase {
+                objectName: "prayerCardFocus"
+                anchors.fill: parent
+                arrowGroup: root
+                arrowOrientation: Qt.Horizontal
+                Accessible.role: Accessible.StaticText
+                Accessible.name: card.accessibleLabel
+                Accessible.focusable: true
+                DesktopFocusRing { controlRadius: 16 }
             }
         }
     }

@@ -96,6 +96,7 @@ Item {
         interactive: root.layout.scrolls
         boundsBehavior: Flickable.StopAtBounds
         clip: true
+        FocusReveal { flickable: scroller }
 
         Column {
             id: content
@@ -161,11 +162,9 @@ Item {
                         width: 28
                         height: 28
                         radius: 14
-                        color: refreshHover.hovered && enabledNow ? root.pal.fill : "transparent"
+                        color: refreshPress.hovered && enabledNow ? root.pal.fill : "transparent"
                         opacity: enabledNow ? 1 : 0.5
-                        Accessible.role: Accessible.Button
-                        Accessible.name: "Refresh prayer times"
-                        ToolTip.visible: refreshHover.hovered
+                        ToolTip.visible: refreshPress.hovered || refreshPress.activeFocus
                         ToolTip.text: "Refresh prayer times"
                         ToolTip.delay: 500
 
@@ -175,13 +174,13 @@ Item {
                             size: 16
                             color: root.pal.text3
                         }
-                        HoverHandler {
-                            id: refreshHover
-                            cursorShape: refresh.enabledNow ? Qt.PointingHandCursor : Qt.ArrowCursor
-                        }
-                        TapHandler {
-                            enabled: refresh.enabledNow
-                            onTapped: presenter.load()
+                        DesktopPressable {
+                            id: refreshPress
+                            objectName: "refreshPress"
+                            radius: 14
+                            actionEnabled: refresh.enabledNow
+                            Accessible.name: "Refresh prayer times"
+                            onActivated: presenter.load()
                         }
                     }
                 }

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QPointer>
+#include <QQuickItem>
+#include <QtQml/qqmlregistration.h>
+
+// The keyboard side of a control the desktop pages draw themselves (a
+// sidebar entry, a round icon button, a tile, a row of a list): it is a stop
+// of the Tab order while it can act, and Return, Enter or Space on it act as
+// a click does. DesktopPressable.qml adds the pointer and the focus ring.
+class DesktopPressableBase : public QQuickItem {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(bool actionEnabled READ actionEnabled WRITE setActionEnabled NOTIFY actionEnabledChanged)
+    // The list the control is a row of: the arrow keys of `arrowOrientation`
+    // (Up and Down, or Left and Right) move the focus to the list's previous
+    // or next control in Tab order, and stop at its ends. None: arrows pass on.
+    Q_PROPERTY(QQuickItem *arrowGroup READ arrowGroup WRITE setArrowGroup NOTIFY arrowGroupChanged)
+    Q_PROPERTY(Qt::Orientation arrowOrientation MEMBER m_arrowOrientation NOTIFY arrowGroupChanged)
+
+public:
+    explicit DesktopPressableBase(QQuickItem *parent = nullptr);
+
+    bool actionEnabled() const { return m_actionEnabled; }
+    void setActionEnabled(bool enabled);
+    QQuickItem *arrowGroup() const { return m_arrowGroup; }
+    void setArrowGroup(QQuickItem *group);
+
+    // A click, a key or an assistive technology's press: emits activated
+    // only while the control can act.
+    Q_INVOKABLE void activate();
+
+signals:
+    void activated();
+    void actionEnabledChanged();
+    void arrowGroupChanged();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+
+private:
+    // Moves the focus along the arrow group; false when the key is no arrow of it.
+    bool moveInGroup(const QKeyEvent &event);
+
+    bool m_actionEnabled = true;
+    QPointer<QQuickItem> m_arrowGroup;
+    Qt::Orientation m_arrowOrientation = Qt::Vertical;
+};

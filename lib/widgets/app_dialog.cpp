@@ -112,6 +112,9 @@ QCoro::Task<std::optional<QVariant>> AppDialog::show(QQuickItem *context, QStrin
     QPointer<QObject> page = createDialogPage(engine, qmlPage, properties);
     if (!page)
         co_return std::nullopt;
+    // The keyboard focus goes back to where it was (the control that opened
+    // the dialog) once the dialog closes, so a keyboard user goes on from there.
+    const QPointer<QQuickItem> focusBefore = window->activeFocusItem();
     QQmlComponent frame(engine, QUrl(QStringLiteral("qrc:/Miqvera/widgets/AppPageDialog.qml")));
     QPointer<QObject> dialog = frame.createWithInitialProperties({
         {QStringLiteral("parent"), QVariant::fromValue(window->contentItem())},
@@ -147,6 +150,8 @@ QCoro::Task<std::optional<QVariant>> AppDialog::show(QQuickItem *context, QStrin
     }
     if (page)
         page->deleteLater();
+    if (focusBefore && focusBefore->window() == window && focusBefore->isVisible() && focusBefore->isEnabled())
+        focusBefore->forceActiveFocus(Qt::PopupFocusReason);
     if (!chosen)
         co_return std::nullopt;
     co_return value;

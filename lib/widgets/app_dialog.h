@@ -64,6 +64,7 @@ public:
     // and emits it; the task then gives that value (a JavaScript value comes
     // back as its plain QVariant). A click outside the box, Escape, a page
     // that cannot be created and the window going away give std::nullopt.
+    // The keyboard focus then returns to the item that held it before.
     static QCoro::Task<std::optional<QVariant>> show(QQuickItem *context, QString qmlPage, QSize size,
                                                      QVariantMap properties = {});
 };

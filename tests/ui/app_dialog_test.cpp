@@ -102,6 +102,37 @@ TEST_F(AppDialogShow, DismissingGivesNoValue)
     }
 }
 
+TEST(AppDialogFocus, TheFocusGoesBackToTheControlThatOpenedTheDialog)
+{
+    QuickViewHarness harness;
+    ASSERT_TRUE(harness.load(QUrl::fromLocalFile(checkoutPath(UI_TEST_DATA "/FocusHost.qml")), {}, QSize(900, 760)));
+    QQuickWindow *window = harness.window();
+    window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QQuickItem *opener = harness.find("opener");
+    ASSERT_TRUE(opener);
+    const auto dialogItem = [window](const char *name) {
+        return window->contentItem()->findChild<QQuickItem *>(QString::fromLatin1(name));
+    };
+    // Closed by Escape, and by the page with a value.
+    const std::function<void()> closings[] = {
+        [window] { QTest::keyClick(window, Qt::Key_Escape); },
+        [&harness, &dialogItem] { harness.click(dialogItem("trueButton")); },
+    };
+    for (const auto &close : closings) {
+        opener->forceActiveFocus(Qt::TabFocusReason);
+        OpenDialog open;
+        open.run(harness.rootItem(), kProbePage, QSize(400, 300), {{"greeting", "Salaam"}});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialogItem("greeting") != nullptr; }));
+        QTest::qWait(200);
+        EXPECT_NE(window->activeFocusItem(), opener);
+        close();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return open.answered; }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogItem("pageDialog"); }));
+        EXPECT_EQ(window->activeFocusItem(), opener);
+    }
+}
+
 TEST_F(AppDialogShow, TypeNamesAndPagesThatCannotBeShown)
 {
     // A module type by name, sized from its implicit height when asked for 0.

@@ -3,6 +3,8 @@
 
 #include "utils/crash_reporter.h"
 
+#include <exception>
+
 namespace {
 
 void reportCurrentException(const QString &reason)
@@ -43,18 +45,28 @@ QCoro::Task<> guardedTaskTelling(QString reason, QCoro::Task<> task, std::functi
         runFailureHandler(reason, onFailure);
 }
 
+// A task that fails as making the real one did, so that the failure goes
+// through the same report as a failure while it runs.
+QCoro::Task<> failingWith(std::exception_ptr failure)
+{
+    std::rethrow_exception(failure);
+    co_return;
+}
+
+QCoro::Task<> madeTask(const std::function<QCoro::Task<>()> &start)
+{
+    try {
+        return start();
+    } catch (...) {
+        return failingWith(std::current_exception());
+    }
+}
+
 QCoro::Task<> guardedStart(QString reason, std::function<QCoro::Task<>()> start, std::function<void()> onFailure)
 {
-    bool failed = false;
-    try {
-        QCoro::Task<> task = start();
-        co_await std::move(task);
-    } catch (...) {
-        reportCurrentException(reason);
-        failed = true;
-    }
-    if (failed)
-        runFailureHandler(reason, onFailure);
+    // start stays alive in this frame while its task runs: a coroutine
+    // lambda's captures live in it.
+    co_await guardedTaskTelling(reason, madeTask(start), std::move(onFailure));
 }
 
 } // namespace

@@ -127,6 +127,28 @@ protected:
         return static_cast<CitySelectionModel *>(models.back().get());
     }
 
+    // The phone journey around a city page that starts it, shown at its first
+    // step; answers the journey's stack, or null after a failure.
+    QObject *openJourney(CitySelectionModel *model)
+    {
+        model->setIsFromSettings(false);
+        if (!harness.load(QUrl::fromLocalFile(checkoutPath(UI_TEST_DATA "/JourneyHost.qml")),
+                          {{"cityModel", QVariant::fromValue<QObject *>(model)}}, {390, 844})) {
+            ADD_FAILURE() << harness.errors().join('\n').toStdString();
+            return nullptr;
+        }
+        QObject *stack = harness.find("phoneStack");
+        if (!stack) {
+            ADD_FAILURE() << "no phoneStack";
+            return nullptr;
+        }
+        if (!QTest::qWaitFor([stack] { return stack->property("depth").toInt() == 1; })) {
+            ADD_FAILURE() << "the journey did not settle on its first step";
+            return nullptr;
+        }
+        return stack;
+    }
+
     QTemporaryDir folder;
     std::unique_ptr<Preferences> preferences;
     RootProviders providers;
@@ -377,13 +399,8 @@ TEST_F(PlacesScreensTest, ThePhoneJourneyGoesOnToTheMethodPageThenTheSummary)
          {std::tuple{"France", "Lyon", "methodSelectionScreen"}, std::tuple{"Sri Lanka", "Nallur", "onboardingSummaryScreen"}}) {
         SCOPED_TRACE(country);
         auto model = cityModel();
-        model->setIsFromSettings(false);
-        ASSERT_TRUE(harness.load(QUrl::fromLocalFile(checkoutPath(UI_TEST_DATA "/JourneyHost.qml")),
-                                 {{"cityModel", QVariant::fromValue<QObject *>(model)}}, {390, 844}))
-            << harness.errors().join('\n').toStdString();
-        QObject *stack = harness.find("phoneStack");
+        QObject *stack = openJourney(model);
         ASSERT_NE(stack, nullptr);
-        QTRY_COMPARE(stack->property("depth").toInt(), 1);
         model->setCountryQuery(country);
         model->chooseCountry(0);
         model->search(place);
@@ -399,13 +416,8 @@ TEST_F(PlacesScreensTest, TheCloseButtonOfAResumedJourneyStepGoesBackToTheGender
 {
     sl.registerLazySingleton<UserProfileService>([]() { return std::make_shared<UserProfileService>(); });
     auto model = cityModel();
-    model->setIsFromSettings(false);
-    ASSERT_TRUE(harness.load(QUrl::fromLocalFile(checkoutPath(UI_TEST_DATA "/JourneyHost.qml")),
-                             {{"cityModel", QVariant::fromValue<QObject *>(model)}}, {390, 844}))
-        << harness.errors().join('\n').toStdString();
-    QObject *stack = harness.find("phoneStack");
+    QObject *stack = openJourney(model);
     ASSERT_NE(stack, nullptr);
-    QTRY_COMPARE(stack->property("depth").toInt(), 1);
     QTRY_VERIFY(findItem(harness.rootItem(), "cityCloseButton"));
     harness.click(findItem(harness.rootItem(), "cityCloseButton"));
     QTRY_VERIFY(findItem(harness.rootItem(), "genderSelectionScreen") != nullptr);

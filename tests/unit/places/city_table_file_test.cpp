@@ -1,5 +1,4 @@
 #include <QBuffer>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <gtest/gtest.h>
@@ -38,13 +37,7 @@ QByteArray tableOf(const GeoTables &tables)
 std::shared_ptr<const GeoTables> readTable(const QByteArray &bytes)
 {
     QTemporaryDir folder;
-    const auto write = [&folder](const char *name, const QByteArray &data) {
-        QFile file(folder.filePath(name));
-        file.open(QIODevice::WriteOnly);
-        file.write(data);
-        return folder.filePath(name);
-    };
-    return loadGeoTables(write("cities.bin", bytes), write("countries.json", kTableCountries));
+    return loadGeoTables(writtenFile(folder, "cities.bin", bytes), writtenFile(folder, "countries.json", kTableCountries));
 }
 
 void putU32(QByteArray &bytes, qsizetype at, uint32_t value) { qToLittleEndian(value, bytes.data() + at); }

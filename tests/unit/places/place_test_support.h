@@ -38,20 +38,23 @@ signals:
     void opened();
 };
 
+// bytes written to a file of the folder; answers the file's path.
+inline QString writtenFile(const QTemporaryDir &folder, const char *name, const QByteArray &bytes)
+{
+    QFile file(folder.filePath(name));
+    file.open(QIODevice::WriteOnly);
+    file.write(bytes);
+    return folder.filePath(name);
+}
+
 // City, country and state lists written to a folder and parsed as the
 // application parses them.
 inline std::shared_ptr<const GeoTables> geoTables(const QByteArray &cities, const QByteArray &countries,
                                                   const QByteArray &states)
 {
     QTemporaryDir folder;
-    const auto write = [&folder](const char *name, const QByteArray &bytes) {
-        QFile file(folder.filePath(name));
-        file.open(QIODevice::WriteOnly);
-        file.write(bytes);
-        return folder.filePath(name);
-    };
-    return loadGeoTables(write("cities.json", cities), write("countries.json", countries),
-                         write("states.json", states));
+    return loadGeoTables(writtenFile(folder, "cities.json", cities), writtenFile(folder, "countries.json", countries),
+                         writtenFile(folder, "states.json", states));
 }
 
 // Both tables hold the same cities, bit for bit (a city without a point

@@ -376,6 +376,59 @@ TEST_F(PlacesScreensTest, MethodScreenSelectsACardAndUsesIt)
     shots("method-selection-failure");
 }
 
+TEST_F(PlacesScreensTest, MethodScreenByKeyboard)
+{
+    using namespace keyboard_focus;
+    MethodSelectionServices services = MethodSelectionServices::defaults();
+    services.fetchComparison = [](QString, QString, QDate) -> QCoro::Task<QList<PrayerDayMap>> {
+        co_return QList<PrayerDayMap>{day(2, "Islamic Society of North America (ISNA)", "2026-03-01T05:20"),
+                                      day(3, "Muslim World League (MWL)", "2026-03-01T05:07"),
+                                      day(4, "Umm al-Qura, Makkah", "2026-03-01T05:12")};
+    };
+    services.clearDayCache = [](QString) -> QCoro::Task<> { co_return; };
+    models.push_back(std::make_unique<MethodSelectionModel>(services));
+    auto &model = static_cast<MethodSelectionModel &>(*models.back());
+    load("MethodSelectionScreen.qml",
+         {{"model", QVariant::fromValue<QObject *>(&model)}, {"city", "Makkah"}, {"country", "Saudi Arabia"}},
+         {700, 650});
+    if (HasFatalFailure())
+        return;
+    model.setCity("Makkah");
+    model.setCountry("Saudi Arabia");
+    model.setIsFromSettings(true);
+    model.start();
+    QTRY_VERIFY(findItem(harness.rootItem(), "methodCard2") != nullptr);
+    QQuickWindow *window = harness.window();
+    window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QSignalSpy closed(harness.rootItem(), SIGNAL(closeDialog(QVariant)));
+
+    // Tab reaches the list, which gives its focus to the first method.
+    for (int i = 0; i < 5 && !nameOf(focused(window)).startsWith("methodCard"); ++i)
+        pressKey(window, Qt::Key_Tab);
+    ASSERT_EQ(nameOf(focused(window)), "methodCard0");
+    const auto cardRing = [&window]() {
+        QQuickItem *ring = QuickViewHarness::itemBelow(focused(window), QStringLiteral("focusRing"));
+        return ring && ring->isVisible();
+    };
+    EXPECT_TRUE(cardRing());
+    pressKey(window, Qt::Key_Down);
+    pressKey(window, Qt::Key_Down);
+    EXPECT_EQ(nameOf(focused(window)), "methodCard2");
+    EXPECT_TRUE(cardRing());
+    EXPECT_EQ(spokenName(focused(window)), focused(window)->property("name").toString());
+    shots("method-selection-focus");
+    pressKey(window, Qt::Key_Space);
+    EXPECT_EQ(model.selectedMethod(), 4);
+    pressKey(window, Qt::Key_Tab);
+    EXPECT_EQ(nameOf(focused(window)), "useMethodButton");
+    EXPECT_TRUE(ringShown(focused(window)));
+    pressKey(window, Qt::Key_Return);
+    ASSERT_EQ(closed.size(), 1);
+    EXPECT_EQ(closed[0][0], QVariant(true));
+    EXPECT_EQ(preferences->getInt(MethodSelectionModel::kPreferenceKey), 4);
+}
+
 TEST_F(PlacesScreensTest, DetectedLocationDialogAnswersWithItsButtons)
 {
     for (const auto &[button, answer] : {std::pair{"useLocationButton", true}, std::pair{"keepCurrentButton", false}}) {

@@ -144,6 +144,8 @@ Item {
             // Enter or Space select the one walked to.
             activeFocusOnTab: count > 0
             highlightMoveDuration: 0
+            // Reached with no method walked to yet, the walk starts at the first.
+            onActiveFocusChanged: if (activeFocus && currentIndex < 0 && count > 0) currentIndex = 0
             Accessible.role: Accessible.List
             Accessible.name: currentItem ? currentItem.name : ""
             Accessible.focusable: true

@@ -3,11 +3,16 @@
 // of its window (for the desktop a first start with a fresh profile and a
 // later start with a city chosen and its day cached; for the phone a fresh
 // profile, at the sign-in page, and a finished onboarding, at the main
-// screen), and, after the desktop edition has stood idle, its
-// resident memory and the processor time it takes per second of idling (the
-// one-second clock and whatever else wakes it); and the phone edition's
-// resident memory after a person has opened the Quran (the translation
-// reader and the mushaf), a du'a and the tasbih, then left it idle on home.
+// screen), and, after each edition has stood idle on its first screen
+// (Today, home), its resident memory and the processor time it takes per
+// second of idling (the one-second clock and whatever else wakes it); and the
+// phone edition's resident memory after a person has opened the Quran (the
+// translation reader and the mushaf), a du'a and the tasbih, then left it idle
+// on home.
+//
+// Each start also reports when each phase of start-up ended (the runner's
+// trace, counted from its main; "process" is the time before main), as
+// counters named after the phases.
 //
 // The idle period is MIQVERA_BENCH_IDLE_SECONDS (60 unless set).
 
@@ -23,8 +28,12 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
+#include <functional>
+#include <map>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "bench_application.h"
@@ -64,6 +73,27 @@ double residentMbOf(qint64 pid)
     throw std::runtime_error("no resident size");
 }
 
+// The phases of the runner's start-up trace in its output: name, and the
+// time the phase ended (ms from main; for "process", its own length).
+std::map<std::string, double> phasesIn(const QByteArray &output)
+{
+    std::map<std::string, double> phases;
+    for (const QByteArray &line : output.split('\n')) {
+        static constexpr char kPrefix[] = "start phase ";
+        if (!line.startsWith(kPrefix))
+            continue;
+        const qsizetype at = line.lastIndexOf(" at ");
+        const qsizetype plus = line.lastIndexOf("(+");
+        if (at < 0 || plus < at)
+            continue;
+        const QByteArray name = line.mid(qsizetype(sizeof(kPrefix) - 1), at - qsizetype(sizeof(kPrefix) - 1));
+        const double value = name == "process" ? line.mid(plus + 2).split(' ').value(0).toDouble()
+                                               : line.mid(at + 4).split(' ').value(0).toDouble();
+        phases.emplace(name.toStdString(), value);
+    }
+    return phases;
+}
+
 class Runner {
 public:
     explicit Runner(const QString &dataFolder, QStringList arguments = {}) : m_arguments(std::move(arguments))
@@ -71,7 +101,7 @@ public:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         environment.insert(QStringLiteral("MIQVERA_DATA_DIR"), dataFolder);
-        m_process.setProcessEnvironment(environment);
+        m_environment = environment;
         m_process.setProcessChannelMode(QProcess::SeparateChannels);
         m_process.setStandardErrorFile(QProcess::nullDevice());
     }
@@ -85,6 +115,11 @@ public:
     // the start, and the runner's own figure (from its main).
     std::pair<double, double> startToFirstFrame()
     {
+        // The launch moment on the trace's clock, for the time before main.
+        const auto launched = std::chrono::duration_cast<std::chrono::microseconds>(
+            std::chrono::steady_clock::now().time_since_epoch());
+        m_environment.insert(QStringLiteral("MIQVERA_START_TRACE"), QString::number(launched.count()));
+        m_process.setProcessEnvironment(m_environment);
         QElapsedTimer clock;
         clock.start();
         m_process.start(checkoutPath(MIQVERA_RUNNER), m_arguments);
@@ -97,12 +132,24 @@ public:
             if (end >= 0) {
                 const double wallMs = double(clock.nsecsElapsed()) / 1e6;
                 const qsizetype from = at + qsizetype(sizeof("first frame after ") - 1);
+                m_output = output;
                 return {wallMs, output.mid(from, end - from).toDouble()};
             }
             if (!m_process.waitForReadyRead(kWaitMs))
                 throw std::runtime_error("the runner drew no frame");
             output += m_process.readAllStandardOutput();
         }
+    }
+
+    // The phases of start-up, those that end soon after the first frame
+    // included (waits up to a second for them, outside any timing).
+    std::map<std::string, double> phases()
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < 1000 && m_process.waitForReadyRead(int(1000 - waited.elapsed())))
+            m_output += m_process.readAllStandardOutput();
+        return phasesIn(m_output);
     }
 
     // The processor time each of the process's threads has had so far, in
@@ -137,33 +184,62 @@ public:
 
 private:
     QProcess m_process;
+    QProcessEnvironment m_environment;
     QStringList m_arguments;
+    QByteArray m_output;
+};
+
+// The mean end of each phase over the starts, as counters.
+class PhaseCounters {
+public:
+    void add(const std::map<std::string, double> &phases)
+    {
+        for (const auto &[name, ms] : phases) {
+            m_sums[name] += ms;
+            ++m_counts[name];
+        }
+    }
+    void report(benchmark::State &state) const
+    {
+        for (const auto &[name, sum] : m_sums)
+            state.counters[name] = benchmark::Counter(sum / double(m_counts.at(name)));
+    }
+
+private:
+    std::map<std::string, double> m_sums;
+    std::map<std::string, int> m_counts;
 };
 
 void reportStart(benchmark::State &state, const QString &dataFolder, const QStringList &arguments = {})
 {
     double runnerMs = 0;
+    PhaseCounters phases;
     for (auto _ : state) {
         Runner runner(dataFolder, arguments);
         const auto [wallMs, ownMs] = runner.startToFirstFrame();
         state.SetIterationTime(wallMs / 1000.0);
         runnerMs += ownMs;
+        phases.add(runner.phases());
     }
     state.counters["runner_ms"] = benchmark::Counter(runnerMs / double(state.iterations()));
+    phases.report(state);
 }
 
 // Each start is a first start: a profile of its own.
 void reportFirstStarts(benchmark::State &state, const QStringList &arguments)
 {
     double runnerMs = 0;
+    PhaseCounters phases;
     for (auto _ : state) {
         QTemporaryDir data;
         Runner runner(data.path(), arguments);
         const auto [wallMs, ownMs] = runner.startToFirstFrame();
         state.SetIterationTime(wallMs / 1000.0);
         runnerMs += ownMs;
+        phases.add(runner.phases());
     }
     state.counters["runner_ms"] = benchmark::Counter(runnerMs / double(state.iterations()));
+    phases.report(state);
 }
 
 void BM_FirstStartToFirstFrame(benchmark::State &state) { reportFirstStarts(state, {}); }
@@ -215,18 +291,20 @@ void BM_PhoneMainScreenStartToFirstFrame(benchmark::State &state)
 }
 BENCHMARK(BM_PhoneMainScreenStartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Idle with a city chosen; the first two seconds after the first frame
+// Idle on the first screen of a profile that has its city (the desktop's
+// Today, the phone's home); the first two seconds after the first frame
 // (start-up's deferred work) are left out of the processor time. The time is
 // read every five seconds too: on a shared machine a neighbour's burst
 // inflates a window now and then, and the median window shows the runner's
 // own share.
-void BM_Idle(benchmark::State &state)
+void reportIdle(benchmark::State &state, const std::function<void(const QString &)> &prepare,
+                const QStringList &arguments)
 {
     constexpr int kWindowSeconds = 5;
     QTemporaryDir data;
-    chooseCity(data.path());
+    prepare(data.path());
     for (auto _ : state) {
-        Runner runner(data.path());
+        Runner runner(data.path(), arguments);
         runner.startToFirstFrame();
         QThread::sleep(2);
         const QHash<QByteArray, qint64> start = runner.threadCpuNs();
@@ -248,7 +326,12 @@ void BM_Idle(benchmark::State &state)
         state.counters["rss_mb"] = benchmark::Counter(runner.residentMb());
     }
 }
+
+void BM_Idle(benchmark::State &state) { reportIdle(state, chooseCity, {}); }
 BENCHMARK(BM_Idle)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_PhoneIdle(benchmark::State &state) { reportIdle(state, finishOnboarding, {QStringLiteral("--phone")}); }
+BENCHMARK(BM_PhoneIdle)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The phone edition after a tour of its heavier screens, each opened as a
 // person opens it and left with the system back, then idle on home.

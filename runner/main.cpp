@@ -27,6 +27,7 @@
 #include "runner_instance.h"
 #include "runner_options.h"
 #include "ui/core/gallery/kit_gallery.h"
+#include "utils/startup_trace.h"
 
 namespace {
 
@@ -78,6 +79,7 @@ void reportFirstFrame(QQuickWindow *window, const QElapsedTimer &sinceStart)
     QObject::connect(
         window, &QQuickWindow::frameSwapped, window,
         [&sinceStart]() {
+            StartupTrace::mark("first frame");
             std::printf("first frame after %lld ms\n", static_cast<long long>(sinceStart.elapsed()));
             std::fflush(stdout);
         },
@@ -90,7 +92,9 @@ int main(int argc, char *argv[])
 {
     QElapsedTimer sinceStart;
     sinceStart.start();
+    StartupTrace::begin();
     QGuiApplication application(argc, argv);
+    StartupTrace::mark("application");
     QGuiApplication::setApplicationName(QStringLiteral("Miqvera"));
     QGuiApplication::setOrganizationName(QStringLiteral("Yarrowbyte"));
 
@@ -175,6 +179,7 @@ int main(int argc, char *argv[])
 #endif
 
     QQmlApplicationEngine qmlEngine;
+    StartupTrace::mark("QML engine");
     app::AppLauncher launcher(qmlEngine, options.hostPort ? static_cast<engine::BinaryMessenger &>(hostLink)
                                                           : messengers.appSide());
     QObject::connect(&launcher, &app::AppLauncher::windowShown, &application, [&](QQuickWindow *window) {

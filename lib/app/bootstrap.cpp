@@ -24,6 +24,7 @@
 #include "utils/debug_print.h"
 #include "utils/guarded.h"
 #include "utils/service_locator.h"
+#include "utils/startup_trace.h"
 #include "utils/timer_driver.h"
 
 using namespace std::chrono_literals;
@@ -109,6 +110,7 @@ QCoro::Task<bool> Bootstrap::_prepare()
     }
 
     openStores();
+    StartupTrace::mark("stores opened");
 
     try {
         co_await registerDependencies(sl);
@@ -129,9 +131,11 @@ QCoro::Task<bool> Bootstrap::_prepare()
     if (!self)
         co_return false;
 
+    StartupTrace::mark("services");
     co_await readyContentPacks();
     if (!self)
         co_return false;
+    StartupTrace::mark("content packs");
 
     initializeBackend();
 
@@ -213,6 +217,7 @@ void Bootstrap::runRoot()
     // The shipped typefaces must be known before the first text is laid out.
     if (m_options.assets)
         AppFonts::loadBundled(*m_options.assets);
+    StartupTrace::mark("fonts");
     m_providers = std::make_unique<RootProviders>();
     RootProviders::setCurrent(m_providers.get());
     if (m_options.assets)
@@ -222,6 +227,7 @@ void Bootstrap::runRoot()
     m_window = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(roots.constLast());
     if (!m_window)
         throw StartupFailure("The main window could not be loaded.");
+    StartupTrace::mark("root loaded");
     emit rootShown(m_window);
 }
 

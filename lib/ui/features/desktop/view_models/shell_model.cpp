@@ -16,6 +16,7 @@
 #include "ui/features/desktop/view_models/today_view_model.h"
 #include "utils/clock.h"
 #include "utils/guarded.h"
+#include "utils/startup_trace.h"
 
 namespace {
 
@@ -152,6 +153,7 @@ void ShellModel::start()
         spawnGuarded(QStringLiteral("Could not load the clock format"), m_services.loadClock());
     if (m_services.pruneDayCache)
         spawnGuarded(QStringLiteral("Could not prune the day cache"), m_services.pruneDayCache());
+    StartupTrace::mark("shell started");
 }
 
 void ShellModel::armUpdateTimer()

@@ -28,6 +28,7 @@
 #include "utils/prayer_utils.h"
 #include "utils/service_locator.h"
 #include "utils/shared_stores.h"
+#include "utils/startup_trace.h"
 #include "utils/task_limit.h"
 
 using namespace std::chrono_literals;
@@ -414,6 +415,7 @@ QCoro::Task<> TodayViewModel::runLoad()
             const PrayerDayMap tomorrowMap = co_await std::move(fetchingTomorrow);
             if (!self || !isCurrent(generation))
                 co_return;
+            StartupTrace::mark("day read");
 
             const QDateTime later = m_clock->now();
             if (!sameDay(later, now) || m_zoneSignature(later) != signature) {
@@ -531,6 +533,7 @@ QCoro::Task<> TodayViewModel::loadHijri(quint64 generation, QDateTime later, QSt
             m_hijriInfo = details;
             send(hijriWidgetData(details, later));
         }
+        StartupTrace::mark("Hijri");
     } catch (...) {
         debugPrint(QStringLiteral("Hijri details unavailable: ") + describeException(std::current_exception()));
     }

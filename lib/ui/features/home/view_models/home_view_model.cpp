@@ -23,6 +23,7 @@
 #include "utils/prayer_utils.h"
 #include "utils/service_locator.h"
 #include "utils/shared_stores.h"
+#include "utils/startup_trace.h"
 
 namespace {
 
@@ -190,6 +191,7 @@ QCoro::Task<> HomeViewModel::runLoad(quint64 generation)
     if (!days || !isCurrent(generation))
         co_return;
     m_days = *days;
+    StartupTrace::mark("day read");
 
     writePrayerTimesCache(m_days.first());
     schedule(m_days.first());
@@ -203,6 +205,7 @@ QCoro::Task<> HomeViewModel::runLoad(quint64 generation)
     startTicker();
     m_isLoading = false;
     emit changed();
+    StartupTrace::mark("home loaded");
 }
 
 QCoro::Task<> HomeViewModel::loadRestDays(quint64 generation)

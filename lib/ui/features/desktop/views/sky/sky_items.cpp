@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+#include "utils/startup_trace.h"
+
 namespace {
 
 qreal pixelRatioOf(const QQuickItem *item)
@@ -114,6 +116,7 @@ void LivingSkyCanvas::paint(QPainter *painter)
     const QImage &image = picture();
     if (!image.isNull())
         painter->drawImage(QPointF(0, 0), image);
+    StartupTrace::mark("sky");
 }
 
 SkyLayerCanvas::SkyLayerCanvas(QQuickItem *parent) : QQuickPaintedItem(parent)

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "utils/startup_trace.h"
 
 namespace {
 
@@ -83,6 +84,7 @@ void HomeSkyItem::paint(QPainter *painter)
     m_hasPainted = true;
     ++m_paintCount;
     paintSky(*painter, m_painted, QSizeF(width(), height()));
+    StartupTrace::mark("sky");
 }
 
 void HomeSkyItem::paintSky(QPainter &painter, const SkyScene &scene, QSizeF size)
@@ -111,7 +113,11 @@ void CalmSkyItem::setBackgroundColor(const QColor &color)
     emit inputChanged();
 }
 
-void CalmSkyItem::paint(QPainter *painter) { paintSky(*painter, scene(), m_background, QSizeF(width(), height())); }
+void CalmSkyItem::paint(QPainter *painter)
+{
+    paintSky(*painter, scene(), m_background, QSizeF(width(), height()));
+    StartupTrace::mark("sky");
+}
 
 void CalmSkyItem::paintSky(QPainter &painter, const SkyScene &scene, const QColor &background, QSizeF size)
 {

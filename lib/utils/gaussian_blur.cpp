@@ -27,13 +27,37 @@ void boxWidths(double sigma, int widths[3])
 
 namespace {
 
+// The rounded mean of a box: (sum + width / 2) / width, with the division
+// done as a multiplication by a reciprocal, which is several times faster
+// than dividing every channel of every pixel. The product's high word is
+// the exact quotient for every odd width below 4096 and every sum up to 255
+// times the width (the box widths are odd); wider boxes divide.
+class BoxMean {
+public:
+    explicit BoxMean(int width)
+        : m_width(quint32(width)), m_half(quint32(width / 2)),
+          m_reciprocal(width < 4096 ? (quint64(1) << 32) / quint64(width) + 1 : 0)
+    {
+    }
+    quint32 operator()(quint32 sum) const
+    {
+        const quint32 rounded = sum + m_half;
+        return m_reciprocal ? quint32((quint64(rounded) * m_reciprocal) >> 32) : rounded / m_width;
+    }
+
+private:
+    quint32 m_width;
+    quint32 m_half;
+    quint64 m_reciprocal;
+};
+
 // One box pass along a line of `count` pixels spaced `stride` apart (in
 // 32-bit words) into the contiguous dst; r is the box's half width.
 void boxLine(const quint32 *src, quint32 *dst, int count, int stride, int r)
 {
     // Running sums per channel; the window covers [i − r, i + r] and pixels
     // outside the line add nothing.
-    const int width = 2 * r + 1;
+    const BoxMean mean(2 * r + 1);
     quint32 sum[4] = {0, 0, 0, 0};
     const auto add = [&](quint32 px, int sign) {
         for (int c = 0; c < 4; ++c)
@@ -51,8 +75,7 @@ void boxLine(const quint32 *src, quint32 *dst, int count, int stride, int r)
         quint32 out = 0;
         for (int c = 0; c < 4; ++c) {
             // Rounded to nearest, so a flat area keeps its value exactly.
-            const quint32 v = (sum[c] + quint32(width / 2)) / quint32(width);
-            out |= std::min<quint32>(v, 255u) << (8 * c);
+            out |= std::min<quint32>(mean(sum[c]), 255u) << (8 * c);
         }
         dst[i] = out;
     }
@@ -62,7 +85,7 @@ void boxLine(const quint32 *src, quint32 *dst, int count, int stride, int r)
 // order (a column at a time would jump a whole row per pixel).
 void verticalPass(quint32 *pixels, int w, int h, int stride, int r, std::vector<quint32> &source)
 {
-    const int width = 2 * r + 1;
+    const BoxMean mean(2 * r + 1);
     for (int y = 0; y < h; ++y)
         std::copy_n(pixels + size_t(y) * size_t(stride), w, source.begin() + ptrdiff_t(y) * w);
     std::vector<quint32> sums(size_t(w) * 4, 0);
@@ -82,10 +105,8 @@ void verticalPass(quint32 *pixels, int w, int h, int stride, int r, std::vector<
         quint32 *out = pixels + size_t(y) * size_t(stride);
         for (int x = 0; x < w; ++x) {
             quint32 value = 0;
-            for (int c = 0; c < 4; ++c) {
-                const quint32 v = (sums[size_t(x) * 4 + size_t(c)] + quint32(width / 2)) / quint32(width);
-                value |= std::min<quint32>(v, 255u) << (8 * c);
-            }
+            for (int c = 0; c < 4; ++c)
+                value |= std::min<quint32>(mean(sums[size_t(x) * 4 + size_t(c)]), 255u) << (8 * c);
             out[x] = value;
         }
     }

@@ -56,6 +56,17 @@ protected:
 
 } // namespace
 
+TEST_F(DesktopKitViewsTest, AShadowHiddenAtFirstIsDrawnOnceShown)
+{
+    load("ShadowProbe.qml", {200, 200});
+    QQuickItem *shadow = item("shadow");
+    ASSERT_TRUE(shadow);
+    // Just outside the box's left edge, in the middle of its height.
+    EXPECT_EQ(harness.window()->grabWindow().pixelColor(45, 100), QColor(Qt::white));
+    shadow->setVisible(true);
+    EXPECT_LT(harness.window()->grabWindow().pixelColor(45, 100).lightness(), 200);
+}
+
 TEST_F(DesktopKitViewsTest, AButtonWithoutAnActionIsDimmedAndIgnoresTapsAndHover)
 {
     load("DesktopKitProbe.qml");

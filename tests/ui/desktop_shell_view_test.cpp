@@ -80,6 +80,16 @@ protected:
 
 } // namespace
 
+TEST_F(DesktopShellView, TheShellOpensOnOnePageWithoutAFade)
+{
+    // Building the first page twice cost every start a second page and a fade.
+    QQuickItem *stack = harness.find("sectionStack");
+    ASSERT_TRUE(stack);
+    EXPECT_EQ(stack->childItems().size(), 1);
+    EXPECT_EQ(qvariant_cast<QQuickItem *>(stack->property("leaving")), nullptr);
+    EXPECT_EQ(shownPage()->opacity(), 1.0);
+}
+
 TEST_F(DesktopShellView, ShortcutsAndTheAccountRowBuildThePages)
 {
     QQuickItem *today = shownPage();

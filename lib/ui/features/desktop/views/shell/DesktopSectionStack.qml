@@ -50,7 +50,9 @@ Item {
         }
     }
     onContentKeyChanged: rebuild()
-    Component.onCompleted: rebuild()
+    // The first key's binding has usually built the page already; building
+    // it again would make the start pay for two pages and a fade.
+    Component.onCompleted: if (!current) rebuild()
 
     ParallelAnimation {
         id: fade

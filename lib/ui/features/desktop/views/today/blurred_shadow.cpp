@@ -2,11 +2,47 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QHash>
+#include <QMutex>
 #include <QQuickWindow>
 
 #include <cmath>
 
 #include "utils/gaussian_blur.h"
+
+namespace {
+
+// What a shadow's picture is made of.
+struct ShadowLook {
+    double width, height, ratio;
+    quint64 color;
+    double radius, blur, offsetY, spread, margin;
+
+    bool operator==(const ShadowLook &) const = default;
+};
+
+size_t qHash(const ShadowLook &look, size_t seed = 0)
+{
+    return qHashMulti(seed, look.width, look.height, look.ratio, look.color, look.radius, look.blur, look.offsetY,
+                      look.spread, look.margin);
+}
+
+// The pictures of the shadows shown lately; a handful of looks is all a
+// screen has. Windows may paint on render threads of their own.
+struct Pictures {
+    QMutex lock;
+    QHash<ShadowLook, QImage> images;
+};
+
+Pictures &pictures()
+{
+    static Pictures cache;
+    return cache;
+}
+
+constexpr qsizetype kMaxPictures = 16;
+
+} // namespace
 
 BlurredShadow::BlurredShadow(QQuickItem *parent) : QQuickPaintedItem(parent)
 {
@@ -69,37 +105,65 @@ void BlurredShadow::setMargin(double margin)
     inputChanged();
 }
 
+void BlurredShadow::itemChange(ItemChange change, const ItemChangeData &value)
+{
+    QQuickPaintedItem::itemChange(change, value);
+    // Nothing is painted while hidden; shown again, it needs its picture.
+    if (change == ItemVisibleHasChanged && value.boolValue)
+        update();
+}
+
+QImage BlurredShadow::render(QSize pixels, qreal ratio) const
+{
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter shape(&image);
+    shape.setRenderHint(QPainter::Antialiasing);
+    shape.scale(ratio, ratio);
+    const QRectF box = QRectF(m_margin, m_margin + m_offsetY, width() - 2 * m_margin, height() - 2 * m_margin)
+                           .adjusted(-m_spread, -m_spread, m_spread, m_spread);
+    QPainterPath path;
+    const double corner = std::max(0.0, m_radius + m_spread);
+    path.addRoundedRect(box, corner, corner);
+    shape.fillPath(path, m_color);
+    shape.end();
+    // A blur distance b reads as a Gaussian of sigma b / sqrt(3) + 0.5.
+    GaussianBlur::blur(image, (m_blur * 0.57735 + 0.5) * ratio);
+    // Like a box shadow, it shows only outside the box: a translucent
+    // card over it stays clean.
+    QPainter knockout(&image);
+    knockout.setRenderHint(QPainter::Antialiasing);
+    knockout.scale(ratio, ratio);
+    knockout.setCompositionMode(QPainter::CompositionMode_Clear);
+    QPainterPath boxPath;
+    boxPath.addRoundedRect(QRectF(m_margin, m_margin, width() - 2 * m_margin, height() - 2 * m_margin), m_radius,
+                           m_radius);
+    knockout.fillPath(boxPath, Qt::black);
+    return image;
+}
+
 void BlurredShadow::paint(QPainter *painter)
 {
+    // The scene graph asks hidden items to paint too.
+    if (!isVisible())
+        return;
     const qreal ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
     const QSize pixels(int(std::ceil(width() * ratio)), int(std::ceil(height() * ratio)));
     if (pixels.isEmpty())
         return;
     if (m_image.size() != pixels) {
-        m_image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-        m_image.fill(Qt::transparent);
-        QPainter shape(&m_image);
-        shape.setRenderHint(QPainter::Antialiasing);
-        shape.scale(ratio, ratio);
-        const QRectF box = QRectF(m_margin, m_margin + m_offsetY, width() - 2 * m_margin, height() - 2 * m_margin)
-                               .adjusted(-m_spread, -m_spread, m_spread, m_spread);
-        QPainterPath path;
-        const double corner = std::max(0.0, m_radius + m_spread);
-        path.addRoundedRect(box, corner, corner);
-        shape.fillPath(path, m_color);
-        shape.end();
-        // A blur distance b reads as a Gaussian of sigma b / sqrt(3) + 0.5.
-        GaussianBlur::blur(m_image, (m_blur * 0.57735 + 0.5) * ratio);
-        // Like a box shadow, it shows only outside the box: a translucent
-        // card over it stays clean.
-        QPainter knockout(&m_image);
-        knockout.setRenderHint(QPainter::Antialiasing);
-        knockout.scale(ratio, ratio);
-        knockout.setCompositionMode(QPainter::CompositionMode_Clear);
-        QPainterPath boxPath;
-        boxPath.addRoundedRect(QRectF(m_margin, m_margin, width() - 2 * m_margin, height() - 2 * m_margin), m_radius,
-                               m_radius);
-        knockout.fillPath(boxPath, Qt::black);
+        const ShadowLook look{width(), height(), ratio,     quint64(m_color.rgba64()), m_radius,
+                              m_blur,  m_offsetY, m_spread, m_margin};
+        Pictures &cache = pictures();
+        QMutexLocker locker(&cache.lock);
+        if (const auto found = cache.images.constFind(look); found != cache.images.cend()) {
+            m_image = *found;
+        } else {
+            m_image = render(pixels, ratio);
+            if (cache.images.size() >= kMaxPictures)
+                cache.images.clear();
+            cache.images.insert(look, m_image);
+        }
     }
     painter->drawImage(QRectF(0, 0, width(), height()), m_image);
 }

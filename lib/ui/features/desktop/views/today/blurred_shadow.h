@@ -5,10 +5,11 @@
 #include <QQuickPaintedItem>
 #include <QtQml/qqmlregistration.h>
 
-// A soft shadow under a rounded box, blurred once per size on the CPU (the
-// software scene graph draws no shader effects). The item is the box grown
-// by `margin` on every side, so the blur has room to fade out. Like a box
-// shadow it is left out under the box itself.
+// A soft shadow under a rounded box, blurred on the CPU (the software scene
+// graph draws no shader effects) once per look and size, for every shadow
+// alike (a row of cards shares one), and not at all while hidden. The item
+// is the box grown by `margin` on every side, so the blur has room to fade
+// out. Like a box shadow it is left out under the box itself.
 class BlurredShadow : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
@@ -36,8 +37,12 @@ public:
 signals:
     void changed();
 
+protected:
+    void itemChange(ItemChange change, const ItemChangeData &value) override;
+
 private:
     void inputChanged();
+    QImage render(QSize pixels, qreal ratio) const;
 
     QColor m_color = QColor::fromRgbF(0, 0, 0, 0.2);
     double m_radius = 16;

@@ -1,6 +1,8 @@
 #include "widgets/text_shadow.h"
 
 #include <QFontMetricsF>
+#include <QHash>
+#include <QMutex>
 #include <QPainter>
 #include <QQuickWindow>
 
@@ -14,6 +16,40 @@ namespace {
 // of any size.
 constexpr qreal kMaxBlurRadius = 64;
 constexpr int kMaxPixels = 4096 * 4096;
+
+// What a shadow's picture is made of.
+struct ShadowLook {
+    QString text;
+    QFont font;
+    quint64 color;
+    qreal blurRadius, baseline;
+    int alignment;
+    qreal width, height, ratio;
+
+    bool operator==(const ShadowLook &) const = default;
+};
+
+size_t qHash(const ShadowLook &look, size_t seed = 0)
+{
+    return qHashMulti(seed, look.text, look.font, look.color, look.blurRadius, look.baseline, look.alignment,
+                      look.width, look.height, look.ratio);
+}
+
+// The pictures of the shadows drawn lately: the same text comes back (a
+// countdown's digits, a screen shown again), and its blur is the costly part.
+// Windows may paint on render threads of their own.
+struct Pictures {
+    QMutex lock;
+    QHash<ShadowLook, QImage> images;
+};
+
+Pictures &pictures()
+{
+    static Pictures cache;
+    return cache;
+}
+
+constexpr qsizetype kMaxPictures = 64;
 } // namespace
 
 TextShadow::TextShadow(QQuickItem *parent) : QQuickPaintedItem(parent) {}
@@ -107,7 +143,18 @@ void TextShadow::paint(QPainter *painter)
     const qreal ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
     const QSize size(int(std::ceil(width() * ratio)), int(std::ceil(height() * ratio)));
     if (m_cached.isNull() || m_cachedSize != size) {
-        m_cached = render(ratio);
+        const ShadowLook look{m_text,     m_font,      quint64(m_color.rgba64()), m_blurRadius, m_baseline,
+                              m_alignment, width(), height(),                   ratio};
+        Pictures &cache = pictures();
+        QMutexLocker locker(&cache.lock);
+        if (const auto found = cache.images.constFind(look); found != cache.images.cend()) {
+            m_cached = *found;
+        } else {
+            m_cached = render(ratio);
+            if (cache.images.size() >= kMaxPictures)
+                cache.images.clear();
+            cache.images.insert(look, m_cached);
+        }
         m_cachedSize = size;
     }
     if (!m_cached.isNull())

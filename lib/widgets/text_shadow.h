@@ -9,7 +9,7 @@
 // renderer the application runs under draws no shader effects. The line is
 // drawn at `textBaseline` below the top of the text box, a margin of three blur
 // radii inside this item on every side so the blur has room to fade out;
-// ShadowedText places it behind its text.
+// ShadowedText places it behind its text. Shadows alike share one picture.
 class TextShadow : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT

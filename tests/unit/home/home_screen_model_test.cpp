@@ -1,4 +1,5 @@
 #include <QCoreApplication>
+#include <QSignalSpy>
 #include <QTest>
 
 #include "home_model_fixture.h"
@@ -11,6 +12,8 @@
 #include "ui/features/home/view_models/home_journey.h"
 #include "ui/features/home/view_models/home_screen_model.h"
 #include "ui/features/home/view_models/home_screen_rules.h"
+
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -118,6 +121,25 @@ TEST_F(HomeScreenTest, TheHeroFollowsTheDay)
     EXPECT_FALSE(entry(2).value("tappable").toBool());
     EXPECT_EQ(screen->statusPill(), "NEXT PRAYER");
     EXPECT_EQ(screen->liveSkyLine(), "Live sky · the real sun over London");
+}
+
+TEST_F(HomeScreenTest, ASecondOfTheClockAnnouncesOnlyTheCountdown)
+{
+    at(today(), {4, 59, 58});
+    HomeScreenModel &home = show();
+    QSignalSpy changed(&home, &HomeScreenModel::changed);
+    QSignalSpy countdown(&home, &HomeScreenModel::countdownChanged);
+
+    time.advance(1s);
+    EXPECT_EQ(home.countdownText(), "0:00:01");
+    EXPECT_EQ(countdown.count(), 1);
+    EXPECT_EQ(changed.count(), 0) << "nothing but the countdown moved";
+
+    // Fajr comes: the hero and the day card move on to its window.
+    time.advance(2s);
+    EXPECT_EQ(home.statusPill(), "FAJR WINDOW");
+    EXPECT_GE(changed.count(), 1);
+    EXPECT_EQ(home.untilText(), "until sunrise");
 }
 
 TEST_F(HomeScreenTest, AFridayReadsJummahAndTheIqamahMinutesRunPastSixty)

@@ -3,6 +3,7 @@
 #include "ui/core/high_latitude_note.h"
 
 #include <QMetaObject>
+#include <QMetaProperty>
 #include <QPointer>
 
 #include <algorithm>
@@ -101,7 +102,7 @@ void HomeScreenModel::load() { m_vm->reload(); }
 void HomeScreenModel::syncPresentation()
 {
     m_immersive = HomeVariant::instance().presentation() == QLatin1String("immersive");
-    emit changed();
+    recompute();
 }
 
 QDate HomeScreenModel::today() const { return m_clock->now().date(); }
@@ -476,6 +477,27 @@ void HomeScreenModel::applyRestMode()
         Qt::QueuedConnection);
 }
 
+QVariantList HomeScreenModel::announcedValues() const
+{
+    // Found from the properties themselves, so none announced by changed can
+    // be left out of the comparison.
+    static const QList<QMetaProperty> announced = [] {
+        const QMetaObject &meta = HomeScreenModel::staticMetaObject;
+        const QMetaMethod signal = QMetaMethod::fromSignal(&HomeScreenModel::changed);
+        QList<QMetaProperty> properties;
+        for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i) {
+            if (meta.property(i).notifySignal() == signal)
+                properties << meta.property(i);
+        }
+        return properties;
+    }();
+    QVariantList values;
+    values.reserve(announced.size());
+    for (const QMetaProperty &property : announced)
+        values << property.read(this);
+    return values;
+}
+
 void HomeScreenModel::recompute()
 {
     if (m_offset < oldestOffset() || m_offset > lastOffset())
@@ -484,7 +506,20 @@ void HomeScreenModel::recompute()
     m_timeline->setRows(timelineRows());
     m_heat->setRows(HomeJourney::cells(today(), m_vm->dailyCounts(), m_vm->cycleDayKeys(), m_primary,
                                        m_textTertiary));
-    emit changed();
+    // The clock's tick moves the countdown every second; the rest is
+    // announced only when it moved.
+    QVariantList values = announcedValues();
+    if (values != m_announced) {
+        m_announced = std::move(values);
+        emit changed();
+    }
+    QString countdown = countdownText();
+    QString iqamah = iqamahText();
+    if (countdown != m_announcedCountdown || iqamah != m_announcedIqamah) {
+        m_announcedCountdown = std::move(countdown);
+        m_announcedIqamah = std::move(iqamah);
+        emit countdownChanged();
+    }
     applyRestMode();
 }
 

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "home_rows_model.h"
 #include "home_screen_rules.h"
@@ -49,9 +50,12 @@ class HomeScreenModel : public QObject {
     Q_PROPERTY(QString nextName READ nextName NOTIFY changed)
     Q_PROPERTY(QString nextArabic READ nextArabic NOTIFY changed)
     Q_PROPERTY(QString nextTimeText READ nextTimeText NOTIFY changed)
-    Q_PROPERTY(QString countdownText READ countdownText NOTIFY changed)
+    // The countdown and the iqamah's move every second; the rest changes
+    // rarely, and announcing it each second would make the screen evaluate
+    // every binding again.
+    Q_PROPERTY(QString countdownText READ countdownText NOTIFY countdownChanged)
     Q_PROPERTY(QString untilText READ untilText NOTIFY changed)
-    Q_PROPERTY(QString iqamahText READ iqamahText NOTIFY changed)
+    Q_PROPERTY(QString iqamahText READ iqamahText NOTIFY countdownChanged)
     Q_PROPERTY(bool liveSkyNight READ liveSkyNight NOTIFY changed)
     Q_PROPERTY(QString liveSkyLine READ liveSkyLine NOTIFY changed)
     Q_PROPERTY(int currentStreak READ currentStreak NOTIFY changed)
@@ -189,11 +193,15 @@ public:
     void setTextTertiaryColor(const QColor &color);
 
 signals:
+    // Any property but the two of countdownChanged moved.
     void changed();
+    void countdownChanged();
     void paletteChanged();
 
 private:
     void recompute();
+    // The values of the properties announced by changed, in their order.
+    QVariantList announcedValues() const;
     QCoro::Task<> chooseCityAndReload();
     void syncPresentation();
     void applyRestMode();
@@ -217,6 +225,10 @@ private:
     int m_offset = 0;
     bool m_stripPositioned = false;
     bool m_modeCheckQueued = false;
+    // What the screen was last told.
+    std::optional<QVariantList> m_announced;
+    QString m_announcedCountdown;
+    QString m_announcedIqamah;
 
     QColor m_primary{0xFF1B6B4Au};
     QColor m_card{0xFFFFFFFFu};

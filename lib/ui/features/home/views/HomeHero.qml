@@ -141,12 +141,22 @@ Item {
             }
         }
 
-        ShadowedText {
+        // A text per character (the figures are tabular): a second lays out
+        // and draws again only the digits that changed, and their shadows.
+        Row {
+            id: countdown
             objectName: "homeCountdown"
-            color: root.textColor
-            shadowColor: root.shadow
-            text: root.model.countdownText
-            style: AppTypography.numeral(700, 52)
+            readonly property string text: root.model.countdownText
+            Repeater {
+                model: countdown.text.length
+                ShadowedText {
+                    required property int index
+                    color: root.textColor
+                    shadowColor: root.shadow
+                    text: countdown.text.charAt(index)
+                    style: AppTypography.numeral(700, 52)
+                }
+            }
         }
         ShadowedText {
             color: root.textColor

@@ -415,14 +415,24 @@ Item {
                                 Item {
                                     width: parent.width
                                     height: hms.implicitHeight * hms.scale
-                                    AppText {
+                                    // A text per character (the figures are
+                                    // tabular): a second lays out and draws
+                                    // again only the digits that changed.
+                                    Row {
                                         id: hms
                                         objectName: "countdownText"
-                                        text: presenter.hmsText
-                                        style: DesktopType.numeral(58)
-                                        color: "white"
+                                        readonly property string text: presenter.hmsText
                                         scale: implicitWidth > 0 ? Math.min(1, parent.width / implicitWidth) : 1
                                         transformOrigin: Item.TopLeft
+                                        Repeater {
+                                            model: hms.text.length
+                                            AppText {
+                                                required property int index
+                                                text: hms.text.charAt(index)
+                                                style: DesktopType.numeral(58)
+                                                color: "white"
+                                            }
+                                        }
                                     }
                                 }
                                 DesktopElidedText {

@@ -67,9 +67,12 @@ Item {
             width: row.width - (root.leading ? root.leading.width + 4 : 0) - actionRow.width
             anchors.verticalCenter: parent.verticalCenter
             spacing: 2
+            // Long titles (a widget's name) take a second line before any is cut.
             AppText {
                 objectName: "headerTitle"
                 width: parent.width
+                wrapMode: Text.WordWrap
+                maximumLineCount: 2
                 elide: Text.ElideRight
                 text: root.title
                 style: AppTypography.base(700, root.titleSize)
@@ -78,6 +81,8 @@ Item {
             AppText {
                 width: parent.width
                 visible: root.subtitle.length > 0
+                wrapMode: Text.WordWrap
+                maximumLineCount: 2
                 elide: Text.ElideRight
                 text: root.subtitle
                 style: AppTypography.base(400, 13)

@@ -43,7 +43,7 @@ AppListTileBase {
             id: titleText
             objectName: "tileTitle"
             width: parent.width
-            elide: Text.ElideRight
+            wrapMode: Text.WordWrap
             text: root.title
             style: AppTypography.titleMedium
             color: Theme.colors.textPrimary
@@ -53,8 +53,6 @@ AppListTileBase {
             width: parent.width
             visible: root.subtitle.length > 0
             wrapMode: Text.Wrap
-            maximumLineCount: 2
-            elide: Text.ElideRight
             text: root.subtitle
             style: AppTypography.bodySmall
             color: Theme.colors.textSecondary

@@ -26,7 +26,7 @@ Item {
             x: 16
             name: SnackBarService.icon
             size: 20
-            color: "white"
+            color: AppColors.textOn(SnackBarService.color)
         }
         Text {
             id: label
@@ -37,7 +37,7 @@ Item {
             text: SnackBarService.message
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
-            color: "white"
+            color: AppColors.textOn(SnackBarService.color)
             font.family: overlay.fontFamily
             font.pixelSize: 14
         }

@@ -63,7 +63,7 @@ Item {
                 textFormat: Text.PlainText
                 font.family: AppFonts.iconFamily(ToastService.iconFontFamily)
                 font.pixelSize: 18
-                color: "white"
+                color: AppColors.textOn(ToastService.color)
             }
             Text {
                 id: message
@@ -75,7 +75,7 @@ Item {
                 text: ToastService.message
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
-                color: "white"
+                color: AppColors.textOn(ToastService.color)
                 font.family: AppFonts.poppins
                 font.pixelSize: 13
                 font.weight: Font.Medium

@@ -11,7 +11,7 @@ AppButtonLook AppButtonLook::of(AppButtonVariant::Value variant, AppButtonSize::
     switch (variant) {
     case AppButtonVariant::Primary:
         look.background = colors.primary;
-        look.foreground = Qt::white;
+        look.foreground = colors.onPrimary;
         break;
     case AppButtonVariant::Secondary:
         look.background = ColorMath::withOpacity(colors.primary, 0.12);

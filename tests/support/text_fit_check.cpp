@@ -202,9 +202,11 @@ private:
         const QRectF words(QPointF(std::min(box.left(), drawn.left()), box.top()),
                            QPointF(std::max(box.right(), drawn.right()), box.bottom()));
         for (const QQuickItem *above = text->parentItem(); above; above = above->parentItem()) {
-            // What a scroller holds lies outside it by design; a clipping
-            // item's bounds were checked as cuts.
-            if (above->inherits("QQuickFlickable"))
+            // What a scroller holds lies outside it (and outside its content
+            // item, which a list sizes to what it has laid out) by design; a
+            // clipping item's bounds were checked as cuts.
+            if (above->inherits("QQuickFlickable")
+                || (above->parentItem() && above->parentItem()->inherits("QQuickFlickable")))
                 return;
             if (above->width() > 0 && above->height() > 0 && !above->clip()) {
                 const QRectF bounds = sceneRect(above);

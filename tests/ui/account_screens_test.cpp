@@ -265,3 +265,21 @@ TEST_F(AccountScreensTest, TheTwoDeletionQuestionsAndTheirWayOut)
     EXPECT_FALSE(model()->property("deleting").toBool());
     EXPECT_EQ(nav().currentRoute(), "UserScreen");
 }
+
+// Every text whole and apart at each offered text size on a small and a
+// common phone; the Google pill carries the four-colour mark.
+TEST_F(AccountScreensTest, EveryTextFitsAtEveryTextSizeAndPhoneSize)
+{
+    open("LoginScreen");
+    settle(1600);
+    QQuickItem *mark = QuickViewHarness::itemBelow(item("googlePill"), "googleMark");
+    ASSERT_NE(mark, nullptr);
+    EXPECT_TRUE(mark->isVisible());
+    sweep(QStringLiteral("LoginScreen"));
+
+    signInAs({{"full_name", "Amina Perera"}});
+    open("UserScreen");
+    settle(300);
+    ASSERT_TRUE(shown("deleteRow"));
+    sweep(QStringLiteral("UserScreen"));
+}

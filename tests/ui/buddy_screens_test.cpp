@@ -12,6 +12,7 @@
 #include "data/repositories/social/buddy_repository.h"
 #include "data/services/messages/snack_bar_service.h"
 #include "data/services/sharing/share_sheet.h"
+#include "data/services/user_profile_service.h"
 #include "data/services/url_launcher.h"
 #include "phone_screen_test.h"
 #include "recording_url_launcher.h"
@@ -101,6 +102,8 @@ protected:
         sl.registerLazySingleton<BuddyRepository>([this]() { return repository; });
         sl.registerLazySingleton<ContactPicker>([this]() { return picker; });
         sl.registerLazySingleton<UrlLauncher>([this]() { return launcher; });
+        // The sign-in sheet a signed-out page offers.
+        sl.registerLazySingleton<UserProfileService>([]() { return std::make_shared<UserProfileService>(); });
         ShareSheet::setPlatformForTests(&sheet);
     }
     void TearDown() override
@@ -172,6 +175,26 @@ TEST_F(BuddyScreensTest, TheListShowsEachStateAUserMeets)
     EXPECT_TRUE(shown("enterCodeAction"));
     EXPECT_FALSE(shown("buddyEmpty"));
     shots("buddy-signed-out");
+    // Signed out, the list and the code page each offer the way in: the sign-in sheet.
+    for (const auto &[route, button] : {std::pair{"BuddyScreen", "buddySignIn"},
+                                        std::pair{"BuddyAcceptScreen", "buddyAcceptSignIn"}}) {
+        SCOPED_TRACE(route);
+        open(route);
+        ASSERT_TRUE(shown(button));
+        if (QString::fromLatin1(route) == "BuddyAcceptScreen") {
+            EXPECT_FALSE(shown("inviteCodeField"));
+            shots("buddy-accept-signed-out");
+        }
+        harness.click(item(button));
+        ASSERT_TRUE(waitFor([this] { return inWindow("sheetGoogle") != nullptr; }));
+        // The sheet rises into place before its buttons can be pressed.
+        QTest::qWait(600);
+        EXPECT_EQ(inWindow("sheetReason")->property("text").toString(),
+                  QString::fromLatin1(route) == "BuddyScreen" ? "Sign in to link a Spiritual Buddy."
+                                                              : "Sign in to accept an invite code.");
+        harness.click(inWindow("sheetCancel"));
+        ASSERT_TRUE(waitFor([this] { return inWindow("sheetGoogle") == nullptr; }));
+    }
 
     backend.signIn(kSelf);
     repository->holdLoads = true;

@@ -417,6 +417,8 @@ TEST_F(CommunityScreenTest, FeedbackNeedsAStarAndThanksTheSender)
         SCOPED_TRACE(c.stars);
         harness.click(item(QStringLiteral("star_%1").arg(c.stars)));
         EXPECT_EQ(model()->rating(), c.stars);
+        // The prompt for a star goes with the answer, not over the thanks.
+        EXPECT_NE(snack(), "Please select a star rating first");
         harness.click(item("submitFeedback"));
         ASSERT_TRUE(waitFor([this] { return shown("feedbackThanks"); }));
         EXPECT_FALSE(shown("feedbackForm"));
@@ -533,4 +535,12 @@ TEST_F(CommunityScreenTest, AScreenGoneWhileWaitingChangesNothing)
     repository->holdLimit = false;
     QTest::qWait(50);
     EXPECT_EQ(nav().currentRoute(), "SomeOtherScreen");
+}
+
+// Every text whole and apart at each offered text size on a small and a common phone.
+TEST_F(CommunityScreenTest, TheFeedbackTabFitsEveryTextSizeAndPhoneSize)
+{
+    openBoard(0);
+    EXPECT_TRUE(shown("feedbackPlaceholder"));
+    sweep(QStringLiteral("CommunityFeedback"));
 }

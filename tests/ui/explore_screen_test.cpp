@@ -142,3 +142,13 @@ TEST_F(ExploreScreenTest, WhatsNewOpensTheNewestAndSwitchesBetweenCards)
     QTest::qWait(300);
     EXPECT_TRUE(openCards().isEmpty());
 }
+
+// Every text whole and apart at each offered text size on a small and a common phone.
+TEST_F(ExploreScreenTest, EveryTextFitsAtEveryTextSizeAndPhoneSize)
+{
+    openExplore();
+    sweep(QStringLiteral("MoreScreen"));
+    open("WhatsNewScreen");
+    settle(300);
+    sweep(QStringLiteral("WhatsNewScreen"));
+}

@@ -236,6 +236,7 @@ TEST_F(FamilyScreensTest, TheListShowsEachStateAUserMeets)
     EXPECT_TRUE(shown("familySignedOut"));
     EXPECT_EQ(QuickViewHarness::itemBelow(item("familySignedOut"), "emptyStateTitle")->property("text").toString(),
               "Sign in required");
+    EXPECT_TRUE(shown("familySignIn"));
     EXPECT_FALSE(shown("familyLoading"));
     shots("family-signed-out");
 

@@ -1,4 +1,6 @@
 #include <QDateTime>
+#include <QQuickItemGrabResult>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -141,6 +143,21 @@ TEST_F(JourneyScreensTest, MilestoneDialogs)
         EXPECT_EQ(QuickViewHarness::itemBelow(dialog, "milestoneDays")->property("text").toString(),
                   QString::number(days));
         shots(QStringLiteral("milestone-%1").arg(days));
+        // The sky's top corners are round with the panel: drawn alone, the dialog leaves its corner
+        // pixel clear while the sky beside it is solid.
+        const QSharedPointer<QQuickItemGrabResult> grab = dialog->grabToImage();
+        ASSERT_TRUE(grab);
+        QSignalSpy ready(grab.data(), &QQuickItemGrabResult::ready);
+        ASSERT_TRUE(ready.wait(3000));
+        const QImage alone = grab->image();
+        const qreal dpr = alone.width() / dialog->width();
+        const auto alpha = [&](QPointF point) { return qAlpha(alone.pixel((point * dpr).toPoint())); };
+        EXPECT_LT(alpha({2, 2}), 80);
+        EXPECT_EQ(alpha({40, 2}), 255);
+        if (days == 3)
+            sweep(QStringLiteral("MilestoneDialog"), [this] {
+                return QuickViewHarness::itemBelow(harness.window()->contentItem(), "milestoneDialog");
+            });
         // The answer is stored, then the dialog closes.
         harness.click(QuickViewHarness::itemBelow(dialog, "milestoneRemember"));
         QTest::qWait(600);

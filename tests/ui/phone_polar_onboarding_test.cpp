@@ -150,3 +150,39 @@ TEST_F(PhonePolarOnboardingTest, OnboardingInTromsoInDecemberEndsOnTodayWithTime
     QTest::qWait(700);
     shots("onboarding-tromso-december-home");
 }
+
+// The journey's place pages in the phone's own look, the usual method of the
+// country marked, every text whole at each text size on both phone sizes.
+TEST_F(PhonePolarOnboardingTest, ThePlacePagesMarkTheUsualMethodAndFitEveryTextSize)
+{
+    open("CitySelectionScreen");
+    QObject *picker = model();
+    EXPECT_TRUE(shown("cityNoCountry"));
+    sweep(QStringLiteral("CitySelectionScreen-empty"));
+    auto *countries = picker->property("countries").value<QAbstractItemModel *>();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return countries->rowCount() > 200; }, 10000));
+    QMetaObject::invokeMethod(picker, "setCountryQuery", Q_ARG(QString, "Norway"));
+    QMetaObject::invokeMethod(picker, "chooseCountry", Q_ARG(int, 0));
+    auto *rows = picker->property("rows").value<QAbstractItemModel *>();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !picker->property("loading").toBool() && rows->rowCount() > 0; }, 10000));
+    EXPECT_TRUE(shown("placeRow0"));
+    sweep(QStringLiteral("CitySelectionScreen-rows"));
+    QMetaObject::invokeMethod(picker, "search", Q_ARG(QString, QString::fromUtf8("Troms\u00f8")));
+    QTest::qWait(400);
+    QMetaObject::invokeMethod(picker, "pickFirst");
+
+    waitForRoute("CalculationMethodSelectionScreen");
+    auto *cards = model()->property("cards").value<QAbstractItemModel *>();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cards->rowCount() > 0; }, 10000));
+    QTest::qWait(50);
+    // Norway has no method of its own: the Muslim World League's card carries the mark, and only it.
+    QStringList marked;
+    for (int row = 0; row < cards->rowCount(); ++row) {
+        QQuickItem *chip = QuickViewHarness::itemBelow(item(QStringLiteral("methodCard%1").arg(row)), "recommendedChip");
+        if (chip && chip->isVisible())
+            marked << item(QStringLiteral("methodCard%1").arg(row))->property("name").toString();
+    }
+    EXPECT_EQ(marked, QStringList{"Muslim World League (MWL)"});
+    EXPECT_TRUE(shown("useMethodButtonDisabled"));
+    sweep(QStringLiteral("MethodSelectionScreen"));
+}

@@ -16,6 +16,7 @@
 #include "desktop_view_assets.h"
 #include "preferences/preferences.h"
 #include "providers/desktop_theme_provider.h"
+#include "phone_text_sweep.h"
 #include "quick_view_harness.h"
 #include "ui/core/kit_text_scale.h"
 #include "ui/core/navigation/phone_navigator.h"
@@ -102,6 +103,19 @@ protected:
         const qreal maxY = flickable->property("contentHeight").toReal() - flickable->height();
         flickable->setProperty("contentY", std::clamp(at.y() - 40, 0.0, std::max(0.0, maxY)));
         QTest::qWait(50);
+    }
+    // The page shown now (or what `scope` gives) through every text size at
+    // both phone sizes: no text cut or drawn over another; shots as it goes.
+    void sweep(const QString &name, std::function<QQuickItem *()> scope = {})
+    {
+        const Edition before = currentEdition();
+        setCurrentEdition(Edition::Phone);
+        KitTextScale::instance().follow(providers.themeProvider());
+        QuranKit::instance().follow(providers.themeProvider());
+        if (!scope)
+            scope = [] { return nav().currentPage(); };
+        sweepPhoneText(harness, *providers.themeProvider(), name, scope);
+        setCurrentEdition(before);
     }
     void shots(const QString &name)
     {

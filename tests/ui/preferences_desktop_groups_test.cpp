@@ -135,6 +135,11 @@ TEST_F(PreferencesDesktopGroupsTest, GroupsRenderInBothBrightnesses)
     show();
     if (HasFatalFailure())
         return;
+    // Signed out, "Continue with Google" carries the four-colour mark.
+    ASSERT_NE(item("googleButton"), nullptr);
+    QQuickItem *mark = QuickViewHarness::itemBelow(item("googleButton"), "googleMark");
+    ASSERT_NE(mark, nullptr);
+    EXPECT_TRUE(mark->isVisible());
     const QStringList shots = harness.saveThemeShots(QStringLiteral("preferences-desktop-groups"), [this](bool dark) {
         providers.themeProvider()->setThemeMode(dark ? ThemeProvider::Dark : ThemeProvider::Light);
     });

@@ -255,3 +255,12 @@ TEST_F(SettingsScreensTest, TheThemeSelectorPreviewsAppliesAndRestores)
     EXPECT_EQ(nav().currentRoute(), "AppearanceSettingsScreen");
     EXPECT_EQ(text("themeName"), "Verse Ink");
 }
+
+// Every text whole and apart at each offered text size on a small and a common phone.
+TEST_F(SettingsScreensTest, EveryTextFitsAtEveryTextSizeAndPhoneSize)
+{
+    for (const char *page : {"SettingsScreen", "AppearanceSettingsScreen", "ThemeSelectorScreen"}) {
+        open(page);
+        sweep(QString::fromLatin1(page));
+    }
+}

@@ -178,4 +178,16 @@ TEST_F(WidgetScreensTest, EachKeyShowsItsSections)
     }
 }
 
+
+// Every text whole and apart at each offered text size on a small and a common phone.
+TEST_F(WidgetScreensTest, EveryTextFitsAtEveryTextSizeAndPhoneSize)
+{
+    open(QStringLiteral("WidgetDisplayScreen"));
+    sweep(QStringLiteral("WidgetDisplayScreen"));
+    for (const char *key : {"lock_screen_large", "prayer_large_b", "ios_all_prayers"}) {
+        openConfiguration(key);
+        sweep(QStringLiteral("WidgetConfiguration-") + QString::fromLatin1(key));
+    }
+}
+
 } // namespace

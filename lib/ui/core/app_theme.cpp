@@ -1,5 +1,7 @@
 #include "ui/core/app_theme.h"
 
+#include "ui/core/color_math.h"
+
 namespace {
 
 // Roles 1 to 11 of a palette and its two gradient stops, in field order.
@@ -17,6 +19,7 @@ AppThemeColors toColors(const PaletteRow &row)
                              &colors.textSecondary,  &colors.textTertiary};
     for (int i = 0; i < 11; ++i)
         *roles[i] = QColor::fromRgb(row.roles[i]);
+    colors.onPrimary = ColorMath::textOn(colors.primary);
     colors.gradient = {QColor::fromRgb(row.gradient[0]), QColor::fromRgb(row.gradient[1])};
     return colors;
 }

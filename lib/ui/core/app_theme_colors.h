@@ -11,6 +11,8 @@ struct AppThemeColors {
     Q_GADGET
     QML_VALUE_TYPE(appThemeColors)
     Q_PROPERTY(QColor primary MEMBER primary CONSTANT)
+    // Text and icons on a primary fill (white unless it would not read).
+    Q_PROPERTY(QColor onPrimary MEMBER onPrimary CONSTANT)
     Q_PROPERTY(QColor primaryLight MEMBER primaryLight CONSTANT)
     Q_PROPERTY(QColor primaryDark MEMBER primaryDark CONSTANT)
     Q_PROPERTY(QColor accent MEMBER accent CONSTANT)
@@ -36,6 +38,7 @@ public:
     static constexpr QRgb kInfo = 0xFF0277BD;
 
     QColor primary;
+    QColor onPrimary{0xFFFFFFFFu};
     QColor primaryLight;
     QColor primaryDark;
     QColor accent;

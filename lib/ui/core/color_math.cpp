@@ -32,6 +32,18 @@ double contrast(const QColor &a, const QColor &b)
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
+QColor textOn(const QColor &fill)
+{
+    static const QColor white(0xFFFFFFFFu);
+    // The dark base of the night palettes: a black that does not glare.
+    static const QColor ink(0xFF0B110Fu);
+    if (contrast(white, fill) >= kReadableContrast)
+        return white;
+    if (contrast(ink, fill) >= kReadableContrast)
+        return ink;
+    return QColor(0xFF000000u);
+}
+
 QColor lerp(const QColor &a, const QColor &b, double t)
 {
     const QColor x = a.toRgb();

@@ -14,6 +14,11 @@ double contrast(const QColor &a, const QColor &b);
 QColor lerp(const QColor &a, const QColor &b, double t);
 // The colour with its alpha set to the opacity (0 to 1), on the 8-bit scale.
 QColor withOpacity(const QColor &color, double opacity);
+// WCAG AA for body text.
+inline constexpr double kReadableContrast = 4.5;
+// The colour for text on an opaque fill: white where it reaches 4.5:1, else
+// a near-black ink, else black (one of the two always reaches it).
+QColor textOn(const QColor &fill);
 
 // Hue (0 to 360), saturation, lightness and alpha (0 to 1), in doubles, so a
 // colour taken apart and put back is the colour it was.

@@ -10,8 +10,7 @@ namespace {
 const QColor kBlack(0xFF000000u);
 const QColor kWhite(0xFFFFFFFFu);
 
-// WCAG AA for body text.
-constexpr double kReadableContrast = 4.5;
+using ColorMath::kReadableContrast;
 constexpr int kReadableSteps = 20;
 
 QColor argb(QRgb value) { return QColor::fromRgba(value); }
@@ -120,6 +119,7 @@ AppThemeColors DesktopDesign::palette(bool dark, const AppThemeColors &colors, c
     const DesktopPalette p = DesktopPalette::resolve(dark, colors, themeId);
     AppThemeColors result;
     result.primary = p.positive;
+    result.onPrimary = ColorMath::textOn(p.positive);
     result.primaryLight = lerp(p.positive, kWhite, 0.3);
     result.primaryDark = lerp(p.positive, kBlack, 0.3);
     result.accent = p.highlight;

@@ -20,6 +20,8 @@ QColor ThemeColors::getError(QObject *context) { return ThemeScope::colorsAt(con
 
 QColor AppColors::withOpacity(const QColor &color, double opacity) { return ColorMath::withOpacity(color, opacity); }
 
+QColor AppColors::textOn(const QColor &fill) { return ColorMath::textOn(fill); }
+
 AppColors *AppColors::create(QQmlEngine *, QJSEngine *)
 {
     static AppColors colors;

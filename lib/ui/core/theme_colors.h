@@ -31,6 +31,8 @@ class AppColors : public QObject {
 public:
     // The colour with its alpha set to the opacity (0 to 1).
     Q_INVOKABLE static QColor withOpacity(const QColor &color, double opacity);
+    // Text on a fill of this colour that reads at 4.5:1 (white where it can).
+    Q_INVOKABLE static QColor textOn(const QColor &fill);
 
     static AppColors *create(QQmlEngine *, QJSEngine *);
 

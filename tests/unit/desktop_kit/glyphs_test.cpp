@@ -94,10 +94,40 @@ TEST(Glyphs, TheProviderDrawsKnownGlyphsAndTheMarkAndNothingElse)
             EXPECT_LE(qAlpha(mark.pixel(x, y)), 0xEB);
 
     for (const char *id : {"regular/not-a-glyph/ffffffff", "../../etc/passwd/ffffffff", "regular/../fill/bell/ffffffff",
-                           "bold/bell/ffffffff", "regular/bell/red", "regular/bell", "logo/xyz", ""}) {
+                           "bold/bell/ffffffff", "regular/bell/red", "regular/bell", "logo/xyz", "google/ffffffff", ""}) {
         SCOPED_TRACE(id);
         const QImage refused = provider.requestImage(QString::fromUtf8(id), &size, QSize(16, 16));
         EXPECT_EQ(size, QSize(16, 16));
         EXPECT_FALSE(hasPaint(refused));
     }
+}
+
+TEST(Glyphs, TheGoogleMarkIsDrawnInItsOwnFourColours)
+{
+    GlyphImageProvider provider(assetRoot());
+    QSize size;
+    const QImage mark = provider.requestImage(DesktopGlyphs::googleMark().mid(QStringLiteral("image://glyph/").size()),
+                                              &size, QSize(96, 96));
+    ASSERT_EQ(size, QSize(96, 96));
+    struct Spot {
+        const char *where;
+        QPoint at;
+        QRgb colour;
+    };
+    // The ring's middle line is 30 px from the centre at this size.
+    const Spot spots[] = {
+        {"top", {48, 18}, 0xFFEA4335},    {"left", {18, 48}, 0xFFFBBC05}, {"bottom", {48, 78}, 0xFF34A853},
+        {"bar", {66, 48}, 0xFF4285F4},    {"lower right", {76, 59}, 0xFF4285F4},
+    };
+    for (const Spot &spot : spots) {
+        SCOPED_TRACE(spot.where);
+        const QColor drawn = mark.pixelColor(spot.at);
+        EXPECT_EQ(drawn.alpha(), 255);
+        EXPECT_NEAR(drawn.red(), qRed(spot.colour), 4);
+        EXPECT_NEAR(drawn.green(), qGreen(spot.colour), 4);
+        EXPECT_NEAR(drawn.blue(), qBlue(spot.colour), 4);
+    }
+    // The opening above the bar and the hole in the middle stay clear.
+    EXPECT_EQ(qAlpha(mark.pixel(80, 30)), 0);
+    EXPECT_EQ(qAlpha(mark.pixel(40, 40)), 0);
 }

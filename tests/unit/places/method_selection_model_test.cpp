@@ -206,3 +206,32 @@ TEST_F(MethodSelectionTest, FormatsCardTimesByTheClockSettingAndShowsJunkRaw)
     EXPECT_EQ(model->cards()->cards().first().prayers,
               (QStringList{"Fajr  5:07 AM", "Dhuhr  12:31 PM", "Asr  3:52 PM", "Maghrib  6:33 PM", "Isha  7:50 PM"}));
 }
+
+TEST_F(MethodSelectionTest, MarksTheMethodTheCountryFollowsWithoutSelectingIt)
+{
+    const struct {
+        const char *country;
+        std::optional<int> recommended;
+    } cases[] = {
+        {"Saudi Arabia", 4},
+        {"United States", 2},
+        {"United Kingdom", 3}, // no method of its own: the Muslim World League
+        {"  ", std::nullopt},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.country);
+        auto model = makeModel(false);
+        model->setCountry(QString::fromUtf8(c.country));
+        model->start();
+        ASSERT_EQ(model->body(), MethodSelectionModel::Cards);
+        QList<int> marked;
+        for (int row = 0; row < model->cards()->rowCount(); ++row) {
+            const QModelIndex index = model->cards()->index(row);
+            if (index.data(MethodCardListModel::RecommendedRole).toBool())
+                marked << index.data(MethodCardListModel::MethodIdRole).toInt();
+        }
+        EXPECT_EQ(marked, c.recommended ? QList<int>{*c.recommended} : QList<int>{});
+        // The journey still asks the user to choose.
+        EXPECT_EQ(model->selectedMethod(), std::nullopt);
+    }
+}

@@ -19,7 +19,7 @@ AppCard {
     signal tapped()
 
     padding: 0
-    implicitHeight: 72
+    implicitHeight: Math.max(72, texts.implicitHeight + 28)
     Accessible.role: Accessible.Button
     Accessible.name: title
 
@@ -45,6 +45,7 @@ AppCard {
         }
     }
     Column {
+        id: texts
         anchors.left: iconBox.right
         anchors.leftMargin: 12
         anchors.right: trailing.left
@@ -59,8 +60,9 @@ AppCard {
             color: root.destructive ? Theme.colors.error : Theme.colors.textPrimary
         }
         AppText {
+            objectName: root.objectName + "Subtitle"
             width: parent.width
-            elide: Text.ElideRight
+            wrapMode: Text.WordWrap
             text: root.subtitle
             style: AppTypography.base(400, 12)
             color: Theme.colors.textSecondary

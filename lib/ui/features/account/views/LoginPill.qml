@@ -11,6 +11,8 @@ Rectangle {
     property color textColor: "black"
     property string glyph
     property color glyphColor: textColor
+    // The Google mark in its own colours instead of the glyph.
+    property bool googleMark: false
     property string label
     property bool loading: false
 
@@ -29,10 +31,16 @@ Rectangle {
         visible: !root.loading
         GlyphIcon {
             anchors.verticalCenter: parent.verticalCenter
+            visible: !root.googleMark
             glyph: root.glyph
             fill: true
             size: 22
             color: root.glyphColor
+        }
+        GoogleMark {
+            anchors.verticalCenter: parent.verticalCenter
+            visible: root.googleMark
+            size: 22
         }
         AppText {
             anchors.verticalCenter: parent.verticalCenter

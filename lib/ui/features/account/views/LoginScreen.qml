@@ -102,15 +102,25 @@ Item {
                 AppText {
                     objectName: "loginHeadline"
                     width: parent.width
+                    wrapMode: Text.WordWrap
                     text: "In rhythm with\nyour prayers."
                     style: AppTypography.base(700, 34)
                     color: "white"
                 }
                 AppText {
+                    id: tagline
                     objectName: "loginTagline"
                     width: parent.width
                     wrapMode: Text.WordWrap
-                    text: "Sign in to keep your streaks, progress and\nsettings safe - on every device."
+                    // The designed break, unless its first line would not fit: then the words flow.
+                    text: firstLine.advanceWidth <= width
+                          ? "Sign in to keep your streaks, progress and\nsettings safe - on every device."
+                          : "Sign in to keep your streaks, progress and settings safe - on every device."
+                    TextMetrics {
+                        id: firstLine
+                        font: tagline.font
+                        text: "Sign in to keep your streaks, progress and"
+                    }
                     style: AppTypography.base(400, 14)
                     color: Qt.rgba(1, 1, 1, 0.75)
                 }
@@ -158,8 +168,7 @@ Item {
                         loading: screen.model.busy
                         fillColor: "white"
                         textColor: "#1F1F1F"
-                        glyph: "google-logo"
-                        glyphColor: "#FFD700"
+                        googleMark: true
                         label: "Continue with Google"
                         onTapped: screen.model.signInWithGoogle()
                     }

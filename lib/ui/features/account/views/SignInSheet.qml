@@ -104,7 +104,7 @@ Rectangle {
             fillColor: "white"
             textColor: root.teal
             borderColor: root.teal
-            glyph: "google-logo"
+            googleMark: true
             label: "Sign in with Google"
             onTapped: root.model.signInWithGoogle()
         }

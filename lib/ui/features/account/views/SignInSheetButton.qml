@@ -10,6 +10,8 @@ Item {
     property color textColor: "black"
     property color borderColor: "transparent"
     property string glyph
+    // The Google mark in its own colours instead of the glyph.
+    property bool googleMark: false
     property string label
     property bool loading: false
     property bool inert: false
@@ -43,9 +45,14 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             width: 22
             height: 22
+            GoogleMark {
+                anchors.centerIn: parent
+                visible: !root.loading && root.googleMark
+                size: 22
+            }
             GlyphIcon {
                 anchors.centerIn: parent
-                visible: !root.loading
+                visible: !root.loading && !root.googleMark
                 glyph: root.glyph
                 fill: true
                 size: 22

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "data/repositories/social/community_repository.h"
+#include "data/services/messages/snack_bar_service.h"
 #include "data/services/sharing/share_signature.h"
 #include "data/services/url_launcher.h"
 #include "ui/core/navigation/phone_navigator.h"
@@ -19,6 +20,7 @@
 namespace community_model_detail {
 
 const QString kTryAgain = QStringLiteral("Something went wrong. Please try again.");
+const QString kRateFirst = QStringLiteral("Please select a star rating first");
 
 // The store page, when the build names a secure one.
 std::optional<QUrl> storePage()
@@ -269,6 +271,10 @@ void CommunityModel::setRating(int stars)
     if (stars < 1 || stars > 5 || stars == m_rating)
         return;
     m_rating = stars;
+    // The prompt for a rating has been answered: it must not linger over the form or the thanks.
+    SnackBarService &bar = SnackBarService::instance();
+    if (bar.isVisible() && bar.message() == community_model_detail::kRateFirst)
+        bar.remove();
     emit feedbackChanged();
 }
 
@@ -277,7 +283,7 @@ void CommunityModel::submitFeedback() { user_action::spawn(QStringLiteral("commu
 QCoro::Task<> CommunityModel::sendFeedback()
 {
     if (m_rating == 0) {
-        SocialSnacks::show(QStringLiteral("Please select a star rating first"));
+        SocialSnacks::show(community_model_detail::kRateFirst);
         co_return;
     }
     if (m_submittingFeedback)

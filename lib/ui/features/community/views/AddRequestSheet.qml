@@ -100,7 +100,7 @@ Item {
                 visible: !(sheet.model && sheet.model.isSubmittingRequest)
                 text: "Submit Request"
                 style: AppTypography.base(600, 16)
-                color: "white"
+                color: Theme.colors.onPrimary
             }
             AppSpinner {
                 objectName: "requestSending"
@@ -108,7 +108,7 @@ Item {
                 visible: sheet.model !== null && sheet.model.isSubmittingRequest
                 size: 20
                 strokeWidth: 2
-                color: "white"
+                color: Theme.colors.onPrimary
             }
             TapHandler {
                 enabled: sheet.model !== null && !sheet.model.isSubmittingRequest

@@ -225,13 +225,13 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 name: "add"
                 size: 22
-                color: "white"
+                color: Theme.colors.onPrimary
             }
             AppText {
                 anchors.verticalCenter: parent.verticalCenter
                 text: "Request"
                 style: AppTypography.base(600, 15)
-                color: "white"
+                color: Theme.colors.onPrimary
             }
         }
         TapHandler {

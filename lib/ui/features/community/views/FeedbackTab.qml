@@ -112,13 +112,12 @@ Item {
                     id: field
                     objectName: "feedbackField"
                     width: form.width
-                    height: Math.max(implicitHeight, 5 * 20 + topPadding + bottomPadding)
+                    height: Math.max(implicitHeight, 5 * 20 * KitTextScale.scale + topPadding + bottomPadding,
+                                     hint.implicitHeight + topPadding + bottomPadding)
                     wrapMode: TextEdit.Wrap
-                    placeholderText: "What do you think? Any bugs or improvements? (optional)"
-                    placeholderTextColor: Theme.colors.textTertiary
                     color: Theme.colors.textPrimary
                     font.family: AppTypography.bodyMedium.font.family
-                    font.pixelSize: 15
+                    font.pixelSize: 15 * KitTextScale.scale
                     padding: 14
                     inputMethodHints: Qt.ImhMultiLine
                     text: tab.model.feedbackMessage
@@ -127,6 +126,20 @@ Item {
                         color: Theme.colors.backgroundCard
                         border.width: field.activeFocus ? 1.5 : 0
                         border.color: Theme.colors.primary
+                    }
+                    // The control's own placeholder keeps to one line and
+                    // cuts this one; ours wraps.
+                    AppText {
+                        id: hint
+                        objectName: "feedbackPlaceholder"
+                        x: field.leftPadding
+                        y: field.topPadding
+                        width: field.width - field.leftPadding - field.rightPadding
+                        visible: field.length === 0 && field.preeditText.length === 0
+                        wrapMode: Text.WordWrap
+                        text: "What do you think? Any bugs or improvements? (optional)"
+                        style: AppTypography.base(400, 15)
+                        color: Theme.colors.textTertiary
                     }
                     // Past the limit the model keeps the old text; the field
                     // shows it again, the cursor where it was.
@@ -170,7 +183,7 @@ Item {
                     visible: !tab.model.isSubmittingFeedback
                     text: "Submit Feedback"
                     style: AppTypography.base(600, 16)
-                    color: "white"
+                    color: Theme.colors.onPrimary
                 }
                 AppSpinner {
                     objectName: "feedbackSending"
@@ -178,7 +191,7 @@ Item {
                     visible: tab.model.isSubmittingFeedback
                     size: 20
                     strokeWidth: 2
-                    color: "white"
+                    color: Theme.colors.onPrimary
                 }
                 TapHandler {
                     enabled: !tab.model.isSubmittingFeedback
@@ -213,7 +226,7 @@ Item {
                     anchors.centerIn: parent
                     name: "check"
                     size: 44
-                    color: "white"
+                    color: Theme.colors.onPrimary
                 }
             }
             AppText {

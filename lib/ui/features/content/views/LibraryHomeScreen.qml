@@ -196,7 +196,7 @@ Item {
                         anchors.centerIn: parent
                         name: "play_arrow"
                         size: 26
-                        color: "white"
+                        color: Theme.colors.onPrimary
                     }
                 }
                 Rectangle {

@@ -3,6 +3,7 @@
 #include <QQuickItem>
 #include <QSize>
 
+#include "utils/edition.h"
 #include "widgets/app_dialog.h"
 
 namespace {
@@ -29,7 +30,10 @@ QCoro::Task<bool> AppDesktopDialogs::showCitySelectionDialog()
 
 QCoro::Task<std::optional<bool>> AppDesktopDialogs::showCalculationMethodDialog(QString city, QString country)
 {
-    auto showing = AppDialog::show(m_context.data(), QStringLiteral("MethodSelectionScreen"), QSize(700, 650),
+    // Phone settings reach it too, through the city page: there it wears the phone's look.
+    const QString page = isDesktopEdition() ? QStringLiteral("MethodSelectionScreen")
+                                            : QStringLiteral("PhoneMethodSelectionScreen");
+    auto showing = AppDialog::show(m_context.data(), page, QSize(700, 650),
                                    {{QStringLiteral("city"), city},
                                     {QStringLiteral("country"), country},
                                     {QStringLiteral("isFromSettings"), true}});

@@ -35,12 +35,16 @@ Item {
     Item {
         id: head
         width: parent.width
-        height: 20 + Math.max(pill.height, 22) + 20
+        // The month beside the pill, or under it when a narrow card has no room.
+        readonly property real monthRoom: (root.latest ? latestTag.x - 10 : chevron.x - 10) - (pill.x + pill.width + 12)
+        readonly property bool stacked: monthText.implicitWidth > monthRoom
+        height: stacked ? 20 + Math.max(pill.height + 6 + monthText.height, latestTag.height, 22) + 20
+                        : 20 + Math.max(pill.height, monthText.height, latestTag.height, 22) + 20
 
         Rectangle {
             id: pill
             x: 20
-            anchors.verticalCenter: parent.verticalCenter
+            y: head.stacked ? 20 : (head.height - height) / 2
             width: buildText.implicitWidth + 24
             height: buildText.implicitHeight + 12
             radius: 10
@@ -51,19 +55,23 @@ Item {
                 anchors.centerIn: parent
                 text: root.entry.build
                 style: AppTypography.base(600, 13)
-                color: "white"
+                color: Theme.colors.onPrimary
             }
         }
         AppText {
+            id: monthText
             objectName: "monthText"
-            anchors.left: pill.right
-            anchors.leftMargin: 12
-            anchors.verticalCenter: parent.verticalCenter
+            x: head.stacked ? pill.x : pill.x + pill.width + 12
+            y: head.stacked ? pill.y + pill.height + 6 : (head.height - height) / 2
+            width: head.stacked ? (root.latest ? latestTag.x - 10 : chevron.x - 10) - x
+                                : Math.min(implicitWidth, head.monthRoom)
+            wrapMode: Text.WordWrap
             text: root.entry.month
             style: AppTypography.base(400, 13)
             color: Theme.colors.textSecondary
         }
         Rectangle {
+            id: latestTag
             objectName: "latestTag"
             visible: root.latest
             anchors.right: chevron.left

@@ -73,7 +73,7 @@ Item {
                     anchors.centerIn: parent
                     text: "Got it"
                     style: AppTypography.base(600, 15.5)
-                    color: "white"
+                    color: Theme.colors.onPrimary
                 }
                 TapHandler { onTapped: root.model.acknowledge() }
             }

@@ -35,14 +35,14 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             name: "check"
             size: 20
-            color: "white"
+            color: Theme.colors.onPrimary
         }
         AppText {
             objectName: "iosAccessActionLabel"
             anchors.verticalCenter: parent.verticalCenter
             text: action.label
             style: AppTypography.base(600, 16)
-            color: "white"
+            color: Theme.colors.onPrimary
         }
     }
     TapHandler {

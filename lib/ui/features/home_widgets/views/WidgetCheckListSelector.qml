@@ -28,7 +28,7 @@ AppCard {
 
                 objectName: root.objectName + "_" + optionId
                 width: rows.width
-                height: root.described ? 68 : 56
+                height: Math.max(root.described ? 68 : 56, rowTexts.implicitHeight + 20)
                 Accessible.role: Accessible.Button
                 Accessible.name: label
                 Accessible.checked: selected
@@ -49,6 +49,7 @@ AppCard {
                     }
                 }
                 Column {
+                    id: rowTexts
                     anchors.left: iconBox.right
                     anchors.leftMargin: 12
                     anchors.right: check.left
@@ -57,7 +58,7 @@ AppCard {
                     spacing: 2
                     AppText {
                         width: parent.width
-                        elide: Text.ElideRight
+                        wrapMode: Text.WordWrap
                         text: row.label
                         style: AppTypography.base(600, 15)
                         color: row.selected ? Theme.colors.primary : Theme.colors.textPrimary
@@ -65,7 +66,7 @@ AppCard {
                     AppText {
                         visible: root.described
                         width: parent.width
-                        elide: Text.ElideRight
+                        wrapMode: Text.WordWrap
                         text: row.description
                         style: AppTypography.base(400, 12)
                         color: Theme.colors.textSecondary

@@ -232,7 +232,7 @@ Item {
                 anchors.centerIn: parent
                 text: "Save Configuration"
                 style: AppTypography.base(600, 16)
-                color: "white"
+                color: Theme.colors.onPrimary
             }
             TapHandler {
                 id: saveTap

@@ -40,13 +40,14 @@ AppCard {
             Column {
                 width: parent.width - 66
                 spacing: 6
-                Row {
+                // The chip follows the name, or goes under it when both do not fit.
+                Flow {
                     width: parent.width
                     spacing: 8
                     AppText {
                         objectName: "widgetCardName"
-                        width: Math.min(implicitWidth, parent.width - chip.width - 8)
-                        elide: Text.ElideRight
+                        width: Math.min(implicitWidth, parent.width)
+                        wrapMode: Text.WordWrap
                         text: root.card.name
                         style: AppTypography.base(600, 16)
                         color: Theme.colors.textPrimary
@@ -54,9 +55,8 @@ AppCard {
                     Rectangle {
                         id: chip
                         objectName: "widgetTypeChip"
-                        anchors.verticalCenter: parent.verticalCenter
                         width: chipText.implicitWidth + 14
-                        height: 22
+                        height: Math.max(22, chipText.implicitHeight + 4)
                         radius: 11
                         color: AppColors.withOpacity(root.card.accent, 0.12)
                         AppText {
@@ -71,8 +71,6 @@ AppCard {
                 AppText {
                     width: parent.width
                     wrapMode: Text.Wrap
-                    maximumLineCount: 2
-                    elide: Text.ElideRight
                     text: root.card.description
                     style: AppTypography.base(400, 13)
                     color: Theme.colors.textSecondary
@@ -80,16 +78,19 @@ AppCard {
             }
         }
         Item { width: 1; height: 14 }
-        Rectangle {
+        // One translucent layer, rounded below with the card: a rounded
+        // box reaching above the clip, so no second layer overlaps it.
+        Item {
+            objectName: "widgetCardFooter"
             width: parent.width
             height: footer.height + 24
-            color: AppColors.withOpacity(Theme.colors.textTertiary, 0.06)
-            // Rounded below with the card, square where it meets the body.
-            radius: 16
+            clip: true
             Rectangle {
+                y: -16
                 width: parent.width
-                height: 16
-                color: parent.color
+                height: parent.height + 16
+                radius: 16
+                color: AppColors.withOpacity(Theme.colors.textTertiary, 0.06)
             }
             Column {
                 id: footer

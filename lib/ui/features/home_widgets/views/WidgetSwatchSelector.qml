@@ -12,10 +12,24 @@ AppCard {
 
     implicitHeight: swatches.height + 2 * padding
 
-    Row {
+    // One row while every label fits its share; otherwise the circles take
+    // the widest label's room and go on as many rows as they need.
+    Flow {
         id: swatches
         width: parent.width
+        readonly property real widestLabel: {
+            let widest = 0
+            for (let i = 0; i < cells.count; ++i) {
+                const cell = cells.itemAt(i)
+                if (cell)
+                    widest = Math.max(widest, cell.labelWidth)
+            }
+            return widest
+        }
+        readonly property int perRow: Math.max(1, Math.min(root.options ? root.options.count : 1,
+                                                            Math.floor(width / Math.max(48, widestLabel + 6))))
         Repeater {
+            id: cells
             model: root.options
             Item {
                 id: swatch
@@ -27,8 +41,9 @@ AppCard {
                 required property bool selected
 
                 objectName: root.objectName + "_" + optionId
-                width: swatches.width / root.options.count
-                height: 74
+                readonly property real labelWidth: swatchLabel.implicitWidth
+                width: swatches.width / swatches.perRow
+                height: Math.max(74, 44 + 8 + swatchLabel.implicitHeight)
                 Accessible.role: Accessible.Button
                 Accessible.name: label
                 Accessible.checked: selected
@@ -70,6 +85,7 @@ AppCard {
                     }
                 }
                 AppText {
+                    id: swatchLabel
                     anchors.horizontalCenter: parent.horizontalCenter
                     anchors.bottom: parent.bottom
                     text: swatch.label

@@ -21,6 +21,7 @@ AppCard {
         spacing: 2
         AppText {
             width: parent.width
+            wrapMode: Text.WordWrap
             text: root.title
             style: AppTypography.base(700, 15)
             color: Theme.colors.textPrimary

@@ -12,6 +12,7 @@ Row {
 
     spacing: 10
     Repeater {
+        id: tiles
         model: root.options
         Item {
             id: tile
@@ -24,7 +25,17 @@ Row {
 
             objectName: root.objectName + "_" + optionId
             width: (root.width - root.spacing * (root.options.count - 1)) / root.options.count
-            height: root.described ? 112 : 76
+            // The row's tiles are as tall as the tallest needs.
+            height: {
+                let tallest = root.described ? 112 : 76
+                for (let i = 0; i < tiles.count; ++i) {
+                    const other = tiles.itemAt(i)
+                    if (other)
+                        tallest = Math.max(tallest, other.contentHeight + 20)
+                }
+                return tallest
+            }
+            readonly property real contentHeight: tileColumn.implicitHeight
             Accessible.role: Accessible.Button
             Accessible.name: label
             Accessible.checked: selected
@@ -46,10 +57,11 @@ Row {
                                              : AppColors.withOpacity(Theme.colors.textTertiary, 0.3)
             }
             Column {
+                id: tileColumn
                 anchors.centerIn: parent
                 width: parent.width - 16
                 spacing: 6
-                readonly property color ink: tile.selected ? (root.described ? Theme.colors.primary : "white")
+                readonly property color ink: tile.selected ? (root.described ? Theme.colors.primary : Theme.colors.onPrimary)
                                                            : Theme.colors.textSecondary
                 AppIcon {
                     anchors.horizontalCenter: parent.horizontalCenter
@@ -60,6 +72,7 @@ Row {
                 AppText {
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.WordWrap
                     text: tile.label
                     style: AppTypography.base(600, 14)
                     color: parent.ink
@@ -69,7 +82,6 @@ Row {
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
-                    maximumLineCount: 2
                     text: tile.description
                     style: AppTypography.base(400, 11)
                     color: Theme.colors.textSecondary

@@ -139,13 +139,13 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     name: "directions"
                     size: 16
-                    color: "white"
+                    color: Theme.colors.onPrimary
                 }
                 AppText {
                     anchors.verticalCenter: parent.verticalCenter
                     text: "Go"
                     style: AppTypography.base(600, 13)
-                    color: "white"
+                    color: Theme.colors.onPrimary
                 }
             }
             MouseArea {

@@ -212,14 +212,14 @@ Rectangle {
                         anchors.centerIn: parent
                         visible: (root.model?.audioLoading ?? false)
                         size: 20
-                        color: "white"
+                        color: Theme.colors.onPrimary
                     }
                     AppIcon {
                         anchors.centerIn: parent
                         visible: !(root.model?.audioLoading ?? false)
                         name: (root.model?.playing ?? false) ? "pause" : "play_arrow"
                         size: 28
-                        color: "white"
+                        color: Theme.colors.onPrimary
                     }
                     TapHandler { onTapped: root.model?.toggleAudio() }
                 }

@@ -388,6 +388,6 @@ QCoro::Task<> CitySelectionModel::_selectCity(QString city, QString country, std
     emit finished(chosen.value_or(true));
 }
 
-MIQVERA_PHONE_ROUTE(Page, "CitySelectionScreen", "qrc:/Miqvera/ui/features/places/views/CitySelectionScreen.qml")
+MIQVERA_PHONE_ROUTE(Page, "CitySelectionScreen", "qrc:/Miqvera/ui/features/places/views/PhoneCitySelectionScreen.qml")
 
 #include "moc_city_selection_model.cpp"

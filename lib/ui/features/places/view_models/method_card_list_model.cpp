@@ -19,6 +19,8 @@ QVariant MethodCardListModel::data(const QModelIndex &index, int role) const
         return card.prayers;
     case SelectedRole:
         return m_selected == card.methodId;
+    case RecommendedRole:
+        return m_recommended == card.methodId;
     default:
         return {};
     }
@@ -26,7 +28,8 @@ QVariant MethodCardListModel::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> MethodCardListModel::roleNames() const
 {
-    return {{MethodIdRole, "methodId"}, {NameRole, "name"}, {PrayersRole, "prayers"}, {SelectedRole, "selected"}};
+    return {{MethodIdRole, "methodId"}, {NameRole, "name"}, {PrayersRole, "prayers"}, {SelectedRole, "selected"},
+            {RecommendedRole, "recommended"}};
 }
 
 void MethodCardListModel::setCards(QList<MethodCard> cards)
@@ -43,6 +46,15 @@ void MethodCardListModel::setSelected(std::optional<int> methodId)
     m_selected = methodId;
     if (!m_cards.isEmpty())
         emit dataChanged(index(0), index(int(m_cards.size()) - 1), {SelectedRole});
+}
+
+void MethodCardListModel::setRecommended(std::optional<int> methodId)
+{
+    if (m_recommended == methodId)
+        return;
+    m_recommended = methodId;
+    if (!m_cards.isEmpty())
+        emit dataChanged(index(0), index(int(m_cards.size()) - 1), {RecommendedRole});
 }
 
 #include "moc_method_card_list_model.cpp"

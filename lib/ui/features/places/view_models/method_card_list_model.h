@@ -18,14 +18,14 @@ struct MethodCard {
     friend bool operator==(const MethodCard &, const MethodCard &) = default;
 };
 
-// The comparison cards, in the order the comparison gave them, and which
-// one is selected.
+// The comparison cards, in the order the comparison gave them, which one
+// is selected and which one is recommended for the place.
 class MethodCardListModel : public QAbstractListModel {
     Q_OBJECT
     QML_ANONYMOUS
 
 public:
-    enum Roles { MethodIdRole = Qt::UserRole + 1, NameRole, PrayersRole, SelectedRole };
+    enum Roles { MethodIdRole = Qt::UserRole + 1, NameRole, PrayersRole, SelectedRole, RecommendedRole };
     Q_ENUM(Roles)
 
     using QAbstractListModel::QAbstractListModel;
@@ -37,8 +37,11 @@ public:
     const QList<MethodCard> &cards() const { return m_cards; }
     void setCards(QList<MethodCard> cards);
     void setSelected(std::optional<int> methodId);
+    // The method the place's country mostly follows, marked on its card.
+    void setRecommended(std::optional<int> methodId);
 
 private:
     QList<MethodCard> m_cards;
     std::optional<int> m_selected;
+    std::optional<int> m_recommended;
 };

@@ -7,6 +7,7 @@
 #include "ui/core/user_action.h"
 #include "ui/features/desktop/services/desktop_clock.h"
 #include "ui/core/navigation/phone_routes.h"
+#include "ui/features/places/view_models/recommended_method.h"
 #include "utils/busy_flag_reset.h"
 #include "utils/clock.h"
 #include "utils/crash_reporter.h"
@@ -69,6 +70,7 @@ void MethodSelectionModel::setCountry(const QString &country)
     if (m_country == country)
         return;
     m_country = country;
+    m_cards->setRecommended(RecommendedMethod::forCountry(country));
     emit changed();
 }
 
@@ -223,6 +225,6 @@ QCoro::Task<> MethodSelectionModel::_selectMethod(int methodId)
 }
 
 MIQVERA_PHONE_ROUTE(Page, "CalculationMethodSelectionScreen",
-                    "qrc:/Miqvera/ui/features/places/views/MethodSelectionScreen.qml")
+                    "qrc:/Miqvera/ui/features/places/views/PhoneMethodSelectionScreen.qml")
 
 #include "moc_method_selection_model.cpp"

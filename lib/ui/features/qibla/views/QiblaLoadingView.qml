@@ -84,7 +84,7 @@ Column {
                 anchors.centerIn: parent
                 name: "mosque"
                 size: 34
-                color: "white"
+                color: Theme.colors.onPrimary
             }
         }
     }

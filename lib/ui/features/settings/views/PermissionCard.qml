@@ -50,22 +50,58 @@ AppCard {
             }
         }
 
-        Row {
+        // One row of five while every title fits its fifth; otherwise
+        // rows of three, each centred, so no title is cut.
+        Item {
             id: entries
+            objectName: "permissionEntries"
+            readonly property int count: badges.count
+            readonly property bool fitsOneRow: {
+                let widest = 0
+                for (let i = 0; i < badges.count; ++i) {
+                    const badge = badges.itemAt(i)
+                    if (badge)
+                        widest = Math.max(widest, badge.titleWidth)
+                }
+                return widest <= width / Math.max(1, count) - 4
+            }
+            readonly property int columns: fitsOneRow ? Math.max(1, count) : 3
+            readonly property real slot: width / columns
+            readonly property real rowHeight: {
+                let tallest = 0
+                for (let i = 0; i < badges.count; ++i) {
+                    const badge = badges.itemAt(i)
+                    if (badge)
+                        tallest = Math.max(tallest, badge.implicitHeight)
+                }
+                return tallest
+            }
+            readonly property int rows: Math.ceil(count / columns)
             width: parent.width
+            height: rows * rowHeight + (rows - 1) * 14
+
             Repeater {
+                id: badges
                 model: root.permissions
                 Item {
                     id: entry
+                    required property int index
                     required property string key
                     required property string icon
                     required property string title
                     required property color stateColor
                     required property bool tappable
 
+                    readonly property real titleWidth: titleText.implicitWidth
+                    readonly property int row: Math.floor(index / entries.columns)
+                    readonly property int inRow: Math.min(entries.columns, entries.count - row * entries.columns)
+
                     objectName: "permission_" + key
-                    width: entries.width / 5
+                    x: (entries.width - inRow * entries.slot) / 2 + (index % entries.columns) * entries.slot
+                    y: row * (entries.rowHeight + 14)
+                    width: entries.slot
                     height: entryColumn.implicitHeight
+                    implicitHeight: entryColumn.implicitHeight
                     Accessible.role: Accessible.Button
                     Accessible.name: title
 
@@ -87,6 +123,8 @@ AppCard {
                             }
                         }
                         AppText {
+                            id: titleText
+                            objectName: "permissionTitle_" + entry.key
                             width: parent.width
                             horizontalAlignment: Text.AlignHCenter
                             elide: Text.ElideRight

@@ -236,7 +236,7 @@ Item {
             anchors.centerIn: parent
             name: "arrow_upward"
             size: 24
-            color: "white"
+            color: Theme.colors.onPrimary
         }
         TapHandler {
             enabled: screen.model.backToTopVisible

@@ -20,7 +20,10 @@ Item {
 
     signal tapped()
 
-    readonly property real _sampleHeight: height * 3 / 5
+    // The sample keeps its size; the names below take what the text size needs.
+    property real sampleHeight: width * 0.7
+
+    implicitHeight: sampleHeight + 8 + names.implicitHeight + 10
 
     objectName: "themeCard_" + themeId
     Accessible.role: Accessible.Button
@@ -34,7 +37,7 @@ Item {
     // The sample: rounded at the top only.
     Rectangle {
         width: parent.width
-        height: card._sampleHeight
+        height: card.sampleHeight
         radius: 16
         color: card.samplePrimary
         Rectangle {
@@ -98,8 +101,9 @@ Item {
         }
     }
     Column {
+        id: names
         x: 12
-        y: card._sampleHeight + 8
+        y: card.sampleHeight + 8
         width: parent.width - 24
         spacing: 2
         Row {
@@ -109,8 +113,7 @@ Item {
                 id: nameText
                 anchors.verticalCenter: parent.verticalCenter
                 width: Math.min(implicitWidth, parent.width - (currentChip.visible ? currentChip.width + 6 : 0))
-                elide: Text.ElideRight
-                maximumLineCount: 1
+                wrapMode: Text.WordWrap
                 text: card.name
                 style: AppTypography.base(600, 14)
                 color: Theme.colors.textPrimary
@@ -135,15 +138,15 @@ Item {
         }
         AppText {
             width: parent.width
-            elide: Text.ElideRight
-            maximumLineCount: 1
+            wrapMode: Text.WordWrap
             text: card.description
             style: AppTypography.base(400, 11)
             color: Theme.colors.textSecondary
         }
         Text {
+            objectName: "themeArabicName"
             width: parent.width
-            elide: Text.ElideRight
+            wrapMode: Text.WordWrap
             textFormat: Text.PlainText
             text: card.arabicName
             font.family: AppFonts.quran

@@ -69,7 +69,7 @@ Item {
     Row {
         id: currentRow
         width: header.width - 40
-        height: 48
+        height: Math.max(48, currentTexts.implicitHeight)
         spacing: 12
         Rectangle {
             width: 44
@@ -85,6 +85,7 @@ Item {
             }
         }
         Column {
+            id: currentTexts
             anchors.verticalCenter: parent.verticalCenter
             width: parent.width - 56 - (previewChip.visible ? previewChip.width + 12 : 0)
             spacing: 2
@@ -164,14 +165,28 @@ Item {
                 objectName: "signatureStrip"
                 visible: count > 0
                 width: parent.width
-                height: 232
+                // As tall as its tallest card; the cards grow with the text size.
+                property real tallest: 1
+                function measure() {
+                    let most = 1
+                    for (let i = 0; i < count; ++i) {
+                        const card = itemAtIndex(i)
+                        if (card)
+                            most = Math.max(most, card.implicitHeight)
+                    }
+                    tallest = most
+                }
+                height: tallest
                 orientation: ListView.Horizontal
                 spacing: 12
                 clip: true
                 model: screen.model.signatureThemes
                 delegate: ThemeCard {
                     width: 168
-                    height: signatureStrip.height
+                    sampleHeight: 139
+                    height: signatureStrip.tallest
+                    onImplicitHeightChanged: signatureStrip.measure()
+                    Component.onCompleted: signatureStrip.measure()
                     onTapped: screen.model.select(themeId)
                 }
             }
@@ -189,10 +204,17 @@ Item {
                 rowSpacing: 12
                 readonly property real cellWidth: (width - columnSpacing) / 2
                 Repeater {
+                    id: gridCards
                     model: screen.model.otherThemes
                     ThemeCard {
+                        required property int index
                         width: grid.cellWidth
-                        height: grid.cellWidth / 0.85
+                        sampleHeight: grid.cellWidth * 0.7
+                        // As tall as its neighbour in the row, so the rows stay even.
+                        height: {
+                            const partner = gridCards.itemAt(index % 2 === 0 ? index + 1 : index - 1)
+                            return Math.max(implicitHeight, partner ? partner.implicitHeight : 0)
+                        }
                         onTapped: screen.model.select(themeId)
                     }
                 }
@@ -246,7 +268,7 @@ Item {
                     anchors.centerIn: parent
                     text: "Apply Theme"
                     style: AppTypography.base(600, 15)
-                    color: "white"
+                    color: Theme.colors.onPrimary
                 }
                 TapHandler {
                     id: applyThemeTap

@@ -40,4 +40,6 @@ QString BuddyAcceptModel::successMessage() const
 
 MIQVERA_PHONE_ROUTE(Page, "BuddyAcceptScreen", "qrc:/Miqvera/ui/features/social/views/BuddyAcceptScreen.qml")
 
+bool BuddyAcceptModel::signedIn() const { return m_repository && m_repository->isSignedIn(); }
+
 #include "moc_buddy_accept_model.cpp"

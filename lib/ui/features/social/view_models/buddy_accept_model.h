@@ -25,6 +25,8 @@ public:
     // What the user reads for a failure of the acceptance.
     static QString messageFor(std::exception_ptr error);
 
+    bool signedIn() const override;
+
 protected:
     QCoro::Task<> join(QString code) override;
     QString failureMessage(std::exception_ptr error) const override { return messageFor(error); }

@@ -7,6 +7,7 @@
 #include "ui/core/navigation/phone_navigator.h"
 #include "ui/core/navigation/phone_routes.h"
 #include "ui/core/user_action.h"
+#include "ui/features/social/view_models/social_sign_in.h"
 #include "ui/features/social/services/contact_picker.h"
 #include "ui/features/social/view_models/buddy_link_card_model.h"
 #include "ui/features/social/view_models/social_pages.h"
@@ -24,7 +25,16 @@ BuddyViewModel::BuddyViewModel(std::shared_ptr<BuddyRepository> repository, std:
     : QObject(parent), m_repository(std::move(repository)), m_picker(std::move(picker))
 {
     // Signing out elsewhere turns the body into the sign-in notice.
-    connect(&BackendClient::instance(), &BackendClient::authStateChanged, this, &BuddyViewModel::changed);
+    m_wasSignedIn = signedIn();
+    connect(&BackendClient::instance(), &BackendClient::authStateChanged, this, [this] {
+        // A sign-in from this page's offer loads what the notice stood for.
+        const bool now = signedIn();
+        const bool arrived = now && !m_wasSignedIn;
+        m_wasSignedIn = now;
+        emit changed();
+        if (arrived)
+            reload();
+    });
 }
 
 bool BuddyViewModel::signedIn() const { return m_repository->isSignedIn(); }
@@ -36,6 +46,8 @@ QList<QObject *> BuddyViewModel::cards() const
         out << card;
     return out;
 }
+
+void BuddyViewModel::signIn() { SocialSignIn::offer(SocialSignIn::kBuddyReason); }
 
 void BuddyViewModel::reload() { spawnGuarded(QStringLiteral("buddy list"), load()); }
 

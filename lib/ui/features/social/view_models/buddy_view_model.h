@@ -38,6 +38,8 @@ public:
     QList<BuddyLinkCardModel *> cardModels() const { return m_cards; }
 
     Q_INVOKABLE void reload();
+    // The sign-in sheet, for a signed-out user.
+    Q_INVOKABLE void signIn();
     QCoro::Task<> load();
     QCoro::Task<> revokeLink(QString linkId);
     // Asks first; only a confirmed removal goes ahead.
@@ -55,6 +57,7 @@ private:
     QCoro::Task<> openThenReload(QString route);
 
     std::shared_ptr<BuddyRepository> m_repository;
+    bool m_wasSignedIn = false;
     std::shared_ptr<ContactPicker> m_picker;
     QList<BuddyLinkCardModel *> m_cards;
     bool m_loading = true;

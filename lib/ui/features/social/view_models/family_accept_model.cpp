@@ -42,4 +42,6 @@ QString FamilyAcceptModel::successMessage() const { return QStringLiteral("You'v
 
 MIQVERA_PHONE_ROUTE(Page, "FamilyAcceptScreen", "qrc:/Miqvera/ui/features/social/views/FamilyAcceptScreen.qml")
 
+bool FamilyAcceptModel::signedIn() const { return m_families && m_families->isSignedIn(); }
+
 #include "moc_family_accept_model.cpp"

@@ -27,6 +27,8 @@ public:
     // What the user reads for a failure of the joining.
     static QString messageFor(std::exception_ptr error);
 
+    bool signedIn() const override;
+
 protected:
     QCoro::Task<> join(QString code) override;
     QString failureMessage(std::exception_ptr error) const override { return messageFor(error); }

@@ -7,6 +7,7 @@
 #include "ui/core/navigation/phone_navigator.h"
 #include "ui/core/navigation/phone_routes.h"
 #include "ui/core/user_action.h"
+#include "ui/features/social/view_models/social_sign_in.h"
 #include "ui/features/social/view_models/social_pages.h"
 #include "ui/features/social/view_models/social_snacks.h"
 #include "utils/guarded.h"
@@ -65,10 +66,21 @@ FamilyListViewModel::FamilyListViewModel(std::shared_ptr<FamilyRepository> repos
     : QObject(parent), m_repository(std::move(repository)), m_rows(new FamilyListModel(this))
 {
     // Signing out elsewhere turns the body into the sign-in notice.
-    connect(&BackendClient::instance(), &BackendClient::authStateChanged, this, &FamilyListViewModel::changed);
+    m_wasSignedIn = signedIn();
+    connect(&BackendClient::instance(), &BackendClient::authStateChanged, this, [this] {
+        // A sign-in from this page's offer loads what the notice stood for.
+        const bool now = signedIn();
+        const bool arrived = now && !m_wasSignedIn;
+        m_wasSignedIn = now;
+        emit changed();
+        if (arrived)
+            reload();
+    });
 }
 
 bool FamilyListViewModel::signedIn() const { return m_repository->isSignedIn(); }
+
+void FamilyListViewModel::signIn() { SocialSignIn::offer(SocialSignIn::kFamilyReason); }
 
 void FamilyListViewModel::reload() { spawnGuarded(QStringLiteral("family list"), load()); }
 

@@ -65,6 +65,8 @@ public:
     std::exception_ptr error() const { return m_error; }
 
     Q_INVOKABLE void reload();
+    // The sign-in sheet, for a signed-out user.
+    Q_INVOKABLE void signIn();
     QCoro::Task<> load();
     // The new family's id, or nothing (the failure is kept in error()).
     QCoro::Task<std::optional<QString>> createFamily(QString name);
@@ -82,6 +84,7 @@ private:
     QCoro::Task<> openThenReload(QString route, QVariantMap args);
 
     std::shared_ptr<FamilyRepository> m_repository;
+    bool m_wasSignedIn = false;
     FamilyListModel *m_rows;
     bool m_loading = true;
     bool m_loaded = false;

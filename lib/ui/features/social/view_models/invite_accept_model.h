@@ -19,9 +19,15 @@ class InviteAcceptModel : public QObject {
     Q_OBJECT
     QML_ANONYMOUS
     Q_PROPERTY(bool busy READ busy NOTIFY changed)
+    // A code is joined only by a signed-in user; the page offers the sign-in first.
+    Q_PROPERTY(bool signedIn READ signedIn NOTIFY changed)
 
 public:
     bool busy() const { return m_busy; }
+    // By the repository that joins the code.
+    virtual bool signedIn() const = 0;
+
+    Q_INVOKABLE void signIn();
 
     Q_INVOKABLE void accept(const QString &typed);
     QCoro::Task<> acceptNow(QString typed);

@@ -20,7 +20,26 @@ AppScreen {
     topInset: PhoneSystem.safeTop
     title: "Enter Invite Code"
 
+    // A code is joined by a signed-in user only: until then the page
+    // offers the sign-in instead of a form that could only fail.
+    AppEmptyState {
+        objectName: "buddyAcceptSignedOut"
+        visible: !screen.model.signedIn
+        anchors.centerIn: parent
+        width: parent.width - 48
+        icon: "lock"
+        title: "Sign in required"
+        message: "Sign in to accept an invite code."
+        action: AppButton {
+            objectName: "buddyAcceptSignIn"
+            label: "Sign in"
+            variant: AppButtonVariant.Primary
+            onPressed: screen.model.signIn()
+        }
+    }
+
     Column {
+        visible: screen.model.signedIn
         x: 20
         y: 20
         width: parent.width - 40

@@ -44,6 +44,12 @@ AppScreen {
             icon: "lock"
             title: "Sign in required"
             message: "Sign in to link a Spiritual Buddy."
+            action: AppButton {
+                objectName: "buddySignIn"
+                label: "Sign in"
+                variant: AppButtonVariant.Primary
+                onPressed: screen.model.signIn()
+            }
         }
 
         AppLoadingView {

@@ -44,6 +44,12 @@ AppScreen {
             icon: "lock_outline_rounded"
             title: "Sign in required"
             message: "Sign in to create or join a Family Circle."
+            action: AppButton {
+                objectName: "familySignIn"
+                label: "Sign in"
+                variant: AppButtonVariant.Primary
+                onPressed: screen.model.signIn()
+            }
         }
 
         AppLoadingView {

@@ -304,7 +304,7 @@ Item {
             anchors.centerIn: parent
             name: "add"
             size: 26
-            color: "white"
+            color: Theme.colors.onPrimary
         }
         TapHandler {
             enabled: fab.current

@@ -174,14 +174,14 @@ Item {
                         anchors.verticalCenter: parent.verticalCenter
                         name: "check_circle"
                         size: 20
-                        color: "white"
+                        color: Theme.colors.onPrimary
                     }
                     AppText {
                         objectName: "tasbihAdvanceText"
                         anchors.verticalCenter: parent.verticalCenter
                         text: screen.model.advanceText
                         style: AppTypography.base(600, 15)
-                        color: "white"
+                        color: Theme.colors.onPrimary
                     }
                 }
                 MouseArea {

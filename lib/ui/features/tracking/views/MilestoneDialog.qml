@@ -35,15 +35,24 @@ Item {
         color: Theme.colors.backgroundCard
         clip: true
 
-        Rectangle {
+        // A rectangle's clip is square, so the sky rounds its own top
+        // corners: a rounded box reaching below the header, cut there.
+        Item {
             id: header
             objectName: "milestoneHeader"
             width: parent.width
             height: 190
-            gradient: Gradient {
-                GradientStop { position: 0; color: root.model.sky[0] }
-                GradientStop { position: 0.5; color: root.model.sky[1] }
-                GradientStop { position: 1; color: root.model.sky[2] }
+            clip: true
+            Rectangle {
+                objectName: "milestoneSky"
+                width: parent.width
+                height: parent.height + panel.radius
+                radius: panel.radius
+                gradient: Gradient {
+                    GradientStop { position: 0; color: root.model.sky[0] }
+                    GradientStop { position: 0.5 * header.height / (header.height + panel.radius); color: root.model.sky[1] }
+                    GradientStop { position: header.height / (header.height + panel.radius); color: root.model.sky[2] }
+                }
             }
             StarsPainter {
                 anchors.fill: parent

@@ -274,7 +274,7 @@ Item {
                                     anchors.centerIn: parent
                                     name: "check"
                                     size: 20
-                                    color: "white"
+                                    color: Theme.colors.onPrimary
                                 }
                             }
                             AppText {

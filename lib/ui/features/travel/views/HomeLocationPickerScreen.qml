@@ -203,13 +203,13 @@ Item {
                         anchors.verticalCenter: parent.verticalCenter
                         name: "check"
                         size: 20
-                        color: "white"
+                        color: Theme.colors.onPrimary
                     }
                     AppText {
                         anchors.verticalCenter: parent.verticalCenter
                         text: "Confirm Location"
                         style: AppTypography.base(600, 15)
-                        color: "white"
+                        color: Theme.colors.onPrimary
                     }
                 }
                 TapHandler { onTapped: screen.model.confirm() }

@@ -85,7 +85,7 @@ Rectangle {
                     visible: !card.model.checking
                     text: "Check"
                     style: AppTypography.base(600, 13)
-                    color: "white"
+                    color: Theme.colors.onPrimary
                 }
                 AppSpinner {
                     objectName: "travelCheckSpinner"
@@ -93,7 +93,7 @@ Rectangle {
                     visible: card.model.checking
                     size: 18
                     strokeWidth: 2
-                    color: "white"
+                    color: Theme.colors.onPrimary
                 }
                 TapHandler { onTapped: card.model.check() }
             }

@@ -18,6 +18,8 @@ class DesktopGlyphs : public QObject {
     QML_SINGLETON
     Q_PROPERTY(QStringList names READ names CONSTANT)
     Q_PROPERTY(QStringList styles READ styles CONSTANT)
+    // The four-colour Google mark of the sign-in buttons.
+    Q_PROPERTY(QString googleMark READ googleMark CONSTANT)
 
 public:
     // Every glyph name the pages use.
@@ -32,6 +34,7 @@ public:
     Q_INVOKABLE static QString source(const QString &name, bool duotone, bool fill, const QColor &color);
     // The application's mark in a colour (its alpha kept as opacity).
     Q_INVOKABLE static QString logoSource(const QColor &color);
+    static QString googleMark() { return QStringLiteral("image://glyph/google"); }
 
     static DesktopGlyphs *create(QQmlEngine *, QJSEngine *);
 

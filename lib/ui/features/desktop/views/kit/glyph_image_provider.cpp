@@ -13,6 +13,8 @@
 namespace {
 
 const QString kLogoAsset = QStringLiteral("assets/logo/logo_mark.png");
+// Drawn in its own colours, never tinted.
+const QString kGoogleAsset = QStringLiteral("assets/logo/google-logo.svg");
 
 QColor parseColor(const QString &hex)
 {
@@ -75,7 +77,10 @@ QImage GlyphImageProvider::picture(const QString &file, bool vector, QSize pixel
         if (!source.isNull())
             image = source.scaled(pixels, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     }
-    image = image.isNull() ? transparent(pixels) : recolored(image, color);
+    if (image.isNull())
+        image = transparent(pixels);
+    else if (color.isValid())
+        image = recolored(image, color);
     if (m_cache.size() >= kMaxCached)
         m_cache.clear();
     m_cache.insert(key, image);
@@ -90,9 +95,13 @@ QImage GlyphImageProvider::requestImage(const QString &id, QSize *size, const QS
     QString asset;
     QColor color;
     bool vector = true;
+    bool ownColours = false;
     // The id comes from an image address: only the known styles and names
     // reach the file system, so it can never name another file.
-    if (parts.size() == 2 && parts[0] == QLatin1String("logo")) {
+    if (parts.size() == 1 && parts[0] == QLatin1String("google")) {
+        asset = kGoogleAsset;
+        ownColours = true;
+    } else if (parts.size() == 2 && parts[0] == QLatin1String("logo")) {
         asset = kLogoAsset;
         color = parseColor(parts[1]);
         vector = false;
@@ -104,7 +113,7 @@ QImage GlyphImageProvider::requestImage(const QString &id, QSize *size, const QS
         asset = quran_icons::assetPath(parts[1]);
         color = parseColor(parts[2]);
     }
-    QImage image = asset.isEmpty() || !color.isValid()
+    QImage image = asset.isEmpty() || (!ownColours && !color.isValid())
                        ? transparent(pixels)
                        : picture(QDir(m_assetRoot).filePath(asset), vector, pixels, color);
     if (size)

@@ -69,6 +69,7 @@ PreferencesGroup {
             objectName: "googleButton"
             visible: root.card.actions.indexOf("google") >= 0
             label: "Continue with Google"
+            icon: Component { GoogleMark { size: 16 } }
             variant: AppButtonVariant.Secondary
             size: AppButtonSize.Small
             enabled: root.controlsEnabled

@@ -87,7 +87,7 @@ Rectangle {
                 anchors.centerIn: parent
                 name: "pause"
                 size: 20
-                color: "white"
+                color: Theme.colors.onPrimary
             }
             TapHandler { onTapped: root.playPauseRequested() }
         }

@@ -162,7 +162,7 @@ Item {
                             text: "Save"
                             size: 13
                             weight: 600
-                            color: "white"
+                            color: Theme.colors.onPrimary
                         }
                         TapHandler {
                             gesturePolicy: TapHandler.ReleaseWithinBounds

@@ -1,0 +1,110 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "providers/theme_provider.h"
+#include "quick_view_harness.h"
+#include "text_fit_check.h"
+#include "ui/features/settings/view_models/appearance_model.h"
+
+// The phone sizes a page must fit: a small phone and a common one.
+inline const QList<QSize> &phoneSweepSizes()
+{
+    static const QList<QSize> sizes{{360, 640}, {390, 844}};
+    return sizes;
+}
+
+// Icons drawn from an icon font are pictures, not words; a watermark under
+// 15 % opacity is drawn over (and out of) its band on purpose; a text wholly
+// outside a clipping item (the pager's other tab) is not shown at all.
+inline bool phoneSweepSkips(const QQuickItem *text)
+{
+    if (text->property("font").value<QFont>().family().startsWith(QLatin1String("Material Icons")))
+        return true;
+    double opacity = text->property("color").value<QColor>().alphaF();
+    for (const QQuickItem *at = text; at; at = at->parentItem())
+        opacity *= at->opacity();
+    if (opacity < 0.15)
+        return true;
+    const QRectF drawn = text->mapRectToScene(text->boundingRect());
+    for (const QQuickItem *above = text->parentItem(); above; above = above->parentItem()) {
+        if (above->clip() && !above->mapRectToScene(QRectF(0, 0, above->width(), above->height())).intersects(drawn))
+            return true;
+    }
+    return false;
+}
+
+// The biggest vertical list of a page: the one a person scrolls through it.
+inline QQuickItem *mainScroller(QQuickItem *root)
+{
+    QQuickItem *best = nullptr;
+    const auto walk = [&best](const auto &self, QQuickItem *item) -> void {
+        if (!item->isVisible())
+            return;
+        if (item->inherits("QQuickFlickable") && item->property("contentHeight").toReal() > item->height() + 1 &&
+            (!best || item->width() * item->height() > best->width() * best->height()))
+            best = item;
+        for (QQuickItem *child : item->childItems())
+            self(self, child);
+    };
+    walk(walk, root);
+    return best;
+}
+
+// Every text below `scope()` at every offered text size and both phone sizes,
+// scrolled through its main list: none is cut, spills or lies over another.
+// The smallest and largest text sizes are shot at each size, light and dark.
+inline void sweepPhoneText(QuickViewHarness &harness, ThemeProvider &theme, const QString &name,
+                           const std::function<QQuickItem *()> &scope)
+{
+    const QList<double> &stops = AppearanceModel::fontScaleStops();
+    for (const QSize &size : phoneSweepSizes()) {
+        harness.window()->resize(size);
+        for (const double stop : stops) {
+            theme.setFontScale(stop);
+            // Heights that follow the text animate for a moment.
+            QTest::qWait(300);
+            QQuickItem *root = scope();
+            ASSERT_NE(root, nullptr) << name.toStdString();
+            const QString where = QStringLiteral("%1 at %2x%3, text %4%")
+                                      .arg(name)
+                                      .arg(size.width())
+                                      .arg(size.height())
+                                      .arg(qRound(stop * 100));
+            QQuickItem *list = mainScroller(root);
+            const qreal end = list ? list->property("contentHeight").toReal() - list->height() : 0;
+            for (qreal y = 0;; y += list->height() * 0.75) {
+                if (list) {
+                    list->setProperty("contentY", std::min(y, end) + list->property("originY").toReal());
+                    QTest::qWait(30);
+                }
+                const QList<TextFitProblem> problems = textFitProblems(root, {phoneSweepSkips});
+                EXPECT_TRUE(problems.isEmpty()) << where.toStdString() << " scrolled to " << y << ":\n"
+                                                << describeTextFitProblems(problems).toStdString();
+                if (!list || y >= end)
+                    break;
+            }
+            if (list && list->inherits("QQuickListView"))
+                QMetaObject::invokeMethod(list, "positionViewAtBeginning");
+            else if (list)
+                list->setProperty("contentY", list->property("originY").toReal());
+            if (stop == stops.first() || stop == stops.last()) {
+                QTest::qWait(30);
+                harness.saveThemeShots(
+                    QStringLiteral("sweep-%1-%2x%3-%4").arg(name).arg(size.width()).arg(size.height()).arg(qRound(stop * 100)),
+                    [&theme](bool dark) { theme.setThemeMode(dark ? ThemeProvider::Dark : ThemeProvider::Light); });
+                theme.setThemeMode(ThemeProvider::Light);
+            }
+        }
+    }
+    harness.window()->resize(QSize(390, 844));
+    theme.setFontScale(stops.first());
+    QTest::qWait(30);
+}

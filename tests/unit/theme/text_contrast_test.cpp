@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <QString>
+
+#include <functional>
+
+#include "ui/core/app_theme.h"
+#include "ui/core/color_math.h"
+#include "ui/core/desktop_palette.h"
+#include "widgets/app_button_base.h"
+
+namespace {
+
+// A text colour over the fill it is drawn on, both read from one palette.
+struct TextPair {
+    const char *name;
+    std::function<QColor(const AppThemeColors &)> text;
+    std::function<QColor(const AppThemeColors &)> fill;
+};
+
+const TextPair kPairs[] = {
+    {"on-primary over primary", [](const AppThemeColors &c) { return c.onPrimary; },
+     [](const AppThemeColors &c) { return c.primary; }},
+    {"primary button label", [](const AppThemeColors &c) {
+         return AppButtonLook::of(AppButtonVariant::Primary, AppButtonSize::Medium, true, c).foreground;
+     },
+     [](const AppThemeColors &c) {
+         return AppButtonLook::of(AppButtonVariant::Primary, AppButtonSize::Medium, true, c).background;
+     }},
+    {"snack or toast over success", [](const AppThemeColors &c) { return ColorMath::textOn(c.success); },
+     [](const AppThemeColors &c) { return c.success; }},
+    {"snack or toast over warning", [](const AppThemeColors &c) { return ColorMath::textOn(c.warning); },
+     [](const AppThemeColors &c) { return c.warning; }},
+    {"snack or toast over error", [](const AppThemeColors &c) { return ColorMath::textOn(c.error); },
+     [](const AppThemeColors &c) { return c.error; }},
+    {"snack over primary", [](const AppThemeColors &c) { return ColorMath::textOn(c.primary); },
+     [](const AppThemeColors &c) { return c.primary; }},
+    {"primary text over page", [](const AppThemeColors &c) { return c.textPrimary; },
+     [](const AppThemeColors &c) { return c.background; }},
+    {"primary text over card", [](const AppThemeColors &c) { return c.textPrimary; },
+     [](const AppThemeColors &c) { return c.backgroundCard; }},
+    {"secondary text over card", [](const AppThemeColors &c) { return c.textSecondary; },
+     [](const AppThemeColors &c) { return c.backgroundCard; }},
+};
+
+} // namespace
+
+// Every theme in both brightnesses, as the screens get it (the desktop-tuned
+// palette both editions use) and as the catalogue defines it.
+TEST(TextContrastTest, EveryTextPairReadsAtAALevelInEveryThemeAndBrightness)
+{
+    for (const AppTheme &theme : AppThemes::all()) {
+        for (const bool dark : {false, true}) {
+            const AppThemeColors &catalogue = dark ? theme.dark : theme.light;
+            const AppThemeColors screens = DesktopDesign::palette(dark, catalogue, theme.id);
+            for (const auto &[source, palette] : {std::pair{"screens", &screens}, std::pair{"catalogue", &catalogue}}) {
+                for (const TextPair &pair : kPairs) {
+                    // The catalogue's own text roles are the designed ones;
+                    // only its fills carry text that this app chooses.
+                    if (palette == &catalogue && QString::fromLatin1(pair.name).contains(QLatin1String(" text ")))
+                        continue;
+                    const double ratio = ColorMath::contrast(pair.text(*palette), pair.fill(*palette));
+                    EXPECT_GE(ratio, ColorMath::kReadableContrast)
+                        << theme.id.toStdString() << (dark ? " dark " : " light ") << source << ": " << pair.name
+                        << " is " << ratio << ":1 (" << pair.text(*palette).name().toStdString() << " on "
+                        << pair.fill(*palette).name().toStdString() << ")";
+                }
+            }
+        }
+    }
+}
+
+TEST(TextContrastTest, OnPrimaryStaysWhiteWhereWhiteReads)
+{
+    const AppThemeColors emeraldLight = DesktopDesign::palette(false, AppThemes::defaultTheme().light, "emerald_teal");
+    EXPECT_EQ(emeraldLight.onPrimary, QColor(Qt::white));
+    // The night teal is lighter than white text allows: the ink takes over.
+    const AppThemeColors emeraldDark = DesktopDesign::palette(true, AppThemes::defaultTheme().dark, "emerald_teal");
+    EXPECT_LT(ColorMath::contrast(Qt::white, emeraldDark.primary), ColorMath::kReadableContrast);
+    EXPECT_EQ(emeraldDark.onPrimary, QColor(0xFF0B110F));
+}
+
+TEST(TextContrastTest, TextOnPicksWhiteThenInkThenBlack)
+{
+    struct Case {
+        QRgb fill;
+        QRgb expected;
+    };
+    const Case cases[] = {
+        {0xFF0A4D4E, 0xFFFFFFFF}, // dark teal: white reads
+        {0xFF767676, 0xFFFFFFFF}, // the lightest grey white still reads on (4.54:1)
+        {0xFF5A9496, 0xFF0B110F}, // light teal: white is 3.4:1
+        {0xFF7A7A7A, 0xFF000000}, // neither white nor the ink reach 4.5:1; black does
+        {0xFFFFFFFF, 0xFF0B110F},
+    };
+    for (const Case &c : cases) {
+        const QColor text = ColorMath::textOn(QColor(c.fill));
+        EXPECT_EQ(text, QColor(c.expected)) << QColor(c.fill).name().toStdString();
+        EXPECT_GE(ColorMath::contrast(text, QColor(c.fill)), ColorMath::kReadableContrast);
+    }
+}

@@ -1,8 +1,6 @@
 #include "widgets/text_shadow.h"
 
 #include <QFontMetricsF>
-#include <QHash>
-#include <QMutex>
 #include <QPainter>
 #include <QQuickWindow>
 
@@ -10,6 +8,7 @@
 #include <cmath>
 
 #include "utils/gaussian_blur.h"
+#include "utils/picture_cache.h"
 
 namespace {
 // A shadow wider than this is a mistake, not a look; it would cost a picture
@@ -37,19 +36,11 @@ size_t qHash(const ShadowLook &look, size_t seed = 0)
 
 // The pictures of the shadows drawn lately: the same text comes back (a
 // countdown's digits, a screen shown again), and its blur is the costly part.
-// Windows may paint on render threads of their own.
-struct Pictures {
-    QMutex lock;
-    QHash<ShadowLook, QImage> images;
-};
-
-Pictures &pictures()
+PictureCache<ShadowLook> &pictures()
 {
-    static Pictures cache;
+    static PictureCache<ShadowLook> cache(64);
     return cache;
 }
-
-constexpr qsizetype kMaxPictures = 64;
 } // namespace
 
 TextShadow::TextShadow(QQuickItem *parent) : QQuickPaintedItem(parent) {}
@@ -145,16 +136,7 @@ void TextShadow::paint(QPainter *painter)
     if (m_cached.isNull() || m_cachedSize != size) {
         const ShadowLook look{m_text,     m_font,      quint64(m_color.rgba64()), m_blurRadius, m_baseline,
                               m_alignment, width(), height(),                   ratio};
-        Pictures &cache = pictures();
-        QMutexLocker locker(&cache.lock);
-        if (const auto found = cache.images.constFind(look); found != cache.images.cend()) {
-            m_cached = *found;
-        } else {
-            m_cached = render(ratio);
-            if (cache.images.size() >= kMaxPictures)
-                cache.images.clear();
-            cache.images.insert(look, m_cached);
-        }
+        m_cached = pictures().obtain(look, [&] { return render(ratio); });
         m_cachedSize = size;
     }
     if (!m_cached.isNull())

@@ -2,13 +2,12 @@
 
 #include <QPainter>
 #include <QPainterPath>
-#include <QHash>
-#include <QMutex>
 #include <QQuickWindow>
 
 #include <cmath>
 
 #include "utils/gaussian_blur.h"
+#include "utils/picture_cache.h"
 
 namespace {
 
@@ -28,19 +27,12 @@ size_t qHash(const ShadowLook &look, size_t seed = 0)
 }
 
 // The pictures of the shadows shown lately; a handful of looks is all a
-// screen has. Windows may paint on render threads of their own.
-struct Pictures {
-    QMutex lock;
-    QHash<ShadowLook, QImage> images;
-};
-
-Pictures &pictures()
+// screen has.
+PictureCache<ShadowLook> &pictures()
 {
-    static Pictures cache;
+    static PictureCache<ShadowLook> cache(16);
     return cache;
 }
-
-constexpr qsizetype kMaxPictures = 16;
 
 } // namespace
 
@@ -154,16 +146,7 @@ void BlurredShadow::paint(QPainter *painter)
     if (m_image.size() != pixels) {
         const ShadowLook look{width(), height(), ratio,     quint64(m_color.rgba64()), m_radius,
                               m_blur,  m_offsetY, m_spread, m_margin};
-        Pictures &cache = pictures();
-        QMutexLocker locker(&cache.lock);
-        if (const auto found = cache.images.constFind(look); found != cache.images.cend()) {
-            m_image = *found;
-        } else {
-            m_image = render(pixels, ratio);
-            if (cache.images.size() >= kMaxPictures)
-                cache.images.clear();
-            cache.images.insert(look, m_image);
-        }
+        m_image = pictures().obtain(look, [&] { return render(pixels, ratio); });
     }
     painter->drawImage(QRectF(0, 0, width(), height()), m_image);
 }

@@ -2,7 +2,6 @@
 
 #include <QQuickItem>
 
-#include "backend/backend_client.h"
 #include "data/repositories/social/buddy_repository.h"
 #include "ui/core/navigation/phone_navigator.h"
 #include "ui/core/navigation/phone_routes.h"
@@ -25,16 +24,8 @@ BuddyViewModel::BuddyViewModel(std::shared_ptr<BuddyRepository> repository, std:
     : QObject(parent), m_repository(std::move(repository)), m_picker(std::move(picker))
 {
     // Signing out elsewhere turns the body into the sign-in notice.
-    m_wasSignedIn = signedIn();
-    connect(&BackendClient::instance(), &BackendClient::authStateChanged, this, [this] {
-        // A sign-in from this page's offer loads what the notice stood for.
-        const bool now = signedIn();
-        const bool arrived = now && !m_wasSignedIn;
-        m_wasSignedIn = now;
-        emit changed();
-        if (arrived)
-            reload();
-    });
+    SocialSignIn::watch(
+        this, [this] { return signedIn(); }, [this] { emit changed(); }, [this] { reload(); });
 }
 
 bool BuddyViewModel::signedIn() const { return m_repository->isSignedIn(); }

@@ -57,7 +57,6 @@ private:
     QCoro::Task<> openThenReload(QString route);
 
     std::shared_ptr<BuddyRepository> m_repository;
-    bool m_wasSignedIn = false;
     std::shared_ptr<ContactPicker> m_picker;
     QList<BuddyLinkCardModel *> m_cards;
     bool m_loading = true;

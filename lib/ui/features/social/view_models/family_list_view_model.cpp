@@ -2,7 +2,6 @@
 
 #include <QPointer>
 
-#include "backend/backend_client.h"
 #include "data/repositories/social/family_repository.h"
 #include "ui/core/navigation/phone_navigator.h"
 #include "ui/core/navigation/phone_routes.h"
@@ -66,16 +65,8 @@ FamilyListViewModel::FamilyListViewModel(std::shared_ptr<FamilyRepository> repos
     : QObject(parent), m_repository(std::move(repository)), m_rows(new FamilyListModel(this))
 {
     // Signing out elsewhere turns the body into the sign-in notice.
-    m_wasSignedIn = signedIn();
-    connect(&BackendClient::instance(), &BackendClient::authStateChanged, this, [this] {
-        // A sign-in from this page's offer loads what the notice stood for.
-        const bool now = signedIn();
-        const bool arrived = now && !m_wasSignedIn;
-        m_wasSignedIn = now;
-        emit changed();
-        if (arrived)
-            reload();
-    });
+    SocialSignIn::watch(
+        this, [this] { return signedIn(); }, [this] { emit changed(); }, [this] { reload(); });
 }
 
 bool FamilyListViewModel::signedIn() const { return m_repository->isSignedIn(); }

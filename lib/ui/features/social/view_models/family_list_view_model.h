@@ -84,7 +84,6 @@ private:
     QCoro::Task<> openThenReload(QString route, QVariantMap args);
 
     std::shared_ptr<FamilyRepository> m_repository;
-    bool m_wasSignedIn = false;
     FamilyListModel *m_rows;
     bool m_loading = true;
     bool m_loaded = false;

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <memory>
 #include <random>
+#include <stdexcept>
 
 namespace {
 
@@ -77,4 +78,28 @@ void resetTestDatabase()
         end
         $$;
     )sql");
+}
+
+std::vector<std::string> columnsHolding(SqlConnection &database, const std::string &value)
+{
+    const SqlOutcome columns = database.exec(
+        "select format('%I.%I', c.table_schema, c.table_name), format('%I', c.column_name), "
+        "c.table_schema || '.' || c.table_name || '.' || c.column_name "
+        "from information_schema.columns c join information_schema.tables t "
+        "on t.table_schema = c.table_schema and t.table_name = c.table_name "
+        "where t.table_type = 'BASE TABLE' and c.table_schema in ('public', 'auth', 'storage') "
+        "order by 3");
+    if (!columns.ok() || columns.rows.empty())
+        throw std::runtime_error("cannot list the tables' columns: " + columns.message);
+    std::vector<std::string> holding;
+    for (const auto &column : columns.rows) {
+        const SqlOutcome found = database.exec("select exists (select 1 from " + *column[0] + " where strpos("
+                                                   + *column[1] + "::text, $1) > 0)",
+                                               {value});
+        if (!found.ok())
+            throw std::runtime_error(*column[2] + ": " + found.message);
+        if (found.value() == "t")
+            holding.push_back(*column[2]);
+    }
+    return holding;
 }

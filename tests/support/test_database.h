@@ -2,6 +2,9 @@
 
 #include "throwaway_postgres.h"
 
+#include <string>
+#include <vector>
+
 // The backend's database for one test process. Under ctest the run shares
 // one server (backend_test_database start, a fixture of the tests that ask
 // for it, names its folder in the build folder's backend-test-database): the
@@ -17,3 +20,9 @@ void resetTestDatabase();
 
 // The migrated database on the shared server that each process copies.
 inline constexpr const char *kMigratedDatabase = "migrated";
+
+// Where a value still stands: "schema.table.column" of each column, of every
+// table of the users' data (the schemas public, auth and storage), that holds
+// it in some row, anywhere in the column's text (so inside a JSON value or an
+// array too). Empty when no row names it.
+std::vector<std::string> columnsHolding(SqlConnection &database, const std::string &value);

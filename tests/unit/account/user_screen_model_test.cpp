@@ -1,4 +1,5 @@
 #include <QJsonArray>
+#include <QJsonDocument>
 
 #include <gtest/gtest.h>
 
@@ -10,26 +11,31 @@
 #include "data/repositories/bookmark_repository.h"
 #include "data/repositories/social/buddy_repository.h"
 #include "data/services/auth/google_sign_in_client.h"
-#include "deletion_requests_rule.h"
 #include "fake_widget_storage.h"
 #include "recording_notification_client.h"
-#include "social_backend.h"
+#include "test_database.h"
 #include "ui/features/account/view_models/device_wipe.h"
 #include "ui/features/account/view_models/user_screen_model.h"
 
 namespace {
 
-const QString kAmina = QStringLiteral("user-amina");
+const QString kAmina = QStringLiteral("0000000a-0000-4000-8000-0000000000a1");
+const QString kBilal = QStringLiteral("0000000b-0000-4000-8000-0000000000b2");
 
-// The account page's model over the backend fixture with the social rules
-// and the deletion-request rule, the device's real stores in a folder of
-// the test's own, and the Google client and notifications recorded.
+// The account page's model over the backend fixture, which signs Amina in
+// and answers her requests from the backend's database under her session;
+// the device's real stores in a folder of the test's own, and the Google
+// client and notifications recorded.
 class UserScreenModelTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        social.addUser(QStringLiteral("user-bilal"));
-        defineDeletionRequests(auth.fixture);
+        resetTestDatabase();
+        owner("insert into auth.users (id, email) values ($1, 'amina@example.org'), ($2, 'bilal@example.org')",
+              {kAmina, kBilal});
+        auth.fixture.setAuthorizingUser(kAmina, QStringLiteral("amina@example.org"),
+                                        QJsonObject{{"full_name", "Amina Perera"}});
+        auth.fixture.answerFromDatabase(testDatabase());
         boxes = app_stores::openBoxStore(recorder.folder.path());
         BoxStore::setShared(boxes.get());
         boxes->box("prayer_history").put(QStringLiteral("2026-03-01"), QVariantMap{{"Fajr", true}});
@@ -57,7 +63,8 @@ protected:
         s.deleteAllMyData = [this]() { return buddies.deleteAllMyData(); };
         s.syncOwnDisplayName = [this]() -> QCoro::Task<> {
             ++nameSyncs;
-            co_return;
+            QCoro::Task<> sharing = buddies.syncOwnDisplayName();
+            co_await std::move(sharing);
         };
         s.clearDevice = [this]() {
             DeviceStores stores;
@@ -101,9 +108,18 @@ protected:
         EXPECT_TRUE(widgets->redraws.isEmpty());
     }
     QString lastSnack() const { return recorder.snacks.isEmpty() ? QString() : recorder.snacks.constLast().text; }
+    // A statement run as the database's owner, which must succeed; its first value.
+    std::string owner(const std::string &sql, const std::vector<QString> &parameters = {})
+    {
+        std::vector<std::optional<std::string>> values;
+        for (const QString &parameter : parameters)
+            values.emplace_back(parameter.toStdString());
+        const SqlOutcome outcome = testDatabase().exec(sql, values);
+        EXPECT_TRUE(outcome.ok()) << sql << ": " << outcome.message;
+        return outcome.value();
+    }
 
     SignInHarness auth;
-    SocialBackend social{auth.fixture};
     AccountServicesRecorder recorder;
     std::unique_ptr<BoxStore> boxes;
     static BuddySources buddySources(BackendClient *backend)
@@ -199,6 +215,9 @@ TEST_F(UserScreenModelTest, TheNameIsCheckedThenSavedAtTheBackend)
     EXPECT_EQ(auth.fixture.userMetadata(kAmina).value("full_name").toString(), "Amina Rahman");
     EXPECT_EQ(model->nameLine(), "Amina Rahman");
     EXPECT_EQ(nameSyncs, 1);
+    // Her buddies and family see the new name in her profile.
+    const auto profileName = [this] { return owner("select display_name from profiles where id = $1", {kAmina}); };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return profileName() == "Amina Rahman"; })) << profileName();
     // The stored session carries the new name into the next start.
     auto restarted = auth.restart();
     runTask(restarted->restoreSession());
@@ -247,7 +266,7 @@ TEST_F(UserScreenModelTest, DecliningEitherQuestionChangesNothing)
     EXPECT_EQ(asked[1].confirmLabel, "Delete Forever");
     EXPECT_EQ(asked[1].cancelLabel, "Keep Account");
     EXPECT_TRUE(asked[1].destructive);
-    EXPECT_TRUE(auth.fixture.rows("deletion_requests").isEmpty());
+    EXPECT_EQ(owner("select count(*) from deletion_requests"), "0");
     EXPECT_TRUE(signedIn());
     expectDeviceUntouched();
 }
@@ -288,34 +307,58 @@ TEST_F(UserScreenModelTest, AnyFailedBackendStepStopsBeforeTheDevice)
     }
 }
 
-TEST_F(UserScreenModelTest, TheFixtureRefusesARequestForSomeoneElse)
+TEST_F(UserScreenModelTest, TheBackendRefusesARequestForSomeoneElse)
 {
     signIn();
-    const QJsonObject forged{{"user_id", "user-bilal"}, {"email", "b@example.org"}, {"requested_at", "2026-03-01T09:00:00.000Z"}};
+    const QJsonObject forged{{"user_id", kBilal}, {"email", "b@example.org"}, {"requested_at", "2026-03-01T09:00:00.000Z"}};
     EXPECT_THROW(runTask(auth.client.from("deletion_requests").insert(forged).execute()), BackendRequestError);
-    EXPECT_TRUE(auth.fixture.rows("deletion_requests").isEmpty());
+    EXPECT_EQ(owner("select count(*) from deletion_requests"), "0");
 }
 
 TEST_F(UserScreenModelTest, ADeletionEmptiesTheBackendThenTheDevice)
 {
     signIn();
-    social.seedLink(kAmina, QStringLiteral("user-bilal"), QStringLiteral("2026-02-01T10:00:00.000Z"));
+    // Amina in every part of the backend: a buddy, a family's admin, on the board.
+    const std::pair<const char *, std::vector<QString>> rows[] = {
+        {"insert into profiles (id, display_name) values ($1, 'Amina'), ($2, 'Bilal')", {kAmina, kBilal}},
+        {"insert into buddy_links (user_a_id, user_b_id) values ($1, $2)", {kAmina, kBilal}},
+        {"insert into buddy_prayer_status (user_id, prayer_date, prayer_name, window_end_at) "
+         "values ($1, current_date, 'Fajr', now() + interval '1 hour')",
+         {kAmina}},
+        {"with family as (insert into families (name, created_by) values ('Pereras', $1) returning id) "
+         "insert into family_members (family_id, user_id, role) select id, $1, 'admin' from family",
+         {kAmina}},
+        {"with asked as (insert into feature_requests (user_id, title, vote_count) values ($2, 'Hijri widget', 1) "
+         "returning id) insert into feature_request_votes (feature_request_id, user_id) select id, $1 from asked",
+         {kAmina, kBilal}},
+        {"insert into app_feedback (user_id, rating, message) values ($1, 5, 'Lovely')", {kAmina}},
+    };
+    for (const auto &[sql, parameters] : rows)
+        owner(sql, parameters);
     auto model = makeModel();
     confirmAnswers = {true, true};
     runTask(model->runDeleteAccount());
     EXPECT_TRUE(recorder.snacks.isEmpty()) << lastSnack().toStdString();
 
-    const QJsonArray requests = auth.fixture.rows("deletion_requests");
-    ASSERT_EQ(requests.size(), 1);
-    const QJsonObject request = requests[0].toObject();
-    EXPECT_EQ(request.value("user_id").toString(), kAmina);
-    EXPECT_EQ(request.value("email").toString(), "amina@example.org");
-    EXPECT_TRUE(request.value("requested_at").toString().endsWith('Z'));
-    EXPECT_TRUE(auth.fixture.rows("buddy_links").isEmpty());
+    // The request is filed under her session with the account's address.
+    EXPECT_EQ(owner("select user_id::text || ' ' || email || ' ' || (requested_at is not null) from deletion_requests"),
+              kAmina.toStdString() + " amina@example.org true");
+    const auto filed = auth.fixture.requestsTo("/rest/v1/deletion_requests");
+    ASSERT_EQ(filed.size(), 1);
+    EXPECT_TRUE(QJsonDocument::fromJson(filed[0].body).object().value("requested_at").toString().endsWith('Z'));
+    // Her buddy and family data went at once; the rest waits for the owner's job.
+    EXPECT_EQ(owner("select (select count(*) from buddy_links) + (select count(*) from families) "
+                    "+ (select count(*) from buddy_prayer_status)"),
+              "0");
+    EXPECT_EQ(owner("select count(*) from app_feedback"), "1");
     const auto cleanup = auth.fixture.requestsTo("/rest/v1/rpc/delete_my_buddy_family_data");
     ASSERT_EQ(cleanup.size(), 1);
     EXPECT_EQ(cleanup[0].caller.userId, kAmina);
     EXPECT_FALSE(signedIn());
+    testDatabase().must("set role service_role; select process_deletion_requests(); reset role");
+    for (const std::string &value : {kAmina.toStdString(), std::string("amina@example.org")})
+        EXPECT_EQ(columnsHolding(testDatabase(), value), std::vector<std::string>()) << value;
+    EXPECT_EQ(owner("select vote_count from feature_requests"), "0");
 
     EXPECT_TRUE(recorder.preferences->keys().isEmpty());
     EXPECT_TRUE(recorder.profile->isStreakTrackingEnabled());

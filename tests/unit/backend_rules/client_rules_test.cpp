@@ -4,6 +4,7 @@
 #include "backend_fixture.h"
 #include "backend_migrations.h"
 #include "task_wait.h"
+#include "test_database.h"
 
 // The application's backend client against the backend's migrations over
 // HTTP: the fixture server answers the social, community and account tables
@@ -335,15 +336,9 @@ TEST_F(ClientRulesTest, AnAccountsDeletionLeavesNoRowOfIt)
     runTask(client.rpc(QStringLiteral("delete_my_buddy_family_data")));
     database().must("set role service_role; select process_deletion_requests(); reset role");
 
-    const SqlOutcome columns = database().exec(
-        "select table_schema, table_name, column_name from information_schema.columns "
-        "where table_schema in ('public', 'auth') and data_type = 'uuid' "
-        "and table_name in (select table_name from information_schema.tables where table_type = 'BASE TABLE')");
-    for (const auto &column : columns.rows) {
-        const std::string sql = "select count(*) from " + *column[0] + "." + *column[1] + " where " + *column[2]
-                                + " = '" + kA.toStdString() + "'";
-        EXPECT_EQ(ownerValue(sql), "0") << sql;
-    }
+    // Neither its id nor its address stands in any row.
+    for (const std::string &value : {kA.toStdString(), kA.left(8).toStdString() + "@example.org"})
+        EXPECT_EQ(columnsHolding(database(), value), std::vector<std::string>()) << value;
     // The family passes to its remaining member.
     signIn(kC);
     const QJsonArray members =

@@ -1,4 +1,5 @@
 #include "backend_rules_support.h"
+#include "test_database.h"
 
 // The procedures: each takes the caller from the session and refuses with
 // the code the application turns into a sentence.
@@ -257,17 +258,9 @@ TEST_F(ProcedureRulesTest, DeletingAnAccountLeavesNoRowOfTheUser)
 
     EXPECT_EQ(as(Who::Service, "select process_deletion_requests()").value(), "1");
 
-    // Every uuid column of every table, searched for A.
-    const SqlOutcome columns = owner(
-        "select table_schema, table_name, column_name from information_schema.columns "
-        "where table_schema in ('public', 'auth', 'storage') and data_type = 'uuid' "
-        "and table_name in (select table_name from information_schema.tables where table_type = 'BASE TABLE')");
-    ASSERT_GT(columns.rows.size(), 20u);
-    for (const auto &column : columns.rows) {
-        const std::string sql = "select count(*) from " + *column[0] + "." + *column[1] + " where " + *column[2] +
-                                " = '{A}'";
-        EXPECT_EQ(ownerValue(sql), "0") << sql;
-    }
+    // Every column of every table, searched for A's id and address.
+    for (const std::string value : {Ids::A, "a@example.org"})
+        EXPECT_EQ(columnsHolding(database(), value), std::vector<std::string>()) << value;
     EXPECT_EQ(ownerValue("select count(*) from deletion_requests"), "0");
     EXPECT_EQ(ownerValue("select vote_count from feature_requests where id = '{GuestRequest}'"), "0");
     EXPECT_EQ(ownerValue("select count(*) from profiles"), "4");

@@ -1473,17 +1473,21 @@ Answer BackendFixture::answerRpcFromDatabase(const FixtureRequest &request, cons
     }
     const QString call = QStringLiteral("public.") + quoted(name) + QLatin1Char('(') + named.join(QStringLiteral(", "))
                          + QLatin1Char(')');
-    const std::string returns =
-        m_database->exec("select prorettype::regtype::text from pg_proc where proname = $1 "
+    const SqlOutcome found =
+        m_database->exec("select prorettype::regtype::text, proretset from pg_proc where proname = $1 "
                          "and pronamespace = 'public'::regnamespace",
-                         {name.toStdString()})
-            .value();
-    if (returns.empty())
+                         {name.toStdString()});
+    if (found.rows.empty() || !found.rows[0][0])
         refuse(404, QStringLiteral("PGRST202"),
                QStringLiteral("Could not find the function public.%1 in the schema cache").arg(name));
-    // A procedure without a result answers null; json goes out as it is.
+    const std::string returns = *found.rows[0][0];
+    // A procedure without a result answers null; json goes out as it is; a
+    // set of rows answers an array of them, one object per row.
     QString sql = QStringLiteral("select to_json(") + call + QStringLiteral(")::text");
-    if (returns == "void")
+    if (found.rows[0][1] == std::optional<std::string>("t"))
+        sql = QStringLiteral("select coalesce(json_agg(answer), '[]')::text from (select * from ") + call
+              + QStringLiteral(") as answer");
+    else if (returns == "void")
         sql = QStringLiteral("select 'null' from ") + call + QStringLiteral(" as called");
     else if (returns == "json")
         sql = QStringLiteral("select coalesce(") + call + QStringLiteral("::text, 'null')");

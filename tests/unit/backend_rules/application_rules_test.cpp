@@ -10,6 +10,7 @@
 #include "fake_time.h"
 #include "preferences/preferences.h"
 #include "task_wait.h"
+#include "ui/features/content/services/hadith_reads.h"
 #include "test_database.h"
 
 // The application's own repositories against the backend's migrations: the
@@ -39,19 +40,13 @@ protected:
     void SetUp() override
     {
         database().must("truncate auth.users, feature_requests, feature_request_votes, app_feedback, "
-                        "deletion_requests, invite_attempts cascade");
+                        "deletion_requests, invite_attempts, hadiths_detailed cascade");
         for (const QString &user : {kA, kB, kC}) {
             database().must("insert into auth.users (id, email) values ('" + user.toStdString() + "', '"
                             + user.left(8).toStdString() + "@example.org')");
             fixture.addSession(QStringLiteral("token-") + user, user);
         }
-        fixture.answerFromDatabase(
-            database(),
-            {"profiles", "buddy_links", "buddy_invites", "buddy_prayer_status", "families", "family_members",
-             "family_invites", "feature_requests", "feature_request_votes", "app_feedback", "deletion_requests"},
-            {"accept_buddy_invite", "delete_my_buddy_family_data", "create_family", "leave_family",
-             "remove_family_member", "promote_family_member", "demote_family_admin", "accept_family_invite",
-             "toggle_feature_vote", "check_feedback_limit"});
+        fixture.answerFromDatabase(database());
         client.initialize(fixture.url(), fixture.anonKey());
     }
 
@@ -219,6 +214,57 @@ TEST_F(ApplicationRulesTest, AnAccountsDeletionLeavesNoRowOfIt)
     signIn(kC);
     ASSERT_EQ(runTask(families.getFamilyMembers(family)).size(), 1);
     EXPECT_EQ(runTask(families.getFamilyMembers(family))[0].role, FamilyRole::admin);
+}
+
+TEST_F(ApplicationRulesTest, TheHadithShelfIsReadFromTheDatabaseByGuestsAndUsersAlike)
+{
+    // 1,500 hadith in two chapters (one of them stored with a space before
+    // its title), one without a number, and a second collection.
+    database().must(R"sql(
+        insert into hadiths_detailed (id, collection, hadith_number, chapter_english, chapter_arabic, english_text, status)
+          select i, 'sahih muslim', nullif(i, 7), case when i % 3 = 0 then ' Faith' else 'Prayer' end,
+                 case when i % 3 = 0 then 'باب الإيمان' else 'باب الصلاة' end, 'Text ' || i, 'Sahih'
+          from generate_series(1, 1500) i;
+        insert into hadiths_detailed (id, collection, hadith_number) values (5001, 'riyad salihin', 1);
+    )sql");
+    HadithReads reads{&client};
+    for (const QString &caller : {QString(), kA}) {
+        SCOPED_TRACE(caller.toStdString());
+        caller.isEmpty() ? signOut() : signIn(caller);
+        QStringList keys;
+        for (const HadithCollection &collection : runTask(reads.collections()))
+            keys << collection.collection;
+        EXPECT_EQ(keys, (QStringList{"sahih muslim", "riyad salihin"}));
+
+        const QList<HadithChapter> chapters = runTask(reads.chapters(QStringLiteral("sahih muslim")));
+        ASSERT_EQ(chapters.size(), 2);
+        EXPECT_EQ(chapters[0].chapterEnglish, "Prayer");
+        EXPECT_EQ(chapters[0].count, 1000);
+        EXPECT_EQ(chapters[1].chapterEnglish, "Faith");
+        EXPECT_EQ(chapters[1].chapterArabic, std::optional<QString>(QStringLiteral("باب الإيمان")));
+        EXPECT_EQ(chapters[1].count, 500);
+
+        // Numbered first, in order, over two pages; the unnumbered one last.
+        const QList<Hadith> prayer = runTask(reads.hadiths(QStringLiteral("sahih muslim"), QStringLiteral("Prayer")));
+        ASSERT_EQ(prayer.size(), 1000);
+        EXPECT_EQ(prayer.first().hadithNumber, std::optional<qint64>(1));
+        EXPECT_EQ(prayer[998].hadithNumber, std::optional<qint64>(1499));
+        EXPECT_EQ(prayer.last().id, std::optional<qint64>(7));
+        EXPECT_EQ(prayer.last().hadithNumber, std::nullopt);
+        EXPECT_EQ(runTask(reads.hadiths(QStringLiteral("sahih muslim"), QStringLiteral("Faith"))).size(), 500);
+
+        const std::optional<Hadith> one = runTask(reads.hadith(42, QStringLiteral("sahih muslim")));
+        ASSERT_TRUE(one);
+        EXPECT_EQ(one->englishText, std::optional<QString>(QStringLiteral("Text 42")));
+        EXPECT_EQ(runTask(reads.hadith(42, QStringLiteral("riyad salihin"))), std::nullopt);
+        // Nobody but the project's owner writes the shelf.
+        EXPECT_FALSE(refusalOf(client.from(QStringLiteral("hadiths_detailed"))
+                                   .update(QJsonObject{{"english_text", "Made up"}})
+                                   .eq(QStringLiteral("id"), 42)
+                                   .execute())
+                         .isEmpty());
+    }
+    EXPECT_EQ(count("select count(*) from hadiths_detailed where english_text = 'Made up'"), "0");
 }
 
 } // namespace

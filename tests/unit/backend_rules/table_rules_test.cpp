@@ -84,13 +84,20 @@ TEST_F(BackendRulesTest, PublicContentIsReadByEveryoneAndWrittenByNoClient)
         insert into prayer_times (zone_id, city, date, fajr, sunrise, dhuhr, asr, maghrib, isha)
           values (1, 'Colombo District', '2026-03-05', now(), now(), now(), now(), now(), now());
         insert into sri_lanka_hijri values ('2026-03-05', 15, 'Ramadan', null, 1447);
-        insert into storage.objects (bucket_id, name) values ('content-packs', 'duas/v3.sqlite');
+        insert into storage.objects (bucket_id, name) values
+          ('content-packs', 'duas/v3.sqlite'), ('quran-pages-ligature', 'madani/001.svg');
+        insert into hadiths_detailed (collection, hadith_number) values ('sahih muslim', 1);
+        insert into hadiths (text) values ('The hadith of the day');
+        insert into books (category, volume_number, file_url) values ('tafsir', 1, 'https://files.example.org/1.pdf');
     )sql");
     const std::pair<const char *, const char *> tables[] = {
         {"content_pack_versions", "version = 9"},
         {"city_zone_map", "zone_id = 9"},
         {"prayer_times", "fajr = now()"},
         {"sri_lanka_hijri", "hijri_day = 1"},
+        {"hadiths_detailed", "status = 'Sahih'"},
+        {"hadiths", "source = 'x'"},
+        {"books", "file_url = 'https://evil.example.org/1.pdf'"},
     };
     for (const auto &[table, change] : tables) {
         SCOPED_TRACE(table);
@@ -102,11 +109,19 @@ TEST_F(BackendRulesTest, PublicContentIsReadByEveryoneAndWrittenByNoClient)
     }
     EXPECT_TRUE(refusedWith(as(Who::Guest, "insert into content_pack_versions values ('x', 9, 'x', repeat('b', 64))"),
                             "42501"));
+    EXPECT_TRUE(refusedWith(as(Who::A, "insert into hadiths_detailed (collection) values ('made up')"), "42501"));
+    EXPECT_EQ(as(Who::Guest, "select collection from get_distinct_collections_from_detailed()").value(), "sahih muslim");
     EXPECT_EQ(as(Who::Guest, "select count(*) from storage.objects where bucket_id = 'content-packs'").value(), "1");
     EXPECT_TRUE(refusedWith(
         as(Who::A, "insert into storage.objects (bucket_id, name) values ('content-packs', 'evil')"), "42501"));
     EXPECT_EQ(as(Who::A, "delete from storage.objects").affected, 0);
-    EXPECT_EQ(ownerValue("select public from storage.buckets where id = 'content-packs'"), "t");
+    EXPECT_EQ(as(Who::Guest, "select count(*) from storage.objects where bucket_id = 'quran-pages-ligature'").value(),
+              "1");
+    EXPECT_TRUE(refusedWith(
+        as(Who::Guest, "insert into storage.objects (bucket_id, name) values ('quran-pages-ligature', 'madani/002.svg')"),
+        "42501"));
+    EXPECT_EQ(ownerValue("select string_agg(id, ',' order by id) from storage.buckets where public"),
+              "content-packs,quran-pages-ligature");
 }
 
 struct WriteCase {
@@ -400,8 +415,10 @@ TEST_F(BackendRulesTest, ClientsCanCallOnlyTheApplicationsProcedures)
                                  "'execute')";
     EXPECT_EQ(owner(callable, {"authenticated"}).value(),
               "accept_buddy_invite,accept_family_invite,check_feedback_limit,create_family,delete_my_buddy_family_data,"
-              "demote_family_admin,leave_family,promote_family_member,remove_family_member,toggle_feature_vote");
-    EXPECT_EQ(owner(callable, {"anon"}).value(), "check_feedback_limit,toggle_feature_vote");
+              "demote_family_admin,get_distinct_collections_from_detailed,leave_family,promote_family_member,"
+              "remove_family_member,toggle_feature_vote");
+    EXPECT_EQ(owner(callable, {"anon"}).value(),
+              "check_feedback_limit,get_distinct_collections_from_detailed,toggle_feature_vote");
 }
 
 } // namespace

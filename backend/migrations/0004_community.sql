@@ -128,21 +128,6 @@ begin
 end
 $$;
 
--- For the up-vote notice (the function notify-feature-upvote): whom to tell
--- that p_voter's standing vote reached their request: the request's author
--- when that is a registered user other than the voter, else nobody. The
--- notice goes out for signed-in voters only.
-create function public.feature_upvote_recipient(p_request_id uuid, p_voter uuid) returns uuid
-language sql stable security definer
-set search_path = public, pg_temp
-as $$
-  select r.user_id from public.feature_requests r
-  where r.id = p_request_id and r.user_id <> p_voter and private.is_registered(r.user_id)
-    and private.is_registered(p_voter)
-    and exists (select 1 from public.feature_request_votes v
-                where v.feature_request_id = r.id and v.user_id = p_voter)
-$$;
-
 revoke all on table public.feature_requests, public.feature_request_votes, public.app_feedback
   from public, anon, authenticated;
 
@@ -181,10 +166,8 @@ create policy "feedback is sent under the caller's id" on public.app_feedback
   for insert to anon, authenticated with check (private.acts_as(user_id));
 
 revoke all on function private.is_registered(uuid), private.acts_as(uuid), private.enforce_feedback_limit(uuid, boolean),
-  private.check_new_feedback(), public.check_feedback_limit(uuid, boolean), public.toggle_feature_vote(uuid, uuid),
-  public.feature_upvote_recipient(uuid, uuid)
+  private.check_new_feedback(), public.check_feedback_limit(uuid, boolean), public.toggle_feature_vote(uuid, uuid)
   from public, anon, authenticated;
 grant execute on function private.is_registered(uuid), private.acts_as(uuid),
   public.check_feedback_limit(uuid, boolean), public.toggle_feature_vote(uuid, uuid)
   to anon, authenticated;
-grant execute on function public.feature_upvote_recipient(uuid, uuid) to service_role;

@@ -131,6 +131,17 @@ SqlOutcome BackendRulesTest::as(Who who, const std::string &sql,
     return outcome;
 }
 
+void BackendRulesTest::expectRead(const ReadCase &c)
+{
+    SCOPED_TRACE(c.sql);
+    SCOPED_TRACE(idOf(c.who));
+    const SqlOutcome outcome = as(c.who, c.sql);
+    if (c.refused)
+        EXPECT_TRUE(refusedWith(outcome, c.refused));
+    else
+        EXPECT_EQ(outcome.value(), c.seen) << outcome.message;
+}
+
 std::string BackendRulesTest::responseStatus()
 {
     return database().exec("select coalesce(current_setting('response.status', true), '')").value();

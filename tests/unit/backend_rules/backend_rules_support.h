@@ -32,6 +32,15 @@ struct Ids {
     static constexpr const char *FamilyCode = "FAMC0DE234";
 };
 
+// A request and what the caller gets: the first value it answers (a count,
+// say), or a refusal when refused is set.
+struct ReadCase {
+    Who who;
+    const char *sql;
+    const char *seen;
+    const char *refused = nullptr;
+};
+
 // The server, started and migrated once for the whole run.
 SqlConnection &database();
 
@@ -50,6 +59,8 @@ protected:
     std::string ownerValue(const std::string &sql) { return owner(sql).value(); }
     // Runs statements as the owner that must succeed.
     void ownerRun(const std::string &sql);
+
+    void expectRead(const ReadCase &c);
 
     // A case runs between these two: its changes are undone after it.
     void beginCase();

@@ -190,11 +190,49 @@ TEST_F(ProcedureRulesTest, VotesAreToggledByTheServerUnderTheCallersId)
     EXPECT_EQ(as(Who::B, "select toggle_feature_vote('{B}', '{Request}')").value(),
               R"({"voted" : false, "vote_count" : 1})");
     EXPECT_EQ(ownerValue("select vote_count from feature_requests where id = '{Request}'"), "1");
-    // The up-vote notice goes to a registered author from a signed-in voter.
+}
+
+TEST_F(ProcedureRulesTest, UpVoteNoticesAreRecordedByTheServerForTheAuthorAlone)
+{
+    const auto notices = [this] { return ownerValue("select count(*) || ':' || count(sent_at) from feature_upvote_notices"); };
+    // The seeded votes are the author's own and a guest's: nobody to tell.
+    EXPECT_EQ(notices(), "0:0");
+    as(Who::A, "select toggle_feature_vote('{A}', '{GuestRequest}')");
+    EXPECT_EQ(notices(), "0:0") << "a guest's request has nobody to tell";
+
     as(Who::B, "select toggle_feature_vote('{B}', '{Request}')");
-    EXPECT_EQ(as(Who::Service, "select feature_upvote_recipient('{Request}', '{B}')").value(), Ids::A);
-    EXPECT_EQ(as(Who::Service, "select feature_upvote_recipient('{Request}', '{A}')").value(), "");
-    EXPECT_TRUE(refusedWith(as(Who::A, "select feature_upvote_recipient('{Request}', '{B}')"), "42501"));
+    EXPECT_EQ(ownerValue("select recipient_id::text || voter_id::text from feature_upvote_notices"),
+              std::string(Ids::A) + Ids::B);
+    const ReadCase reads[] = {
+        {Who::A, "select count(*) from feature_upvote_notices", "1"},
+        {Who::B, "select count(*) from feature_upvote_notices", "0"},
+        {Who::Stranger, "select count(*) from feature_upvote_notices", "0"},
+        {Who::Guest, "select count(*) from feature_upvote_notices", nullptr, "42501"},
+        // Who voted stays the voter's business.
+        {Who::A, "select voter_id from feature_upvote_notices", nullptr, "42501"},
+        // Only the server writes them and sends them.
+        {Who::A, "insert into feature_upvote_notices (recipient_id, feature_request_id, voter_id) "
+                 "values ('{A}', '{Request}', '{Stranger}')", nullptr, "42501"},
+        {Who::A, "update feature_upvote_notices set sent_at = now()", nullptr, "42501"},
+        {Who::A, "delete from feature_upvote_notices", nullptr, "42501"},
+        {Who::A, "select take_feature_upvote_notices()", nullptr, "42501"},
+    };
+    for (const ReadCase &c : reads)
+        expectRead(c);
+
+    // A vote withdrawn before its notice went out takes the notice with it.
+    as(Who::B, "select toggle_feature_vote('{B}', '{Request}')");
+    EXPECT_EQ(notices(), "0:0");
+    as(Who::B, "select toggle_feature_vote('{B}', '{Request}')");
+    const SqlOutcome taken = as(Who::Service, "select recipient_id, request_title from take_feature_upvote_notices()");
+    ASSERT_EQ(taken.rows.size(), 1u) << taken.message;
+    EXPECT_EQ(taken.rows[0][0], std::optional<std::string>(Ids::A));
+    EXPECT_EQ(taken.rows[0][1], std::optional<std::string>("Dark mode"));
+    EXPECT_TRUE(as(Who::Service, "select * from take_feature_upvote_notices()").rows.empty());
+    // Voting again after the notice went out tells the author nothing new.
+    as(Who::B, "select toggle_feature_vote('{B}', '{Request}')");
+    as(Who::B, "select toggle_feature_vote('{B}', '{Request}')");
+    EXPECT_EQ(notices(), "1:1");
 }
 
 TEST_F(ProcedureRulesTest, FeedbackLimitsHoldOnTheServer)
@@ -231,7 +269,8 @@ TEST_F(ProcedureRulesTest, FeedbackLimitsHoldOnTheServer)
 TEST_F(ProcedureRulesTest, DeletingAnAccountLeavesNoRowOfTheUser)
 {
     // A is in every table: a buddy, a family member and its only admin, a
-    // voter, an author, with feedback and a used invite.
+    // voter, an author, with feedback, a used invite and up-vote notices
+    // both ways.
     ownerRun(R"sql(
         insert into family_members (family_id, user_id) values ('{Family}', '{A}');
         insert into families (id, name, created_by) values ('00000000-0000-4000-8000-0000000000aa', 'A''s', '{A}');
@@ -243,7 +282,11 @@ TEST_F(ProcedureRulesTest, DeletingAnAccountLeavesNoRowOfTheUser)
         update family_invites set consumed_by = '{A}' where token = '{FamilyCode}';
         insert into feature_request_votes (feature_request_id, user_id) values ('{GuestRequest}', '{A}');
         update feature_requests set vote_count = 1 where id = '{GuestRequest}';
+        insert into feature_requests (id, user_id, title) values ('00000000-0000-4000-8000-0000000000ab', '{B}', 'B''s');
+        insert into feature_request_votes (feature_request_id, user_id) values
+          ('{Request}', '{B}'), ('00000000-0000-4000-8000-0000000000ab', '{A}');
     )sql");
+    ASSERT_EQ(ownerValue("select count(*) from feature_upvote_notices"), "2");
     ASSERT_TRUE(as(Who::A, "insert into deletion_requests (user_id, email, requested_at) "
                            "values ('{A}', 'a@example.org', '2026-03-05T16:02:00.000')")
                     .ok());

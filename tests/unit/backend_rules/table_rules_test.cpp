@@ -9,14 +9,6 @@
 namespace backend_rules {
 namespace {
 
-struct ReadCase {
-    Who who;
-    const char *sql;
-    // The count the caller sees, or a refusal when refused is set.
-    const char *seen;
-    const char *refused = nullptr;
-};
-
 TEST_F(BackendRulesTest, EachCallerReadsOnlyTheRowsTheRulesGiveIt)
 {
     const ReadCase cases[] = {
@@ -65,15 +57,8 @@ TEST_F(BackendRulesTest, EachCallerReadsOnlyTheRowsTheRulesGiveIt)
         {Who::Guest, "select count(*) from deletion_requests", nullptr, "42501"},
         {Who::A, "select count(*) from auth.users", nullptr, "42501"},
     };
-    for (const ReadCase &c : cases) {
-        SCOPED_TRACE(c.sql);
-        SCOPED_TRACE(idOf(c.who));
-        const SqlOutcome outcome = as(c.who, c.sql);
-        if (c.refused)
-            EXPECT_TRUE(refusedWith(outcome, c.refused));
-        else
-            EXPECT_EQ(outcome.value(), c.seen) << outcome.message;
-    }
+    for (const ReadCase &c : cases)
+        expectRead(c);
 }
 
 TEST_F(BackendRulesTest, PublicContentIsReadByEveryoneAndWrittenByNoClient)

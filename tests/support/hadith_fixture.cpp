@@ -1,9 +1,13 @@
 #include "hadith_fixture.h"
 
+#include <QJsonDocument>
 #include <QJsonValue>
 #include <QSet>
 
+#include <stdexcept>
+
 #include "backend_fixture.h"
+#include "throwaway_postgres.h"
 
 namespace hadith_fixture {
 namespace {
@@ -93,6 +97,19 @@ QJsonArray rows()
     appendGenerated(all, 60001, kUpperRiyad, 5);
     appendGenerated(all, 70001, kExtraLetter, 4);
     return all;
+}
+
+void seedDatabase(SqlConnection &database)
+{
+    QStringList columns = kColumns;
+    columns.removeAll(QStringLiteral("created_at"));
+    const std::string list = columns.join(QStringLiteral(", ")).toStdString();
+    const SqlOutcome outcome = database.exec(
+        "insert into public.hadiths_detailed (" + list + ") select " + list
+            + " from json_populate_recordset(null::public.hadiths_detailed, $1::json)",
+        {QJsonDocument(rows()).toJson(QJsonDocument::Compact).toStdString()});
+    if (!outcome.ok())
+        throw std::runtime_error("the hadith rows were refused: " + outcome.message);
 }
 
 void ignoreOffsets(BackendFixture &backend)

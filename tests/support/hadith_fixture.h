@@ -6,6 +6,7 @@
 #include <QStringList>
 
 class BackendFixture;
+class SqlConnection;
 
 // The hadith table of the backend fixture: generated rows with made-up texts
 // (no real hadith text), and the procedure that lists its collection keys.
@@ -45,6 +46,9 @@ QJsonObject generatedRow(qint64 id, const QString &collection, int number, const
 QJsonArray rows();
 // Defines the table (with its columns), seeds it and answers the procedure.
 void seed(BackendFixture &backend);
+// Stores the rows of the whole table in the backend's database, whose
+// typed columns keep the one row's number in book_number as text.
+void seedDatabase(SqlConnection &database);
 // Makes the seeded table misbehave: every page is answered from its first
 // row, whatever offset is asked for.
 void ignoreOffsets(BackendFixture &backend);

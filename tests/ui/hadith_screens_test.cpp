@@ -9,17 +9,21 @@
 #include "backend_fixture.h"
 #include "hadith_fixture.h"
 #include "library_screen_test.h"
+#include "test_database.h"
 
 namespace {
 
 using namespace hadith_fixture;
 
-// The hadith screens over the hadith fixture as the process's backend.
+// The hadith screens over the hadith fixture's rows in the backend's
+// database as the process's backend.
 class HadithScreensTest : public LibraryScreenTest {
 protected:
     void registerServices() override
     {
-        seed(fixture);
+        resetTestDatabase();
+        seedDatabase(testDatabase());
+        fixture.answerFromDatabase(testDatabase());
         BackendClient::instance().initialize(fixture.url(), fixture.anonKey());
         registerLibraryServices();
     }
@@ -100,7 +104,7 @@ TEST_F(HadithScreensTest, CollectionsLoadingEmptyAndOffline)
     shots(QStringLiteral("hadith-collections-loading"));
 
     fixture.setTrickle({}, {});
-    fixture.onRpc("get_distinct_collections_from_detailed", [](const FixtureCall &) { return QJsonArray(); });
+    testDatabase().must("truncate hadiths_detailed");
     open(QStringLiteral("HadithsScreen"));
     ASSERT_TRUE(waitForState(kEmptyState));
     EXPECT_TRUE(shown("hadithsEmpty"));

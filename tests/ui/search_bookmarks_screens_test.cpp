@@ -15,29 +15,28 @@
 #include "refuse_box_writes.h"
 #include "screens/search_results_model.h"
 #include "screens/search_sources.h"
+#include "test_database.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 
-QJsonObject screenHadithRow(qint64 id, const QString &collection, const QString &text, const QString &status)
-{
-    return {{"id", id}, {"collection", collection}, {"hadith_number", id * 10}, {"english_text", text}, {"status", status}};
-}
-
-// The search and bookmarks screens in the phone's navigator, over the
-// backend fixture's hadith rows, the fixture du'a pack and the Quran
+// The search and bookmarks screens in the phone's navigator, over two
+// hadith in the backend's database, the fixture du'a pack and the Quran
 // fixture server.
 class SearchBookmarksScreensTest : public LibraryScreenTest {
 protected:
     void registerServices() override
     {
         registerLibraryServices();
-        backend.defineTable("hadiths_detailed");
-        backend.seed("hadiths_detailed",
-                     {screenHadithRow(1, "sahih bukhari", "Allah forgives the one who turns to Him in repentance, and "
-                                                          "whoever forgives others is forgiven.", "Sahih"),
-                      screenHadithRow(2, "sunan abu dawud", "Seek forgiveness often, for it opens doors.", "Hasan")});
+        resetTestDatabase();
+        testDatabase().must(R"sql(
+            insert into hadiths_detailed (id, collection, hadith_number, english_text, status) values
+              (1, 'sahih bukhari', 10, 'Allah forgives the one who turns to Him in repentance, and whoever forgives '
+                                       'others is forgiven.', 'Sahih'),
+              (2, 'sunan abu dawud', 20, 'Seek forgiveness often, for it opens doors.', 'Hasan');
+        )sql");
+        backend.answerFromDatabase(testDatabase());
         BackendClient::instance().initialize(backend.url(), backend.anonKey());
         pack = std::make_unique<DuaFixturePack>(folder.filePath("pack"));
         duas = std::make_shared<DuaRepository>(pack->service());

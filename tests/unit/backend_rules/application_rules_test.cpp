@@ -3,7 +3,6 @@
 
 #include "backend/backend_client.h"
 #include "backend_fixture.h"
-#include "backend_migrations.h"
 #include "data/repositories/social/buddy_repository.h"
 #include "data/repositories/social/community_repository.h"
 #include "data/repositories/social/family_repository.h"
@@ -24,16 +23,7 @@ const QString kA = QStringLiteral("0000000a-0000-4000-8000-0000000000a1");
 const QString kB = QStringLiteral("0000000b-0000-4000-8000-0000000000b2");
 const QString kC = QStringLiteral("0000000c-0000-4000-8000-0000000000c3");
 
-SqlConnection &database()
-{
-    static ThrowawayPostgres server;
-    static SqlConnection connection = [] {
-        SqlConnection made(server.connectionString());
-        applyBackendMigrations(made);
-        return made;
-    }();
-    return connection;
-}
+SqlConnection &database() { return testDatabase(); }
 
 class ApplicationRulesTest : public testing::Test {
 protected:

@@ -1,19 +1,12 @@
 #include "backend_rules_support.h"
 
-#include "backend_migrations.h"
+#include "test_database.h"
 
 #include <map>
 
 namespace backend_rules {
 
 namespace {
-
-struct MigratedServer {
-    ThrowawayPostgres server;
-    SqlConnection connection{server.connectionString()};
-
-    MigratedServer() { applyBackendMigrations(connection); }
-};
 
 const char *roleOf(Who who)
 {
@@ -35,11 +28,7 @@ void replaceAll(std::string &text, const std::string &from, const std::string &t
 
 } // namespace
 
-SqlConnection &database()
-{
-    static MigratedServer server;
-    return server.connection;
-}
+SqlConnection &database() { return testDatabase(); }
 
 const char *BackendRulesTest::idOf(Who who)
 {

@@ -7,7 +7,7 @@
 #include <map>
 #include <string>
 
-// The backend's migrations applied to a throwaway PostgreSQL once per run;
+// The backend's migrated database of this test process (testDatabase());
 // each test works in a transaction that is rolled back at its end, each
 // request in a savepoint under the caller's role and token claims, as
 // PostgREST runs one request in one transaction.
@@ -41,7 +41,7 @@ struct ReadCase {
     const char *refused = nullptr;
 };
 
-// The server, started and migrated once for the whole run.
+// The process's database.
 SqlConnection &database();
 
 class BackendRulesTest : public ::testing::Test {

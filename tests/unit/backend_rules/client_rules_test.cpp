@@ -2,7 +2,6 @@
 
 #include "backend/backend_client.h"
 #include "backend_fixture.h"
-#include "backend_migrations.h"
 #include "task_wait.h"
 #include "test_database.h"
 
@@ -19,16 +18,7 @@ const QString kB = QStringLiteral("0000000b-0000-4000-8000-0000000000b2");
 const QString kC = QStringLiteral("0000000c-0000-4000-8000-0000000000c3");
 const QString kGuest = QStringLiteral("5d1e2f3a-4b5c-6d7e-8f90-a1b2c3d4e5f6");
 
-SqlConnection &database()
-{
-    static ThrowawayPostgres server;
-    static SqlConnection connection = [] {
-        SqlConnection made(server.connectionString());
-        applyBackendMigrations(made);
-        return made;
-    }();
-    return connection;
-}
+SqlConnection &database() { return testDatabase(); }
 
 class ClientRulesTest : public testing::Test {
 protected:

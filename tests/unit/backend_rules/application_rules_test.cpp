@@ -1,4 +1,5 @@
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "backend/backend_client.h"
@@ -174,6 +175,26 @@ TEST_F(ApplicationRulesTest, TheBoardCountsVotesAndLimitsFeedbackOnTheServer)
     EXPECT_EQ(runTask(community.checkFeedbackLimit()),
               std::optional<QString>(QStringLiteral("You've already shared feedback this week. Come back in a few days!")));
     EXPECT_FALSE(refusalOf(community.submitFeedback(QStringLiteral("again"), 4)).isEmpty());
+
+    // B's up-vote leaves A a notice, which the application asks the
+    // project's function to send; only A reads it.
+    runTask(community.submitFeatureRequest(QStringLiteral("Hijri widget"), QString()));
+    QString mine;
+    for (const FeatureRequest &request : runTask(community.getFeatureRequests()))
+        mine = request.title == "Hijri widget" ? request.id : mine;
+    const auto calls = [this] { return fixture.functionCalls(QStringLiteral("notify-feature-upvote")); };
+    const qsizetype before = calls().size();
+    signIn(kB);
+    EXPECT_TRUE(runTask(community.toggleVote(mine)).voted);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return calls().size() > before; }));
+    EXPECT_EQ(calls().constLast().body.toObject().value("request_id").toString(), mine);
+    const auto notices = [this] {
+        return runTask(client.from(QStringLiteral("feature_upvote_notices")).select(QStringLiteral("feature_request_id")).rows());
+    };
+    EXPECT_TRUE(notices().isEmpty());
+    signIn(kA);
+    ASSERT_EQ(notices().size(), 1);
+    EXPECT_EQ(notices()[0].toObject().value("feature_request_id").toString(), mine);
 }
 
 TEST_F(ApplicationRulesTest, AnAccountsDeletionLeavesNoRowOfIt)

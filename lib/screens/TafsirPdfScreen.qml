@@ -160,6 +160,10 @@ Item {
             function fit() { renderScale = fitScale() }
         }
 
+        PdfPageReadiness {
+            view: viewer
+        }
+
         Connections {
             target: screen.model
             // A jump names its scale: the viewer's own page jump takes the

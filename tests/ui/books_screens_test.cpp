@@ -20,6 +20,7 @@
 #include "https_fixture.h"
 #include "library_screen_test.h"
 #include "paths/app_directories.h"
+#include "quick_view_harness.h"
 #include "screens/tafsir_pdf_model.h"
 #include "test_pdfs.h"
 #include "ui/features/content/view_models/seerah_models.h"
@@ -505,6 +506,58 @@ TEST_F(TafsirReaderTest, ADocumentThatDoesNotOpenInTimeCannotBeReadAndTheWindowA
     openReader(writePdf("ordinary.pdf", 2));
     EXPECT_TRUE(waitReady());
     EXPECT_EQ(text("tafsirPill"), "Page 1 / 2");
+}
+
+// Qt Quick's page image leaves a page it takes from the image cache at
+// status Null though it paints it; the view then hides the page's links and
+// selection. A second image of a page already drawn at its size is such a page.
+TEST_F(TafsirReaderTest, APageDrawnFromTheImageCacheIsReady)
+{
+    const QString pdf = writePdf("cached.pdf", 1);
+    const QString qmlPath = folder.filePath("CachedPage.qml");
+    QFile qml(qmlPath);
+    ASSERT_TRUE(qml.open(QIODevice::WriteOnly));
+    qml.write(R"(
+import QtQuick
+import QtQuick.Pdf
+import Miqvera
+Item {
+    id: root
+    property url pdf
+    property bool settled: true
+    PdfDocument { id: pdfDocument; source: root.pdf }
+    Item {
+        id: pages
+        PdfPageImage { objectName: "first"; document: pdfDocument; asynchronous: true }
+    }
+    Component { id: again; PdfPageImage { objectName: "again"; document: pdfDocument; asynchronous: true } }
+    function addAgain() { again.createObject(pages) }
+    PdfPageReadiness { view: root.settled ? pages : null }
+}
+)");
+    qml.close();
+    const struct {
+        const char *name;
+        bool settled;
+        int expectedStatus;
+    } cases[] = {
+        {"left as Qt Quick leaves it", false, 0},
+        {"settled before the frame", true, 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QuickViewHarness view;
+        ASSERT_TRUE(view.load(QUrl::fromLocalFile(qmlPath), {{"pdf", QUrl::fromLocalFile(pdf)}, {"settled", c.settled}}))
+            << view.errors().join('\n').toStdString();
+        QQuickItem *first = view.find("first");
+        ASSERT_TRUE(waitFor([first] { return first->property("status").toInt() == 1; }));
+        QMetaObject::invokeMethod(view.rootItem(), "addAgain");
+        QQuickItem *again = view.find("again");
+        ASSERT_NE(again, nullptr);
+        EXPECT_TRUE(waitFor([again] { return again->property("paintedWidth").toReal() > 0; }));
+        EXPECT_TRUE(waitFor([&] { return again->property("status").toInt() == c.expectedStatus; }));
+        EXPECT_EQ(again->property("status").toInt(), c.expectedStatus);
+    }
 }
 
 // ---- The seerah ----

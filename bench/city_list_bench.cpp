@@ -41,6 +41,15 @@ double processCpuMs()
     return ms(use.ru_utime) + ms(use.ru_stime);
 }
 
+// The pages the process has touched for the first time, workers included:
+// on some machines each costs far more than the work done on it.
+double processPageFaults()
+{
+    struct rusage use {};
+    getrusage(RUSAGE_SELF, &use);
+    return double(use.ru_minflt + use.ru_majflt);
+}
+
 MemoryUse memoryNow()
 {
     const struct mallinfo2 heap = mallinfo2();
@@ -95,6 +104,7 @@ void BM_FirstResolve(benchmark::State &state)
     for (auto _ : state) {
         const MemoryUse before = memoryNow();
         const double cpuBefore = processCpuMs();
+        const double faultsBefore = processPageFaults();
         {
             AssetBundle assets(AssetBundle::defaultRoot());
             DesktopCoordinateResolver resolver(&assets);
@@ -102,6 +112,7 @@ void BM_FirstResolve(benchmark::State &state)
         }
         state.PauseTiming();
         state.counters["process_cpu_ms"] = processCpuMs() - cpuBefore;
+        state.counters["page_faults"] = processPageFaults() - faultsBefore;
         const MemoryUse after = memoryNow();
         state.counters["heap_kept_MB"] = (after.heapBytes - before.heapBytes) / 1e6;
         state.counters["resident_kept_MB"] = (after.residentBytes - before.residentBytes) / 1e6;

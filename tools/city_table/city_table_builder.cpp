@@ -1,5 +1,5 @@
-// city_table_builder <cities.json> <countries.json> <cities.bin>
-// Writes the compact city table of a JSON city list.
+// city_table_builder <cities.json> <countries.json> <states.json> <cities.bin>
+// Writes the compact city table of the JSON city and state lists.
 #include <QFile>
 #include <QSaveFile>
 #include <QString>
@@ -12,14 +12,15 @@
 
 int main(int argc, char **argv)
 {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: city_table_builder <cities.json> <countries.json> <cities.bin>\n");
+    if (argc != 5) {
+        std::fprintf(stderr, "usage: city_table_builder <cities.json> <countries.json> <states.json> <cities.bin>\n");
         return 2;
     }
     try {
-        const auto tables = loadGeoTables(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]));
+        const auto tables = loadGeoTables(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]),
+                                          QString::fromLocal8Bit(argv[3]));
         // Written whole or not at all: a table cut short would fail every lookup.
-        QSaveFile table(QString::fromLocal8Bit(argv[3]));
+        QSaveFile table(QString::fromLocal8Bit(argv[4]));
         if (!table.open(QIODevice::WriteOnly))
             throw GeoListError("cannot write " + table.errorString().toStdString());
         CityTableFile::write(*tables, table);

@@ -16,6 +16,7 @@
 #include <bit>
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <utility>
 #include <vector>
 #include <stdexcept>
@@ -58,7 +59,7 @@ inline std::shared_ptr<const GeoTables> geoTables(const QByteArray &cities, cons
 }
 
 // Both tables hold the same cities, bit for bit (a city without a point
-// holds the same NaN in both), grouped alike.
+// holds the same NaN in both), grouped alike, and the same states.
 inline void expectSameCities(const GeoTables &actual, const GeoTables &expected)
 {
     const auto bits = [](const GeoTables &tables) {
@@ -82,8 +83,20 @@ inline void expectSameCities(const GeoTables &actual, const GeoTables &expected)
     EXPECT_EQ(actual.stateCodes, expected.stateCodes);
     EXPECT_EQ(actual.codeIndexes, expected.codeIndexes);
     EXPECT_EQ(actual.stateCodeIndexes, expected.stateCodeIndexes);
-    EXPECT_TRUE(actual.codeCities == expected.codeCities && actual.codeStarts == expected.codeStarts)
+    EXPECT_TRUE(std::ranges::equal(actual.codeCities, expected.codeCities)
+                && std::ranges::equal(actual.codeStarts, expected.codeStarts))
         << "the cities are grouped otherwise";
+    const auto columns = [](const GeoStates &states) {
+        return std::vector<std::string_view>{states.names.text, states.countryCodes.text, states.isoCodes.text};
+    };
+    const auto ends = [](const GeoStates &states) {
+        return std::vector<std::vector<uint32_t>>{{states.names.ends.begin(), states.names.ends.end()},
+                                                  {states.countryCodes.ends.begin(), states.countryCodes.ends.end()},
+                                                  {states.isoCodes.ends.begin(), states.isoCodes.ends.end()}};
+    };
+    EXPECT_EQ(actual.states.size(), expected.states.size());
+    EXPECT_TRUE(columns(actual.states) == columns(expected.states) && ends(actual.states) == ends(expected.states))
+        << "the states differ";
 }
 
 // A catalogue over tables the test made; a country's load can be held back

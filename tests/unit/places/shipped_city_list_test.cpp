@@ -107,14 +107,16 @@ TEST(ShippedCityList, RanksTheNamedPlaceThenTheLargerOnesFirst)
     EXPECT_EQ(kingdom.name(kingdom.search("london", 1).first.front()), "London");
 }
 
-// The list ships as the compact table made from its JSON at build time; the
-// table holds exactly the cities of the list.
+// The lists ship as the compact table made from their JSON at build time;
+// the table holds exactly the cities and states of the lists.
 TEST(ShippedCityList, TheTableHoldsTheCitiesOfTheList)
 {
     const AssetBundle assets(AssetBundle::defaultRoot());
     const QString table = assets.filePath(QString::fromLatin1(kCityTableAsset));
     const QString countries = assets.filePath(QString::fromLatin1(DesktopCoordinateResolver::kCountriesAsset));
     ASSERT_TRUE(QFileInfo::exists(table));
-    expectSameCities(*loadGeoTables(table, countries),
-                     *loadGeoTables(QStringLiteral(MIQVERA_GEO_LISTS "/cities.json"), countries));
+    const auto shipped = loadGeoTables(table, countries);
+    expectSameCities(*shipped, *loadGeoTables(QStringLiteral(MIQVERA_GEO_LISTS "/cities.json"), countries,
+                                              QStringLiteral(MIQVERA_GEO_LISTS "/states.json")));
+    EXPECT_GT(shipped->states.size(), 1000u);
 }

@@ -46,9 +46,11 @@ CountryCities::CountryCities(std::shared_ptr<const GeoTables> tables, const QStr
     m_cities.reserve(named.size());
     for (const auto &[name, city] : named)
         m_cities.push_back(city);
-    for (const GeoState &state : m_tables->states) {
+    const GeoStates &states = m_tables->states;
+    for (size_t index = 0; index < states.size(); ++index) {
+        const GeoState state = states[index];
         if (state.countryCode == code)
-            m_stateNames.insert(QString::fromStdString(state.isoCode), QString::fromStdString(state.name));
+            m_stateNames.insert(text(state.isoCode), text(state.name));
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <simdjson.h>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
@@ -24,10 +25,31 @@ struct Counts {
     uint32_t nameBytes = 0;
     uint32_t codes = 0;
     uint32_t codeBytes = 0;
+    uint32_t stateCodes = 0;
+    uint32_t stateCodeBytes = 0;
     uint32_t states = 0;
-    uint32_t stateBytes = 0;
+    uint32_t stateNameBytes = 0;
+    uint32_t stateCountryBytes = 0;
+    uint32_t stateIsoBytes = 0;
+
+    std::array<uint32_t *, 10> inOrder()
+    {
+        return {&cities, &nameBytes, &codes, &codeBytes, &stateCodes, &stateCodeBytes, &states, &stateNameBytes,
+                &stateCountryBytes, &stateIsoBytes};
+    }
+
+    // The bytes a table of these counts takes, header included.
+    uint64_t tableBytes() const
+    {
+        constexpr uint64_t u32 = sizeof(uint32_t);
+        return sizeof(CityTableFile::kMagic) + 10 * u32 + uint64_t(cities) * (sizeof(GeoPoint) + 5 * u32)
+               + (uint64_t(codes) + 1) * u32 + uint64_t(codes) * u32 + uint64_t(stateCodes) * u32
+               + uint64_t(states) * 3 * u32 + codeBytes + stateCodeBytes + stateNameBytes + stateCountryBytes
+               + stateIsoBytes + nameBytes;
+    }
 };
-constexpr qint64 kHeaderBytes = sizeof(CityTableFile::kMagic) + 6 * sizeof(uint32_t);
+constexpr qint64 kHeaderBytes = sizeof(CityTableFile::kMagic) + 10 * sizeof(uint32_t);
+static_assert(kHeaderBytes % alignof(double) == 0, "the points follow the header aligned");
 
 [[noreturn]] void damaged(const char *why) { throw GeoListError(std::string("The city table is damaged: ") + why); }
 
@@ -58,6 +80,11 @@ public:
         const std::span<const char> part = bytes(count * sizeof(T));
         return {reinterpret_cast<const T *>(part.data()), count};
     }
+    std::string_view text(size_t count)
+    {
+        const std::span<const char> part = bytes(count);
+        return {part.data(), part.size()};
+    }
     std::span<const char> bytes(size_t count)
     {
         const std::span<const char> part = m_bytes.subspan(m_at, count);
@@ -71,34 +98,50 @@ private:
     size_t m_at = 0;
 };
 
-// A list of distinct codes (ends, then their text) and the index of each.
-// The ends may lie unaligned, after the text of another list.
-void takeCodes(TableBytes &bytes, uint32_t count, uint32_t textBytes, std::vector<std::string> &codes,
+void checkColumn(const TextColumn &column, const char *outOfOrder, const char *notUtf8)
+{
+    if (!endsInOrder(column.ends, column.text.size()))
+        damaged(outOfOrder);
+    if (!validUtf8(column.text))
+        damaged(notUtf8);
+}
+
+// A list of distinct codes and the index of each.
+void takeCodes(const TextColumn &column, std::vector<std::string> &codes,
                std::unordered_map<std::string, uint32_t> &indexes)
 {
-    std::vector<uint32_t> ends(count);
-    for (uint32_t &end : ends)
-        end = bytes.u32();
-    const std::span<const char> textPart = bytes.bytes(textBytes);
-    const std::string_view text(textPart.data(), textPart.size());
-    if (!endsInOrder(ends, textBytes))
-        damaged("a code list is out of order");
-    if (!validUtf8(text))
-        damaged("a code is not UTF-8");
-    codes.reserve(count);
-    indexes.reserve(count);
-    uint32_t start = 0;
-    for (const uint32_t end : ends) {
-        codes.emplace_back(text.substr(start, end - start));
-        if (!indexes.try_emplace(codes.back(), uint32_t(codes.size() - 1)).second)
+    checkColumn(column, "a code list is out of order", "a code is not UTF-8");
+    codes.reserve(column.size());
+    indexes.reserve(column.size());
+    for (size_t code = 0; code < column.size(); ++code) {
+        codes.emplace_back(column[code]);
+        if (!indexes.try_emplace(codes.back(), uint32_t(code)).second)
             damaged("a code is listed twice");
-        start = end;
     }
 }
 
-// Points the tables' cities into a whole table of `size` bytes, 8-byte
-// aligned, that `keep` holds. Everything is checked before it is used.
-void view(const char *data, qint64 size, std::shared_ptr<const void> keep, GeoTables &tables)
+// Each country's group holds its own cities and no other, each once and in
+// list order; with the groups covering every place, that is every city once.
+void checkGroups(const GeoTables &tables)
+{
+    const std::span<const uint32_t> starts = tables.codeStarts;
+    if (starts.front() != 0 || starts.back() != tables.cityCount())
+        damaged("its country groups do not hold its cities");
+    if (!std::ranges::is_sorted(starts))
+        damaged("its country groups are out of order");
+    for (size_t code = 0; code + 1 < starts.size(); ++code) {
+        for (uint32_t at = starts[code]; at < starts[code + 1]; ++at) {
+            const uint32_t city = tables.codeCities[at];
+            if (city >= tables.cityCount() || tables.cityCodes[city] != code
+                || (at > starts[code] && city <= tables.codeCities[at - 1]))
+                damaged("a country group holds a city not its own");
+        }
+    }
+}
+
+// Points the tables' cities and states into a whole table of `size` bytes,
+// 8-byte aligned, that `keep` holds. Everything is checked before it is used.
+void view(const char *data, qint64 size, const std::shared_ptr<const void> &keep, GeoTables &tables)
 {
     if (size < kHeaderBytes)
         damaged("it ends early");
@@ -108,15 +151,11 @@ void view(const char *data, qint64 size, std::shared_ptr<const void> keep, GeoTa
         != 0)
         damaged("it is not a city table");
     Counts counts;
-    for (uint32_t *count : {&counts.cities, &counts.nameBytes, &counts.codes, &counts.codeBytes, &counts.states,
-                            &counts.stateBytes})
+    for (uint32_t *count : counts.inOrder())
         *count = bytes.u32();
     // The counts must describe exactly the bytes there are: nothing is
     // looked at beyond them.
-    const uint64_t expected = uint64_t(kHeaderBytes) + uint64_t(counts.cities) * (sizeof(GeoPoint) + 4 * sizeof(uint32_t))
-                              + uint64_t(counts.codes) * sizeof(uint32_t) + counts.codeBytes
-                              + uint64_t(counts.states) * sizeof(uint32_t) + counts.stateBytes + counts.nameBytes;
-    if (expected != uint64_t(size))
+    if (counts.tableBytes() != uint64_t(size))
         damaged("its counts do not match its size");
 
     tables.points = bytes.take<GeoPoint>(counts.cities);
@@ -124,20 +163,36 @@ void view(const char *data, qint64 size, std::shared_ptr<const void> keep, GeoTa
     tables.cityCodes = bytes.take<uint32_t>(counts.cities);
     tables.cityStates = bytes.take<uint32_t>(counts.cities);
     tables.populations = bytes.take<uint32_t>(counts.cities);
-    takeCodes(bytes, counts.codes, counts.codeBytes, tables.codes, tables.codeIndexes);
-    takeCodes(bytes, counts.states, counts.stateBytes, tables.stateCodes, tables.stateCodeIndexes);
-    const std::span<const char> names = bytes.bytes(counts.nameBytes);
-    tables.names = std::string_view(names.data(), names.size());
-    tables.cityStorage = std::move(keep);
+    tables.codeStarts = bytes.take<uint32_t>(size_t(counts.codes) + 1);
+    tables.codeCities = bytes.take<uint32_t>(counts.cities);
+    TextColumn codes{bytes.take<uint32_t>(counts.codes), {}};
+    TextColumn stateCodes{bytes.take<uint32_t>(counts.stateCodes), {}};
+    GeoStates states{{bytes.take<uint32_t>(counts.states), {}},
+                     {bytes.take<uint32_t>(counts.states), {}},
+                     {bytes.take<uint32_t>(counts.states), {}}};
+    codes.text = bytes.text(counts.codeBytes);
+    stateCodes.text = bytes.text(counts.stateCodeBytes);
+    states.names.text = bytes.text(counts.stateNameBytes);
+    states.countryCodes.text = bytes.text(counts.stateCountryBytes);
+    states.isoCodes.text = bytes.text(counts.stateIsoBytes);
+    tables.names = bytes.text(counts.nameBytes);
 
+    takeCodes(codes, tables.codes, tables.codeIndexes);
+    takeCodes(stateCodes, tables.stateCodes, tables.stateCodeIndexes);
     if (!endsInOrder(tables.nameEnds, counts.nameBytes))
         damaged("its names are out of order");
     if (!validUtf8(tables.names))
         damaged("its names are not UTF-8");
     for (size_t city = 0; city < counts.cities; ++city) {
-        if (tables.cityCodes[city] >= counts.codes || tables.cityStates[city] >= counts.states)
+        if (tables.cityCodes[city] >= counts.codes || tables.cityStates[city] >= counts.stateCodes)
             damaged("a city names a code that is not listed");
     }
+    checkGroups(tables);
+    for (const TextColumn *column : {&states.names, &states.countryCodes, &states.isoCodes})
+        checkColumn(*column, "its states are out of order", "a state is not UTF-8");
+    tables.states = states;
+    tables.cityStorage = keep;
+    tables.stateStorage = keep;
 }
 
 void put(QIODevice &device, const void *bytes, size_t size)
@@ -145,13 +200,14 @@ void put(QIODevice &device, const void *bytes, size_t size)
     if (size > 0 && device.write(static_cast<const char *>(bytes), qint64(size)) != qint64(size))
         throw GeoListError("The city table cannot be written: " + device.errorString().toStdString());
 }
+void put(QIODevice &device, std::string_view text) { put(device, text.data(), text.size()); }
 
 template <typename T>
-void putNumbers(QIODevice &device, const T *numbers, size_t count)
+void putNumbers(QIODevice &device, std::span<const T> numbers)
 {
-    std::vector<T> little(count);
-    qToLittleEndian<T>(numbers, qsizetype(count), little.data());
-    put(device, little.data(), count * sizeof(T));
+    std::vector<T> little(numbers.size());
+    qToLittleEndian<T>(numbers.data(), qsizetype(numbers.size()), little.data());
+    put(device, little.data(), numbers.size() * sizeof(T));
 }
 
 uint32_t count32(size_t count)
@@ -161,25 +217,19 @@ uint32_t count32(size_t count)
     return uint32_t(count);
 }
 
-void putCodes(QIODevice &device, const std::vector<std::string> &codes)
-{
+// A list of codes as one column, as the table holds it.
+struct CodeColumn {
     std::vector<uint32_t> ends;
     std::string text;
-    for (const std::string &code : codes) {
-        text += code;
-        ends.push_back(count32(text.size()));
-    }
-    putNumbers(device, ends.data(), ends.size());
-    put(device, text.data(), text.size());
-}
 
-uint64_t codeBytes(const std::vector<std::string> &codes)
-{
-    uint64_t bytes = 0;
-    for (const std::string &code : codes)
-        bytes += code.size();
-    return bytes;
-}
+    explicit CodeColumn(const std::vector<std::string> &codes)
+    {
+        for (const std::string &code : codes) {
+            text += code;
+            ends.push_back(count32(text.size()));
+        }
+    }
+};
 
 } // namespace
 
@@ -194,25 +244,33 @@ bool CityTableFile::startsTable(QIODevice &device)
 
 void CityTableFile::write(const GeoTables &tables, QIODevice &device)
 {
-    const std::array<uint32_t, 6> counts{count32(tables.cityCount()),  count32(tables.names.size()),
-                                         count32(tables.codes.size()), count32(codeBytes(tables.codes)),
-                                         count32(tables.stateCodes.size()), count32(codeBytes(tables.stateCodes))};
+    const CodeColumn codes(tables.codes);
+    const CodeColumn stateCodes(tables.stateCodes);
+    const GeoStates &states = tables.states;
+    if (tables.codeStarts.size() != tables.codes.size() + 1 || tables.codeCities.size() != tables.cityCount())
+        throw GeoListError("The city list's cities are not grouped by country");
+    const std::array<uint32_t, 10> counts{
+        count32(tables.cityCount()),        count32(tables.names.size()),       count32(tables.codes.size()),
+        count32(codes.text.size()),         count32(tables.stateCodes.size()),  count32(stateCodes.text.size()),
+        count32(states.size()),             count32(states.names.text.size()),  count32(states.countryCodes.text.size()),
+        count32(states.isoCodes.text.size())};
     put(device, kMagic, sizeof(kMagic));
-    putNumbers(device, counts.data(), counts.size());
+    putNumbers<uint32_t>(device, counts);
     std::vector<uint64_t> coordinates;
     coordinates.reserve(2 * tables.cityCount());
     for (const GeoPoint &point : tables.points) {
         coordinates.push_back(std::bit_cast<uint64_t>(point.latitude));
         coordinates.push_back(std::bit_cast<uint64_t>(point.longitude));
     }
-    putNumbers(device, coordinates.data(), coordinates.size());
-    putNumbers(device, tables.nameEnds.data(), tables.nameEnds.size());
-    putNumbers(device, tables.cityCodes.data(), tables.cityCodes.size());
-    putNumbers(device, tables.cityStates.data(), tables.cityStates.size());
-    putNumbers(device, tables.populations.data(), tables.populations.size());
-    putCodes(device, tables.codes);
-    putCodes(device, tables.stateCodes);
-    put(device, tables.names.data(), tables.names.size());
+    putNumbers<uint64_t>(device, coordinates);
+    for (const std::span<const uint32_t> numbers :
+         {tables.nameEnds, tables.cityCodes, tables.cityStates, tables.populations, tables.codeStarts,
+          tables.codeCities, std::span<const uint32_t>(codes.ends), std::span<const uint32_t>(stateCodes.ends),
+          states.names.ends, states.countryCodes.ends, states.isoCodes.ends})
+        putNumbers(device, numbers);
+    for (const std::string_view text : {std::string_view(codes.text), std::string_view(stateCodes.text), states.names.text,
+                                        states.countryCodes.text, states.isoCodes.text, tables.names})
+        put(device, text);
 }
 
 void CityTableFile::read(QIODevice &device, qint64 size, GeoTables &tables)

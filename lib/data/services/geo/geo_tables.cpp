@@ -210,6 +210,8 @@ struct CityColumns {
     std::string names;
     std::vector<uint32_t> cityStates;
     std::vector<uint32_t> populations;
+    std::vector<uint32_t> codeCities;
+    std::vector<uint32_t> codeStarts;
 
     void reserve(size_t cities, size_t nameBytes)
     {
@@ -241,6 +243,8 @@ void adoptColumns(GeoTables &tables, CityColumns &&parsed)
     tables.names = columns->names;
     tables.cityStates = columns->cityStates;
     tables.populations = columns->populations;
+    tables.codeCities = columns->codeCities;
+    tables.codeStarts = columns->codeStarts;
     tables.cityStorage = columns;
 }
 
@@ -283,17 +287,17 @@ void addCity(CityColumns &columns, uint32_t code, uint32_t state, std::string_vi
 
 // The cities of each code in list order, found with one counting pass
 // instead of a growing list per code.
-void groupByCode(GeoTables &tables)
+void groupByCode(size_t codes, CityColumns &columns)
 {
-    tables.codeStarts.assign(tables.codes.size() + 1, 0);
-    for (const uint32_t code : tables.cityCodes)
-        ++tables.codeStarts[code + 1];
-    for (size_t code = 1; code < tables.codeStarts.size(); ++code)
-        tables.codeStarts[code] += tables.codeStarts[code - 1];
-    std::vector<uint32_t> next(tables.codeStarts.begin(), tables.codeStarts.end() - 1);
-    tables.codeCities.resize(tables.cityCount());
-    for (size_t city = 0; city < tables.cityCount(); ++city)
-        tables.codeCities[next[tables.cityCodes[city]]++] = uint32_t(city);
+    columns.codeStarts.assign(codes + 1, 0);
+    for (const uint32_t code : columns.cityCodes)
+        ++columns.codeStarts[code + 1];
+    for (size_t code = 1; code < columns.codeStarts.size(); ++code)
+        columns.codeStarts[code] += columns.codeStarts[code - 1];
+    std::vector<uint32_t> next(columns.codeStarts.begin(), columns.codeStarts.end() - 1);
+    columns.codeCities.resize(columns.cityCodes.size());
+    for (size_t city = 0; city < columns.cityCodes.size(); ++city)
+        columns.codeCities[next[columns.cityCodes[city]]++] = uint32_t(city);
 }
 
 ondemand::array entriesOf(ondemand::document &document, ListName list)
@@ -408,6 +412,7 @@ void loadCities(const QString &path, qint64 maxBytes, GeoTables &tables)
         ondemand::parser parser;
         parseCityArray(parser, json, tables, columns);
     }
+    groupByCode(tables.codes.size(), columns);
     adoptColumns(tables, std::move(columns));
 }
 
@@ -438,6 +443,27 @@ void loadCountries(const QString &path, qint64 maxBytes, GeoTables &tables)
     requireEnd(document, kCountryList);
 }
 
+// A JSON state list's texts, which the tables then look into.
+struct StateColumns {
+    std::vector<uint32_t> nameEnds;
+    std::vector<uint32_t> countryCodeEnds;
+    std::vector<uint32_t> isoCodeEnds;
+    std::string names;
+    std::string countryCodes;
+    std::string isoCodes;
+
+    // The file size cap keeps every text far below 32-bit offsets.
+    void add(std::string_view name, std::string_view countryCode, std::string_view isoCode)
+    {
+        names += name;
+        countryCodes += countryCode;
+        isoCodes += isoCode;
+        nameEnds.push_back(uint32_t(names.size()));
+        countryCodeEnds.push_back(uint32_t(countryCodes.size()));
+        isoCodeEnds.push_back(uint32_t(isoCodes.size()));
+    }
+};
+
 void loadStates(const QString &path, qint64 maxBytes, GeoTables &tables)
 {
     QFile file(path);
@@ -446,6 +472,7 @@ void loadStates(const QString &path, qint64 maxBytes, GeoTables &tables)
     ondemand::parser parser;
     ondemand::document document = take(parser.iterate(json), kStateList);
     ondemand::array entries = entriesOf(document, kStateList);
+    StateColumns columns;
     for (auto element : entries) {
         ondemand::value entry = take(std::move(element), kStateList);
         if (take(entry.type(), kStateList) != ondemand::json_type::object)
@@ -461,9 +488,14 @@ void loadStates(const QString &path, qint64 maxBytes, GeoTables &tables)
             else if (key.unsafe_is_equal("isoCode"))
                 state.isoCode = textOf(field.value(), kStateList);
         }
-        tables.states.push_back(std::move(state));
+        columns.add(state.name, state.countryCode, state.isoCode);
     }
     requireEnd(document, kStateList);
+    const auto kept = std::make_shared<const StateColumns>(std::move(columns));
+    tables.states = GeoStates{{kept->nameEnds, kept->names},
+                              {kept->countryCodeEnds, kept->countryCodes},
+                              {kept->isoCodeEnds, kept->isoCodes}};
+    tables.stateStorage = kept;
 }
 
 } // namespace
@@ -476,6 +508,5 @@ std::shared_ptr<const GeoTables> loadGeoTables(const QString &citiesPath, const 
     loadCountries(countriesPath, maxBytes, *tables);
     if (!statesPath.isEmpty())
         loadStates(statesPath, maxBytes, *tables);
-    groupByCode(*tables);
     return tables;
 }

@@ -29,11 +29,36 @@ struct GeoCountry {
     std::string isoCode;
 };
 
+// Texts one after another in one UTF-8 buffer: each ends at its end and
+// starts where the previous one ends.
+struct TextColumn {
+    std::span<const uint32_t> ends;
+    std::string_view text;
+
+    size_t size() const { return ends.size(); }
+    std::string_view operator[](size_t index) const
+    {
+        const uint32_t start = index == 0 ? 0 : ends[index - 1];
+        return text.substr(start, ends[index] - start);
+    }
+};
+
 // A first-level division of a country; cities name theirs by `isoCode`.
 struct GeoState {
-    std::string name;
-    std::string countryCode;
-    std::string isoCode;
+    std::string_view name;
+    std::string_view countryCode;
+    std::string_view isoCode;
+};
+
+// The state list in list order, as three columns of equal length.
+struct GeoStates {
+    TextColumn names;
+    TextColumn countryCodes;
+    TextColumn isoCodes;
+
+    size_t size() const { return names.size(); }
+    bool empty() const { return size() == 0; }
+    GeoState operator[](size_t index) const { return {names[index], countryCodes[index], isoCodes[index]}; }
 };
 
 // The world city and country lists in the compact form that lookups scan.
@@ -43,27 +68,31 @@ struct GeoState {
 // chosen by name) with a point that is not finite; lookups by position or
 // for coordinates pass over it.
 struct GeoTables {
-    // Per city, in list order. They look into what cityStorage keeps: the
-    // compact city table mapped from its file, or the columns a JSON list
-    // was parsed into.
+    // Per city, in list order, and the cities grouped by country. They look
+    // into what cityStorage keeps: the compact city table mapped from its
+    // file, or the columns a JSON list was parsed into.
     std::span<const GeoPoint> points;
     std::span<const uint32_t> nameEnds;  // a city's name ends here in names and starts where the previous one ends
     std::span<const uint32_t> cityCodes; // index into codes
     std::string_view names;
     std::span<const uint32_t> cityStates;  // index into stateCodes
     std::span<const uint32_t> populations; // inhabitants, 0 where the list names none
+    std::span<const uint32_t> codeCities;  // cities grouped by code, in list order within a code
+    std::span<const uint32_t> codeStarts;  // per code, where its group starts in codeCities; one more at the end
     std::shared_ptr<const void> cityStorage;
 
     std::vector<GeoCountry> countries; // in list order, every entry
-    std::vector<GeoState> states;      // in list order, every entry
+
+    // In list order, every entry: from the compact city table, or from a
+    // JSON state list into what stateStorage keeps.
+    GeoStates states;
+    std::shared_ptr<const void> stateStorage;
 
     std::vector<std::string> stateCodes;                        // distinct city state codes
     std::unordered_map<std::string, uint32_t> stateCodeIndexes; // code → index into stateCodes
 
     std::vector<std::string> codes;                        // distinct city country codes
     std::unordered_map<std::string, uint32_t> codeIndexes; // code → index into codes
-    std::vector<uint32_t> codeCities; // cities grouped by code, in list order within a code
-    std::vector<uint32_t> codeStarts; // per code, where its group starts in codeCities; one more at the end
 
     size_t cityCount() const { return points.size(); }
     std::string_view name(size_t city) const
@@ -93,7 +122,8 @@ inline constexpr qint64 kMaxGeoListBytes = 64LL * 1024 * 1024;
 // number; an entry whose coordinates do not both parse to finite numbers
 // keeps no point.
 // Countries: a JSON array of {name, isoCode}. States: a JSON array of {name,
-// countryCode, isoCode}; without a path there are none. Throws GeoListError
+// countryCode, isoCode}, which takes the place of the ones a city table
+// holds; without a path there are the table's or none. Throws GeoListError
 // when a file cannot be read, is larger than maxBytes or is not such JSON.
 std::shared_ptr<const GeoTables> loadGeoTables(const QString &citiesPath, const QString &countriesPath,
                                                const QString &statesPath, qint64 maxBytes = kMaxGeoListBytes);

@@ -56,17 +56,20 @@ QCoro::Task<std::shared_ptr<const GeoTables>> assetGeoTables(AssetBundle *assets
         throw std::runtime_error("no asset bundle");
     // The files are read by path on the worker, past the bundle's cache: the
     // bytes are needed once, and a cached copy would stay for good.
-    // The compact table the build makes from the JSON city list reads far
-    // faster than the list; a folder without it (a test's) has the list itself.
+    // The compact table the build makes from the JSON city and state lists
+    // reads far faster than the lists and holds the states too; a folder
+    // without it (a test's) has the lists themselves.
     QString cities = assets->filePath(QString::fromLatin1(kCityTableAsset));
-    if (!QFileInfo::exists(cities))
+    QString states;
+    if (!QFileInfo::exists(cities)) {
         cities = assets->filePath(QString::fromLatin1(DesktopCoordinateResolver::kCitiesAsset));
+        states = assets->filePath(QString::fromLatin1(kStatesAsset));
+        if (!QFileInfo::exists(states))
+            states.clear();
+    }
     const QString countries = assets->filePath(QString::fromLatin1(DesktopCoordinateResolver::kCountriesAsset));
     if (cities.isEmpty() || countries.isEmpty())
         throw std::runtime_error("the city and country lists are missing from the assets");
-    QString states = assets->filePath(QString::fromLatin1(kStatesAsset));
-    if (!QFileInfo::exists(states))
-        states.clear();
     QCoro::Task<std::shared_ptr<const GeoTables>> loading = SharedGeoTables::process().tables(cities, countries, states);
     const std::shared_ptr<const GeoTables> found = co_await std::move(loading);
     co_return found;

@@ -45,7 +45,8 @@ private:
 
 // The asset folder's city, country and state lists as the process has parsed
 // them: the coordinate resolver and the city picker share one parse and one
-// copy. Without the state list the cities simply name no region.
+// copy. Without the state list (in the city table or beside the JSON city
+// list) the cities simply name no region.
 QCoro::Task<std::shared_ptr<const GeoTables>> assetGeoTables(AssetBundle *assets);
 inline constexpr const char *kStatesAsset = "assets/geo/states.json";
 inline constexpr const char *kCityTableAsset = "assets/geo/cities.bin";

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModelTester>
 #include <QFontDatabase>
 #include <QFile>
 #include <QSignalSpy>
@@ -62,11 +63,11 @@ protected:
         model->setPageHeight(700);
         return model;
     }
-    static QVariantList wordsOf(const MushafTextPageModel &model)
+    static QList<MushafWordCell> wordsOf(const MushafTextPageModel &model)
     {
-        QVariantList words;
-        for (const QVariant &slot : model.lines())
-            words += slot.toMap().value("words").toList();
+        QList<MushafWordCell> words;
+        for (const MushafLine &line : model.lines())
+            words += line.words;
         return words;
     }
 
@@ -163,10 +164,10 @@ TEST_F(MushafPagesTest, ACachedPageWithItsFontShowsAtOnce)
     page->start();
     EXPECT_FALSE(page->loading());
     EXPECT_TRUE(page->fontReady());
-    const QVariantList words = wordsOf(*page);
+    const QList<MushafWordCell> words = wordsOf(*page);
     ASSERT_FALSE(words.isEmpty());
-    EXPECT_EQ(words.first().toMap().value("family").toString(), QStringLiteral("QCF_P2"));
-    EXPECT_TRUE(words.first().toMap().value("text").toString().at(0).unicode() >= 0xE000);
+    EXPECT_EQ(words.first().family, QStringLiteral("QCF_P2"));
+    EXPECT_TRUE(words.first().text.at(0).unicode() >= 0xE000);
 }
 
 // A view sets a page's words again whenever its lines change: resizing or
@@ -216,7 +217,7 @@ TEST_F(MushafPagesTest, OnlyAPageNeverActiveSwitchesToItsFontWhenItArrives)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !current->loading() && !neighbour->loading(); }, 2000));
     EXPECT_FALSE(current->fontReady());
     EXPECT_FALSE(neighbour->fontReady());
-    EXPECT_EQ(wordsOf(*current).first().toMap().value("family").toString(), QStringLiteral("Amiri Quran"));
+    EXPECT_EQ(wordsOf(*current).first().family, QStringLiteral("Amiri Quran"));
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return neighbour->fontReady(); }, 3000));
     EXPECT_FALSE(current->fontReady());
@@ -231,27 +232,83 @@ TEST_F(MushafPagesTest, TheRecitedVerseAndWordAreColouredAndPickedWordsReportThe
     ASSERT_TRUE(QTest::qWaitFor([&] { return !page->loading(); }, 2000));
     page->setHighlightedVerseKey("5:1");
     page->setHighlightedWordPosition(2);
-    QMap<QString, int> roles;
-    for (const QVariant &word : wordsOf(*page)) {
-        const QVariantMap look = word.toMap();
-        const QString key = look.value("verseKey").toString() + "/" + look.value("role").toString();
-        roles[key] += 1;
-        EXPECT_DOUBLE_EQ(look.value("opacity").toDouble(), 1.0);
+    using mushaf_text_layout::ColorRole;
+    QMap<std::pair<QString, ColorRole>, int> roles;
+    for (const MushafWordCell &word : wordsOf(*page)) {
+        roles[{word.verseKey, word.role}] += 1;
+        EXPECT_DOUBLE_EQ(word.opacity, 1.0);
     }
-    EXPECT_EQ(roles.value("5:1/gold"), 1);
-    EXPECT_GT(roles.value("5:1/recited"), 1);
-    EXPECT_EQ(roles.value("5:1/ink"), 0);
-    EXPECT_GT(roles.value("5:2/ink"), 0);
+    EXPECT_EQ(roles.value({"5:1", ColorRole::gold}), 1);
+    EXPECT_GT(roles.value({"5:1", ColorRole::recited}), 1);
+    EXPECT_EQ(roles.value({"5:1", ColorRole::ink}), 0);
+    EXPECT_GT(roles.value({"5:2", ColorRole::ink}), 0);
 
     QSignalSpy taps(page.get(), &MushafTextPageModel::verseTapped);
     page->setVersePicking(true);
     page->tapWord("5:2");
     EXPECT_EQ(taps.count(), 0);
     page->setVerseTapEnabled(true);
-    EXPECT_DOUBLE_EQ(wordsOf(*page).first().toMap().value("opacity").toDouble(), 0.8);
+    EXPECT_DOUBLE_EQ(wordsOf(*page).first().opacity, 0.8);
     page->tapWord("5:2");
     ASSERT_EQ(taps.count(), 1);
     EXPECT_EQ(taps.first().first().toString(), QStringLiteral("5:2"));
+}
+
+// A view's repeaters hold the page's lines of words and its banners, each at
+// its slot; a recolouring changes the words in place, so the view keeps its
+// items and only restyles them.
+TEST_F(MushafPagesTest, TheViewsLinesFollowThePageAndARecolouringKeepsThem)
+{
+    using Tester = QAbstractItemModelTester;
+    auto page = textPage(187);
+    MushafTextLines *wordLines = page->wordLines();
+    MushafTextLines *ornaments = page->ornaments();
+    const Tester wordTester(wordLines, Tester::FailureReportingMode::Fatal);
+    const Tester ornamentTester(ornaments, Tester::FailureReportingMode::Fatal);
+    const auto wordsAt = [&](int row) {
+        return qobject_cast<MushafLineWords *>(
+            wordLines->index(row).data(MushafTextLines::WordsRole).value<QObject *>());
+    };
+    // Every line of words in order at its slot, and the banner with its name.
+    const auto followsThePage = [&] {
+        int row = 0;
+        for (const MushafLine &line : page->lines()) {
+            if (line.kind != mushaf_text_layout::SlotKind::words)
+                continue;
+            EXPECT_EQ(wordLines->index(row).data(MushafTextLines::SlotIndexRole).toInt(), line.slotIndex);
+            EXPECT_EQ(wordsAt(row)->words(), line.words);
+            ++row;
+        }
+        EXPECT_EQ(row, wordLines->rowCount());
+    };
+    page->start();
+    time.advance(120ms);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->loading(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !ornaments->index(0).data(MushafTextLines::SurahNameRole).toString().isEmpty(); }, 2000));
+    EXPECT_EQ(page->lineCount(), 15);
+    ASSERT_EQ(ornaments->rowCount(), 1);
+    EXPECT_EQ(ornaments->index(0).data(MushafTextLines::KindRole).toString(), QStringLiteral("banner"));
+    EXPECT_EQ(ornaments->index(0).data(MushafTextLines::SlotIndexRole).toInt(), 2);
+    EXPECT_EQ(ornaments->index(0).data(MushafTextLines::SurahNameRole).toString(), QStringLiteral("التوبة"));
+    followsThePage();
+
+    const int last = wordLines->rowCount() - 1;
+    const Tester lineTester(wordsAt(last), Tester::FailureReportingMode::Fatal);
+    QSignalSpy linesReset(wordLines, &QAbstractItemModel::modelReset);
+    QSignalSpy wordsReset(wordsAt(last), &QAbstractItemModel::modelReset);
+    QSignalSpy recoloured(wordsAt(last), &QAbstractItemModel::dataChanged);
+    page->setHighlightedVerseKey(wordsAt(last)->words().first().verseKey);
+    EXPECT_EQ(linesReset.count(), 0);
+    EXPECT_EQ(wordsReset.count(), 0);
+    EXPECT_GT(recoloured.count(), 0);
+    followsThePage();
+
+    // A page without room lets its lines go.
+    page->setPageWidth(0);
+    EXPECT_EQ(wordLines->rowCount(), 0);
+    EXPECT_EQ(ornaments->rowCount(), 0);
+    EXPECT_EQ(page->lineCount(), 0);
 }
 
 TEST_F(MushafPagesTest, APageWithoutWordsAsksForARetry)

@@ -1,7 +1,6 @@
 #include "ui/features/mushaf/mushaf_text_page_model.h"
 
 #include <QPointer>
-#include <QVariantMap>
 
 #include <algorithm>
 #include <chrono>
@@ -25,27 +24,6 @@ constexpr QRgb kGoldDark = 0xFFE3C666;
 constexpr QRgb kGoldLight = 0xFFAD7F17;
 constexpr QRgb kRecitedDark = 0xFF4ADE80;
 constexpr QRgb kRecitedLight = 0xFF15803D;
-
-QString roleName(ColorRole role)
-{
-    switch (role) {
-    case ColorRole::gold: return QStringLiteral("gold");
-    case ColorRole::recited: return QStringLiteral("recited");
-    case ColorRole::ink: break;
-    }
-    return QStringLiteral("ink");
-}
-
-QString kindName(SlotKind kind)
-{
-    switch (kind) {
-    case SlotKind::words: return QStringLiteral("words");
-    case SlotKind::banner: return QStringLiteral("banner");
-    case SlotKind::basmala: return QStringLiteral("basmala");
-    case SlotKind::empty: break;
-    }
-    return QStringLiteral("empty");
-}
 
 } // namespace
 
@@ -111,28 +89,28 @@ void MushafTextPageModel::setActive(bool active)
     emit activeChanged();
 }
 
-#define MUSHAF_SETTER(name, member, signal)                                                                           \
+#define MUSHAF_SETTER(name, member, change)                                                                           \
     if (member == name)                                                                                               \
         return;                                                                                                       \
     member = name;                                                                                                    \
-    emit signal();
+    change();
 
 void MushafTextPageModel::setHighlightedVerseKey(const QString &key)
 {
-    MUSHAF_SETTER(key, m_highlightedVerseKey, linesChanged)
+    MUSHAF_SETTER(key, m_highlightedVerseKey, changeLines)
 }
 void MushafTextPageModel::setHighlightedWordPosition(int position)
 {
-    MUSHAF_SETTER(position, m_highlightedWordPosition, linesChanged)
+    MUSHAF_SETTER(position, m_highlightedWordPosition, changeLines)
 }
-void MushafTextPageModel::setNaturalHeight(bool natural) { MUSHAF_SETTER(natural, m_naturalHeight, layoutChanged) }
-void MushafTextPageModel::setVersePicking(bool picking) { MUSHAF_SETTER(picking, m_versePicking, linesChanged) }
+void MushafTextPageModel::setNaturalHeight(bool natural) { MUSHAF_SETTER(natural, m_naturalHeight, emit layoutChanged) }
+void MushafTextPageModel::setVersePicking(bool picking) { MUSHAF_SETTER(picking, m_versePicking, changeLines) }
 void MushafTextPageModel::setVerseTapEnabled(bool enabled)
 {
-    MUSHAF_SETTER(enabled, m_verseTapEnabled, linesChanged)
+    MUSHAF_SETTER(enabled, m_verseTapEnabled, changeLines)
 }
-void MushafTextPageModel::setDark(bool dark) { MUSHAF_SETTER(dark, m_dark, linesChanged) }
-void MushafTextPageModel::setPageHeight(double height) { MUSHAF_SETTER(height, m_height, layoutChanged) }
+void MushafTextPageModel::setDark(bool dark) { MUSHAF_SETTER(dark, m_dark, changeLines) }
+void MushafTextPageModel::setPageHeight(double height) { MUSHAF_SETTER(height, m_height, emit layoutChanged) }
 
 #undef MUSHAF_SETTER
 
@@ -144,7 +122,7 @@ void MushafTextPageModel::setPageWidth(double width)
     m_width = width;
     emit layoutChanged();
     if ((width > 0) != hadRoom)
-        emit linesChanged();
+        changeLines();
 }
 
 void MushafTextPageModel::setPageData(std::optional<QuranPage> data)
@@ -159,6 +137,23 @@ void MushafTextPageModel::emitLoadChanged()
 {
     emit stateChanged();
     emit layoutChanged();
+    changeLines();
+}
+
+void MushafTextPageModel::changeLines()
+{
+    const QList<MushafLine> all = lines();
+    QList<MushafLine> words;
+    QList<MushafLine> ornaments;
+    for (const MushafLine &line : all) {
+        if (line.kind == SlotKind::words)
+            words.append(line);
+        else if (line.kind != SlotKind::empty)
+            ornaments.append(line);
+    }
+    m_lineCount = int(all.size());
+    m_wordLines.setLines(words);
+    m_ornaments.setLines(ornaments);
     emit linesChanged();
 }
 
@@ -187,38 +182,31 @@ double MushafTextPageModel::slotHeight() const
 
 bool MushafTextPageModel::centred() const { return isOpeningPage(m_page); }
 
-QVariantList MushafTextPageModel::lines() const
+QList<MushafLine> MushafTextPageModel::lines() const
 {
-    QVariantList out;
+    QList<MushafLine> out;
     if (!shown() || m_width <= 0)
         return out;
     const QMap<qint64, QList<QuranWord>> lines = m_pageData->wordsByLine();
     const LinePlan plan = linePlan(m_page, lines, m_pageData->surahStartLines());
     const QString family = m_services.fonts->getFontFamilyForPage(m_page);
+    const QString fallback = fallbackFamily();
     const double opacity = tappable() ? 0.8 : 1.0;
+    const auto colorOf = [&](ColorRole role) {
+        QColor color = role == ColorRole::gold ? gold() : role == ColorRole::recited ? recited() : ink();
+        color.setAlphaF(float(opacity));
+        return color;
+    };
     for (const Slot &slot : plan.lineSlots) {
-        QVariantMap entry;
-        entry.insert(QStringLiteral("kind"), kindName(slot.kind));
-        entry.insert(QStringLiteral("surah"), slot.surah);
-        entry.insert(QStringLiteral("surahName"), m_surahNames.value(slot.surah));
+        MushafLine line{int(out.size()), slot.kind, slot.surah, m_surahNames.value(slot.surah), {}};
         if (slot.kind == SlotKind::words) {
-            QVariantList words;
             for (const QuranWord &word : lines.value(slot.line)) {
                 const WordLook look = wordLook(word, m_fontReady, m_highlightedVerseKey, m_highlightedWordPosition);
-                QColor color = look.role == ColorRole::gold      ? gold()
-                               : look.role == ColorRole::recited ? recited()
-                                                                 : ink();
-                color.setAlphaF(float(opacity));
-                words.append(QVariantMap{{QStringLiteral("text"), look.text},
-                                         {QStringLiteral("family"), look.glyphForm ? family : fallbackFamily()},
-                                         {QStringLiteral("role"), roleName(look.role)},
-                                         {QStringLiteral("opacity"), opacity},
-                                         {QStringLiteral("color"), color},
-                                         {QStringLiteral("verseKey"), word.verseKey}});
+                line.words.append(MushafWordCell{look.text, look.glyphForm ? family : fallback, look.role,
+                                                 colorOf(look.role), opacity, word.verseKey});
             }
-            entry.insert(QStringLiteral("words"), words);
         }
-        out.append(entry);
+        out.append(line);
     }
     return out;
 }
@@ -252,7 +240,7 @@ QCoro::Task<> MushafTextPageModel::loadSurahNames()
         co_return;
     const QList<std::pair<int, qint64>> starts = self->m_pageData->surahStartLines();
     if (std::any_of(starts.begin(), starts.end(), [](const auto &start) { return start.first != 1; }))
-        emit self->linesChanged();
+        self->changeLines();
 }
 
 void MushafTextPageModel::start()

@@ -3,7 +3,6 @@
 #include <QColor>
 #include <QHash>
 #include <QObject>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <QCoroTask>
@@ -12,6 +11,7 @@
 #include <optional>
 
 #include "domain/models/quran/quran_verse.h"
+#include "ui/features/mushaf/mushaf_text_lines.h"
 
 class QuranFontLoader;
 class QuranRepository;
@@ -60,12 +60,13 @@ class MushafTextPageModel : public QObject {
     // Each slot's height: fixed in the continuous list; in the pager the
     // page's height shared by its slots (a full page's 15 on the opening pages).
     Q_PROPERTY(double slotHeight READ slotHeight NOTIFY layoutChanged)
-    // One entry per slot: kind ("words", "banner", "basmala", "empty"),
-    // surah, for banners the surah's Arabic name (empty until the surah list
-    // is had), and for words a list of {text, family, role, color, verseKey}.
-    // None while the page has no width: it has no room to show them, and
-    // words set before it is sized would be set again at their size.
-    Q_PROPERTY(QVariantList lines READ lines NOTIFY linesChanged)
+    // The page's lines of words, and its banners and basmalas, each at its
+    // slot among lineCount slots from the top. None while the page has no
+    // width: it has no room to show them, and words set before it is sized
+    // would be set again at their size.
+    Q_PROPERTY(MushafTextLines *wordLines READ wordLines CONSTANT)
+    Q_PROPERTY(MushafTextLines *ornaments READ ornaments CONSTANT)
+    Q_PROPERTY(int lineCount READ lineCount NOTIFY linesChanged)
     Q_PROPERTY(bool tappable READ tappable NOTIFY linesChanged)
     Q_PROPERTY(QColor ink READ ink NOTIFY linesChanged)
     Q_PROPERTY(QColor gold READ gold NOTIFY linesChanged)
@@ -108,7 +109,11 @@ public:
     bool centred() const;
     double fontSize() const;
     double slotHeight() const;
-    QVariantList lines() const;
+    // One entry per slot, empty ones too.
+    QList<MushafLine> lines() const;
+    MushafTextLines *wordLines() { return &m_wordLines; }
+    MushafTextLines *ornaments() { return &m_ornaments; }
+    int lineCount() const { return m_lineCount; }
     bool tappable() const { return m_versePicking && m_verseTapEnabled; }
     QColor ink() const;
     QColor gold() const;
@@ -137,6 +142,8 @@ private:
     void setPageData(std::optional<QuranPage> data);
     // The load state changed, and with it the page's metrics and lines.
     void emitLoadChanged();
+    // Sets the views' lines from the page's, then says so.
+    void changeLines();
 
     Services m_services;
     int m_page = 1;
@@ -159,4 +166,7 @@ private:
     // The slots of the page's plan; a full page's 15 until its data is had.
     int m_slotCount = 15;
     QHash<int, QString> m_surahNames;
+    MushafTextLines m_wordLines;
+    MushafTextLines m_ornaments;
+    int m_lineCount = 0;
 };

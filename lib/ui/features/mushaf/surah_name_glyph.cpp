@@ -113,6 +113,9 @@ void SurahNameGlyph::componentComplete()
 
 void SurahNameGlyph::relayout()
 {
+    // A banner being made gets all its properties first: it is measured once, when complete.
+    if (!isComponentComplete())
+        return;
     m_svgSize = {};
     if (!m_svg.isEmpty()) {
         QSvgRenderer renderer(m_svg.toUtf8());

@@ -57,13 +57,16 @@ Item {
         onRetry: textModel.retry()
     }
 
-    Column {
+    // The slots stand one under the other, each slotHeight high, under the
+    // opening page's banner; a repeater sets only those that hold something.
+    Item {
         id: content
         objectName: "mushafTextLines"
         visible: textModel.shown
         x: 24
         y: textModel.centred ? 8 + Math.max(0, (root.height - 18 - height) / 2) : 8
         width: Math.max(0, root.width - 48)
+        implicitHeight: root.bannerHeight + textModel.lineCount * textModel.slotHeight
 
         Item {
             visible: textModel.openingBanner
@@ -102,8 +105,18 @@ Item {
         }
 
         Repeater {
-            model: textModel.lines
+            model: textModel.wordLines
+            delegate: MushafWordLine {
+                y: root.bannerHeight + slotIndex * textModel.slotHeight
+                width: content.width
+                height: textModel.slotHeight
+                pageModel: textModel
+            }
+        }
+        Repeater {
+            model: textModel.ornaments
             delegate: MushafTextSlot {
+                y: root.bannerHeight + slotIndex * textModel.slotHeight
                 width: content.width
                 height: textModel.slotHeight
                 pageModel: textModel

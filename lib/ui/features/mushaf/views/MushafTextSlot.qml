@@ -1,55 +1,21 @@
 import QtQuick
 import Miqvera
 
-// One line slot of a text page: its words, a surah banner, the basmala or
-// nothing. Words are one Text each in a right-to-left row (their glyph codes
-// are private-use characters, which one string would lay out left to right),
-// scaled down, never up, to the slot.
+// A line slot of a text page that holds a surah banner or the basmala.
 Item {
     id: slot
-    required property var modelData
+    required property int slotIndex
+    required property string kind
+    required property int surah
+    required property string surahName
     required property MushafTextPageModel pageModel
-    // Read from the line once: each read of a line converts it whole, its
-    // words with it.
-    readonly property string kind: modelData.kind
     readonly property real fontSize: pageModel.fontSize
-
-    Row {
-        id: words
-        objectName: "mushafWordLine"
-        visible: slot.kind === "words"
-        anchors.centerIn: parent
-        layoutDirection: Qt.RightToLeft
-        scale: Math.min(1, slot.width / Math.max(1, implicitWidth), slot.height / Math.max(1, implicitHeight))
-
-        Repeater {
-            model: words.visible ? slot.modelData.words : []
-            delegate: Text {
-                id: word
-                required property var modelData
-                objectName: "mushafWord"
-                text: word.modelData.text
-                font.family: word.modelData.family
-                font.pixelSize: slot.fontSize
-                color: word.modelData.color
-                TapHandler {
-                    enabled: slot.pageModel.tappable
-                    onTapped: slot.pageModel.tapWord(word.modelData.verseKey)
-                }
-                HoverHandler {
-                    enabled: slot.pageModel.tappable
-                    cursorShape: Qt.PointingHandCursor
-                }
-            }
-        }
-    }
 
     Text {
         id: basmala
         visible: slot.kind === "basmala"
         anchors.centerIn: parent
-        // Set only where it shows: a hidden Text is still shaped, and every
-        // slot of every page has this one.
+        // Set only where it shows: a hidden Text is still shaped.
         text: slot.kind === "basmala" ? "بِسْمِ اللَّهِ الرَّحْمَٰنِ الرَّحِيمِ" : ""
         textFormat: Text.PlainText
         horizontalAlignment: Text.AlignHCenter
@@ -77,8 +43,8 @@ Item {
             anchors.centerIn: parent
             active: banner.visible
             sourceComponent: SurahNameGlyph {
-                surah: slot.modelData.surah
-                surahName: slot.modelData.surahName
+                surah: slot.surah
+                surahName: slot.surahName
                 glyphHeight: 1.2 * slot.fontSize
                 color: slot.pageModel.gold
                 fallbackFamily: slot.pageModel.fallbackFamily

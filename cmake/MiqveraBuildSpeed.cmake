@@ -101,3 +101,41 @@ function(miqvera_unity_sources target batch_size)
     endif()
   endforeach()
 endfunction()
+
+# miqvera_cache_moc()
+# Every target's moc runs through tools/moc_cache, so a clone in another
+# folder takes moc's output from what an earlier checkout made. moc costs about
+# two seconds of CPU a header here and the compiler cache does not serve it.
+# Called once, after every target is defined.
+function(miqvera_cache_moc)
+  # The system's Python first: a version manager's shim takes seconds to start.
+  find_program(MIQVERA_PYTHON python3 PATHS /usr/bin /bin NO_DEFAULT_PATH)
+  find_program(MIQVERA_PYTHON python3)
+  if(NOT MIQVERA_PYTHON OR NOT TARGET Qt6::moc)
+    return()
+  endif()
+  get_target_property(real_moc Qt6::moc IMPORTED_LOCATION)
+  if(NOT real_moc)
+    return()
+  endif()
+  set(wrapper ${CMAKE_BINARY_DIR}/tools/moc-cached)
+  file(CONFIGURE OUTPUT ${wrapper} CONTENT [[#!/bin/sh
+MIQVERA_MOC_REAL='@real_moc@' MIQVERA_MOC_SOURCE_DIR='@CMAKE_SOURCE_DIR@' MIQVERA_MOC_BINARY_DIR='@CMAKE_BINARY_DIR@' \
+  exec '@MIQVERA_PYTHON@' -S '@CMAKE_SOURCE_DIR@/tools/moc_cache/moc_cache.py' "$@"
+]] @ONLY)
+  file(CHMOD ${wrapper} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ
+       WORLD_EXECUTE)
+  set(folders ${CMAKE_SOURCE_DIR})
+  while(folders)
+    list(POP_FRONT folders folder)
+    get_directory_property(targets DIRECTORY ${folder} BUILDSYSTEM_TARGETS)
+    foreach(target IN LISTS targets)
+      get_target_property(automoc ${target} AUTOMOC)
+      if(automoc)
+        set_target_properties(${target} PROPERTIES AUTOMOC_EXECUTABLE ${wrapper})
+      endif()
+    endforeach()
+    get_directory_property(children DIRECTORY ${folder} SUBDIRECTORIES)
+    list(APPEND folders ${children})
+  endwhile()
+endfunction()

@@ -1,5 +1,6 @@
 #include "quick_view_harness.h"
 #include "checkout_path.h"
+#include "still_frame.h"
 
 #include <QDir>
 #include <QtMath>
@@ -79,9 +80,9 @@ QStringList QuickViewHarness::saveThemeShots(const QString &name, const std::fun
     for (const bool dark : {false, true}) {
         setDark(dark);
         // Colour changes animate for a few hundred milliseconds; the shot
-        // shows where they settle.
-        QTest::qWait(400);
-        const QImage frame = m_view->grabWindow();
+        // shows where they settle, or, on a screen that keeps moving, what it
+        // shows after the longest of them.
+        const QImage frame = waitForStillFrame(m_view.get(), 400).frame;
         const QString file = QDir(screenshotFolder()).filePath(name + (dark ? "-dark.png" : "-light.png"));
         if (frame.isNull() || !frame.save(file))
             return {};

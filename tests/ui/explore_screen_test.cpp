@@ -7,6 +7,7 @@
 
 #include "data/services/user_profile_service.h"
 #include "phone_screen_test.h"
+#include "still_frame.h"
 #include "streak_services.h"
 #include "utils/edition.h"
 
@@ -31,8 +32,10 @@ protected:
     {
         open("MoreScreen");
         open("MoreScreen", false);
-        QTest::qWait(50);
+        settled();
     }
+    // Waits until the screen has stopped moving and is laid out as shown.
+    void settled() const { EXPECT_TRUE(waitForStillFrame(harness.window()).still); }
     // Drags a reorder card by its handle, down by dy, and leaves it held.
     QPoint hold(const QString &id, int dy)
     {
@@ -60,37 +63,41 @@ TEST_F(ExploreScreenTest, ListGridAndReorderShowTheirOwnCards)
     shots("explore-list");
 
     harness.click(item("viewSwitch"));
-    QTest::qWait(50);
+    settled();
     EXPECT_FALSE(shown("reorderButton"));
     EXPECT_EQ(preferences.getString("explore_view_mode"), "grid");
     EXPECT_EQ(item("tile_family")->width(), item("tile_family")->height());
     shots("explore-grid");
 
     harness.click(item("viewSwitch"));
-    QTest::qWait(50);
+    settled();
     harness.click(item("reorderButton"));
-    QTest::qWait(50);
+    settled();
     EXPECT_TRUE(shown("reorderHint"));
     EXPECT_TRUE(shown("doneButton"));
     EXPECT_FALSE(shown("viewSwitch"));
     EXPECT_FALSE(shown("section_community"));
     // A tap on a card opens nothing while reordering.
     harness.click(item("reorderTile_buddy"));
+    // A page opened would be the current one at once: a short while proves
+    // none was.
     QTest::qWait(50);
     EXPECT_EQ(nav().currentRoute(), "MoreScreen");
 
     const QPoint held = hold("family", -150);
-    QTest::qWait(250);
+    settled();
     shots("explore-reorder-dragging");
     QTest::mouseRelease(harness.window(), Qt::LeftButton, {}, held);
-    QTest::qWait(50);
+    EXPECT_TRUE(QTest::qWaitFor([this] {
+        const QStringList saved = preferences.getStringList("explore_feature_order").value_or(QStringList());
+        return saved.indexOf("family") >= 0 && saved.indexOf("family") < saved.indexOf("buddy");
+    }));
     const QStringList order = preferences.getStringList("explore_feature_order").value_or(QStringList());
     ASSERT_EQ(order.size(), 8);
     EXPECT_LT(order.indexOf("family"), order.indexOf("buddy"));
 
     harness.click(item("doneButton"));
-    QTest::qWait(50);
-    EXPECT_TRUE(shown("section_community"));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return shown("section_community"); }));
 }
 
 TEST_F(ExploreScreenTest, AtTheRootThereIsNoBackArrow)
@@ -105,12 +112,12 @@ TEST_F(ExploreScreenTest, ComingBackFromTheDashboardWithStreaksOffHidesTheTile)
     openExplore();
     harness.click(item("tile_streak"));
     ASSERT_TRUE(QTest::qWaitFor([] { return nav().currentRoute() == "StreakDashboardScreen"; }));
-    settle(50);
+    settle();
     sl.get<UserProfileService>()->setStreakTrackingEnabled(false);
     nav().pop();
-    settle(50);
+    settle();
     EXPECT_EQ(nav().currentRoute(), "MoreScreen");
-    EXPECT_FALSE(item("tile_streak"));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !item("tile_streak"); }));
     EXPECT_TRUE(shown("tile_achievements"));
 }
 
@@ -119,7 +126,8 @@ TEST_F(ExploreScreenTest, WhatsNewOpensTheNewestAndSwitchesBetweenCards)
     openExplore();
     harness.click(item("tile_whats_new"));
     ASSERT_TRUE(QTest::qWaitFor([] { return nav().currentRoute() == "WhatsNewScreen"; }));
-    settle(300);
+    settle();
+    settled();
     EXPECT_TRUE(shown("headerBackButton"));
     const auto openCards = [this]() {
         QList<int> open;
@@ -135,11 +143,11 @@ TEST_F(ExploreScreenTest, WhatsNewOpensTheNewestAndSwitchesBetweenCards)
     shots("whats-new-opened");
 
     harness.click(item("release_1"));
-    QTest::qWait(300);
+    settled();
     EXPECT_EQ(openCards(), QList<int>{1});
     shots("whats-new-second-open");
     harness.click(item("release_1"));
-    QTest::qWait(300);
+    settled();
     EXPECT_TRUE(openCards().isEmpty());
 }
 
@@ -149,6 +157,6 @@ TEST_F(ExploreScreenTest, EveryTextFitsAtEveryTextSizeAndPhoneSize)
     openExplore();
     sweep(QStringLiteral("MoreScreen"));
     open("WhatsNewScreen");
-    settle(300);
+    settled();
     sweep(QStringLiteral("WhatsNewScreen"));
 }

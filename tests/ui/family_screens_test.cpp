@@ -121,6 +121,16 @@ protected:
                 return found;
         return nullptr;
     }
+    // The item, in a dialog that has come all the way in (a tap during the
+    // entrance may land where the button is still moving to).
+    QQuickItem *inFullyOpenDialog(const QString &name) const
+    {
+        QQuickItem *found = inOpenDialog(name);
+        for (QQuickItem *up = found; up; up = up->parentItem())
+            if (up->property("closing").isValid() && up->property("progress").isValid())
+                return up->property("progress").toReal() >= 1 && !up->property("closing").toBool() ? found : nullptr;
+        return found;
+    }
     // Clicks a dialog's button and waits until the dialog has gone. The
     // tap is the button's alone: the row under the dialog (a member's, whose
     // tap asks for a nickname) takes none of it.
@@ -136,8 +146,7 @@ protected:
     // Answers the open dialog: a text to confirm, or nothing to cancel.
     void answerTextDialog(const std::optional<QString> &text)
     {
-        ASSERT_TRUE(waitFor([this] { return inOpenDialog("familyTextField") != nullptr; }));
-        QTest::qWait(250);
+        ASSERT_TRUE(waitFor([this] { return inFullyOpenDialog("familyTextField") != nullptr; }));
         if (text)
             inOpenDialog("familyTextField")->setProperty("text", *text);
         answerWith(text ? "familyTextConfirm" : "familyTextCancel");
@@ -145,8 +154,7 @@ protected:
     void answerConfirm(bool confirm)
     {
         const QString button = confirm ? "confirmButton" : "cancelButton";
-        ASSERT_TRUE(waitFor([&] { return inOpenDialog(button) != nullptr; }));
-        QTest::qWait(300);
+        ASSERT_TRUE(waitFor([&] { return inFullyOpenDialog(button) != nullptr; }));
         answerWith(button);
     }
     // Waits until the failure view's texts and button have grown in, for its shots.
@@ -177,8 +185,21 @@ protected:
         EXPECT_EQ(nav().openModals(), 0);
         auto *model = qobject_cast<FamilyViewModel *>(nav().currentPage()->property("model").value<QObject *>());
         EXPECT_TRUE(waitFor([model] { return !model->loading(); }));
-        QTest::qWait(50);
+        waitForNames(model);
         return model;
+    }
+    // Each card shows a stand-in ("You", "Family member") until the name its
+    // member shares has arrived, which comes after the members themselves.
+    // Waits until every member who shares a name is shown by it.
+    void waitForNames(FamilyViewModel *model)
+    {
+        const QString shared = backend.value("select string_agg(id::text, ',') from profiles");
+        EXPECT_TRUE(waitFor([&] {
+            for (FamilyMemberCardModel *card : model->cardModels())
+                if (shared.contains(card->userId()) && (card->title() == "You" || card->title() == "Family member"))
+                    return false;
+            return true;
+        }));
     }
     // A family as the backend holds it, made at the moment given (UTC), with
     // its members (user, role) listed newest first, as the dashboard lists them.
@@ -355,7 +376,7 @@ TEST_F(FamilyScreensTest, MenusFollowTheViewersRole)
     join(id, kDawud, "member", 3);
     model->reload();
     ASSERT_TRUE(waitFor([model] { return !model->loading(); }));
-    QTest::qWait(50);
+    waitForNames(model);
     EXPECT_FALSE(shown("inviteMember"));
     EXPECT_EQ(model->familyMenuItems(), QStringList{"Leave Family"});
     for (FamilyMemberCardModel *card : model->cardModels())
@@ -396,6 +417,8 @@ TEST_F(FamilyScreensTest, LeavingAndDeletingCloseTheDashboardOnlyOnSuccess)
     // Cancelled: nothing is sent.
     model->chooseFamilyMenuItem(nav().currentPage(), "Delete Family");
     answerConfirm(false);
+    // A deletion would go out right after the answer: a short while
+    // proves none does.
     QTest::qWait(100);
     for (const FixtureRequest &request : backend.fixture.requestsTo("/rest/v1/families"))
         EXPECT_EQ(request.method, "GET");
@@ -476,7 +499,9 @@ TEST_F(FamilyScreensTest, MemberActionsRunAndRefusalsAreShown)
         return makeAdmin && makeAdmin->isVisible();
     }));
     EXPECT_EQ(makeAdmin->property("modelData").toString(), "Make Admin");
-    QTest::qWait(100);
+    QObject *menu = QuickViewHarness::itemBelow(item("memberCard_2"), "memberMenu")->findChild<QObject *>("memberMenuPopup");
+    ASSERT_TRUE(menu);
+    ASSERT_TRUE(waitFor([menu] { return menu->property("opened").toBool(); }));
     EXPECT_EQ(nav().openModals(), 0);
     harness.click(makeAdmin);
     ASSERT_TRUE(waitFor([&] { return roleIn(id, kMaryam) == "admin"; }));
@@ -492,6 +517,7 @@ TEST_F(FamilyScreensTest, MemberActionsRunAndRefusalsAreShown)
 
     // Nothing the card's menu does not offer.
     model->chooseMemberMenuItem(nav().currentPage(), kSelf, "Remove from Family");
+    // A removal would be asked for at once: a short while proves none is.
     QTest::qWait(100);
     EXPECT_EQ(requestsTo("/rest/v1/rpc/remove_family_member"), 1);
     EXPECT_EQ(requestsTo("/rest/v1/rpc/leave_family"), 0);

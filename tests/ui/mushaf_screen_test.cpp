@@ -10,11 +10,13 @@
 #include "data/repositories/quran/quran_repository.h"
 #include "data/services/quran/quran_audio_player.h"
 #include "data/services/quran/quran_font_loader.h"
+#include "phone_modals.h"
 #include "phone_screen_test.h"
 #include "quran/fake_audio_backend.h"
 #include "quran/quran_fixture_drawings.h"
 #include "quran/quran_fixture_pack.h"
 #include "quran/quran_fixture_server.h"
+#include "still_frame.h"
 #include "ui/core/kit_text_scale.h"
 #include "data/services/quran/mushaf_page_drawings.h"
 #include "ui/features/mushaf/view_models/mushaf_view_model.h"
@@ -78,7 +80,7 @@ protected:
             QQuickItem *lines = item(QStringLiteral("mushafTextLines"));
             return lines && lines->isVisible();
         }));
-        QTest::qWait(150);
+        EXPECT_TRUE(waitForStillFrame(harness.window()).still);
     }
     MushafViewModel *model() const
     {
@@ -97,7 +99,18 @@ protected:
         const QVariantMap args{{QStringLiteral("model"), QVariant::fromValue<QObject *>(model())}};
         pending.push_back(std::make_unique<QCoro::Task<PhoneNavigator::Result>>(
             dialog ? nav().showDialog(route, args) : nav().showBottomSheet(route, args)));
-        QTest::qWait(400);
+        waitForModalIn();
+    }
+    // Waits until a dialog or sheet has come all the way in.
+    void waitForModalIn() const
+    {
+        EXPECT_TRUE(QTest::qWaitFor([this] { return nav().openModals() > 0 && phoneModalsAtRest(harness.window()); }));
+    }
+    // Closes the top dialog or sheet and waits until it has gone.
+    void closeModal() const
+    {
+        nav().back();
+        EXPECT_TRUE(QTest::qWaitFor([this] { return nav().openModals() == 0 && phoneModalsAtRest(harness.window()); }));
     }
 
     InstalledQuranFixture fixture;
@@ -130,14 +143,13 @@ TEST_F(MushafScreenTest, ThePagerRunsRightToLeftBetweenTheBars)
     shots(QStringLiteral("mushaf-pager"));
 
     model()->toggleBars();
-    QTest::qWait(100);
-    EXPECT_FALSE(shown(QStringLiteral("mushafHeader")));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !shown(QStringLiteral("mushafHeader")); }));
     EXPECT_FALSE(shown(QStringLiteral("mushafMiniPlayer")));
     shots(QStringLiteral("mushaf-bars-hidden"));
     model()->toggleBars();
 
     model()->jumpToPage();
-    QTest::qWait(400);
+    waitForModalIn();
     QQuickItem *field = inModal(QStringLiteral("MushafJumpDialog"), QStringLiteral("mushafJumpField"));
     ASSERT_TRUE(field);
     EXPECT_EQ(field->property("text").toString(), QStringLiteral("2"));
@@ -147,7 +159,9 @@ TEST_F(MushafScreenTest, ThePagerRunsRightToLeftBetweenTheBars)
     for (const QString &typed : {QStringLiteral("0"), QStringLiteral("605"), QStringLiteral("page")}) {
         field->setProperty("text", typed);
         harness.click(inModal(QStringLiteral("MushafJumpDialog"), QStringLiteral("mushafJumpGo")));
-        QTest::qWait(100);
+        // A page it took would close the dialog at once: a short while
+        // proves it stays.
+        QTest::qWait(50);
         EXPECT_EQ(nav().openModals(), 1) << typed.toStdString();
     }
     field->setProperty("text", QStringLiteral("12"));
@@ -156,11 +170,10 @@ TEST_F(MushafScreenTest, ThePagerRunsRightToLeftBetweenTheBars)
     EXPECT_EQ(nav().openModals(), 0);
 
     model()->jumpToPage();
-    QTest::qWait(400);
+    waitForModalIn();
     inModal(QStringLiteral("MushafJumpDialog"), QStringLiteral("mushafJumpField"))->setProperty("text", "30");
     harness.click(inModal(QStringLiteral("MushafJumpDialog"), QStringLiteral("mushafJumpCancel")));
-    QTest::qWait(300);
-    EXPECT_EQ(nav().openModals(), 0);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return nav().openModals() == 0 && phoneModalsAtRest(harness.window()); }));
     EXPECT_EQ(model()->currentPage(), 12) << "Cancel changes nothing";
     EXPECT_EQ(item(QStringLiteral("mushafPager"))->property("currentIndex").toInt(), 11);
 
@@ -192,12 +205,11 @@ TEST_F(MushafScreenTest, TheContinuousListAsksForAnAyahToStartFrom)
     QQuickItem *list = item(QStringLiteral("mushafContinuousList"));
     ASSERT_TRUE(list && list->isVisible());
     model()->toggleAudio();
-    QTest::qWait(100);
-    EXPECT_TRUE(shown(QStringLiteral("mushafStartPrompt")));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return shown(QStringLiteral("mushafStartPrompt")); }));
+    EXPECT_TRUE(waitForStillFrame(harness.window()).still);
     shots(QStringLiteral("mushaf-continuous-prompt"));
     harness.click(item(QStringLiteral("mushafStartPromptCancel")));
-    QTest::qWait(100);
-    EXPECT_FALSE(model()->showStartPrompt());
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !model()->showStartPrompt(); }));
 
     list->setProperty("contentY", list->property("contentY").toReal() + 2000);
     EXPECT_TRUE(QTest::qWaitFor([this] { return model()->currentPage() > 1; }));
@@ -218,15 +230,13 @@ TEST_F(MushafScreenTest, TheContinuousListOpensOnItsPageAndMarksIt)
     openMushaf(300);
     QQuickItem *list = item(QStringLiteral("mushafContinuousList"));
     ASSERT_TRUE(list && list->isVisible());
-    QTest::qWait(300);
-    EXPECT_EQ(pageAtTopOf(list), 300);
+    EXPECT_TRUE(QTest::qWaitFor([list] { return pageAtTopOf(list) == 300; }));
     EXPECT_EQ(model()->currentPage(), 300);
     EXPECT_EQ(text(QStringLiteral("mushafPageLabel")), QStringLiteral("Page 300 of 604"));
 
     model()->markPage(true);
     EXPECT_TRUE(QTest::qWaitFor([this] { return model()->currentPage() == 301; }));
-    QTest::qWait(600);
-    EXPECT_EQ(pageAtTopOf(list), 301);
+    EXPECT_TRUE(QTest::qWaitFor([list] { return pageAtTopOf(list) == 301; }));
     EXPECT_EQ(text(QStringLiteral("mushafPageLabel")), QStringLiteral("Page 301 of 604"));
     const auto record = preferences.getString(QuranReadingLocalStorage::kProgressKey);
     ASSERT_TRUE(record.has_value());
@@ -241,7 +251,8 @@ TEST_F(MushafScreenTest, TheContinuousListOpensOnItsPageAndMarksIt)
 TEST_F(MushafScreenTest, AnUprightMushafAsksForNoPageDrawings)
 {
     openMushaf(2);
-    QTest::qWait(300);
+    // Whatever the pages shown ask for, they have asked once the screen is still.
+    EXPECT_TRUE(waitForStillFrame(harness.window()).still);
     for (const QuranFixtureServer::Request &request : server.requests())
         EXPECT_NE(request.host, Host::pageDrawings) << request.target.toStdString();
 }
@@ -252,9 +263,12 @@ TEST_F(MushafScreenTest, ThePanelAndTheSheets)
     model()->toggleAudio();
     ASSERT_TRUE(QTest::qWaitFor([this] { return model()->playing() && !model()->audioLoading(); }));
     backend->reportDuration(70000);
-    QTest::qWait(700);
-    backend->reportPosition(45000);
-    EXPECT_EQ(model()->ayahChip(), QStringLiteral("Ayah 5"));
+    // The player goes on reporting where it is, as a playing one does, until
+    // the ayah's timings have arrived and the chip follows.
+    EXPECT_TRUE(QTest::qWaitFor([this] {
+        backend->reportPosition(45000);
+        return model()->ayahChip() == QStringLiteral("Ayah 5");
+    }));
 
     openModal(QStringLiteral("MushafPlayerPanel"));
     QQuickItem *panel = modal(QStringLiteral("MushafPlayerPanel"));
@@ -267,8 +281,7 @@ TEST_F(MushafScreenTest, ThePanelAndTheSheets)
     harness.saveThemeShots(QStringLiteral("mushaf-player-panel"), [this](bool dark) {
         providers.themeProvider()->setThemeMode(dark ? ThemeProvider::Dark : ThemeProvider::Light);
     });
-    nav().back();
-    QTest::qWait(300);
+    closeModal();
 
     const QStringList sheets{QStringLiteral("MushafReciterSheet"), QStringLiteral("MushafSettingsSheet"),
                              QStringLiteral("MushafReadModeSheet")};
@@ -278,16 +291,13 @@ TEST_F(MushafScreenTest, ThePanelAndTheSheets)
         harness.saveThemeShots(QStringLiteral("mushaf-") + sheet.mid(6).toLower(), [this](bool dark) {
             providers.themeProvider()->setThemeMode(dark ? ThemeProvider::Dark : ThemeProvider::Light);
         });
-        if (sheet != sheets.last()) {
-            nav().back();
-            QTest::qWait(300);
-        }
+        if (sheet != sheets.last())
+            closeModal();
     }
-    nav().back();
-    QTest::qWait(300);
+    closeModal();
     model()->setReadMode(1);
     EXPECT_TRUE(QTest::qWaitFor([this] { return item(QStringLiteral("mushafPager")) != nullptr; }));
-    QTest::qWait(200);
+    EXPECT_TRUE(waitForStillFrame(harness.window()).still);
     EXPECT_EQ(item(QStringLiteral("mushafPager"))->property("orientation").toInt(), Qt::Vertical);
     EXPECT_EQ(item(QStringLiteral("mushafPager"))->property("currentIndex").toInt(), 1);
 }
@@ -302,8 +312,8 @@ TEST_F(MushafScreenTest, TheSpreadShowsTwoDrawnPagesWithoutTabsOrPlayer)
     openMushaf(2);
     harness.window()->resize(844, 390);
     harness.rootItem()->setSize(QSizeF(844, 390));
-    QTest::qWait(300);
-    EXPECT_TRUE(model()->landscape());
+    EXPECT_TRUE(QTest::qWaitFor([this] { return model()->landscape(); }));
+    EXPECT_TRUE(waitForStillFrame(harness.window()).still);
     EXPECT_TRUE(shown(QStringLiteral("mushafSpreadPage1")));
     EXPECT_TRUE(shown(QStringLiteral("mushafSpreadPage2")));
     EXPECT_FALSE(shown(QStringLiteral("mushafModeTabs")));

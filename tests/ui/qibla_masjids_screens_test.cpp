@@ -16,6 +16,7 @@
 #include "data/services/sensors/heading_source.h"
 #include "phone_screen_test.h"
 #include "scripted_permission_facility.h"
+#include "still_frame.h"
 #include "task_wait.h"
 #include "ui/features/masjids/view_models/nearby_masjids_view_model.h"
 #include "ui/features/qibla/view_models/qibla_model.h"
@@ -29,6 +30,7 @@ public:
 
     struct Call {
         bool answered = false;
+        bool taken = false;
         bool failure = false;
         bool unconfigured = false;
         QList<NearbyMasjid> list;
@@ -44,6 +46,7 @@ public:
             wait.start(std::chrono::milliseconds(10));
             co_await wait;
         }
+        calls[index].taken = true;
         if (calls[index].unconfigured)
             throw NearbyMasjidsNotConfigured(kNoKeyMessage);
         if (calls[index].failure)
@@ -58,21 +61,25 @@ public:
             throw NearbyMasjidsError(kNoMapsMessage);
         co_return;
     }
-    // Answers the given call (the newest by default) and lets the screen follow.
+    // Answers the given call (the newest by default) and waits until the
+    // search has taken the answer to whoever asked.
     void reply(QList<NearbyMasjid> list, qsizetype index = -1)
     {
-        Call &call = calls[index < 0 ? calls.size() - 1 : index];
-        call.list = std::move(list);
-        call.answered = true;
-        QTest::qWait(60);
+        const qsizetype at = index < 0 ? calls.size() - 1 : index;
+        calls[at].list = std::move(list);
+        answer(at);
     }
     void fail(qsizetype index = -1, bool unconfigured = false)
     {
-        Call &call = calls[index < 0 ? calls.size() - 1 : index];
-        call.failure = true;
-        call.unconfigured = unconfigured;
-        call.answered = true;
-        QTest::qWait(60);
+        const qsizetype at = index < 0 ? calls.size() - 1 : index;
+        calls[at].failure = true;
+        calls[at].unconfigured = unconfigured;
+        answer(at);
+    }
+    void answer(qsizetype at)
+    {
+        calls[at].answered = true;
+        EXPECT_TRUE(QTest::qWaitFor([this, at] { return calls[at].taken; }));
     }
     int searches() const { return int(calls.size()); }
 
@@ -97,7 +104,21 @@ protected:
         QQuickItem *target = item(name);
         ASSERT_TRUE(target) << name.toStdString();
         harness.click(target);
-        QTest::qWait(50);
+    }
+    // Whether the details sheet has come all the way in (open) or has gone.
+    bool sheetAtRest(bool open) const
+    {
+        QQuickItem *sheet = item("masjidSheet");
+        QQuickItem *panel = item("masjidSheetPanel");
+        if (!open)
+            return !sheet->isVisible();
+        return sheet->property("open").toBool() && qFuzzyCompare(panel->y() + panel->height(), sheet->height());
+    }
+    void waitForSheet(bool open) const { EXPECT_TRUE(QTest::qWaitFor([=, this] { return sheetAtRest(open); })) << open; }
+    // Waits until the list's cards have faded all the way in.
+    void waitForCards() const
+    {
+        EXPECT_TRUE(QTest::qWaitFor([this] { return item("masjidsCards")->opacity() >= 1; }));
     }
 
     std::shared_ptr<ScriptedMasjids> masjids = std::make_shared<ScriptedMasjids>();
@@ -111,16 +132,17 @@ TEST_F(MasjidsScreenTest, ShimmerThenTheListThenTheSheet)
     shots("masjids-shimmer");
 
     masjids->reply({masjid("Masjid Al-Noor", 0.2504, true)});
+    waitForCards();
     EXPECT_FALSE(shown("masjidsShimmer"));
     EXPECT_EQ(text("masjidsCount"), "1 masjid");
     EXPECT_TRUE(shown("masjidCard0Tag"));
 
     harness.click(item("masjidsSearch"));
-    QTest::qWait(50);
     EXPECT_EQ(masjids->searches(), 2);
     masjids->reply({masjid("Masjid Al-Noor", 0.2504, true), masjid("Dawatagaha Jumma Masjid", 1.25, std::nullopt),
                     masjid("Grand Mosque of the Old Town Market", 12.34, false)});
-    QTest::qWait(450);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return text("masjidsCount") == "3 masjids"; }));
+    waitForCards();
     EXPECT_EQ(text("masjidsCount"), "3 masjids");
     EXPECT_EQ(text("masjidCard1Distance"), "1.3 km");
     EXPECT_FALSE(shown("masjidCard1Tag"));
@@ -134,13 +156,13 @@ TEST_F(MasjidsScreenTest, ShimmerThenTheListThenTheSheet)
 
     // Flag not given: no wheelchair row; false: "Not available".
     clickIn("masjidCard1");
-    QTest::qWait(300);
+    waitForSheet(true);
     EXPECT_TRUE(shown("masjidSheetPanel"));
     EXPECT_FALSE(shown("masjidSheetWheelchair"));
-    harness.click(item("masjidSheet"));
-    QTest::qWait(300);
+    clickIn("masjidSheet");
+    waitForSheet(false);
     clickIn("masjidCard2");
-    QTest::qWait(300);
+    waitForSheet(true);
     EXPECT_EQ(text("masjidSheetName"), "Grand Mosque of the Old Town Market");
     EXPECT_EQ(text("masjidSheetWheelchairValue"), "Not available");
     shots("masjids-sheet");
@@ -148,7 +170,8 @@ TEST_F(MasjidsScreenTest, ShimmerThenTheListThenTheSheet)
     // "Navigate" closes the sheet, then asks; without a handler, the toast.
     masjids->handled = false;
     clickIn("masjidSheetNavigate");
-    QTest::qWait(300);
+    waitForSheet(false);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return masjids->directions.size() == 2; }));
     EXPECT_FALSE(shown("masjidSheetPanel"));
     EXPECT_EQ(masjids->directions.size(), 2);
     EXPECT_EQ(ToastService::instance().message(), "Could not open Google Maps");
@@ -216,11 +239,12 @@ TEST(NearbyMasjidsViewModelTest, OnlyTheNewestSearchSetsTheScreen)
 // The Qibla screen over scripted sensors and permissions.
 class ScriptedCompass : public HeadingSource {
 public:
-    void start() override {}
+    void start() override { started = true; }
     void stop() override {}
     void turnStandIn(double degrees) override { emit heading(at += degrees); }
     void sayNone() { emit unavailable(); }
     double at = 0;
+    bool started = false;
 };
 
 class ScriptedTilt : public TiltSource {
@@ -247,17 +271,20 @@ protected:
         PhoneScreenTest::TearDown();
         AssetBundle::setShared(nullptr);
     }
+    // The screen takes a heading at most every tenth of a second by the
+    // system clock: the wait lets this one through. Then waits until the
+    // dial has turned and the views have faded to where they are going.
     void pointAt(double heading)
     {
         QTest::qWait(120);
         emit compass->heading(heading);
-        QTest::qWait(450);
+        EXPECT_TRUE(waitForStillFrame(harness.window()).still);
     }
     void tiltTo(double degrees)
     {
         for (int i = 0; i < 15; ++i)
             emit tilt->acceleration(0, 9.81 * std::cos(degrees * M_PI / 180), 9.81 * std::sin(degrees * M_PI / 180));
-        QTest::qWait(500);
+        EXPECT_TRUE(waitForStillFrame(harness.window()).still);
     }
 
     AssetBundle assets{AssetBundle::defaultRoot()};
@@ -285,13 +312,14 @@ TEST_F(QiblaScreenTest, LoadingThenTheCompassAlignedOrNotThenTheDigitalView)
     EXPECT_EQ(text("qiblaOffsetText"), "-2.0°");
     shots("qibla-compass-aligned");
 
-    // The Right key turns the stand-in compass clockwise.
+    // The Right key turns the stand-in compass clockwise (a tenth of a
+    // second after the last heading, as above).
     QTest::qWait(120);
     QQuickItem *page = nav().currentPage();
     (page->objectName() == "qiblaScreen" ? page : item("qiblaScreen"))->forceActiveFocus();
     QTest::keyClick(harness.window(), Qt::Key_Right);
-    QTest::qWait(450);
     EXPECT_EQ(compass->at, 5);
+    EXPECT_TRUE(waitForStillFrame(harness.window()).still);
 
     tiltTo(10);
     EXPECT_TRUE(shown("qiblaDigitalView"));
@@ -342,10 +370,9 @@ TEST_F(QiblaScreenTest, NoCompassGivesTheBearingAndNoFixTheSavedCity)
     preferences.setDouble("city_lng", -0.1278);
     preferences.setString("user_city", "London");
     open("QiblaScreen");
-    QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return compass->started; }));
     compass->sayNone();
-    QTest::qWait(50);
-    EXPECT_TRUE(shown("qiblaNoCompass"));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return shown("qiblaNoCompass"); }));
     EXPECT_FALSE(shown("qiblaViews"));
     EXPECT_FALSE(shown("qiblaError"));
     EXPECT_EQ(text("qiblaNoCompassTitle"), "No compass on this device");
@@ -366,11 +393,10 @@ TEST_F(QiblaScreenTest, RefusedLocationShowsTheErrorViewWithSettings)
 {
     permissions->statuses.clear();
     open("QiblaScreen");
-    QTest::qWait(50);
-    EXPECT_TRUE(shown("qiblaError"));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return shown("qiblaError"); }));
     EXPECT_EQ(text("qiblaErrorTitle"), "Location Access Required");
     harness.click(item("qiblaOpenSettings"));
-    QTest::qWait(50);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !permissions->opened.isEmpty(); }));
     EXPECT_EQ(permissions->opened, QStringList{"app"});
     shots("qibla-error");
 }
@@ -379,8 +405,7 @@ TEST_F(QiblaScreenTest, NoFixAndNoSavedCitySaysSoWithoutAskingForLocation)
 {
     positions->fix.reset();
     open("QiblaScreen");
-    QTest::qWait(50);
-    EXPECT_TRUE(shown("qiblaError"));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return shown("qiblaError"); }));
     EXPECT_EQ(text("qiblaErrorTitle"), "Position Not Found");
     EXPECT_EQ(text("qiblaErrorText"),
               "Your position could not be found. Choose your city in Settings, or try again under the open sky.");

@@ -13,6 +13,7 @@
 #include "asset_bundle/asset_bundle.h"
 #include "backend/backend_client.h"
 #include "backend_fixture.h"
+#include "phone_modals.h"
 #include "data/services/book_service.h"
 #include "data/services/messages/snack_bar_service.h"
 #include "data/services/pdf_open_check.h"
@@ -101,12 +102,27 @@ protected:
     {
         return QuickViewHarness::itemBelow(harness.window()->contentItem(), name);
     }
+    // Taps a dialog's button and waits until the dialog has gone or, when it
+    // stays, is at rest.
     void clickAnywhere(const QString &name)
     {
         QQuickItem *target = anywhere(name);
         ASSERT_NE(target, nullptr) << name.toStdString();
         harness.click(target);
-        QTest::qWait(300);
+        EXPECT_TRUE(waitFor([this] { return phoneModalsAtRest(harness.window()); }));
+    }
+    // Taps the item and waits until the dialog it opens has come all the way in.
+    void clickForDialog(const QString &name)
+    {
+        click(name, 0);
+        EXPECT_TRUE(waitFor([this] { return nav().openModals() > 0 && phoneModalsAtRest(harness.window()); }));
+    }
+    // Taps the item and waits until the page it opens has come in.
+    void clickForPage(const QString &name, const QString &route)
+    {
+        click(name, 0);
+        EXPECT_TRUE(waitFor([&] { return pageRoute() == route; }));
+        settle();
     }
     bool waitFor(const std::function<bool()> &condition) const { return QTest::qWaitFor(condition, 10000); }
     // The card whose title reads title, as "bookCardN".
@@ -181,6 +197,7 @@ TEST_F(BooksScreensTest, ADownloadRunsToReadAndACancelOrFailureResetsTheCard)
 
     click(held + "Action");
     ASSERT_TRUE(waitFor([&] { return action(held) == "Download"; }));
+    // A failure would be told right after: a short while proves none is.
     QTest::qWait(100);
     EXPECT_EQ(snack(), "") << "a cancellation is no failure";
     EXPECT_EQ(documents(), QStringList{"tafsir_1.pdf"});
@@ -205,13 +222,13 @@ TEST_F(BooksScreensTest, DeletingAsksFirstAndAChipChangeEndsARunningDownload)
     click(seerah + "Action");
     ASSERT_TRUE(waitFor([&] { return action(seerah) == "Read"; }));
 
-    click(seerah + "Delete", 400);
+    clickForDialog(seerah + "Delete");
     ASSERT_NE(anywhere("bookDeleteDialog"), nullptr);
     nav().back();
-    QTest::qWait(400);
+    EXPECT_TRUE(waitFor([this] { return nav().openModals() == 0 && phoneModalsAtRest(harness.window()); }));
     EXPECT_EQ(action(seerah), "Read");
     EXPECT_TRUE(documents().contains("seerah_3.pdf"));
-    click(seerah + "Delete", 400);
+    clickForDialog(seerah + "Delete");
     clickAnywhere("bookDeleteConfirm");
     ASSERT_TRUE(waitFor([&] { return action(seerah) == "Download"; }));
     EXPECT_FALSE(documents().contains("seerah_3.pdf"));
@@ -221,6 +238,8 @@ TEST_F(BooksScreensTest, DeletingAsksFirstAndAChipChangeEndsARunningDownload)
     ASSERT_TRUE(waitFor([&] { return text(held + "Progress") == "42%"; }));
     click("bookChip1");
     ASSERT_TRUE(waitFor([this] { return documents().isEmpty(); }));
+    // The ended download would write its file or tell of a failure right
+    // away: a short while proves it does neither.
     QTest::qWait(200);
     EXPECT_TRUE(documents().isEmpty());
     EXPECT_EQ(snack(), "");
@@ -257,7 +276,7 @@ TEST_F(BooksScreensTest, AVolumeWithoutATitleOpensAsBook)
     const QString seerah = card("Volume 3");
     click(seerah + "Action");
     ASSERT_TRUE(waitFor([&] { return action(seerah) == "Read"; }));
-    click(seerah + "Action", 600);
+    clickForPage(seerah + "Action", "TafsirPdfScreen");
     ASSERT_EQ(pageRoute(), "TafsirPdfScreen");
     EXPECT_EQ(text("tafsirTitle"), "Book");
     EXPECT_EQ(pageModel()->property("bookId").toString(), "seerah_3");
@@ -331,7 +350,7 @@ TEST_F(TafsirReaderTest, TheSavedPageIsRestoredOnceWhenTheBookHasIt)
         openReader(ten);
         ASSERT_TRUE(waitReady());
         time->advance(300ms);
-        QTest::qWait(200);
+        EXPECT_TRUE(waitFor([&] { return text("tafsirPill") == c.pill && viewerPage() == c.viewerAfter; }));
         EXPECT_EQ(text("tafsirPill"), c.pill);
         EXPECT_EQ(viewerPage(), c.viewerAfter);
         EXPECT_EQ(preferences.getInt("bookmark_tafsir_7"), c.saved) << "nothing is written until a page changes";
@@ -350,7 +369,6 @@ TEST_F(TafsirReaderTest, ThePageControlsGuardTheEndsAndTheDialogTakesOnlyAPageOf
     EXPECT_EQ(text("tafsirPill"), "Page 2 / 3");
     EXPECT_EQ(text("tafsirPercent"), "66% read");
     EXPECT_TRUE(item("tafsirPrevious")->property("active").toBool());
-    QTest::qWait(300);
     shots(QStringLiteral("tafsir-reader-page-2"));
     click("tafsirControlsToggle");
     EXPECT_FALSE(shown("tafsirPill"));
@@ -363,7 +381,7 @@ TEST_F(TafsirReaderTest, ThePageControlsGuardTheEndsAndTheDialogTakesOnlyAPageOf
     click("tafsirNext");
     EXPECT_EQ(text("tafsirPill"), "Page 3 / 3");
 
-    click("tafsirPill", 400);
+    clickForDialog("tafsirPill");
     QQuickItem *field = anywhere("tafsirGoToPageField");
     ASSERT_NE(field, nullptr);
     EXPECT_EQ(field->property("text").toString(), "3");
@@ -373,12 +391,13 @@ TEST_F(TafsirReaderTest, ThePageControlsGuardTheEndsAndTheDialogTakesOnlyAPageOf
         SnackBarService::instance().clear();
         field->setProperty("text", QString::fromUtf8(wrong));
         clickAnywhere("tafsirGoToPageGo");
+        EXPECT_TRUE(waitFor([this] { return !snack().isEmpty(); }));
         EXPECT_EQ(snack(), "Please enter a valid page number between 1 and 3");
         EXPECT_NE(anywhere("tafsirGoToPageDialog"), nullptr);
     }
     field->setProperty("text", " 1 ");
     clickAnywhere("tafsirGoToPageGo");
-    EXPECT_EQ(nav().openModals(), 0);
+    EXPECT_TRUE(waitFor([] { return nav().openModals() == 0; }));
     EXPECT_EQ(text("tafsirPill"), "Page 1 / 3");
     EXPECT_EQ(preferences.getInt("bookmark_tafsir_7"), 0);
 }
@@ -427,22 +446,22 @@ TEST_F(TafsirReaderTest, AnA4BookStaysFittedToTheWidthThroughTheRestoreAndEveryT
     const auto scale = [viewer] { return viewer->property("renderScale").toDouble(); };
     EXPECT_NEAR(scale(), fit, 1e-6) << "opened";
     time->advance(300ms);
-    QTest::qWait(200);
-    EXPECT_EQ(text("tafsirPill"), "Page 3 / 4");
+    EXPECT_TRUE(waitFor([this] { return text("tafsirPill") == "Page 3 / 4"; }));
     EXPECT_NEAR(scale(), fit, 1e-6) << "restored";
-    click("tafsirNext", 300);
-    EXPECT_EQ(text("tafsirPill"), "Page 4 / 4");
+    click("tafsirNext", 0);
+    EXPECT_TRUE(waitFor([this] { return text("tafsirPill") == "Page 4 / 4"; }));
     EXPECT_NEAR(scale(), fit, 1e-6) << "next";
-    click("tafsirPrevious", 300);
-    click("tafsirPrevious", 300);
-    EXPECT_EQ(text("tafsirPill"), "Page 2 / 4");
+    click("tafsirPrevious", 0);
+    EXPECT_TRUE(waitFor([this] { return text("tafsirPill") == "Page 3 / 4"; }));
+    click("tafsirPrevious", 0);
+    EXPECT_TRUE(waitFor([this] { return text("tafsirPill") == "Page 2 / 4"; }));
     EXPECT_NEAR(scale(), fit, 1e-6) << "previous";
-    click("tafsirPill", 400);
+    clickForDialog("tafsirPill");
     QQuickItem *field = anywhere("tafsirGoToPageField");
     ASSERT_NE(field, nullptr);
     field->setProperty("text", "4");
     clickAnywhere("tafsirGoToPageGo");
-    EXPECT_EQ(text("tafsirPill"), "Page 4 / 4");
+    EXPECT_TRUE(waitFor([this] { return text("tafsirPill") == "Page 4 / 4"; }));
     EXPECT_NEAR(scale(), fit, 1e-6) << "go to";
     shots(QStringLiteral("tafsir-reader-a4"));
 }
@@ -495,8 +514,8 @@ TEST_F(TafsirReaderTest, ADocumentThatDoesNotOpenInTimeCannotBeReadAndTheWindowA
         QObject::connect(&ticker, &QTimer::timeout, [&ticks] { ++ticks; });
         ticker.start(50);
         openReader(path);
-        QTest::qWait(1000);
-        EXPECT_GE(ticks, 10) << "the window stopped while the document was tried";
+        EXPECT_TRUE(QTest::qWaitFor([&ticks] { return ticks >= 10; }, 1000))
+            << "the window stopped while the document was tried";
         EXPECT_TRUE(shown("tafsirLoading"));
         EXPECT_FALSE(pageModel()->property("error").toBool());
         time->advance(PdfOpenCheck::kLimit);
@@ -597,19 +616,22 @@ TEST_F(BooksScreensTest, AnEventPageQuotesInPlaceAndLeadsOnWithoutDeepeningTheSt
     EXPECT_FALSE(model.hasNext());
 
     open(QStringLiteral("SeerahOverviewScreen"));
-    click("seerahRow1", 500);
+    clickForPage("seerahRow1", "SeerahEventDetailScreen");
     ASSERT_EQ(pageRoute(), "SeerahEventDetailScreen");
     EXPECT_EQ(item("seerahDetailHeader")->property("subtitle").toString(), "Age 40");
     EXPECT_TRUE(shown("seerahQuote1"));
     shots(QStringLiteral("seerah-first-revelation"));
     for (int step = 0; step < 5; ++step) {
         reveal("seerahDetailBody", "seerahNextCard");
-        click("seerahNextCard", 500);
+        const QString before = item("seerahDetailHeader")->property("title").toString();
+        click("seerahNextCard", 0);
+        EXPECT_TRUE(waitFor([&] { return item("seerahDetailHeader")->property("title").toString() != before; }));
+        settle();
     }
     EXPECT_EQ(item("seerahDetailHeader")->property("title").toString(), "The Farewell Sermon");
     EXPECT_FALSE(shown("seerahNextCard"));
     EXPECT_EQ(nav().depth(), 2);
     nav().back();
-    settle(300);
+    settle();
     EXPECT_EQ(pageRoute(), "SeerahOverviewScreen");
 }

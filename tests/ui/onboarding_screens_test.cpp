@@ -12,9 +12,11 @@
 #include "data/services/user_profile_service.h"
 #include "fake_app_lifecycle.h"
 #include "fake_push_messaging.h"
+#include "phone_modals.h"
 #include "phone_screen_test.h"
 #include "ui/features/about/view_models/product_settings.h"
 #include "scripted_permission_facility.h"
+#include "still_frame.h"
 #include "ui/features/onboarding/views/sky/onboarding_sky_item.h"
 
 namespace {
@@ -44,6 +46,9 @@ protected:
     QObject *model() const { return nav().currentPage()->property("model").value<QObject *>(); }
     OnboardingSkyItem *sky() const { return qobject_cast<OnboardingSkyItem *>(item("onboardingSky")); }
     void tap(const QString &name) { harness.click(item(name)); }
+    // Waits until the screen's entrance (or the change just made) has run
+    // out and nothing on it moves.
+    void settled() const { EXPECT_TRUE(waitForStillFrame(harness.window()).still); }
     void waitForRoute(const QString &route)
     {
         EXPECT_TRUE(QTest::qWaitFor([&] { return nav().currentRoute() == route; }, 5000)) << route.toStdString();
@@ -68,7 +73,7 @@ protected:
         open("OnboardingSummaryScreenV2");
         QObject *summary = model();
         ASSERT_TRUE(QTest::qWaitFor([summary] { return !summary->property("loading").toBool(); }));
-        QTest::qWait(1300);
+        settled();
     }
 
     std::shared_ptr<FakePositionSource> geolocation = std::make_shared<FakePositionSource>();
@@ -82,7 +87,7 @@ protected:
 TEST_F(OnboardingScreensTest, TheStepFrameMarksTheStepAndKeepsTheBackSpace)
 {
     open("GenderSelectionScreen");
-    settle(400);
+    settled();
     EXPECT_FALSE(item("stepBackButton")->isVisible());
     EXPECT_EQ(item("backSpace")->width(), 36);
     struct Dot {
@@ -97,7 +102,6 @@ TEST_F(OnboardingScreensTest, TheStepFrameMarksTheStepAndKeepsTheBackSpace)
         EXPECT_NEAR(dot->property("color").value<QColor>().alphaF(), d.alpha, 0.01) << d.number;
     }
     EXPECT_EQ(text("stepTitle"), "As-salamu alaykum");
-    settle(700);
     EXPECT_TRUE(shown("brotherCard"));
     shots("onboarding-gender");
 }
@@ -105,23 +109,22 @@ TEST_F(OnboardingScreensTest, TheStepFrameMarksTheStepAndKeepsTheBackSpace)
 TEST_F(OnboardingScreensTest, IntroPagesLeaveForPermissionsAndComeBackOnTheLastPage)
 {
     open("OnboardingIntroScreen");
-    settle(950);
+    settled();
     shots("onboarding-intro-page0");
     QObject *intro = model();
     EXPECT_EQ(intro->property("buttonLabel").toString(), "Begin the journey");
     for (int page = 1; page <= 4; ++page) {
         QMetaObject::invokeMethod(intro, "next");
         ASSERT_TRUE(QTest::qWaitFor([&] { return intro->property("page").toInt() == page; }, 3000)) << page;
-        QTest::qWait(550);
+        settled();
     }
     EXPECT_EQ(intro->property("buttonLabel").toString(), "Set up my prayers");
-    QTest::qWait(400);
     shots("onboarding-intro-page4");
 
     QMetaObject::invokeMethod(intro, "next");
     waitForRoute("PermissionScreen");
     EXPECT_EQ(preferences.getInt("onboarding_step"), 2);
-    QTest::qWait(950);
+    settled();
     nav().back();
     settle();
     // The intro is back on its last page; its sky rolls back from the permission step's.
@@ -140,7 +143,7 @@ TEST_F(OnboardingScreensTest, ACompactIntroOnASmallPhone)
     EXPECT_TRUE(intro->property("compact").toBool());
     QMetaObject::invokeMethod(intro, "next");
     ASSERT_TRUE(QTest::qWaitFor([&] { return intro->property("page").toInt() == 1; }, 3000));
-    QTest::qWait(900);
+    settled();
     const QStringList files = harness.saveThemeShots("onboarding-intro-compact", [this](bool dark) {
         providers.themeProvider()->setThemeMode(dark ? ThemeProvider::Dark : ThemeProvider::Light);
     });
@@ -150,14 +153,14 @@ TEST_F(OnboardingScreensTest, ACompactIntroOnASmallPhone)
 TEST_F(OnboardingScreensTest, PermissionsWithNoneThenLocationThenTheDialog)
 {
     open("PermissionScreen");
-    settle(900);
+    settled();
     EXPECT_EQ(text("grantedChip"), "0 of 3 granted");
     shots("onboarding-permissions-none");
 
     facility->statuses.insert(AppPermission::Location, PermissionStatus::Granted);
     lifecycle->resume();
     ASSERT_TRUE(QTest::qWaitFor([&] { return text("grantedChip") == "1 of 3 granted"; }));
-    QTest::qWait(400);
+    settled();
     shots("onboarding-permissions-location");
 
     facility->statuses.insert(AppPermission::Location, PermissionStatus::Denied);
@@ -165,7 +168,7 @@ TEST_F(OnboardingScreensTest, PermissionsWithNoneThenLocationThenTheDialog)
     ASSERT_TRUE(QTest::qWaitFor([&] { return text("grantedChip") == "0 of 3 granted"; }));
     QMetaObject::invokeMethod(model(), "continueOn");
     ASSERT_TRUE(QTest::qWaitFor([&] { return nav().openModals() == 1; }));
-    QTest::qWait(400);
+    settled();
     shots("onboarding-permissions-dialog");
     harness.click(QuickViewHarness::itemBelow(harness.rootItem(), "locationDialogContinue"));
     // Refused again, the journey still goes on.
@@ -177,14 +180,17 @@ TEST_F(OnboardingScreensTest, PermissionsWithNoneThenLocationThenTheDialog)
 TEST_F(OnboardingScreensTest, GenderChosenThenTheCyclePrompt)
 {
     open("GenderSelectionScreen");
-    settle(900);
+    settled();
     tap("sisterCard");
+    // Saving starts only after a short pause that shows the choice: right
+    // after the tap there is no spinner yet.
     QTest::qWait(100);
     EXPECT_FALSE(item("genderSpinner_female")->isVisible());
     ASSERT_TRUE(QTest::qWaitFor([&] { return nav().openModals() == 1; }));
     EXPECT_TRUE(item("genderSpinner_female")->isVisible());
     EXPECT_FALSE(item("genderSpinner_male")->isVisible());
-    QTest::qWait(400);
+    // The spinner keeps turning: only the prompt's entrance is waited for.
+    EXPECT_TRUE(waitForPhoneModalsAtRest(harness.window()));
     shots("onboarding-gender-prompt");
 }
 
@@ -209,6 +215,7 @@ TEST_F(OnboardingScreensTest, SummaryOfABrotherInSriLankaAndOfASister)
 TEST_F(OnboardingScreensTest, TheSplashMidReveal)
 {
     open("SplashScreen");
+    // A second into the splash's reveal, as measured by the clock it runs on.
     QTest::qWait(1000);
     // The makers' name comes from the build's settings.
     EXPECT_EQ(text("makerLine"), "A " + ProductSettings::fromBuild().makersName.toUpper() + " PROJECT");

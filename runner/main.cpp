@@ -27,6 +27,7 @@
 #include "runner_instance.h"
 #include "runner_options.h"
 #include "ui/core/gallery/kit_gallery.h"
+#include "ui/features/desktop/views/kit/glyph_image_provider.h"
 #include "utils/startup_trace.h"
 
 namespace {
@@ -207,7 +208,7 @@ int main(int argc, char *argv[])
         }
     });
     // The gallery's window goes through the same screenshot path as the application's.
-    KitGallery gallery(qmlEngine);
+    KitGallery gallery(qmlEngine, registerDesktopImageProviders);
     QObject::connect(&gallery, &KitGallery::windowShown, &launcher, &app::AppLauncher::windowShown);
     if (options.gallery) {
         gallery.start();

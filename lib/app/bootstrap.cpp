@@ -3,7 +3,7 @@
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 
-#include "app/env_config.h"
+#include "utils/env_config.h"
 #include "app/register_dependencies.h"
 #include "asset_bundle/asset_bundle.h"
 #include "backend/backend_client.h"

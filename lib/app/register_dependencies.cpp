@@ -1,7 +1,7 @@
 #include "app/register_dependencies.h"
 
 #include "app/app_edition.h"
-#include "app/env_config.h"
+#include "utils/env_config.h"
 #include "app/widget_refresh_entry.h"
 #include "asset_bundle/asset_bundle.h"
 #include "data/repositories/achievement_checker.h"

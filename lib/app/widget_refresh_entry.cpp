@@ -1,6 +1,6 @@
 #include "app/widget_refresh_entry.h"
 
-#include "app/env_config.h"
+#include "utils/env_config.h"
 #include "asset_bundle/asset_bundle.h"
 #include "backend/backend_client.h"
 #include "box_store/box_store.h"

@@ -1,6 +1,6 @@
 #include "screens/search_sources.h"
 
-#include "app/env_config.h"
+#include "utils/env_config.h"
 #include "backend/backend_client.h"
 #include "backend/backend_query.h"
 #include "data/repositories/dua_repository.h"

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "app/bootstrap.h"
-#include "app/env_config.h"
+#include "utils/env_config.h"
 #include "asset_bundle/asset_bundle.h"
 #include "backend/backend_client.h"
 #include "backend_fixture.h"

@@ -4,7 +4,6 @@
 #include "providers/ambient_provider.h"
 #include "providers/app_mode_provider.h"
 #include "providers/desktop_theme_provider.h"
-#include "ui/features/desktop/view_models/today_view_model.h"
 #include "utils/service_locator.h"
 
 namespace {
@@ -48,14 +47,7 @@ AppModeProvider *RootProviders::appModeProvider()
     return m_appMode.get();
 }
 
-TodayViewModel *RootProviders::todayViewModel()
-{
-    if (!m_today) {
-        m_today = std::make_unique<TodayViewModel>();
-        m_today->load();
-    }
-    return m_today.get();
-}
+std::shared_ptr<void> &RootProviders::kept(const void *key) { return m_kept[key]; }
 
 RootProviders *RootProviders::current() { return currentProviders(); }
 void RootProviders::setCurrent(RootProviders *providers) { currentProviders() = providers; }

@@ -4,13 +4,13 @@
 
 #include <functional>
 #include <memory>
+#include <unordered_map>
 
 class DesktopThemeProvider;
 class AmbientProvider;
 class AppModeProvider;
-class TodayViewModel;
 
-// The four objects provided above every screen. Each is created on its first
+// The objects provided above every screen. Each is created on its first
 // lookup (so one that no screen asks for never starts its work) and lives as
 // long as the root.
 class RootProviders {
@@ -21,7 +21,13 @@ public:
     DesktopThemeProvider *themeProvider();
     AmbientProvider *ambientProvider();
     AppModeProvider *appModeProvider();
-    TodayViewModel *todayViewModel();
+
+    // A place for an object that a family of screens shares for the root's
+    // lifetime (the desktop's day), made by that family on its first lookup
+    // and keyed by the address of something of its own. The root only keeps
+    // it, so it knows nothing of the screens above it. Kept objects go before
+    // the providers, which they may use.
+    std::shared_ptr<void> &kept(const void *key);
 
     // The providers of the running root, or null.
     static RootProviders *current();
@@ -31,5 +37,5 @@ private:
     std::unique_ptr<DesktopThemeProvider> m_theme;
     std::unique_ptr<AmbientProvider> m_ambient;
     std::unique_ptr<AppModeProvider> m_appMode;
-    std::unique_ptr<TodayViewModel> m_today;
+    std::unordered_map<const void *, std::shared_ptr<void>> m_kept;
 };

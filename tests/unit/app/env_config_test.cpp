@@ -2,7 +2,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "app/env_config.h"
+#include "utils/env_config.h"
 #include "asset_bundle/asset_bundle.h"
 
 TEST(EnvConfig, ReadsKeyValueLines)

@@ -9,7 +9,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/env_config.h"
+#include "utils/env_config.h"
 #include "data/services/diagnostics/analytics_service.h"
 #include "data/services/geo/position_source.h"
 #include "data/services/geo/qt_position_source.h"

@@ -6,14 +6,16 @@
 #include "asset_bundle/asset_bundle.h"
 #include "ui/core/app_fonts.h"
 #include "ui/core/root_providers.h"
-#include "ui/features/desktop/views/kit/glyph_image_provider.h"
 
 namespace {
 // Longer than the slowest entrance (the offline animation's one-second fade).
 constexpr int kSettleMs = 2200;
 } // namespace
 
-KitGallery::KitGallery(QQmlApplicationEngine &engine, QObject *parent) : QObject(parent), m_engine(engine) {}
+KitGallery::KitGallery(QQmlApplicationEngine &engine, ImageProviders imageProviders, QObject *parent)
+    : QObject(parent), m_engine(engine), m_imageProviders(std::move(imageProviders))
+{
+}
 
 KitGallery::~KitGallery()
 {
@@ -30,7 +32,8 @@ void KitGallery::start()
     m_providers = std::make_unique<RootProviders>();
     RootProviders::setCurrent(m_providers.get());
 
-    registerDesktopImageProviders(m_engine, m_assets->root());
+    if (m_imageProviders)
+        m_imageProviders(m_engine, m_assets->root());
     m_engine.load(QUrl(QStringLiteral("qrc:/Miqvera/ui/core/gallery/KitGalleryWindow.qml")));
     const auto roots = m_engine.rootObjects();
     m_window = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(roots.constLast());

@@ -4,10 +4,12 @@
 #include <QPointer>
 #include <QQuickWindow>
 
+#include <functional>
 #include <memory>
 
 class AssetBundle;
 class QQmlApplicationEngine;
+class QQmlEngine;
 class RootProviders;
 
 // The kit gallery, shown by the Linux runner with --gallery instead of the
@@ -17,7 +19,11 @@ class RootProviders;
 class KitGallery : public QObject {
     Q_OBJECT
 public:
-    explicit KitGallery(QQmlApplicationEngine &engine, QObject *parent = nullptr);
+    // Adds the image providers the kit's pictures come from (the screens own
+    // their glyphs) to the engine, given the folder holding "assets/...".
+    using ImageProviders = std::function<void(QQmlEngine &engine, const QString &assetRoot)>;
+
+    KitGallery(QQmlApplicationEngine &engine, ImageProviders imageProviders, QObject *parent = nullptr);
     ~KitGallery() override;
 
     void start();
@@ -29,6 +35,7 @@ signals:
 
 private:
     QQmlApplicationEngine &m_engine;
+    ImageProviders m_imageProviders;
     std::unique_ptr<AssetBundle> m_assets;
     std::unique_ptr<RootProviders> m_providers;
     QPointer<QQuickWindow> m_window;

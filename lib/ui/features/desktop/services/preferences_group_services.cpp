@@ -3,7 +3,7 @@
 #include "data/repositories/permission_repository.h"
 #include "data/repositories/prayer_times_repository.h"
 #include "data/services/windows_alerts/windows_prayer_notification_service.h"
-#include "ui/core/root_providers.h"
+#include "ui/features/desktop/view_models/running_today.h"
 #include "ui/features/desktop/view_models/today_view_model.h"
 #include "utils/service_locator.h"
 
@@ -38,8 +38,7 @@ private:
     // Looked up at each use: the root may be replaced while the page lives.
     static TodayViewModel *model()
     {
-        RootProviders *providers = RootProviders::current();
-        return providers ? providers->todayViewModel() : nullptr;
+        return runningToday();
     }
 };
 

@@ -9,6 +9,7 @@
 #include "preferences/preferences.h"
 #include "ui/core/hijri_month_names.h"
 #include "ui/core/root_providers.h"
+#include "ui/features/desktop/view_models/running_today.h"
 #include "ui/features/desktop/services/calendar_day_sources.h"
 #include "ui/features/desktop/services/today_prayer_source.h"
 #include "utils/desktop_date_format.h"
@@ -61,7 +62,7 @@ DesktopCalendarModel::DesktopCalendarModel(QObject *parent)
 {
     // A page of the running application reads today from the root's Today view.
     if (!m_panel->todaySource() && RootProviders::current()) {
-        auto *today = new TodayViewModelPrayerSource(RootProviders::current()->todayViewModel(), this);
+        auto *today = new TodayViewModelPrayerSource(runningToday(), this);
         m_panel->setTodaySource(today);
         connect(today, &TodayPrayerSource::changed, this, &DesktopCalendarModel::followToday);
     }

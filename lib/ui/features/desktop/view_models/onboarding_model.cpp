@@ -7,8 +7,8 @@
 #include "data/services/geo/qt_position_source.h"
 #include "data/services/windows_alerts/windows_prayer_notification_service.h"
 #include "preferences/preferences.h"
-#include "ui/core/root_providers.h"
 #include "ui/features/desktop/services/desktop_dialogs.h"
+#include "ui/features/desktop/view_models/running_today.h"
 #include "ui/features/desktop/view_models/today_view_model.h"
 #include "utils/crash_reporter.h"
 #include "utils/guarded.h"
@@ -21,8 +21,6 @@ const QString kNotFound = QStringLiteral("Could not determine your city. Choose 
 const QString kFailed = QStringLiteral("Could not detect your location. Choose your city instead.");
 const QString kNoPositionSource = QStringLiteral("This computer cannot tell its location. Choose your city instead.");
 const QString kNotificationsFailed = QStringLiteral("Could not turn notifications on. Try again in Preferences.");
-
-TodayViewModel *runningToday() { return RootProviders::current() ? RootProviders::current()->todayViewModel() : nullptr; }
 
 OnboardingModel::Services runningServices()
 {

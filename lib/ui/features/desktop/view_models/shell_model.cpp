@@ -6,13 +6,13 @@
 
 #include "data/repositories/prayer_times_repository.h"
 #include "ui/core/hijri_month_names.h"
-#include "ui/core/root_providers.h"
 #include "ui/features/desktop/services/desktop_clock.h"
 #include "ui/features/desktop/services/desktop_dialogs.h"
 #include "ui/features/desktop/services/desktop_support_repository.h"
 #include "ui/features/desktop/services/desktop_window_events.h"
 #include "ui/features/desktop/services/menubar_channel.h"
 #include "ui/features/desktop/services/windows_floating_widget_service.h"
+#include "ui/features/desktop/view_models/running_today.h"
 #include "ui/features/desktop/view_models/today_view_model.h"
 #include "utils/clock.h"
 #include "utils/guarded.h"
@@ -50,7 +50,7 @@ ShellModel::Services runningServices()
     services.listenToWindowEvents = []() { DesktopWindowEvents::listen(); };
     services.windowEvents = &DesktopWindowEvents::instance();
     services.settingsRequests = &WindowsFloatingWidgetService::instance();
-    if (TodayViewModel *today = RootProviders::current() ? RootProviders::current()->todayViewModel() : nullptr) {
+    if (TodayViewModel *today = runningToday()) {
         QPointer<TodayViewModel> model(today);
         services.hijriInfo = [model]() { return model ? model->hijriInfo() : std::nullopt; };
         services.hijriSource = today;

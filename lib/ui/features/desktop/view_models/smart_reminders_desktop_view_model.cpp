@@ -8,7 +8,7 @@
 #include "data/repositories/smart_reminder_repository.h"
 #include "data/services/diagnostics/app_log.h"
 #include "data/services/windows_alerts/windows_prayer_notification_service.h"
-#include "ui/core/root_providers.h"
+#include "ui/features/desktop/view_models/running_today.h"
 #include "ui/features/desktop/view_models/today_view_model.h"
 #include "utils/clock.h"
 #include "utils/desktop_date_format.h"
@@ -35,10 +35,10 @@ SmartRemindersDesktopViewModel::Dependencies applicationDependencies()
         return {};
     }
     deps.refresh = []() -> QCoro::Task<> {
-        RootProviders *providers = RootProviders::current();
-        if (!providers)
+        TodayViewModel *today = runningToday();
+        if (!today)
             co_return;
-        QCoro::Task<> refreshing = providers->todayViewModel()->refreshNotifications();
+        QCoro::Task<> refreshing = today->refreshNotifications();
         co_await refreshing;
     };
     deps.test = []() -> QCoro::Task<> {

@@ -5,10 +5,10 @@
 
 #include "ui/core/high_latitude_note.h"
 #include "ui/core/hijri_month_names.h"
-#include "ui/core/root_providers.h"
 #include "ui/features/desktop/services/desktop_clock.h"
 #include "ui/features/desktop/services/desktop_dialogs.h"
 #include "ui/features/desktop/services/hijri_almanac.h"
+#include "ui/features/desktop/view_models/running_today.h"
 #include "ui/features/desktop/view_models/today_text.h"
 #include "ui/features/desktop/view_models/today_view_model.h"
 #include "ui/core/sky/sky_scene.h"
@@ -67,8 +67,8 @@ TodayPresenter::~TodayPresenter() = default;
 void TodayPresenter::componentComplete()
 {
     if (!m_model) {
-        if (RootProviders *providers = RootProviders::current())
-            setViewModel(providers->todayViewModel());
+        if (TodayViewModel *today = runningToday())
+            setViewModel(today);
     }
 }
 

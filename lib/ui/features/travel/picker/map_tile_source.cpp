@@ -2,7 +2,7 @@
 
 #include <QPointer>
 
-#include "app/env_config.h"
+#include "utils/env_config.h"
 #include "http/http_client.h"
 #include "ui/features/desktop/views/kit/avatar_picture_loader.h"
 #include "utils/guarded.h"

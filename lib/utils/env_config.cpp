@@ -1,4 +1,4 @@
-#include "app/env_config.h"
+#include "utils/env_config.h"
 
 #include "asset_bundle/asset_bundle.h"
 

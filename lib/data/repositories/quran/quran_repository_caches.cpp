@@ -2,9 +2,10 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
 #include <QSvgRenderer>
 
+#include "data/services/quran/capped_download.h"
 #include "domain/models/quran/quran_record_errors.h"
 #include "http/http_client.h"
 #include "paths/app_directories.h"
@@ -34,22 +35,18 @@ QString surahGlyphFile(int chapter)
 }
 
 // Reads at most limit bytes; a larger file is not ours to trust.
-QByteArray readCapped(QFile &file, qint64 limit)
+QByteArray readCapped(const QString &path, qint64 limit)
 {
-    if (!file.open(QIODevice::ReadOnly))
-        throw QuranStateError("cannot read " + file.fileName().toStdString() + ": " +
-                              file.errorString().toStdString());
-    if (file.size() > limit)
-        throw QuranFormatError("the file " + file.fileName().toStdString() + " is larger than allowed");
-    return file.readAll();
+    std::optional<QByteArray> kept = CappedDownload::readKept(path, limit);
+    if (!kept)
+        throw QuranFormatError("the file " + path.toStdString() + " cannot be read or is larger than allowed");
+    return *std::move(kept);
 }
 
-// Replaces the file whole or not at all: a cut write never leaves half a file.
 void writeWhole(const QString &path, const QByteArray &bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw QuranStateError("cannot write " + path.toStdString() + ": " + file.errorString().toStdString());
+    if (const std::optional<QString> failure = CappedDownload::keep(path, bytes))
+        throw QuranStateError("cannot write " + path.toStdString() + ": " + failure->toStdString());
 }
 
 void writeCompressedSvg(int page, const QString &svg)
@@ -65,15 +62,14 @@ QString QuranRepository::readCachedSvgPage(int page)
 {
     constexpr qint64 limit = QuranSources::kMaxPageDrawingBytes;
     try {
-        QFile packed(svgCacheFile(page, true));
-        if (packed.exists() && packed.size() > 0)
+        const QString packed = svgCacheFile(page, true);
+        if (QFileInfo(packed).size() > 0)
             return QString::fromUtf8(gzipDecompress(readCapped(packed, limit), limit));
 
         QFile plain(svgCacheFile(page, false));
         if (!plain.exists())
             return QString();
-        const QString text = QString::fromUtf8(readCapped(plain, limit));
-        plain.close();
+        const QString text = QString::fromUtf8(readCapped(plain.fileName(), limit));
         if (text.isEmpty())
             return QString();
         writeCompressedSvg(page, text);
@@ -107,20 +103,16 @@ QCoro::Task<QString> QuranRepository::loadSurahNameSvg(int chapter)
 {
     try {
         const QString path = surahGlyphFile(chapter);
-        QFile cached(path);
-        if (cached.exists()) {
-            const QString text = QString::fromUtf8(readCapped(cached, m_sources.maxChapterGlyphBytes));
+        if (QFile::exists(path)) {
+            const QString text = QString::fromUtf8(readCapped(path, m_sources.maxChapterGlyphBytes));
             if (!text.trimmed().isEmpty())
                 co_return text;
         }
-        const QUrl url = m_sources.chapterGlyphUrl(chapter);
-        if (url.isEmpty())
+        const CappedDownload download{m_sources.chapterGlyphUrl(chapter), m_sources.chapterGlyphTimeout,
+                                      m_sources.maxChapterGlyphBytes};
+        if (download.url.isEmpty())
             throw QuranStateError("the chapter glyph host is not configured");
-        HttpRequest request;
-        request.url = url;
-        request.deadline = m_sources.chapterGlyphTimeout;
-        request.maxResponseBytes = m_sources.maxChapterGlyphBytes;
-        QCoro::Task<HttpResponse> sending = m_http->send(request);
+        QCoro::Task<HttpResponse> sending = download.fetch(*m_http);
         const HttpResponse response = co_await sending;
         if (response.status != 200 || response.body.isEmpty())
             co_return QString();

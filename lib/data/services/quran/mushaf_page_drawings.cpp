@@ -5,6 +5,7 @@
 #include <QCoroFuture>
 
 #include "data/repositories/quran/quran_repository.h"
+#include "data/services/quran/capped_download.h"
 #include "http/http_client.h"
 #include "utils/debug_print.h"
 
@@ -35,14 +36,11 @@ QCoro::Task<MushafPageDrawings::Result> MushafPageDrawings::load(int page)
         co_return Result{stored, QString()};
     }
     try {
-        const QUrl url = m_sources.pageDrawingUrl(page);
-        if (url.isEmpty())
+        const CappedDownload download{m_sources.pageDrawingUrl(page), m_sources.pageDrawingTimeout,
+                                      QuranSources::kMaxPageDrawingBytes};
+        if (download.url.isEmpty())
             throw HttpError("the page drawings' host is not configured");
-        HttpRequest request;
-        request.url = url;
-        request.deadline = m_sources.pageDrawingTimeout;
-        request.maxResponseBytes = QuranSources::kMaxPageDrawingBytes;
-        QCoro::Task<HttpResponse> sending = m_http->send(request);
+        QCoro::Task<HttpResponse> sending = download.fetch(*m_http);
         const HttpResponse response = co_await sending;
         if (response.status != 200)
             co_return Result{QString(), QStringLiteral("HTTP %1").arg(response.status)};

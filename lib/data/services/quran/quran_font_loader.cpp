@@ -3,12 +3,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFontDatabase>
-#include <QSaveFile>
 
 #include <coroutine>
 #include <exception>
 #include <vector>
 
+#include "data/services/quran/capped_download.h"
 #include "http/http_client.h"
 #include "paths/app_directories.h"
 #include "utils/debug_print.h"
@@ -118,12 +118,8 @@ void QuranFontLoader::startLoad(int page, std::shared_ptr<PendingLoad> pending)
 QCoro::Task<void> QuranFontLoader::fetchAndLoadFont(int page)
 {
     const QString path = fontFile(page);
-    QFile cached(path);
-    if (cached.exists()) {
-        QByteArray bytes;
-        if (cached.size() <= m_sources.maxPageFontBytes && cached.open(QIODevice::ReadOnly))
-            bytes = cached.readAll();
-        cached.close();
+    if (QFile::exists(path)) {
+        const QByteArray bytes = CappedDownload::readKept(path, m_sources.maxPageFontBytes).value_or(QByteArray());
         try {
             const QString family = registerFont(page, bytes);
             m_families.insert(page, family);
@@ -138,22 +134,17 @@ QCoro::Task<void> QuranFontLoader::fetchAndLoadFont(int page)
     const QByteArray bytes = co_await downloading;
     const QString family = registerFont(page, bytes);
     // Only a font that registered is kept, and whole.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        debugPrint(QStringLiteral("Font cache write error for page %1: ").arg(page) + file.errorString());
+    if (const std::optional<QString> failure = CappedDownload::keep(path, bytes))
+        debugPrint(QStringLiteral("Font cache write error for page %1: ").arg(page) + *failure);
     m_families.insert(page, family);
 }
 
 QCoro::Task<QByteArray> QuranFontLoader::download(int page)
 {
-    const QUrl url = m_sources.pageFontUrl(page);
-    if (url.isEmpty())
+    const CappedDownload download{m_sources.pageFontUrl(page), m_sources.pageFontTimeout, m_sources.maxPageFontBytes};
+    if (download.url.isEmpty())
         throw QuranFontError("the page font host is not configured");
-    HttpRequest request;
-    request.url = url;
-    request.deadline = m_sources.pageFontTimeout;
-    request.maxResponseBytes = m_sources.maxPageFontBytes;
-    QCoro::Task<HttpResponse> sending = m_http->send(request);
+    QCoro::Task<HttpResponse> sending = download.fetch(*m_http);
     const HttpResponse response = co_await sending;
     if (response.status != 200)
         throw QuranFontError(QStringLiteral("Failed to download font p%1 (HTTP %2)").arg(page).arg(response.status)

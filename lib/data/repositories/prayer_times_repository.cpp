@@ -4,6 +4,7 @@
 
 #include "backend/backend_client.h"
 #include "data/repositories/prayer_day_cache.h"
+#include "data/repositories/stored_place_calculation.h"
 #include "data/services/astronomy/prayer_time_calculator.h"
 #include "data/services/diagnostics/app_log.h"
 #include "data/services/hijri/hijri_cache_service.h"
@@ -136,7 +137,6 @@ QCoro::Task<PrayerDayMap> PrayerTimesRepository::obtainDay(QString city, QString
 
 QCoro::Task<PrayerDayMap> PrayerTimesRepository::_fetchDayFromCalculation(QString city, QString country, QDate date)
 {
-    const int methodId = int(sharedPreferences().getInt(QStringLiteral("prayer_calculation_method")).value_or(2));
     const std::optional<Coordinates> coordinates = co_await _coordinatesFor(city, country);
     if (!coordinates)
         throw PrayerTimesRepositoryError(QStringLiteral("Could not determine location for ") + city);
@@ -145,8 +145,8 @@ QCoro::Task<PrayerDayMap> PrayerTimesRepository::_fetchDayFromCalculation(QStrin
         store.setDouble(kCityLat, coordinates->latitude);
         store.setDouble(kCityLng, coordinates->longitude);
     }
-    co_return PrayerTimeCalculator::calculatePrayerTimes(city, date, coordinates->latitude, coordinates->longitude,
-                                                         methodId, hanafiAsr());
+    // The same calculation as every other place that fills a missing day.
+    co_return StoredPlaceCalculation::at(store, coordinates->latitude, coordinates->longitude).day(city, date);
 }
 
 QCoro::Task<PrayerDayMap> PrayerTimesRepository::_fetchDayFromSupabase(QString city, QDate date)

@@ -9,7 +9,12 @@ std::optional<StoredPlaceCalculation> StoredPlaceCalculation::read(const Prefere
     const std::optional<double> longitude = preferences.getDouble(QStringLiteral("city_lng"));
     if (!latitude || !longitude)
         return std::nullopt;
-    return StoredPlaceCalculation{*latitude, *longitude,
+    return at(preferences, *latitude, *longitude);
+}
+
+StoredPlaceCalculation StoredPlaceCalculation::at(const Preferences &preferences, double latitude, double longitude)
+{
+    return StoredPlaceCalculation{latitude, longitude,
                                   int(preferences.getInt(QStringLiteral("prayer_calculation_method")).value_or(2)),
                                   preferences.getBool(QStringLiteral("asr_hanafi")).value_or(false)};
 }

@@ -20,6 +20,9 @@ struct StoredPlaceCalculation {
 
     // Nothing without both stored coordinates.
     static std::optional<StoredPlaceCalculation> read(const Preferences &preferences);
+    // The stored method and Asr school at a place found another way (looked
+    // up for a city that is not the stored one, or just resolved).
+    static StoredPlaceCalculation at(const Preferences &preferences, double latitude, double longitude);
 
     // Throws as the calculator does (a polar day, a date outside the Hijri table).
     PrayerDayMap day(const std::optional<QString> &city, QDate date) const;

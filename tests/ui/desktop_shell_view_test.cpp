@@ -25,6 +25,17 @@ namespace {
 
 QCoro::Task<> nothing() { co_return; }
 
+// Onboarding whose Today is in Kandy and whose city dialog answers yes.
+OnboardingModel::Services kandyOnboarding(const std::shared_ptr<RecordingDesktopDialogs> &dialogs)
+{
+    OnboardingModel::Services s;
+    dialogs->cityAnswer = true;
+    s.dialogs = dialogs;
+    s.loadToday = nothing;
+    s.todayCity = []() { return QStringLiteral("Kandy"); };
+    return s;
+}
+
 // The shell over a root theme and a model with quiet services, a known
 // newer release and a Hijri date.
 class DesktopShellView : public testing::Test {
@@ -279,12 +290,8 @@ TEST(DesktopOnboardingView, BothStagesInLightAndDark)
     RootProviders providers;
     RootProviders::setCurrent(&providers);
     AppFonts::loadBundled(AssetBundle(AssetBundle::defaultRoot()));
-    OnboardingModel::Services s;
     auto dialogs = std::make_shared<RecordingDesktopDialogs>();
-    dialogs->cityAnswer = true;
-    s.dialogs = dialogs;
-    s.loadToday = nothing;
-    s.todayCity = []() { return QStringLiteral("Kandy"); };
+    OnboardingModel::Services s = kandyOnboarding(dialogs);
     s.requestLocationPermission = []() -> QCoro::Task<bool> { co_return true; };
     s.checkForLocationChange = []() -> QCoro::Task<std::optional<DetectedLocationChange>> {
         co_return DetectedLocationChange{"Kandy", "Sri Lanka", 7.29, 80.63};
@@ -332,12 +339,8 @@ TEST(DesktopOnboardingView, TheKeyboardAloneChoosesTheCityAndOpensTheApplication
     RootProviders providers;
     RootProviders::setCurrent(&providers);
     AppFonts::loadBundled(AssetBundle(AssetBundle::defaultRoot()));
-    OnboardingModel::Services s;
     auto dialogs = std::make_shared<RecordingDesktopDialogs>();
-    dialogs->cityAnswer = true;
-    s.dialogs = dialogs;
-    s.loadToday = nothing;
-    s.todayCity = []() { return QStringLiteral("Kandy"); };
+    OnboardingModel::Services s = kandyOnboarding(dialogs);
     OnboardingModel model(std::move(s));
     bool opened = false;
     QObject::connect(&model, &OnboardingModel::done, [&opened]() { opened = true; });

@@ -127,6 +127,37 @@ protected:
         return static_cast<CitySelectionModel *>(models.back().get());
     }
 
+    // Three methods to compare in Makkah; the day cache is never cleared.
+    static MethodSelectionServices makkahMethods()
+    {
+        MethodSelectionServices services = MethodSelectionServices::defaults();
+        services.fetchComparison = [](QString, QString, QDate) -> QCoro::Task<QList<PrayerDayMap>> {
+            co_return QList<PrayerDayMap>{day(2, "Islamic Society of North America (ISNA)", "2026-03-01T05:20"),
+                                          day(3, "Muslim World League (MWL)", "2026-03-01T05:07"),
+                                          day(4, "Umm al-Qura, Makkah", "2026-03-01T05:12")};
+        };
+        services.clearDayCache = [](QString) -> QCoro::Task<> { co_return; };
+        return services;
+    }
+
+    // The method screen opened from settings for Makkah and started; null
+    // when the screen did not load.
+    MethodSelectionModel *openMakkahMethodScreen(const MethodSelectionServices &services)
+    {
+        models.push_back(std::make_unique<MethodSelectionModel>(services));
+        auto &model = static_cast<MethodSelectionModel &>(*models.back());
+        load("MethodSelectionScreen.qml",
+             {{"model", QVariant::fromValue<QObject *>(&model)}, {"city", "Makkah"}, {"country", "Saudi Arabia"}},
+             {700, 650});
+        if (HasFatalFailure())
+            return nullptr;
+        model.setCity("Makkah");
+        model.setCountry("Saudi Arabia");
+        model.setIsFromSettings(true);
+        model.start();
+        return &model;
+    }
+
     // The phone journey around a city page that starts it, shown at its first
     // step; answers the journey's stack, or null after a failure.
     QObject *openJourney(CitySelectionModel *model)
@@ -326,25 +357,12 @@ TEST_F(PlacesScreensTest, TheCityDialogByKeyboardAlone)
 
 TEST_F(PlacesScreensTest, MethodScreenSelectsACardAndUsesIt)
 {
-    MethodSelectionServices services = MethodSelectionServices::defaults();
-    services.fetchComparison = [](QString, QString, QDate) -> QCoro::Task<QList<PrayerDayMap>> {
-        co_return QList<PrayerDayMap>{day(2, "Islamic Society of North America (ISNA)", "2026-03-01T05:20"),
-                                      day(3, "Muslim World League (MWL)", "2026-03-01T05:07"),
-                                      day(4, "Umm al-Qura, Makkah", "2026-03-01T05:12")};
-    };
-    services.clearDayCache = [](QString) -> QCoro::Task<> { co_return; };
+    MethodSelectionServices services = makkahMethods();
     preferences->setInt(MethodSelectionModel::kPreferenceKey, 3);
-    models.push_back(std::make_unique<MethodSelectionModel>(services));
-    auto &model = static_cast<MethodSelectionModel &>(*models.back());
-    load("MethodSelectionScreen.qml",
-         {{"model", QVariant::fromValue<QObject *>(&model)}, {"city", "Makkah"}, {"country", "Saudi Arabia"}},
-         {700, 650});
-    if (HasFatalFailure())
+    MethodSelectionModel *opened = openMakkahMethodScreen(services);
+    if (!opened)
         return;
-    model.setCity("Makkah");
-    model.setCountry("Saudi Arabia");
-    model.setIsFromSettings(true);
-    model.start();
+    MethodSelectionModel &model = *opened;
     EXPECT_TRUE(shown("methodList"));
     EXPECT_TRUE(shown("useMethodButton"));
     EXPECT_EQ(item("methodSubtitle")->property("text"), "Choose the calculation method recommended in Makkah.");
@@ -379,24 +397,10 @@ TEST_F(PlacesScreensTest, MethodScreenSelectsACardAndUsesIt)
 TEST_F(PlacesScreensTest, MethodScreenByKeyboard)
 {
     using namespace keyboard_focus;
-    MethodSelectionServices services = MethodSelectionServices::defaults();
-    services.fetchComparison = [](QString, QString, QDate) -> QCoro::Task<QList<PrayerDayMap>> {
-        co_return QList<PrayerDayMap>{day(2, "Islamic Society of North America (ISNA)", "2026-03-01T05:20"),
-                                      day(3, "Muslim World League (MWL)", "2026-03-01T05:07"),
-                                      day(4, "Umm al-Qura, Makkah", "2026-03-01T05:12")};
-    };
-    services.clearDayCache = [](QString) -> QCoro::Task<> { co_return; };
-    models.push_back(std::make_unique<MethodSelectionModel>(services));
-    auto &model = static_cast<MethodSelectionModel &>(*models.back());
-    load("MethodSelectionScreen.qml",
-         {{"model", QVariant::fromValue<QObject *>(&model)}, {"city", "Makkah"}, {"country", "Saudi Arabia"}},
-         {700, 650});
-    if (HasFatalFailure())
+    MethodSelectionModel *opened = openMakkahMethodScreen(makkahMethods());
+    if (!opened)
         return;
-    model.setCity("Makkah");
-    model.setCountry("Saudi Arabia");
-    model.setIsFromSettings(true);
-    model.start();
+    MethodSelectionModel &model = *opened;
     QTRY_VERIFY(findItem(harness.rootItem(), "methodCard2") != nullptr);
     QQuickWindow *window = harness.window();
     window->requestActivate();

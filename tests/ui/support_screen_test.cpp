@@ -85,6 +85,18 @@ protected:
         QQuickItem *item = harness.find(name);
         return item && item->isVisible();
     }
+    // An item of a dialog the host shows, from the window's content.
+    QQuickItem *dialogItem(const char *name) const
+    {
+        return harness.window()->contentItem()->findChild<QQuickItem *>(QString::fromLatin1(name));
+    }
+    // The milestone dialog for 35 days through the host; its answer lands in
+    // `answer` once it closes.
+    static QCoro::Task<> askMilestone(AppDesktopDialogs &dialogs, std::optional<std::optional<bool>> &answer)
+    {
+        auto showing = dialogs.showSupportMilestoneDialog(35);
+        answer = co_await std::move(showing);
+    }
     QStringList shots(const QString &name)
     {
         return harness.saveThemeShots(name, [this](bool dark) {
@@ -220,16 +232,9 @@ TEST_F(SupportScreenTest, MilestoneDialogThroughTheDialogHost)
     if (HasFatalFailure())
         return;
     AppDesktopDialogs dialogs(harness.rootItem());
-    const auto dialogItem = [this](const char *name) {
-        return harness.window()->contentItem()->findChild<QQuickItem *>(QString::fromLatin1(name));
-    };
     for (const auto &[button, expected] : {std::pair{"milestoneSupport", true}, std::pair{"milestoneRemember", false}}) {
         std::optional<std::optional<bool>> answer;
-        auto run = [&]() -> QCoro::Task<> {
-            auto showing = dialogs.showSupportMilestoneDialog(35);
-            answer = co_await std::move(showing);
-        };
-        auto task = run();
+        auto task = askMilestone(dialogs, answer);
         ASSERT_TRUE(QTest::qWaitFor([&] { return dialogItem("milestoneDays") != nullptr; }));
         EXPECT_EQ(dialogItem("milestoneDays")->property("text").toString(), "35");
         QTest::qWait(200);
@@ -250,9 +255,6 @@ TEST_F(SupportScreenTest, TheMilestoneDialogByKeyboard)
     window->requestActivate();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     AppDesktopDialogs dialogs(harness.rootItem());
-    const auto dialogItem = [this](const char *name) {
-        return harness.window()->contentItem()->findChild<QQuickItem *>(QString::fromLatin1(name));
-    };
     // Tab and Return answer yes; Shift+Tab, Space no; Escape closes it without an answer.
     const struct {
         std::vector<Qt::Key> keys;
@@ -264,11 +266,7 @@ TEST_F(SupportScreenTest, TheMilestoneDialogByKeyboard)
     };
     for (const auto &c : cases) {
         std::optional<std::optional<bool>> answer;
-        auto run = [&]() -> QCoro::Task<> {
-            auto showing = dialogs.showSupportMilestoneDialog(35);
-            answer = co_await std::move(showing);
-        };
-        auto task = run();
+        auto task = askMilestone(dialogs, answer);
         ASSERT_TRUE(QTest::qWaitFor([&] { return dialogItem("milestoneDays") != nullptr; }));
         QTest::qWait(200);
         for (Qt::Key key : c.keys) {

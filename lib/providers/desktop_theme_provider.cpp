@@ -1,7 +1,6 @@
 #include "providers/desktop_theme_provider.h"
 
 #include "ui/core/desktop_palette.h"
-#include "ui/core/root_providers.h"
 #include "utils/qml_singleton.h"
 
 AppThemeColors DesktopThemeProvider::colorsFor(bool dark) const
@@ -9,10 +8,16 @@ AppThemeColors DesktopThemeProvider::colorsFor(bool dark) const
     return DesktopDesign::palette(dark, ThemeProvider::colorsFor(dark), activeTheme().id);
 }
 
+namespace {
+DesktopThemeProvider::RunningLookup runningLookup = nullptr;
+} // namespace
+
+void DesktopThemeProvider::setRunningLookup(RunningLookup lookup) { runningLookup = lookup; }
+
 DesktopThemeProvider *DesktopThemeProvider::create(QQmlEngine *, QJSEngine *)
 {
-    RootProviders *providers = RootProviders::current();
-    return providers ? exposeToQml(*providers->themeProvider()) : nullptr;
+    DesktopThemeProvider *running = runningLookup ? runningLookup() : nullptr;
+    return running ? exposeToQml(*running) : nullptr;
 }
 
 #include "moc_desktop_theme_provider.cpp"

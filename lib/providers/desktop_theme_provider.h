@@ -20,6 +20,9 @@ public:
 
     AppThemeColors colorsFor(bool dark) const override;
 
-    // The root's provider; null (and a QML error) when no root is running.
+    // The running root's provider, as the lookup the root sets gives it; null
+    // (and a QML error) when no root is running.
     static DesktopThemeProvider *create(QQmlEngine *, QJSEngine *);
+    using RunningLookup = DesktopThemeProvider *(*)();
+    static void setRunningLookup(RunningLookup lookup);
 };

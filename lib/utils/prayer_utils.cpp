@@ -14,6 +14,8 @@ QString PrayerUtils::getPrayerDisplayName(const QString &prayer, const QDateTime
     return getPrayerDisplayName(prayer, dateTime.date());
 }
 
+QString PrayerUtils::capitalized(const QString &key) { return key.isEmpty() ? key : key.left(1).toUpper() + key.mid(1); }
+
 QString PrayerUtils::getPrayerDisplayNameNow(const QString &prayer)
 {
     return getPrayerDisplayName(prayer, SystemClock::instance().now().date());

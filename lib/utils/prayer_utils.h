@@ -15,4 +15,6 @@ public:
     static QString getPrayerDisplayName(const QString &prayer, const QDateTime &dateTime);
     // The same for the current moment, in local time.
     static QString getPrayerDisplayNameNow(const QString &prayer);
+    // A prayer's key as a title: its first letter upper-cased ("fajr" → "Fajr").
+    static QString capitalized(const QString &key);
 };

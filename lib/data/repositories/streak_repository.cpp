@@ -3,12 +3,11 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include "data/repositories/achievement_notification_repository.h"
 #include "data/repositories/activity_tracker_repository.h"
 #include "data/repositories/social/buddy_repository.h"
 #include "data/repositories/cycle_tracking_repository.h"
 #include "data/repositories/prayer_window_repository.h"
-#include "data/repositories/quran/quran_reading_repository.h"
+#include "data/repositories/streak/achievement_catalogue.h"
 #include "data/services/notifications/notification_service.h"
 #include "data/services/user_profile_service.h"
 #include "data/services/widgets/widget_update_service.h"
@@ -45,7 +44,7 @@ void StreakRepository::marksChanged()
 }
 
 StreakRepository::StreakRepository(ServiceLocator *locator, const Clock &clock)
-    : m_locator(locator ? locator : &sl), m_clock(clock)
+    : m_locator(locator ? locator : &sl), m_clock(clock), m_achievements(*m_locator, clock)
 {
 }
 
@@ -53,18 +52,28 @@ std::shared_ptr<PrayerWindowRepository> StreakRepository::windows() const { retu
 std::shared_ptr<CycleTrackingRepository> StreakRepository::cycles() const { return m_locator->get<CycleTrackingRepository>(); }
 std::shared_ptr<UserProfileService> StreakRepository::profile() const { return m_locator->get<UserProfileService>(); }
 std::shared_ptr<ActivityTrackerRepository> StreakRepository::activity() const { return m_locator->get<ActivityTrackerRepository>(); }
-std::shared_ptr<AchievementNotificationRepository> StreakRepository::notifications() const
-{
-    return m_locator->get<AchievementNotificationRepository>();
-}
 std::shared_ptr<BuddyRepository> StreakRepository::buddy() const { return m_locator->get<BuddyRepository>(); }
 std::shared_ptr<NotificationService> StreakRepository::notificationService() const
 {
     return m_locator->get<NotificationService>();
 }
-std::shared_ptr<QuranReadingRepository> StreakRepository::quranReading() const
+
+QList<Achievement> StreakRepository::_getDefaultAchievements() { return achievement_catalogue::defaults(); }
+
+QCoro::Task<QList<Achievement>> StreakRepository::getAchievements() { return m_achievements.load(); }
+
+QCoro::Task<> StreakRepository::saveAchievements(QList<Achievement> achievements)
 {
-    return m_locator->get<QuranReadingRepository>();
+    return StreakAchievements::save(std::move(achievements));
+}
+
+QCoro::Task<> StreakRepository::checkAchievementsPublic(PrayerStreak record) { return m_achievements.check(std::move(record)); }
+
+QCoro::Task<> StreakRepository::recheckAchievements()
+{
+    const PrayerStreak record = co_await getPrayerStreak();
+    QCoro::Task<> check = m_achievements.check(record);
+    co_await std::move(check);
 }
 
 QDate StreakRepository::today() const { return m_clock.now().toLocalTime().date(); }
@@ -317,6 +326,6 @@ QCoro::Task<> StreakRepository::_recalculateStreakChainLocked()
     latest.streakHistory = chain;
     _savePrayerStreak(latest);
 
-    QCoro::Task<> check = _checkAchievements(latest);
+    QCoro::Task<> check = m_achievements.check(latest);
     co_await std::move(check);
 }

@@ -12,18 +12,17 @@
 #include <optional>
 
 #include "data/repositories/achievement_checker.h"
+#include "data/repositories/streak/streak_achievements.h"
 #include "domain/models/achievement.h"
 #include "domain/models/prayer_streak.h"
 #include "utils/async_lock.h"
 #include "utils/clock.h"
 
 class ActivityTrackerRepository;
-class AchievementNotificationRepository;
 class BuddyRepository;
 class CycleTrackingRepository;
 class NotificationService;
 class PrayerWindowRepository;
-class QuranReadingRepository;
 class ServiceLocator;
 class UserProfileService;
 
@@ -93,10 +92,6 @@ private:
     QCoro::Task<> _syncBuddyStatus(QString prayer, QDateTime date, std::optional<QDateTime> completedAt);
     QCoro::Task<> _cancelFollowUps(QString prayer);
 
-    QCoro::Task<> _checkAchievements(PrayerStreak record);
-    QCoro::Task<> _checkAchievementsInner(PrayerStreak record);
-    QCoro::Task<> _checkAchievementReversals(PrayerStreak record);
-
     QDate today() const;
     static void marksChanged();
 
@@ -104,13 +99,12 @@ private:
     std::shared_ptr<CycleTrackingRepository> cycles() const;
     std::shared_ptr<UserProfileService> profile() const;
     std::shared_ptr<ActivityTrackerRepository> activity() const;
-    std::shared_ptr<AchievementNotificationRepository> notifications() const;
     std::shared_ptr<BuddyRepository> buddy() const;
     std::shared_ptr<NotificationService> notificationService() const;
-    std::shared_ptr<QuranReadingRepository> quranReading() const;
 
     ServiceLocator *m_locator;
     const Clock &m_clock;
+    StreakAchievements m_achievements;
 
     static AsyncLock s_readLock;
     static AsyncLock s_markLock;

@@ -14,7 +14,14 @@ RootProviders *&currentProviders()
 }
 } // namespace
 
-RootProviders::RootProviders() = default;
+RootProviders::RootProviders()
+{
+    // QML's ThemeProvider singleton is the running root's.
+    DesktopThemeProvider::setRunningLookup([]() -> DesktopThemeProvider * {
+        RootProviders *providers = current();
+        return providers ? providers->themeProvider() : nullptr;
+    });
+}
 RootProviders::~RootProviders()
 {
     if (currentProviders() == this)

@@ -1,8 +1,4 @@
-// The achievements of StreakRepository: the stored set kept in line with the
-// catalogue, the check after every mark and counted activity, and the
-// reversal after an unmark.
-
-#include "data/repositories/streak_repository.h"
+#include "data/repositories/streak/streak_achievements.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -15,6 +11,7 @@
 #include "domain/models/daily_prayers.h"
 #include "utils/crash_reporter.h"
 #include "utils/debug_print.h"
+#include "utils/service_locator.h"
 #include "utils/shared_stores.h"
 
 namespace {
@@ -49,12 +46,15 @@ bool unlockedOn(const Achievement &a, QDate day)
 
 } // namespace
 
-QList<Achievement> StreakRepository::_getDefaultAchievements() { return achievement_catalogue::defaults(); }
+StreakAchievements::StreakAchievements(ServiceLocator &locator, const Clock &clock)
+    : m_locator(locator), m_clock(clock)
+{
+}
 
-QCoro::Task<QList<Achievement>> StreakRepository::getAchievements()
+QCoro::Task<QList<Achievement>> StreakAchievements::load() const
 {
     Box &box = sharedBox(kBox);
-    const QList<Achievement> catalogue = _getDefaultAchievements();
+    const QList<Achievement> catalogue = achievement_catalogue::defaults();
 
     if (box.isEmpty()) {
         const std::optional<QString> legacy = sharedPreferences().getString(kLegacy);
@@ -108,29 +108,16 @@ QCoro::Task<QList<Achievement>> StreakRepository::getAchievements()
     co_return catalogue;
 }
 
-QCoro::Task<> StreakRepository::saveAchievements(QList<Achievement> achievements)
+QCoro::Task<> StreakAchievements::save(QList<Achievement> achievements)
 {
     putAll(sharedBox(kBox), achievements);
     co_return;
 }
 
-QCoro::Task<> StreakRepository::checkAchievementsPublic(PrayerStreak record)
-{
-    QCoro::Task<> check = _checkAchievements(record);
-    co_await std::move(check);
-}
-
-QCoro::Task<> StreakRepository::recheckAchievements()
-{
-    const PrayerStreak record = co_await getPrayerStreak();
-    QCoro::Task<> check = _checkAchievements(record);
-    co_await std::move(check);
-}
-
-QCoro::Task<> StreakRepository::_checkAchievements(PrayerStreak record)
+QCoro::Task<> StreakAchievements::check(PrayerStreak record) const
 {
     try {
-        QCoro::Task<> check = _checkAchievementsInner(record);
+        QCoro::Task<> check = checkOrThrow(record);
         co_await std::move(check);
     } catch (...) {
         debugPrint(QStringLiteral("⚠️ Achievement check failed (prayer still recorded): ")
@@ -138,21 +125,21 @@ QCoro::Task<> StreakRepository::_checkAchievements(PrayerStreak record)
     }
 }
 
-QCoro::Task<> StreakRepository::_checkAchievementsInner(PrayerStreak record)
+QCoro::Task<> StreakAchievements::checkOrThrow(PrayerStreak record) const
 {
-    QList<Achievement> achievements = co_await getAchievements();
+    QList<Achievement> achievements = co_await load();
 
     QMap<QString, int> stats;
-    const OrderedVariantMap statistics = activity()->getAllActivityStats();
+    const OrderedVariantMap statistics = m_locator.get<ActivityTrackerRepository>()->getAllActivityStats();
     for (const auto &[name, value] : statistics)
         stats.insert(name, value.toInt());
 
-    auto reading = quranReading();
+    auto reading = m_locator.get<QuranReadingRepository>();
     const QuranReadingProgress progress = co_await reading->load();
     const QDateTime now = m_clock.now();
     const achievement_catalogue::Inputs inputs{record, stats, progress.distinctAyahs(), progress.streak(now)};
 
-    auto queue = notifications();
+    auto queue = m_locator.get<AchievementNotificationRepository>();
     for (Achievement &a : achievements) {
         if (a.isUnlocked)
             continue;
@@ -167,14 +154,14 @@ QCoro::Task<> StreakRepository::_checkAchievementsInner(PrayerStreak record)
             co_await std::move(queued);
         }
     }
-    QCoro::Task<> save = saveAchievements(achievements);
-    co_await std::move(save);
+    QCoro::Task<> saving = save(achievements);
+    co_await std::move(saving);
 }
 
-QCoro::Task<> StreakRepository::_checkAchievementReversals(PrayerStreak record)
+QCoro::Task<> StreakAchievements::checkReversals(PrayerStreak record) const
 {
-    QList<Achievement> achievements = co_await getAchievements();
-    const QDate day = today();
+    QList<Achievement> achievements = co_await load();
+    const QDate day = m_clock.now().toLocalTime().date();
     const int marked = daily_prayers::countMarked(record.todayPrayers);
     for (Achievement &a : achievements) {
         if (!a.isUnlocked || !unlockedOn(a, day))
@@ -184,6 +171,6 @@ QCoro::Task<> StreakRepository::_checkAchievementReversals(PrayerStreak record)
             a.isUnlocked = false;
         }
     }
-    QCoro::Task<> save = saveAchievements(achievements);
-    co_await std::move(save);
+    QCoro::Task<> saving = save(achievements);
+    co_await std::move(saving);
 }

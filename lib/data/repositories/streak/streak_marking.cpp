@@ -131,7 +131,7 @@ QCoro::Task<> StreakRepository::_markTodayLocked(QString prayer, QDateTime now)
 
     QCoro::Task<> buddySync = _syncBuddyStatus(prayer, now, now);
     co_await std::move(buddySync);
-    QCoro::Task<> check = _checkAchievements(saved);
+    QCoro::Task<> check = m_achievements.check(saved);
     co_await std::move(check);
 
     // Counted on the change only: marking a marked prayer again, or a full
@@ -201,9 +201,9 @@ QCoro::Task<> StreakRepository::unmarkPrayerCompleted(QString prayer)
 
         QCoro::Task<> buddySync = _syncBuddyStatus(prayer, now, std::nullopt);
         co_await std::move(buddySync);
-        QCoro::Task<> check = _checkAchievements(saved);
+        QCoro::Task<> check = m_achievements.check(saved);
         co_await std::move(check);
-        QCoro::Task<> reversals = _checkAchievementReversals(saved);
+        QCoro::Task<> reversals = m_achievements.checkReversals(saved);
         co_await std::move(reversals);
 
         // Taking a mark back takes back what the mark counted, as for a past day.

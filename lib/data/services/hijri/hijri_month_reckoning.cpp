@@ -5,7 +5,7 @@
 // converter supplies month lengths and, once both calendars agree on a month
 // start, the date itself.
 
-#include "data/services/hijri/hijri_cache_service.h"
+#include "data/services/hijri/hijri_month_reckoning.h"
 
 #include <QMetaType>
 
@@ -27,9 +27,9 @@ constexpr int kMaxMonthsCounted = 24;
 
 int converterDay(const QDate &date) { return UmmAlQuraCalendar::fromGregorian(date).day; }
 
-QDate monthStartOf(const HijriCacheService::Anchor &anchor) { return anchor.date.addDays(1 - anchor.info.day); }
+QDate monthStartOf(const HijriMonthReckoning::Anchor &anchor) { return anchor.date.addDays(1 - anchor.info.day); }
 
-HijriDateInfo converterDateWithSriLankaName(const QDate &date) { return HijriCacheService::_libraryInfo(date, true); }
+HijriDateInfo converterDateWithSriLankaName(const QDate &date) { return HijriMonthReckoning::_libraryInfo(date, true); }
 
 // A whole number from first to last, both included. JSON numbers arrive as
 // doubles: NaN, infinities and fractions are refused before any conversion to
@@ -58,7 +58,7 @@ QString requireText(const QVariantMap &row, const char *key)
 
 } // namespace
 
-QString HijriCacheService::_sriLankaMonthName(int month, const QString &fallback)
+QString HijriMonthReckoning::_sriLankaMonthName(int month, const QString &fallback)
 {
     static const char *const kNames[] = {"Muharram",        "Safar",           "Rabi al-Awwal", "Rabi al-Thani",
                                          "Jumada al-Awwal", "Jumada al-Thani", "Rajab",         "Sha'ban",
@@ -68,14 +68,14 @@ QString HijriCacheService::_sriLankaMonthName(int month, const QString &fallback
     return QString::fromLatin1(kNames[month - 1]);
 }
 
-HijriDateInfo HijriCacheService::_libraryInfo(const QDate &date, bool sriLankaNames)
+HijriDateInfo HijriMonthReckoning::_libraryInfo(const QDate &date, bool sriLankaNames)
 {
     const UmmAlQuraDate hijri = UmmAlQuraCalendar::fromGregorian(date);
     const QString name = sriLankaNames ? _sriLankaMonthName(hijri.month) : UmmAlQuraCalendar::monthName(hijri.month);
     return HijriDateInfo{hijri.day, hijri.month, hijri.year, name};
 }
 
-HijriDateInfo HijriCacheService::_rowToHijriDateInfo(const QVariantMap &row)
+HijriDateInfo HijriMonthReckoning::_rowToHijriDateInfo(const QVariantMap &row)
 {
     const QString english = requireText(row, "hijri_month_en");
     std::optional<QString> arabic;
@@ -94,7 +94,7 @@ HijriDateInfo HijriCacheService::_rowToHijriDateInfo(const QVariantMap &row)
     return HijriDateInfo{day, month, year, _sriLankaMonthName(month, english)};
 }
 
-HijriCacheService::Anchor HijriCacheService::_anchorFromRow(const QVariantMap &row)
+HijriMonthReckoning::Anchor HijriMonthReckoning::_anchorFromRow(const QVariantMap &row)
 {
     const QDate date = QDate::fromString(requireText(row, "date").left(10), Qt::ISODate);
     if (!date.isValid())
@@ -102,7 +102,7 @@ HijriCacheService::Anchor HijriCacheService::_anchorFromRow(const QVariantMap &r
     return Anchor{date, _rowToHijriDateInfo(row)};
 }
 
-QMap<int, HijriDateInfo> HijriCacheService::sriLankaMonthFromRows(int year, int month, const QList<QVariantMap> &rows)
+QMap<int, HijriDateInfo> HijriMonthReckoning::sriLankaMonthFromRows(int year, int month, const QList<QVariantMap> &rows)
 {
     // Keyed by date, so a later row for the same day replaces an earlier one
     // and the anchors come out in date order.
@@ -129,7 +129,7 @@ QMap<int, HijriDateInfo> HijriCacheService::sriLankaMonthFromRows(int year, int 
     return days;
 }
 
-std::optional<HijriDateInfo> HijriCacheService::_deriveFromAnchors(const QDate &date, const std::vector<Anchor> &anchors)
+std::optional<HijriDateInfo> HijriMonthReckoning::_deriveFromAnchors(const QDate &date, const std::vector<Anchor> &anchors)
 {
     const Anchor *previous = nullptr;
     const Anchor *next = nullptr;
@@ -157,12 +157,12 @@ std::optional<HijriDateInfo> HijriCacheService::_deriveFromAnchors(const QDate &
     return std::nullopt;
 }
 
-HijriDateInfo HijriCacheService::_dayIn(const QDate &date, const QDate &monthStart, const HijriDateInfo &info)
+HijriDateInfo HijriMonthReckoning::_dayIn(const QDate &date, const QDate &monthStart, const HijriDateInfo &info)
 {
     return HijriDateInfo{int(monthStart.daysTo(date)) + 1, info.month, info.year, info.monthName};
 }
 
-HijriDateInfo HijriCacheService::_dayInLibraryMonth(const QDate &date, const QDate &monthStart)
+HijriDateInfo HijriMonthReckoning::_dayInLibraryMonth(const QDate &date, const QDate &monthStart)
 {
     // The middle of the month is safely inside the converter's month of the
     // same number, whatever the two calendars' starts.
@@ -170,12 +170,12 @@ HijriDateInfo HijriCacheService::_dayInLibraryMonth(const QDate &date, const QDa
     return HijriDateInfo{int(monthStart.daysTo(date)) + 1, middle.month, middle.year, _sriLankaMonthName(middle.month)};
 }
 
-int HijriCacheService::_libraryMonthLength(const QDate &monthStart)
+int HijriMonthReckoning::_libraryMonthLength(const QDate &monthStart)
 {
     return converterDay(monthStart.addDays(29)) > 15 ? 30 : 29;
 }
 
-HijriDateInfo HijriCacheService::_countForward(const QDate &date, const Anchor &anchor)
+HijriDateInfo HijriMonthReckoning::_countForward(const QDate &date, const Anchor &anchor)
 {
     const QDate start = monthStartOf(anchor);
     const int length = std::max(anchor.info.day, _libraryMonthLength(start));
@@ -193,7 +193,7 @@ HijriDateInfo HijriCacheService::_countForward(const QDate &date, const Anchor &
     return converterDateWithSriLankaName(date);
 }
 
-HijriDateInfo HijriCacheService::_countBackward(const QDate &date, const Anchor &anchor)
+HijriDateInfo HijriMonthReckoning::_countBackward(const QDate &date, const Anchor &anchor)
 {
     const QDate start = monthStartOf(anchor);
     if (date >= start)
@@ -210,7 +210,7 @@ HijriDateInfo HijriCacheService::_countBackward(const QDate &date, const Anchor 
     return converterDateWithSriLankaName(date);
 }
 
-std::optional<HijriDateInfo> HijriCacheService::_countBetween(const QDate &date, const Anchor &previous, const Anchor &next)
+std::optional<HijriDateInfo> HijriMonthReckoning::_countBetween(const QDate &date, const Anchor &previous, const Anchor &next)
 {
     const QDate previousStart = monthStartOf(previous);
     const QDate nextStart = monthStartOf(next);

@@ -13,6 +13,7 @@
 #include "utils/debug_print.h"
 #include "utils/iso_date_time.h"
 #include "utils/ordered_json.h"
+#include "utils/prayer_utils.h"
 
 namespace {
 
@@ -48,8 +49,6 @@ std::optional<QDateTime> timeOf(const PrayerDayMap &day, const QString &key)
 
 namespace background_refresh {
 
-QString _capitalize(const QString &text) { return text.isEmpty() ? text : text.left(1).toUpper() + text.mid(1); }
-
 QString clockText(const QDateTime &time)
 {
     const int hour = time.time().hour();
@@ -66,7 +65,7 @@ std::optional<NextPrayer> nextPrayer(const QDateTime &now, const PrayerDayMap &t
     for (const QString &key : kKeys) {
         const std::optional<QDateTime> time = timeOf(today, key);
         if (time && *time > now) {
-            next = {_capitalize(key), *time};
+            next = {PrayerUtils::capitalized(key), *time};
             break;
         }
     }

@@ -41,7 +41,6 @@ QCoro::Task<> _prefetchPrayerDataForWeek(BackgroundRefreshContext context);
 // Today's and tomorrow's times, the week ahead, the next prayer with its
 // countdown, then the widgets' redraws.
 QCoro::Task<> _updateWidgetData(BackgroundRefreshContext context);
-QString _capitalize(const QString &text);
 
 // What the widgets show of the next prayer.
 struct NextPrayer {

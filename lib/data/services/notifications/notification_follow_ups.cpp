@@ -1,9 +1,10 @@
-#include "data/services/notifications/notification_service.h"
+#include "data/services/notifications/notification_follow_ups.h"
 
 #include <QJsonDocument>
 
 #include "data/repositories/prayer_window_repository.h"
 #include "data/repositories/smart_reminder_repository.h"
+#include "data/services/notifications/notification_ids.h"
 #include "domain/use_cases/follow_up_message_builder.h"
 #include "preferences/preferences.h"
 #include "utils/app_formatters.h"
@@ -23,27 +24,29 @@ QDate parseDay(const QString &text)
     return QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
 }
 
-} // namespace
-
-QString NotificationService::_followUpPayload(const QString &prayer, QDate day)
+QString followUpPayload(const QString &prayer, QDate day)
 {
     return QStringLiteral("followup:") + prayer + QLatin1Char(':') + AppFormatters::date().format(day);
 }
 
-QCoro::Task<> NotificationService::_scheduleFollowUps(QDateTime now)
+} // namespace
+
+NotificationFollowUps::NotificationFollowUps(Plan plan) : m_plan(std::move(plan)) {}
+
+QCoro::Task<> NotificationFollowUps::schedule(QDateTime now)
 {
     try {
-        if (!m_deps.smartReminders) {
-            _clearSnoozes();
+        if (!m_plan.smartReminders) {
+            clearSnoozes();
             co_return;
         }
-        QCoro::Task<bool> asked = m_deps.smartReminders->isEnabled();
+        QCoro::Task<bool> asked = m_plan.smartReminders->isEnabled();
         const bool enabled = co_await std::move(asked);
         if (!enabled) {
-            _clearSnoozes();
+            clearSnoozes();
             co_return;
         }
-        QCoro::Task<QList<PlannedFollowUp>> planning = m_deps.smartReminders->planFollowUps(now);
+        QCoro::Task<QList<PlannedFollowUp>> planning = m_plan.smartReminders->planFollowUps(now);
         const QList<PlannedFollowUp> planned = co_await std::move(planning);
         const NotificationAction prayed{QString::fromLatin1(kPrayedAction), QStringLiteral("I've prayed")};
         const NotificationAction snooze{QString::fromLatin1(kSnoozeAction), QStringLiteral("Remind me in 10 min")};
@@ -58,12 +61,13 @@ QCoro::Task<> NotificationService::_scheduleFollowUps(QDateTime now)
             if (!soft)
                 actions.append(snooze);
             const QString category = QString::fromLatin1(soft ? kSoftFollowUpCategory : kFollowUpCategory);
-            QCoro::Task<> scheduled = _scheduleSingleNotification(
-                message.body, QString::fromLatin1(kAlertsChannel), _getPrayerBaseId(prayer, day) + followUp,
-                _followUpPayload(prayer, day), entry.alert.time.toLocalTime(), message.title, actions, category);
+            QCoro::Task<> scheduled = m_plan.show(message.body,
+                                                  notification_ids::prayerBase(prayer, day) + notification_ids::followUp,
+                                                  followUpPayload(prayer, day), entry.alert.time.toLocalTime(),
+                                                  message.title, actions, category);
             co_await std::move(scheduled);
         }
-        QCoro::Task<> restore = _restoreSnoozes(now);
+        QCoro::Task<> restore = restoreSnoozes(now);
         co_await std::move(restore);
         CrashReporter::log(QStringLiteral("📅 Scheduled %1 smart-reminder follow-ups").arg(planned.size()));
     } catch (...) {
@@ -71,9 +75,9 @@ QCoro::Task<> NotificationService::_scheduleFollowUps(QDateTime now)
     }
 }
 
-QCoro::Task<> NotificationService::_restoreSnoozes(QDateTime now)
+QCoro::Task<> NotificationFollowUps::restoreSnoozes(QDateTime now)
 {
-    const QJsonObject stored = _readSnoozes(preferences());
+    const QJsonObject stored = readSnoozes(m_plan.preferences());
     QJsonObject kept;
     for (auto it = stored.begin(); it != stored.end(); ++it) {
         const QJsonObject entry = it.value().toObject();
@@ -83,25 +87,25 @@ QCoro::Task<> NotificationService::_restoreSnoozes(QDateTime now)
             continue;
         kept.insert(it.key(), entry);
         const QString prayer = entry.value(QStringLiteral("prayer")).toString();
-        QCoro::Task<> restored = _scheduleSingleNotification(
-            entry.value(QStringLiteral("body")).toString(), QString::fromLatin1(kAlertsChannel),
-            _getPrayerBaseId(prayer, date) + snoozed, QStringLiteral("snoozed:") + prayer, at->toLocalTime(),
-            entry.value(QStringLiteral("title")).toString());
+        QCoro::Task<> restored = m_plan.show(
+            entry.value(QStringLiteral("body")).toString(),
+            notification_ids::prayerBase(prayer, date) + notification_ids::snoozed, QStringLiteral("snoozed:") + prayer,
+            at->toLocalTime(), entry.value(QStringLiteral("title")).toString(), {}, {});
         co_await std::move(restored);
     }
-    _writeSnoozes(preferences(), kept);
+    writeSnoozes(m_plan.preferences(), kept);
 }
 
-QCoro::Task<> NotificationService::_handleLaunchResponse()
+QCoro::Task<> NotificationFollowUps::handleLaunchResponse()
 {
     try {
-        const NotificationLaunchDetails details = m_deps.client->launchDetails();
+        const NotificationLaunchDetails details = m_plan.client->launchDetails();
         const NotificationResponse response = details.response.value_or(NotificationResponse{});
         CrashReporter::log(QStringLiteral("📅 Launch details: launchedByNotification=%1 action=%2 payload=%3")
                                .arg(details.launchedByNotification ? QStringLiteral("true") : QStringLiteral("false"),
                                     response.actionId, response.payload));
         if (details.launchedByNotification && details.response) {
-            QCoro::Task<> handled = _onNotificationResponse(*details.response);
+            QCoro::Task<> handled = onResponse(*details.response);
             co_await std::move(handled);
         }
     } catch (...) {
@@ -109,7 +113,7 @@ QCoro::Task<> NotificationService::_handleLaunchResponse()
     }
 }
 
-QCoro::Task<> NotificationService::_onNotificationResponse(NotificationResponse response)
+QCoro::Task<> NotificationFollowUps::onResponse(NotificationResponse response)
 {
     CrashReporter::log(
         QStringLiteral("📅 Notification response: action=%1 payload=%2").arg(response.actionId, response.payload));
@@ -124,18 +128,18 @@ QCoro::Task<> NotificationService::_onNotificationResponse(NotificationResponse 
     const QString prayer = parts.at(1);
     try {
         if (response.actionId == QLatin1String(kPrayedAction)) {
-            if (m_deps.markPrayer) {
-                QCoro::Task<> mark = m_deps.markPrayer(prayer);
+            if (m_plan.markPrayer) {
+                QCoro::Task<> mark = m_plan.markPrayer(prayer);
                 co_await std::move(mark);
             }
-            QCoro::Task<> cancelled = cancelPrayerNotifications(prayer, date.startOfDay());
+            QCoro::Task<> cancelled = m_plan.cancelPrayer(prayer, date.startOfDay());
             co_await std::move(cancelled);
-            if (m_deps.syncWidget) {
-                QCoro::Task<> synced = m_deps.syncWidget();
+            if (m_plan.syncWidget) {
+                QCoro::Task<> synced = m_plan.syncWidget();
                 co_await std::move(synced);
             }
         } else if (response.actionId == QLatin1String(kSnoozeAction)) {
-            QCoro::Task<> snoozeEntry = _snoozeFollowUp(prayer, date);
+            QCoro::Task<> snoozeEntry = snooze(prayer, date);
             co_await std::move(snoozeEntry);
         }
     } catch (...) {
@@ -144,16 +148,16 @@ QCoro::Task<> NotificationService::_onNotificationResponse(NotificationResponse 
     }
 }
 
-QCoro::Task<> NotificationService::_snoozeFollowUp(QString prayer, QDate date)
+QCoro::Task<> NotificationFollowUps::snooze(QString prayer, QDate date)
 {
-    const QDateTime current = now();
+    const QDateTime current = m_plan.now();
     std::optional<QDateTime> end;
-    const QMap<QString, PrayerWindow> windows = m_deps.windows->getAllPrayerWindows();
+    const QMap<QString, PrayerWindow> windows = m_plan.windows->getAllPrayerWindows();
     if (windows.contains(prayer))
         end = windows.value(prayer).end;
     if (prayer == QLatin1String("Isha")) {
         if (const std::optional<QDateTime> midnight =
-                m_deps.windows->calculateIslamicMidnight({.referenceTime = current}))
+                m_plan.windows->calculateIslamicMidnight({.referenceTime = current}))
             end = midnight;
     }
     const QDateTime at = current.addSecs(10 * 60);
@@ -167,36 +171,34 @@ QCoro::Task<> NotificationService::_snoozeFollowUp(QString prayer, QDate date)
     const QString title = QStringLiteral("Have you prayed %1?").arg(name);
     const QString body =
         QStringLiteral("A reminder, as you asked. %1 ends at %2.").arg(name, FollowUpMessageBuilder::clockText(*end));
-    QCoro::Task<> shown =
-        _scheduleSingleNotification(body, QString::fromLatin1(kAlertsChannel), _getPrayerBaseId(prayer, date) + snoozed,
-                                    QStringLiteral("snoozed:") + prayer, at, title);
+    QCoro::Task<> shown = m_plan.show(body, notification_ids::prayerBase(prayer, date) + notification_ids::snoozed,
+                                      QStringLiteral("snoozed:") + prayer, at, title, {}, {});
     co_await std::move(shown);
     // Read, changed and written with no wait in between: two snoozes never
     // lose each other.
-    QJsonObject snoozes = _readSnoozes(preferences());
+    QJsonObject snoozes = readSnoozes(m_plan.preferences());
     const QString day = AppFormatters::date().format(date);
     snoozes.insert(prayer + QLatin1Char(':') + day, QJsonObject{{QStringLiteral("prayer"), prayer},
                                                                 {QStringLiteral("date"), day},
                                                                 {QStringLiteral("at"), at.toString(Qt::ISODate)},
                                                                 {QStringLiteral("title"), title},
                                                                 {QStringLiteral("body"), body}});
-    _writeSnoozes(preferences(), snoozes);
+    writeSnoozes(m_plan.preferences(), snoozes);
     CrashReporter::log(QStringLiteral("📅 Snooze for %1 set for %2").arg(prayer, at.toString(Qt::ISODate)));
 }
 
-QCoro::Task<> NotificationService::cancelFollowUps(QString prayer)
+void NotificationFollowUps::cancel(const QString &prayer)
 {
-    const QDateTime current = now();
+    const QDateTime current = m_plan.now();
     for (const QDate day : {current.date(), current.date().addDays(-1)}) {
-        const int base = _getPrayerBaseId(prayer, day);
-        m_deps.client->cancel(base + followUp);
-        m_deps.client->cancel(base + snoozed);
+        const int base = notification_ids::prayerBase(prayer, day);
+        m_plan.client->cancel(base + notification_ids::followUp);
+        m_plan.client->cancel(base + notification_ids::snoozed);
     }
-    _forgetSnoozes(prayer);
-    co_return;
+    forgetSnoozes(prayer);
 }
 
-QJsonObject NotificationService::_readSnoozes(const Preferences &preferences)
+QJsonObject NotificationFollowUps::readSnoozes(const Preferences &preferences)
 {
     const std::optional<QString> text = preferences.getString(QString::fromLatin1(kSnoozesKey));
     if (!text)
@@ -205,7 +207,7 @@ QJsonObject NotificationService::_readSnoozes(const Preferences &preferences)
     return document.isObject() ? document.object() : QJsonObject();
 }
 
-void NotificationService::_writeSnoozes(Preferences &preferences, const QJsonObject &snoozes)
+void NotificationFollowUps::writeSnoozes(Preferences &preferences, const QJsonObject &snoozes)
 {
     if (snoozes.isEmpty())
         preferences.remove(QString::fromLatin1(kSnoozesKey));
@@ -214,19 +216,16 @@ void NotificationService::_writeSnoozes(Preferences &preferences, const QJsonObj
                               QString::fromUtf8(QJsonDocument(snoozes).toJson(QJsonDocument::Compact)));
 }
 
-void NotificationService::_forgetSnoozes(const QString &prayer)
+void NotificationFollowUps::forgetSnoozes(const QString &prayer)
 {
-    QJsonObject snoozes = _readSnoozes(preferences());
+    QJsonObject snoozes = readSnoozes(m_plan.preferences());
     for (auto it = snoozes.begin(); it != snoozes.end();) {
         if (it.value().toObject().value(QStringLiteral("prayer")).toString() == prayer)
             it = snoozes.erase(it);
         else
             ++it;
     }
-    _writeSnoozes(preferences(), snoozes);
+    writeSnoozes(m_plan.preferences(), snoozes);
 }
 
-void NotificationService::_clearSnoozes()
-{
-    preferences().remove(QString::fromLatin1(kSnoozesKey));
-}
+void NotificationFollowUps::clearSnoozes() { m_plan.preferences().remove(QString::fromLatin1(kSnoozesKey)); }

@@ -10,13 +10,13 @@
 #include "data/repositories/prayer_day_cache.h"
 #include "data/repositories/prayer_window_repository.h"
 #include "data/repositories/smart_reminder_repository.h"
-#include "data/services/notifications/background_refresh.h"
 #include "data/services/user_profile_service.h"
 #include "data/services/widgets/widget_update_service.h"
 #include "preferences/preferences.h"
 #include "utils/app_formatters.h"
 #include "utils/crash_reporter.h"
 #include "utils/guarded.h"
+#include "utils/prayer_utils.h"
 #include "utils/shared_stores.h"
 
 namespace {
@@ -33,7 +33,7 @@ QString displayName(const QString &key, const QDateTime &time)
 {
     if (key == QLatin1String("dhuhr") && isFriday(time))
         return QStringLiteral("Jummah");
-    return background_refresh::_capitalize(key);
+    return PrayerUtils::capitalized(key);
 }
 
 QString dayText(QDate date)
@@ -69,6 +69,22 @@ NotificationService::NotificationService(Dependencies dependencies) : m_deps(std
     if (m_deps.defaultAzanSound.isEmpty())
         m_deps.defaultAzanSound =
             QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("assets/sounds/azan_short.wav"));
+    m_followUps = std::make_unique<NotificationFollowUps>(NotificationFollowUps::Plan{
+        m_deps.preferences,
+        [this]() { return now(); },
+        m_deps.client,
+        m_deps.smartReminders,
+        m_deps.windows,
+        m_deps.markPrayer,
+        m_deps.syncWidget,
+        [this](QString body, int id, QString payload, QDateTime moment, QString title,
+               QList<NotificationAction> actions, QString category) {
+            return _scheduleSingleNotification(std::move(body), QString::fromLatin1(kAlertsChannel), id,
+                                               std::move(payload), std::move(moment), std::move(title),
+                                               std::move(actions), std::move(category));
+        },
+        [this](QString prayer, QDateTime date) { return cancelPrayerNotifications(std::move(prayer), std::move(date)); },
+    });
 }
 
 NotificationService::~NotificationService() = default;
@@ -85,12 +101,13 @@ QDateTime NotificationService::now() const
 
 int NotificationService::_getPrayerBaseId(const QString &prayer, QDate date)
 {
-    static const QMap<QString, int> codes{{QStringLiteral("fajr"), 10},
-                                          {QStringLiteral("dhuhr"), 20},
-                                          {QStringLiteral("asr"), 30},
-                                          {QStringLiteral("maghrib"), 40},
-                                          {QStringLiteral("isha"), 50}};
-    return date.year() * 1000000 + date.month() * 10000 + date.day() * 100 + codes.value(prayer.toLower(), 90);
+    return notification_ids::prayerBase(prayer, date);
+}
+
+QCoro::Task<> NotificationService::cancelFollowUps(QString prayer)
+{
+    m_followUps->cancel(prayer);
+    co_return;
 }
 
 QString NotificationService::_getPreviousPrayerName(const QString &prayer)
@@ -122,7 +139,7 @@ QCoro::Task<> NotificationService::init()
                      });
     m_initialized = true;
     CrashReporter::log(QStringLiteral("🔔 Notification service initialised"));
-    spawnGuarded(QStringLiteral("launch notification check"), _handleLaunchResponse());
+    spawnGuarded(QStringLiteral("launch notification check"), m_followUps->handleLaunchResponse());
 }
 
 QCoro::Task<> NotificationService::schedulePrayers(bool force)
@@ -254,7 +271,7 @@ QCoro::Task<int> NotificationService::_scheduleForDate(QDate date, QString city,
         const QDateTime time = day->value(key);
         const int base = _getPrayerBaseId(key, date);
         const QString name = displayName(key, time);
-        const QString capitalized = background_refresh::_capitalize(key);
+        const QString capitalized = PrayerUtils::capitalized(key);
         const QString previousKey = _getPreviousPrayerName(key);
         const QString previous =
             previousKey == QLatin1String("Dhuhr") && isFriday(time) ? QStringLiteral("Jummah") : previousKey;
@@ -391,7 +408,7 @@ QCoro::Task<> NotificationService::rescheduleIqamahAlerts(QString city, QDateTim
     QList<IqamahAdhan> adhans;
     for (const QString &key : kPrayerKeys) {
         if (today->contains(key))
-            adhans.append({background_refresh::_capitalize(key), today->value(key)});
+            adhans.append({PrayerUtils::capitalized(key), today->value(key)});
     }
     QCoro::Task<> alerts = m_deps.iqamahAlerts(adhans);
     co_await std::move(alerts);

@@ -16,6 +16,8 @@
 #include <optional>
 
 #include "data/services/notifications/local_notification_client.h"
+#include "data/services/notifications/notification_follow_ups.h"
+#include "data/services/notifications/notification_ids.h"
 #include "utils/clock.h"
 
 class NotificationSettingsRepository;
@@ -64,16 +66,17 @@ public:
 
     static constexpr int kPlanDays = 7;
     static constexpr qint64 kThrottleSeconds = 300;
-    static constexpr const char *kAlertsChannel = "channel_alerts_v1";
+    static constexpr const char *kAlertsChannel = notification_ids::kAlertsChannel;
     static constexpr const char *kIqamahChannel = "channel_alerts";
-    static constexpr const char *kSnoozesKey = "smart_reminder_snoozes";
-    static constexpr const char *kPrayedAction = "followup_prayed";
-    static constexpr const char *kSnoozeAction = "followup_snooze";
-    static constexpr const char *kFollowUpCategory = "follow_up_category";
-    static constexpr const char *kSoftFollowUpCategory = "follow_up_soft_category";
+    static constexpr const char *kSnoozesKey = NotificationFollowUps::kSnoozesKey;
+    static constexpr const char *kPrayedAction = NotificationFollowUps::kPrayedAction;
+    static constexpr const char *kSnoozeAction = NotificationFollowUps::kSnoozeAction;
+    static constexpr const char *kFollowUpCategory = NotificationFollowUps::kFollowUpCategory;
+    static constexpr const char *kSoftFollowUpCategory = NotificationFollowUps::kSoftFollowUpCategory;
 
     // The kind digits added to a prayer's base id.
-    enum Kind { alert = 0, reminder = 1, warning30 = 2, warning10 = 3, iqamah = 5, followUp = 6, snoozed = 7 };
+    using Kind = notification_ids::Kind;
+    using enum notification_ids::Kind;
 
     QCoro::Task<> init();
     // Throttled to one run in five minutes unless forced; never two at once.
@@ -99,21 +102,23 @@ public:
     QCoro::Task<int> _scheduleForDate(QDate date, QString city, QMap<QString, bool> completion,
                                       QSet<QString> followUpPrayers, QMap<QString, bool> previousDayCompletion);
 
-    // ---- follow-ups and snoozes ----
+    // ---- follow-ups and snoozes (NotificationFollowUps) ----
     // After a mark: today's and yesterday's follow-ups and every snooze of the
     // prayer.
     virtual QCoro::Task<> cancelFollowUps(QString prayer);
-    QCoro::Task<> _scheduleFollowUps(QDateTime now);
-    QCoro::Task<> _handleLaunchResponse();
-    QCoro::Task<> _onNotificationResponse(NotificationResponse response);
-    QCoro::Task<> _snoozeFollowUp(QString prayer, QDate date);
-    QCoro::Task<> _restoreSnoozes(QDateTime now);
-
-    static QJsonObject _readSnoozes(const Preferences &preferences);
-    static void _writeSnoozes(Preferences &preferences, const QJsonObject &snoozes);
-    void _forgetSnoozes(const QString &prayer);
-    void _clearSnoozes();
-    static QString _followUpPayload(const QString &prayer, QDate day);
+    QCoro::Task<> _scheduleFollowUps(QDateTime now) { return m_followUps->schedule(std::move(now)); }
+    QCoro::Task<> _onNotificationResponse(NotificationResponse response)
+    {
+        return m_followUps->onResponse(std::move(response));
+    }
+    static QJsonObject _readSnoozes(const Preferences &preferences)
+    {
+        return NotificationFollowUps::readSnoozes(preferences);
+    }
+    static void _writeSnoozes(Preferences &preferences, const QJsonObject &snoozes)
+    {
+        NotificationFollowUps::writeSnoozes(preferences, snoozes);
+    }
 
     bool isInitialized() const { return m_initialized; }
     bool isRunning() const { return m_running; }
@@ -134,4 +139,5 @@ private:
     bool m_running = false;
     std::optional<QDateTime> m_lastRun;
     QSet<QString> m_channels;
+    std::unique_ptr<NotificationFollowUps> m_followUps;
 };

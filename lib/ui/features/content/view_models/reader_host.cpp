@@ -3,21 +3,13 @@
 #include <QColor>
 #include <QQuickItem>
 
-#include "data/repositories/bookmark_repository.h"
 #include "data/services/messages/snack_bar_service.h"
 #include "data/services/phone/haptics.h"
 #include "data/services/sharing/image_share_service.h"
 #include "ui/core/navigation/phone_navigator.h"
 #include "ui/core/navigation/phone_routes.h"
-#include "ui/features/content/view_models/reader_model.h"
-#include "utils/service_locator.h"
 
 using namespace std::chrono_literals;
-
-ReaderServices ReaderServices::ofPhone(std::function<void()> countRead)
-{
-    return {sl.get<BookmarkRepository>(), std::make_shared<PhoneReaderHost>(sl.get<Haptics>()), std::move(countRead)};
-}
 
 PhoneReaderHost::PhoneReaderHost(std::shared_ptr<Haptics> haptics) : m_haptics(std::move(haptics)) {}
 

@@ -15,22 +15,11 @@
 #include <QCoroTask>
 
 #include "ui/features/content/view_models/reader_entry_list.h"
+#include "ui/features/content/view_models/reader_services.h"
 
 class BookmarkRepository;
 class Preferences;
 class ReaderHost;
-
-// What every reader needs from outside; each reader's own model fills the
-// rest in from the locator.
-struct ReaderServices {
-    std::shared_ptr<BookmarkRepository> bookmarks;
-    std::shared_ptr<ReaderHost> host;
-    // A page turned to counts as one read where the reader counts reads.
-    std::function<void()> countRead;
-
-    // The locator's bookmarks and the phone's host.
-    static ReaderServices ofPhone(std::function<void()> countRead = {});
-};
 
 // The state shared by the readers: the load with its retry, the page in
 // page mode and how the header counts it, the first load's restore of the

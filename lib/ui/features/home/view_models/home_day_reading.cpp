@@ -2,7 +2,7 @@
 #include "domain/models/high_latitude_rule.h"
 
 #include "home_statistics.h"
-#include "home_view_model.h"
+#include "data/services/hijri/umm_al_qura_calendar.h"
 #include "utils/iso_date_time.h"
 
 namespace HomeDayReading {
@@ -47,10 +47,20 @@ QString hijriText(QDate date, const PrayerDayMap &map)
         if (!day.isEmpty() && !month.isEmpty() && !year.isEmpty())
             return day + QLatin1Char(' ') + month + QLatin1Char(' ') + year;
     }
-    return HomeViewModel::hijriLabel(date);
+    return hijriLabel(date);
 }
 
 } // namespace
+
+QString hijriLabel(QDate date)
+{
+    try {
+        const UmmAlQuraDate hijri = UmmAlQuraCalendar::fromGregorian(date);
+        return QStringLiteral("%1 %2 %3").arg(hijri.day).arg(UmmAlQuraCalendar::monthName(hijri.month)).arg(hijri.year);
+    } catch (const HijriRangeError &) {
+        return {};
+    }
+}
 
 HomeDay parseDay(QDate date, const PrayerDayMap &map, const QMap<QString, bool> &marks)
 {

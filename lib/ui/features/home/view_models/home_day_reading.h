@@ -23,4 +23,7 @@ namespace HomeDayReading {
 // day, month and year are all there, else from the Umm al-Qura table.
 HomeDay parseDay(QDate date, const PrayerDayMap &map, const QMap<QString, bool> &marks);
 
+// Umm al-Qura: day, English month name and year; empty outside the table.
+QString hijriLabel(QDate date);
+
 } // namespace HomeDayReading

@@ -9,7 +9,6 @@
 #include "data/repositories/prayer_times_repository.h"
 #include "data/repositories/prayer_window_repository.h"
 #include "data/repositories/streak_repository.h"
-#include "data/services/hijri/umm_al_qura_calendar.h"
 #include "data/services/notifications/notification_service.h"
 #include "data/services/user_profile_service.h"
 #include "home_day_reading.h"
@@ -91,15 +90,7 @@ QString HomeViewModel::dayKey(QDate date)
         .arg(date.day(), 2, 10, QLatin1Char('0'));
 }
 
-QString HomeViewModel::hijriLabel(QDate date)
-{
-    try {
-        const UmmAlQuraDate hijri = UmmAlQuraCalendar::fromGregorian(date);
-        return QStringLiteral("%1 %2 %3").arg(hijri.day).arg(UmmAlQuraCalendar::monthName(hijri.month)).arg(hijri.year);
-    } catch (const HijriRangeError &) {
-        return {};
-    }
-}
+QString HomeViewModel::hijriLabel(QDate date) { return HomeDayReading::hijriLabel(date); }
 
 QString HomeViewModel::cacheTime(const QDateTime &time)
 {

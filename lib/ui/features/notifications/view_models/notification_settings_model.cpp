@@ -4,13 +4,13 @@
 
 #include "data/repositories/notification_settings_repository.h"
 #include "data/services/messages/toast_service.h"
-#include "data/services/notifications/background_refresh.h"
 #include "data/services/notifications/notification_service.h"
 #include "ui/core/navigation/phone_routes.h"
 #include "ui/features/notifications/view_models/file_picker.h"
 #include "utils/crash_reporter.h"
 #include "utils/debug_print.h"
 #include "utils/guarded.h"
+#include "utils/prayer_utils.h"
 #include "utils/service_locator.h"
 
 namespace {
@@ -103,7 +103,7 @@ QVariantList NotificationSettingsModel::prayers() const
     for (const QString &key : kPrayers) {
         const QString value = m_sounds.value(key, QStringLiteral("azan"));
         list.append(QVariantMap{{QStringLiteral("key"), key},
-                                {QStringLiteral("title"), background_refresh::_capitalize(key)},
+                                {QStringLiteral("title"), PrayerUtils::capitalized(key)},
                                 {QStringLiteral("subtitle"), prayerSubtitle(key)},
                                 {QStringLiteral("icon"), prayerIcon(key)},
                                 {QStringLiteral("value"), value},
@@ -148,7 +148,7 @@ QCoro::Task<> NotificationSettingsModel::updateSetting(QString prayer, QString v
     QCoro::Task<> replan = m_services.replan();
     co_await std::move(replan);
     const bool off = value == QLatin1String("off");
-    m_services.toast(background_refresh::_capitalize(prayer) + QStringLiteral(": ") + soundLabel(value),
+    m_services.toast(PrayerUtils::capitalized(prayer) + QStringLiteral(": ") + soundLabel(value),
                      off ? QStringLiteral("warning") : QStringLiteral("primary"),
                      off ? QStringLiteral("notifications_off") : QStringLiteral("notifications_active"));
 }

@@ -41,7 +41,7 @@ TranslationReaderModel::TranslationReaderModel(TranslationReaderServices service
       m_options(new QuranReadingOptions(
           m_context,
           [this]() { spawnGuarded(QStringLiteral("quran reader translations"), showTranslationSheet()); }, this)),
-      m_wordStudy(new WordStudyModel(*this, m_context, this)),
+      m_wordStudy(new WordStudyModel(m_context, this)),
       m_ayahActions(new AyahActionsModel(m_context, [this]() { showTafsirSheet(); }, this))
 {
     m_state.repository = m_services.repository;
@@ -54,6 +54,7 @@ TranslationReaderModel::TranslationReaderModel(TranslationReaderServices service
         QuranTafsirSource::all(m_services.repository ? m_services.repository->sources() : QuranSources{}).first().title;
     m_state.availableTranslations =
         ReaderTranslations::builtIn(m_services.repository ? m_services.repository->sources() : QuranSources{});
+    connect(this, &TranslationReaderModel::focusMoved, m_wordStudy, &WordStudyModel::followFocus);
 }
 
 TranslationReaderModel::~TranslationReaderModel() { dispose(); }

@@ -88,22 +88,6 @@ public:
     virtual QCoro::Task<> openTafsirSheet(TafsirSheetRequest request) = 0;
 };
 
-// Over the phone's navigator and its snack bar (4 seconds).
-class PhoneTranslationReaderNavigator : public TranslationReaderNavigator {
-public:
-    void close() override;
-    QCoro::Task<std::optional<QVariant>> openSummary(QuranSessionSummary summary) override;
-    QCoro::Task<std::optional<QuranMushafResult>> openMushaf(int page, QString surahName,
-                                                            QuranReadingViewModel *session) override;
-    void showMessage(QString message) override;
-    QCoro::Task<std::optional<qint64>> chooseReciter(QList<Reciter> reciters, std::optional<qint64> current) override;
-    QCoro::Task<> openFullPlayer(QuranFullPlayerRequest request) override;
-    QCoro::Task<std::optional<int>> askGoal(int current) override;
-    void openReadingOptions(QuranReadingOptions *options) override;
-    QCoro::Task<std::optional<int>> chooseTranslation(QVariantList translations, int currentId) override;
-    QCoro::Task<> openTafsirSheet(TafsirSheetRequest request) override;
-};
-
 // Everything the reader takes from outside. defaults() gives the process's
 // own; tests replace what they script.
 struct TranslationReaderServices {
@@ -134,5 +118,6 @@ struct TranslationReaderServices {
     // snack bar; null: they do nothing.
     std::shared_ptr<AyahStudyHost> study;
 
+    // Defined with the phone's navigator and sheets.
     static TranslationReaderServices defaults();
 };

@@ -1,6 +1,11 @@
 #include "ui/features/settings/view_models/theme_card_list_model.h"
 
-#include "ui/features/settings/view_models/theme_selector_model.h"
+namespace {
+const QStringList kSignatureIds{QStringLiteral("emerald_mihrab"), QStringLiteral("midnight_kaaba"),
+                                QStringLiteral("verse_ink")};
+} // namespace
+
+bool ThemeCardListModel::isSignature(const QString &themeId) { return kSignatureIds.contains(themeId); }
 
 ThemeCardListModel::ThemeCardListModel(QList<AppTheme> themes, QObject *parent)
     : QAbstractListModel(parent), m_themes(std::move(themes))
@@ -26,7 +31,7 @@ QVariant ThemeCardListModel::data(const QModelIndex &index, int role) const
     case ArabicNameRole:
         return theme.arabicName;
     case SignatureRole:
-        return ThemeSelectorModel::isSignature(theme.id);
+        return isSignature(theme.id);
     case SamplePrimaryRole:
         return sample.primary;
     case SamplePrimaryDarkRole:

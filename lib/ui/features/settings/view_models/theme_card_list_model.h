@@ -41,6 +41,9 @@ public:
 
     void setState(bool dark, const QString &selectedId, const QString &currentId);
 
+    // One of the themes shown first, under their own heading.
+    static bool isSignature(const QString &themeId);
+
 private:
     QList<AppTheme> m_themes;
     bool m_dark = false;

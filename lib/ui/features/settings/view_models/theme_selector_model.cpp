@@ -8,9 +8,6 @@
 
 namespace {
 
-const QStringList kSignatureIds{QStringLiteral("emerald_mihrab"), QStringLiteral("midnight_kaaba"),
-                                QStringLiteral("verse_ink")};
-
 // Glyphs of the icon font.
 const IconData kPaletteIcon{0xE40A, std::nullopt, std::nullopt};
 const IconData kErrorIcon{0xE000, std::nullopt, std::nullopt};
@@ -21,7 +18,7 @@ QList<AppTheme> themesWhere(bool signature)
 {
     QList<AppTheme> themes;
     for (const AppTheme &theme : AppThemes::all()) {
-        if (ThemeSelectorModel::isSignature(theme.id) == signature)
+        if (ThemeCardListModel::isSignature(theme.id) == signature)
             themes.append(theme);
     }
     return themes;
@@ -53,8 +50,6 @@ ThemeSelectorModel::~ThemeSelectorModel()
     if (m_theme && m_theme->isPreviewing())
         m_theme->cancelPreview();
 }
-
-bool ThemeSelectorModel::isSignature(const QString &themeId) { return kSignatureIds.contains(themeId); }
 
 bool ThemeSelectorModel::previewing() const { return m_theme && m_theme->isPreviewing(); }
 

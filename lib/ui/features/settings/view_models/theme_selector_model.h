@@ -38,8 +38,6 @@ public:
     // A preview still set when the screen goes (the system back) is dropped.
     ~ThemeSelectorModel() override;
 
-    static bool isSignature(const QString &themeId);
-
     ThemeCardListModel *signatureThemes() const { return m_signature; }
     ThemeCardListModel *otherThemes() const { return m_others; }
     bool hasChanges() const { return m_selectedId != m_originalId; }

@@ -11,7 +11,7 @@
 #include "ui/features/quran_reader/view_models/ayah_study/ayah_study_host.h"
 #include "ui/features/quran_reader/view_models/quran_tajweed.h"
 #include "ui/features/quran_reader/view_models/quran_word_audio.h"
-#include "ui/features/quran_reader/view_models/translation_reader_model.h"
+#include "ui/features/quran_reader/view_models/translation_reader_context.h"
 #include "ui/features/quran_reader/view_models/word_study_support.h"
 #include "utils/debug_print.h"
 #include "utils/guarded.h"
@@ -62,9 +62,15 @@ QColor WordDetailCard::translationColor() const
     return ink;
 }
 
-WordStudyModel::WordStudyModel(TranslationReaderModel &reader, TranslationReaderContext &context, QObject *parent)
-    : QAbstractListModel(parent), m_reader(reader), m_context(context)
+WordStudyModel::WordStudyModel(TranslationReaderContext &context, QObject *parent)
+    : QAbstractListModel(parent), m_context(context)
 {
+}
+
+void WordStudyModel::followFocus()
+{
+    if (m_open)
+        refresh();
 }
 
 QString WordStudyModel::displayText(const QuranWord &word)
@@ -125,7 +131,6 @@ QCoro::Task<> WordStudyModel::exploreWords()
     const QPointer<WordStudyModel> self(this);
     m_open = true;
     refresh();
-    m_following = connect(&m_reader, &TranslationReaderModel::focusMoved, this, &WordStudyModel::refresh);
     emit openChanged();
 
     std::optional<int> tapped;
@@ -134,7 +139,6 @@ QCoro::Task<> WordStudyModel::exploreWords()
         tapped = co_await std::move(showing);
     } catch (...) {
         if (self) {
-            disconnect(m_following);
             m_open = false;
             emit openChanged();
         }
@@ -142,7 +146,6 @@ QCoro::Task<> WordStudyModel::exploreWords()
     }
     if (!self)
         co_return;
-    disconnect(m_following);
     m_open = false;
     emit openChanged();
     if (!tapped || *tapped < 0 || *tapped >= m_words.size() || m_context.state.disposed)

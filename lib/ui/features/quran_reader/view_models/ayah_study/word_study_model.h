@@ -14,7 +14,6 @@
 #include "domain/models/quran/quran_word.h"
 
 class AyahStudyHost;
-class TranslationReaderModel;
 struct TranslationReaderContext;
 
 // One word's card: the word large in the colour of its rule, the rule's
@@ -99,7 +98,7 @@ public:
 
     static const QString kTitle;
 
-    WordStudyModel(TranslationReaderModel &reader, TranslationReaderContext &context, QObject *parent = nullptr);
+    WordStudyModel(TranslationReaderContext &context, QObject *parent = nullptr);
 
     // text_qpc_hafs, or text_uthmani when that is empty.
     static QString displayText(const QuranWord &word);
@@ -125,6 +124,8 @@ public:
     QCoro::Task<> playWordPronunciation(QuranWord word);
     // The sheet's play button for a row.
     Q_INVOKABLE void pronounce(int row);
+    // The reader's focus moved to another ayah: an open sheet follows it.
+    void followFocus();
 
 signals:
     void openChanged();
@@ -132,9 +133,7 @@ signals:
 private:
     void refresh();
 
-    TranslationReaderModel &m_reader;
     TranslationReaderContext &m_context;
     QList<QuranWord> m_words;
     bool m_open = false;
-    QMetaObject::Connection m_following;
 };

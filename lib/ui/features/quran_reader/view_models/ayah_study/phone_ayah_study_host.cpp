@@ -1,4 +1,4 @@
-#include "ui/features/quran_reader/view_models/ayah_study/ayah_study_host.h"
+#include "ui/features/quran_reader/view_models/ayah_study/phone_ayah_study_host.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

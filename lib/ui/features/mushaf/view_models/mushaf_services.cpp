@@ -8,6 +8,7 @@
 #include "data/services/quran/quran_font_loader.h"
 #include "preferences/preferences.h"
 #include "ui/core/navigation/phone_navigator.h"
+#include "ui/features/quran/view_models/quran_session_complete_model.h"
 #include "utils/service_locator.h"
 #include "utils/timer_driver.h"
 
@@ -16,18 +17,13 @@ void PhoneMushafNavigator::close(QuranMushafResult result)
     PhoneNavigator::instance().popWith(QVariant::fromValue(result));
 }
 
-// Each page's task is made before it is awaited: GCC 12 mishandles the
-// temporaries of an awaited call.
 QCoro::Task<std::optional<QVariant>> PhoneMushafNavigator::openSummary(QuranSessionSummary summary)
 {
-    QVariantMap args;
-    args.insert(QStringLiteral("summary"), QVariant::fromValue(summary));
-    const QString route = QStringLiteral("QuranSessionCompleteScreen");
-    QCoro::Task<PhoneNavigator::Result> showing = PhoneNavigator::instance().push(route, args);
-    const PhoneNavigator::Result answer = co_await std::move(showing);
-    co_return answer;
+    return openSessionCompletePage(std::move(summary));
 }
 
+// Each page's task is made before it is awaited: GCC 12 mishandles the
+// temporaries of an awaited call.
 QCoro::Task<std::optional<int>> PhoneMushafNavigator::askPage(int current)
 {
     const QVariantMap args{{QStringLiteral("page"), current}};

@@ -69,4 +69,16 @@ void QuranSessionCompleteModel::close(bool backToQuran) { PhoneNavigator::instan
 MIQVERA_PHONE_ROUTE(Page, "QuranSessionCompleteScreen",
                     "qrc:/Miqvera/ui/features/quran/views/QuranSessionCompleteScreen.qml")
 
+// The page's task is made before it is awaited: GCC 12 mishandles the
+// temporaries of an awaited call.
+QCoro::Task<std::optional<QVariant>> openSessionCompletePage(QuranSessionSummary summary)
+{
+    QVariantMap args;
+    args.insert(QStringLiteral("summary"), QVariant::fromValue(summary));
+    const QString route = QStringLiteral("QuranSessionCompleteScreen");
+    QCoro::Task<PhoneNavigator::Result> showing = PhoneNavigator::instance().push(route, args);
+    const PhoneNavigator::Result answer = co_await std::move(showing);
+    co_return answer;
+}
+
 #include "moc_quran_session_complete_model.cpp"

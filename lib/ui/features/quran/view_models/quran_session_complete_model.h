@@ -5,6 +5,10 @@
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
+#include <QCoroTask>
+
+#include <optional>
+
 #include "domain/models/quran/quran_session_summary.h"
 
 // The summary at the end of a reading session: today's ayahs against the
@@ -57,3 +61,7 @@ signals:
 private:
     QuranSessionSummary m_summary;
 };
+
+// Opens the summary page of a finished session over the phone's pages; its
+// answer: true for "Back to Quran", none on a plain back.
+QCoro::Task<std::optional<QVariant>> openSessionCompletePage(QuranSessionSummary summary);

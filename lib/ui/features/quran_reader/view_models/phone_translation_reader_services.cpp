@@ -24,6 +24,7 @@
 #include "ui/features/quran_audio/view_models/quran_full_player_request.h"
 #include "ui/features/quran_reader/view_models/ayah_study/phone_ayah_study_host.h"
 #include "ui/features/quran_ayah_tools/view_models/quran_ayah_tools.h"
+#include "ui/features/quran/view_models/quran_session_complete_model.h"
 #include "ui/features/quran_ayah_tools/view_models/tafsir_sheet_model.h"
 #include "ui/features/quran_reader/view_models/quran_reading_options.h"
 #include "utils/service_locator.h"
@@ -53,18 +54,13 @@ public:
 
 void PhoneTranslationReaderNavigator::close() { PhoneNavigator::instance().pop(); }
 
-// Each page's task is made before it is awaited: GCC 12 mishandles the
-// temporaries of an awaited call.
 QCoro::Task<std::optional<QVariant>> PhoneTranslationReaderNavigator::openSummary(QuranSessionSummary summary)
 {
-    QVariantMap args;
-    args.insert(QStringLiteral("summary"), QVariant::fromValue(summary));
-    const QString route = QStringLiteral("QuranSessionCompleteScreen");
-    QCoro::Task<PhoneNavigator::Result> showing = PhoneNavigator::instance().push(route, args);
-    const PhoneNavigator::Result answer = co_await std::move(showing);
-    co_return answer;
+    return openSessionCompletePage(std::move(summary));
 }
 
+// Each page's task is made before it is awaited: GCC 12 mishandles the
+// temporaries of an awaited call.
 QCoro::Task<std::optional<QuranMushafResult>>
 PhoneTranslationReaderNavigator::openMushaf(int page, QString surahName, QuranReadingViewModel *session)
 {

@@ -109,7 +109,8 @@ public:
                 if (one.text->isAncestorOf(two.text) || two.text->isAncestorOf(one.text))
                     continue;
                 const QRectF both = one.shownRect & two.shownRect;
-                if (both.width() > m_options.tolerance && both.height() > m_options.tolerance)
+                if (both.width() > m_options.tolerance && both.height() > m_options.tolerance
+                    && !scrollsClear(one, two) && !scrollsClear(two, one))
                     report(one.text, two.text,
                            QStringLiteral("%1 overlaps %2 by %3 x %4")
                                .arg(who(one.text), who(two.text), size(both.width()), size(both.height())));
@@ -118,6 +119,36 @@ public:
     }
 
 private:
+    // A text in a list that scrolls under a floating one (a Save button over
+    // the page) is read by scrolling it out from under: whether some scroll
+    // of its nearest vertical scroller that does not also carry the other
+    // shows it whole in the scroller and clear of the other.
+    bool scrollsClear(const Checked &moving, const Checked &fixed) const
+    {
+        const QQuickItem *list = moving.text->parentItem();
+        while (list && !(list->inherits("QQuickFlickable")
+                         && list->property("contentHeight").toDouble() > list->height() + m_options.tolerance
+                         && list->property("interactive").toBool()))
+            list = list->parentItem();
+        if (!list || list->isAncestorOf(fixed.text))
+            return false;
+        const double originY = list->property("originY").toDouble();
+        const double contentY = list->property("contentY").toDouble();
+        const double lastY = originY + list->property("contentHeight").toDouble() - list->height();
+        const QRectF view = sceneRect(list);
+        // All of its words, not what the scroller shows of them now.
+        const QRectF words = moving.text->mapRectToScene(moving.text->boundingRect());
+        const auto clearAt = [&](double y) {
+            const QRectF moved = words.translated(0, contentY - y);
+            return moved.top() >= view.top() - m_options.tolerance && moved.bottom() <= view.bottom() + m_options.tolerance
+                   && !(moved & fixed.shownRect).isValid();
+        };
+        for (double y = originY; y < lastY; y += 4)
+            if (clearAt(y))
+                return true;
+        return clearAt(lastY);
+    }
+
     void report(QQuickItem *text, QQuickItem *other, const QString &description)
     {
         m_problems.append({QPointer<QQuickItem>(text), QPointer<QQuickItem>(other), description});
@@ -171,11 +202,11 @@ private:
             }
         };
         for (const QQuickItem *above = text->parentItem(); above; above = above->parentItem()) {
+            // Words a scroller (clipping or not) can bring into view are not
+            // cut; items above it still clip what shows.
+            scrollable = scrollable || scrolls(above, tolerance);
             if (!above->clip())
                 continue;
-            // Words a scroller can bring into view are not cut; items
-            // above it still clip what shows.
-            scrollable = scrollable || scrolls(above, tolerance);
             const QRectF bounds = sceneRect(above);
             cutBy(bounds, nameOf(above));
             visible &= bounds;

@@ -37,7 +37,9 @@ struct TextFitOptions {
 //    window, unless a Flickable above can scroll them into view;
 //  - drawn words (or the text's box) outside any sized item above it, up to
 //    the root: spilled out of a card or a row even where nothing clips;
-//  - drawn words (what shows of them) overlapping another text's.
+//  - drawn words (what shows of them) overlapping another text's, unless
+//    the text's scroller can move it clear of the other (a list under a
+//    floating button).
 QList<TextFitProblem> textFitProblems(QQuickItem *root, const TextFitOptions &options = {});
 
 // One problem a line, for a test's failure message.

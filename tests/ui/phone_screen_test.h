@@ -108,14 +108,26 @@ protected:
     // both phone sizes: no text cut or drawn over another; shots as it goes.
     void sweep(const QString &name, std::function<QQuickItem *()> scope = {})
     {
-        const Edition before = currentEdition();
-        setCurrentEdition(Edition::Phone);
-        KitTextScale::instance().follow(providers.themeProvider());
-        QuranKit::instance().follow(providers.themeProvider());
+        const PhoneTextScale phone(*providers.themeProvider());
         if (!scope)
             scope = [] { return nav().currentPage(); };
         sweepPhoneText(harness, *providers.themeProvider(), name, scope);
-        setCurrentEdition(before);
+    }
+    // A suite's pages, each brought up in the state it is swept in.
+    struct SweptPage {
+        QString name;
+        std::function<void()> show;
+        // What to check; the page shown now when empty.
+        std::function<QQuickItem *()> scope = {};
+    };
+    void sweep(const std::vector<SweptPage> &pages)
+    {
+        for (const SweptPage &page : pages) {
+            page.show();
+            if (testing::Test::HasFatalFailure())
+                return;
+            sweep(page.name, page.scope);
+        }
     }
     void shots(const QString &name)
     {

@@ -12,7 +12,31 @@
 #include "providers/theme_provider.h"
 #include "quick_view_harness.h"
 #include "text_fit_check.h"
+#include "ui/core/kit_text_scale.h"
+#include "ui/features/quran/kit/quran_kit.h"
 #include "ui/features/settings/view_models/appearance_model.h"
+#include "utils/edition.h"
+
+// While it lives, the views are the phone edition's; from its start their
+// texts (the kit's and the Quran's) follow the theme's font scale, as on a
+// phone. The fixture lets go of the theme once the views are gone: a scale
+// change while they live would start their height animations on the way
+// out.
+class PhoneTextScale {
+public:
+    explicit PhoneTextScale(ThemeProvider &theme) : m_before(currentEdition())
+    {
+        setCurrentEdition(Edition::Phone);
+        KitTextScale::instance().follow(&theme);
+        QuranKit::instance().follow(&theme);
+    }
+    ~PhoneTextScale() { setCurrentEdition(m_before); }
+    PhoneTextScale(const PhoneTextScale &) = delete;
+    PhoneTextScale &operator=(const PhoneTextScale &) = delete;
+
+private:
+    Edition m_before;
+};
 
 // The phone sizes a page must fit: a small phone and a common one.
 inline const QList<QSize> &phoneSweepSizes()
@@ -21,12 +45,15 @@ inline const QList<QSize> &phoneSweepSizes()
     return sizes;
 }
 
-// Icons drawn from an icon font are pictures, not words; a watermark under
-// 15 % opacity is drawn over (and out of) its band on purpose; a text wholly
-// outside a clipping item (the pager's other tab) is not shown at all.
+// Icons drawn from an icon font are pictures, not words; a watermark (named
+// so, or under 15 % opacity) is drawn over (and out of) its band or card on
+// purpose; a text wholly outside a clipping item (the pager's other tab) is
+// not shown at all.
 inline bool phoneSweepSkips(const QQuickItem *text)
 {
     if (text->property("font").value<QFont>().family().startsWith(QLatin1String("Material Icons")))
+        return true;
+    if (text->objectName().endsWith(QLatin1String("Watermark")))
         return true;
     double opacity = text->property("color").value<QColor>().alphaF();
     for (const QQuickItem *at = text; at; at = at->parentItem())

@@ -25,9 +25,10 @@ TEST(TextFitCheck, NamesEveryTextThatDoesNotShowWhole)
     }
     const QSet<QString> expected{"tooWide",          "elidedBare",   "tooLow",   "longWord",
                                  "dropsLines",       "cutByClip",    "overlapA", "beyondWindow",
-                                 "inFixedFlickable", "spillsOutOfCard"};
+                                 "inFixedFlickable", "spillsOutOfCard", "stuckUnderFloating"};
     EXPECT_EQ(QSet<QString>(found.keyBegin(), found.keyEnd()), expected)
         << describeTextFitProblems(problems).toStdString();
     EXPECT_EQ(found.size(), expected.size()) << describeTextFitProblems(problems).toStdString();
     EXPECT_EQ(found.value("overlapA"), "overlapB");
+    EXPECT_EQ(found.value("stuckUnderFloating"), "floatingOverStuck");
 }

@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Controls
 
 // One text of each kind the text-fit check tells apart, each on a row of
-// its own so that only the overlap case draws over another text.
+// its own so that only the overlap cases draw over another text.
 Item {
     width: 400
     height: 760
@@ -68,4 +68,26 @@ Item {
         Line { objectName: "spillsOutOfCard" }
     }
     Line { objectName: "empty"; y: 680; width: 0; text: " " }
+
+    // A list under a floating text: one scrolls its row clear, the other
+    // cannot.
+    Flickable {
+        x: 240
+        width: 150
+        height: 100
+        clip: true
+        contentHeight: 200
+        Line { objectName: "scrollsClear"; y: 80 }
+    }
+    Line { objectName: "floatingOverList"; x: 240; y: 80 }
+    Flickable {
+        x: 240
+        y: 120
+        width: 150
+        height: 100
+        clip: true
+        contentHeight: 120
+        Line { objectName: "stuckUnderFloating"; y: 90 }
+    }
+    Line { objectName: "floatingOverStuck"; x: 240; y: 200 }
 }

@@ -635,3 +635,18 @@ TEST_F(BooksScreensTest, AnEventPageQuotesInPlaceAndLeadsOnWithoutDeepeningTheSt
     settle();
     EXPECT_EQ(pageRoute(), "SeerahOverviewScreen");
 }
+
+// Every text whole and apart at each offered text size on a small and a common phone.
+TEST_F(BooksScreensTest, EveryTextFitsAtEveryTextSizeAndPhoneSize)
+{
+    sweep({
+        {"BooksLibraryScreen", [this] {
+             open(QStringLiteral("BooksLibraryScreen"));
+             ASSERT_TRUE(waitFor([this] { return pageModel()->property("state").toInt() == kLoaded; }));
+         }},
+        {"SeerahOverviewScreen", [this] {
+             open(QStringLiteral("SeerahOverviewScreen"));
+             settle(300);
+         }},
+    });
+}

@@ -291,4 +291,21 @@ TEST_F(ContentScreensTest, TheShippedFeelingsOpenTheirDuaAndDespairAsksTheReader
     EXPECT_TRUE(shown("readerNotice"));
 }
 
+// Every text whole and apart at each offered text size on a small and a common phone.
+TEST_F(ContentScreensTest, EveryTextFitsAtEveryTextSizeAndPhoneSize)
+{
+    useShippedPack();
+    sweep({
+        {"DuasScreen", [this] {
+             open(QStringLiteral("DuasScreen"));
+             ASSERT_TRUE(QTest::qWaitFor([this] { return state() == kLoaded; }));
+         }},
+        {"DuaDetailScreen", [this] {
+             click("duaCategoryCard0");
+             settle(300);
+         }},
+        {"FeelingsScreen", [this] { open(QStringLiteral("FeelingsScreen")); }},
+    });
+}
+
 } // namespace

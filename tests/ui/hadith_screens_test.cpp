@@ -210,4 +210,24 @@ TEST_F(HadithScreensTest, TheReaderInPagesWithItsSettingsAndAsOneList)
     shots(QStringLiteral("hadith-reader-scroll"));
 }
 
+// Every text whole and apart at each offered text size on a small and a common phone.
+TEST_F(HadithScreensTest, EveryTextFitsAtEveryTextSizeAndPhoneSize)
+{
+    preferences.setString("last_read_chapter_" + kSmall, "Prayer");
+    sweep({
+        {"HadithsScreen", [this] {
+             open(QStringLiteral("HadithsScreen"));
+             ASSERT_TRUE(waitForState(kLoadedState));
+         }},
+        {"HadithChaptersScreen", [this] {
+             openWith(QStringLiteral("HadithChaptersScreen"), {{"collection", kSmall}});
+             ASSERT_TRUE(waitForState(kLoadedState));
+         }},
+        {"HadithDetailScreen", [this] {
+             openWith(QStringLiteral("HadithDetailScreen"), {{"collection", kSecond}, {"chapterEnglish", "Chapter 2"}});
+             ASSERT_TRUE(QTest::qWaitFor([this] { return shown("readerGrading"); }));
+         }},
+    });
+}
+
 } // namespace

@@ -6,6 +6,7 @@
 #include "../unit/home/home_model_fixture.h"
 #include "checkout_path.h"
 #include "desktop_view_assets.h"
+#include "phone_text_sweep.h"
 #include "providers/desktop_theme_provider.h"
 #include "providers/home_variant.h"
 #include "quick_view_harness.h"
@@ -40,6 +41,8 @@ protected:
     {
         PhoneNavigator::instance().attach(nullptr, nullptr);
         harness.window()->setSource(QUrl());
+        KitTextScale::instance().follow(nullptr);
+        QuranKit::instance().follow(nullptr);
         screen.reset();
         RootProviders::setCurrent(nullptr);
         HomeVariant::resetForTests();
@@ -278,4 +281,28 @@ TEST_F(HomeScreenViewTest, APolarNightDaySaysItsTimesFollowTheNearestLatitude)
     at(kFriday, {15, 50});
     show();
     EXPECT_FALSE(shown("homeRuleNote"));
+}
+
+// Every text whole and apart at each offered text size on a small and a
+// common phone, in both presentations and on a day of rest.
+TEST_F(HomeScreenViewTest, EveryTextFitsAtEveryTextSizeAndPhoneSize)
+{
+    iqamah->on = true;
+    for (int days = 1; days <= 20; ++days)
+        setDay(kFriday.addDays(-days), days % 3 ? fullDay() : marks({"Fajr", "Asr"}));
+    at(kFriday, {15, 50});
+    show();
+    const PhoneTextScale phone(*providers.themeProvider());
+    const auto page = [this] { return harness.rootItem(); };
+    for (const char *presentation : {"immersive", "calm"}) {
+        HomeVariant::setPresentation(QString::fromLatin1(presentation));
+        QTest::qWait(700);
+        sweepPhoneText(harness, *providers.themeProvider(), QStringLiteral("HomeScreen-") + presentation, page);
+    }
+    HomeVariant::setPresentation("immersive");
+    womanTrackingCycle();
+    addRestPeriod(today().addDays(-1), today());
+    show();
+    QTest::qWait(700);
+    sweepPhoneText(harness, *providers.themeProvider(), QStringLiteral("HomeScreen-rest"), page);
 }

@@ -113,3 +113,11 @@ TEST_F(LibraryHomeScreenTest, Screenshots)
     ASSERT_TRUE(shown("continueReadingCard"));
     shots(QStringLiteral("library-home-continue"));
 }
+
+// Every text whole and apart at each offered text size on a small and a common phone.
+TEST_F(LibraryHomeScreenTest, EveryTextFitsAtEveryTextSizeAndPhoneSize)
+{
+    preferences.setString(QStringLiteral("last_read_surah"), QStringLiteral("Al-Baqarah"));
+    preferences.setInt(QStringLiteral("last_read_chapter"), 255);
+    sweep({{"LibraryHomeScreen", [this] { open(QStringLiteral("LibraryHomeScreen"), true); }}});
+}

@@ -326,4 +326,10 @@ TEST_F(MushafScreenTest, TheSpreadShowsTwoDrawnPagesWithoutTabsOrPlayer)
     EXPECT_EQ(QImage(files[0]).size(), QSize(844, 390));
 }
 
+// Every text whole and apart at each offered text size on a small and a common phone.
+TEST_F(MushafScreenTest, ThePageChromeFitsEveryTextSizeAndPhoneSize)
+{
+    sweep({{"MushafScreen", [this] { openMushaf(2); }}});
+}
+
 } // namespace

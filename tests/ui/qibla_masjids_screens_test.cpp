@@ -236,6 +236,16 @@ TEST(NearbyMasjidsViewModelTest, OnlyTheNewestSearchSetsTheScreen)
     EXPECT_TRUE(model.masjids().isEmpty());
 }
 
+// Every text whole and apart at each offered text size on a small and a common phone.
+TEST_F(MasjidsScreenTest, EveryTextFitsAtEveryTextSizeAndPhoneSize)
+{
+    sweep({{"NearbyMasjidsScreen", [this] {
+        open("NearbyMasjidsScreen");
+        masjids->reply({masjid("Masjid Al-Noor wa Markaz at-Tarbiyah al-Islamiyyah", 0.2504, true),
+                        masjid("Dematagoda Jumma Masjid", 1.8, false), masjid("Grand Mosque", 3.1, std::nullopt)});
+    }}});
+}
+
 // The Qibla screen over scripted sensors and permissions.
 class ScriptedCompass : public HeadingSource {
 public:
@@ -412,6 +422,37 @@ TEST_F(QiblaScreenTest, NoFixAndNoSavedCitySaysSoWithoutAskingForLocation)
     EXPECT_FALSE(shown("qiblaOpenSettings"));
     EXPECT_TRUE(permissions->requests.isEmpty());
     shots("qibla-no-position");
+}
+
+// Every text whole and apart at each offered text size on a small and a common phone.
+TEST_F(QiblaScreenTest, EveryTextFitsAtEveryTextSizeAndPhoneSize)
+{
+    preferences.setDouble("city_lat", 51.5074);
+    preferences.setDouble("city_lng", -0.1278);
+    preferences.setString("user_city", "London");
+    sweep({
+        {"QiblaScreen-compass", [this] {
+             positions->fix.reset();
+             open("QiblaScreen");
+             pointAt(100);
+         }},
+        {"QiblaScreen-digital", [this] {
+             tiltTo(10);
+             pointAt(60);
+         }},
+        {"QiblaScreen-no-compass", [this] {
+             tiltTo(90);
+             open("QiblaScreen");
+             QTest::qWait(50);
+             compass->sayNone();
+             QTest::qWait(50);
+         }},
+        {"QiblaScreen-error", [this] {
+             permissions->statuses.clear();
+             open("QiblaScreen");
+             QTest::qWait(50);
+         }},
+    });
 }
 
 } // namespace

@@ -454,4 +454,11 @@ TEST_F(AyahStudyScreenTest, TheNoteSheetSavesTheTrimmedTextAndAfterDeleteTheTafs
     EXPECT_FALSE(anywhere(QStringLiteral("quranTafsirNote"))->isVisible());
 }
 
+// Every text whole and apart at each offered text size on a small and a common phone.
+TEST_F(QuranReaderScreenTest, EveryTextFitsAtEveryTextSizeAndPhoneSize)
+{
+    fixture.ready();
+    sweep({{"QuranTranslationScreen", [this] { openReader(1, 2); }}});
+}
+
 } // namespace

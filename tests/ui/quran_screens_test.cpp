@@ -348,3 +348,16 @@ TEST_F(QuranKitViewsTest, TheGalleryShowsEveryComponentInBothBrightnesses)
 } // namespace
 
 #include "quran_screens_test.moc"
+
+// Every text whole and apart at each offered text size on a small and a common phone.
+TEST_F(QuranScreensTest, EveryTextFitsAtEveryTextSizeAndPhoneSize)
+{
+    fixture.ready();
+    sweep({
+        {"QuranSurahListScreen-surahs", [this] {
+             openHome();
+             waitLoaded();
+         }},
+        {"QuranSurahListScreen-juz", [this] { click(QStringLiteral("quranTabJuz")); }},
+    });
+}

@@ -182,3 +182,15 @@ TEST_F(TasbihManagementScreenTest, Screenshots)
     ASSERT_TRUE(shown("tasbihErrorState"));
     shots(QStringLiteral("tasbih-error"));
 }
+
+// Every text whole and apart at each offered text size on a small and a common phone.
+TEST_F(TasbihManagementScreenTest, EveryTextFitsAtEveryTextSizeAndPhoneSize)
+{
+    sweep({
+        {"TasbihManagementScreen-items", [this] {
+             open();
+             click("itemsTab");
+         }},
+        {"TasbihManagementScreen-categories", [this] { click("categoriesTab"); }},
+    });
+}

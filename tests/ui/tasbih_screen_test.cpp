@@ -280,3 +280,15 @@ TEST_F(TasbihScreenTest, Screenshots)
     EXPECT_EQ(text("tasbihDhikrName"), "Start Dhikr");
     shots(QStringLiteral("tasbih-counter-disabled"));
 }
+
+// Every text whole and apart at each offered text size on a small and a common phone.
+TEST_F(TasbihScreenTest, EveryTextFitsAtEveryTextSizeAndPhoneSize)
+{
+    sweep({
+        {"TasbihScreen-beads", [this] { openCounter(); }},
+        {"TasbihScreen-simple", [this] {
+             click("tasbihModeSimple");
+             count(11);
+         }},
+    });
+}

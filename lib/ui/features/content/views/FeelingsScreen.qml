@@ -100,11 +100,15 @@ Item {
             }
             AppText {
                 objectName: "feelingsTitle"
+                width: parent.width
+                wrapMode: Text.Wrap
                 text: "How are you feeling?"
                 style: AppTypography.base(700, 25)
                 color: "white"
             }
             AppText {
+                width: parent.width
+                wrapMode: Text.Wrap
                 text: "Find a dua for this moment"
                 style: AppTypography.base(400, 13)
                 color: Qt.rgba(1, 1, 1, 0.72)

@@ -18,6 +18,9 @@ Item {
         property var colors: section.colors
         property real titleSize: 18
         property real watermarkSize: 40
+        // The words at the bottom stay clear of the watermark above them, so
+        // the card grows with a larger text size.
+        implicitHeight: watermark.y + watermark.height + words.implicitHeight + 16
         signal tapped()
 
         Accessible.role: Accessible.Button
@@ -41,6 +44,7 @@ Item {
             anchors.fill: parent
             clip: true
             AppText {
+                id: watermark
                 objectName: card.objectName + "Watermark"
                 anchors.right: parent.right
                 anchors.rightMargin: 14
@@ -51,6 +55,7 @@ Item {
             }
         }
         Column {
+            id: words
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.bottom: parent.bottom
@@ -59,7 +64,7 @@ Item {
             AppText {
                 objectName: card.objectName + "Title"
                 width: parent.width
-                elide: Text.ElideRight
+                wrapMode: Text.Wrap
                 text: card.section.title
                 style: AppTypography.base(700, card.titleSize)
                 color: "white"
@@ -68,8 +73,6 @@ Item {
                 objectName: card.objectName + "Subtitle"
                 width: parent.width
                 wrapMode: Text.Wrap
-                maximumLineCount: 2
-                elide: Text.ElideRight
                 text: card.section.subtitle
                 style: AppTypography.base(500, 12)
                 color: Qt.rgba(1, 1, 1, 0.85)
@@ -150,7 +153,7 @@ Item {
                 objectName: "continueReadingCard"
                 visible: screen.model.showContinueCard
                 width: parent.width
-                height: 76
+                height: Math.max(76, continueWords.implicitHeight + 24)
                 Accessible.role: Accessible.Button
                 Accessible.name: "Continue reading " + screen.model.continueTitle
 
@@ -159,6 +162,7 @@ Item {
                     padding: 0
                 }
                 Column {
+                    id: continueWords
                     anchors.left: parent.left
                     anchors.leftMargin: 18
                     anchors.right: playButton.left
@@ -177,7 +181,7 @@ Item {
                     AppText {
                         objectName: "continueTitle"
                         width: parent.width
-                        elide: Text.ElideRight
+                        wrapMode: Text.Wrap
                         text: screen.model.continueTitle
                         style: AppTypography.base(700, 17)
                         color: Theme.colors.textPrimary
@@ -216,7 +220,7 @@ Item {
                 section: screen.model.sections[0]
                 colors: screen.model.quranGradient(Theme.colors.primary)
                 width: parent.width
-                height: 176
+                height: Math.max(176, implicitHeight)
                 titleSize: 26
                 watermarkSize: 60
                 onTapped: screen.model.openSection(section.key)
@@ -229,15 +233,26 @@ Item {
                 columnSpacing: 14
                 rowSpacing: 14
                 readonly property real cellWidth: (width - columnSpacing) / 2
+                // One height for every half card: the tallest one's.
+                readonly property real cellHeight: {
+                    let tallest = 156
+                    for (let i = 0; i < halfCards.count; ++i) {
+                        const card = halfCards.itemAt(i)
+                        if (card)
+                            tallest = Math.max(tallest, card.implicitHeight)
+                    }
+                    return tallest
+                }
 
                 Repeater {
+                    id: halfCards
                     model: screen.model.sections.slice(1)
                     SectionCard {
                         required property var modelData
                         objectName: modelData.key + "Card"
                         section: modelData
                         width: halves.cellWidth
-                        height: 156
+                        height: halves.cellHeight
                         onTapped: screen.model.openSection(section.key)
                     }
                 }

@@ -183,8 +183,11 @@ Item {
                             Column {
                                 id: labels
                                 anchors.centerIn: parent
+                                // Six columns share the card's width: on a narrow
+                                // phone a long name shrinks to its column.
                                 Text {
                                     anchors.horizontalCenter: parent.horizontalCenter
+                                    scale: Math.min(1, (timeline.column - 10) / Math.max(1, implicitWidth))
                                     text: entry.label
                                     font.family: AppFonts.poppins
                                     font.pixelSize: 11
@@ -193,6 +196,7 @@ Item {
                                 }
                                 Text {
                                     anchors.horizontalCenter: parent.horizontalCenter
+                                    scale: Math.min(1, (timeline.column - 10) / Math.max(1, implicitWidth))
                                     text: entry.time
                                     font.family: AppFonts.poppinsNumeral
                                     font.pixelSize: 11

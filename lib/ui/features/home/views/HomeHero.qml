@@ -109,8 +109,10 @@ Item {
 
         Item {
             width: parent.width
-            height: nextName.implicitHeight
+            // The Arabic name's line can be taller than the English one's.
+            height: Math.max(nextRow.implicitHeight, nextTime.implicitHeight)
             Row {
+                id: nextRow
                 spacing: 10
                 anchors.verticalCenter: parent.verticalCenter
                 ShadowedText {
@@ -131,6 +133,7 @@ Item {
                 }
             }
             ShadowedText {
+                id: nextTime
                 color: root.textColor
                 shadowColor: root.shadow
                 objectName: "homeNextTime"

@@ -22,14 +22,16 @@ AppCard {
 
         Item {
             width: parent.width
-            height: 24
+            height: Math.max(24, journeyTitle.implicitHeight, journeyDetails.implicitHeight)
             AppText {
+                id: journeyTitle
                 anchors.verticalCenter: parent.verticalCenter
                 text: "Your journey"
                 style: AppTypography.base(700, 16)
                 color: Theme.colors.textPrimary
             }
             Row {
+                id: journeyDetails
                 objectName: "homeJourneyDetails"
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter

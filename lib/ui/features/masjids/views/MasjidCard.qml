@@ -59,16 +59,14 @@ Item {
         AppText {
             objectName: card.objectName + "Name"
             width: parent.width
-            elide: Text.ElideRight
-            maximumLineCount: 1
+            wrapMode: Text.Wrap
             text: card.row ? card.row.name : ""
             style: AppTypography.base(600, 15)
             color: Theme.colors.textPrimary
         }
         AppText {
             width: parent.width
-            elide: Text.ElideRight
-            maximumLineCount: 1
+            wrapMode: Text.Wrap
             text: card.row ? card.row.address : ""
             style: AppTypography.base(400, 13)
             color: Theme.colors.textSecondary
@@ -120,7 +118,7 @@ Item {
             objectName: card.objectName + "Go"
             anchors.right: parent.right
             width: goRow.implicitWidth + 20
-            height: 30
+            height: Math.max(30, goRow.implicitHeight + 8)
             radius: 10
             color: Theme.colors.primary
             Accessible.role: Accessible.Button

@@ -77,6 +77,7 @@ Rectangle {
                 id: countRow
                 spacing: 12
                 QuranText {
+                    id: dailyCount
                     objectName: "quranDailyCount"
                     anchors.verticalCenter: parent.verticalCenter
                     text: root.card.count
@@ -86,9 +87,13 @@ Rectangle {
                     color: Theme.colors.textPrimary
                 }
                 Column {
+                    // The lines wrap beside the count rather than run past the card.
+                    width: column.width - dailyCount.width - countRow.spacing
                     anchors.verticalCenter: parent.verticalCenter
                     QuranText {
                         objectName: "quranGoalLine"
+                        width: parent.width
+                        wrapMode: Text.Wrap
                         text: root.card.goalLine
                         size: 14
                         lineHeight: 22
@@ -97,7 +102,8 @@ Rectangle {
                     }
                     QuranText {
                         objectName: "quranRemainingLine"
-                        width: column.width - 100
+                        width: parent.width
+                        wrapMode: Text.Wrap
                         text: root.card.remainingLine
                         size: 12
                         lineHeight: 18

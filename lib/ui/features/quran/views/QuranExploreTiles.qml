@@ -10,6 +10,8 @@ Row {
     signal studyRequested()
 
     spacing: 12
+    // Both tiles as tall as the taller one's words need.
+    readonly property real tileHeight: Math.max(132, freeRecitationTile.needed, studyTile.needed)
 
     component Tile: Rectangle {
         id: tile
@@ -18,8 +20,10 @@ Row {
         property string subtitle
         signal tapped()
 
+        readonly property real needed: words.implicitHeight + 32
+
         width: (root.width - root.spacing) / 2
-        height: 132
+        height: root.tileHeight
         radius: 20
         color: Theme.colors.backgroundCard
         border.width: 1
@@ -28,6 +32,7 @@ Row {
         Accessible.name: title
 
         Column {
+            id: words
             x: 16
             y: 16
             width: tile.width - 32
@@ -51,7 +56,7 @@ Row {
                 lineHeight: 20
                 weight: 600
                 color: Theme.colors.textPrimary
-                maximumLineCount: 1
+                wrapMode: Text.Wrap
             }
             QuranText {
                 width: parent.width
@@ -60,7 +65,6 @@ Row {
                 lineHeight: 16
                 color: Theme.colors.textSecondary
                 wrapMode: Text.Wrap
-                maximumLineCount: 2
             }
         }
         Rectangle {
@@ -76,6 +80,7 @@ Row {
     }
 
     Tile {
+        id: freeRecitationTile
         objectName: "quranFreeRecitationTile"
         icon: "menu_book_rounded"
         title: "Free recitation"
@@ -83,6 +88,7 @@ Row {
         onTapped: root.freeRecitationRequested()
     }
     Tile {
+        id: studyTile
         objectName: "quranStudyTile"
         icon: "school_rounded"
         title: "Topics & Tajweed"

@@ -10,7 +10,8 @@ Item {
     property string trailingIcon
     signal tapped()
 
-    height: 64
+    // Taller when a larger text size wraps the name or its line.
+    height: Math.max(64, words.implicitHeight + 16)
     Accessible.role: Accessible.Button
     Accessible.name: row.title
 
@@ -21,6 +22,7 @@ Item {
         opacity: tap.pressed ? 0.06 : 0
     }
     Column {
+        id: words
         anchors.left: parent.left
         anchors.leftMargin: 4
         anchors.right: icon.left
@@ -34,7 +36,7 @@ Item {
             lineHeight: 22
             weight: 600
             color: Theme.colors.textPrimary
-            maximumLineCount: 1
+            wrapMode: Text.Wrap
         }
         QuranText {
             width: parent.width
@@ -43,7 +45,7 @@ Item {
             size: 12
             lineHeight: 18
             color: Theme.colors.textSecondary
-            maximumLineCount: 1
+            wrapMode: Text.Wrap
         }
     }
     QuranIcon {

@@ -10,7 +10,8 @@ Item {
     readonly property var palette: QuranKit.palette(Theme.colors, Theme.dark)
     signal tapped()
 
-    height: 68
+    // Taller when a larger text size wraps the name or its line.
+    height: Math.max(68, words.implicitHeight + 16)
     Accessible.role: Accessible.Button
     Accessible.name: row.name
 
@@ -38,6 +39,7 @@ Item {
         }
     }
     Column {
+        id: words
         anchors.left: badge.right
         anchors.leftMargin: 14
         anchors.right: arabic.left
@@ -51,7 +53,7 @@ Item {
             lineHeight: 22
             weight: 600
             color: Theme.colors.textPrimary
-            maximumLineCount: 1
+            wrapMode: Text.Wrap
         }
         QuranText {
             width: parent.width
@@ -59,7 +61,7 @@ Item {
             size: 12
             lineHeight: 18
             color: Theme.colors.textSecondary
-            maximumLineCount: 1
+            wrapMode: Text.Wrap
         }
     }
     Text {

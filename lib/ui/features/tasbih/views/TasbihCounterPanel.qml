@@ -31,7 +31,8 @@ Rectangle {
             id: dhikrCard
             objectName: "tasbihDhikrCard"
             width: parent.width
-            height: 64
+            // The Arabic line in the Quran face is tall: the card grows with it.
+            height: Math.max(64, dhikrWords.implicitHeight + 8)
             Accessible.role: Accessible.Button
             Accessible.name: root.model.dhikrName
 
@@ -50,6 +51,7 @@ Rectangle {
                 }
             }
             Column {
+                id: dhikrWords
                 anchors.left: sparkle.right
                 anchors.leftMargin: 14
                 anchors.right: chevron.left
@@ -59,7 +61,7 @@ Rectangle {
                 AppText {
                     objectName: "tasbihDhikrName"
                     width: parent.width
-                    elide: Text.ElideRight
+                    wrapMode: Text.Wrap
                     text: root.model.dhikrName
                     textFormat: Text.PlainText
                     style: AppTypography.base(700, 16)
@@ -69,7 +71,7 @@ Rectangle {
                     objectName: "tasbihDhikrArabic"
                     width: parent.width
                     visible: text.length > 0
-                    elide: Text.ElideRight
+                    wrapMode: Text.Wrap
                     text: root.model.dhikrArabic
                     textFormat: Text.PlainText
                     font.family: AppFonts.quran

@@ -108,7 +108,7 @@ Item {
                     objectName: "categoryCard_" + modelData.id
                     x: 16
                     width: ListView.view.width - 32
-                    height: 76
+                    height: Math.max(76, categoryWords.implicitHeight + 24)
                     AppCard {
                         anchors.fill: parent
                         padding: 0
@@ -120,6 +120,7 @@ Item {
                         glyph: categoryCard.modelData.glyph
                     }
                     Column {
+                        id: categoryWords
                         anchors.left: categoryIcon.right
                         anchors.leftMargin: 14
                         anchors.right: categoryMenu.left
@@ -127,7 +128,7 @@ Item {
                         spacing: 4
                         AppText {
                             width: parent.width
-                            elide: Text.ElideRight
+                            wrapMode: Text.Wrap
                             text: categoryCard.modelData.name
                             textFormat: Text.PlainText
                             style: AppTypography.base(600, 16)
@@ -136,6 +137,7 @@ Item {
                         AppText {
                             objectName: "categoryEnabledLine"
                             width: parent.width
+                            wrapMode: Text.Wrap
                             text: categoryCard.modelData.enabledLine
                             style: AppTypography.bodySmall
                             color: Theme.colors.textSecondary
@@ -177,7 +179,7 @@ Item {
                     objectName: "itemCard_" + modelData.id
                     x: 16
                     width: ListView.view.width - 32
-                    height: 96
+                    height: Math.max(96, itemWords.implicitHeight + 20, itemControls.implicitHeight + 12)
                     AppCard {
                         anchors.fill: parent
                         padding: 0
@@ -191,6 +193,7 @@ Item {
                         wash: itemCard.modelData.enabled ? 0.10 : 0.12
                     }
                     Column {
+                        id: itemWords
                         anchors.left: itemIcon.right
                         anchors.leftMargin: 14
                         anchors.right: itemControls.left
@@ -200,7 +203,7 @@ Item {
                         AppText {
                             objectName: "itemName"
                             width: parent.width
-                            elide: Text.ElideRight
+                            wrapMode: Text.Wrap
                             text: itemCard.modelData.name
                             textFormat: Text.PlainText
                             style: AppTypography.base(600, 16)
@@ -209,7 +212,7 @@ Item {
                         Text {
                             width: parent.width
                             visible: text.length > 0
-                            elide: Text.ElideRight
+                            wrapMode: Text.Wrap
                             text: itemCard.modelData.arabicText
                             textFormat: Text.PlainText
                             font.family: AppFonts.quran
@@ -219,7 +222,7 @@ Item {
                         AppText {
                             objectName: "itemDetailLine"
                             width: parent.width
-                            elide: Text.ElideRight
+                            wrapMode: Text.Wrap
                             text: itemCard.modelData.detailLine
                             textFormat: Text.PlainText
                             style: AppTypography.bodySmall

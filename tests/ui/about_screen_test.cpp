@@ -121,3 +121,13 @@ TEST_F(AboutScreenTest, OnAWideScreenTheColumnIsCentredAndTheHeaderSpansIt)
     EXPECT_NEAR(section->mapToScene({0, 0}).x(), (1000 - section->width()) / 2, 1);
     wideShots("privacy-policy-wide");
 }
+
+// Every text whole and apart at each offered text size on a small and a common phone.
+TEST_F(AboutScreenTest, EveryTextFitsAtEveryTextSizeAndPhoneSize)
+{
+    sweep({
+        {"AboutScreen", [this] { openAbout(); }},
+        {"TermsScreen", [this] { open("TermsScreen", false); }},
+        {"PrivacyPolicyScreen", [this] { open("PrivacyPolicyScreen", false); }},
+    });
+}

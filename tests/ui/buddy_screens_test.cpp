@@ -479,3 +479,23 @@ TEST_F(BuddyScreensTest, AConfirmedRemovalRevokesAndReloads)
     EXPECT_TRUE(waitFor([this] { return shown("buddyEmpty"); }));
 }
 
+// Every text whole and apart at each offered text size on a small and a common phone.
+TEST_F(BuddyScreensTest, EveryTextFitsAtEveryTextSizeAndPhoneSize)
+{
+    seedLink(kAmina);
+    nameProfile(kAmina, "Amina Khadijah bint Abdullah");
+    sweep({
+        {"BuddyScreen-signed-out", [this] {
+             backend.signOut();
+             open("BuddyScreen");
+         }},
+        {"BuddyAcceptScreen-signed-out", [this] { open("BuddyAcceptScreen"); }},
+        {"BuddyScreen", [this] {
+             backend.signIn(kSelf);
+             open("BuddyScreen");
+             ASSERT_TRUE(firstCardLaidOut());
+         }},
+        {"BuddyInviteScreen", [this] { open("BuddyInviteScreen", false); }},
+        {"BuddyAcceptScreen", [this] { open("BuddyAcceptScreen"); }},
+    });
+}

@@ -243,3 +243,22 @@ TEST_F(CalendarScreensTest, HijriSheetDragsWithinItsHeightsAndAShortWindowKeepsC
 }
 
 } // namespace
+
+// Every text whole and apart at each offered text size on a small and a common phone.
+TEST_F(CalendarScreensTest, EveryTextFitsAtEveryTextSizeAndPhoneSize)
+{
+    for (int i = 1; i <= 5; ++i)
+        mark(kTuesday.addDays(-i), {"Fajr", "Dhuhr", "Asr", "Maghrib", "Isha"});
+    qputenv("TZ", "Asia/Colombo");
+    tzset();
+    sweep({
+        {"PrayerCalendarScreen", [this] { openPrayerCalendar(); }},
+        // The occasion's story unfolded: folded, "Read More" stands for the rest.
+        {"HijriCalendarScreen", [this] {
+             pinTime(kFriday, QTime(9, 0));
+             openHijriCalendar();
+             reveal("hijriSheetBody", "expandableLink");
+             harness.click(item("expandableLink"));
+         }},
+    });
+}

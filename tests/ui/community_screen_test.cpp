@@ -291,6 +291,18 @@ TEST_F(CommunityScreenTest, ALongTitleIsCutShortInItsCardAndInTheSheet)
     EXPECT_LT(title->height(), 100);
     EXPECT_LT(item("requestCard_0")->height(), 260);
     shots("community-requests-long-title");
+    // A long press shows it whole.
+    const QPoint at = title->mapToScene(QPointF(title->width() / 2, title->height() / 2)).toPoint();
+    QTest::mousePress(harness.window(), Qt::LeftButton, {}, at);
+    QTest::qWait(1000);
+    QTest::mouseRelease(harness.window(), Qt::LeftButton, {}, at);
+    QObject *tip = nullptr;
+    for (QObject *child : title->children())
+        if (child->inherits("QQuickToolTipAttached"))
+            tip = child;
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(tip->property("text").toString(), QString(CommunityRepository::kMaxTitleLength, QLatin1Char('w')));
+    EXPECT_TRUE(QTest::qWaitFor([tip] { return tip->property("visible").toBool(); }));
 
     harness.click(item("requestButton"));
     ASSERT_TRUE(waitFor([this] { return inWindow("addRequestSheet") != nullptr; }));
@@ -538,9 +550,17 @@ TEST_F(CommunityScreenTest, AScreenGoneWhileWaitingChangesNothing)
 }
 
 // Every text whole and apart at each offered text size on a small and a common phone.
-TEST_F(CommunityScreenTest, TheFeedbackTabFitsEveryTextSizeAndPhoneSize)
+TEST_F(CommunityScreenTest, EveryTextFitsAtEveryTextSizeAndPhoneSize)
 {
-    openBoard(0);
-    EXPECT_TRUE(shown("feedbackPlaceholder"));
-    sweep(QStringLiteral("CommunityFeedback"));
+    backend.signIn(kSelf);
+    seedRequest(kAmina, "A reminder before Jummah with the sunnah acts of Friday, read aloud at the mosque door", 12,
+                "in_progress");
+    seedRequest(kSelf, "Dark theme for the widgets", 3);
+    sweep({
+        {"CommunityFeedback", [this] {
+             openBoard(0);
+             EXPECT_TRUE(shown("feedbackPlaceholder"));
+         }},
+        {"CommunityRequests", [this] { openRequests(); }},
+    });
 }

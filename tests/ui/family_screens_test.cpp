@@ -712,3 +712,21 @@ TEST(FamilyAcceptMessages, RefusalsBecomeSentences)
     for (const auto &[error, text] : cases)
         EXPECT_EQ(FamilyAcceptModel::messageFor(error), text);
 }
+
+// Every text whole and apart at each offered text size on a small and a common phone.
+TEST_F(FamilyScreensTest, EveryTextFitsAtEveryTextSizeAndPhoneSize)
+{
+    adminOfThree();
+    sweep({
+        {"FamilyListScreen", [this] {
+             open("FamilyListScreen");
+             waitForLaidOutList();
+         }},
+        {"FamilyDashboardScreen", [this] { openDashboard(); }},
+        {"FamilyInviteScreen", [this] {
+             harness.click(item("inviteMember"));
+             settle();
+         }},
+        {"FamilyAcceptScreen", [this] { open("FamilyAcceptScreen"); }},
+    });
+}

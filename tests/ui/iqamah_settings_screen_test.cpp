@@ -5,6 +5,7 @@
 #include "../unit/prayer_windows/iqamah_test_support.h"
 #include "data/repositories/iqamah_repository.h"
 #include "data/services/messages/snack_bar_service.h"
+#include "phone_screen_test.h"
 #include "quick_view_harness.h"
 #include "ui/features/iqamah/view_models/iqamah_settings_view_model.h"
 #include "utils/service_locator.h"
@@ -135,4 +136,31 @@ TEST_F(IqamahSettingsScreenTest, AFailedSaveKeepsSaveShown)
     click("floatingSaveButton");
     EXPECT_TRUE(shown("floatingSaveButton"));
     EXPECT_FALSE(SnackBarService::instance().isVisible());
+}
+
+namespace {
+
+// The screen in the phone's navigator, as the settings open it.
+class IqamahSettingsPhoneTest : public PhoneScreenTest {
+protected:
+    void registerServices() override
+    {
+        sl.registerLazySingleton<IqamahRepository>([this]() { return repository; });
+    }
+
+    IqamahBoxes boxes;
+    std::shared_ptr<IqamahRepository> repository =
+        std::make_shared<IqamahRepository>(std::make_shared<IqamahLocalStorage>());
+};
+
+} // namespace
+
+// Every text whole and apart at each offered text size on a small and a common phone.
+TEST_F(IqamahSettingsPhoneTest, EveryTextFitsAtEveryTextSizeAndPhoneSize)
+{
+    sweep({{"IqamahSettingsScreen", [this] {
+        open("IqamahSettingsScreen");
+        harness.click(item("countdownTileSwitch"));
+        QTest::qWait(300);
+    }}});
 }

@@ -166,3 +166,18 @@ TEST_F(JourneyScreensTest, MilestoneDialogs)
         pending.push_back(std::move(shown));
     }
 }
+
+// Every text whole and apart at each offered text size on a small and a common phone.
+TEST_F(JourneyScreensTest, EveryTextFitsAtEveryTextSizeAndPhoneSize)
+{
+    storeRecord(6, {{"Fajr", true}, {"Dhuhr", true}, {"Asr", false}, {"Maghrib", false}, {"Isha", false}});
+    history();
+    QList<Achievement> all = runTask(sl.get<StreakRepository>()->getAchievements());
+    all[0].isUnlocked = true;
+    all[0].unlockedDate = QDateTime(QDate(2025, 3, 5), QTime(9, 0));
+    runTask(sl.get<StreakRepository>()->saveAchievements(all));
+    sweep({
+        {"StreakDashboardScreen", [this] { openSettled("StreakDashboardScreen"); }},
+        {"AchievementsScreen", [this] { openSettled("AchievementsScreen"); }},
+    });
+}

@@ -153,4 +153,10 @@ TEST_F(NotificationSettingsScreenTest, UploadOpensTheFilePickerAndTheAppLivesOn)
     EXPECT_EQ(preferences.getString("azan_voice").value_or("default"), "default");
 }
 
+// Every text whole and apart at each offered text size on a small and a common phone.
+TEST_F(NotificationSettingsScreenTest, EveryTextFitsAtEveryTextSizeAndPhoneSize)
+{
+    sweep({{"NotificationSettingsScreen", [this] { open("NotificationSettingsScreen"); }}});
+}
+
 } // namespace

@@ -194,4 +194,17 @@ TEST_F(TrackingScreensTest, StreakSettingsSections)
     shots("streak-settings-cycle");
 }
 
+// Every text whole and apart at each offered text size on a small and a common phone.
+TEST_F(TrackingScreensTest, EveryTextFitsAtEveryTextSizeAndPhoneSize)
+{
+    preferences.setString("user_gender", "female");
+    preferences.setBool("cycle_tracking_enabled", true);
+    addPeriod(-2, 3);
+    addPeriod(-40, -36);
+    sweep({
+        {"StreakSettingsScreen", [this] { openPage("StreakSettingsScreen"); }},
+        {"CycleManagementScreen", [this] { openPage("CycleManagementScreen"); }},
+    });
+}
+
 } // namespace

@@ -163,3 +163,23 @@ TEST_F(TravelScreensTest, ThePickerOverTilesDescribesTheDraggedPoint)
     EXPECT_TRUE(text("travelHomeLine").startsWith("📍 21.3"));
     EXPECT_TRUE(preferences.getDouble("travel_home_lat").has_value());
 }
+
+// Every text whole and apart at each offered text size on a small and a common phone.
+TEST_F(TravelScreensTest, EveryTextFitsAtEveryTextSizeAndPhoneSize)
+{
+    setHome(6.9271, 79.8612, "Colombo, Sri Lanka");
+    sweep({
+        {"TravelModeScreen-verdict", [this] {
+             open("TravelModeScreen");
+             check(DevicePosition{7.2906, 80.6337});
+         }},
+        {"TravelModeScreen-conversation", [this] {
+             open("TravelModeScreen");
+             for (const char *option : {"chatOption_0_5", "chatOption_2_3", "chatOption_4_0"}) {
+                 reveal("travelConversation", option);
+                 tap(option);
+                 QTest::qWait(450);
+             }
+         }},
+    });
+}

@@ -13,7 +13,7 @@ Item {
 
     signal tapped()
 
-    implicitHeight: Math.max(34, labelText.implicitHeight) + 28
+    implicitHeight: Math.max(34, labelText.implicitHeight, valueText.visible ? valueText.implicitHeight : 0) + 28
     Accessible.role: Accessible.Button
     Accessible.name: label
 
@@ -39,7 +39,7 @@ Item {
         anchors.right: valueText.left
         anchors.rightMargin: 8
         anchors.verticalCenter: parent.verticalCenter
-        elide: Text.ElideRight
+        wrapMode: Text.Wrap
         text: row.label
         style: AppTypography.base(500, 14)
         color: Theme.colors.textPrimary
@@ -51,8 +51,10 @@ Item {
         anchors.right: trailing.left
         anchors.rightMargin: 4
         anchors.verticalCenter: parent.verticalCenter
-        width: row.opensPage ? 0 : Math.min(implicitWidth, row.width * 0.5)
-        elide: Text.ElideRight
+        // An address has no spaces to wrap at: it breaks anywhere when even
+        // most of the row cannot hold it.
+        width: row.opensPage ? 0 : Math.min(implicitWidth, row.width * 0.6)
+        wrapMode: Text.WrapAnywhere
         text: row.value
         style: AppTypography.base(500, 13)
         color: Theme.colors.primary

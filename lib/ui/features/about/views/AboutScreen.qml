@@ -18,10 +18,11 @@ Item {
     Item {
         id: brandRow
         width: header.width - 40
-        height: 56
+        height: Math.max(56, brandWords.implicitHeight)
 
         Rectangle {
             id: logoTile
+            anchors.verticalCenter: parent.verticalCenter
             width: 56
             height: 56
             radius: 16
@@ -37,6 +38,7 @@ Item {
             }
         }
         Column {
+            id: brandWords
             anchors.left: logoTile.right
             anchors.leftMargin: 14
             anchors.right: versionPill.left
@@ -45,14 +47,14 @@ Item {
             spacing: 2
             AppText {
                 width: parent.width
-                elide: Text.ElideRight
+                wrapMode: Text.Wrap
                 text: "Miqvera"
                 style: AppTypography.base(700, 20)
                 color: "white"
             }
             AppText {
                 width: parent.width
-                elide: Text.ElideRight
+                wrapMode: Text.Wrap
                 text: "Your daily spiritual companion"
                 style: AppTypography.base(400, 12.5)
                 color: Qt.rgba(1, 1, 1, 0.7)

@@ -11,7 +11,8 @@ Item {
     property HijriCalendarModel model: HijriCalendarModel {}
 
     readonly property real topInset: PhoneSystem.safeTop
-    readonly property real headerHeight: 128
+    // Taller when a larger text size needs it for the month names.
+    readonly property real headerHeight: Math.max(128, headerWords.implicitHeight + 24)
     // The sheet rests at 0.35 of the height and is dragged up to 0.85.
     readonly property real sheetMinimum: 0.35
     readonly property real sheetMaximum: 0.85
@@ -107,6 +108,7 @@ Item {
                 }
 
                 Column {
+                    id: headerWords
                     anchors.centerIn: parent
                     width: parent.width - 2 * 84
                     spacing: 2
@@ -115,8 +117,6 @@ Item {
                         width: parent.width
                         horizontalAlignment: Text.AlignHCenter
                         wrapMode: Text.Wrap
-                        maximumLineCount: 2
-                        elide: Text.ElideRight
                         text: screen.model.headerEnglish + " " + screen.model.headerYear
                         style: AppTypography.base(700, 17)
                         color: "white"
@@ -136,6 +136,7 @@ Item {
                         objectName: "hijriMonthTitle"
                         width: parent.width
                         horizontalAlignment: Text.AlignHCenter
+                        wrapMode: Text.Wrap
                         text: screen.model.monthTitle
                         style: AppTypography.base(500, 13)
                         color: Qt.alpha("white", 0.55)

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls as Controls
 import Miqvera
 
 // One feature request: its title, a short description, the status badge,
@@ -42,13 +43,20 @@ Item {
             objectName: "requestTitle"
             width: body.width
             wrapMode: Text.Wrap
-            // A long title must not make one card tower over the board.
+            // A long title must not make one card tower over the board; a
+            // long press shows it whole.
             maximumLineCount: 3
             elide: Text.ElideRight
             textFormat: Text.PlainText
             text: card.title
             style: AppTypography.base(600, 16)
             color: Theme.colors.textPrimary
+            Controls.ToolTip.text: card.title
+            Controls.ToolTip.timeout: 5000
+            TapHandler {
+                enabled: parent.truncated
+                onLongPressed: parent.Controls.ToolTip.visible = true
+            }
         }
         AppText {
             objectName: "requestDescription"
@@ -61,6 +69,12 @@ Item {
             text: card.description
             style: AppTypography.base(400, 14)
             color: Theme.colors.textSecondary
+            Controls.ToolTip.text: card.description
+            Controls.ToolTip.timeout: 5000
+            TapHandler {
+                enabled: parent.truncated
+                onLongPressed: parent.Controls.ToolTip.visible = true
+            }
         }
         Item {
             width: body.width

@@ -111,7 +111,8 @@ Item {
         anchors.bottom: parent.bottom
         clip: true
         // Room below the content for the floating Save button.
-        contentHeight: content.height + insets.top + insets.bottom + 72
+        // Room below the last row for the floating Save, which grows with the text size.
+        contentHeight: content.height + insets.top + insets.bottom + floatingSave.height + 32
 
         Column {
             id: content
@@ -298,6 +299,7 @@ Item {
     }
 
     AppButton {
+        id: floatingSave
         objectName: "floatingSaveButton"
         visible: screen.viewModel.hasChanges
         anchors.right: parent.right

@@ -9,9 +9,19 @@ Item {
     // [{label, done}] in prayer order.
     property var cells: []
 
-    implicitHeight: 18 + 2 + 16
+    // As tall as its tallest cell: the labels grow with the text size.
+    implicitHeight: {
+        let tallest = 18 + 2 + 16
+        for (let i = 0; i < cellRepeater.count; ++i) {
+            const cell = cellRepeater.itemAt(i)
+            if (cell)
+                tallest = Math.max(tallest, cell.implicitHeight)
+        }
+        return tallest
+    }
 
     Repeater {
+        id: cellRepeater
         model: root.cells
         Column {
             required property var modelData

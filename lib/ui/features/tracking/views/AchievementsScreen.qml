@@ -99,14 +99,14 @@ Item {
         readonly property real columnWidth: width - insets.left - insets.right
         readonly property real tile: (columnWidth - 12) / 2
 
-        anchors.top: header.bottom
+        anchors.top: tabs.bottom
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         clip: true
         flickableDirection: Flickable.VerticalFlick
         boundsBehavior: Flickable.DragAndOvershootBounds
-        contentHeight: Math.max(height + 1, tabs.height + grid.height + insets.top + insets.bottom
+        contentHeight: Math.max(height + 1, grid.height + insets.top + insets.bottom
                                 + PhoneSystem.safeBottom)
 
         Grid {
@@ -114,7 +114,7 @@ Item {
             objectName: "achievementsGrid"
             visible: !screen.model.loading && !screen.model.empty
             x: body.insets.left
-            y: tabs.height + body.insets.top
+            y: body.insets.top
             columns: 2
             spacing: 12
             Repeater {
@@ -228,7 +228,7 @@ Item {
             objectName: "achievementsLoading"
             visible: screen.model.loading
             x: body.insets.left
-            y: tabs.height + body.insets.top
+            y: body.insets.top
             width: body.columnWidth
             height: 3 * body.tile / 0.88 + 24
             Repeater {
@@ -249,7 +249,7 @@ Item {
         Column {
             objectName: "achievementsEmpty"
             visible: screen.model.empty
-            y: tabs.height + 80
+            y: 80
             width: body.width
             spacing: 12
             AppIcon {
@@ -265,75 +265,76 @@ Item {
                 color: Theme.colors.textSecondary
             }
         }
+    }
 
-        // Pinned: it stays at the top of the view however far the grid moves.
-        Rectangle {
-            id: tabs
-            objectName: "achievementsTabs"
-            z: 3
-            y: Math.max(0, body.contentY)
-            width: body.width
-            height: 52
-            color: Theme.colors.background
+    // Above the grid, outside it: it stays in place however far the grid
+    // moves, and the grid's cards never pass under it.
+    Rectangle {
+        id: tabs
+        objectName: "achievementsTabs"
+        z: 3
+        anchors.top: header.bottom
+        width: body.width
+        height: 52
+        color: Theme.colors.background
 
-            ListView {
-                id: strip
-                anchors.fill: parent
-                leftMargin: 12
-                rightMargin: 12
-                orientation: ListView.Horizontal
-                spacing: 4
-                clip: true
-                model: screen.model.tabs
-                highlightMoveDuration: 250
-                currentIndex: 0
-                highlight: Item {
-                    Rectangle {
-                        anchors.bottom: parent.bottom
-                        anchors.horizontalCenter: parent.horizontalCenter
-                        width: parent.width - 24
-                        height: 3
-                        radius: 1.5
-                        color: Theme.colors.primary
+        ListView {
+            id: strip
+            anchors.fill: parent
+            leftMargin: 12
+            rightMargin: 12
+            orientation: ListView.Horizontal
+            spacing: 4
+            clip: true
+            model: screen.model.tabs
+            highlightMoveDuration: 250
+            currentIndex: 0
+            highlight: Item {
+                Rectangle {
+                    anchors.bottom: parent.bottom
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    width: parent.width - 24
+                    height: 3
+                    radius: 1.5
+                    color: Theme.colors.primary
+                }
+            }
+            // The grid follows once the underline has come to rest.
+            Timer {
+                id: settle
+                interval: strip.highlightMoveDuration
+                onTriggered: screen.model.tabChanged(strip.currentIndex, false)
+            }
+            delegate: Item {
+                id: tab
+                required property var modelData
+                required property int index
+                readonly property bool selected: ListView.isCurrentItem
+                objectName: "achievementsTab" + index
+                width: tabRow.width + 24
+                height: strip.height
+                Row {
+                    id: tabRow
+                    anchors.centerIn: parent
+                    spacing: 6
+                    AppIcon {
+                        anchors.verticalCenter: parent.verticalCenter
+                        name: tab.modelData.icon
+                        size: 18
+                        color: tab.selected ? Theme.colors.primary : Theme.colors.textTertiary
+                    }
+                    AppText {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: tab.modelData.label
+                        style: AppTypography.base(tab.selected ? 600 : 500, 14)
+                        color: tab.selected ? Theme.colors.primary : Theme.colors.textTertiary
                     }
                 }
-                // The grid follows once the underline has come to rest.
-                Timer {
-                    id: settle
-                    interval: strip.highlightMoveDuration
-                    onTriggered: screen.model.tabChanged(strip.currentIndex, false)
-                }
-                delegate: Item {
-                    id: tab
-                    required property var modelData
-                    required property int index
-                    readonly property bool selected: ListView.isCurrentItem
-                    objectName: "achievementsTab" + index
-                    width: tabRow.width + 24
-                    height: strip.height
-                    Row {
-                        id: tabRow
-                        anchors.centerIn: parent
-                        spacing: 6
-                        AppIcon {
-                            anchors.verticalCenter: parent.verticalCenter
-                            name: tab.modelData.icon
-                            size: 18
-                            color: tab.selected ? Theme.colors.primary : Theme.colors.textTertiary
-                        }
-                        AppText {
-                            anchors.verticalCenter: parent.verticalCenter
-                            text: tab.modelData.label
-                            style: AppTypography.base(tab.selected ? 600 : 500, 14)
-                            color: tab.selected ? Theme.colors.primary : Theme.colors.textTertiary
-                        }
-                    }
-                    TapHandler {
-                        onTapped: {
-                            strip.currentIndex = tab.index
-                            screen.model.tabChanged(tab.index, true)
-                            settle.restart()
-                        }
+                TapHandler {
+                    onTapped: {
+                        strip.currentIndex = tab.index
+                        screen.model.tabChanged(tab.index, true)
+                        settle.restart()
                     }
                 }
             }
@@ -343,7 +344,7 @@ Item {
     PullToRefresh {
         objectName: "achievementsPullToRefresh"
         flickable: body
-        topInset: header.height
+        topInset: header.height + tabs.height
         refreshing: screen.model.refreshing
         onRefresh: screen.model.pullToRefresh()
     }

@@ -143,7 +143,7 @@ Item {
                         color: AppColors.withOpacity(screen.accent, 0.2)
                         Rectangle { width: parent.width * screen.model.progress; height: parent.height; radius: 4; color: screen.accent }
                     }
-                    AppText { text: screen.model.protectedUntilText; style: AppTypography.base(400, 13); color: Theme.colors.textSecondary }
+                    AppText { width: parent.width; wrapMode: Text.Wrap; text: screen.model.protectedUntilText; style: AppTypography.base(400, 13); color: Theme.colors.textSecondary }
                 }
             }
 
@@ -308,17 +308,20 @@ Item {
                         width: history.width
                         Item {
                             width: parent.width
-                            height: 40
-                            Row {
+                            height: Math.max(40, entryWords.implicitHeight)
+                            AppIcon { id: entryIcon; name: "calendar_today"; size: 20; color: screen.accent; anchors.verticalCenter: parent.verticalCenter }
+                            Column {
+                                id: entryWords
+                                anchors.left: entryIcon.right
+                                anchors.leftMargin: 12
+                                anchors.right: deleteButton.left
+                                anchors.rightMargin: 8
                                 anchors.verticalCenter: parent.verticalCenter
-                                spacing: 12
-                                AppIcon { name: "calendar_today"; size: 20; color: screen.accent; anchors.verticalCenter: parent.verticalCenter }
-                                Column {
-                                    AppText { text: entry.dates; style: AppTypography.base(600, 14); color: Theme.colors.textPrimary }
-                                    AppText { text: entry.duration; style: AppTypography.base(400, 12); color: Theme.colors.textSecondary }
-                                }
+                                AppText { width: parent.width; wrapMode: Text.Wrap; text: entry.dates; style: AppTypography.base(600, 14); color: Theme.colors.textPrimary }
+                                AppText { width: parent.width; wrapMode: Text.Wrap; text: entry.duration; style: AppTypography.base(400, 12); color: Theme.colors.textSecondary }
                             }
                             RoundButton {
+                                id: deleteButton
                                 objectName: "delete_" + entry.index
                                 anchors.right: parent.right
                                 anchors.verticalCenter: parent.verticalCenter

@@ -277,8 +277,11 @@ Item {
                                     color: Theme.colors.onPrimary
                                 }
                             }
+                            // Five names share the card's width: at the largest
+                            // sizes a long one shrinks to its column.
                             AppText {
                                 anchors.horizontalCenter: parent.horizontalCenter
+                                scale: Math.min(1, parent.width / Math.max(1, implicitWidth))
                                 text: parent.name
                                 style: AppTypography.base(600, 12)
                                 color: parent.marked ? Theme.colors.primary : Theme.colors.textSecondary
@@ -420,7 +423,6 @@ Item {
                 Row {
                     id: barRow
                     width: parent.width
-                    height: 68 + 22
                     Repeater {
                         model: screen.model.patternBars
                         Item {
@@ -428,6 +430,8 @@ Item {
                             required property real barHeight
                             required property bool highlighted
                             width: barRow.width / 7
+                            // The bars, then their letter, which grows with the text size.
+                            height: 74 + dayLetter.implicitHeight
                             Rectangle {
                                 objectName: "journeyPatternBar"
                                 anchors.horizontalCenter: parent.horizontalCenter
@@ -441,6 +445,7 @@ Item {
                                 }
                             }
                             AppText {
+                                id: dayLetter
                                 anchors.horizontalCenter: parent.horizontalCenter
                                 y: 74
                                 text: parent.letter
@@ -465,9 +470,10 @@ Item {
                 objectName: "journeyAchievementsCard"
                 Item {
                     width: parent.width
-                    height: 44
+                    height: Math.max(44, achievementsWords.implicitHeight)
                     Rectangle {
                         id: badge
+                        anchors.verticalCenter: parent.verticalCenter
                         width: 44
                         height: 44
                         radius: 22
@@ -480,22 +486,30 @@ Item {
                         }
                     }
                     Column {
+                        id: achievementsWords
                         anchors.left: badge.right
                         anchors.leftMargin: 14
+                        anchors.right: achievementsChevron.left
+                        anchors.rightMargin: 8
                         anchors.verticalCenter: parent.verticalCenter
                         AppText {
+                            width: parent.width
+                            wrapMode: Text.Wrap
                             text: "Achievements"
                             style: AppTypography.base(700, 16)
                             color: Theme.colors.textPrimary
                         }
                         AppText {
                             objectName: "journeyAchievementsText"
+                            width: parent.width
+                            wrapMode: Text.Wrap
                             text: screen.model.achievementsText
                             style: AppTypography.base(500, 13)
                             color: Theme.colors.textSecondary
                         }
                     }
                     AppIcon {
+                        id: achievementsChevron
                         anchors.right: parent.right
                         anchors.verticalCenter: parent.verticalCenter
                         name: "chevron_right"

@@ -123,12 +123,16 @@ Rectangle {
                     spacing: 2
                     AppText {
                         objectName: "travelVerdictTitle"
+                        width: parent.width
+                        wrapMode: Text.Wrap
                         text: card.model.verdictTitle
                         style: AppTypography.base(600, 14)
                         color: card.verdictColor
                     }
                     AppText {
                         objectName: "travelVerdictLine"
+                        width: parent.width
+                        wrapMode: Text.Wrap
                         text: card.model.verdictLine
                         style: AppTypography.base(400, 12)
                         color: Theme.colors.textSecondary

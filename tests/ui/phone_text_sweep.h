@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -68,6 +69,15 @@ inline bool phoneSweepSkips(const QQuickItem *text)
     return false;
 }
 
+// Waits for the window's next frame: by then every layout (a list placing
+// its rows after a scroll) has been polished.
+inline void waitForFrame(QQuickWindow *window)
+{
+    QSignalSpy swapped(window, &QQuickWindow::frameSwapped);
+    window->update();
+    swapped.wait(1000);
+}
+
 // The biggest vertical list of a page: the one a person scrolls through it.
 inline QQuickItem *mainScroller(QQuickItem *root)
 {
@@ -98,6 +108,7 @@ inline void sweepPhoneText(QuickViewHarness &harness, ThemeProvider &theme, cons
             theme.setFontScale(stop);
             // Heights that follow the text animate for a moment.
             QTest::qWait(300);
+            waitForFrame(harness.window());
             QQuickItem *root = scope();
             ASSERT_NE(root, nullptr) << name.toStdString();
             const QString where = QStringLiteral("%1 at %2x%3, text %4%")
@@ -111,6 +122,7 @@ inline void sweepPhoneText(QuickViewHarness &harness, ThemeProvider &theme, cons
                 if (list) {
                     list->setProperty("contentY", std::min(y, end) + list->property("originY").toReal());
                     QTest::qWait(30);
+                    waitForFrame(harness.window());
                 }
                 const QList<TextFitProblem> problems = textFitProblems(root, {phoneSweepSkips});
                 EXPECT_TRUE(problems.isEmpty()) << where.toStdString() << " scrolled to " << y << ":\n"

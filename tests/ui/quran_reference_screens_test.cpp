@@ -220,3 +220,15 @@ TEST_F(QuranReferenceScreensTest, AyahsThatCannotLoadOfferAnotherTry)
     ASSERT_TRUE(QTest::qWaitFor([this] { return shown(QStringLiteral("quranTopicAyah_1:7")); }));
     EXPECT_EQ(text(QStringLiteral("quranTopicVersesHeader")), QStringLiteral("Guidance · 2 ayat"));
 }
+
+// Every text whole and apart at each offered text size on a small and a common phone.
+TEST_F(QuranReferenceScreensTest, EveryTextFitsAtEveryTextSizeAndPhoneSize)
+{
+    sweep({
+        {"QuranReferenceScreen-topics", [this] { openStudy(); }},
+        {"QuranReferenceScreen-tajweed", [this] {
+             tap(QStringLiteral("quranTajweedTab"));
+             ASSERT_TRUE(QTest::qWaitFor([this] { return shown(QStringLiteral("quranRuleCard_madd")); }));
+         }},
+    });
+}

@@ -75,8 +75,12 @@ TEST_F(ShellModelTest, StartsItsWorkInOrderAndRecordsTheWidgetFailure)
     ShellModel shell(services());
     shell.start();
     shell.start(); // a second start changes nothing
-    EXPECT_EQ(started, QStringList({"listen", "update", "widgets", "titleFormat", "clock", "prune"}));
+    EXPECT_EQ(started, QStringList({"listen", "widgets", "titleFormat", "clock", "prune"}));
     EXPECT_EQ(nonFatals.reasons(), QStringList({"Could not restore Windows floating widget"}));
+    // The update check waits for the first frame, and comes once.
+    shell.firstFrameShown();
+    shell.firstFrameShown();
+    EXPECT_EQ(started, QStringList({"listen", "widgets", "titleFormat", "clock", "prune", "update"}));
 }
 
 TEST_F(ShellModelTest, SelectionCountsPreferencesVisitsAndTheAccountFlag)
@@ -138,6 +142,7 @@ TEST_F(ShellModelTest, UpdateChecksKeepTheKnownReleaseAndRepeatEverySixHours)
     nextRelease = release("1.4.0");
     ShellModel shell(services());
     shell.start();
+    shell.firstFrameShown();
     ASSERT_TRUE(shell.hasRelease());
     EXPECT_EQ(shell.releaseText(), "Miqvera 1.4.0 is available");
 

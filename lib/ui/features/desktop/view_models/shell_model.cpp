@@ -117,10 +117,16 @@ HijriCardTexts ShellModel::hijriCardTexts(const HijriDateInfo &info, QDate today
 
 void ShellModel::refreshHijri()
 {
+    std::optional<HijriDateInfo> info = m_services.hijriInfo ? m_services.hijriInfo() : std::nullopt;
+    const QDate today = info ? (m_services.currentDate ? m_services.currentDate() : SystemClock::instance().now().date())
+                             : QDate();
+    auto basis = std::make_pair(std::move(info), today);
+    if (basis == m_hijriBasis)
+        return;
+    m_hijriBasis = std::move(basis);
     std::optional<HijriCardTexts> texts;
-    const std::optional<HijriDateInfo> info = m_services.hijriInfo ? m_services.hijriInfo() : std::nullopt;
-    if (info)
-        texts = hijriCardTexts(*info, m_services.currentDate ? m_services.currentDate() : SystemClock::instance().now().date());
+    if (const std::optional<HijriDateInfo> &made = m_hijriBasis->first)
+        texts = hijriCardTexts(*made, today);
     if (texts == m_hijri)
         return;
     m_hijri = std::move(texts);
@@ -141,8 +147,6 @@ void ShellModel::start()
                     SLOT(openSettingsFromWidget()));
         }
     });
-    spawnGuarded(QStringLiteral("Windows update check failed"), checkForUpdates());
-    armUpdateTimer();
     if (m_services.restoreWidgets)
         spawnGuarded(QStringLiteral("Could not restore Windows floating widget"), m_services.restoreWidgets());
     if (m_services.settingsRequests)
@@ -175,6 +179,10 @@ void ShellModel::firstFrameShown()
     if (m_promptScheduled)
         return;
     m_promptScheduled = true;
+    // The update check sets up the network on the UI thread, and its notice
+    // comes from the network anyway: after the first frame, not before it.
+    spawnGuarded(QStringLiteral("Windows update check failed"), checkForUpdates());
+    armUpdateTimer();
     spawnGuarded(QStringLiteral("Could not show desktop support milestone"), maybeShowSupportPrompt());
 }
 

@@ -109,7 +109,8 @@ public:
 
     // The shell is shown: start-up work, in order.
     Q_INVOKABLE void start();
-    // The first frame is on screen: the support prompt, once.
+    // The first frame is on screen: the update check and its timer, and the
+    // support prompt, once.
     Q_INVOKABLE void firstFrameShown();
     // The dialogs open over this item's window.
     Q_INVOKABLE void setDialogContext(QQuickItem *context);
@@ -150,5 +151,8 @@ private:
     int m_settingsVisits = 0;
     bool m_focusAccount = false;
     std::optional<HijriCardTexts> m_hijri;
+    // What the card's texts were made from: Today's model speaks every
+    // second, the card's texts change once a day.
+    std::optional<std::pair<std::optional<HijriDateInfo>, QDate>> m_hijriBasis;
     QPointer<QQuickItem> m_dialogContext;
 };

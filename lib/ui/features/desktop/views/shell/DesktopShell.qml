@@ -17,10 +17,14 @@ FocusScope {
         model.setDialogContext(root)
         model.start()
     }
+    // Only the first frame matters; the later ones (one a second while the
+    // countdown runs) need no handler.
     Connections {
+        id: firstFrame
         target: root.Window.window
         enabled: target !== null
         function onFrameSwapped() {
+            firstFrame.enabled = false
             root.model.firstFrameShown()
         }
     }

@@ -20,6 +20,8 @@
 #include "domain/models/bookmark_adapters.h"
 #include "dua_pack_fixture.h"
 #include "library_screen_test.h"
+#include "phone_modals.h"
+#include "still_frame.h"
 #include "task_wait.h"
 #include "ui/features/content/view_models/phone_library_home_navigator.h"
 
@@ -92,8 +94,12 @@ protected:
     {
         pending.push_back(std::make_unique<QCoro::Task<PhoneNavigator::Result>>(
             nav().resetTo(route, args, PageTransitions::Instant)));
-        settle(400);
+        settle();
+        restAtMost(400);
     }
+    // Waits until the page's entrance has run out; on a page that keeps
+    // moving (a spinner), as long as the entrance takes at most.
+    void restAtMost(int ms) const { waitForStillFrame(harness.window(), ms); }
     QQuickItem *item(const QString &name) const
     {
         return QuickViewHarness::itemBelow(harness.window()->contentItem(), name);
@@ -129,7 +135,8 @@ TEST_F(ContentScreensTest, CategoriesListTheFixtureFeaturedFirstAndOpenTheReader
     EXPECT_FALSE(shown("headerBackButton"));
     shots(QStringLiteral("duas-categories"));
     click("duaCategoryCard0");
-    settle(300);
+    settle();
+    restAtMost(300);
     EXPECT_EQ(nav().currentRoute(), "DuaDetailScreen");
     EXPECT_EQ(haptics->played().last(), HapticKind::Light);
     EXPECT_EQ(text("readerHeaderTitle"), "Morning");
@@ -151,7 +158,8 @@ TEST_F(ContentScreensTest, CategoriesLoadingFailedAndEmpty)
     duas->mode = ScreenDuas::Fail;
     open(QStringLiteral("DuasScreen"));
     ASSERT_TRUE(QTest::qWaitFor([this] { return shown("duasFailed"); }));
-    QTest::qWait(1100);
+    // Its texts grow in; the picture above them keeps moving.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return item("duasFailed")->property("_fade").toReal() >= 1; }));
     shots(QStringLiteral("duas-failed"));
     duas->mode = ScreenDuas::Pack;
     QMetaObject::invokeMethod(pageModel(), "retry");
@@ -168,7 +176,7 @@ TEST_F(ContentScreensTest, TheReaderRestoresTheLastPageThroughEachPageBetween)
     preferences.setInt(QStringLiteral("last_read_dua_1. Morning"), 3);
     openWith(QStringLiteral("DuaDetailScreen"), {{"category", dua_fixture::kSevenCategory}});
     ASSERT_TRUE(QTest::qWaitFor([this] { return text("readerPosition") == "Dua 4 of 7"; }));
-    QTest::qWait(100);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return activity->getDuaReadCount() >= 3; }));
     EXPECT_EQ(activity->getDuaReadCount(), 3) << "pages 2, 3 and 4 each count";
     EXPECT_EQ(preferences.getInt(QStringLiteral("last_read_dua_1. Morning")), 3);
 
@@ -189,8 +197,7 @@ TEST_F(ContentScreensTest, ABookmarkIsSavedFromTheBarThroughTheSheet)
     ASSERT_NE(toggle, nullptr);
     EXPECT_TRUE(QuickViewHarness::itemBelow(page, "virtueSection")->property("truncated").toBool());
     harness.click(toggle);
-    QTest::qWait(200);
-    EXPECT_EQ(toggle->property("text").toString(), "Show less");
+    EXPECT_TRUE(QTest::qWaitFor([toggle] { return toggle->property("text").toString() == "Show less"; }));
     EXPECT_FALSE(QuickViewHarness::itemBelow(page, "virtueSection")->property("truncated").toBool());
     shots(QStringLiteral("dua-reader-page"));
 
@@ -209,7 +216,7 @@ TEST_F(ContentScreensTest, ABookmarkIsSavedFromTheBarThroughTheSheet)
     EXPECT_EQ(preferences.getBool(QStringLiteral("dua_reading_mode_scroll")), true);
     EXPECT_TRUE(shown("readerSettingsSheet")) << "the sheet stays open";
     nav().back();
-    QTest::qWait(400);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return nav().openModals() == 0 && phoneModalsAtRest(harness.window()); }));
     EXPECT_EQ(text("readerPosition"), "7 Duas");
     EXPECT_FALSE(shown("readerProgress"));
     EXPECT_TRUE(shown("readerSeparator"));
@@ -240,20 +247,21 @@ TEST_F(ContentScreensTest, FeelingsFilterAndOpenTheirReader)
     shots(QStringLiteral("feelings-all"));
     QObject *model = pageModel();
     item("feelingSearchField")->setProperty("text", "ous");
-    QTest::qWait(200);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !shown("feelingChip_Sad"); }));
     EXPECT_FALSE(shown("feelingChip_Sad"));
     EXPECT_TRUE(shown("feelingChip_Curious"));
     EXPECT_TRUE(shown("feelingSearchClear"));
     shots(QStringLiteral("feelings-ous"));
     item("feelingSearchField")->setProperty("text", "zzz");
-    QTest::qWait(200);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return shown("feelingsNoMatch"); }));
     EXPECT_EQ(text("feelingsNoMatch"), "No feeling matches \"zzz\"");
     shots(QStringLiteral("feelings-no-match"));
     click("feelingSearchClear");
     EXPECT_EQ(model->property("query").toString(), "");
 
     click("feelingChip_Sad");
-    settle(400);
+    settle();
+    restAtMost(400);
     EXPECT_EQ(nav().currentRoute(), "FeelingDetailScreen");
     ASSERT_TRUE(QTest::qWaitFor([this] { return text("readerPosition") == "Dua 1 of 2"; }));
     EXPECT_EQ(text("readerHeaderTitle"), "FEELING SAD");
@@ -271,7 +279,8 @@ TEST_F(ContentScreensTest, TheShippedFeelingsOpenTheirDuaAndDespairAsksTheReader
     useShippedPack();
     open(QStringLiteral("FeelingsScreen"));
     click("feelingChip_Sad");
-    settle(400);
+    settle();
+    restAtMost(400);
     ASSERT_TRUE(QTest::qWaitFor([this] { return text("readerPosition") == "Dua 1 of 3"; }));
     EXPECT_FALSE(shown("readerNotice"));
 

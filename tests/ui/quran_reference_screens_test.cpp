@@ -7,6 +7,7 @@
 #include "data/services/quran/audio/audio_backend.h"
 #include "data/services/quran/reference/quran_reference_service.h"
 #include "phone_screen_test.h"
+#include "still_frame.h"
 #include "quran/held_audio_backend.h"
 #include "quran/quran_fixture_pack.h"
 #include "quran/quran_reference_fixture.h"
@@ -46,8 +47,10 @@ protected:
     {
         open(QStringLiteral("QuranReferenceScreen"));
         ASSERT_TRUE(QTest::qWaitFor([this] { return shown(QStringLiteral("quranTopicList")); }));
-        QTest::qWait(50);
+        settled();
     }
+    // Waits until the screen is laid out and nothing on it moves.
+    void settled() const { EXPECT_TRUE(waitForStillFrame(harness.window()).still); }
     QuranReferenceModel *study() const
     {
         return nav().currentPage()->property("model").value<QuranReferenceModel *>();
@@ -61,14 +64,14 @@ protected:
         QQuickItem *target = item(name);
         ASSERT_NE(target, nullptr) << name.toStdString();
         harness.click(target);
-        QTest::qWait(100);
+        settled();
     }
     void typeSearch(const QString &text)
     {
         tap(QStringLiteral("quranTopicSearch"));
         for (const QChar letter : text)
             QTest::keyClick(harness.window(), letter.toLatin1());
-        QTest::qWait(100);
+        settled();
     }
     // The name of the icon on a row or card (below the named item).
     QString iconBelow(const QString &parent, const QString &icon) const
@@ -125,10 +128,10 @@ TEST_F(QuranReferenceScreensTest, ACollapsedRowStaysCollapsedWhenScrolledBack)
 
     QQuickItem *list = item(QStringLiteral("quranTopicList"));
     QMetaObject::invokeMethod(list, "positionViewAtEnd");
-    QTest::qWait(100);
+    settled();
     EXPECT_EQ(item(QStringLiteral("quranTopicRow_1")), nullptr) << "the row's view was dropped";
     QMetaObject::invokeMethod(list, "positionViewAtBeginning");
-    QTest::qWait(100);
+    settled();
     ASSERT_TRUE(shown(QStringLiteral("quranTopicRow_1")));
     EXPECT_FALSE(shown(QStringLiteral("quranTopicRow_101")));
     EXPECT_EQ(iconBelow(QStringLiteral("quranTopicRow_1"), QStringLiteral("quranTopicChevron")), QStringLiteral("expand_more"));
@@ -143,7 +146,7 @@ TEST_F(QuranReferenceScreensTest, TheTajweedTabPlaysOneExampleAtATime)
     QQuickItem *button = QuickViewHarness::itemBelow(item(QStringLiteral("quranRuleCard_ghunna")), QStringLiteral("quranRuleButton"));
     harness.click(button);
     ASSERT_TRUE(QTest::qWaitFor([this] { return study()->playingRuleId() == QStringLiteral("ghunna"); }));
-    QTest::qWait(50);
+    settled();
     EXPECT_EQ(iconBelow(QStringLiteral("quranRuleCard_ghunna"), QStringLiteral("quranRuleIcon")), QStringLiteral("stop_circle"));
     EXPECT_EQ(button->property("tooltip").toString(), QStringLiteral("Stop example audio"));
     harness.hover(nullptr);
@@ -152,7 +155,11 @@ TEST_F(QuranReferenceScreensTest, TheTajweedTabPlaysOneExampleAtATime)
     player->holdLoads = true;
     harness.click(QuickViewHarness::itemBelow(item(QStringLiteral("quranRuleCard_madd")), QStringLiteral("quranRuleButton")));
     ASSERT_TRUE(QTest::qWaitFor([this] { return study()->loadingRuleId() == QStringLiteral("madd"); }));
-    QTest::qWait(50);
+    // The spinner keeps turning: the frame is never still while it shows.
+    EXPECT_TRUE(QTest::qWaitFor([this] {
+        return QuickViewHarness::itemBelow(item(QStringLiteral("quranRuleCard_madd")), QStringLiteral("quranRuleSpinner"))
+            ->isVisible();
+    }));
     EXPECT_TRUE(shown(QStringLiteral("quranRuleCard_madd")));
     EXPECT_TRUE(QuickViewHarness::itemBelow(item(QStringLiteral("quranRuleCard_madd")), QStringLiteral("quranRuleSpinner"))->isVisible());
     EXPECT_EQ(iconBelow(QStringLiteral("quranRuleCard_ghunna"), QStringLiteral("quranRuleIcon")), QStringLiteral("play_circle"));
@@ -188,7 +195,7 @@ TEST_F(QuranReferenceScreensTest, ATopicOpensItsAyahsWhichPlayAsClips)
     settle();
     ASSERT_EQ(nav().currentRoute(), QStringLiteral("QuranTopicVersesScreen"));
     ASSERT_TRUE(QTest::qWaitFor([this] { return shown(QStringLiteral("quranTopicAyah_112:1")); }));
-    QTest::qWait(50);
+    settled();
     EXPECT_EQ(text(QStringLiteral("quranTopicVersesHeader")), QStringLiteral("Oneness of Allah · 4 ayat"));
     EXPECT_EQ(QuickViewHarness::itemBelow(item(QStringLiteral("quranTopicAyah_112:1")), QStringLiteral("quranTopicAyahHeading"))
                   ->property("text").toString(),
@@ -197,7 +204,7 @@ TEST_F(QuranReferenceScreensTest, ATopicOpensItsAyahsWhichPlayAsClips)
 
     harness.click(QuickViewHarness::itemBelow(item(QStringLiteral("quranTopicAyah_112:1")), QStringLiteral("quranTopicAyahButton")));
     ASSERT_TRUE(QTest::qWaitFor([this] { return verses()->playingKey() == QStringLiteral("112:1"); }));
-    QTest::qWait(50);
+    settled();
     EXPECT_EQ(iconBelow(QStringLiteral("quranTopicAyah_112:1"), QStringLiteral("quranTopicAyahIcon")), QStringLiteral("stop_circle"));
     EXPECT_TRUE(player->calls.contains(QStringLiteral("clip https://audio.test/7/112.mp3 0-900")));
     harness.hover(nullptr);

@@ -15,6 +15,7 @@
 #include "refuse_box_writes.h"
 #include "screens/search_results_model.h"
 #include "screens/search_sources.h"
+#include "still_frame.h"
 #include "test_database.h"
 
 namespace {
@@ -77,8 +78,13 @@ protected:
     {
         pending.push_back(std::make_unique<QCoro::Task<PhoneNavigator::Result>>(
             nav().resetTo(route, args, PageTransitions::Instant)));
-        settle(300);
+        settle();
+        restAtMost(300);
     }
+    // Waits until the screen has come to rest: a dialog in or gone, a list
+    // laid out, an entrance run. On a screen that keeps moving (a spinner),
+    // as long as the change takes at most.
+    void restAtMost(int ms) const { waitForStillFrame(harness.window(), ms); }
     QQuickItem *anywhere(const QString &name) const
     {
         return QuickViewHarness::itemBelow(harness.window()->contentItem(), name);
@@ -104,9 +110,10 @@ protected:
         ASSERT_NE(target, nullptr) << name.toStdString();
         const QPoint at = target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
         QTest::mousePress(harness.window(), Qt::LeftButton, {}, at);
+        // Held past the press-and-hold time, as the finger would be.
         QTest::qWait(1200);
         QTest::mouseRelease(harness.window(), Qt::LeftButton, {}, at);
-        QTest::qWait(400);
+        restAtMost(400);
     }
     QObject *pageModel() const { return nav().currentPage()->property("model").value<QObject *>(); }
     SearchResultsModel *search() const
@@ -121,7 +128,7 @@ protected:
             return search()->currentQuery() == text && search()->state() != SearchResultsModel::Loading
                    && (search()->revealed() || search()->state() == SearchResultsModel::Offline);
         }));
-        QTest::qWait(350);
+        restAtMost(350);
     }
 
     BackendFixture backend;
@@ -146,8 +153,7 @@ TEST_F(SearchBookmarksScreensTest, ALongRecentSearchElidesInItsChipAndIsRemovedA
     EXPECT_LE(remove->mapRectToItem(chip, QRectF(0, 0, remove->width(), remove->height())).right(), chip->width());
     shots("search-initial-long-recent");
     harness.click(remove);
-    QTest::qWait(100);
-    EXPECT_EQ(search()->recentSearches(), QStringList{"mercy"});
+    EXPECT_TRUE(QTest::qWaitFor([this] { return search()->recentSearches() == QStringList{"mercy"}; }));
 }
 
 TEST_F(SearchBookmarksScreensTest, SearchFromTheInitialStateToTheCards)
@@ -182,11 +188,13 @@ TEST_F(SearchBookmarksScreensTest, SearchFromTheInitialStateToTheCards)
     EXPECT_EQ(text("searchCard0Badge"), "Dua");
     shots("search-duas");
     click("searchCard0");
-    settle(300);
+    settle();
+    restAtMost(300);
     EXPECT_EQ(nav().currentRoute(), "DuaDetailScreen");
     EXPECT_EQ(haptics->played().last(), HapticKind::Light);
     nav().back();
-    settle(300);
+    settle();
+    restAtMost(300);
 
     type("zqxjv");
     EXPECT_TRUE(shown("searchNoResults"));
@@ -223,7 +231,8 @@ TEST_F(SearchBookmarksScreensTest, BookmarksCategoriesAndDialogs)
     EXPECT_EQ(nav().openModals(), 0);
     EXPECT_EQ(nav().currentRoute(), "BookmarkCategoryScreen");
     nav().back();
-    settle(300);
+    settle();
+    restAtMost(300);
 
     click("bookmarksAddAction");
     ASSERT_TRUE(shownAnywhere("bookmarkAddDialog"));
@@ -269,6 +278,7 @@ TEST_F(SearchBookmarksScreensTest, AFailingWriteKeepsTheDialogOpenAndTheCategori
 
 TEST_F(SearchBookmarksScreensTest, ACategoryOpensAndRemovesItsItems)
 {
+    // Bookmarks are ordered by the millisecond they were made in.
     runTask(bookmarks->addBookmark("read_later", "1. Morning", "101", "O Allah, forgive me (101)", "dua"));
     QTest::qWait(3);
     runTask(bookmarks->addBookmark("read_later", "sahih bukhari", "1", "Allah forgives the one who turns", "hadith"));
@@ -277,7 +287,8 @@ TEST_F(SearchBookmarksScreensTest, ACategoryOpensAndRemovesItsItems)
     openWith("BookmarksScreen");
     EXPECT_EQ(text("bookmarkCategory1Count"), "3 bookmarks");
     click("bookmarkCategory1");
-    settle(300);
+    settle();
+    restAtMost(300);
     EXPECT_EQ(nav().currentRoute(), "BookmarkCategoryScreen");
     EXPECT_EQ(text("bookmarkItem0Type"), "quran_ayah");
     EXPECT_EQ(text("bookmarkItem1Type"), "Hadith");
@@ -285,11 +296,13 @@ TEST_F(SearchBookmarksScreensTest, ACategoryOpensAndRemovesItsItems)
 
     // The du'a item opens its reader at that du'a (the ayah's way is in the unit tests).
     click("bookmarkItem2");
-    settle(300);
+    settle();
+    restAtMost(300);
     EXPECT_EQ(nav().currentRoute(), "DuaDetailScreen");
     EXPECT_EQ(nav().currentPage()->property("initialDuaId").toInt(), 101);
     nav().back();
-    settle(300);
+    settle();
+    restAtMost(300);
 
     for (int left = 2; left >= 0; --left) {
         click("bookmarkItem0More");
@@ -300,8 +313,9 @@ TEST_F(SearchBookmarksScreensTest, ACategoryOpensAndRemovesItsItems)
     EXPECT_TRUE(shown("bookmarkCategoryEmpty"));
     shots("bookmark-category-empty");
     nav().back();
-    settle(300);
-    EXPECT_EQ(text("bookmarkCategory1Count"), "0 bookmarks") << "reloaded after the category closed";
+    settle();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return text("bookmarkCategory1Count") == "0 bookmarks"; }))
+        << "reloaded after the category closed";
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "data/services/messages/toast_service.h"
 #include "data/services/user_profile_service.h"
 #include "phone_screen_test.h"
+#include "still_frame.h"
 #include "scripted_permission_facility.h"
 #include "task_wait.h"
 #include "ui/core/kit_text_scale.h"
@@ -60,6 +61,8 @@ protected:
         QTest::qWait(50);
     }
     void settle() const { PhoneScreenTest::settle(50); }
+    // Waits until nothing on the screen moves any more.
+    void settled() const { EXPECT_TRUE(waitForStillFrame(harness.window()).still); }
     qreal borderOf(const QString &themeId) const
     {
         QQuickItem *border = QuickViewHarness::itemBelow(item("themeCard_" + themeId), "themeCardBorder");
@@ -116,8 +119,8 @@ TEST_F(SettingsScreensTest, SignedInWithTheBadgeThatOpensOnATap)
     EXPECT_FALSE(shown("foundingWords"));
     shots("settings-signed-in-badge");
     harness.click(item("foundingBadge"));
-    QTest::qWait(400);
-    EXPECT_TRUE(shown("foundingWords"));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return shown("foundingWords"); }));
+    settled();
     shots("settings-signed-in-badge-open");
 
     EXPECT_EQ(text("permissionSummary"), "2 of 5 permissions granted");
@@ -174,16 +177,17 @@ TEST_F(SettingsScreensTest, BackToTopIgnoresTapsUntilTheListPassesTwoHundred)
     open("SettingsScreen");
     QQuickItem *list = item("settingsList");
     list->setProperty("contentY", 150);
-    QTest::qWait(300);
+    settled();
     EXPECT_FALSE(shown("backToTopButton"));
     harness.click(item("backToTopButton"));
-    QTest::qWait(600);
+    // A scroll to the top would have started at once and moved the frame.
+    settled();
     EXPECT_EQ(list->property("contentY").toReal(), 150);
 
     reveal("settingsList", "permissionCard");
     ASSERT_GT(list->property("contentY").toReal(), 200);
-    QTest::qWait(300);
-    EXPECT_TRUE(shown("backToTopButton"));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return shown("backToTopButton"); }));
+    settled();
     shots("settings-scrolled");
     harness.click(item("backToTopButton"));
     EXPECT_TRUE(QTest::qWaitFor([list] { return list->property("contentY").toReal() == 0; }, 2000));
@@ -204,7 +208,6 @@ TEST_F(SettingsScreensTest, AppearanceStepsTheTextSizeAndSwitchesThePresentation
     reveal("appearanceList", "calmSegment");
     harness.click(item("calmSegment"));
     EXPECT_EQ(preferences.getString("home_presentation"), "calm");
-    QTest::qWait(300);
     shots("appearance-100");
 }
 
@@ -224,7 +227,8 @@ TEST_F(SettingsScreensTest, TheThemeSelectorPreviewsAppliesAndRestores)
 
     item("signatureStrip")->setProperty("contentX", 200);
     harness.click(item("themeCard_verse_ink"));
-    QTest::qWait(250);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return providers.themeProvider()->activeTheme().id == "verse_ink"; }));
+    settled();
     EXPECT_EQ(providers.themeProvider()->activeTheme().id, "verse_ink");
     EXPECT_TRUE(QuickViewHarness::itemBelow(applied, "currentChip")->isVisible());
     EXPECT_TRUE(shown("previewChip"));

@@ -12,7 +12,9 @@
 #include "data/repositories/tasbih_repository.h"
 #include "fake_time.h"
 #include "fake_widget_storage.h"
+#include "phone_modals.h"
 #include "phone_screen_test.h"
+#include "still_frame.h"
 #include "qt_printers.h"
 #include "task_wait.h"
 
@@ -51,12 +53,24 @@ protected:
     {
         return QuickViewHarness::itemBelow(harness.window()->contentItem(), name);
     }
+    // Taps the item and waits until the screen has come to rest (a sheet or
+    // dialog in or gone, a mode faded over), or as long as the change takes
+    // at most when something on it keeps moving.
     void click(const QString &name, int waitMs = 350)
     {
         QQuickItem *target = anywhere(name);
         ASSERT_NE(target, nullptr) << name.toStdString();
         harness.click(target);
-        QTest::qWait(waitMs);
+        waitForStillFrame(harness.window(), waitMs);
+    }
+    void waitForBeads() const
+    {
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !model()->property("isBeadMoving").toBool(); }));
+    }
+    void waitForSheet(int open) const
+    {
+        EXPECT_TRUE(QTest::qWaitFor(
+            [open, this] { return nav().openModals() == open && phoneModalsAtRest(harness.window()); }));
     }
     void count(int times)
     {
@@ -109,7 +123,7 @@ TEST_F(TasbihScreenTest, CountingToTheTargetSurvivesARestartAndMovesOn)
 
     count(2);
     EXPECT_EQ(text("tasbihCountText"), "02");
-    QTest::qWait(600);
+    waitForBeads();
 
     click("tasbihModeSimple");
     EXPECT_TRUE(shown("tasbihSimpleCounter"));
@@ -200,7 +214,7 @@ TEST_F(TasbihScreenTest, TheSelectorTheTargetDialogAndTheChipsChangeWhatIsCounte
     EXPECT_EQ(nav().currentRoute(), "TasbihManagementScreen");
     runTask(repository().toggleItemEnabled("subhanallah_after_salah"));
     nav().back();
-    settle(200);
+    settle();
     EXPECT_EQ(nav().currentRoute(), "TasbihScreen");
     EXPECT_EQ(text("tasbihDhikrName"), "Allahu Akbar") << "the stored position, in the shorter list";
 }
@@ -213,14 +227,16 @@ TEST_F(TasbihScreenTest, AQuickDoubleTapOpensOneSelectorSheet)
     ASSERT_NE(card, nullptr);
     harness.click(card);
     harness.click(card);
-    QTest::qWait(400);
+    // Both taps are in before the first sheet is: a second one would be
+    // on its way in by now.
+    waitForSheet(1);
     EXPECT_EQ(nav().openModals(), 1);
     nav().back();
-    settle(400);
+    waitForSheet(0);
     ASSERT_EQ(nav().openModals(), 0);
     // Once the sheet has gone, a tap opens it again.
     harness.click(card);
-    QTest::qWait(400);
+    waitForSheet(1);
     EXPECT_EQ(nav().openModals(), 1);
 }
 
@@ -247,7 +263,7 @@ TEST_F(TasbihScreenTest, Screenshots)
     }
     click("tasbihStyle_0", 100);
     count(1);
-    QTest::qWait(600);
+    waitForBeads();
     // The run stopped half way: the bead at the top of the arch.
     QQuickItem *string = item("tasbihBeadString");
     string->setProperty("isAnimating", true);

@@ -1,3 +1,4 @@
+#include <QPointer>
 #include <QQmlProperty>
 #include <QQuickItem>
 #include <QTest>
@@ -10,6 +11,7 @@
 #include "data/services/notifications/notification_service.h"
 #include "data/services/user_profile_service.h"
 #include "phone_screen_test.h"
+#include "still_frame.h"
 #include "task_wait.h"
 #include "ui/features/tracking/view_models/cycle_management_page_model.h"
 #include "utils/edition.h"
@@ -55,7 +57,17 @@ protected:
     void openPage(const QString &route)
     {
         open(route);
-        QTest::qWait(400);
+        EXPECT_TRUE(waitForStillFrame(harness.window()).still);
+    }
+    // Waits until the popup dialog of that name is all the way open.
+    QObject *openedPopup(const char *name) const
+    {
+        QObject *dialog = nullptr;
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            dialog = harness.window()->findChild<QObject *>(name);
+            return dialog && dialog->property("opened").toBool();
+        })) << name;
+        return dialog;
     }
     void tapOn(const QString &name)
     {
@@ -109,7 +121,7 @@ TEST_F(TrackingScreensTest, AdjustingAndDeletingThroughTheirDialogs)
     openPage("CycleManagementScreen");
     EXPECT_EQ(text("dayOf"), "Day 3 of 6");
     tapOn("adjustButton");
-    QTest::qWait(300);
+    QPointer<QObject> adjust = openedPopup("adjustDialog");
     QQuickItem *plus = harness.find("plusButton");
     ASSERT_TRUE(plus);
     for (int i = 0; i < 2; ++i) {
@@ -119,18 +131,17 @@ TEST_F(TrackingScreensTest, AdjustingAndDeletingThroughTheirDialogs)
     EXPECT_EQ(harness.find("offsetLabel")->property("text").toString(), "+2 days");
     shots("rest-periods-adjust");
     harness.click(harness.find("applyButton"));
-    QTest::qWait(400);
-    EXPECT_EQ(text("dayOf"), "Day 3 of 8");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !adjust || !adjust->property("visible").toBool(); }));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return text("dayOf") == "Day 3 of 8"; }));
 
     // The past period is the second in the history; delete it and confirm.
     reveal("cycleList", "delete_1");
     tapOn("delete_1");
-    QTest::qWait(300);
+    openedPopup("deleteDialog");
     QQuickItem *confirm = harness.find("confirmButton");
     ASSERT_TRUE(confirm);
     harness.click(confirm);
-    QTest::qWait(400);
-    EXPECT_EQ(item("delete_1"), nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return item("delete_1") == nullptr; }));
     QCoro::Task<QList<CyclePeriod>> reading = sl.get<CycleTrackingRepository>()->getAllCycles();
     EXPECT_EQ(runTask(std::move(reading)).size(), 1);
 }
@@ -141,7 +152,7 @@ TEST_F(TrackingScreensTest, BackClosesEachDialogOfTheRestPageAndThenThePage)
     addPeriod(-2, 3);
     open("PageBelow"); // not a screen: the placeholder stands in
     open("CycleManagementScreen", false);
-    QTest::qWait(400);
+    EXPECT_TRUE(waitForStillFrame(harness.window()).still);
     const struct {
         const char *opener;
         const char *dialog;
@@ -152,11 +163,8 @@ TEST_F(TrackingScreensTest, BackClosesEachDialogOfTheRestPageAndThenThePage)
             reveal("cycleList", step.opener);
             tapOn(step.opener);
             // A popup, not an item.
-            QObject *dialog = nullptr;
-            ASSERT_TRUE(QTest::qWaitFor([&] {
-                dialog = harness.window()->findChild<QObject *>(step.dialog);
-                return dialog && dialog->property("opened").toBool();
-            }));
+            QObject *dialog = openedPopup(step.dialog);
+            ASSERT_TRUE(dialog);
             QTest::keyClick(harness.window(), key);
             EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog->property("visible").toBool(); }));
             settle();

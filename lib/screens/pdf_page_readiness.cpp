@@ -39,18 +39,14 @@ void PdfPageReadiness::followWindow(QQuickWindow *window)
     });
 }
 
-int PdfPageReadiness::settle(QQuickItem *root)
+void PdfPageReadiness::settle(QQuickItem *root)
 {
-    int settled = 0;
-    if (holdsPictureButSaysNull(root)) {
-        // The image's own end of a load: sets Ready and tells the view.
-        if (QMetaObject::invokeMethod(root, "requestFinished"))
-            ++settled;
-    }
+    // The image's own end of a load: sets Ready and tells the view.
+    if (holdsPictureButSaysNull(root))
+        QMetaObject::invokeMethod(root, "requestFinished");
     const QList<QQuickItem *> children = root->childItems();
     for (QQuickItem *child : children)
-        settled += settle(child);
-    return settled;
+        settle(child);
 }
 
 #include "moc_pdf_page_readiness.cpp"

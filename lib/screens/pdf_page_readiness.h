@@ -27,14 +27,12 @@ public:
     QQuickItem *view() const { return m_view; }
     void setView(QQuickItem *view);
 
-    // The page images under the item that hold a picture yet say Null,
-    // finished; returns how many.
-    static int settle(QQuickItem *root);
-
 signals:
     void viewChanged();
 
 private:
+    // The page images under the item that hold a picture yet say Null, finished.
+    static void settle(QQuickItem *root);
     void followWindow(QQuickWindow *window);
 
     QPointer<QQuickItem> m_view;

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls as Controls
 import Miqvera
 
 // Before a search: the recent searches as chips (when there are any) and
@@ -83,7 +84,14 @@ Flickable {
                         maximumLineCount: 1
                         style: AppTypography.base(500, 13)
                         color: Theme.colors.textPrimary
-                        TapHandler { onTapped: root.model.chooseRecent(recent.modelData) }
+                        // The chip is as wide as the page at most: a long
+                        // press shows a longer search whole.
+                        Controls.ToolTip.text: recent.modelData
+                        Controls.ToolTip.timeout: 5000
+                        TapHandler {
+                            onTapped: root.model.chooseRecent(recent.modelData)
+                            onLongPressed: if (recentText.truncated) recentText.Controls.ToolTip.visible = true
+                        }
                     }
                     Item {
                         objectName: recent.objectName + "Remove"
@@ -117,7 +125,8 @@ Flickable {
                 required property int index
                 objectName: "searchSuggestion" + index
                 width: column.width
-                height: 68
+                // Grows with its words at larger text sizes.
+                height: Math.max(68, tileText.implicitHeight + 24)
                 radius: 14
                 color: Theme.colors.backgroundCard
                 Accessible.role: Accessible.Button
@@ -137,6 +146,7 @@ Flickable {
                     }
                 }
                 Column {
+                    id: tileText
                     x: 66
                     anchors.verticalCenter: parent.verticalCenter
                     width: tile.width - 66 - 40
@@ -144,14 +154,15 @@ Flickable {
                     AppText {
                         objectName: tile.objectName + "Title"
                         width: parent.width
-                        elide: Text.ElideRight
+                        wrapMode: Text.WordWrap
                         text: tile.modelData.title
                         style: AppTypography.base(600, 15)
                         color: Theme.colors.textPrimary
                     }
                     AppText {
+                        objectName: tile.objectName + "Subtitle"
                         width: parent.width
-                        elide: Text.ElideRight
+                        wrapMode: Text.WordWrap
                         text: tile.modelData.subtitle
                         style: AppTypography.base(400, 12)
                         color: Theme.colors.textSecondary

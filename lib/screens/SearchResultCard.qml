@@ -126,16 +126,23 @@ Item {
                 objectName: card.objectName + "Excerpt"
                 visible: card.excerpt.length > 0
                 width: parent.width
-                // Styled text built from escaped pieces: only the match's span is markup.
+                // Rich text built from escaped pieces: only the match's span
+                // is markup. Rich text neither elides nor stops at a line
+                // count, and its implicit height leaves out the last line's
+                // share of the line height: the box takes every line the
+                // (bounded) excerpt has, at the user's text size.
+                height: contentHeight
+                // Lines one and a half times the size apart, as the kit's
+                // texts; a proportional height would multiply the face's
+                // own (already taller) line.
+                lineHeightMode: Text.FixedHeight
+                lineHeight: 1.5 * font.pixelSize
                 textFormat: Text.RichText
                 text: card.excerpt
                 wrapMode: Text.Wrap
-                maximumLineCount: 3
-                elide: Text.ElideRight
                 font.family: AppFonts.poppins
-                font.pixelSize: 14
+                font.pixelSize: Math.round(14 * KitTextScale.scale)
                 font.italic: card.italic
-                lineHeight: 1.5
                 color: Theme.colors.textSecondary
             }
             Row {

@@ -205,3 +205,14 @@ TEST_F(QuranFullPlayerScreenTest, ClosingLeavesThePlayerPlaying)
     EXPECT_TRUE(backend->calls.isEmpty());
     EXPECT_TRUE(player->isPlaying());
 }
+
+// Every text whole and apart at each offered text size on a small and a common phone.
+TEST_F(QuranFullPlayerScreenTest, EveryTextFitsAtEveryTextSizeAndPhoneSize)
+{
+    playAyahFive();
+    sweep({{"QuranFullAudioPlayerScreen", [this] {
+        openPlayer();
+        model()->startSleepTimer(30);
+        QTest::qWait(50);
+    }}});
+}

@@ -152,6 +152,22 @@ TEST_F(SearchBookmarksScreensTest, ALongRecentSearchElidesInItsChipAndIsRemovedA
     QQuickItem *remove = item("searchRecent0Remove");
     EXPECT_LE(remove->mapRectToItem(chip, QRectF(0, 0, remove->width(), remove->height())).right(), chip->width());
     shots("search-initial-long-recent");
+    // A long press shows the whole search and searches nothing. The release
+    // carries the time held (its stamp), as a finger's would.
+    QQuickItem *words = item("searchRecent0Text");
+    const QPoint at = words->mapToScene(QPointF(words->width() / 2, words->height() / 2)).toPoint();
+    QTest::mousePress(harness.window(), Qt::LeftButton, {}, at);
+    QTest::qWait(1200);
+    QTest::mouseRelease(harness.window(), Qt::LeftButton, {}, at, 1200);
+    restAtMost(400);
+    QObject *tip = nullptr;
+    for (QObject *child : words->children())
+        if (child->inherits("QQuickToolTipAttached"))
+            tip = child;
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(tip->property("text").toString(), longSearch);
+    EXPECT_TRUE(tip->property("visible").toBool());
+    EXPECT_TRUE(shown("searchInitial"));
     harness.click(remove);
     EXPECT_TRUE(QTest::qWaitFor([this] { return search()->recentSearches() == QStringList{"mercy"}; }));
 }
@@ -316,6 +332,17 @@ TEST_F(SearchBookmarksScreensTest, ACategoryOpensAndRemovesItsItems)
     settle();
     EXPECT_TRUE(QTest::qWaitFor([this] { return text("bookmarkCategory1Count") == "0 bookmarks"; }))
         << "reloaded after the category closed";
+}
+
+// Every text whole and apart at each offered text size on a small and a common phone.
+TEST_F(SearchBookmarksScreensTest, EveryTextFitsAtEveryTextSizeAndPhoneSize)
+{
+    preferences.setStringList("recent_searches", {"mercy", "patience with the one who harms you and mercy for all"});
+    sweep({
+        {"SearchResultsScreen-initial", [this] { openWith("SearchResultsScreen", {{"initialQuery", QString()}}); }},
+        {"SearchResultsScreen-results", [this] { type("forgive"); }},
+        {"BookmarksScreen", [this] { openWith("BookmarksScreen"); }},
+    });
 }
 
 } // namespace

@@ -125,16 +125,21 @@ private:
     // shows it whole in the scroller and clear of the other.
     bool scrollsClear(const Checked &moving, const Checked &fixed) const
     {
+        // Its margins scroll too: a list leaves room under its last row for
+        // a floating button with a bottom margin.
+        const auto reach = [](const QQuickItem *list) {
+            return list->property("topMargin").toDouble() + list->property("contentHeight").toDouble()
+                   + list->property("bottomMargin").toDouble();
+        };
         const QQuickItem *list = moving.text->parentItem();
-        while (list && !(list->inherits("QQuickFlickable")
-                         && list->property("contentHeight").toDouble() > list->height() + m_options.tolerance
+        while (list && !(list->inherits("QQuickFlickable") && reach(list) > list->height() + m_options.tolerance
                          && list->property("interactive").toBool()))
             list = list->parentItem();
         if (!list || list->isAncestorOf(fixed.text))
             return false;
-        const double originY = list->property("originY").toDouble();
+        const double originY = list->property("originY").toDouble() - list->property("topMargin").toDouble();
         const double contentY = list->property("contentY").toDouble();
-        const double lastY = originY + list->property("contentHeight").toDouble() - list->height();
+        const double lastY = originY + reach(list) - list->height();
         const QRectF view = sceneRect(list);
         // All of its words, not what the scroller shows of them now.
         const QRectF words = moving.text->mapRectToScene(moving.text->boundingRect());

@@ -94,7 +94,9 @@ TEST_F(FreeRecitationScreenTest, TheRecitedCardIsHighlightedWithItsWordsRightToL
     ASSERT_GE(columns.size(), 3);
     EXPECT_GT(columns.at(0)->x(), columns.at(1)->x()) << "the first word is at the right";
     EXPECT_TRUE(shown(QStringLiteral("freeRecitationMeaning")));
-    // Each meaning straight under its word, centred on it, on a line of 1.45 times the size.
+    // Each meaning straight under its word, centred on it, on a line of at
+    // least 1.45 times the size that holds the face's whole line: no stroke
+    // of the word reaches its meaning.
     int meanings = 0;
     for (QQuickItem *column : columns) {
         QQuickItem *arabic = QuickViewHarness::itemBelow(column, QStringLiteral("freeRecitationArabic"));
@@ -102,7 +104,11 @@ TEST_F(FreeRecitationScreenTest, TheRecitedCardIsHighlightedWithItsWordsRightToL
         if (!arabic)
             continue; // the repeater
         ASSERT_TRUE(meaning);
-        EXPECT_NEAR(arabic->height(), 31 * 1.45, 0.5);
+        EXPECT_GE(arabic->height(), 31 * 1.45 - 0.5);
+        ASSERT_EQ(arabic->childItems().size(), 1);
+        const QQuickItem *glyphs = arabic->childItems().first();
+        EXPECT_GE(glyphs->y(), -0.5);
+        EXPECT_LE(glyphs->y() + glyphs->height(), arabic->height() + 0.5);
         if (!meaning->isVisible())
             continue;
         ++meanings;
@@ -297,6 +303,13 @@ TEST_F(FreeRecitationToolsTest, TheCardsToolsStoreANoteOpenTheTafsirAfterItsEven
     tap(QStringLiteral("delete-quran-note"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !dotShown(card); }));
     EXPECT_TRUE(runTask(reading->loadNotesForChapter(1)).isEmpty());
+}
+
+// Every text whole and apart at each offered text size on a small and a common phone.
+TEST_F(FreeRecitationScreenTest, EveryTextFitsAtEveryTextSizeAndPhoneSize)
+{
+    fixture.ready();
+    sweep({{"QuranFreeRecitationScreen", [this] { openSurah(1, QStringLiteral("Al-Fatihah")); }}});
 }
 
 } // namespace

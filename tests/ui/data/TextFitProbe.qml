@@ -90,4 +90,20 @@ Item {
         Line { objectName: "stuckUnderFloating"; y: 90 }
     }
     Line { objectName: "floatingOverStuck"; x: 240; y: 200 }
+    // A list that leaves room under its last row for the floating text with
+    // a bottom margin: the row scrolls clear.
+    Flickable {
+        x: 240
+        y: 240
+        width: 150
+        height: 100
+        clip: true
+        contentHeight: 120
+        bottomMargin: 40
+        // Scrolled as far as its content alone would go: the row lies under
+        // the floating text.
+        contentY: 20
+        Line { objectName: "clearedByMargin"; y: 100 }
+    }
+    Line { objectName: "floatingOverMargin"; x: 240; y: 320 }
 }

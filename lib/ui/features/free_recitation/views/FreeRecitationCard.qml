@@ -125,6 +125,7 @@ Rectangle {
                         anchors.horizontalCenter: parent.horizontalCenter
                         text: column.modelData.text
                         size: card.recitation ? card.recitation.arabicFontSize : 31
+                        fitsFace: true
                         color: card.active ? card.quranPalette.accent : card.quranPalette.colors.textPrimary
                     }
                     QuranText {

@@ -145,7 +145,8 @@ Item {
             anchors.bottomMargin: 12
             x: 16
             width: parent.width - 32
-            height: 68
+            // Grows with the reciter's name and the note at larger text sizes.
+            height: Math.max(68, playInfo.implicitHeight + 24)
             visible: screen.model.playBarShown
             radius: 20
             color: screen.palette.colors.backgroundCard
@@ -189,6 +190,7 @@ Item {
                 }
             }
             Column {
+                id: playInfo
                 anchors.left: playButton.right
                 anchors.leftMargin: 12
                 anchors.right: parent.right
@@ -201,14 +203,17 @@ Item {
                     size: 14
                     weight: 600
                     color: screen.palette.colors.textPrimary
-                    maximumLineCount: 1
+                    wrapMode: Text.WordWrap
+                    elide: Text.ElideNone
                 }
                 QuranText {
+                    objectName: "freeRecitationStreamingNote"
                     width: parent.width
                     text: "Streaming audio · Internet required"
                     size: 11
                     color: screen.palette.colors.textSecondary
-                    maximumLineCount: 1
+                    wrapMode: Text.WordWrap
+                    elide: Text.ElideNone
                 }
             }
         }

@@ -14,9 +14,13 @@ Item {
     property alias color: word.color
     property real size: 31
     property real lineHeight: 1.45
+    // Keeps the line at least as tall as the face's ascent and descent, so
+    // that no stroke reaches past it: for a word with a text set right under
+    // it (its meaning) or a row of words under it.
+    property bool fitsFace: false
 
     implicitWidth: word.implicitWidth
-    implicitHeight: size * lineHeight
+    implicitHeight: Math.max(size * lineHeight, fitsFace ? metrics.ascent + metrics.descent : 0)
 
     Text {
         id: word

@@ -32,6 +32,7 @@ Item {
         anchors.right: trailingSlot.left
         anchors.rightMargin: trailingSlot.width > 0 ? 8 : 0
         anchors.verticalCenter: parent.verticalCenter
+        // Both wrap at a larger text size and the header grows with them.
         QuranText {
             objectName: "quranHeaderTitle"
             width: parent.width
@@ -40,7 +41,8 @@ Item {
             lineHeight: root.large ? 32 : 27
             weight: 600
             color: Theme.colors.textPrimary
-            maximumLineCount: 1
+            wrapMode: Text.WordWrap
+            elide: Text.ElideNone
         }
         QuranText {
             objectName: "quranHeaderSubtitle"
@@ -50,7 +52,8 @@ Item {
             size: 12
             lineHeight: 18
             color: Theme.colors.textSecondary
-            maximumLineCount: 1
+            wrapMode: Text.WordWrap
+            elide: Text.ElideNone
         }
     }
     Item {

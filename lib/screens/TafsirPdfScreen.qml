@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls as Controls
 import QtQuick.Pdf
 import Miqvera
 
@@ -53,6 +54,13 @@ Item {
             text: screen.model.title
             style: AppTypography.base(700, 18)
             color: "white"
+            // The bar keeps its height: a long title is cut there and shown whole on a long press.
+            Controls.ToolTip.text: screen.model.title
+            Controls.ToolTip.timeout: 5000
+            TapHandler {
+                enabled: parent.truncated
+                onLongPressed: parent.Controls.ToolTip.visible = true
+            }
         }
         Row {
             id: actions

@@ -314,6 +314,11 @@ TEST_F(ContentScreensTest, EveryTextFitsAtEveryTextSizeAndPhoneSize)
              settle(300);
          }},
         {"FeelingsScreen", [this] { open(QStringLiteral("FeelingsScreen")); }},
+        // The plea to reach out above the du'a: the longest of the feelings' pages.
+        {"FeelingDetailScreen", [this] {
+             openWith(QStringLiteral("FeelingDetailScreen"), {{"feeling", "Suicidal"}});
+             ASSERT_TRUE(QTest::qWaitFor([this] { return text("readerPosition") == "Dua 1 of 4"; }));
+         }},
     });
 }
 

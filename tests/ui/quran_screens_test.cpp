@@ -72,6 +72,13 @@ protected:
         open(QStringLiteral("QuranSurahListScreen"));
         QTest::qWait(100);
     }
+    void openSummary(const QuranSessionSummary &summary)
+    {
+        pending.push_back(std::make_unique<QCoro::Task<PhoneNavigator::Result>>(
+            nav().resetTo(QStringLiteral("QuranSessionCompleteScreen"),
+                          {{QStringLiteral("summary"), QVariant::fromValue(summary)}}, PageTransitions::Instant)));
+        settle();
+    }
     QObject *model() const { return nav().currentPage()->property("model").value<QObject *>(); }
     QQuickItem *item(const QString &name) const
     {
@@ -359,5 +366,7 @@ TEST_F(QuranScreensTest, EveryTextFitsAtEveryTextSizeAndPhoneSize)
              waitLoaded();
          }},
         {"QuranSurahListScreen-juz", [this] { click(QStringLiteral("quranTabJuz")); }},
+        {"QuranSessionCompleteScreen-reached", [this] { openSummary(summaryOf(10, 10, true)); }},
+        {"QuranSessionCompleteScreen-in-progress", [this] { openSummary(summaryOf(10, 9, false)); }},
     });
 }

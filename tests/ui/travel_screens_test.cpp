@@ -9,6 +9,7 @@
 #include "../unit/prayer_day/location_fakes.h"
 #include "data/repositories/travel/travel_mode_repository.h"
 #include "data/services/geo/geocoder.h"
+#include "full_text_tip.h"
 #include "http/http_client.h"
 #include "phone_screen_test.h"
 #include "tile_fixture.h"
@@ -164,6 +165,22 @@ TEST_F(TravelScreensTest, ThePickerOverTilesDescribesTheDraggedPoint)
     EXPECT_TRUE(preferences.getDouble("travel_home_lat").has_value());
 }
 
+const QString kLongAddress = QStringLiteral(
+    "Galle Face Green, Kollupitiya, Colombo 00300, Colombo District, Western Province, Sri Lanka, Indian Ocean");
+
+TEST_F(TravelScreensTest, ALongAddressIsCutInTheBarAndShownWholeOnALongPress)
+{
+    setHome(6.9271, 79.8612, kLongAddress);
+    open("TravelModeScreen");
+    tap("travelHomeLink");
+    settle();
+    ASSERT_EQ(nav().currentRoute(), "HomeLocationPickerScreen");
+    QQuickItem *place = item("pickerPlace");
+    ASSERT_EQ(place->property("text").toString(), kLongAddress);
+    ASSERT_TRUE(place->property("truncated").toBool());
+    EXPECT_EQ(fullTextShownOnLongPress(place), kLongAddress);
+}
+
 // Every text whole and apart at each offered text size on a small and a common phone.
 TEST_F(TravelScreensTest, EveryTextFitsAtEveryTextSizeAndPhoneSize)
 {
@@ -180,6 +197,17 @@ TEST_F(TravelScreensTest, EveryTextFitsAtEveryTextSizeAndPhoneSize)
                  tap(option);
                  QTest::qWait(450);
              }
+         }},
+        // An address too long for the bar's two lines.
+        {"HomeLocationPickerScreen", [this] {
+             setHome(6.9271, 79.8612, kLongAddress);
+             open("TravelModeScreen");
+             tap("travelHomeLink");
+             settle();
+             ASSERT_EQ(nav().currentRoute(), "HomeLocationPickerScreen");
+             QMetaObject::invokeMethod(item("homeMap"), "moveTo", Q_ARG(double, 21.3891), Q_ARG(double, 39.8579),
+                                       Q_ARG(double, 14.0));
+             EXPECT_TRUE(QTest::qWaitFor([this] { return tiles->cachedCount() >= 8; }, 10000));
          }},
     });
 }

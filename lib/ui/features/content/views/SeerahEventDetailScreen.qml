@@ -125,7 +125,8 @@ Item {
                 objectName: "seerahNextCard"
                 visible: screen.model.hasNext
                 width: column.width
-                height: 72
+                // Grows with a long title at a large text size rather than cutting it.
+                height: Math.max(72, nextText.height + 28)
                 radius: 16
                 color: Theme.colors.backgroundCard
                 Accessible.role: Accessible.Button
@@ -138,6 +139,7 @@ Item {
                     opacity: nextTap.pressed ? 0.08 : 0
                 }
                 Column {
+                    id: nextText
                     x: 16
                     anchors.verticalCenter: parent.verticalCenter
                     width: parent.width - 64
@@ -151,7 +153,7 @@ Item {
                     AppText {
                         objectName: "seerahNextTitle"
                         width: parent.width
-                        elide: Text.ElideRight
+                        wrapMode: Text.Wrap
                         text: screen.model.nextTitle
                         style: AppTypography.base(600, 16)
                         color: Theme.colors.textPrimary

@@ -17,6 +17,8 @@ Item {
         property string label
         property color valueColor: Theme.colors.textPrimary
         spacing: 2
+        // A third of the card is narrow: at a large text size the words
+        // take a second line rather than being cut.
         QuranText {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
@@ -24,6 +26,8 @@ Item {
             size: 16
             lineHeight: 24
             weight: 600
+            wrapMode: Text.Wrap
+            elide: Text.ElideNone
             color: parent.valueColor
         }
         QuranText {
@@ -32,6 +36,8 @@ Item {
             text: parent.label
             size: 11
             lineHeight: 16
+            wrapMode: Text.Wrap
+            elide: Text.ElideNone
             color: Theme.colors.textSecondary
         }
     }
@@ -131,10 +137,14 @@ Item {
                             spacing: 14
                             Item {
                                 width: parent.width
-                                height: 28
+                                height: Math.max(28, countText.height, cardPill.height)
                                 QuranText {
+                                    id: countText
                                     objectName: "quranSessionCount"
                                     anchors.verticalCenter: parent.verticalCenter
+                                    width: Math.min(implicitWidth, parent.width - cardPill.width - 12)
+                                    wrapMode: Text.Wrap
+                                    elide: Text.ElideNone
                                     text: screen.model.countLine
                                     size: 18
                                     lineHeight: 27
@@ -142,8 +152,10 @@ Item {
                                     color: Theme.colors.textPrimary
                                 }
                                 QuranPill {
+                                    id: cardPill
                                     objectName: "quranSessionCardPill"
                                     anchors.right: parent.right
+                                    anchors.verticalCenter: parent.verticalCenter
                                     label: screen.model.cardPill
                                 }
                             }
@@ -180,7 +192,7 @@ Item {
 
                     Rectangle {
                         width: parent.width
-                        height: 76
+                        height: Math.max(76, placeText.height + 28)
                         radius: 20
                         color: screen.palette.tint
                         QuranIcon {
@@ -192,6 +204,7 @@ Item {
                             color: screen.palette.accent
                         }
                         Column {
+                            id: placeText
                             anchors.left: placeIcon.right
                             anchors.leftMargin: 14
                             anchors.right: parent.right
@@ -203,6 +216,8 @@ Item {
                                 size: 14
                                 lineHeight: 22
                                 weight: 600
+                                wrapMode: Text.Wrap
+                                elide: Text.ElideNone
                                 color: Theme.colors.textPrimary
                             }
                             QuranText {
@@ -211,6 +226,8 @@ Item {
                                 text: screen.model.placeLine
                                 size: 12
                                 lineHeight: 18
+                                wrapMode: Text.Wrap
+                                elide: Text.ElideNone
                                 color: Theme.colors.textSecondary
                             }
                         }

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls as Controls
 import Miqvera
 
 // The home picker: the map moves under a pin fixed at the centre; the bottom
@@ -182,10 +183,18 @@ Item {
                     text: screen.model.placeText
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
+                    // Two lines leave the map its room; a longer address is
+                    // cut there and shown whole on a long press.
                     maximumLineCount: 2
                     elide: Text.ElideRight
                     style: AppTypography.base(600, 15)
                     color: Theme.colors.textPrimary
+                    Controls.ToolTip.text: screen.model.placeText
+                    Controls.ToolTip.timeout: 5000
+                    TapHandler {
+                        enabled: parent.truncated
+                        onLongPressed: parent.Controls.ToolTip.visible = true
+                    }
                 }
             }
             Rectangle {

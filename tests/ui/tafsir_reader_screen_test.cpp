@@ -1,0 +1,342 @@
+#include <QDir>
+#include <QFile>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <optional>
+
+#include "asset_bundle/asset_bundle.h"
+#include "books_screen_test.h"
+#include "data/services/pdf_open_check.h"
+#include "full_text_tip.h"
+#include "screens/tafsir_pdf_model.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+class TafsirReaderTest : public BooksScreensTest {
+protected:
+    QString writePdf(const QString &name, int pages)
+    {
+        const QString path = folder.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(makeTestPdf(pages));
+        return path;
+    }
+    void openReader(const QString &path, const QString &bookId = QStringLiteral("tafsir_7"))
+    {
+        openWith(QStringLiteral("TafsirPdfScreen"),
+                 {{"pdfPath", path}, {"title", "Tafsir Ibn Kathir"}, {"bookId", bookId}});
+    }
+    // Ready, with the pages in view drawn: a reader let go while Qt Quick's
+    // image thread still draws one of its pages is not one a user leaves.
+    bool waitReady() const
+    {
+        return waitFor([this] { return pageModel()->property("ready").toBool() && pagesDrawn(); });
+    }
+    bool pagesDrawn() const
+    {
+        enum { Ready = 1, Loading = 2 };
+        int ready = 0;
+        bool loading = false;
+        const std::function<void(QQuickItem *)> visit = [&](QQuickItem *at) {
+            if (at->inherits("QQuickImageBase")) {
+                const int status = at->property("status").toInt();
+                ready += status == Ready;
+                loading = loading || status == Loading;
+            }
+            for (QQuickItem *child : at->childItems())
+                visit(child);
+        };
+        visit(item("tafsirViewer"));
+        return ready > 0 && !loading;
+    }
+    int viewerPage() const { return item("tafsirViewer")->property("currentPage").toInt(); }
+};
+
+} // namespace
+
+TEST_F(TafsirReaderTest, TheSavedPageIsRestoredOnceWhenTheBookHasIt)
+{
+    const QString ten = writePdf("ten.pdf", 10);
+    const struct {
+        std::optional<int> saved;
+        QString pill;
+        int viewerAfter;
+    } cases[] = {
+        {std::nullopt, "Page 1 / 10", 0},
+        {0, "Page 1 / 10", 0},
+        {5, "Page 6 / 10", 5},
+        {12, "Page 1 / 10", 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.saved.value_or(-1));
+        preferences.remove("bookmark_tafsir_7");
+        if (c.saved)
+            preferences.setInt("bookmark_tafsir_7", *c.saved);
+        openReader(ten);
+        ASSERT_TRUE(waitReady());
+        time->advance(300ms);
+        EXPECT_TRUE(waitFor([&] { return text("tafsirPill") == c.pill && viewerPage() == c.viewerAfter; }));
+        EXPECT_EQ(text("tafsirPill"), c.pill);
+        EXPECT_EQ(viewerPage(), c.viewerAfter);
+        EXPECT_EQ(preferences.getInt("bookmark_tafsir_7"), c.saved) << "nothing is written until a page changes";
+    }
+    click("tafsirNext");
+    EXPECT_EQ(text("tafsirPill"), "Page 2 / 10");
+    EXPECT_EQ(preferences.getInt("bookmark_tafsir_7"), 1);
+}
+
+TEST_F(TafsirReaderTest, ThePageControlsGuardTheEndsAndTheDialogTakesOnlyAPageOfTheBook)
+{
+    openReader(writePdf("three.pdf", 3));
+    ASSERT_TRUE(waitReady());
+    EXPECT_FALSE(item("tafsirPrevious")->property("active").toBool());
+    click("tafsirNext");
+    EXPECT_EQ(text("tafsirPill"), "Page 2 / 3");
+    EXPECT_EQ(text("tafsirPercent"), "66% read");
+    EXPECT_TRUE(item("tafsirPrevious")->property("active").toBool());
+    shots(QStringLiteral("tafsir-reader-page-2"));
+    click("tafsirControlsToggle");
+    EXPECT_FALSE(shown("tafsirPill"));
+    EXPECT_FALSE(shown("tafsirProgressLine"));
+    shots(QStringLiteral("tafsir-reader-without-controls"));
+    click("tafsirControlsToggle");
+    click("tafsirNext");
+    EXPECT_EQ(text("tafsirPill"), "Page 3 / 3");
+    EXPECT_FALSE(item("tafsirNext")->property("active").toBool());
+    click("tafsirNext");
+    EXPECT_EQ(text("tafsirPill"), "Page 3 / 3");
+
+    clickForDialog("tafsirPill");
+    QQuickItem *field = anywhere("tafsirGoToPageField");
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->property("text").toString(), "3");
+    shots(QStringLiteral("tafsir-reader-go-to-page"));
+    for (const char *wrong : {"0", "-3", "abc", "4"}) {
+        SCOPED_TRACE(wrong);
+        SnackBarService::instance().clear();
+        field->setProperty("text", QString::fromUtf8(wrong));
+        clickAnywhere("tafsirGoToPageGo");
+        EXPECT_TRUE(waitFor([this] { return !snack().isEmpty(); }));
+        EXPECT_EQ(snack(), "Please enter a valid page number between 1 and 3");
+        EXPECT_NE(anywhere("tafsirGoToPageDialog"), nullptr);
+    }
+    field->setProperty("text", " 1 ");
+    clickAnywhere("tafsirGoToPageGo");
+    EXPECT_TRUE(waitFor([] { return nav().openModals() == 0; }));
+    EXPECT_EQ(text("tafsirPill"), "Page 1 / 3");
+    EXPECT_EQ(preferences.getInt("bookmark_tafsir_7"), 0);
+}
+
+TEST_F(TafsirReaderTest, AMissingFileShowsItsPathAndAnAssetOpensFromACopy)
+{
+    openReader(folder.filePath("nowhere/tafsir.pdf"));
+    ASSERT_TRUE(waitFor([this] { return shown("tafsirError"); }));
+    EXPECT_EQ(text("tafsirMissing"), "Missing: " + folder.filePath("nowhere/tafsir.pdf"));
+    shots(QStringLiteral("tafsir-reader-error"));
+    writePdf("nowhere.pdf", 1);
+    QDir(folder.path()).mkpath("nowhere");
+    QFile::rename(folder.filePath("nowhere.pdf"), folder.filePath("nowhere/tafsir.pdf"));
+    click("tafsirRetry");
+    EXPECT_TRUE(waitReady());
+
+    QDir(folder.path()).mkpath("assets/assets/books");
+    writePdf("assets/assets/books/intro.pdf", 2);
+    AssetBundle assets(folder.filePath("assets"));
+    AssetBundle *previous = AssetBundle::shared();
+    AssetBundle::setShared(&assets);
+    openReader(QStringLiteral("assets/books/intro.pdf"), QStringLiteral("intro/1"));
+    EXPECT_TRUE(waitReady());
+    EXPECT_EQ(pageModel()->property("localPath").toString(), QDir::tempPath() + "/intro%2F1.pdf");
+    EXPECT_EQ(text("tafsirPill"), "Page 1 / 2");
+    openReader(QStringLiteral("../ten.pdf"), QStringLiteral("outside"));
+    EXPECT_TRUE(waitFor([this] { return shown("tafsirError"); }));
+    AssetBundle::setShared(previous);
+    QFile::remove(QDir::tempPath() + "/intro%2F1.pdf");
+}
+
+TEST_F(TafsirReaderTest, AnA4BookStaysFittedToTheWidthThroughTheRestoreAndEveryTurn)
+{
+    const QString path = folder.filePath("a4.pdf");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(makeTestPdf(4, QPageSize::A4));
+    }
+    preferences.setInt("bookmark_tafsir_7", 2);
+    openReader(path);
+    ASSERT_TRUE(waitReady());
+    QQuickItem *viewer = item("tafsirViewer");
+    const double fit = TafsirPdfModel::fitScale(viewer->width(), QPageSize(QPageSize::A4).sizePoints().width());
+    ASSERT_LT(fit, 0.9) << "an A4 page is wider than the phone";
+    const auto scale = [viewer] { return viewer->property("renderScale").toDouble(); };
+    EXPECT_NEAR(scale(), fit, 1e-6) << "opened";
+    time->advance(300ms);
+    EXPECT_TRUE(waitFor([this] { return text("tafsirPill") == "Page 3 / 4"; }));
+    EXPECT_NEAR(scale(), fit, 1e-6) << "restored";
+    click("tafsirNext", 0);
+    EXPECT_TRUE(waitFor([this] { return text("tafsirPill") == "Page 4 / 4"; }));
+    EXPECT_NEAR(scale(), fit, 1e-6) << "next";
+    click("tafsirPrevious", 0);
+    EXPECT_TRUE(waitFor([this] { return text("tafsirPill") == "Page 3 / 4"; }));
+    click("tafsirPrevious", 0);
+    EXPECT_TRUE(waitFor([this] { return text("tafsirPill") == "Page 2 / 4"; }));
+    EXPECT_NEAR(scale(), fit, 1e-6) << "previous";
+    clickForDialog("tafsirPill");
+    QQuickItem *field = anywhere("tafsirGoToPageField");
+    ASSERT_NE(field, nullptr);
+    field->setProperty("text", "4");
+    clickAnywhere("tafsirGoToPageGo");
+    EXPECT_TRUE(waitFor([this] { return text("tafsirPill") == "Page 4 / 4"; }));
+    EXPECT_NEAR(scale(), fit, 1e-6) << "go to";
+    shots(QStringLiteral("tafsir-reader-a4"));
+}
+
+TEST_F(TafsirReaderTest, ADamagedFileSaysItCannotBeRead)
+{
+    const QString path = folder.filePath("damaged.pdf");
+    QByteArray bytes = makeTestPdf(2);
+    bytes.truncate(bytes.size() / 3);
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes + QByteArray(512, '\x7f'));
+    }
+    openReader(path);
+    ASSERT_TRUE(waitFor([this] { return shown("tafsirError"); }));
+    EXPECT_EQ(text("tafsirMissing"), "This file cannot be read as a PDF. It may be damaged; download it again.");
+    shots(QStringLiteral("tafsir-reader-unreadable"));
+}
+
+TEST_F(TafsirReaderTest, EveryOpeningIsRecordedAndEachBookKeptOnce)
+{
+    const QString path = writePdf("one.pdf", 1);
+    openReader(path, "tafsir_9");
+    openReader(path, "tafsir_9");
+    ASSERT_TRUE(waitReady());
+    EXPECT_TRUE(waitFor([this] { return preferences.getStringList("books_opened_ids").has_value(); }));
+    EXPECT_EQ(preferences.getStringList("books_opened_ids"), QStringList{"tafsir_9"});
+}
+
+TEST_F(TafsirReaderTest, ADocumentThatDoesNotOpenInTimeCannotBeReadAndTheWindowAnswersMeanwhile)
+{
+    const struct {
+        const char *name;
+        QByteArray bytes;
+    } cases[] = {
+        {"a page tree that contains itself", makeSelfContainingPdf()},
+        {"200,000 pages a hundred levels deep", makeDeepPageTreePdf(200000, 100)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = folder.filePath("hostile.pdf");
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.bytes);
+        file.close();
+        int ticks = 0;
+        QTimer ticker;
+        ticker.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&ticker, &QTimer::timeout, [&ticks] { ++ticks; });
+        ticker.start(50);
+        openReader(path);
+        EXPECT_TRUE(QTest::qWaitFor([&ticks] { return ticks >= 10; }, 1000))
+            << "the window stopped while the document was tried";
+        EXPECT_TRUE(shown("tafsirLoading"));
+        EXPECT_FALSE(pageModel()->property("error").toBool());
+        time->advance(PdfOpenCheck::kLimit);
+        EXPECT_TRUE(waitFor([this] { return shown("tafsirError"); }));
+        EXPECT_EQ(text("tafsirMissing"), "This file cannot be read as a PDF. It may be damaged; download it again.");
+    }
+    openReader(writePdf("ordinary.pdf", 2));
+    EXPECT_TRUE(waitReady());
+    EXPECT_EQ(text("tafsirPill"), "Page 1 / 2");
+}
+
+// Qt Quick's page image leaves a page it takes from the image cache at
+// status Null though it paints it; the view then hides the page's links and
+// selection. A second image of a page already drawn at its size is such a page.
+TEST_F(TafsirReaderTest, APageDrawnFromTheImageCacheIsReady)
+{
+    const QString pdf = writePdf("cached.pdf", 1);
+    const QString qmlPath = folder.filePath("CachedPage.qml");
+    QFile qml(qmlPath);
+    ASSERT_TRUE(qml.open(QIODevice::WriteOnly));
+    qml.write(R"(
+import QtQuick
+import QtQuick.Pdf
+import Miqvera
+Item {
+    id: root
+    property url pdf
+    property bool settled: true
+    PdfDocument { id: pdfDocument; source: root.pdf }
+    Item {
+        id: pages
+        PdfPageImage { objectName: "first"; document: pdfDocument; asynchronous: true }
+    }
+    Component { id: again; PdfPageImage { objectName: "again"; document: pdfDocument; asynchronous: true } }
+    function addAgain() { again.createObject(pages) }
+    PdfPageReadiness { view: root.settled ? pages : null }
+}
+)");
+    qml.close();
+    const struct {
+        const char *name;
+        bool settled;
+        int expectedStatus;
+    } cases[] = {
+        {"left as Qt Quick leaves it", false, 0},
+        {"settled before the frame", true, 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QuickViewHarness view;
+        ASSERT_TRUE(view.load(QUrl::fromLocalFile(qmlPath), {{"pdf", QUrl::fromLocalFile(pdf)}, {"settled", c.settled}}))
+            << view.errors().join('\n').toStdString();
+        QQuickItem *first = view.find("first");
+        ASSERT_TRUE(waitFor([first] { return first->property("status").toInt() == 1; }));
+        QMetaObject::invokeMethod(view.rootItem(), "addAgain");
+        QQuickItem *again = view.find("again");
+        ASSERT_NE(again, nullptr);
+        EXPECT_TRUE(waitFor([again] { return again->property("paintedWidth").toReal() > 0; }));
+        EXPECT_TRUE(waitFor([&] { return again->property("status").toInt() == c.expectedStatus; }));
+        EXPECT_EQ(again->property("status").toInt(), c.expectedStatus);
+    }
+}
+
+const QString kLongTitle = QStringLiteral("Tafsir Ibn Kathir, Volume 1: Al-Fatihah and the First Half of Al-Baqarah");
+
+TEST_F(TafsirReaderTest, ALongTitleIsCutInTheBarAndShownWholeOnALongPress)
+{
+    openWith(QStringLiteral("TafsirPdfScreen"),
+             {{"pdfPath", writePdf("one.pdf", 1)}, {"title", kLongTitle}, {"bookId", "tafsir_7"}});
+    ASSERT_TRUE(waitReady());
+    QQuickItem *title = item("tafsirTitle");
+    ASSERT_TRUE(title->property("truncated").toBool());
+    EXPECT_EQ(fullTextShownOnLongPress(title), kLongTitle);
+}
+
+// Every text whole and apart at each offered text size on a small and a common
+// phone: a page read under a long title, and a missing file whose long path
+// must wrap.
+TEST_F(TafsirReaderTest, EveryTextFitsAtEveryTextSizeAndPhoneSize)
+{
+    const QString ten = writePdf("ten.pdf", 10);
+    sweep({
+        {"TafsirPdfScreen", [&] {
+             openWith(QStringLiteral("TafsirPdfScreen"), {{"pdfPath", ten}, {"title", kLongTitle}, {"bookId", "tafsir_7"}});
+             ASSERT_TRUE(waitReady());
+         }},
+        {"TafsirPdfScreen-error", [this] {
+             openReader(folder.filePath("nowhere/a-long-folder-name-for-the-books/tafsir-ibn-kathir-volume-1.pdf"));
+             ASSERT_TRUE(waitFor([this] { return shown("tafsirError"); }));
+         }},
+    });
+}

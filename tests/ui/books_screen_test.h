@@ -132,6 +132,29 @@ protected:
     {
         return SnackBarService::instance().isVisible() ? SnackBarService::instance().message() : QString();
     }
+    // The reader ready, with the pages in view drawn: a reader let go while Qt Quick's
+    // image thread still draws one of its pages is not one a user leaves.
+    bool waitReady() const
+    {
+        return waitFor([this] { return pageModel()->property("ready").toBool() && pagesDrawn(); });
+    }
+    bool pagesDrawn() const
+    {
+        enum { Ready = 1, Loading = 2 };
+        int ready = 0;
+        bool loading = false;
+        const std::function<void(QQuickItem *)> visit = [&](QQuickItem *at) {
+            if (at->inherits("QQuickImageBase")) {
+                const int status = at->property("status").toInt();
+                ready += status == Ready;
+                loading = loading || status == Loading;
+            }
+            for (QQuickItem *child : at->childItems())
+                visit(child);
+        };
+        visit(item("tafsirViewer"));
+        return ready > 0 && !loading;
+    }
     QStringList documents() const { return QDir(folder.filePath("documents")).entryList(QDir::Files); }
 
     QString previousDocuments;

@@ -138,6 +138,7 @@ TEST_F(BooksScreensTest, AVolumeWithoutATitleOpensAsBook)
     ASSERT_EQ(pageRoute(), "TafsirPdfScreen");
     EXPECT_EQ(text("tafsirTitle"), "Book");
     EXPECT_EQ(pageModel()->property("bookId").toString(), "seerah_3");
+    EXPECT_TRUE(waitReady());
 }
 
 // ---- The seerah ----

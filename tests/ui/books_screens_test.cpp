@@ -183,6 +183,13 @@ TEST_F(BooksScreensTest, AnEventPageQuotesInPlaceAndLeadsOnWithoutDeepeningTheSt
     EXPECT_EQ(item("seerahDetailHeader")->property("subtitle").toString(), "Age 40");
     EXPECT_TRUE(shown("seerahQuote1"));
     shots(QStringLiteral("seerah-first-revelation"));
+    // The next event's title takes a second line rather than being cut.
+    atLargestText([this] {
+        QTest::qWait(300);
+        reveal("seerahDetailBody", "seerahNextCard");
+        EXPECT_GT(item("seerahNextTitle")->property("lineCount").toInt(), 1);
+        shots(QStringLiteral("seerah-next-card-largest-text"));
+    });
     for (int step = 0; step < 5; ++step) {
         reveal("seerahDetailBody", "seerahNextCard");
         const QString before = item("seerahDetailHeader")->property("title").toString();

@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFileInfo>
+#include <QImageReader>
 #include <gtest/gtest.h>
 
 #include "asset_bundle/asset_bundle.h"
@@ -99,6 +100,43 @@ TEST(Glyphs, TheProviderDrawsKnownGlyphsAndTheMarkAndNothingElse)
         const QImage refused = provider.requestImage(QString::fromUtf8(id), &size, QSize(16, 16));
         EXPECT_EQ(size, QSize(16, 16));
         EXPECT_FALSE(hasPaint(refused));
+    }
+}
+
+// The sidebar's and onboarding's mark (54 and 56 pixels, twice that at a
+// device pixel ratio of 2), the start-up wait's (120) and larger.
+TEST(Glyphs, TheMarkIsReadFromTheSmallestShippedFileThatCoversItsSize)
+{
+    struct Case {
+        int side;
+        int fileSide;
+    };
+    GlyphImageProvider provider(assetRoot());
+    for (const Case &c : {Case{54, 128}, Case{112, 128}, Case{128, 128}, Case{129, 256}, Case{240, 256},
+                          Case{300, 512}, Case{700, 512}}) {
+        SCOPED_TRACE(c.side);
+        const QSize pixels(c.side, c.side);
+        const QString file = QDir(assetRoot()).filePath(GlyphImageProvider::markAsset(assetRoot(), pixels));
+        EXPECT_EQ(QImageReader(file).size(), QSize(c.fileSide, c.fileSide));
+        QSize size;
+        const QImage mark = provider.requestImage(QStringLiteral("logo/ff112233"), &size, pixels);
+        EXPECT_EQ(size, pixels);
+        // Drawn in the colour, with the mark's soft edges.
+        int painted = 0;
+        int edge = 0;
+        for (int y = 0; y < mark.height(); ++y) {
+            for (int x = 0; x < mark.width(); ++x) {
+                const QColor pixel = mark.pixelColor(x, y);
+                if (pixel.alpha() == 0)
+                    continue;
+                ++painted;
+                edge += pixel.alpha() < 255;
+                if (pixel.alpha() == 255)
+                    EXPECT_EQ(pixel.rgb(), qRgb(0x11, 0x22, 0x33));
+            }
+        }
+        EXPECT_GT(painted, c.side * c.side / 20);
+        EXPECT_GT(edge, 0);
     }
 }
 

@@ -1,7 +1,11 @@
 #include "glyph_image_provider.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include <QDir>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QPainter>
 #include <QQmlEngine>
 #include <QSvgRenderer>
@@ -12,7 +16,18 @@
 
 namespace {
 
-const QString kLogoAsset = QStringLiteral("assets/logo/logo_mark.png");
+// The mark ships at these sizes (the build makes the smaller from the
+// largest). Decoding the largest and scaling it down to a sidebar's mark
+// costs a start tens of milliseconds.
+struct MarkFile {
+    int side;
+    const char *asset;
+};
+constexpr MarkFile kMarkFiles[] = {
+    {128, "assets/logo/logo_mark_128.png"},
+    {256, "assets/logo/logo_mark_256.png"},
+    {512, "assets/logo/logo_mark.png"},
+};
 // Drawn in its own colours, never tinted.
 const QString kGoogleAsset = QStringLiteral("assets/logo/google-logo.svg");
 
@@ -24,6 +39,15 @@ QColor parseColor(const QString &hex)
     bool ok = false;
     const uint value = hex.toUInt(&ok, 16);
     return ok ? QColor::fromRgba(value) : QColor();
+}
+
+// Read as the PNG it is: left to guess, the reader first loads every image
+// plugin there is to ask whether it reads the file.
+QImage readPng(const QString &file)
+{
+    QImageReader reader(file, "png");
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
 }
 
 QImage transparent(QSize pixels)
@@ -73,9 +97,10 @@ QImage GlyphImageProvider::picture(const QString &file, bool vector, QSize pixel
     if (vector) {
         image = renderSvg(file, pixels);
     } else {
-        const QImage source(file);
+        const QImage source = readPng(file);
         if (!source.isNull())
-            image = source.scaled(pixels, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+            image = source.size() == pixels ? source
+                                            : source.scaled(pixels, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     }
     if (image.isNull())
         image = transparent(pixels);
@@ -85,6 +110,17 @@ QImage GlyphImageProvider::picture(const QString &file, bool vector, QSize pixel
         m_cache.clear();
     m_cache.insert(key, image);
     return image;
+}
+
+QString GlyphImageProvider::markAsset(const QString &assetRoot, QSize pixels)
+{
+    const int side = std::max(pixels.width(), pixels.height());
+    for (const MarkFile &mark : kMarkFiles) {
+        const QString asset = QString::fromLatin1(mark.asset);
+        if (mark.side >= side && QFileInfo::exists(QDir(assetRoot).filePath(asset)))
+            return asset;
+    }
+    return QString::fromLatin1(std::end(kMarkFiles)[-1].asset);
 }
 
 QImage GlyphImageProvider::requestImage(const QString &id, QSize *size, const QSize &requestedSize)
@@ -102,7 +138,7 @@ QImage GlyphImageProvider::requestImage(const QString &id, QSize *size, const QS
         asset = kGoogleAsset;
         ownColours = true;
     } else if (parts.size() == 2 && parts[0] == QLatin1String("logo")) {
-        asset = kLogoAsset;
+        asset = markAsset(m_assetRoot, pixels);
         color = parseColor(parts[1]);
         vector = false;
     } else if (parts.size() == 3 && DesktopGlyphs::styles().contains(parts[0]) &&

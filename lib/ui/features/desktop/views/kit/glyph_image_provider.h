@@ -22,6 +22,9 @@ public:
 
     // A vector file drawn into that many pixels; null when it cannot be read.
     static QImage renderSvg(const QString &file, QSize pixels);
+    // The file of the mark read for a picture of that many pixels: the
+    // smallest shipped that covers them.
+    static QString markAsset(const QString &assetRoot, QSize pixels);
     // The image with every pixel in the colour and its alpha kept (source-in).
     static QImage recolored(QImage image, const QColor &color);
 

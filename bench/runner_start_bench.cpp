@@ -15,6 +15,8 @@
 // counters named after the phases.
 //
 // The idle period is MIQVERA_BENCH_IDLE_SECONDS (60 unless set).
+// MIQVERA_BENCH_RUNNER names another build's runner to start instead of this
+// build's, so that two builds can be timed in turns on the same machine.
 
 #include <QByteArray>
 #include <QDir>
@@ -44,6 +46,12 @@
 namespace {
 
 constexpr int kWaitMs = 60000; // a guard against hanging, not a measure
+
+QString runnerPath()
+{
+    const QString other = qEnvironmentVariable("MIQVERA_BENCH_RUNNER");
+    return other.isEmpty() ? checkoutPath(MIQVERA_RUNNER) : other;
+}
 
 int idleSeconds()
 {
@@ -122,7 +130,7 @@ public:
         m_process.setProcessEnvironment(m_environment);
         QElapsedTimer clock;
         clock.start();
-        m_process.start(checkoutPath(MIQVERA_RUNNER), m_arguments);
+        m_process.start(runnerPath(), m_arguments);
         if (!m_process.waitForStarted(kWaitMs))
             throw std::runtime_error("the runner did not start");
         QByteArray output;
@@ -344,7 +352,7 @@ void BM_PhoneResidentAfterReading(benchmark::State &state)
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment.insert(QStringLiteral("MIQVERA_DATA_DIR"), data.path());
     for (auto _ : state) {
-        RunnerAutomation runner(checkoutPath(MIQVERA_RUNNER), {QStringLiteral("--phone")}, environment, {}, {},
+        RunnerAutomation runner(runnerPath(), {QStringLiteral("--phone")}, environment, {}, {},
                                 kWaitMs);
         QString failed;
         runner.onFailure = [&failed](const QString &failure) { failed = failure; };

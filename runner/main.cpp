@@ -179,6 +179,14 @@ int main(int argc, char *argv[])
         automationSession = std::make_unique<AutomationSession>(automation);
 #endif
 
+    // The views' functions are compiled to machine code once they have run a
+    // few times. Start-up runs thousands of them a handful of times each
+    // (every delegate of a list, every card), and compiling each one, with
+    // its executable pages made writable and back, cost the start more than
+    // it ever saved; what runs again and again (a clock, a scrolled list)
+    // still reaches the threshold soon after.
+    if (!qEnvironmentVariableIsSet("QV4_JIT_CALL_THRESHOLD"))
+        qputenv("QV4_JIT_CALL_THRESHOLD", "50");
     QQmlApplicationEngine qmlEngine;
     StartupTrace::mark("QML engine");
     app::AppLauncher launcher(qmlEngine, options.hostPort ? static_cast<engine::BinaryMessenger &>(hostLink)

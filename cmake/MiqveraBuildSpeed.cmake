@@ -3,6 +3,9 @@
 # parsed once per target instead of once per source file.
 
 option(MIQVERA_PRECOMPILED_HEADERS "Precompile the Qt, QCoro and GoogleTest headers" ON)
+# The system's Python first: a version manager's shim takes seconds to start.
+find_program(MIQVERA_PYTHON python3 PATHS /usr/bin /bin NO_DEFAULT_PATH)
+find_program(MIQVERA_PYTHON python3 REQUIRED)
 
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
@@ -64,8 +67,6 @@ endfunction()
 # .cpp) stay on their own.
 function(miqvera_unity_sources target batch_size)
   get_target_property(source_dir ${target} SOURCE_DIR)
-  get_target_property(binary_dir ${target} BINARY_DIR)
-  set(unit_dir ${binary_dir}/CMakeFiles/${target}.dir/units)
   set(batch "")
   set(unit_index 0)
   set(sources ${ARGN})
@@ -85,17 +86,7 @@ function(miqvera_unity_sources target batch_size)
     endif()
     list(LENGTH batch batch_length)
     if(batch_length GREATER 0 AND (batch_length EQUAL batch_size OR remaining EQUAL 0))
-      set(text "/* generated: sources of ${target} compiled as one unit */\n")
-      foreach(member IN LISTS batch)
-        file(RELATIVE_PATH relative "${unit_dir}" "${member}")
-        string(APPEND text "#include \"${relative}\"\n")
-      endforeach()
-      set(unit ${unit_dir}/unit_${unit_index}.cpp)
-      # Written only when it changes, so a new configure rebuilds nothing.
-      file(CONFIGURE OUTPUT ${unit} CONTENT "${text}" @ONLY)
-      set_source_files_properties(${batch} PROPERTIES HEADER_FILE_ONLY ON)
-      target_sources(${target} PRIVATE ${unit})
-      set_source_files_properties(${unit} PROPERTIES SKIP_AUTOGEN ON)
+      miqvera_unity_unit(${target} unit_${unit_index} ${batch})
       math(EXPR unit_index "${unit_index} + 1")
       set(batch "")
     endif()
@@ -108,10 +99,7 @@ endfunction()
 # two seconds of CPU a header here and the compiler cache does not serve it.
 # Called once, after every target is defined.
 function(miqvera_cache_moc)
-  # The system's Python first: a version manager's shim takes seconds to start.
-  find_program(MIQVERA_PYTHON python3 PATHS /usr/bin /bin NO_DEFAULT_PATH)
-  find_program(MIQVERA_PYTHON python3)
-  if(NOT MIQVERA_PYTHON OR NOT TARGET Qt6::moc)
+  if(NOT TARGET Qt6::moc)
     return()
   endif()
   get_target_property(real_moc Qt6::moc IMPORTED_LOCATION)
@@ -138,4 +126,86 @@ MIQVERA_MOC_REAL='@real_moc@' MIQVERA_MOC_SOURCE_DIR='@CMAKE_SOURCE_DIR@' MIQVER
     get_directory_property(children DIRECTORY ${folder} SUBDIRECTORIES)
     list(APPEND folders ${children})
   endwhile()
+endfunction()
+
+# miqvera_unity_sources_apart(<target> <batch size> <sources...>)
+# Handwritten sources keep helpers to themselves under names other sources
+# use too; tools/unity_batches puts together only sources where neither
+# declares a file-local name the other can see. A source with options of its
+# own compiles alone. The batches are planned when the build is configured, so
+# before each build a check reads the sources again: an edit that makes a
+# batch unsafe fails it and the next run configures the units anew.
+function(miqvera_unity_sources_apart target batch_size)
+  get_target_property(source_dir ${target} SOURCE_DIR)
+  get_target_property(binary_dir ${target} BINARY_DIR)
+  set(unit_dir ${binary_dir}/CMakeFiles/${target}.dir/units)
+  set(candidates "")
+  foreach(source IN LISTS ARGN)
+    get_filename_component(path "${source}" ABSOLUTE BASE_DIR "${source_dir}")
+    set(own_options "")
+    foreach(property COMPILE_DEFINITIONS COMPILE_OPTIONS INCLUDE_DIRECTORIES SKIP_UNITY_BUILD_INCLUSION)
+      get_source_file_property(value "${path}" ${property})
+      if(value)
+        set(own_options TRUE)
+      endif()
+    endforeach()
+    if(NOT own_options)
+      list(APPEND candidates "${path}")
+    endif()
+  endforeach()
+  set(tool ${CMAKE_SOURCE_DIR}/tools/unity_batches/unity_batches.py)
+  set(include_dirs ${source_dir} ${CMAKE_SOURCE_DIR}/engine/include ${CMAKE_SOURCE_DIR}/platform)
+  list(TRANSFORM include_dirs PREPEND "-I" OUTPUT_VARIABLE include_options)
+  execute_process(
+    COMMAND ${MIQVERA_PYTHON} ${tool} ${batch_size} ${include_options} ${candidates}
+    OUTPUT_VARIABLE batches
+    COMMAND_ERROR_IS_FATAL ANY)
+  set(batches_file ${unit_dir}/batches.txt)
+  file(CONFIGURE OUTPUT ${batches_file} CONTENT "${batches}" @ONLY)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${batches_file} ${tool})
+
+  set(headers "")
+  foreach(dir IN LISTS include_dirs)
+    file(GLOB_RECURSE found "${dir}/*.h")
+    list(APPEND headers ${found})
+  endforeach()
+  set(checked ${unit_dir}/batches.checked)
+  add_custom_command(OUTPUT ${checked}
+    COMMAND ${MIQVERA_PYTHON} ${tool} --check ${batches_file} ${include_options}
+    COMMAND ${CMAKE_COMMAND} -E touch ${checked}
+    DEPENDS ${tool} ${batches_file} ${candidates} ${headers}
+    COMMENT "Checking the sources compiled together as one unit"
+    VERBATIM)
+  add_custom_target(${target}_unity_check DEPENDS ${checked})
+  add_dependencies(${target} ${target}_unity_check)
+
+  string(REPLACE "\n" ";" batches "${batches}")
+  set(unit_index 0)
+  foreach(batch IN LISTS batches)
+    string(REPLACE "|" ";" members "${batch}")
+    list(LENGTH members count)
+    if(count GREATER 1)
+      miqvera_unity_unit(${target} apart_${unit_index} ${members})
+      math(EXPR unit_index "${unit_index} + 1")
+    endif()
+  endforeach()
+endfunction()
+
+# miqvera_unity_unit(<target> <name> <sources...>)
+# One unit that includes the sources by paths relative to itself; the sources
+# themselves are no longer compiled on their own.
+function(miqvera_unity_unit target name)
+  get_target_property(binary_dir ${target} BINARY_DIR)
+  set(unit_dir ${binary_dir}/CMakeFiles/${target}.dir/units)
+  set(text "/* generated: sources of ${target} compiled as one unit */\n")
+  foreach(member IN LISTS ARGN)
+    file(RELATIVE_PATH relative "${unit_dir}" "${member}")
+    string(APPEND text "#include \"${relative}\"\n")
+  endforeach()
+  set(unit ${unit_dir}/${name}.cpp)
+  # Written only when it changes, so a new configure rebuilds nothing.
+  file(CONFIGURE OUTPUT ${unit} CONTENT "${text}" @ONLY)
+  set_source_files_properties(${ARGN} PROPERTIES HEADER_FILE_ONLY ON)
+  target_sources(${target} PRIVATE ${unit})
+  set_source_files_properties(${unit} PROPERTIES SKIP_AUTOGEN ON)
 endfunction()

@@ -13,6 +13,7 @@
 #include "data/services/hijri/sri_lanka_hijri_source.h"
 #include "data/services/hijri/umm_al_qura_table.h"
 #include "data/services/refresh_service.h"
+#include "utils/day_key.h"
 #include "utils/guarded.h"
 #include "utils/shared_stores.h"
 
@@ -45,8 +46,6 @@ SriLankaHijriSource &source()
         throw std::runtime_error("no source of announced Hijri dates");
     return *memory().source;
 }
-
-QString dayKey(const QDate &date) { return date.toString(QStringLiteral("yyyy-MM-dd")); }
 
 } // namespace
 

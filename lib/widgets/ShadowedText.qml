@@ -1,8 +1,10 @@
 import QtQuick
 import Miqvera
 
-// One line of kit text with a soft shadow under it, for text laid over a
-// picture (the sky, a photo) where a plain line would lose its edge.
+// Kit text with a soft shadow under it, for text laid over a picture (the
+// sky, a photo) where a plain line would lose its edge. One line, unless it
+// wraps: then it breaks at words within its width and grows, the shadow's
+// lines with it.
 Item {
     id: root
 
@@ -14,6 +16,7 @@ Item {
     property color shadowColor: Qt.rgba(0, 0, 0, 0.35)
     property real shadowBlur: 4
     property point shadowOffset: Qt.point(0, 2)
+    property bool wraps: false
 
     implicitWidth: label.implicitWidth
     implicitHeight: label.implicitHeight
@@ -29,11 +32,14 @@ Item {
         blurRadius: root.shadowBlur
         textBaseline: label.baselineOffset
         alignment: label.horizontalAlignment
+        wraps: root.wraps
+        lineSpacing: label.lineCount > 0 ? label.contentHeight / label.lineCount : 0
     }
 
     AppText {
         id: label
         anchors.fill: parent
-        maximumLineCount: 1
+        wrapMode: root.wraps ? Text.Wrap : Text.NoWrap
+        maximumLineCount: root.wraps ? 2147483647 : 1
     }
 }

@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QQuickWindow>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -23,6 +24,8 @@ struct ShadowLook {
     quint64 color;
     qreal blurRadius, baseline;
     int alignment;
+    bool wraps;
+    qreal lineSpacing;
     qreal width, height, ratio;
 
     bool operator==(const ShadowLook &) const = default;
@@ -31,7 +34,7 @@ struct ShadowLook {
 size_t qHash(const ShadowLook &look, size_t seed = 0)
 {
     return qHashMulti(seed, look.text, look.font, look.color, look.blurRadius, look.baseline, look.alignment,
-                      look.width, look.height, look.ratio);
+                      look.wraps, look.lineSpacing, look.width, look.height, look.ratio);
 }
 
 // The pictures of the shadows drawn lately: the same text comes back (a
@@ -94,6 +97,23 @@ void TextShadow::setAlignment(int alignment)
     changed();
 }
 
+void TextShadow::setWraps(bool wraps)
+{
+    if (wraps == m_wraps)
+        return;
+    m_wraps = wraps;
+    changed();
+}
+
+void TextShadow::setLineSpacing(qreal spacing)
+{
+    spacing = std::isfinite(spacing) ? std::max(spacing, qreal(0)) : 0;
+    if (spacing == m_lineSpacing)
+        return;
+    m_lineSpacing = spacing;
+    changed();
+}
+
 qreal TextShadow::margin() const { return std::ceil(3 * m_blurRadius); }
 
 void TextShadow::changed()
@@ -114,16 +134,26 @@ QImage TextShadow::render(qreal devicePixelRatio) const
     {
         QPainter painter(&image);
         painter.setRenderHint(QPainter::TextAntialiasing);
-        painter.setFont(m_font);
         painter.setPen(m_color);
         const qreal box = width() - 2 * margin();
-        const qreal advance = QFontMetricsF(m_font).horizontalAdvance(m_text);
-        qreal x = margin();
-        if (m_alignment & Qt::AlignHCenter)
-            x += (box - advance) / 2;
-        else if (m_alignment & Qt::AlignRight)
-            x += box - advance;
-        painter.drawText(QPointF(x, margin() + m_baseline), m_text);
+        QTextLayout layout(m_text, m_font);
+        QTextOption option;
+        option.setWrapMode(m_wraps ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        const qreal spacing = m_lineSpacing > 0 ? m_lineSpacing : QFontMetricsF(m_font).lineSpacing();
+        qreal baseline = margin() + m_baseline;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine(), baseline += spacing) {
+            line.setLineWidth(std::max(box, qreal(0)));
+            qreal x = margin();
+            if (m_alignment & Qt::AlignHCenter)
+                x += (box - line.naturalTextWidth()) / 2;
+            else if (m_alignment & Qt::AlignRight)
+                x += box - line.naturalTextWidth();
+            line.setPosition(QPointF(x, baseline - line.ascent()));
+        }
+        layout.endLayout();
+        layout.draw(&painter, QPointF(0, 0));
     }
     GaussianBlur::blur(image, m_blurRadius * devicePixelRatio);
     return image;
@@ -134,8 +164,8 @@ void TextShadow::paint(QPainter *painter)
     const qreal ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
     const QSize size(int(std::ceil(width() * ratio)), int(std::ceil(height() * ratio)));
     if (m_cached.isNull() || m_cachedSize != size) {
-        const ShadowLook look{m_text,     m_font,      quint64(m_color.rgba64()), m_blurRadius, m_baseline,
-                              m_alignment, width(), height(),                   ratio};
+        const ShadowLook look{m_text,  m_font,        quint64(m_color.rgba64()), m_blurRadius, m_baseline,
+                              m_alignment, m_wraps, m_lineSpacing, width(), height(), ratio};
         m_cached = pictures().obtain(look, [&] { return render(ratio); });
         m_cachedSize = size;
     }

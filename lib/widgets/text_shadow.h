@@ -5,10 +5,12 @@
 #include <QImage>
 #include <QQuickPaintedItem>
 
-// The soft shadow of one line of text, blurred on the CPU: the software
-// renderer the application runs under draws no shader effects. The line is
-// drawn at `textBaseline` below the top of the text box, a margin of three blur
-// radii inside this item on every side so the blur has room to fade out;
+// The soft shadow of a text, blurred on the CPU: the software renderer the
+// application runs under draws no shader effects. The first line is drawn at
+// `textBaseline` below the top of the text box, a margin of three blur radii
+// inside this item on every side so the blur has room to fade out; a text
+// that wraps breaks where its Text does (at words, else anywhere, within the
+// box) and each further line lies `lineSpacing` below the one before.
 // ShadowedText places it behind its text. Shadows alike share one picture.
 class TextShadow : public QQuickPaintedItem {
     Q_OBJECT
@@ -21,6 +23,9 @@ class TextShadow : public QQuickPaintedItem {
     Q_PROPERTY(qreal textBaseline MEMBER m_baseline WRITE setBaseline NOTIFY shadowChanged)
     // Qt.AlignLeft, Qt.AlignHCenter or Qt.AlignRight within the text box.
     Q_PROPERTY(int alignment MEMBER m_alignment WRITE setAlignment NOTIFY shadowChanged)
+    Q_PROPERTY(bool wraps MEMBER m_wraps WRITE setWraps NOTIFY shadowChanged)
+    // From one baseline to the next; 0 takes the font's own.
+    Q_PROPERTY(qreal lineSpacing MEMBER m_lineSpacing WRITE setLineSpacing NOTIFY shadowChanged)
     Q_PROPERTY(qreal margin READ margin NOTIFY shadowChanged)
 
 public:
@@ -32,6 +37,8 @@ public:
     void setBlurRadius(qreal radius);
     void setBaseline(qreal baseline);
     void setAlignment(int alignment);
+    void setWraps(bool wraps);
+    void setLineSpacing(qreal spacing);
     qreal margin() const;
 
     void paint(QPainter *painter) override;
@@ -51,6 +58,8 @@ private:
     qreal m_blurRadius = 4;
     qreal m_baseline = 0;
     int m_alignment = Qt::AlignLeft;
+    bool m_wraps = false;
+    qreal m_lineSpacing = 0;
     // The last picture: a redraw for another reason reuses it.
     mutable QImage m_cached;
     mutable QSize m_cachedSize;

@@ -256,3 +256,45 @@ TEST_F(OnboardingScreensTest, TheSkyAloneAcrossTheJourney)
         EXPECT_TRUE(image.save(file)) << file.toStdString();
     }
 }
+
+// Every text whole and apart at each offered text size on a small and a common phone.
+TEST_F(OnboardingScreensTest, EveryTextFitsAtEveryTextSizeAndPhoneSize)
+{
+    const auto dialog = [this](const char *name) {
+        return [this, name] { return QuickViewHarness::itemBelow(harness.rootItem(), name); };
+    };
+    sweep({
+        {"OnboardingIntroScreen", [this] {
+             open("OnboardingIntroScreen");
+             settled();
+         }},
+        {"PermissionScreen", [this] {
+             open("PermissionScreen");
+             settled();
+         }},
+        {"GenderSelectionScreen", [this] {
+             open("GenderSelectionScreen");
+             settled();
+         }},
+        {"OnboardingSummaryScreenV2", [this] {
+             chooseLondon("female", 2);
+             openSummary();
+         }},
+        {"LocationRequiredDialog", [this] {
+             open("PermissionScreen");
+             settled();
+             QMetaObject::invokeMethod(model(), "continueOn");
+             ASSERT_TRUE(QTest::qWaitFor([&] { return nav().openModals() == 1; }));
+             settled();
+         }, dialog("locationRequiredDialog")},
+        // The dialog's Continue goes on to the gender step, whose choice asks about cycle tracking.
+        {"CycleTrackingPrompt", [this] {
+             harness.click(QuickViewHarness::itemBelow(harness.rootItem(), "locationDialogContinue"));
+             waitForRoute("GenderSelectionScreen");
+             settled();
+             tap("sisterCard");
+             ASSERT_TRUE(QTest::qWaitFor([&] { return nav().openModals() == 1; }));
+             EXPECT_TRUE(waitForPhoneModalsAtRest(harness.window()));
+         }, dialog("cycleTrackingPrompt")},
+    });
+}

@@ -117,3 +117,34 @@ TEST_F(PhoneKitTest, AShadowedTextCastsASoftShadowAroundItsLine)
             strongest = std::max(strongest, qAlpha(image.pixel(x, y)));
     EXPECT_LT(strongest, 70) << "softened well below the shadow colour's own strength (89)";
 }
+
+// A text that wraps grows by its lines, and its shadow falls under each of them.
+TEST_F(PhoneKitTest, AWrappingShadowedTextCastsAShadowUnderEveryLine)
+{
+    QQuickItem *text = harness.find("wrappedShadowedText");
+    ASSERT_NE(text, nullptr);
+    QQuickItem *label = nullptr;
+    for (QQuickItem *child : text->childItems())
+        if (child->inherits("QQuickText"))
+            label = child;
+    ASSERT_NE(label, nullptr);
+    const int lines = label->property("lineCount").toInt();
+    ASSERT_GE(lines, 2);
+    EXPECT_FALSE(label->property("truncated").toBool());
+    EXPECT_NEAR(text->height(), label->property("contentHeight").toReal(), 1);
+    EXPECT_LE(label->property("contentWidth").toReal(), text->width() + 0.5);
+
+    auto *shadow = text->findChild<TextShadow *>();
+    ASSERT_NE(shadow, nullptr);
+    const QImage image = shadow->render(1.0);
+    ASSERT_FALSE(image.isNull());
+    const int margin = qCeil(shadow->margin());
+    const qreal pitch = label->property("contentHeight").toReal() / lines;
+    for (int line = 0; line < lines; ++line) {
+        int inked = 0;
+        for (int y = margin + qRound((line + 0.25) * pitch); y < margin + qRound((line + 0.75) * pitch); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                inked += qAlpha(image.pixel(x, y)) > 10;
+        EXPECT_GT(inked, 0) << "line " << line;
+    }
+}

@@ -30,6 +30,15 @@ Rectangle {
             color: "white"
             shadowBlur: 3
         }
+        ShadowedText {
+            objectName: "wrappedShadowedText"
+            width: 150
+            wraps: true
+            text: "Asr in 01:23:45 today"
+            style: AppTypography.headlineSmall
+            color: "white"
+            shadowBlur: 3
+        }
         AppIcon { objectName: "plainIcon"; name: "schedule" }
         AppIcon { objectName: "outlinedIcon"; name: "schedule_outlined" }
         AppIcon { objectName: "roundedIcon"; name: "schedule_rounded" }

@@ -18,9 +18,13 @@ Rectangle {
         width: parent.width - 48
         spacing: 16
 
+        // The title wraps beside its icon at a larger text size.
         Row {
+            width: parent.width
             spacing: 12
             Rectangle {
+                id: warningBox
+                anchors.verticalCenter: parent.verticalCenter
                 width: 40
                 height: 40
                 radius: 10
@@ -33,7 +37,10 @@ Rectangle {
                 }
             }
             AppText {
+                objectName: "locationDialogTitle"
                 anchors.verticalCenter: parent.verticalCenter
+                width: parent.width - warningBox.width - parent.spacing
+                wrapMode: Text.Wrap
                 text: "Location Required"
                 style: AppTypography.base(700, 18)
                 color: "#1C1B1F"

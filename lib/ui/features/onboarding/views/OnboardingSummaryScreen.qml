@@ -121,7 +121,8 @@ Item {
                         required property int index
                         objectName: "summaryRow" + index
                         width: summaryRows.width
-                        height: 38 + 24
+                        // A long choice (a method's full name) wraps and the row grows.
+                        height: Math.max(38, rowTexts.height) + 24
                         radius: 16
                         color: Qt.rgba(1, 1, 1, 0.10)
                         border.width: 1
@@ -142,6 +143,7 @@ Item {
                             }
                         }
                         Column {
+                            id: rowTexts
                             anchors.left: rowIcon.right
                             anchors.leftMargin: 12
                             anchors.right: rowCheck.left
@@ -160,7 +162,7 @@ Item {
                             AppText {
                                 objectName: "summaryRowValue"
                                 width: parent.width
-                                elide: Text.ElideRight
+                                wrapMode: Text.Wrap
                                 text: modelData.value
                                 style: AppTypography.titleSmall
                                 color: "white"
@@ -189,12 +191,17 @@ Item {
                 border.width: 1
                 border.color: Qt.rgba(1, 1, 1, 0.18)
                 opacity: screen.model.revealOpacity(OnboardingSummaryModel.FajrCard, screen.reveal)
+                // The line and its label wrap beside the Arabic name, which
+                // keeps its place at the right.
                 Column {
                     id: fajrColumn
                     x: 18
                     anchors.verticalCenter: parent.verticalCenter
+                    width: fajrArabic.x - 12 - x
                     spacing: 6
                     AppText {
+                        width: parent.width
+                        wrapMode: Text.Wrap
                         text: "YOUR FIRST FAJR WITH US"
                         style: AppTypography.labelSmall
                         font.pixelSize: AppTypography.labelSmall.size
@@ -203,12 +210,16 @@ Item {
                     }
                     AppText {
                         objectName: "fajrLine"
+                        width: parent.width
+                        wrapMode: Text.Wrap
                         text: screen.model.fajrLine
                         style: AppTypography.headlineMedium
                         color: "white"
                     }
                 }
                 AppText {
+                    id: fajrArabic
+                    objectName: "fajrArabic"
                     anchors.right: parent.right
                     anchors.rightMargin: 18
                     anchors.verticalCenter: parent.verticalCenter

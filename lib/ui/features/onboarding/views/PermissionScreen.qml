@@ -42,16 +42,33 @@ OnboardingStepScaffold {
                 required property var modelData
                 objectName: "permissionCard_" + modelData.key
                 width: ListView.view ? ListView.view.width - 48 : 0
-                height: cardRow.height + 28
+                height: cardBody.height + 28
                 highlighted: modelData.granted
                 Behavior on color { ColorAnimation { duration: 300; easing.type: Easing.OutQuad } }
 
-                Row {
-                    id: cardRow
+                // The texts beside the icon, the request at the right; at a
+                // larger text size, when a word of the title would not fit
+                // its line there, the request moves under the texts.
+                Item {
+                    id: cardBody
+                    readonly property real textsX: 40 + 14
+                    readonly property real besideWidth: width - textsX - 8 - trailing.width
+                    readonly property bool stacked: titleProbe.contentWidth > titleProbe.width + 0.5
+                    objectName: "permissionCardBody"
                     x: 14
-                    anchors.verticalCenter: parent.verticalCenter
+                    y: 14
                     width: parent.width - 28
-                    spacing: 14
+                    height: stacked ? texts.height + 10 + trailing.height
+                                    : Math.max(40, texts.height, trailing.height)
+
+                    AppText {
+                        id: titleProbe
+                        visible: false
+                        width: cardBody.besideWidth
+                        wrapMode: Text.WordWrap
+                        text: card.modelData.title
+                        style: AppTypography.base(600, 15)
+                    }
                     OnbIconBox {
                         anchors.verticalCenter: parent.verticalCenter
                         icon: card.modelData.icon
@@ -59,31 +76,43 @@ OnboardingStepScaffold {
                     }
                     Column {
                         id: texts
-                        anchors.verticalCenter: parent.verticalCenter
-                        width: parent.width - 40 - 14 - 8 - trailing.width - 14
+                        x: cardBody.textsX
+                        y: cardBody.stacked ? 0 : (cardBody.height - height) / 2
+                        width: cardBody.stacked ? cardBody.width - cardBody.textsX : cardBody.besideWidth
                         spacing: 2
-                        Row {
+                        Flow {
+                            width: parent.width
                             spacing: 6
                             AppText {
-                                width: Math.min(implicitWidth, texts.width - (card.modelData.required ? 70 : 0))
-                                elide: Text.ElideRight
+                                id: title
+                                objectName: "permissionTitle"
+                                width: Math.min(implicitWidth, parent.width)
+                                wrapMode: Text.Wrap
                                 text: card.modelData.title
                                 style: AppTypography.base(600, 15)
                                 color: "white"
                             }
-                            Rectangle {
+                            // As tall as one line of the title, so that the badge
+                            // stands on the middle of the line it follows.
+                            Item {
                                 visible: card.modelData.required
-                                anchors.verticalCenter: parent.verticalCenter
-                                width: badge.implicitWidth + 12
-                                height: badge.implicitHeight + 4
-                                radius: 5
-                                color: Qt.rgba(1, 1, 1, 0.16)
-                                AppText {
-                                    id: badge
-                                    anchors.centerIn: parent
-                                    text: "Required"
-                                    style: AppTypography.base(600, 10)
-                                    color: "white"
+                                width: badgeBox.width
+                                height: title.lineCount > 0 ? title.height / title.lineCount : title.height
+                                Rectangle {
+                                    id: badgeBox
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    width: badge.implicitWidth + 12
+                                    height: badge.implicitHeight + 4
+                                    radius: 5
+                                    color: Qt.rgba(1, 1, 1, 0.16)
+                                    AppText {
+                                        id: badge
+                                        objectName: "permissionRequiredBadge"
+                                        anchors.centerIn: parent
+                                        text: "Required"
+                                        style: AppTypography.base(600, 10)
+                                        color: "white"
+                                    }
                                 }
                             }
                         }
@@ -97,7 +126,8 @@ OnboardingStepScaffold {
                     }
                     Item {
                         id: trailing
-                        anchors.verticalCenter: parent.verticalCenter
+                        x: cardBody.stacked ? cardBody.textsX : cardBody.width - width
+                        y: cardBody.stacked ? texts.height + 10 : (cardBody.height - height) / 2
                         width: card.modelData.requesting ? 22
                              : card.modelData.granted ? 28 : requestButton.width
                         height: 34

@@ -117,6 +117,7 @@ Item {
             ShadowedText {
                 objectName: "stepTitle"
                 width: parent.width
+                wraps: true
                 text: root.title
                 style: AppTypography.headlineLarge
                 color: "white"

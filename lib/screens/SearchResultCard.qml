@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls as Controls
 import Miqvera
 
 // One hit: the badge naming its kind, its chip, a verse's Arabic, the
@@ -104,12 +105,28 @@ Item {
                     textFormat: Text.PlainText
                     font.family: AppFonts.quran
                     font.pixelSize: 20
-                    lineHeight: 1.8
+                    // Lines 1.8 times the size apart, or the face's own line
+                    // where that is taller: a proportional height would
+                    // multiply the face's (far taller) line and leave a band
+                    // of empty tint under the verse.
+                    lineHeightMode: Text.FixedHeight
+                    lineHeight: Math.max(1.8 * font.pixelSize, arabicMetrics.height)
                     horizontalAlignment: Text.AlignRight
                     wrapMode: Text.Wrap
+                    // Two lines at most; a long press shows a longer verse whole.
                     maximumLineCount: 2
                     elide: Text.ElideRight
                     color: Theme.colors.textPrimary
+                    Controls.ToolTip.text: card.arabic
+                    Controls.ToolTip.timeout: 5000
+                    FontMetrics {
+                        id: arabicMetrics
+                        font: arabicText.font
+                    }
+                    TapHandler {
+                        enabled: arabicText.truncated
+                        onLongPressed: arabicText.Controls.ToolTip.visible = true
+                    }
                 }
             }
             AppText {

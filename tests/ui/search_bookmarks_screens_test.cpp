@@ -50,7 +50,9 @@ protected:
                         QuranFixtureServer::kSearchPath + "?q=forgive&size=20&language=en&page=1",
                         {200, QuranFixtureServer::searchBody({QJsonObject{
                                   {"verse_key", "39:53"},
-                                  {"text", QStringLiteral("قُلْ يَا عِبَادِيَ الَّذِينَ أَسْرَفُوا")},
+                                  {"text", QStringLiteral("قُلْ يَا عِبَادِيَ الَّذِينَ أَسْرَفُوا عَلَىٰ أَنفُسِهِمْ لَا "
+                                                          "تَقْنَطُوا مِن رَّحْمَةِ اللَّهِ إِنَّ اللَّهَ يَغْفِرُ "
+                                                          "الذُّنُوبَ جَمِيعًا إِنَّهُ هُوَ الْغَفُورُ الرَّحِيمُ")},
                                   {"translations", QJsonArray{QJsonObject{
                                                        {"text", "Say, O My servants who have transgressed against "
                                                                 "themselves, do not despair of the mercy of Allah. "
@@ -115,6 +117,23 @@ protected:
         QTest::mouseRelease(harness.window(), Qt::LeftButton, {}, at);
         restAtMost(400);
     }
+    // Holds the item past the press-and-hold time, the release stamped with
+    // the time held as a finger's would be; the tooltip attached to it.
+    QObject *holdForTip(const QString &name)
+    {
+        QQuickItem *target = item(name);
+        if (!target)
+            return nullptr;
+        const QPoint at = target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
+        QTest::mousePress(harness.window(), Qt::LeftButton, {}, at);
+        QTest::qWait(1200);
+        QTest::mouseRelease(harness.window(), Qt::LeftButton, {}, at, 1200);
+        restAtMost(400);
+        for (QObject *child : target->children())
+            if (child->inherits("QQuickToolTipAttached"))
+                return child;
+        return nullptr;
+    }
     QObject *pageModel() const { return nav().currentPage()->property("model").value<QObject *>(); }
     SearchResultsModel *search() const
     {
@@ -152,18 +171,8 @@ TEST_F(SearchBookmarksScreensTest, ALongRecentSearchElidesInItsChipAndIsRemovedA
     QQuickItem *remove = item("searchRecent0Remove");
     EXPECT_LE(remove->mapRectToItem(chip, QRectF(0, 0, remove->width(), remove->height())).right(), chip->width());
     shots("search-initial-long-recent");
-    // A long press shows the whole search and searches nothing. The release
-    // carries the time held (its stamp), as a finger's would.
-    QQuickItem *words = item("searchRecent0Text");
-    const QPoint at = words->mapToScene(QPointF(words->width() / 2, words->height() / 2)).toPoint();
-    QTest::mousePress(harness.window(), Qt::LeftButton, {}, at);
-    QTest::qWait(1200);
-    QTest::mouseRelease(harness.window(), Qt::LeftButton, {}, at, 1200);
-    restAtMost(400);
-    QObject *tip = nullptr;
-    for (QObject *child : words->children())
-        if (child->inherits("QQuickToolTipAttached"))
-            tip = child;
+    // A long press shows the whole search and searches nothing.
+    QObject *tip = holdForTip("searchRecent0Text");
     ASSERT_NE(tip, nullptr);
     EXPECT_EQ(tip->property("text").toString(), longSearch);
     EXPECT_TRUE(tip->property("visible").toBool());
@@ -193,6 +202,14 @@ TEST_F(SearchBookmarksScreensTest, SearchFromTheInitialStateToTheCards)
     EXPECT_EQ(text("searchCard0Badge"), "Quran");
     EXPECT_EQ(text("searchCard0Footer"), "Open Surah 39 · Ayah 53");
     EXPECT_EQ(item("searchCard0Arabic")->property("effectiveHorizontalAlignment").toInt(), Qt::AlignRight);
+    // The verse stops at two lines; a long press shows it whole and opens nothing.
+    EXPECT_TRUE(item("searchCard0Arabic")->property("truncated").toBool());
+    QObject *verse = holdForTip("searchCard0Arabic");
+    ASSERT_NE(verse, nullptr);
+    EXPECT_TRUE(verse->property("visible").toBool());
+    EXPECT_TRUE(verse->property("text").toString().endsWith(QStringLiteral("الرَّحِيمُ")));
+    EXPECT_EQ(nav().currentRoute(), "SearchResultsScreen");
+    verse->setProperty("visible", false);
     shots("search-all");
 
     // The fourth chip lies past the right edge until the row is scrolled.

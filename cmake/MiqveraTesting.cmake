@@ -76,6 +76,23 @@ function(miqvera_add_gtest target)
   # one library (tests/support), compiled with the same options.
   if(ARG_QT)
     miqvera_precompile_reuse(${target} qt_test_headers)
+    # Most test executables have no header for moc (it reads the headers
+    # listed and those beside a source), and loading the precompiled headers
+    # would cost their empty moc unit seconds of nothing.
+    set(moc_headers "")
+    foreach(source IN LISTS ARG_SOURCES)
+      get_filename_component(path "${source}" ABSOLUTE)
+      string(REGEX REPLACE "\\.cpp$" ".h" header "${path}")
+      if(EXISTS "${header}")
+        file(STRINGS "${header}" found REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE" LIMIT_COUNT 1)
+        list(APPEND moc_headers ${found})
+      endif()
+    endforeach()
+    if(NOT moc_headers)
+      get_target_property(binary_dir ${target} BINARY_DIR)
+      set_source_files_properties(${binary_dir}/${target}_autogen/mocs_compilation.cpp
+                                  PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+    endif()
   endif()
   # Everything of the mingw build runs under Wine and is labelled host.
   if(CMAKE_CROSSCOMPILING)

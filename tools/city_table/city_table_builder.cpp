@@ -8,6 +8,7 @@
 #include <exception>
 
 #include "data/services/geo/city_table_file.h"
+#include "data/services/geo/geo_list_loader.h"
 #include "data/services/geo/geo_tables.h"
 
 int main(int argc, char **argv)

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/services/geo/city_table_file.h"
+#include "data/services/geo/geo_list_loader.h"
 #include "data/services/geo/geo_tables.h"
 #include "place_test_support.h"
 

@@ -5,6 +5,7 @@
 
 #include "asset_bundle/asset_bundle.h"
 #include "data/services/geo/desktop_coordinate_resolver.h"
+#include "data/services/geo/place_name_normalization.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ TEST(DesktopCoordinateResolver, NormalisesNamesForComparison)
                  {"Şanlıurfa", "sanliurfa"}, {"İstanbul", "istanbul"}, {"Ağrı", "agri"},
                  {"St. John's", "stjohns"},  {"Zürich 2", "zurich2"}};
     for (const auto &c : cases)
-        EXPECT_EQ(DesktopCoordinateResolver::_normalize(QString::fromUtf8(c.text)), c.normalized) << c.text;
+        EXPECT_EQ(normalizedPlaceName(QString::fromUtf8(c.text)), c.normalized) << c.text;
 }
 
 TEST(DesktopCoordinateResolver, FindsACityByItsNameWithinItsCountry)

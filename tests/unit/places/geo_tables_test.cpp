@@ -13,8 +13,10 @@
 
 #include "asset_bundle/asset_bundle.h"
 #include "data/services/geo/desktop_coordinate_resolver.h"
+#include "data/services/geo/geo_list_loader.h"
 #include "data/services/geo/geo_tables.h"
 #include "data/services/geo/json_array_blocks.h"
+#include "data/services/geo/place_name_normalization.h"
 #include "data/services/geo/shared_geo_tables.h"
 #include "task_wait.h"
 
@@ -28,12 +30,12 @@ public:
     ListFiles(const QByteArray &cities, const QByteArray &countries)
     {
         QDir(m_folder.path()).mkpath("assets/geo");
-        write(DesktopCoordinateResolver::kCitiesAsset, cities);
-        write(DesktopCoordinateResolver::kCountriesAsset, countries);
+        write(kCitiesAsset, cities);
+        write(kCountriesAsset, countries);
     }
     QString root() const { return m_folder.path(); }
-    QString cities() const { return m_folder.filePath(DesktopCoordinateResolver::kCitiesAsset); }
-    QString countries() const { return m_folder.filePath(DesktopCoordinateResolver::kCountriesAsset); }
+    QString cities() const { return m_folder.filePath(kCitiesAsset); }
+    QString countries() const { return m_folder.filePath(kCountriesAsset); }
 
 private:
     void write(const char *path, const QByteArray &bytes)
@@ -177,7 +179,7 @@ TEST(GeoTables, NormalisesNamesAsTheResolverDoes)
                              "Łódź", "Ærøskøbing", "Đà Nẵng", "Москва", "ﬁnale", "Ǆemal", ""}) {
         std::string normalized;
         appendNormalizedName(normalized, name);
-        EXPECT_EQ(QString::fromStdString(normalized), DesktopCoordinateResolver::_normalize(QString::fromUtf8(name)))
+        EXPECT_EQ(QString::fromStdString(normalized), normalizedPlaceName(QString::fromUtf8(name)))
             << name;
     }
 }

@@ -22,6 +22,7 @@
 #include <stdexcept>
 
 #include "data/services/geo/city_catalog.h"
+#include "data/services/geo/geo_list_loader.h"
 
 // Holds a fake's coroutine back until the test opens it; open() returns
 // once the coroutine has gone on (the signal resumes it through the event

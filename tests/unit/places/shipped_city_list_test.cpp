@@ -9,7 +9,7 @@
 
 #include "asset_bundle/asset_bundle.h"
 #include "data/services/geo/city_catalog.h"
-#include "data/services/geo/desktop_coordinate_resolver.h"
+#include "data/services/geo/geo_list_loader.h"
 #include "data/services/geo/shared_geo_tables.h"
 #include "place_test_support.h"
 #include "task_wait.h"
@@ -113,7 +113,7 @@ TEST(ShippedCityList, TheTableHoldsTheCitiesOfTheList)
 {
     const AssetBundle assets(AssetBundle::defaultRoot());
     const QString table = assets.filePath(QString::fromLatin1(kCityTableAsset));
-    const QString countries = assets.filePath(QString::fromLatin1(DesktopCoordinateResolver::kCountriesAsset));
+    const QString countries = assets.filePath(QString::fromLatin1(kCountriesAsset));
     ASSERT_TRUE(QFileInfo::exists(table));
     const auto shipped = loadGeoTables(table, countries);
     expectSameCities(*shipped, *loadGeoTables(QStringLiteral(MIQVERA_GEO_LISTS "/cities.json"), countries,

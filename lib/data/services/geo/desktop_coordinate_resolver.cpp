@@ -11,6 +11,7 @@
 
 #include "asset_bundle/asset_bundle.h"
 #include "data/services/geo/geo_tables.h"
+#include "data/services/geo/place_name_normalization.h"
 #include "data/services/geo/shared_geo_tables.h"
 
 namespace {
@@ -62,7 +63,7 @@ std::optional<Coordinates> findCity(const GeoTables &tables, const QString &city
     // Normalised names hold only a–z and 0–9, so they compare as bytes.
     std::string code = territoryCode.toStdString();
     if (code.empty()) {
-        const std::string wanted = DesktopCoordinateResolver::_normalize(country).toStdString();
+        const std::string wanted = normalizedPlaceName(country).toStdString();
         for (const GeoCountry &entry : tables.countries) {
             if (entry.normalizedName == wanted) {
                 code = entry.isoCode;
@@ -70,7 +71,7 @@ std::optional<Coordinates> findCity(const GeoTables &tables, const QString &city
             }
         }
     }
-    const std::string wanted = DesktopCoordinateResolver::_normalize(city).toStdString();
+    const std::string wanted = normalizedPlaceName(city).toStdString();
     if (code.empty() || wanted.empty())
         return std::nullopt;
     // Names are normalised as they are scanned: one country's worth costs
@@ -132,31 +133,6 @@ std::optional<ResolvedDesktopPlace> nearestCity(const GeoTables &tables, double 
 } // namespace
 
 DesktopCoordinateResolver::DesktopCoordinateResolver(AssetBundle *assets) : m_assets(assets) {}
-
-QString DesktopCoordinateResolver::_normalize(const QString &text)
-{
-    static const QHash<QChar, QChar> folds = [] {
-        QHash<QChar, QChar> map;
-        const std::pair<const char16_t *, char16_t> groups[] = {
-            {u"àáâãäåā", u'a'}, {u"çćč", u'c'}, {u"èéêëē", u'e'}, {u"ìíîïīıİ", u'i'}, {u"ñń", u'n'},
-            {u"òóôõöøō", u'o'}, {u"šş", u's'},  {u"ùúûüū", u'u'}, {u"ýÿ", u'y'},    {u"ž", u'z'},
-            {u"ğ", u'g'},
-        };
-        for (const auto &[letters, plain] : groups) {
-            for (const char16_t *c = letters; *c; ++c)
-                map.insert(QChar(*c), QChar(plain));
-        }
-        return map;
-    }();
-    QString result;
-    result.reserve(text.size());
-    for (QChar c : text.toLower()) {
-        c = folds.value(c, c);
-        if ((c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('0') && c <= QLatin1Char('9')))
-            result += c;
-    }
-    return result;
-}
 
 double DesktopCoordinateResolver::_distanceKm(double latitude1, double longitude1, double latitude2, double longitude2)
 {

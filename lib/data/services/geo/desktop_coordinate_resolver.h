@@ -29,18 +29,12 @@ struct Coordinates {
 // as assets. No network service is asked.
 class DesktopCoordinateResolver {
 public:
-    static constexpr const char *kCitiesAsset = "assets/geo/cities.json";
-    static constexpr const char *kCountriesAsset = "assets/geo/countries.json";
-
     explicit DesktopCoordinateResolver(AssetBundle *assets);
     virtual ~DesktopCoordinateResolver() = default;
 
     virtual QCoro::Task<std::optional<Coordinates>> coordinatesFor(QString city, QString country);
     virtual QCoro::Task<std::optional<ResolvedDesktopPlace>> resolve(double latitude, double longitude);
 
-    // Lower case, common accented letters folded, then only a–z and 0–9 kept:
-    // "São Paulo" and "Sao-Paulo" both become "saopaulo".
-    static QString _normalize(const QString &text);
     // Great-circle distance on a sphere of radius 6371 km, inputs in degrees.
     static double _distanceKm(double latitude1, double longitude1, double latitude2, double longitude2);
 

@@ -5,7 +5,7 @@
 #include <QtConcurrent>
 
 #include "asset_bundle/asset_bundle.h"
-#include "data/services/geo/desktop_coordinate_resolver.h"
+#include "data/services/geo/geo_list_loader.h"
 
 SharedGeoTables::SharedGeoTables(Loader loader) : m_loader(std::move(loader)) {}
 
@@ -62,12 +62,12 @@ QCoro::Task<std::shared_ptr<const GeoTables>> assetGeoTables(AssetBundle *assets
     QString cities = assets->filePath(QString::fromLatin1(kCityTableAsset));
     QString states;
     if (!QFileInfo::exists(cities)) {
-        cities = assets->filePath(QString::fromLatin1(DesktopCoordinateResolver::kCitiesAsset));
+        cities = assets->filePath(QString::fromLatin1(kCitiesAsset));
         states = assets->filePath(QString::fromLatin1(kStatesAsset));
         if (!QFileInfo::exists(states))
             states.clear();
     }
-    const QString countries = assets->filePath(QString::fromLatin1(DesktopCoordinateResolver::kCountriesAsset));
+    const QString countries = assets->filePath(QString::fromLatin1(kCountriesAsset));
     if (cities.isEmpty() || countries.isEmpty())
         throw std::runtime_error("the city and country lists are missing from the assets");
     QCoro::Task<std::shared_ptr<const GeoTables>> loading = SharedGeoTables::process().tables(cities, countries, states);

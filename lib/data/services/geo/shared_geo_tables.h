@@ -48,5 +48,7 @@ private:
 // copy. Without the state list (in the city table or beside the JSON city
 // list) the cities simply name no region.
 QCoro::Task<std::shared_ptr<const GeoTables>> assetGeoTables(AssetBundle *assets);
+inline constexpr const char *kCitiesAsset = "assets/geo/cities.json";
+inline constexpr const char *kCountriesAsset = "assets/geo/countries.json";
 inline constexpr const char *kStatesAsset = "assets/geo/states.json";
 inline constexpr const char *kCityTableAsset = "assets/geo/cities.bin";

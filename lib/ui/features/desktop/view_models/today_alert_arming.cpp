@@ -1,4 +1,4 @@
-#include "ui/features/desktop/view_models/today_view_model.h"
+#include "ui/features/desktop/view_models/today_alert_arming.h"
 
 #include <QPointer>
 
@@ -12,55 +12,59 @@
 #include "utils/guarded.h"
 #include "utils/task_limit.h"
 
-// Today arms the day's prayer alerts at once and fits the smart follow-ups in
-// after, one plan at a time.
-
-QList<WindowsPrayerAlert> TodayViewModel::prayerAlerts() const
+TodayAlertArming::TodayAlertArming(std::shared_ptr<TodayAlerts> alerts, Clock *clock, TimerDriver *timers)
+    : m_alerts(std::move(alerts)), m_clock(clock), m_timers(timers)
 {
-    QList<WindowsPrayerAlert> alerts;
-    for (const DesktopPrayerTime &time : m_carriedTimes + m_desktopPrayerTimes)
-        alerts.append({time.name, time.time});
-    return alerts;
 }
 
-QCoro::Task<> TodayViewModel::refreshNotifications()
+QCoro::Task<> TodayAlertArming::arm(TodayAlertSchedule schedule)
 {
-    const quint64 request = ++m_alertRequests;
-    // The alerts outlive this model; only they are used after the wait.
+    const quint64 request = ++m_requests;
+    m_schedule = std::move(schedule);
+    // The alerts outlive this arming; only they are used after the wait.
     std::shared_ptr<TodayAlerts> alerts = m_alerts;
     if (!alerts)
         co_return;
-    QPointer<TodayViewModel> self(this);
-    QCoro::Task<> arming = alerts->refresh(m_reminders, prayerAlerts());
+    QPointer<TodayAlertArming> self(this);
+    QCoro::Task<> arming = alerts->refresh(m_schedule.reminders, m_schedule.prayers);
     co_await std::move(arming);
     // A later request arms (and plans) for itself.
-    if (self && request == m_alertRequests)
+    if (self && request == m_requests)
         requestFollowUps();
 }
 
-void TodayViewModel::requestFollowUps()
+void TodayAlertArming::cancel()
 {
-    if (m_disposed || m_desktopPrayerTimes.size() < 10)
+    ++m_requests;
+    m_followUpsPending = false;
+    m_schedule = {};
+    if (m_alerts)
+        m_alerts->cancelTimers();
+}
+
+void TodayAlertArming::requestFollowUps()
+{
+    if (m_schedule.times.size() < 10)
         return;
     m_followUpsPending = true;
     if (!m_followUpsRunning)
         spawnGuarded(QStringLiteral("Could not fit the smart reminders in"), planFollowUps());
 }
 
-QCoro::Task<> TodayViewModel::planFollowUps()
+QCoro::Task<> TodayAlertArming::planFollowUps()
 {
-    QPointer<TodayViewModel> self(this);
+    QPointer<TodayAlertArming> self(this);
     m_followUpsRunning = true;
-    while (self && !m_disposed && m_followUpsPending) {
+    while (self && m_followUpsPending) {
         m_followUpsPending = false;
-        const quint64 request = m_alertRequests;
+        const quint64 request = m_requests;
         const std::shared_ptr<TodayAlerts> alerts = m_alerts;
-        const QList<DesktopReminder> plain = m_reminders;
-        const QList<WindowsPrayerAlert> prayers = prayerAlerts();
+        const QList<DesktopReminder> plain = m_schedule.reminders;
+        const QList<WindowsPrayerAlert> prayers = m_schedule.prayers;
         QCoro::Task<QList<DesktopReminder>> planning = followUpAwareReminders();
         const QList<DesktopReminder> reminders = co_await std::move(planning);
-        // Re-armed or cleared meanwhile: this plan is for times that are gone.
-        if (!self || request != m_alertRequests || reminders == plain)
+        // Re-armed or cancelled meanwhile: this plan is for times that are gone.
+        if (!self || request != m_requests || reminders == plain)
             continue;
         try {
             QCoro::Task<> arming = alerts->refresh(reminders, prayers);
@@ -74,18 +78,18 @@ QCoro::Task<> TodayViewModel::planFollowUps()
         m_followUpsRunning = false;
 }
 
-QCoro::Task<QList<DesktopReminder>> TodayViewModel::followUpAwareReminders()
+QCoro::Task<QList<DesktopReminder>> TodayAlertArming::followUpAwareReminders()
 {
-    const QList<DesktopReminder> plain = m_reminders;
-    if (m_desktopPrayerTimes.size() < 10 || !m_alerts)
+    const QList<DesktopReminder> plain = m_schedule.reminders;
+    if (m_schedule.times.size() < 10 || !m_alerts)
         co_return plain;
     try {
         // A calendar that never answers must not keep every later plan
         // waiting behind this one.
         QCoro::Task<QList<DesktopReminder>> applying = withinLimit<QList<DesktopReminder>>(
             m_timers, kFollowUpPlanLimit,
-            [alerts = m_alerts, now = m_clock->now(), times = m_desktopPrayerTimes, plain, sunrise = m_sunrise,
-             tomorrowSunrise = m_tomorrowSunrise]() {
+            [alerts = m_alerts, now = m_clock->now(), times = m_schedule.times, plain,
+             sunrise = m_schedule.sunrise, tomorrowSunrise = m_schedule.tomorrowSunrise]() {
                 return alerts->applyFollowUps(now, times, plain, sunrise, tomorrowSunrise);
             },
             []() { return std::make_exception_ptr(std::runtime_error("Fitting the smart reminders in took too long")); });

@@ -74,7 +74,8 @@ TodayViewModel::TodayViewModel(Dependencies dependencies, QObject *parent)
       m_zoneSignature(dependencies.zoneSignature ? std::move(dependencies.zoneSignature) : defaultZoneSignature),
       m_fetchDay(dependencies.fetchDay ? std::move(dependencies.fetchDay) : defaultFetchDay),
       m_hijriDetails(dependencies.hijriDetails ? std::move(dependencies.hijriDetails) : defaultHijriDetails),
-      m_alerts(dependencies.alerts ? std::move(dependencies.alerts) : std::make_shared<DesktopTodayAlerts>())
+      m_alerts(dependencies.alerts ? std::move(dependencies.alerts) : std::make_shared<DesktopTodayAlerts>()),
+      m_arming(m_alerts, m_clock, m_timers)
 {
     if (dependencies.hijriText) {
         m_hijriText = std::move(dependencies.hijriText);
@@ -282,11 +283,7 @@ void TodayViewModel::recompute(const QDateTime &tomorrowFajr, const QDateTime &n
 
 void TodayViewModel::clearSchedule()
 {
-    // A follow-up plan still under way was made for the schedule that goes.
-    ++m_alertRequests;
-    m_followUpsPending = false;
-    if (m_alerts)
-        m_alerts->cancelTimers();
+    m_arming.cancel();
     m_scheduleDay.reset();
     m_scheduleSignature.reset();
     m_tomorrowFajr.reset();
@@ -325,6 +322,18 @@ void TodayViewModel::announceChange()
     ++m_revision;
     emit changed();
 }
+
+// ---- alerts ----------------------------------------------------------------
+
+TodayAlertSchedule TodayViewModel::alertSchedule() const
+{
+    QList<WindowsPrayerAlert> prayers;
+    for (const DesktopPrayerTime &time : m_carriedTimes + m_desktopPrayerTimes)
+        prayers.append({time.name, time.time});
+    return {m_desktopPrayerTimes, prayers, m_reminders, m_sunrise, m_tomorrowSunrise};
+}
+
+QCoro::Task<> TodayViewModel::refreshNotifications() { return m_arming.arm(alertSchedule()); }
 
 // ---- sends -----------------------------------------------------------------
 

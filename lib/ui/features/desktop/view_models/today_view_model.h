@@ -21,6 +21,7 @@
 #include "domain/models/hijri_date_info.h"
 #include "domain/models/prayer_day_map.h"
 #include "domain/models/windows_prayer_alert.h"
+#include "ui/features/desktop/view_models/today_alert_arming.h"
 #include "ui/features/desktop/view_models/today_day_reading.h"
 #include "ui/features/desktop/services/windows_tray_channel.h"
 #include "utils/timer_driver.h"
@@ -92,9 +93,7 @@ public:
 
     // How long one day fetch may take before the load gives up on it.
     static constexpr std::chrono::seconds kDayFetchLimit{20};
-    // How long fitting the smart follow-ups in (which reads the calendar)
-    // may take before its answer is no longer waited for.
-    static constexpr std::chrono::seconds kFollowUpPlanLimit{60};
+    static constexpr std::chrono::seconds kFollowUpPlanLimit = TodayAlertArming::kFollowUpPlanLimit;
 
     // Why the last load failed, and for which place.
     struct LoadFailure {
@@ -181,12 +180,7 @@ private:
     void recompute(const QDateTime &tomorrowFajr, const QDateTime &now);
     QCoro::Task<> runLoad();
     QCoro::Task<PrayerDayMap> fetchWithinLimit(QString city, QString country, QDate date);
-    QList<WindowsPrayerAlert> prayerAlerts() const;
-    // Starts fitting the follow-ups in, or, while that runs, asks it to run
-    // once more when it ends: one planning at a time, however many requests.
-    void requestFollowUps();
-    QCoro::Task<> planFollowUps();
-    QCoro::Task<QList<DesktopReminder>> followUpAwareReminders();
+    TodayAlertSchedule alertSchedule() const;
     QCoro::Task<> loadHijri(quint64 generation, QDateTime later, QString country);
     bool isCurrent(quint64 generation) const { return !m_disposed && generation == m_generation; }
     void send(DisplayMap map);
@@ -200,6 +194,7 @@ private:
     HijriTextFunction m_hijriText;
     HijriDetailsFunction m_hijriDetails;
     std::shared_ptr<TodayAlerts> m_alerts;
+    TodayAlertArming m_arming;
 
     bool m_loading = false;
     std::optional<QString> m_error;
@@ -229,11 +224,6 @@ private:
     // they keep their alerts.
     QList<DesktopPrayerTime> m_carriedTimes;
     QList<DesktopReminder> m_reminders;
-    // Moves with every arming and every cleared schedule: a follow-up plan
-    // made before the last one is out of date.
-    quint64 m_alertRequests = 0;
-    bool m_followUpsRunning = false;
-    bool m_followUpsPending = false;
     std::optional<QDateTime> m_tomorrowSunrise;
     std::optional<QDateTime> m_lastAttempt;
     std::optional<QDateTime> m_lastTick;

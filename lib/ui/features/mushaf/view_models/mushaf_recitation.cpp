@@ -1,5 +1,4 @@
-// The recitation of the page's chapter: starting, pausing, jumping, the
-// reciter, and the pages that follow the recited ayah.
+#include "ui/features/mushaf/view_models/mushaf_recitation.h"
 
 #include <QColor>
 #include <QDebug>
@@ -10,15 +9,14 @@
 #include "http/http_client.h"
 #include "data/services/quran/quran_audio_player.h"
 #include "ui/core/user_action.h"
-#include "ui/features/mushaf/view_models/mushaf_view_model.h"
 #include "utils/guarded.h"
 #include "utils/timer_driver.h"
 
 using namespace std::chrono_literals;
 
-const QString MushafViewModel::kNoInternet = QStringLiteral("No internet connection - audio needs a connection to play.");
-const QString MushafViewModel::kAudioFailed = QStringLiteral("Couldn't load audio right now. Please try again.");
-const QString MushafViewModel::kSwitchFailed = QStringLiteral("Couldn't switch reciter. Please try again.");
+const QString MushafRecitation::kNoInternet = QStringLiteral("No internet connection - audio needs a connection to play.");
+const QString MushafRecitation::kAudioFailed = QStringLiteral("Couldn't load audio right now. Please try again.");
+const QString MushafRecitation::kSwitchFailed = QStringLiteral("Couldn't switch reciter. Please try again.");
 
 namespace {
 
@@ -50,7 +48,27 @@ QCoro::Task<> recitationPlay(std::shared_ptr<QuranAudioPlayer> player)
 
 } // namespace
 
-QCoro::Task<> MushafViewModel::loadReciters()
+MushafRecitation::MushafRecitation(MushafServices services, MushafPlace &place)
+    : m_services(std::move(services)), m_place(place)
+{
+}
+
+void MushafRecitation::open(std::shared_ptr<QuranAudioPlayer> player)
+{
+    m_player = std::move(player);
+    spawnGuarded(QStringLiteral("mushaf reciters"), loadReciters());
+    setupAudioListeners();
+}
+
+void MushafRecitation::dispose()
+{
+    m_disposed = true;
+    for (const QMetaObject::Connection &subscription : std::as_const(m_playerSubscriptions))
+        disconnect(subscription);
+    m_playerSubscriptions.clear();
+}
+
+QCoro::Task<> MushafRecitation::loadReciters()
 {
     const MushafMount mount(this);
     const std::shared_ptr<QuranRepository> repository = m_services.repository;
@@ -67,7 +85,7 @@ QCoro::Task<> MushafViewModel::loadReciters()
     }
 }
 
-void MushafViewModel::setupAudioListeners()
+void MushafRecitation::setupAudioListeners()
 {
     QuranAudioPlayer *player = m_player.get();
     if (!player)
@@ -90,7 +108,7 @@ void MushafViewModel::setupAudioListeners()
         }));
 }
 
-void MushafViewModel::positionReported(qint64 ms)
+void MushafRecitation::positionReported(qint64 ms)
 {
     if (m_disposed)
         return;
@@ -112,9 +130,9 @@ void MushafViewModel::positionReported(qint64 ms)
         spawnGuarded(QStringLiteral("mushaf follow"), ensurePageForVerse(info->verseKey));
 }
 
-void MushafViewModel::settleAfter(int holdMs)
+void MushafRecitation::settleAfter(int holdMs)
 {
-    const QPointer<MushafViewModel> self(this);
+    const QPointer<MushafRecitation> self(this);
     m_services.timers->start(std::chrono::milliseconds(holdMs), [self]() {
         if (!self)
             return;
@@ -123,11 +141,11 @@ void MushafViewModel::settleAfter(int holdMs)
     });
 }
 
-void MushafViewModel::playDetached(std::optional<QString> fallback)
+void MushafRecitation::playDetached(std::optional<QString> fallback)
 {
     const std::shared_ptr<QuranAudioPlayer> player = m_player;
-    const QPointer<MushafViewModel> self(this);
-    auto playing = [](std::shared_ptr<QuranAudioPlayer> player, QPointer<MushafViewModel> self,
+    const QPointer<MushafRecitation> self(this);
+    auto playing = [](std::shared_ptr<QuranAudioPlayer> player, QPointer<MushafRecitation> self,
                       std::optional<QString> fallback) -> QCoro::Task<> {
         try {
             QCoro::Task<> starting = recitationPlay(player);
@@ -141,7 +159,7 @@ void MushafViewModel::playDetached(std::optional<QString> fallback)
     spawnGuarded(QStringLiteral("mushaf play"), playing(player, self, fallback));
 }
 
-void MushafViewModel::showAudioError(const std::exception_ptr &error, std::optional<QString> fallback)
+void MushafRecitation::showAudioError(const std::exception_ptr &error, std::optional<QString> fallback)
 {
     if (m_disposed)
         return;
@@ -151,7 +169,7 @@ void MushafViewModel::showAudioError(const std::exception_ptr &error, std::optio
                                       network ? QStringLiteral("wifi_off") : QStringLiteral("error_outline"));
 }
 
-QCoro::Task<> MushafViewModel::ensureVersePageMap(int chapter)
+QCoro::Task<> MushafRecitation::ensureVersePageMap(int chapter)
 {
     if (chapter == m_versePageMapChapter && !m_versePageMap.isEmpty())
         co_return;
@@ -172,7 +190,7 @@ QCoro::Task<> MushafViewModel::ensureVersePageMap(int chapter)
     }
 }
 
-QCoro::Task<> MushafViewModel::loadChapter(int chapter)
+QCoro::Task<> MushafRecitation::loadChapter(int chapter)
 {
     const MushafMount mount(this);
     const std::shared_ptr<QuranRepository> repository = m_services.repository;
@@ -190,7 +208,7 @@ QCoro::Task<> MushafViewModel::loadChapter(int chapter)
     co_await std::move(loading);
 }
 
-QCoro::Task<> MushafViewModel::loadAndPlayAudio(std::optional<QString> verseKey)
+QCoro::Task<> MushafRecitation::loadAndPlayAudio(std::optional<QString> verseKey)
 {
     if (!m_selectedReciter || !m_player)
         co_return;
@@ -199,7 +217,7 @@ QCoro::Task<> MushafViewModel::loadAndPlayAudio(std::optional<QString> verseKey)
     m_audioLoading = true;
     emit changed();
     try {
-        QCoro::Task<> loading = loadChapter(chapterForPage(m_currentPage));
+        QCoro::Task<> loading = loadChapter(m_place.chapterForPage(m_place.currentPage()));
         co_await std::move(loading);
         if (verseKey) {
             QCoro::Task<> seeking = player->seekToVerse(*verseKey);
@@ -217,32 +235,32 @@ QCoro::Task<> MushafViewModel::loadAndPlayAudio(std::optional<QString> verseKey)
     }
 }
 
-void MushafViewModel::toggleAudio() { user_action::spawn(QStringLiteral("mushaf play"), toggleAudioTask()); }
+void MushafRecitation::toggleAudio() { user_action::spawn(QStringLiteral("mushaf play"), toggleAudioTask()); }
 
-QCoro::Task<> MushafViewModel::toggleAudioTask()
+QCoro::Task<> MushafRecitation::toggleAudioTask()
 {
     if (m_disposed || !m_player)
         co_return;
     const MushafMount mount(this);
     const std::shared_ptr<QuranAudioPlayer> player = m_player;
-    haptic();
+    m_place.haptic(false);
     if (m_isPlaying) {
         QCoro::Task<> pausing = player->togglePlayPause();
         co_await std::move(pausing);
         co_return;
     }
-    if (m_readMode == ReadMode::Continuous && !m_chapterAudio) {
+    if (m_place.mode() == MushafRules::ReadMode::Continuous && !m_chapterAudio) {
         m_showStartPrompt = true;
-        m_barsVisible = true;
+        m_place.revealBars();
         emit changed();
         co_return;
     }
     if (!m_selectedReciter)
         co_return;
-    const int chapter = chapterForPage(m_currentPage);
+    const int chapter = m_place.chapterForPage(m_place.currentPage());
     if (m_chapterAudio && m_loadedChapter == chapter) {
         const std::optional<QString> recited = player->verseKeyForPosition(m_positionMs);
-        if (recited && m_versePageMap.value(*recited) == m_currentPage) {
+        if (recited && m_versePageMap.value(*recited) == m_place.currentPage()) {
             playDetached();
             co_return;
         }
@@ -250,7 +268,7 @@ QCoro::Task<> MushafViewModel::toggleAudioTask()
 
     m_settlingSeek = true;
     try {
-        QCoro::Task<std::optional<QString>> finding = firstVerseKeyOnPage(m_currentPage);
+        QCoro::Task<std::optional<QString>> finding = m_place.firstVerseKeyOnPage(m_place.currentPage());
         const std::optional<QString> key = co_await std::move(finding);
         if (!mount)
             co_return;
@@ -277,13 +295,13 @@ QCoro::Task<> MushafViewModel::toggleAudioTask()
     settleAfter(kSettleHoldMs);
 }
 
-void MushafViewModel::cancelStartPrompt()
+void MushafRecitation::cancelStartPrompt()
 {
     m_showStartPrompt = false;
     emit changed();
 }
 
-void MushafViewModel::startFromVerse(const QString &verseKey)
+void MushafRecitation::startFromVerse(const QString &verseKey)
 {
     if (m_disposed || !m_showStartPrompt)
         return;
@@ -292,14 +310,14 @@ void MushafViewModel::startFromVerse(const QString &verseKey)
     user_action::spawn(QStringLiteral("mushaf start from ayah"), startAudioFromVerse(verseKey));
 }
 
-QCoro::Task<> MushafViewModel::startAudioFromVerse(QString verseKey)
+QCoro::Task<> MushafRecitation::startAudioFromVerse(QString verseKey)
 {
     if (!m_selectedReciter || !m_player || m_disposed)
         co_return;
     const MushafMount mount(this);
     const std::shared_ptr<QuranAudioPlayer> player = m_player;
     const int chapter = MushafRules::chapterOfKey(verseKey);
-    haptic(true);
+    m_place.haptic(true);
     m_settlingSeek = true;
     m_audioLoading = true;
     emit changed();
@@ -325,14 +343,14 @@ QCoro::Task<> MushafViewModel::startAudioFromVerse(QString verseKey)
     settleAfter(kSettleHoldMs);
 }
 
-QCoro::Task<> MushafViewModel::seekAudioToPageStart(int page)
+QCoro::Task<> MushafRecitation::seekAudioToPageStart(int page)
 {
     const MushafMount mount(this);
     const std::shared_ptr<QuranAudioPlayer> player = m_player;
     m_settlingSeek = true;
     try {
-        const int chapter = chapterForPage(page);
-        QCoro::Task<std::optional<QString>> finding = firstVerseKeyOnPage(page);
+        const int chapter = m_place.chapterForPage(page);
+        QCoro::Task<std::optional<QString>> finding = m_place.firstVerseKeyOnPage(page);
         const std::optional<QString> key = co_await std::move(finding);
         if (!mount)
             co_return;
@@ -358,26 +376,26 @@ QCoro::Task<> MushafViewModel::seekAudioToPageStart(int page)
         settleAfter(kSettleHoldMs);
 }
 
-QCoro::Task<> MushafViewModel::ensurePageForVerse(QString verseKey)
+QCoro::Task<> MushafRecitation::ensurePageForVerse(QString verseKey)
 {
     if (m_followingPage || m_disposed || !m_versePageMap.contains(verseKey))
         co_return;
     const int page = m_versePageMap.value(verseKey);
-    if (page == m_currentPage)
+    if (page == m_place.currentPage())
         co_return;
     const MushafMount mount(this);
     TimerDriver &timers = *m_services.timers;
 
-    if (m_landscape) {
-        setCurrentPage(page);
+    if (m_place.landscape()) {
+        m_place.setCurrentPage(page);
         co_return;
     }
     m_followingPage = true;
-    const bool pager = m_readMode != ReadMode::Continuous;
+    const bool pager = m_place.mode() != MushafRules::ReadMode::Continuous;
     m_programmaticTurn = pager;
-    const int from = m_viewIndex + 1;
-    setCurrentPage(page);
-    spawnGuarded(QStringLiteral("mushaf last page"), saveLastPage(page));
+    const int from = m_place.viewIndex() + 1;
+    m_place.setCurrentPage(page);
+    spawnGuarded(QStringLiteral("mushaf last page"), m_place.saveLastPage(page));
     if (pager && std::abs(page - from) > 2) {
         emit jumpRequested(page > from ? page - 2 : page);
         co_await delay(timers, std::chrono::milliseconds(kFollowPauseMs));
@@ -392,9 +410,9 @@ QCoro::Task<> MushafViewModel::ensurePageForVerse(QString verseKey)
     m_programmaticTurn = false;
 }
 
-void MushafViewModel::sliderPressed() { m_draggingSlider = true; }
+void MushafRecitation::sliderPressed() { m_draggingSlider = true; }
 
-void MushafViewModel::sliderMoved(double ms)
+void MushafRecitation::sliderMoved(double ms)
 {
     if (!m_draggingSlider)
         return;
@@ -402,22 +420,22 @@ void MushafViewModel::sliderMoved(double ms)
     emit changed();
 }
 
-void MushafViewModel::sliderReleased(double ms)
+void MushafRecitation::sliderReleased(double ms)
 {
     m_draggingSlider = false;
     user_action::spawn(QStringLiteral("mushaf seek"), seekToTimestamp(qint64(ms)));
 }
 
-void MushafViewModel::skip(bool forward)
+void MushafRecitation::skip(bool forward)
 {
     if (!m_chapterAudio)
         return;
-    haptic();
+    m_place.haptic(false);
     const qint64 target = m_positionMs + (forward ? kSkipMs : -kSkipMs);
     user_action::spawn(QStringLiteral("mushaf skip"), seekToTimestamp(std::clamp<qint64>(target, 0, m_durationMs)));
 }
 
-QCoro::Task<> MushafViewModel::seekToTimestamp(qint64 ms)
+QCoro::Task<> MushafRecitation::seekToTimestamp(qint64 ms)
 {
     if (m_disposed || !m_player)
         co_return;
@@ -447,18 +465,16 @@ QCoro::Task<> MushafViewModel::seekToTimestamp(qint64 ms)
         settleAfter(kSeekHoldMs);
 }
 
-void MushafViewModel::sheetOpened() { haptic(); }
-
-void MushafViewModel::chooseReciter(int index)
+void MushafRecitation::chooseReciter(int index)
 {
     user_action::spawn(QStringLiteral("mushaf reciter"), changeReciter(index));
 }
 
-QCoro::Task<> MushafViewModel::changeReciter(int index)
+QCoro::Task<> MushafRecitation::changeReciter(int index)
 {
     if (m_disposed || index < 0 || index >= m_reciters.size() || !m_player)
         co_return;
-    haptic();
+    m_place.haptic(false);
     const Reciter chosen = m_reciters.at(index);
     if (m_selectedReciter && m_selectedReciter->id == chosen.id)
         co_return;
@@ -466,7 +482,7 @@ QCoro::Task<> MushafViewModel::changeReciter(int index)
     const std::shared_ptr<QuranAudioPlayer> player = m_player;
     const bool wasPlaying = m_isPlaying;
     const std::optional<QString> key = m_activeVerseKey;
-    const int page = m_currentPage;
+    const int page = m_place.currentPage();
     try {
         QCoro::Task<> stopping = player->stop();
         co_await std::move(stopping);
@@ -483,7 +499,7 @@ QCoro::Task<> MushafViewModel::changeReciter(int index)
     co_await std::move(reloading);
 }
 
-QCoro::Task<> MushafViewModel::changeReciterAndResume(int page, bool resume, std::optional<QString> verseKey)
+QCoro::Task<> MushafRecitation::changeReciterAndResume(int page, bool resume, std::optional<QString> verseKey)
 {
     if (!m_selectedReciter)
         co_return;
@@ -493,11 +509,11 @@ QCoro::Task<> MushafViewModel::changeReciterAndResume(int page, bool resume, std
     m_audioLoading = true;
     emit changed();
     try {
-        QCoro::Task<> loading = loadChapter(chapterForPage(page));
+        QCoro::Task<> loading = loadChapter(m_place.chapterForPage(page));
         co_await std::move(loading);
         std::optional<QString> key = verseKey;
         if (!key) {
-            QCoro::Task<std::optional<QString>> finding = firstVerseKeyOnPage(page);
+            QCoro::Task<std::optional<QString>> finding = m_place.firstVerseKeyOnPage(page);
             key = co_await std::move(finding);
         }
         if (!mount)
@@ -510,7 +526,7 @@ QCoro::Task<> MushafViewModel::changeReciterAndResume(int page, bool resume, std
             m_activeVerseKey = key;
             emit changed();
         }
-        if (!m_landscape && m_viewIndex != page - 1)
+        if (!m_place.landscape() && m_place.viewIndex() != page - 1)
             emit jumpRequested(page - 1);
         if (resume)
             playDetached(kSwitchFailed);
@@ -524,3 +540,5 @@ QCoro::Task<> MushafViewModel::changeReciterAndResume(int page, bool resume, std
     emit changed();
     settleAfter(kSettleHoldMs);
 }
+
+#include "moc_mushaf_recitation.cpp"

@@ -1,5 +1,4 @@
-// The reading session the mushaf borrows: marking pages read, finishing
-// with the summary, leaving with the reading place, and the lifecycle.
+#include "ui/features/mushaf/view_models/mushaf_session.h"
 
 #include <QColor>
 #include <QDebug>
@@ -7,7 +6,6 @@
 #include "data/repositories/quran/quran_repository.h"
 #include "data/services/quran/quran_audio_player.h"
 #include "ui/core/user_action.h"
-#include "ui/features/mushaf/view_models/mushaf_view_model.h"
 #include "ui/features/quran/view_models/quran_reading_view_model.h"
 #include "utils/guarded.h"
 
@@ -35,7 +33,22 @@ QCoro::Task<> sessionPauseReading(QPointer<QuranReadingViewModel> reading)
 
 } // namespace
 
-QCoro::Task<> MushafViewModel::startSession()
+const QString MushafSession::kMarkFailed = QStringLiteral("Could not save this page. Please retry.");
+const QString MushafSession::kFinishFailed = QStringLiteral("Could not finish the session. Please retry.");
+
+MushafSession::MushafSession(MushafServices services, MushafPlace &place)
+    : m_services(std::move(services)), m_place(place)
+{
+}
+
+void MushafSession::open(QuranReadingViewModel *reading, std::shared_ptr<QuranAudioPlayer> player)
+{
+    m_reading = reading;
+    m_player = std::move(player);
+    spawnGuarded(QStringLiteral("mushaf session"), startSession());
+}
+
+QCoro::Task<> MushafSession::startSession()
 {
     const MushafMount mount(this);
     const QPointer<QuranReadingViewModel> reading = m_reading;
@@ -49,7 +62,7 @@ QCoro::Task<> MushafViewModel::startSession()
         reading->resume();
 }
 
-void MushafViewModel::lifecycleChanged(bool resumed)
+void MushafSession::lifecycleChanged(bool resumed)
 {
     if (m_disposed || !m_reading)
         return;
@@ -59,11 +72,11 @@ void MushafViewModel::lifecycleChanged(bool resumed)
         spawnGuarded(QStringLiteral("mushaf pause"), sessionPauseReading(m_reading));
 }
 
-void MushafViewModel::markPage(bool advance) { user_action::spawn(QStringLiteral("mushaf mark"), markPageRead(advance)); }
-void MushafViewModel::finish() { user_action::spawn(QStringLiteral("mushaf finish"), finishReading()); }
-void MushafViewModel::leave(bool home) { user_action::spawn(QStringLiteral("mushaf leave"), leaveScreen(home)); }
+void MushafSession::markPage(bool advance) { user_action::spawn(QStringLiteral("mushaf mark"), markPageRead(advance)); }
+void MushafSession::finish() { user_action::spawn(QStringLiteral("mushaf finish"), finishReading()); }
+void MushafSession::leave(bool home) { user_action::spawn(QStringLiteral("mushaf leave"), leaveScreen(home)); }
 
-QCoro::Task<> MushafViewModel::markPageRead(bool advance)
+QCoro::Task<> MushafSession::markPageRead(bool advance)
 {
     if (m_markingPage || m_disposed)
         co_return;
@@ -73,7 +86,7 @@ QCoro::Task<> MushafViewModel::markPageRead(bool advance)
     m_markingPage = true;
     emit changed();
 
-    const int page = m_currentPage;
+    const int page = m_place.currentPage();
     bool finishAfter = false;
     try {
         QCoro::Task<QuranPage> fetching = repository->fetchPage(page);
@@ -81,7 +94,7 @@ QCoro::Task<> MushafViewModel::markPageRead(bool advance)
         if (!mount)
             co_return;
         const int place = advance ? std::min(page + 1, MushafRules::kLastPage) : page;
-        QCoro::Task<QuranReadingPosition> finding = positionForPage(place);
+        QCoro::Task<QuranReadingPosition> finding = m_place.positionForPage(place);
         const QuranReadingPosition position = co_await std::move(finding);
         if (!mount || !reading)
             co_return;
@@ -92,7 +105,7 @@ QCoro::Task<> MushafViewModel::markPageRead(bool advance)
         if (!recorded)
             throw QuranStateError("the session refused the page");
         if (advance && page < MushafRules::kLastPage)
-            goToPage(page + 1);
+            m_place.goToPage(page + 1);
         else if (advance)
             finishAfter = true;
     } catch (const std::exception &error) {
@@ -110,7 +123,7 @@ QCoro::Task<> MushafViewModel::markPageRead(bool advance)
     }
 }
 
-QCoro::Task<> MushafViewModel::finishReading()
+QCoro::Task<> MushafSession::finishReading()
 {
     if (m_markingPage || m_finishing || m_disposed)
         co_return;
@@ -164,7 +177,7 @@ QCoro::Task<> MushafViewModel::finishReading()
     reading->restartSession();
 }
 
-QCoro::Task<> MushafViewModel::leaveScreen(bool home)
+QCoro::Task<> MushafSession::leaveScreen(bool home)
 {
     if (m_markingPage || m_leaving || m_disposed)
         co_return;
@@ -181,7 +194,7 @@ QCoro::Task<> MushafViewModel::leaveScreen(bool home)
     }
     if (!mount)
         co_return;
-    QCoro::Task<> saving = saveLastPage(m_currentPage);
+    QCoro::Task<> saving = m_place.saveLastPage(m_place.currentPage());
     co_await std::move(saving);
     QCoro::Task<> pausingTime = sessionPauseReading(reading);
     co_await std::move(pausingTime);
@@ -192,3 +205,5 @@ QCoro::Task<> MushafViewModel::leaveScreen(bool home)
     result.home = home;
     navigator->close(result);
 }
+
+#include "moc_mushaf_session.cpp"

@@ -16,8 +16,6 @@
 #include "utils/guarded.h"
 
 const QString MushafViewModel::kDefaultReciterName = QStringLiteral("Mishari Rashid al-Afasy");
-const QString MushafViewModel::kMarkFailed = QStringLiteral("Could not save this page. Please retry.");
-const QString MushafViewModel::kFinishFailed = QStringLiteral("Could not finish the session. Please retry.");
 
 namespace {
 
@@ -39,14 +37,6 @@ QCoro::Task<> mushafFetchPage(std::shared_ptr<QuranRepository> repository, int p
     co_await std::move(fetching);
 }
 
-QCoro::Task<> mushafPauseSession(QPointer<QuranReadingViewModel> reading)
-{
-    if (!reading)
-        co_return;
-    QCoro::Task<> pausing = reading->pause();
-    co_await std::move(pausing);
-}
-
 QCoro::Task<> mushafDisposePlayer(std::shared_ptr<QuranAudioPlayer> player)
 {
     QCoro::Task<> disposing = player->dispose();
@@ -58,8 +48,12 @@ QCoro::Task<> mushafDisposePlayer(std::shared_ptr<QuranAudioPlayer> player)
 MushafViewModel::MushafViewModel(QObject *parent) : MushafViewModel(MushafServices::defaults(), parent) {}
 
 MushafViewModel::MushafViewModel(MushafServices services, QObject *parent)
-    : QObject(parent), m_services(std::move(services))
+    : QObject(parent), m_services(std::move(services)), m_recitation(m_services, *this), m_session(m_services, *this)
 {
+    connect(&m_recitation, &MushafRecitation::changed, this, &MushafViewModel::changed);
+    connect(&m_session, &MushafSession::changed, this, &MushafViewModel::changed);
+    connect(&m_recitation, &MushafRecitation::jumpRequested, this, &MushafViewModel::jumpRequested);
+    connect(&m_recitation, &MushafRecitation::animateRequested, this, &MushafViewModel::animateRequested);
 }
 
 MushafViewModel::~MushafViewModel() { dispose(); }
@@ -78,20 +72,21 @@ void MushafViewModel::open(int page, QString surahName, QuranReadingViewModel *r
     m_surahName = std::move(surahName);
     connect(reading, &QuranReadingViewModel::changed, this, &MushafViewModel::changed);
     if (m_services.lifecycle) {
-        connect(m_services.lifecycle.get(), &AppLifecycle::resumed, this, [this]() { lifecycleChanged(true); });
-        connect(m_services.lifecycle.get(), &AppLifecycle::paused, this, [this]() { lifecycleChanged(false); });
+        connect(m_services.lifecycle.get(), &AppLifecycle::resumed, this,
+                [this]() { m_session.lifecycleChanged(true); });
+        connect(m_services.lifecycle.get(), &AppLifecycle::paused, this,
+                [this]() { m_session.lifecycleChanged(false); });
     }
-    spawnGuarded(QStringLiteral("mushaf session"), startSession());
+    m_player = m_services.player ? m_services.player() : nullptr;
+    m_session.open(reading, m_player);
 
     m_currentPage = MushafRules::clampPage(page);
     m_viewIndex = m_currentPage - 1;
-    m_player = m_services.player ? m_services.player() : nullptr;
 
     spawnGuarded(QStringLiteral("mushaf surahs"), loadSurahs());
     spawnGuarded(QStringLiteral("mushaf read mode"), loadReadMode());
     spawnGuarded(QStringLiteral("mushaf last page"), saveLastPage(m_currentPage));
-    spawnGuarded(QStringLiteral("mushaf reciters"), loadReciters());
-    setupAudioListeners();
+    m_recitation.open(m_player);
     prefetchAround(m_currentPage);
     emit changed();
 }
@@ -101,13 +96,12 @@ void MushafViewModel::dispose()
     if (m_disposed)
         return;
     m_disposed = true;
+    m_session.dispose();
     if (m_services.lifecycle)
         disconnect(m_services.lifecycle.get(), nullptr, this, nullptr);
     if (m_reading)
         disconnect(m_reading, nullptr, this, nullptr);
-    for (const QMetaObject::Connection &subscription : std::as_const(m_playerSubscriptions))
-        disconnect(subscription);
-    m_playerSubscriptions.clear();
+    m_recitation.dispose();
     if (m_player)
         spawnGuarded(QStringLiteral("mushaf player"), mushafDisposePlayer(m_player));
 }
@@ -313,7 +307,7 @@ void MushafViewModel::setReadMode(int mode)
     const ReadMode chosen = MushafRules::readModeFromStored(mode);
     if (m_disposed || mode < 0 || mode > 2 || chosen == m_readMode)
         return;
-    haptic();
+    haptic(false);
     m_readMode = chosen;
     m_lastVisiblePage = 0;
     if (m_services.preferences)
@@ -333,8 +327,8 @@ void MushafViewModel::pagerPageChanged(int index)
     if (page == m_currentPage)
         return;
     pageShown(page);
-    if (m_isPlaying && !m_programmaticTurn)
-        spawnGuarded(QStringLiteral("mushaf page start"), seekAudioToPageStart(page));
+    if (m_recitation.playing() && !m_recitation.programmaticTurn())
+        spawnGuarded(QStringLiteral("mushaf page start"), m_recitation.seekAudioToPageStart(page));
 }
 
 void MushafViewModel::continuousItemsChanged(const QVariantList &items)
@@ -381,26 +375,43 @@ QString MushafViewModel::todayLine() const
 QString MushafViewModel::pagePill() const { return QStringLiteral("Page %1 / 604").arg(m_currentPage); }
 QString MushafViewModel::pageLabel() const { return QStringLiteral("Page %1 of 604").arg(m_currentPage); }
 
+QString MushafViewModel::highlightedVerseKey() const
+{
+    return m_recitation.playing() ? m_recitation.activeVerseKey().value_or(QString()) : QString();
+}
+
+int MushafViewModel::highlightedWordPosition() const
+{
+    return m_recitation.playing() ? int(m_recitation.activeWordPosition().value_or(0)) : 0;
+}
+
 QString MushafViewModel::ayahChip() const
 {
-    return m_activeVerseKey ? QStringLiteral("Ayah ") + m_activeVerseKey->section(QLatin1Char(':'), 1) : QString();
+    const std::optional<QString> key = m_recitation.activeVerseKey();
+    return key ? QStringLiteral("Ayah ") + key->section(QLatin1Char(':'), 1) : QString();
 }
 
 QString MushafViewModel::reciterChip() const
 {
-    return m_selectedReciter ? m_selectedReciter->name.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty)
-                             : QStringLiteral("Qari");
+    const std::optional<Reciter> selected = m_recitation.selectedReciter();
+    return selected ? selected->name.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty)
+                    : QStringLiteral("Qari");
 }
 
-QString MushafViewModel::miniTitle() const { return m_selectedReciter ? m_selectedReciter->name : kDefaultReciterName; }
+QString MushafViewModel::miniTitle() const
+{
+    const std::optional<Reciter> selected = m_recitation.selectedReciter();
+    return selected ? selected->name : kDefaultReciterName;
+}
 
 QVariantList MushafViewModel::reciters() const
 {
+    const std::optional<Reciter> selected = m_recitation.selectedReciter();
     QVariantList rows;
-    for (const Reciter &reciter : m_reciters) {
+    for (const Reciter &reciter : m_recitation.reciters()) {
         rows.append(QVariantMap{{QStringLiteral("name"), reciter.name},
                                 {QStringLiteral("style"), reciter.style},
-                                {QStringLiteral("selected"), m_selectedReciter && m_selectedReciter->id == reciter.id}});
+                                {QStringLiteral("selected"), selected && selected->id == reciter.id}});
     }
     return rows;
 }

@@ -17,8 +17,11 @@
 #include "domain/models/quran/quran_reading_progress.h"
 #include "domain/models/quran/recitation_audio.h"
 #include "domain/models/quran/surah.h"
+#include "ui/features/mushaf/view_models/mushaf_place.h"
 #include "ui/features/mushaf/view_models/mushaf_reader_rules.h"
+#include "ui/features/mushaf/view_models/mushaf_recitation.h"
 #include "ui/features/mushaf/view_models/mushaf_services.h"
+#include "ui/features/mushaf/view_models/mushaf_session.h"
 
 class QuranAudioPlayer;
 class QuranReadingViewModel;
@@ -30,9 +33,10 @@ class QuranReadingViewModel;
 //
 // The model moves the view by signals (a jump, or an animation to an index)
 // and the view reports each page it lands on; while the recitation turns
-// the pages the model holds the flag that keeps those reports from moving
-// the audio.
-class MushafViewModel : public QObject {
+// the pages it holds the flag that keeps those reports from moving the
+// audio. The recitation and the session are parts of their own that read
+// and move the place through MushafPlace.
+class MushafViewModel : public QObject, public MushafPlace {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(int currentPage READ currentPage NOTIFY changed)
@@ -81,19 +85,12 @@ public:
     using ReadMode = MushafRules::ReadMode;
 
     static const QString kDefaultReciterName;
-    static const QString kMarkFailed;
-    static const QString kFinishFailed;
-    static const QString kNoInternet;
-    static const QString kAudioFailed;
-    static const QString kSwitchFailed;
+    static inline const QString &kMarkFailed = MushafSession::kMarkFailed;
+    static inline const QString &kFinishFailed = MushafSession::kFinishFailed;
+    static inline const QString &kNoInternet = MushafRecitation::kNoInternet;
+    static inline const QString &kAudioFailed = MushafRecitation::kAudioFailed;
+    static inline const QString &kSwitchFailed = MushafRecitation::kSwitchFailed;
     static constexpr int kTurnMs = 350;
-    static constexpr int kFollowMs = 420;
-    static constexpr int kFollowPauseMs = 24;
-    static constexpr int kSettleHoldMs = 600;
-    static constexpr int kSeekHoldMs = 300;
-    static constexpr qint64 kSettleToleranceMs = 2000;
-    static constexpr qint64 kSkipMs = 10000;
-    static constexpr qint64 kDefaultReciterId = 7;
 
     explicit MushafViewModel(QObject *parent = nullptr);
     explicit MushafViewModel(MushafServices services, QObject *parent = nullptr);
@@ -103,13 +100,13 @@ public:
     Q_INVOKABLE void open(int page, const QString &surahName, QObject *reading);
     void open(int page, QString surahName, QuranReadingViewModel *reading);
 
-    int currentPage() const { return m_currentPage; }
+    int currentPage() const override { return m_currentPage; }
     int readMode() const { return int(m_readMode); }
-    ReadMode mode() const { return m_readMode; }
+    ReadMode mode() const override { return m_readMode; }
     bool barsVisible() const { return m_barsVisible; }
     bool swipeEnabled() const { return m_swipeEnabled; }
     void setSwipeEnabled(bool enabled);
-    bool landscape() const { return m_landscape; }
+    bool landscape() const override { return m_landscape; }
     void setLandscape(bool landscape);
     int spreadFirst() const { return MushafRules::spreadPair(m_currentPage).first; }
     int spreadSecond() const { return MushafRules::spreadPair(m_currentPage).second; }
@@ -119,23 +116,23 @@ public:
     QString todayLine() const;
     QString pagePill() const;
     QString pageLabel() const;
-    bool previousEnabled() const { return m_currentPage > MushafRules::kFirstPage && !m_markingPage; }
-    bool markEnabled() const { return !m_markingPage; }
+    bool previousEnabled() const { return m_currentPage > MushafRules::kFirstPage && !m_session.markingPage(); }
+    bool markEnabled() const { return !m_session.markingPage(); }
     bool panelNextEnabled() const { return m_currentPage < MushafRules::kLastPage; }
     bool panelPreviousEnabled() const { return m_currentPage > MushafRules::kFirstPage; }
 
-    bool playing() const { return m_isPlaying; }
-    bool audioLoading() const { return m_audioLoading; }
-    bool showStartPrompt() const { return m_showStartPrompt; }
-    QString highlightedVerseKey() const { return m_isPlaying ? m_activeVerseKey.value_or(QString()) : QString(); }
-    int highlightedWordPosition() const { return m_isPlaying ? int(m_activeWordPosition.value_or(0)) : 0; }
-    bool sliderVisible() const { return m_chapterAudio.has_value() && m_durationMs > 0; }
-    double positionMs() const { return double(m_positionMs); }
-    double durationMs() const { return double(m_durationMs); }
-    QString positionLabel() const { return MushafRules::formatDuration(m_positionMs); }
-    QString durationLabel() const { return MushafRules::formatDuration(m_durationMs); }
+    bool playing() const { return m_recitation.playing(); }
+    bool audioLoading() const { return m_recitation.audioLoading(); }
+    bool showStartPrompt() const { return m_recitation.showStartPrompt(); }
+    QString highlightedVerseKey() const;
+    int highlightedWordPosition() const;
+    bool sliderVisible() const { return m_recitation.hasChapterAudio() && m_recitation.durationMs() > 0; }
+    double positionMs() const { return double(m_recitation.positionMs()); }
+    double durationMs() const { return double(m_recitation.durationMs()); }
+    QString positionLabel() const { return MushafRules::formatDuration(m_recitation.positionMs()); }
+    QString durationLabel() const { return MushafRules::formatDuration(m_recitation.durationMs()); }
     QString ayahChip() const;
-    bool skipEnabled() const { return m_chapterAudio.has_value(); }
+    bool skipEnabled() const { return m_recitation.hasChapterAudio(); }
     QString reciterChip() const;
     QString miniTitle() const;
     QString miniSubtitle() const { return title() + QStringLiteral(" · Full surah"); }
@@ -143,20 +140,20 @@ public:
     QVariantList readModes() const;
 
     // The state the tests read.
-    bool markingPage() const { return m_markingPage; }
-    bool finishing() const { return m_finishing; }
-    bool leaving() const { return m_leaving; }
-    bool settling() const { return m_settlingSeek; }
-    bool programmaticTurn() const { return m_programmaticTurn; }
-    std::optional<QString> activeVerseKey() const { return m_activeVerseKey; }
-    std::optional<Reciter> selectedReciter() const { return m_selectedReciter; }
-    int loadedChapter() const { return m_loadedChapter; }
+    bool markingPage() const { return m_session.markingPage(); }
+    bool finishing() const { return m_session.finishing(); }
+    bool leaving() const { return m_session.leaving(); }
+    bool settling() const { return m_recitation.settling(); }
+    bool programmaticTurn() const { return m_recitation.programmaticTurn(); }
+    std::optional<QString> activeVerseKey() const { return m_recitation.activeVerseKey(); }
+    std::optional<Reciter> selectedReciter() const { return m_recitation.selectedReciter(); }
+    int loadedChapter() const { return m_recitation.loadedChapter(); }
     const QList<Surah> &surahs() const { return m_surahs; }
     QString surahNameForPage(int page) const;
-    int chapterForPage(int page) const;
+    int chapterForPage(int page) const override;
 
     // Pages and modes.
-    Q_INVOKABLE void goToPage(int page);
+    Q_INVOKABLE void goToPage(int page) override;
     Q_INVOKABLE void jumpToPage();
     Q_INVOKABLE void toggleBars() { setBars(!m_barsVisible); }
     Q_INVOKABLE void showBarsTemporarily();
@@ -168,37 +165,41 @@ public:
     void continuousScrolled(const QList<MushafRules::VisibleItem> &items);
 
     // The session.
-    Q_INVOKABLE void markPage(bool advance);
-    Q_INVOKABLE void finish();
-    Q_INVOKABLE void leave(bool home = false);
+    Q_INVOKABLE void markPage(bool advance) { m_session.markPage(advance); }
+    Q_INVOKABLE void finish() { m_session.finish(); }
+    Q_INVOKABLE void leave(bool home = false) { m_session.leave(home); }
 
     // Recitation.
-    Q_INVOKABLE void toggleAudio();
-    Q_INVOKABLE void startFromVerse(const QString &verseKey);
-    Q_INVOKABLE void cancelStartPrompt();
-    Q_INVOKABLE void sliderPressed();
-    Q_INVOKABLE void sliderMoved(double ms);
-    Q_INVOKABLE void sliderReleased(double ms);
+    Q_INVOKABLE void toggleAudio() { m_recitation.toggleAudio(); }
+    Q_INVOKABLE void startFromVerse(const QString &verseKey) { m_recitation.startFromVerse(verseKey); }
+    Q_INVOKABLE void cancelStartPrompt() { m_recitation.cancelStartPrompt(); }
+    Q_INVOKABLE void sliderPressed() { m_recitation.sliderPressed(); }
+    Q_INVOKABLE void sliderMoved(double ms) { m_recitation.sliderMoved(ms); }
+    Q_INVOKABLE void sliderReleased(double ms) { m_recitation.sliderReleased(ms); }
     // ±10 s from the position, inside the audio.
-    Q_INVOKABLE void skip(bool forward);
-    Q_INVOKABLE void chooseReciter(int index);
-    Q_INVOKABLE void sheetOpened();
+    Q_INVOKABLE void skip(bool forward) { m_recitation.skip(forward); }
+    Q_INVOKABLE void chooseReciter(int index) { m_recitation.chooseReciter(index); }
+    Q_INVOKABLE void sheetOpened() { haptic(false); }
 
     // The steps, for tests that wait on them.
-    QCoro::Task<> saveLastPage(int page);
-    QCoro::Task<QuranReadingPosition> positionForPage(int page);
-    QCoro::Task<std::optional<QString>> firstVerseKeyOnPage(int page);
-    QCoro::Task<> markPageRead(bool advance);
-    QCoro::Task<> finishReading();
-    QCoro::Task<> leaveScreen(bool home);
+    QCoro::Task<> saveLastPage(int page) override;
+    QCoro::Task<QuranReadingPosition> positionForPage(int page) override;
+    QCoro::Task<std::optional<QString>> firstVerseKeyOnPage(int page) override;
+    QCoro::Task<> markPageRead(bool advance) { return m_session.markPageRead(advance); }
+    QCoro::Task<> finishReading() { return m_session.finishReading(); }
+    QCoro::Task<> leaveScreen(bool home) { return m_session.leaveScreen(home); }
     QCoro::Task<> jumpDialog();
-    QCoro::Task<> toggleAudioTask();
-    QCoro::Task<> startAudioFromVerse(QString verseKey);
-    QCoro::Task<> seekToTimestamp(qint64 ms);
-    QCoro::Task<> changeReciter(int index);
+    QCoro::Task<> toggleAudioTask() { return m_recitation.toggleAudioTask(); }
+    QCoro::Task<> startAudioFromVerse(QString verseKey)
+    {
+        return m_recitation.startAudioFromVerse(std::move(verseKey));
+    }
+    QCoro::Task<> seekToTimestamp(qint64 ms) { return m_recitation.seekToTimestamp(ms); }
+    QCoro::Task<> changeReciter(int index) { return m_recitation.changeReciter(index); }
 
     // The page has closed; also run by the destructor.
     void dispose();
+    bool disposed() const { return m_disposed; }
 
 signals:
     void changed();
@@ -208,33 +209,18 @@ signals:
     void animateRequested(int index, int durationMs);
 
 private:
-    friend struct MushafMount;
+    // The rest of MushafPlace.
+    int viewIndex() const override { return m_viewIndex; }
+    void setCurrentPage(int page) override;
+    void revealBars() override { m_barsVisible = true; }
+    void haptic(bool selection) override;
 
     void setBars(bool visible);
     void prefetchAround(int page);
-    void setCurrentPage(int page);
     void pageShown(int page);
     QCoro::Task<> loadSurahs();
     QCoro::Task<> loadReadMode();
-    QCoro::Task<> startSession();
-    void lifecycleChanged(bool resumed);
     QCoro::Task<> ensureSurahs();
-
-    QCoro::Task<> loadReciters();
-    void setupAudioListeners();
-    void positionReported(qint64 ms);
-    QCoro::Task<> loadChapter(int chapter);
-    QCoro::Task<> ensureVersePageMap(int chapter);
-    QCoro::Task<> loadAndPlayAudio(std::optional<QString> verseKey);
-    QCoro::Task<> seekAudioToPageStart(int page);
-    QCoro::Task<> ensurePageForVerse(QString verseKey);
-    QCoro::Task<> changeReciterAndResume(int page, bool resume, std::optional<QString> verseKey);
-    // Starts play without waiting; a failure shows the audio error message.
-    void playDetached(std::optional<QString> fallback = std::nullopt);
-    // Ends the settling window after hold ms.
-    void settleAfter(int holdMs);
-    void showAudioError(const std::exception_ptr &error, std::optional<QString> fallback = std::nullopt);
-    void haptic(bool selection = false);
 
     MushafServices m_services;
     QPointer<QuranReadingViewModel> m_reading;
@@ -253,35 +239,6 @@ private:
     int m_lastVisiblePage = 0;
     QList<Surah> m_surahs;
 
-    bool m_markingPage = false;
-    bool m_finishing = false;
-    bool m_leaving = false;
-
-    QList<Reciter> m_reciters;
-    std::optional<Reciter> m_selectedReciter;
-    std::optional<ChapterAudioFile> m_chapterAudio;
-    int m_loadedChapter = 0;
-    QHash<QString, int> m_versePageMap;
-    int m_versePageMapChapter = 0;
-    bool m_isPlaying = false;
-    bool m_audioLoading = false;
-    qint64 m_positionMs = 0;
-    qint64 m_durationMs = 0;
-    std::optional<QString> m_activeVerseKey;
-    std::optional<qint64> m_activeWordPosition;
-    bool m_showStartPrompt = false;
-    bool m_settlingSeek = false;
-    qint64 m_seekTargetMs = -1;
-    bool m_followingPage = false;
-    bool m_programmaticTurn = false;
-    bool m_draggingSlider = false;
-    QList<QMetaObject::Connection> m_playerSubscriptions;
-};
-
-// Taken before a wait, in the coroutine's own frame: whether the screen is
-// still shown afterwards.
-struct MushafMount {
-    explicit MushafMount(MushafViewModel *model) : model(model) {}
-    explicit operator bool() const { return model && !model->m_disposed; }
-    QPointer<MushafViewModel> model;
+    MushafRecitation m_recitation;
+    MushafSession m_session;
 };

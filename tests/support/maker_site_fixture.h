@@ -4,15 +4,14 @@
 #include <QHash>
 #include <QList>
 #include <QPointer>
-#include <QTcpServer>
 #include <QUrl>
 
-class QTcpSocket;
+#include "loopback_http_server.h"
 
 // The maker's web site on 127.0.0.1 over plain http (the clients of the tests
 // allow loopback http). Each path answers with a status and a body, sent with
 // a Content-Length or chunked, or never answers at all.
-class MakerSiteFixture : public QTcpServer {
+class MakerSiteFixture : public LoopbackHttpServer {
 public:
     enum class Framing { contentLength, chunked, silent };
     struct Answer {
@@ -31,15 +30,12 @@ public:
     QHash<QByteArray, QByteArray> lastHeaders(const QString &path) const { return m_headers.value(path); }
 
 protected:
-    void incomingConnection(qintptr handle) override;
+    void serve(QTcpSocket *socket, const RequestHead &request) override;
 
 private:
-    void readRequest(QTcpSocket *socket);
-
     QHash<QString, Answer> m_answers;
     QHash<QString, int> m_requests;
     QHash<QString, QHash<QByteArray, QByteArray>> m_headers;
-    QHash<QTcpSocket *, QByteArray> m_pending;
     // Silent connections stay open until the fixture goes.
     QList<QPointer<QTcpSocket>> m_held;
 };

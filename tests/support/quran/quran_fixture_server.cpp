@@ -2,7 +2,6 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QHostAddress>
 #include <QTcpSocket>
 #include <QTimer>
 
@@ -32,25 +31,9 @@ QString nameOf(QuranFixtureServer::Host host)
 
 QString key(QuranFixtureServer::Host host, const QString &target) { return nameOf(host) + target; }
 
-QByteArray reasonPhrase(int status)
-{
-    switch (status) {
-    case 200: return "OK";
-    case 206: return "Partial Content";
-    case 404: return "Not Found";
-    case 416: return "Range Not Satisfiable";
-    case 500: return "Internal Server Error";
-    default: return "Status";
-    }
-}
-
 } // namespace
 
-QuranFixtureServer::QuranFixtureServer()
-{
-    if (!listen(QHostAddress::LocalHost, 0))
-        qFatal("the Quran fixture server cannot listen on 127.0.0.1");
-}
+QuranFixtureServer::QuranFixtureServer() : LoopbackHttpServer("the Quran fixture server") {}
 
 QUrl QuranFixtureServer::baseUrl(Host host) const
 {
@@ -109,35 +92,10 @@ QByteArray QuranFixtureServer::audioFilesBody(const QString &audioUrl, const QBy
            R"(","verse_timings":)" + verseTimingsJson + "}]}";
 }
 
-void QuranFixtureServer::incomingConnection(qintptr handle)
+void QuranFixtureServer::serve(QTcpSocket *socket, const RequestHead &request)
 {
-    auto *socket = new QTcpSocket(this);
-    if (!socket->setSocketDescriptor(handle)) {
-        delete socket;
-        return;
-    }
-    connect(socket, &QTcpSocket::readyRead, this, [this, socket]() { readRequest(socket); });
-    connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-    connect(socket, &QObject::destroyed, this, [this, socket]() { m_pending.remove(socket); });
-}
-
-void QuranFixtureServer::readRequest(QTcpSocket *socket)
-{
-    QByteArray &buffer = m_pending[socket];
-    buffer += socket->readAll();
-    const qsizetype end = buffer.indexOf("\r\n\r\n");
-    if (end < 0)
-        return;
-    const QList<QByteArray> lines = buffer.left(end).split('\n');
-    buffer.clear();
-    const QString target = QString::fromUtf8(lines.value(0).trimmed().split(' ').value(1));
-    QHash<QByteArray, QByteArray> headers;
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        const qsizetype colon = lines[i].indexOf(':');
-        if (colon > 0)
-            headers.insert(lines[i].left(colon).trimmed().toLower(), lines[i].mid(colon + 1).trimmed());
-    }
-
+    const QString &target = request.target;
+    const QHash<QByteArray, QByteArray> &headers = request.headers;
     // "/<host>/<path>?<query>"
     const QString hostName = target.section(QLatin1Char('/'), 1, 1);
     const QString rest = target.mid(hostName.size() + 1);

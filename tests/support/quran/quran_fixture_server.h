@@ -6,19 +6,17 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
-#include <QTcpServer>
 #include <QUrl>
 
 #include "data/services/quran/quran_sources.h"
-
-class QTcpSocket;
+#include "loopback_http_server.h"
 
 // Every outside Quran host on one loopback http port, each under its own base
 // address (http://127.0.0.1:<port>/<host>/), so a request that goes to the
 // wrong host finds nothing. A path answers what was set for it (with its
 // query, or for any query), 404 otherwise; the request log keeps every
 // request in order.
-class QuranFixtureServer : public QTcpServer {
+class QuranFixtureServer : public LoopbackHttpServer {
 public:
     enum class Host {
         audioService,     // word-timed recitation: /api/qdc/audio/reciters/<id>/audio_files
@@ -86,14 +84,12 @@ public:
     static QByteArray mirrorTafsirBody(const QString &text);
 
 protected:
-    void incomingConnection(qintptr handle) override;
+    void serve(QTcpSocket *socket, const RequestHead &request) override;
 
 private:
-    void readRequest(QTcpSocket *socket);
     void respond(QTcpSocket *socket, const Answer &answer, const QByteArray &range);
 
     QHash<QString, Answer> m_answers;
     QList<Request> m_requests;
-    QHash<QTcpSocket *, QByteArray> m_pending;
     QList<QPointer<QTcpSocket>> m_held;
 };

@@ -96,6 +96,16 @@ std::optional<QUrl> HttpClient::redirectTarget(const QUrl &from, const HttpRespo
     return next;
 }
 
+bool HttpClient::takeRedirect(int hop, const QUrl &url, const HttpResponseParser &answer, Redirect &redirect) const
+{
+    try {
+        return hop < kMaxRedirects && (redirect.next = redirectTarget(url, answer));
+    } catch (...) {
+        redirect.refused = std::current_exception();
+        return true;
+    }
+}
+
 QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
 {
     checkPermitted(request.url);
@@ -115,16 +125,10 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
         std::optional<ContentDecoder> decoder;
         bool tooLarge = false;
         bool undecodable = false;
-        std::optional<QUrl> next;
-        std::exception_ptr redirectRefused;
+        Redirect redirect;
         exchange.onHeaders = [&](const HttpResponseParser &answer) {
-            try {
-                if (hop < kMaxRedirects && (next = redirectTarget(url, answer)))
-                    return false;
-            } catch (...) {
-                redirectRefused = std::current_exception();
+            if (takeRedirect(hop, url, answer, redirect))
                 return false;
-            }
             decoder = ContentDecoder::forEncoding(answer.header("content-encoding"));
             if (!decoder)
                 undecodable = true;
@@ -146,15 +150,15 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
         QObject::disconnect(onDeadline);
         if (*pastDeadline)
             throw HttpError("the server did not answer in time");
-        if (redirectRefused)
-            std::rethrow_exception(redirectRefused);
-        if (next) {
+        if (redirect.refused)
+            std::rethrow_exception(redirect.refused);
+        if (redirect.next) {
             if (request.method == "POST" ? (exchange.response().status() != 307 && exchange.response().status() != 308)
                                          : exchange.response().status() == 303) {
                 method = "GET";
                 requestBody.clear();
             }
-            url = *next;
+            url = *redirect.next;
             continue;
         }
         const int status = exchange.response().status();
@@ -222,16 +226,10 @@ QCoro::Task<qint64> HttpClient::download(QUrl url, QString filePath, DownloadOpt
         bool undecodable = false;
         bool writeFailed = false;
         bool errorStatus = false;
-        std::optional<QUrl> next;
-        std::exception_ptr redirectRefused;
+        Redirect redirect;
         exchange.onHeaders = [&](const HttpResponseParser &answer) {
-            try {
-                if (hop < kMaxRedirects && (next = redirectTarget(url, answer)))
-                    return false;
-            } catch (...) {
-                redirectRefused = std::current_exception();
+            if (takeRedirect(hop, url, answer, redirect))
                 return false;
-            }
             // An error page is not part of the file: its body is left unread.
             errorStatus = answer.status() < 200 || answer.status() > 299;
             if (errorStatus)
@@ -279,12 +277,12 @@ QCoro::Task<qint64> HttpClient::download(QUrl url, QString filePath, DownloadOpt
             remove();
             throw HttpCancelledError("the download was cancelled");
         }
-        if (redirectRefused) {
+        if (redirect.refused) {
             remove();
-            std::rethrow_exception(redirectRefused);
+            std::rethrow_exception(redirect.refused);
         }
-        if (next) {
-            url = *next;
+        if (redirect.next) {
+            url = *redirect.next;
             continue;
         }
         if (failure == HttpExchange::Failure::connectTimeout) {

@@ -11,6 +11,7 @@
 #include <QCoroTask>
 
 #include <chrono>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -172,10 +173,22 @@ public:
     static bool isLoopbackHost(const QString &host);
 
 private:
+    // What one exchange's answer head said of a redirect.
+    struct Redirect {
+        // Where the request goes next.
+        std::optional<QUrl> next;
+        // Why it may not go there.
+        std::exception_ptr refused;
+    };
+
     void checkPermitted(const QUrl &url) const;
     // Where a redirect answer sends the request, when it is followed;
     // throws for a target the policy refuses.
     std::optional<QUrl> redirectTarget(const QUrl &from, const HttpResponseParser &answer) const;
+    // Whether the head of the answer to url, after `hop` redirects, is one
+    // to follow or to refuse (its body then goes unread); the verdict lands
+    // in redirect. Never throws: it runs inside the exchange.
+    bool takeRedirect(int hop, const QUrl &url, const HttpResponseParser &answer, Redirect &redirect) const;
 
     Options m_options;
 };

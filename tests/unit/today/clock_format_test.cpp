@@ -6,6 +6,7 @@
 
 #include "../prayer/scoped_time_zone.h"
 #include "preferences/preferences.h"
+#include "host_channel_test.h"
 #include "qt_printers.h"
 #include "recording_host.h"
 #include "task_wait.h"
@@ -14,27 +15,14 @@
 
 namespace {
 
-class ClockFormat : public ::testing::Test {
+class ClockFormat : public HostChannelTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(folder.isValid());
-        preferences = std::make_unique<Preferences>(folder.filePath("preferences.sqlite"));
-        Preferences::setShared(preferences.get());
-        runTask(DesktopClock::set(false));
-        MenubarChannel::setFormat(MenubarTitleFormat::nameCountdown);
-        preferences->clear();
-        host.calls.clear();
-    }
+    // The clock's mode lives in the process: what comes next starts on the 12-hour clock.
     void TearDown() override
     {
         runTask(DesktopClock::set(false));
-        Preferences::setShared(nullptr);
+        HostChannelTest::TearDown();
     }
-
-    QTemporaryDir folder;
-    std::unique_ptr<Preferences> preferences;
-    RecordingHost host;
 };
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "../prayer/scoped_time_zone.h"
 #include "data/services/hijri/umm_al_qura_calendar.h"
 #include "preferences/preferences.h"
+#include "host_channel_test.h"
 #include "qt_printers.h"
 #include "recording_host.h"
 #include "task_wait.h"
@@ -21,24 +22,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-class HostFeed : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(folder.isValid());
-        preferences = std::make_unique<Preferences>(folder.filePath("preferences.sqlite"));
-        Preferences::setShared(preferences.get());
-        runTask(DesktopClock::set(false));
-        MenubarChannel::setFormat(MenubarTitleFormat::nameCountdown);
-        preferences->clear();
-        host.calls.clear();
-    }
-    void TearDown() override { Preferences::setShared(nullptr); }
-
-    QTemporaryDir folder;
-    std::unique_ptr<Preferences> preferences;
-    RecordingHost host;
-};
+class HostFeed : public HostChannelTest {};
 
 QMap<QString, QString> asMap(const DisplayMap &map)
 {

@@ -53,6 +53,13 @@ QQuickItem *QuickViewHarness::itemBelow(QQuickItem *parent, const QString &name)
     return nullptr;
 }
 
+QQuickItem *QuickViewHarness::findInTree(QQuickItem *root, const QString &name)
+{
+    if (root && root->objectName() == name)
+        return root;
+    return itemBelow(root, name);
+}
+
 void QuickViewHarness::click(QQuickItem *item) const
 {
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));

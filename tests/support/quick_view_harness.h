@@ -30,6 +30,8 @@ public:
     // An item below another by objectName, through the visual tree, which
     // also holds what a Repeater or a Loader made; nullptr when none is.
     static QQuickItem *itemBelow(QQuickItem *parent, const QString &name);
+    // The root itself when it has that objectName, else itemBelow(root, name).
+    static QQuickItem *findInTree(QQuickItem *root, const QString &name);
     // A left click in the middle of the item.
     void click(QQuickItem *item) const;
     // Moves the pointer onto the middle of the item, or off the window.

@@ -12,20 +12,6 @@
 
 namespace {
 
-// Items inside repeated rows are found through the visual tree.
-QQuickItem *findItem(QQuickItem *root, const QString &objectName)
-{
-    if (!root)
-        return nullptr;
-    if (root->objectName() == objectName)
-        return root;
-    for (QQuickItem *child : root->childItems()) {
-        if (QQuickItem *found = findItem(child, objectName))
-            return found;
-    }
-    return nullptr;
-}
-
 class IqamahSettingsScreenTest : public testing::Test {
 protected:
     void load(std::shared_ptr<IqamahRepository> over)
@@ -47,7 +33,7 @@ protected:
     QQuickItem *item(const QString &objectName) const
     {
         // The header's Save leaves the visual tree while it is not offered.
-        QQuickItem *found = findItem(harness.rootItem(), objectName);
+        QQuickItem *found = QuickViewHarness::findInTree(harness.rootItem(), objectName);
         if (!found)
             found = harness.find(objectName);
         EXPECT_TRUE(found) << objectName.toStdString();

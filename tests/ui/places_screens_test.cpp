@@ -26,19 +26,6 @@
 
 namespace {
 
-QQuickItem *findItem(QQuickItem *root, const QString &objectName)
-{
-    if (!root)
-        return nullptr;
-    if (root->objectName() == objectName)
-        return root;
-    for (QQuickItem *child : root->childItems()) {
-        if (QQuickItem *found = findItem(child, objectName))
-            return found;
-    }
-    return nullptr;
-}
-
 // Whether the signal came, at once or within a few seconds.
 bool arrived(QSignalSpy &spy) { return !spy.isEmpty() || spy.wait(5000); }
 
@@ -78,7 +65,7 @@ protected:
     QQuickItem *item(const QString &name) const
     {
         // From the window's content, which also holds the popups' overlay.
-        QQuickItem *found = findItem(harness.window()->contentItem(), name);
+        QQuickItem *found = QuickViewHarness::findInTree(harness.window()->contentItem(), name);
         EXPECT_NE(found, nullptr) << name.toStdString();
         return found;
     }
@@ -246,7 +233,7 @@ TEST_F(PlacesScreensTest, CityScreenPicksARowByClickOrEnterAndClosesWithTrue)
     again->setCountryQuery("fra");
     again->chooseCountry(0);
     QSignalSpy closedAgain(harness.rootItem(), SIGNAL(closeDialog(QVariant)));
-    QTRY_VERIFY(findItem(harness.rootItem(), "placeRow2") != nullptr);
+    QTRY_VERIFY(QuickViewHarness::findInTree(harness.rootItem(), "placeRow2") != nullptr);
     harness.click(item("placeRow2"));
     ASSERT_TRUE(arrived(closedAgain));
     EXPECT_EQ(preferences->getString("user_city"), "Marseille");
@@ -272,7 +259,7 @@ TEST_F(PlacesScreensTest, TheCountryMenuSaysWhenNothingMatchesAndEscapeClosesOnl
     auto showing = AppDialog::show(harness.rootItem(), "CitySelectionScreen", QSize(640, 620),
                                    {{"isFromSettings", true}, {"model", QVariant::fromValue<QObject *>(model)}});
     QQuickItem *overlay = harness.window()->contentItem();
-    QTRY_VERIFY(findItem(overlay, "countryField") != nullptr);
+    QTRY_VERIFY(QuickViewHarness::findInTree(overlay, "countryField") != nullptr);
     QObject *dialog = overlay->findChild<QObject *>("pageDialog");
     QObject *menu = overlay->findChild<QObject *>("countryMenu");
     ASSERT_TRUE(dialog && menu);
@@ -369,7 +356,7 @@ TEST_F(PlacesScreensTest, MethodScreenSelectsACardAndUsesIt)
     shots("method-selection");
 
     QSignalSpy closed(harness.rootItem(), SIGNAL(closeDialog(QVariant)));
-    QTRY_VERIFY(findItem(harness.rootItem(), "methodCard2") != nullptr);
+    QTRY_VERIFY(QuickViewHarness::findInTree(harness.rootItem(), "methodCard2") != nullptr);
     harness.click(item("methodCard2"));
     EXPECT_EQ(model.selectedMethod(), 4);
     harness.click(item("useMethodButton"));
@@ -401,7 +388,7 @@ TEST_F(PlacesScreensTest, MethodScreenByKeyboard)
     if (!opened)
         return;
     MethodSelectionModel &model = *opened;
-    QTRY_VERIFY(findItem(harness.rootItem(), "methodCard2") != nullptr);
+    QTRY_VERIFY(QuickViewHarness::findInTree(harness.rootItem(), "methodCard2") != nullptr);
     QQuickWindow *window = harness.window();
     window->requestActivate();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
@@ -464,7 +451,7 @@ TEST_F(PlacesScreensTest, ThePhoneJourneyGoesOnToTheMethodPageThenTheSummary)
         time.advance(CitySelectionModel::kSearchPause);
         model->pickFirst();
         QTRY_COMPARE(stack->property("depth").toInt(), 2);
-        EXPECT_TRUE(findItem(harness.rootItem(), nextPage) != nullptr);
+        EXPECT_TRUE(QuickViewHarness::findInTree(harness.rootItem(), nextPage) != nullptr);
         EXPECT_EQ(preferences->getString("user_city"), place);
     }
 }
@@ -475,10 +462,10 @@ TEST_F(PlacesScreensTest, TheCloseButtonOfAResumedJourneyStepGoesBackToTheGender
     auto model = cityModel();
     QObject *stack = openJourney(model);
     ASSERT_NE(stack, nullptr);
-    QTRY_VERIFY(findItem(harness.rootItem(), "cityCloseButton"));
-    harness.click(findItem(harness.rootItem(), "cityCloseButton"));
-    QTRY_VERIFY(findItem(harness.rootItem(), "genderSelectionScreen") != nullptr);
-    QTRY_VERIFY(findItem(harness.rootItem(), "citySelectionScreen") == nullptr);
+    QTRY_VERIFY(QuickViewHarness::findInTree(harness.rootItem(), "cityCloseButton"));
+    harness.click(QuickViewHarness::findInTree(harness.rootItem(), "cityCloseButton"));
+    QTRY_VERIFY(QuickViewHarness::findInTree(harness.rootItem(), "genderSelectionScreen") != nullptr);
+    QTRY_VERIFY(QuickViewHarness::findInTree(harness.rootItem(), "citySelectionScreen") == nullptr);
     EXPECT_EQ(stack->property("depth").toInt(), 1);
     EXPECT_FALSE(preferences->containsKey("user_city"));
 }
@@ -491,14 +478,14 @@ TEST_F(PlacesScreensTest, TheDialogHostTakesThePagesAnswers)
 
     for (const auto &[button, answer] : {std::pair{"useLocationButton", true}, std::pair{"keepCurrentButton", false}}) {
         auto confirming = dialogs.confirmDetectedLocation({"Colombo District", "Sri Lanka", 6.9, 79.8});
-        QTRY_VERIFY(findItem(harness.window()->contentItem(), button) != nullptr);
+        QTRY_VERIFY(QuickViewHarness::findInTree(harness.window()->contentItem(), button) != nullptr);
         harness.click(item(button));
         EXPECT_EQ(runTask(std::move(confirming)), answer) << button;
     }
 
     // The method page's close button gives no answer.
     auto choosing = dialogs.showCalculationMethodDialog("Makkah", "Saudi Arabia");
-    QTRY_VERIFY(findItem(harness.window()->contentItem(), "methodCloseButton") != nullptr);
+    QTRY_VERIFY(QuickViewHarness::findInTree(harness.window()->contentItem(), "methodCloseButton") != nullptr);
     harness.click(item("methodCloseButton"));
     EXPECT_EQ(runTask(std::move(choosing)), std::nullopt);
     EXPECT_FALSE(preferences->containsKey(MethodSelectionModel::kPreferenceKey));

@@ -3,7 +3,6 @@
 // recited verse coloured in a 2 MB page drawing; and a 2 MB drawing read back
 // from the gzip cache.
 #include <QElapsedTimer>
-#include <QFile>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -15,21 +14,12 @@
 #include <memory>
 
 #include "data/repositories/quran/quran_repository.h"
-#include "checkout_path.h"
-#include "data/services/quran/quran_font_loader.h"
-#include "desktop_view_assets.h"
+#include "mushaf_bench_scene.h"
 #include "offscreen_gui.h"
-#include "paths/app_directories.h"
-#include "preferences/preferences.h"
 #include "quran/quran_fixture_drawings.h"
-#include "quran/quran_fixture_pack.h"
-#include "quran/quran_fixture_server.h"
 #include "task_wait.h"
 #include "temporary_documents.h"
-#include "ui/core/app_fonts.h"
-#include "ui/core/root_providers.h"
 #include "ui/features/mushaf/mushaf_highlight.h"
-#include "utils/service_locator.h"
 
 namespace {
 
@@ -44,45 +34,18 @@ QString twoMegabyteDrawing()
 
 // Page 2 with its verses and its own glyph font already had, and a window to
 // show it in: made once, as a font registers once per process.
-struct TextPageScene {
-    TemporaryDocuments documents;
-    Preferences preferences{documents.filePath(QStringLiteral("preferences.sqlite"))};
-    RootProviders providers;
-    InstalledQuranFixture fixture;
-    QuranFixtureServer server;
-    std::shared_ptr<QuranRepository> repository;
-    std::shared_ptr<QuranFontLoader> fonts;
-    QQuickView view;
+struct TextPageScene : MushafBenchScene {
     std::unique_ptr<QQmlComponent> component;
-    QString error;
 
-    TextPageScene()
+    TextPageScene() : MushafBenchScene({2})
     {
-        Preferences::setShared(&preferences);
-        RootProviders::setCurrent(&providers);
-        fixture.ready();
-        repository = std::make_shared<QuranRepository>(fixture.pack, server.sources());
-        fonts = std::make_shared<QuranFontLoader>(server.sources(), AppFonts::quran());
-        sl.reset();
-        sl.registerLazySingleton<QuranRepository>([this]() { return repository; });
-        sl.registerLazySingleton<QuranFontLoader>([this]() { return fonts; });
-
-        QFile font(checkoutPath(MIQVERA_QURAN_PAGE_FONTS "/p2.ttf"));
-        if (!font.open(QIODevice::ReadOnly)) {
-            error = QStringLiteral("the kit's page font is missing");
+        if (!error.isEmpty())
             return;
-        }
-        server.setAnswer(QuranFixtureServer::Host::pageFonts, QStringLiteral("/fonts/quran/hafs/v2/ttf/p2.ttf"),
-                         {200, font.readAll(), "font/ttf"});
         runTask(fonts->loadFontForPage(2));
         runTask(repository->fetchPage(2));
 
-        useDesktopAssets(*view.engine());
         view.setResizeMode(QQuickView::SizeRootObjectToView);
-        view.resize(390, 748);
-        view.setColor(Qt::white);
-        view.show();
-        spinEventsUntil([this] { return view.isExposed(); }, std::chrono::seconds(5));
+        showView(748, std::chrono::seconds(5));
         component = std::make_unique<QQmlComponent>(view.engine());
         component->setData("import QtQuick\nimport Miqvera\nMushafTextPage { page: 2 }", QUrl());
         if (component->isError())

@@ -3,7 +3,6 @@
 // pager turned to page 3; timed from the turn to the first frame that shows
 // page 3's lines (offscreen), with no spinner in between.
 #include <QElapsedTimer>
-#include <QFile>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -15,23 +14,14 @@
 #include <memory>
 
 #include "data/repositories/quran/quran_reading_local_storage.h"
-#include "checkout_path.h"
 #include "data/repositories/quran/quran_reading_repository.h"
-#include "data/repositories/quran/quran_repository.h"
 #include "data/services/quran/mushaf_page_drawings.h"
 #include "data/services/quran/quran_audio_player.h"
-#include "data/services/quran/quran_font_loader.h"
-#include "desktop_view_assets.h"
+#include "mushaf_bench_scene.h"
 #include "offscreen_gui.h"
-#include "preferences/preferences.h"
 #include "providers/desktop_theme_provider.h"
 #include "quran/fake_audio_backend.h"
-#include "quran/quran_fixture_pack.h"
-#include "quran/quran_fixture_server.h"
 #include "task_wait.h"
-#include "temporary_documents.h"
-#include "ui/core/app_fonts.h"
-#include "ui/core/root_providers.h"
 #include "ui/features/quran/kit/quran_kit.h"
 #include "ui/features/quran/view_models/quran_reading_view_model.h"
 #include "utils/clock.h"
@@ -56,20 +46,11 @@ QQuickItem *visualChild(QQuickItem *root, const QString &name)
 
 // The reading screen over the test kit's pack, its page fonts served by the
 // fixture host, a silent player; made once per process.
-struct PagerScene {
-    TemporaryDocuments documents;
-    Preferences preferences{documents.filePath(QStringLiteral("preferences.sqlite"))};
-    RootProviders providers;
-    InstalledQuranFixture fixture;
-    QuranFixtureServer server;
-    std::shared_ptr<QuranRepository> repository;
-    std::shared_ptr<QuranFontLoader> fonts;
+struct PagerScene : MushafBenchScene {
     std::unique_ptr<QuranReadingViewModel> session;
-    QQuickView view;
     std::unique_ptr<QQuickItem> screen;
     QQuickItem *pager = nullptr;
     int frames = 0;
-    QString error;
 
     QQuickItem *pageLines(int page) const
     {
@@ -82,41 +63,21 @@ struct PagerScene {
         return lines && lines->isVisible();
     }
 
-    PagerScene()
+    PagerScene() : MushafBenchScene({1, 2, 3})
     {
-        Preferences::setShared(&preferences);
-        RootProviders::setCurrent(&providers);
         QuranKit::instance().follow(providers.themeProvider());
-        fixture.ready();
-        for (int page : {1, 2, 3}) {
-            QFile font(checkoutPath(MIQVERA_QURAN_PAGE_FONTS "/p%1.ttf").arg(page));
-            if (!font.open(QIODevice::ReadOnly)) {
-                error = QStringLiteral("the kit's page fonts are missing");
-                return;
-            }
-            server.setAnswer(QuranFixtureServer::Host::pageFonts,
-                             QStringLiteral("/fonts/quran/hafs/v2/ttf/p%1.ttf").arg(page),
-                             {200, font.readAll(), "font/ttf"});
-        }
-        repository = std::make_shared<QuranRepository>(fixture.pack, server.sources());
-        fonts = std::make_shared<QuranFontLoader>(server.sources(), AppFonts::quran());
+        if (!error.isEmpty())
+            return;
         const auto drawings = std::make_shared<MushafPageDrawings>(server.sources());
         const auto reading = std::make_shared<QuranReadingRepository>(std::make_shared<QuranReadingLocalStorage>(),
                                                                       SystemClock::instance());
-        sl.reset();
-        sl.registerLazySingleton<QuranRepository>([this]() { return repository; });
-        sl.registerLazySingleton<QuranFontLoader>([this]() { return fonts; });
         sl.registerLazySingleton<MushafPageDrawings>([drawings]() { return drawings; });
         sl.registerLazySingleton<QuranReadingRepository>([reading]() { return reading; });
         sl.registerFactory<QuranAudioPlayer>(
             []() { return std::make_shared<QuranAudioPlayer>(std::make_shared<FakeAudioBackend>()); });
         session = std::make_unique<QuranReadingViewModel>(QuranReadingViewModel::Dependencies{});
 
-        useDesktopAssets(*view.engine());
-        view.resize(390, 844);
-        view.setColor(Qt::white);
-        view.show();
-        spinEventsUntil([this] { return view.isExposed(); }, kSceneLimit);
+        showView(844, kSceneLimit);
         QObject::connect(&view, &QQuickWindow::frameSwapped, &view, [this]() { ++frames; });
 
         QQmlComponent component(view.engine());

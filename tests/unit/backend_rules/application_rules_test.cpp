@@ -2,6 +2,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "account_deletion_check.h"
 #include "backend/backend_client.h"
 #include "backend_fixture.h"
 #include "data/repositories/social/buddy_repository.h"
@@ -212,15 +213,7 @@ TEST_F(ApplicationRulesTest, AnAccountsDeletionLeavesNoRowOfIt)
     runTask(community.submitFeatureRequest(QStringLiteral("Hijri widget"), QString()));
     runTask(community.submitFeedback(QStringLiteral("Good"), 5));
 
-    runTask(client.from(QStringLiteral("deletion_requests"))
-                .insert(QJsonObject{{"user_id", kA}, {"email", QJsonValue()}, {"requested_at", "2026-06-20T16:30:00"}})
-                .execute());
-    runTask(buddies.deleteAllMyData());
-    database().must("set role service_role; select process_deletion_requests(); reset role");
-
-    // Neither its id nor its address stands in any row.
-    for (const std::string &value : {kA.toStdString(), kA.left(8).toStdString() + "@example.org"})
-        EXPECT_EQ(columnsHolding(database(), value), std::vector<std::string>()) << value;
+    expectDeletionLeavesNoRow(database(), client, kA, [this]() { runTask(buddies.deleteAllMyData()); });
     // The family passes to its remaining member.
     signIn(kC);
     ASSERT_EQ(runTask(families.getFamilyMembers(family)).size(), 1);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "account_deletion_check.h"
 #include "backend/backend_client.h"
 #include "backend_fixture.h"
 #include "task_wait.h"
@@ -320,15 +321,8 @@ TEST_F(ClientRulesTest, AnAccountsDeletionLeavesNoRowOfIt)
                 .insert(QJsonObject{{"user_id", kA}, {"rating", 5}, {"message", "Good"}})
                 .execute());
 
-    runTask(client.from(QStringLiteral("deletion_requests"))
-                .insert(QJsonObject{{"user_id", kA}, {"email", QJsonValue()}, {"requested_at", "2026-06-20T16:30:00"}})
-                .execute());
-    runTask(client.rpc(QStringLiteral("delete_my_buddy_family_data")));
-    database().must("set role service_role; select process_deletion_requests(); reset role");
-
-    // Neither its id nor its address stands in any row.
-    for (const std::string &value : {kA.toStdString(), kA.left(8).toStdString() + "@example.org"})
-        EXPECT_EQ(columnsHolding(database(), value), std::vector<std::string>()) << value;
+    expectDeletionLeavesNoRow(database(), client, kA,
+                              [this]() { runTask(client.rpc(QStringLiteral("delete_my_buddy_family_data"))); });
     // The family passes to its remaining member.
     signIn(kC);
     const QJsonArray members =

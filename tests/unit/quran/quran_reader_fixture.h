@@ -29,17 +29,6 @@
 #include "utils/stopwatch.h"
 #include "yield_to_event_loop.h"
 
-// Holds whoever passes it while closed.
-struct ReaderLatch {
-    bool open = true;
-};
-
-inline QCoro::Task<> passLatch(const ReaderLatch *latch)
-{
-    while (!latch->open)
-        co_await YieldToEventLoop{};
-}
-
 // The reading record, whose load can be held or made to fail.
 class HeldReadingRepository : public QuranReadingRepository {
 public:

@@ -16,6 +16,17 @@
 #include "utils/ordered_json.h"
 #include "yield_to_event_loop.h"
 
+// Holds whoever passes it while closed.
+struct ReaderLatch {
+    bool open = true;
+};
+
+inline QCoro::Task<> passLatch(const ReaderLatch *latch)
+{
+    while (!latch->open)
+        co_await YieldToEventLoop{};
+}
+
 // The real store with switches: reads that fail, writes that fail (all, or
 // the n-th from 1), writes that finish from the event loop.
 class ScriptedReadingStorage : public QuranReadingLocalStorage {

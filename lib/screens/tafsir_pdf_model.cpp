@@ -42,8 +42,10 @@ using namespace tafsir_pdf_detail;
 
 TafsirPdfModel::TafsirPdfModel(QObject *parent)
     : QObject(parent),
-      m_timers(sl.isRegistered<TimerDriver>() ? sl.get<TimerDriver>().get() : &QtTimerDriver::instance()),
-      m_check(new PdfOpenCheck(*m_timers, this))
+      m_timers(sl.isRegistered<TimerDriver>()
+                   ? sl.get<TimerDriver>()
+                   : std::shared_ptr<TimerDriver>(std::shared_ptr<TimerDriver>(), &QtTimerDriver::instance())),
+      m_check(new PdfOpenCheck(m_timers, this))
 {
     connect(m_check, &PdfOpenCheck::finished, this, &TafsirPdfModel::checked);
 }

@@ -5,6 +5,7 @@
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
+#include <memory>
 #include <optional>
 
 class PdfOpenCheck;
@@ -108,7 +109,8 @@ private:
     void restoreSavedPage();
     void goTo(int page);
 
-    TimerDriver *m_timers;
+    // Shared, so a driver the app drops before its views stays alive for the checks and restores still pending.
+    std::shared_ptr<TimerDriver> m_timers;
     PdfOpenCheck *m_check;
     QString m_checking;
     quint64 m_opening = 0;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <optional>
 
 #include "asset_bundle/asset_bundle.h"
@@ -234,6 +235,26 @@ TEST_F(TafsirReaderTest, ADocumentThatDoesNotOpenInTimeCannotBeReadAndTheWindowA
     openReader(writePdf("ordinary.pdf", 2));
     EXPECT_TRUE(waitReady());
     EXPECT_EQ(text("tafsirPill"), "Page 1 / 2");
+}
+
+// A reader closed while its check still runs drops the check after the app
+// may have let go of its timer driver; the check keeps the driver to cancel
+// its limit on.
+TEST_F(TafsirReaderTest, ACheckStillRunningKeepsItsTimerDriverUntilItIsDropped)
+{
+    const QString path = folder.filePath("slow.pdf");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(makeSelfContainingPdf());
+    file.close();
+    auto driver = std::make_shared<FakeTime>();
+    const std::weak_ptr<FakeTime> watched = driver;
+    auto check = std::make_unique<PdfOpenCheck>(driver);
+    check->start(path);
+    driver.reset();
+    EXPECT_FALSE(watched.expired());
+    check.reset();
+    EXPECT_TRUE(watched.expired());
 }
 
 // Qt Quick's page image leaves a page it takes from the image cache at

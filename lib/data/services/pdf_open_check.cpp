@@ -9,7 +9,10 @@
 
 #include "utils/debug_print.h"
 
-PdfOpenCheck::PdfOpenCheck(TimerDriver &timers, QObject *parent) : QObject(parent), m_timers(timers) {}
+PdfOpenCheck::PdfOpenCheck(std::shared_ptr<TimerDriver> timers, QObject *parent)
+    : QObject(parent), m_timers(std::move(timers))
+{
+}
 
 PdfOpenCheck::~PdfOpenCheck() { drop(); }
 
@@ -45,7 +48,7 @@ void PdfOpenCheck::start(const QString &path)
         end(false);
     });
     const QPointer<PdfOpenCheck> self(this);
-    m_limit = m_timers.start(kLimit, [self, process]() {
+    m_limit = m_timers->start(kLimit, [self, process]() {
         if (self && self->m_process == process) {
             self->m_limit = 0;
             self->end(false);
@@ -63,7 +66,7 @@ void PdfOpenCheck::end(bool opened)
 void PdfOpenCheck::drop()
 {
     if (m_limit != 0)
-        m_timers.cancel(std::exchange(m_limit, 0));
+        m_timers->cancel(std::exchange(m_limit, 0));
     QProcess *process = std::exchange(m_process, nullptr);
     if (!process)
         return;

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <chrono>
+#include <memory>
 
 #include "utils/timer_driver.h"
 
@@ -19,7 +20,8 @@ class PdfOpenCheck : public QObject {
 public:
     static constexpr std::chrono::milliseconds kLimit{5000};
 
-    explicit PdfOpenCheck(TimerDriver &timers, QObject *parent = nullptr);
+    // Shares the timer driver: a check dropped as its owner goes still cancels its limit.
+    explicit PdfOpenCheck(std::shared_ptr<TimerDriver> timers, QObject *parent = nullptr);
     ~PdfOpenCheck() override;
 
     // Tries path, dropping a check still running; finished follows once.
@@ -33,7 +35,7 @@ private:
     void end(bool opened);
     void drop();
 
-    TimerDriver &m_timers;
+    std::shared_ptr<TimerDriver> m_timers;
     QProcess *m_process = nullptr;
     TimerDriver::TimerId m_limit = 0;
 };

@@ -237,5 +237,17 @@ TEST_F(QuranReferenceScreensTest, EveryTextFitsAtEveryTextSizeAndPhoneSize)
              tap(QStringLiteral("quranTajweedTab"));
              ASSERT_TRUE(QTest::qWaitFor([this] { return shown(QStringLiteral("quranRuleCard_madd")); }));
          }},
+        {"QuranTopicVersesScreen", [this] {
+             fixture.ready();
+             QVariantList ids;
+             for (int ayah = 1; ayah <= 4; ++ayah)
+                 ids.append(quranVerseId(112, ayah));
+             const QVariantMap args{{QStringLiteral("title"), QStringLiteral("Oneness of Allah")},
+                                    {QStringLiteral("verseIds"), ids}};
+             pending.push_back(std::make_unique<QCoro::Task<PhoneNavigator::Result>>(
+                 nav().resetTo(QStringLiteral("QuranTopicVersesScreen"), args, PageTransitions::Instant)));
+             ASSERT_TRUE(QTest::qWaitFor([this] { return shown(QStringLiteral("quranTopicAyah_112:4")); }));
+             settled();
+         }},
     });
 }

@@ -109,12 +109,15 @@ Item {
                         width: parent.width
                         text: screen.model.headerText
                         textFormat: Text.PlainText
+                        wrapMode: Text.Wrap
                         size: 13
                         color: Theme.colors.textSecondary
                     }
                     QuranText {
                         width: parent.width
                         text: screen.model.headerHint
+                        // A narrow phone takes the hint on two lines.
+                        wrapMode: Text.Wrap
                         size: 11
                         weight: 400
                         color: Theme.colors.textTertiary
@@ -217,6 +220,8 @@ Item {
                                         anchors.horizontalCenter: parent.horizontalCenter
                                         text: word.modelData.arabic
                                         size: 27 * QuranKit.textScale
+                                        // Its marks stay clear of the meaning below.
+                                        fitsFace: true
                                         color: Theme.colors.textPrimary
                                     }
                                     Text {

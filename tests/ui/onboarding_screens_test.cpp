@@ -208,7 +208,7 @@ TEST_F(OnboardingScreensTest, SummaryOfABrotherInSriLankaAndOfASister)
     chooseLondon("female", 2);
     openSummary();
     EXPECT_TRUE(shown("fajrCard"));
-    EXPECT_EQ(text("fajrLine"), QString::fromUtf8("Tomorrow · 4:52 AM"));
+    EXPECT_EQ(text("fajrLine"), QString::fromUtf8("Tomorrow · 4:52\u00A0AM"));
     shots("onboarding-summary-sister");
 }
 

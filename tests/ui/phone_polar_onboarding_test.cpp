@@ -127,7 +127,7 @@ TEST_F(PhonePolarOnboardingTest, OnboardingInTromsoInDecemberEndsOnTodayWithTime
     ASSERT_EQ(tomorrow.value(kHighLatitudeRuleKey).toString(), kNearestLatitudeRule);
     ASSERT_TRUE(timeOf(tomorrow, "fajr").isValid());
     EXPECT_EQ(summary->property("fajrLine").toString(),
-              QString::fromUtf8("Tomorrow · ") + QLocale::c().toString(timeOf(tomorrow, "fajr").time(), QStringLiteral("h:mm AP")));
+              QString::fromUtf8("Tomorrow · ") + QLocale::c().toString(timeOf(tomorrow, "fajr").time(), QStringLiteral("h:mm\u00A0AP")));
     QTest::qWait(1300);
     EXPECT_TRUE(shown("fajrCard"));
     shots("onboarding-summary-tromso-december");

@@ -228,7 +228,9 @@ TEST_F(SummaryModelTest, TomorrowsFajrIsTheNextCalendarDaysAndAFailureHidesIt)
     time = FakeTime(QDateTime(QDate(2026, 3, 28), QTime(23, 30), QTimeZone("Europe/London")));
     auto model = openSummary();
     EXPECT_EQ(fetched, QStringList{"London|United Kingdom|2026-03-29"});
-    EXPECT_EQ(model->fajrLine(), QString::fromUtf8("Tomorrow · 4:52 AM"));
+    // The time holds its AM/PM by a no-break space: a narrow card never
+    // leaves "AM" alone on the next line.
+    EXPECT_EQ(model->fajrLine(), QString::fromUtf8("Tomorrow · 4:52\u00A0AM"));
 
     fetchFails = true;
     auto offline = openSummary();

@@ -73,8 +73,10 @@ QCoro::Task<> OnboardingSummaryModel::load()
             const PrayerDayMap day = co_await std::move(fetching);
             const QDateTime at = QDateTime::fromString(day.value(QStringLiteral("fajr")).toString(),
                                                        QStringLiteral("yyyy-MM-dd'T'HH:mm"));
+            // A no-break space: a narrow card must not leave "AM" alone on
+            // the next line.
             if (at.isValid())
-                fajr = QLocale::c().toString(at.time(), QStringLiteral("h:mm AP"));
+                fajr = QLocale::c().toString(at.time(), QStringLiteral("h:mm\u00A0AP"));
         } catch (...) {
             // No Fajr card, and nothing to tell: the rest of the summary stands.
         }

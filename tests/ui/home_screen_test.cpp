@@ -305,4 +305,12 @@ TEST_F(HomeScreenViewTest, EveryTextFitsAtEveryTextSizeAndPhoneSize)
     show();
     QTest::qWait(700);
     sweepPhoneText(harness, *providers.themeProvider(), QStringLiteral("HomeScreen-rest"), page);
+
+    // The one-time notice over the home.
+    preferences->remove("seen_immersive_intro_v1");
+    show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("immersiveIntroDialog"); }, 3000));
+    QTest::qWait(500);
+    sweepPhoneText(harness, *providers.themeProvider(), QStringLiteral("ImmersiveIntroDialog"),
+                   [this] { return item("immersiveIntroDialog"); });
 }

@@ -81,7 +81,11 @@ Item {
             AppText {
                 objectName: "immersiveToAppearance"
                 anchors.horizontalCenter: parent.horizontalCenter
+                // As wide as its words, wrapping inside the card when they are not.
+                width: Math.min(implicitWidth, parent.width)
                 padding: 8
+                wrapMode: Text.Wrap
+                horizontalAlignment: Text.AlignHCenter
                 text: "Take me to Appearance settings"
                 style: AppTypography.base(500, 13.5)
                 color: Theme.colors.textSecondary

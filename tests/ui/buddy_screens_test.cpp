@@ -482,6 +482,20 @@ TEST_F(BuddyScreensTest, AConfirmedRemovalRevokesAndReloads)
 // Every text whole and apart at each offered text size on a small and a common phone.
 TEST_F(BuddyScreensTest, EveryTextFitsAtEveryTextSizeAndPhoneSize)
 {
+    const auto dialog = [this](const char *name) {
+        return [this, name] { return harness.find(QString::fromLatin1(name)); };
+    };
+    // A card's nickname and number dialogs, each alone over the page.
+    const auto showDialog = [this](const char *route, const char *name) {
+        for (int tries = 0; nav().openModals() > 0 && tries < 3; ++tries) {
+            QTest::keyClick(harness.window(), Qt::Key_Escape);
+            QTest::qWait(400);
+        }
+        pending.push_back(std::make_unique<QCoro::Task<PhoneNavigator::Result>>(
+            nav().showDialog(QString::fromLatin1(route))));
+        ASSERT_TRUE(waitFor([this, name] { return harness.find(QString::fromLatin1(name)) != nullptr; }));
+        QTest::qWait(400);
+    };
     seedLink(kAmina);
     nameProfile(kAmina, "Amina Khadijah bint Abdullah");
     sweep({
@@ -497,5 +511,8 @@ TEST_F(BuddyScreensTest, EveryTextFitsAtEveryTextSizeAndPhoneSize)
          }},
         {"BuddyInviteScreen", [this] { open("BuddyInviteScreen", false); }},
         {"BuddyAcceptScreen", [this] { open("BuddyAcceptScreen"); }},
+        {"BuddyRenameDialog", [showDialog] { showDialog("BuddyRenameDialog", "buddyRenameDialog"); }, dialog("buddyRenameDialog")},
+        {"ContactNumberDialog", [showDialog] { showDialog("ContactNumberDialog", "contactNumberDialog"); },
+         dialog("contactNumberDialog")},
     });
 }

@@ -213,13 +213,24 @@ Item {
                 y: 24
                 width: parent.width - 32
                 spacing: 8
-                AppText {
-                    objectName: "tafsirPercent"
+                // On its own card: the fade behind it runs from the page's
+                // white to the background, and no grey reads across all of it.
+                Rectangle {
+                    objectName: "tafsirPercentBacking"
                     visible: screen.model.totalPages > 0
                     anchors.horizontalCenter: parent.horizontalCenter
-                    text: screen.model.percentText
-                    style: AppTypography.base(500, 12)
-                    color: Theme.colors.textSecondary
+                    width: percent.implicitWidth + 20
+                    height: percent.implicitHeight + 6
+                    radius: height / 2
+                    color: Theme.colors.backgroundCard
+                    AppText {
+                        id: percent
+                        objectName: "tafsirPercent"
+                        anchors.centerIn: parent
+                        text: screen.model.percentText
+                        style: AppTypography.base(500, 12)
+                        color: Theme.colors.textSecondary
+                    }
                 }
                 Item {
                     width: parent.width

@@ -2,7 +2,7 @@ import QtQuick
 import Miqvera
 
 // The gradient band at the top of a feature page: title and subtitle in
-// white, an optional leading item (a back button), actions on the right and
+// the band's ink, an optional leading item (a back button), actions on the right and
 // an optional Arabic watermark behind them. Its bottom corners are rounded.
 Item {
     id: root
@@ -11,6 +11,10 @@ Item {
     property string subtitle
     property string watermark
     property var colors: Theme.colors.gradient
+    // The words on the band, read from the colour where they begin (its top
+    // left): white on the app's dark bands, dark ink on the night palettes'
+    // light primaries.
+    property color ink: AppColors.textOn(colors[0])
     property list<Item> actions
     property Item leading
     // Under the title row, across the band (the settings' profile row).
@@ -43,7 +47,7 @@ Item {
         visible: root.watermark.length > 0
         text: root.watermark
         style: AppArabicTypography.header(600, root.watermarkSize)
-        color: Qt.rgba(1, 1, 1, 0.07)
+        color: Qt.alpha(root.ink, 0.07)
         anchors.right: parent.right
         anchors.rightMargin: -8
         y: 6
@@ -76,7 +80,7 @@ Item {
                 elide: Text.ElideRight
                 text: root.title
                 style: AppTypography.base(700, root.titleSize)
-                color: "white"
+                color: root.ink
             }
             AppText {
                 width: parent.width
@@ -86,7 +90,8 @@ Item {
                 elide: Text.ElideRight
                 text: root.subtitle
                 style: AppTypography.base(400, 13)
-                color: Qt.rgba(1, 1, 1, 0.72)
+                // Softened only where white leaves room for it.
+                color: Qt.colorEqual(root.ink, "white") ? Qt.rgba(1, 1, 1, 0.72) : root.ink
             }
         }
         Row {

@@ -1,11 +1,13 @@
 import QtQuick
 import Miqvera
 
-// A round action of the header band: the icon on a faint white disc.
+// A round action of the header band: the icon on a faint white disc, in the
+// band's ink (white on the app's dark bands).
 Item {
     id: root
 
     property string icon
+    property color ink: "white"
 
     signal pressed()
 
@@ -22,7 +24,7 @@ Item {
         anchors.centerIn: parent
         name: root.icon
         size: 20
-        color: "white"
+        color: root.ink
     }
     TapHandler {
         id: tap

@@ -1,11 +1,14 @@
 import QtQuick
 import Miqvera
 
-// The header band's back button: a white back arrow that goes back one page
-// when there is a page to go back to.
+// The header band's back button: a back arrow in the band's ink (white on
+// the app's dark bands) that goes back one page when there is a page to go
+// back to.
 Item {
     id: root
     objectName: "headerBackButton"
+
+    property color ink: "white"
 
     implicitWidth: 40
     implicitHeight: 40
@@ -15,14 +18,14 @@ Item {
     Rectangle {
         anchors.fill: parent
         radius: width / 2
-        color: "white"
+        color: root.ink
         opacity: tap.pressed ? 0.14 : 0
     }
     AppIcon {
         anchors.centerIn: parent
         name: "arrow_back"
         size: 20
-        color: "white"
+        color: root.ink
     }
     TapHandler {
         id: tap

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -19,6 +20,8 @@
 #include "quran/fake_audio_backend.h"
 #include "quran/quran_fixture_pack.h"
 #include "text_sizes.h"
+#include "ui/core/app_theme.h"
+#include "ui/core/color_math.h"
 #include "ui/core/kit_text_scale.h"
 #include "ui/features/quran/kit/quran_kit.h"
 #include "utils/edition.h"
@@ -350,6 +353,42 @@ TEST_F(QuranKitViewsTest, TheGalleryShowsEveryComponentInBothBrightnesses)
     const QImage dark(shots[1]);
     EXPECT_EQ(light.pixelColor(2, 2), providers.themeProvider()->colorsFor(false).background);
     EXPECT_EQ(dark.pixelColor(2, 2), providers.themeProvider()->colorsFor(true).background);
+}
+
+// The labels the kit draws on the theme's primary fill (the button, the
+// chosen segment, a filled pill) read at 4.5:1 in every theme and brightness,
+// the night palettes' light primaries included.
+TEST_F(QuranKitViewsTest, LabelsOnThePrimaryFillReadInEveryThemeAndBrightness)
+{
+    ASSERT_TRUE(harness.load(QUrl(QStringLiteral("qrc:/Miqvera/ui/features/quran/views/kit/QuranKitGallery.qml")), {},
+                             {390, 844}))
+        << harness.errors().join('\n').toStdString();
+    QList<QQuickItem *> onPrimary;
+    std::function<void(QQuickItem *)> collect = [&](QQuickItem *at) {
+        const QString text = at->property("text").toString();
+        if ((at->objectName() == QLatin1String("quranButtonLabel") && text == QLatin1String("Continue reading"))
+            || (at->objectName() == QLatin1String("quranPillLabel") && text == QLatin1String("Complete")))
+            onPrimary.append(at);
+        for (QQuickItem *child : at->childItems())
+            collect(child);
+    };
+    collect(harness.rootItem());
+    ASSERT_EQ(onPrimary.size(), 2);
+    ThemeProvider &theme = *providers.themeProvider();
+    for (const AppTheme &colors : AppThemes::all()) {
+        theme.setColorThemeById(colors.id);
+        for (const bool dark : {false, true}) {
+            theme.setThemeMode(dark ? ThemeProvider::Dark : ThemeProvider::Light);
+            const QColor fill = theme.colors().primary;
+            for (QQuickItem *label : onPrimary) {
+                const QColor ink = label->property("color").value<QColor>();
+                EXPECT_GE(ColorMath::contrast(ink, fill), ColorMath::kReadableContrast)
+                    << colors.id.toStdString() << (dark ? " dark: " : " light: ")
+                    << label->property("text").toString().toStdString() << " in " << ink.name().toStdString()
+                    << " on " << fill.name().toStdString();
+            }
+        }
+    }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "ui/core/app_theme.h"
 #include "ui/core/color_math.h"
 #include "ui/core/desktop_palette.h"
+#include "ui/features/quran/kit/quran_palette.h"
 #include "widgets/app_button_base.h"
 
 namespace {
@@ -27,6 +28,9 @@ const TextPair kPairs[] = {
      [](const AppThemeColors &c) {
          return AppButtonLook::of(AppButtonVariant::Primary, AppButtonSize::Medium, true, c).background;
      }},
+    {"Quran screens' button label over primary",
+     [](const AppThemeColors &c) { return QuranPalette::of(c, false).onPrimary(); },
+     [](const AppThemeColors &c) { return c.primary; }},
     {"snack or toast over success", [](const AppThemeColors &c) { return ColorMath::textOn(c.success); },
      [](const AppThemeColors &c) { return c.success; }},
     {"snack or toast over warning", [](const AppThemeColors &c) { return ColorMath::textOn(c.warning); },

@@ -82,7 +82,7 @@ Item {
                                 anchors.centerIn: parent
                                 text: cell.label
                                 style: AppTypography.base(cell.selected || cell.today ? 700 : 500, 15)
-                                color: cell.selected ? "white"
+                                color: cell.selected ? Theme.colors.onPrimary
                                      : cell.look === HijriMonthGridModel.Missing ? Theme.colors.textTertiary
                                      : cell.today ? Theme.colors.primary : Theme.colors.textPrimary
                             }

@@ -121,14 +121,14 @@ Rectangle {
                                 anchors.horizontalCenter: parent.horizontalCenter
                                 text: cell.day
                                 style: AppTypography.base(cell.selected || cell.today ? 700 : 500, 13.5)
-                                color: cell.selected ? "white" : cell.today ? Theme.colors.primary : Theme.colors.textPrimary
+                                color: cell.selected ? Theme.colors.onPrimary : cell.today ? Theme.colors.primary : Theme.colors.textPrimary
                             }
                             Rectangle {
                                 anchors.horizontalCenter: parent.horizontalCenter
                                 width: 14
                                 height: 3
                                 radius: 2
-                                color: cell.selected ? "white" : Theme.colors.primary
+                                color: cell.selected ? Theme.colors.onPrimary : Theme.colors.primary
                                 opacity: cell.barOpacity > 0 ? cell.barOpacity : 0
                             }
                         }

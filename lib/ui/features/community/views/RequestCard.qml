@@ -143,14 +143,14 @@ Item {
                                 visible: card.isVoting
                                 size: 14
                                 strokeWidth: 2
-                                color: card.hasVoted ? "white" : Theme.colors.textSecondary
+                                color: card.hasVoted ? Theme.colors.onPrimary : Theme.colors.textSecondary
                             }
                             AppIcon {
                                 anchors.centerIn: parent
                                 visible: !card.isVoting
                                 name: "arrow_upward"
                                 size: 18
-                                color: card.hasVoted ? "white" : Theme.colors.textSecondary
+                                color: card.hasVoted ? Theme.colors.onPrimary : Theme.colors.textSecondary
                             }
                         }
                         AppText {
@@ -158,7 +158,7 @@ Item {
                             anchors.verticalCenter: parent.verticalCenter
                             text: card.voteLabel
                             style: AppTypography.base(600, 14)
-                            color: card.hasVoted ? "white" : Theme.colors.textSecondary
+                            color: card.hasVoted ? Theme.colors.onPrimary : Theme.colors.textSecondary
                         }
                     }
                     TapHandler {

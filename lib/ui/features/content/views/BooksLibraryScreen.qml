@@ -75,7 +75,7 @@ Item {
                         anchors.centerIn: parent
                         text: chip.modelData.label
                         style: AppTypography.base(600, 14)
-                        color: chip.modelData.selected ? "white" : Theme.colors.textSecondary
+                        color: chip.modelData.selected ? Theme.colors.onPrimary : Theme.colors.textSecondary
                     }
                     TapHandler {
                         id: chipTap

@@ -18,6 +18,9 @@ Item {
         property var colors: section.colors
         property real titleSize: 18
         property real watermarkSize: 40
+        // The title and subtitle: white on the sections' own colours; the
+        // card in the theme's colours takes the theme's on-primary ink.
+        property color ink: "white"
         // The words at the bottom stay clear of the watermark above them, so
         // the card grows with a larger text size.
         implicitHeight: watermark.y + watermark.height + words.implicitHeight + 16
@@ -67,7 +70,7 @@ Item {
                 wrapMode: Text.Wrap
                 text: card.section.title
                 style: AppTypography.base(700, card.titleSize)
-                color: "white"
+                color: card.ink
             }
             AppText {
                 objectName: card.objectName + "Subtitle"
@@ -75,7 +78,7 @@ Item {
                 wrapMode: Text.Wrap
                 text: card.section.subtitle
                 style: AppTypography.base(500, 12)
-                color: Qt.rgba(1, 1, 1, 0.85)
+                color: Qt.colorEqual(card.ink, "white") ? Qt.rgba(1, 1, 1, 0.85) : card.ink
             }
         }
         Rectangle {
@@ -219,6 +222,7 @@ Item {
                 objectName: "quranCard"
                 section: screen.model.sections[0]
                 colors: screen.model.quranGradient(Theme.colors.primary)
+                ink: Theme.colors.onPrimary
                 width: parent.width
                 height: Math.max(176, implicitHeight)
                 titleSize: 26

@@ -41,7 +41,7 @@ ListView {
                 font.family: AppFonts.poppins
                 font.pixelSize: 11
                 font.weight: Font.DemiBold
-                color: cell.selected ? "white" : Theme.colors.textTertiary
+                color: cell.selected ? Theme.colors.onPrimary : Theme.colors.textTertiary
             }
             Text {
                 anchors.horizontalCenter: parent.horizontalCenter
@@ -49,7 +49,7 @@ ListView {
                 font.family: AppFonts.poppins
                 font.pixelSize: 18
                 font.weight: Font.Bold
-                color: cell.selected ? "white" : Theme.colors.textPrimary
+                color: cell.selected ? Theme.colors.onPrimary : Theme.colors.textPrimary
             }
             Rectangle {
                 anchors.horizontalCenter: parent.horizontalCenter
@@ -57,7 +57,7 @@ ListView {
                 width: 4
                 height: 4
                 radius: 2
-                color: cell.selected ? "white" : Theme.colors.primary
+                color: cell.selected ? Theme.colors.onPrimary : Theme.colors.primary
             }
         }
         TapHandler { onTapped: strip.home.selectOffset(cell.offset) }

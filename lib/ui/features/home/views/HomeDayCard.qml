@@ -71,7 +71,7 @@ Item {
                             visible: badge.kind !== "salawat"
                             name: badge.kind === "mark" ? "check" : "history"
                             size: 15
-                            color: badge.kind === "mark" ? "white" : Theme.colors.textSecondary
+                            color: badge.kind === "mark" ? AppColors.textOn(badge.color) : Theme.colors.textSecondary
                             anchors.verticalCenter: parent.verticalCenter
                         }
                         AppText {
@@ -80,7 +80,7 @@ Item {
                             text: root.model.markText
                             style: badge.kind === "salawat" ? AppArabicTypography.header(600, 15)
                                                            : AppTypography.base(600, 12)
-                            color: badge.kind === "mark" ? "white"
+                            color: badge.kind === "mark" ? AppColors.textOn(badge.color)
                                  : badge.kind === "fix" ? Theme.colors.textSecondary : Theme.colors.primary
                         }
                     }

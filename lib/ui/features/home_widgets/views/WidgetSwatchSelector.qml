@@ -81,7 +81,7 @@ AppCard {
                         anchors.centerIn: parent
                         name: "check"
                         size: 20
-                        color: "white"
+                        color: AppColors.textOn(swatch.swatchColor)
                     }
                 }
                 AppText {

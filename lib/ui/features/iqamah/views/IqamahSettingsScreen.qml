@@ -81,14 +81,33 @@ Item {
         color: Theme.colors.background
     }
 
-    AppButton {
+    // On the band in the band's ink: the kit's tinted button would draw the
+    // primary on the primary.
+    Item {
         id: headerSave
         objectName: "headerSaveButton"
         visible: screen.viewModel.hasChanges
-        label: "Save"
-        variant: AppButtonVariant.Secondary
-        size: AppButtonSize.Small
-        onPressed: screen.viewModel.saveFromScreen()
+        width: headerSaveText.implicitWidth + 28
+        height: Math.max(34, headerSaveText.implicitHeight + 12)
+        Accessible.role: Accessible.Button
+        Accessible.name: "Save"
+        Accessible.onPressAction: screen.viewModel.saveFromScreen()
+        Rectangle {
+            anchors.fill: parent
+            radius: height / 2
+            color: Qt.rgba(1, 1, 1, headerSaveTap.pressed ? 0.32 : 0.22)
+        }
+        AppText {
+            id: headerSaveText
+            anchors.centerIn: parent
+            text: "Save"
+            style: AppTypography.base(600, 14)
+            color: header.ink
+        }
+        TapHandler {
+            id: headerSaveTap
+            onTapped: screen.viewModel.saveFromScreen()
+        }
     }
 
     AppHeaderBand {
@@ -97,7 +116,7 @@ Item {
         title: "Iqamah Settings"
         subtitle: "Countdown & notification timing"
         watermark: "إِقَامَة"
-        leading: AppHeaderBandBackButton {}
+        leading: AppHeaderBandBackButton { ink: header.ink }
         actions: screen.viewModel.hasChanges ? [headerSave] : []
     }
 

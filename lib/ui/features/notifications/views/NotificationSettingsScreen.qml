@@ -33,13 +33,13 @@ Item {
                 anchors.horizontalCenter: parent.horizontalCenter
                 name: choice.icon
                 size: 20
-                color: choice.selected ? "white" : choice.tint
+                color: choice.selected ? AppColors.textOn(choice.tint) : choice.tint
             }
             AppText {
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: choice.label
                 style: AppTypography.labelMedium
-                color: choice.selected ? "white" : choice.tint
+                color: choice.selected ? AppColors.textOn(choice.tint) : choice.tint
             }
         }
         TapHandler {

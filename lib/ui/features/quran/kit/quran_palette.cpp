@@ -1,6 +1,7 @@
 #include "ui/features/quran/kit/quran_palette.h"
 
 #include "providers/theme_provider.h"
+#include "ui/core/color_math.h"
 
 namespace {
 
@@ -33,5 +34,13 @@ QColor QuranPalette::tint() const { return isDark ? QColor::fromRgba(0xFF142627)
 QColor QuranPalette::border() const { return isDark ? QColor::fromRgba(0xFF304043) : primaryAt(colors, 0.2); }
 
 QColor QuranPalette::accent() const { return isDark ? QColor::fromRgba(0xFFA4BEA9) : colors.primary; }
+
+QColor QuranPalette::onPrimary() const
+{
+    const QColor soft = QColor::fromRgba(kOnPrimary);
+    if (ColorMath::contrast(soft, colors.primary) >= ColorMath::kReadableContrast)
+        return soft;
+    return ColorMath::textOn(colors.primary);
+}
 
 #include "moc_quran_palette.cpp"

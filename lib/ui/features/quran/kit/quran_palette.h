@@ -22,7 +22,9 @@ struct QuranPalette {
     Q_PROPERTY(QColor onPrimary READ onPrimary CONSTANT)
 
 public:
-    // Text and icons on a primary-coloured fill, whatever the theme.
+    // Text and icons on a primary-coloured fill: a soft white wherever it
+    // reads, else the theme's own on-primary ink (the night palettes' light
+    // primaries).
     static constexpr QRgb kOnPrimary = 0xFFF5F5F5;
 
     AppThemeColors colors;
@@ -37,7 +39,7 @@ public:
     QColor border() const;
     // Accent text and icons on neutral ground.
     QColor accent() const;
-    static QColor onPrimary() { return QColor::fromRgba(kOnPrimary); }
+    QColor onPrimary() const;
 
     friend bool operator==(const QuranPalette &, const QuranPalette &) = default;
 };

@@ -41,7 +41,7 @@ QuranReaderSheet {
                         text: segment.modelData.label
                         size: 14
                         weight: segment.selected ? 600 : 500
-                        color: segment.selected ? "white" : Theme.colors.textSecondary
+                        color: segment.selected ? Theme.colors.onPrimary : Theme.colors.textSecondary
                     }
                     TapHandler {
                         gesturePolicy: TapHandler.ReleaseWithinBounds

@@ -449,13 +449,13 @@ Item {
                                         anchors.verticalCenter: parent.verticalCenter
                                         name: segment.modelData.icon
                                         size: 18
-                                        color: segment.on ? "white" : Theme.colors.textSecondary
+                                        color: segment.on ? Theme.colors.onPrimary : Theme.colors.textSecondary
                                     }
                                     AppText {
                                         anchors.verticalCenter: parent.verticalCenter
                                         text: segment.modelData.label
                                         style: AppTypography.base(600, 14)
-                                        color: segment.on ? "white" : Theme.colors.textSecondary
+                                        color: segment.on ? Theme.colors.onPrimary : Theme.colors.textSecondary
                                     }
                                 }
                                 TapHandler {

@@ -11,6 +11,8 @@ Item {
     readonly property bool expanded: badgeState.expanded
 
     readonly property real _sidePadding: badgeState.expanded ? 8 : 4
+    // White is 2:1 on this gold; the words take the dark ink that reads on it.
+    readonly property color ink: AppColors.textOn("#D4AF37")
 
     // The size follows the content without clipping it: the pill grows over
     // 300 ms and the words appear as it does.
@@ -52,7 +54,7 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             name: "star_rounded"
             size: badgeState.starSize
-            color: "white"
+            color: root.ink
         }
         AppText {
             objectName: "foundingWords"
@@ -61,7 +63,7 @@ Item {
             text: "Founding Member"
             style: AppTypography.base(700, badgeState.fontSize)
             font.letterSpacing: 0.3
-            color: "white"
+            color: root.ink
         }
     }
     TapHandler {

@@ -9,6 +9,11 @@ Item {
     objectName: "themeSelectorScreen"
 
     property ThemeSelectorModel model: ThemeSelectorModel {}
+    // The band wears the theme itself, so its words take the theme's
+    // on-primary ink, and the gradient runs away from that ink: darker under
+    // white, lighter under the night palettes' dark ink.
+    readonly property color ink: Theme.colors.onPrimary
+    readonly property bool whiteInk: Qt.colorEqual(ink, "white")
 
     Rectangle {
         anchors.fill: parent
@@ -32,7 +37,7 @@ Item {
             anchors.centerIn: parent
             name: "close"
             size: 22
-            color: "white"
+            color: screen.ink
         }
         TapHandler {
             id: closeTap
@@ -58,7 +63,7 @@ Item {
             anchors.centerIn: parent
             text: "Apply"
             style: AppTypography.base(600, 14)
-            color: "white"
+            color: screen.ink
         }
         TapHandler {
             id: applyTap
@@ -81,7 +86,7 @@ Item {
                 anchors.centerIn: parent
                 name: "palette"
                 size: 24
-                color: "white"
+                color: screen.ink
             }
         }
         Column {
@@ -95,14 +100,14 @@ Item {
                 elide: Text.ElideRight
                 text: screen.model.headerName
                 style: AppTypography.base(700, 18)
-                color: "white"
+                color: screen.ink
             }
             AppText {
                 width: parent.width
                 elide: Text.ElideRight
                 text: screen.model.headerDescription
                 style: AppTypography.base(400, 12)
-                color: Qt.rgba(1, 1, 1, 0.8)
+                color: screen.whiteInk ? Qt.rgba(1, 1, 1, 0.8) : screen.ink
             }
         }
         Rectangle {
@@ -119,7 +124,7 @@ Item {
                 anchors.centerIn: parent
                 text: "Preview"
                 style: AppTypography.base(600, 12)
-                color: "white"
+                color: screen.ink
             }
         }
     }
@@ -129,7 +134,7 @@ Item {
         width: parent.width
         title: "App Themes"
         topInset: PhoneSystem.safeTop
-        colors: [Theme.colors.primary, Theme.colors.primaryDark]
+        colors: [Theme.colors.primary, screen.whiteInk ? Theme.colors.primaryDark : Theme.colors.primaryLight]
         leading: closeButton
         actions: screen.model.hasChanges ? [applyPill] : []
         footer: currentRow

@@ -122,13 +122,13 @@ Rectangle {
                             anchors.verticalCenter: parent.verticalCenter
                             name: modeButton.modelData.icon
                             size: 18
-                            color: modeButton.active ? "white" : Theme.colors.textSecondary
+                            color: modeButton.active ? Theme.colors.onPrimary : Theme.colors.textSecondary
                         }
                         AppText {
                             anchors.verticalCenter: parent.verticalCenter
                             text: modeButton.modelData.label
                             style: AppTypography.base(600, 14)
-                            color: modeButton.active ? "white" : Theme.colors.textSecondary
+                            color: modeButton.active ? Theme.colors.onPrimary : Theme.colors.textSecondary
                         }
                     }
                     MouseArea {

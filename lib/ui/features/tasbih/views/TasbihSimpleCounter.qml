@@ -50,7 +50,7 @@ Item {
         width: 180
         height: 180
         ShapePath {
-            strokeColor: Qt.rgba(1, 1, 1, 0.2)
+            strokeColor: Qt.alpha(Theme.colors.onPrimary, 0.2)
             strokeWidth: 6
             fillColor: "transparent"
             PathAngleArc {
@@ -64,7 +64,7 @@ Item {
         }
         ShapePath {
             // A round cap would show a dot at an empty ring.
-            strokeColor: root.fraction > 0 ? Qt.rgba(1, 1, 1, 0.9) : "transparent"
+            strokeColor: root.fraction > 0 ? Qt.alpha(Theme.colors.onPrimary, 0.9) : "transparent"
             strokeWidth: 6
             fillColor: "transparent"
             capStyle: ShapePath.RoundCap
@@ -82,6 +82,6 @@ Item {
         anchors.centerIn: parent
         name: "touch_app"
         size: 64
-        color: "white"
+        color: Theme.colors.onPrimary
     }
 }

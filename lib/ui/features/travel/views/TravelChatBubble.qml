@@ -37,7 +37,7 @@ Item {
                 anchors.centerIn: parent
                 name: "mosque"
                 size: 18
-                color: "white"
+                color: Theme.colors.onPrimary
             }
         }
         Rectangle {
@@ -130,7 +130,7 @@ Item {
             text: root.fromGuide ? "" : root.text
             textFormat: Text.PlainText
             style: AppTypography.base(400, 14)
-            color: "white"
+            color: Theme.colors.onPrimary
         }
     }
 }

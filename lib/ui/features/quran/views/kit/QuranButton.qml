@@ -48,7 +48,7 @@ Item {
         visible: root.loading
         size: 20
         strokeWidth: 2
-        color: "white"
+        color: root.secondary ? Theme.colors.textSecondary : root.palette.onPrimary
     }
     TapHandler {
         id: tap

@@ -2,6 +2,7 @@
 
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
+#include <QTimer>
 
 #include "utils/env_config.h"
 #include "app/register_dependencies.h"
@@ -22,6 +23,7 @@
 #include "ui/features/desktop/views/kit/glyph_image_provider.h"
 #include "utils/crash_reporter.h"
 #include "utils/debug_print.h"
+#include "utils/first_frame.h"
 #include "utils/guarded.h"
 #include "utils/service_locator.h"
 #include "utils/startup_trace.h"
@@ -222,18 +224,29 @@ void Bootstrap::runRoot()
     RootProviders::setCurrent(m_providers.get());
     if (m_options.assets)
         registerDesktopImageProviders(m_engine, m_options.assets->root());
+    FirstFrame::expect();
     m_engine.load(app::rootUrl(m_options.edition));
     const auto roots = m_engine.rootObjects();
     m_window = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(roots.constLast());
     if (!m_window)
         throw StartupFailure("The main window could not be loaded.");
     StartupTrace::mark("root loaded");
+    releaseAfterFirstFrame();
     emit rootShown(m_window);
+}
+
+void Bootstrap::releaseAfterFirstFrame()
+{
+    connect(m_window, &QQuickWindow::frameSwapped, this, &FirstFrame::drawn, Qt::SingleShotConnection);
+    // A window that starts hidden draws nothing: what waits for its frame
+    // waits no longer than this.
+    QTimer::singleShot(kFirstFrameWait, this, &FirstFrame::drawn);
 }
 
 void Bootstrap::showStartupError(const QString &reason)
 {
     m_failed = true;
+    FirstFrame::drawn();
     m_engine.setInitialProperties({{QStringLiteral("reason"), reason}});
     m_engine.load(QUrl(QStringLiteral("qrc:/Miqvera/app/StartupErrorWindow.qml")));
     const auto roots = m_engine.rootObjects();

@@ -7,6 +7,7 @@
 
 #include <QCoroTask>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -79,6 +80,10 @@ private:
     void runRoot();
     void showStartupError(const QString &reason);
     void registerPostFrameStart();
+    // Lets the work that waits for the first frame run once it is drawn.
+    void releaseAfterFirstFrame();
+
+    static constexpr std::chrono::milliseconds kFirstFrameWait{3000};
 
     QQmlApplicationEngine &m_engine;
     BootstrapOptions m_options;

@@ -2,6 +2,8 @@
 #include "home_model_fixture.h"
 
 #include "backend/backend_errors.h"
+#include "data/services/notifications/notification_service.h"
+#include "utils/first_frame.h"
 #include "utils/refusal.h"
 
 namespace {
@@ -28,6 +30,31 @@ TEST_F(HomeModelTest, AFirstLaunchLoadsColombo)
     EXPECT_EQ(fetched.first(), "Colombo/Sri Lanka");
     EXPECT_EQ(home.days().size(), 9);
     EXPECT_FALSE(home.isLoading());
+}
+
+// A start shows home first and asks for the day's alerts after; once the
+// window has drawn, a load asks for them at once.
+TEST_F(HomeModelTest, OnAStartTheAlertsWaitForTheFirstFrame)
+{
+    DebugPrintCapture lines;
+    int asked = 0;
+    locator.setAllowReassignment(true);
+    locator.registerLazySingleton<NotificationService>([&asked]() -> std::shared_ptr<NotificationService> {
+        ++asked;
+        throw std::runtime_error("no alerts here");
+    });
+    struct FrameAwaited {
+        FrameAwaited() { FirstFrame::expect(); }
+        ~FrameAwaited() { FirstFrame::drawn(); }
+    } frame;
+    HomeViewModel &home = start();
+    EXPECT_EQ(home.days().size(), 9);
+    EXPECT_FALSE(home.isLoading());
+    EXPECT_EQ(asked, 0);
+    FirstFrame::drawn();
+    EXPECT_EQ(asked, 1);
+    runTask(home.load());
+    EXPECT_EQ(asked, 2);
 }
 
 TEST_F(HomeModelTest, AFailingDayShortensTheListAndAFailingTodayFailsTheLoad)

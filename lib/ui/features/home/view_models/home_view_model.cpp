@@ -22,6 +22,7 @@
 #include "utils/prayer_utils.h"
 #include "utils/service_locator.h"
 #include "utils/shared_stores.h"
+#include "utils/first_frame.h"
 #include "utils/startup_trace.h"
 
 namespace {
@@ -185,7 +186,9 @@ QCoro::Task<> HomeViewModel::runLoad(quint64 generation)
     StartupTrace::mark("day read");
 
     writePrayerTimesCache(m_days.first());
-    schedule(m_days.first());
+    // Alerts are nothing the screen shows: on a start they wait for its
+    // first frame.
+    FirstFrame::after(this, [this, day = m_days.first()]() { schedule(day); });
 
     const QList<HomeDay> pastDays = co_await loadPastDays();
     if (!isCurrent(generation))

@@ -104,9 +104,9 @@ TEST_F(HomeScreenTest, TheHeroFollowsTheDay)
     // Between Fajr and sunrise: the Fajr window.
     at(today(), {5, 40});
     show();
-    EXPECT_EQ(home.statusPill(), "FAJR WINDOW");
-    EXPECT_EQ(home.untilText(), "until sunrise");
-    EXPECT_EQ(home.nextArabic(), "الشروق");
+    EXPECT_EQ(screen->statusPill(), "FAJR WINDOW");
+    EXPECT_EQ(screen->untilText(), "until sunrise");
+    EXPECT_EQ(screen->nextArabic(), "الشروق");
     EXPECT_EQ(states().first(), "current");
     EXPECT_TRUE(entry(0).value("tappable").toBool());
     EXPECT_EQ(screen->markText(), "Mark Fajr");
@@ -140,6 +140,31 @@ TEST_F(HomeScreenTest, ASecondOfTheClockAnnouncesOnlyTheCountdown)
     EXPECT_EQ(home.statusPill(), "FAJR WINDOW");
     EXPECT_GE(changed.count(), 1);
     EXPECT_EQ(home.untilText(), "until sunrise");
+}
+
+// A second of the clock tells only the countdown, yet what turns on a
+// minute turns on its first second: Asr's entry goes amber as its last half
+// hour before Maghrib (18:20) begins, and not a second sooner.
+TEST_F(HomeScreenTest, TheCurrentEntryTurnsAmberOnTheSecondItsLastHalfHourBegins)
+{
+    at(today(), {17, 49, 58});
+    HomeScreenModel &home = show();
+    const auto asrRing = [&home]() {
+        for (const QVariantMap &row : home.timeline()->rows()) {
+            if (row.value("label").toString() == "Asr")
+                return row.value("ring").value<QColor>();
+        }
+        return QColor();
+    };
+    ASSERT_TRUE(asrRing().isValid());
+    EXPECT_NE(asrRing(), HomeScreenRules::kAmber);
+    time.advance(1s);
+    time.advance(1s); // 17:50:00, half an hour to the second
+    EXPECT_NE(asrRing(), HomeScreenRules::kAmber);
+    EXPECT_EQ(home.countdownText(), "0:30:00");
+    time.advance(1s);
+    EXPECT_EQ(asrRing(), HomeScreenRules::kAmber);
+    EXPECT_EQ(home.countdownText(), "0:29:59");
 }
 
 TEST_F(HomeScreenTest, AFridayReadsJummahAndTheIqamahMinutesRunPastSixty)

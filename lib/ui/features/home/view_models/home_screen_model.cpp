@@ -79,7 +79,7 @@ HomeScreenModel::HomeScreenModel(Dependencies dependencies, QObject *parent)
     if (!m_appMode && RootProviders::current())
         m_appMode = RootProviders::current()->appModeProvider();
 
-    connect(m_vm.get(), &HomeViewModel::changed, this, &HomeScreenModel::recompute);
+    connect(m_vm.get(), &HomeViewModel::changed, this, &HomeScreenModel::modelChanged);
     connect(m_vm.get(), &HomeViewModel::markFinished, this, &HomeScreenModel::showToast);
     connect(RefreshService::instance().getRefreshStream(QStringLiteral("home")), &RefreshStream::refreshed, this,
             &HomeScreenModel::load);
@@ -498,8 +498,24 @@ QVariantList HomeScreenModel::announcedValues() const
     return values;
 }
 
+HomeScreenModel::Basis HomeScreenModel::basisNow() const
+{
+    constexpr qint64 kMinuteMs = 60'000;
+    const qint64 ms = m_clock->now().toMSecsSinceEpoch();
+    return {m_vm->revision(), ms / kMinuteMs, (ms - 1) / kMinuteMs};
+}
+
+void HomeScreenModel::modelChanged()
+{
+    if (m_basis == basisNow())
+        announceCountdown();
+    else
+        recompute();
+}
+
 void HomeScreenModel::recompute()
 {
+    m_basis = basisNow();
     if (m_offset < oldestOffset() || m_offset > lastOffset())
         m_offset = 0;
     m_strip->setRows(stripRows());
@@ -513,6 +529,12 @@ void HomeScreenModel::recompute()
         m_announced = std::move(values);
         emit changed();
     }
+    announceCountdown();
+    applyRestMode();
+}
+
+void HomeScreenModel::announceCountdown()
+{
     QString countdown = countdownText();
     QString iqamah = iqamahText();
     if (countdown != m_announcedCountdown || iqamah != m_announcedIqamah) {
@@ -520,7 +542,6 @@ void HomeScreenModel::recompute()
         m_announcedIqamah = std::move(iqamah);
         emit countdownChanged();
     }
-    applyRestMode();
 }
 
 void HomeScreenModel::setPaletteColor(QColor &slot, const QColor &color)

@@ -25,8 +25,9 @@ class WindowAyahs;
 // Everything the phone home shows, ready to draw: the hero over the sky, the
 // date strip and the day card with its timeline, the verse, the apartment
 // note, the journey and the insights. It owns the screen's HomeViewModel and
-// recomputes on each of its changes (once a second from its clock), on a
-// change of presentation and of the palette the view hands in.
+// recomputes on each of its changes, on a change of presentation and of the
+// palette the view hands in. A second of the clock that moves only the
+// countdown, within the minute, tells the countdown alone.
 //
 // The selected day lives as long as the screen; a reload that loads fewer
 // past or following days puts it back on today rather than on a day that is
@@ -199,7 +200,20 @@ signals:
     void paletteChanged();
 
 private:
+    // What the screen's rows and texts are worked out from besides the
+    // countdown. Its times are whole minutes; a span measured from one
+    // turns on the minute, one measured to one a millisecond after it, so
+    // both minutes count.
+    struct Basis {
+        quint64 revision = 0;
+        qint64 minute = 0;
+        qint64 minuteBefore = 0;
+        bool operator==(const Basis &) const = default;
+    };
+    Basis basisNow() const;
+    void modelChanged();
     void recompute();
+    void announceCountdown();
     // The values of the properties announced by changed, in their order.
     QVariantList announcedValues() const;
     QCoro::Task<> chooseCityAndReload();
@@ -229,6 +243,7 @@ private:
     std::optional<QVariantList> m_announced;
     QString m_announcedCountdown;
     QString m_announcedIqamah;
+    std::optional<Basis> m_basis;
 
     QColor m_primary{0xFF1B6B4Au};
     QColor m_card{0xFFFFFFFFu};

@@ -135,7 +135,7 @@ QCoro::Task<> HomeViewModel::load()
     m_isLoading = true;
     m_error.reset();
     m_userError.reset();
-    emit changed();
+    announce();
     try {
         co_await runLoad(generation);
     } catch (...) {
@@ -153,7 +153,7 @@ QCoro::Task<> HomeViewModel::load()
             debugPrint(QStringLiteral("⚠️ Home load failed: ") + *m_error);
             m_userError = HomeLoadFailure::message(error, m_city);
         }
-        emit changed();
+        announce();
     }
 }
 
@@ -198,7 +198,7 @@ QCoro::Task<> HomeViewModel::runLoad(quint64 generation)
     recomputeNow();
     startTicker();
     m_isLoading = false;
-    emit changed();
+    announce();
     StartupTrace::mark("home loaded");
 }
 
@@ -392,12 +392,16 @@ void HomeViewModel::tick()
     }
     if (!m_nextTime)
         return;
-    if (at > *m_nextTime)
+    if (at > *m_nextTime) {
         recomputeNow();
-    else
-        m_countdown = std::chrono::milliseconds(at.msecsTo(*m_nextTime));
+        announce();
+        return;
+    }
+    // The countdown alone moved: the revision stays.
+    m_countdown = std::chrono::milliseconds(at.msecsTo(*m_nextTime));
     emit changed();
 }
+
 
 // ---- getters ------------------------------------------------------------------
 
@@ -566,7 +570,7 @@ QCoro::Task<> HomeViewModel::refreshToday()
     m_currentStreak = streak.currentStreak;
     m_longestStreak = streak.longestStreak;
     m_statistics.dailyCounts.insert(dayKey(m_days.first().date), streak.completedToday());
-    emit changed();
+    announce();
 }
 
 QCoro::Task<> HomeViewModel::refreshPastDay(QDate date)
@@ -584,7 +588,7 @@ QCoro::Task<> HomeViewModel::refreshPastDay(QDate date)
     m_currentStreak = streak.currentStreak;
     m_longestStreak = streak.longestStreak;
     m_statistics.dailyCounts.insert(dayKey(date), HomeStatistics::countDone(marks));
-    emit changed();
+    announce();
 }
 
 #include "moc_home_view_model.cpp"

@@ -155,6 +155,9 @@ public:
 
     // Ends the clock; nothing runs after it.
     void dispose();
+    // Moves with every change but the one-second countdown's: what is worked
+    // out from the rest need not be worked out again while it stays.
+    quint64 revision() const { return m_revision; }
 
 signals:
     void changed();
@@ -170,6 +173,11 @@ private:
 
     QDateTime now() const;
     QDate today() const { return now().date(); }
+    void announce()
+    {
+        ++m_revision;
+        emit changed();
+    }
     bool isCurrent(quint64 generation) const { return !m_disposed && generation == m_generation; }
     QCoro::Task<> runLoad(quint64 generation);
     QCoro::Task<> loadRestDays(quint64 generation);
@@ -214,6 +222,7 @@ private:
     HomeStatistics m_statistics;
 
     quint64 m_generation = 0;
+    quint64 m_revision = 0;
     bool m_disposed = false;
     bool m_tickerRunning = false;
     TimerDriver::TimerId m_tick = 0;

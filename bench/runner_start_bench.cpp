@@ -16,12 +16,14 @@
 //
 // The idle period is MIQVERA_BENCH_IDLE_SECONDS (60 unless set).
 // MIQVERA_BENCH_RUNNER names another build's runner to start instead of this
-// build's, so that two builds can be timed in turns on the same machine.
+// build's (with the application library in its folder), so that two builds
+// can be timed in turns on the same machine.
 
 #include <QByteArray>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -51,6 +53,19 @@ QString runnerPath()
 {
     const QString other = qEnvironmentVariable("MIQVERA_BENCH_RUNNER");
     return other.isEmpty() ? checkoutPath(MIQVERA_RUNNER) : other;
+}
+
+// The environment a runner starts with: offscreen, on that data folder, and
+// another build's runner with that build's application library beside it
+// (its own search path names the folder it was built in).
+QProcessEnvironment runnerEnvironment(const QString &dataFolder)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("MIQVERA_DATA_DIR"), dataFolder);
+    if (qEnvironmentVariableIsSet("MIQVERA_BENCH_RUNNER"))
+        environment.insert(QStringLiteral("LD_LIBRARY_PATH"), QFileInfo(runnerPath()).absolutePath());
+    return environment;
 }
 
 int idleSeconds()
@@ -106,10 +121,7 @@ class Runner {
 public:
     explicit Runner(const QString &dataFolder, QStringList arguments = {}) : m_arguments(std::move(arguments))
     {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        environment.insert(QStringLiteral("MIQVERA_DATA_DIR"), dataFolder);
-        m_environment = environment;
+        m_environment = runnerEnvironment(dataFolder);
         m_process.setProcessChannelMode(QProcess::SeparateChannels);
         m_process.setStandardErrorFile(QProcess::nullDevice());
     }
@@ -348,9 +360,7 @@ void BM_PhoneResidentAfterReading(benchmark::State &state)
     ensureApplication();
     QTemporaryDir data;
     finishOnboarding(data.path());
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(QStringLiteral("MIQVERA_DATA_DIR"), data.path());
+    const QProcessEnvironment environment = runnerEnvironment(data.path());
     for (auto _ : state) {
         RunnerAutomation runner(runnerPath(), {QStringLiteral("--phone")}, environment, {}, {},
                                 kWaitMs);

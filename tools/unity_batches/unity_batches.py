@@ -110,8 +110,9 @@ def stays_alone(text):
 
 
 class Sources:
-    """Each source's file-local names and every identifier it can see: its own
-    and those of the project's headers it includes, however deeply."""
+    """What a source brings into a unit: the file-local names it declares, and
+    every identifier it can see (its own and those of the project's headers it
+    includes, however deeply)."""
 
     def __init__(self, include_dirs):
         self.include_dirs = include_dirs
@@ -137,6 +138,14 @@ class Sources:
             tokens |= self.header_tokens[header]
         return tokens
 
+    def facts(self, source):
+        """(declared, visible) names, or None for a source that must compile alone."""
+        text = read_source(source)
+        names = local_names(text)
+        if stays_alone(text) or names & LOOKED_UP_BY_TEMPLATES:
+            return None
+        return names, self.reach(source, text, {source})
+
 
 def read_source(path):
     with open(path, encoding="utf-8") as file:
@@ -149,12 +158,11 @@ def plan(sources, size, reader):
     either finds the other's helpers."""
     batches = []  # (sources, names they declare or None for alone, names they see)
     for source in sources:
-        text = read_source(source)
-        names = local_names(text)
-        if stays_alone(text) or names & LOOKED_UP_BY_TEMPLATES:
+        facts = reader.facts(source)
+        if facts is None:
             batches.append(([source], None, None))
             continue
-        seen = reader.reach(source, text, {source})
+        names, seen = facts
         for members, declared, visible in batches:
             if declared is None or len(members) >= size or names & visible or declared & seen:
                 continue
@@ -170,15 +178,15 @@ def plan(sources, size, reader):
 def conflicts(members, reader):
     """Why the sources of one batch may no longer share a unit (empty if they may)."""
     problems = []
-    facts = []
+    known = []
     for source in members:
-        text = read_source(source)
-        names = local_names(text)
-        if stays_alone(text) or names & LOOKED_UP_BY_TEMPLATES:
+        facts = reader.facts(source)
+        if facts is None:
             problems.append(f"{source} must compile alone")
-        facts.append((source, names, reader.reach(source, text, {source})))
-    for i, (first, names_a, seen_a) in enumerate(facts):
-        for second, names_b, seen_b in facts[i + 1:]:
+        else:
+            known.append((source, *facts))
+    for i, (first, names_a, seen_a) in enumerate(known):
+        for second, names_b, seen_b in known[i + 1:]:
             meet = (names_a & seen_b) | (names_b & seen_a)
             if meet:
                 problems.append(f"{first} and {second} meet in {', '.join(sorted(meet))}")

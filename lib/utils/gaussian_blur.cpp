@@ -112,24 +112,92 @@ void verticalPass(quint32 *pixels, int w, int h, int stride, int r, std::vector<
     }
 }
 
-} // namespace
-
-void blur(QImage &image, double sigma)
+// The image's mean over blocks of factor × factor pixels; pixels past its
+// edges count as transparent, as they do for the blur.
+std::vector<quint32> shrunk(const quint32 *pixels, int w, int h, int stride, int factor, int sw, int sh)
 {
-    if (!(sigma > 0) || image.isNull())
-        return;
-    if (image.format() != QImage::Format_ARGB32_Premultiplied)
-        image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    std::vector<quint32> sums(size_t(sw) * 4, 0);
+    std::vector<quint32> small(size_t(sw) * size_t(sh));
+    const BoxMean mean(factor * factor);
+    for (int sy = 0; sy < sh; ++sy) {
+        std::fill(sums.begin(), sums.end(), 0u);
+        for (int y = sy * factor; y < std::min(h, (sy + 1) * factor); ++y) {
+            const quint32 *row = pixels + size_t(y) * size_t(stride);
+            for (int x = 0; x < w; ++x)
+                for (int c = 0; c < 4; ++c)
+                    sums[size_t(x / factor) * 4 + size_t(c)] += (row[x] >> (8 * c)) & 0xFFu;
+        }
+        for (int sx = 0; sx < sw; ++sx) {
+            quint32 value = 0;
+            for (int c = 0; c < 4; ++c)
+                value |= std::min<quint32>(mean(sums[size_t(sx) * 4 + size_t(c)]), 255u) << (8 * c);
+            small[size_t(sy) * size_t(sw) + size_t(sx)] = value;
+        }
+    }
+    return small;
+}
 
+// Samples the small picture back at full size, linearly between the block
+// centres, and on past the outermost centres to the picture's edges (held
+// at the edge block, the edges would stay as bright as the blocks a few
+// pixels in, where the blur of what lies past the edge darkens them).
+void grown(const std::vector<quint32> &small, int sw, int sh, int factor, quint32 *pixels, int w, int h, int stride)
+{
+    // Where each full-size column falls between two block centres, with its
+    // weight towards the second in 1/256ths (below 0 or above 256 past the
+    // outermost centres).
+    struct Tap {
+        int first, second, weight;
+    };
+    const auto taps = [factor](int count, int blocks) {
+        std::vector<Tap> result(static_cast<size_t>(count));
+        for (int i = 0; i < count; ++i) {
+            const double at = (i + 0.5) / factor - 0.5;
+            const int first = blocks < 2 ? 0 : std::clamp(int(std::floor(at)), 0, blocks - 2);
+            const int second = std::min(first + 1, blocks - 1);
+            const double fraction = blocks < 2 ? 0.0 : at - first;
+            result[size_t(i)] = {first, second, int(std::lround(fraction * 256))};
+        }
+        return result;
+    };
+    const std::vector<Tap> across = taps(w, sw);
+    const std::vector<Tap> down = taps(h, sh);
+    // Each channel of a and b mixed by weight/256 towards b, rounded, kept
+    // a premultiplied colour (no channel above the alpha).
+    const auto mix = [](quint32 a, quint32 b, int weight) {
+        int channels[4];
+        for (int c = 0; c < 4; ++c) {
+            const int ca = int((a >> (8 * c)) & 0xFFu);
+            const int cb = int((b >> (8 * c)) & 0xFFu);
+            channels[c] = std::clamp((ca * (256 - weight) + cb * weight + 128) >> 8, 0, 255);
+        }
+        quint32 out = quint32(channels[3]) << 24;
+        for (int c = 0; c < 3; ++c)
+            out |= quint32(std::min(channels[c], channels[3])) << (8 * c);
+        return out;
+    };
+    std::vector<quint32> column(static_cast<size_t>(sw));
+    for (int y = 0; y < h; ++y) {
+        const Tap &row = down[size_t(y)];
+        const quint32 *upper = small.data() + size_t(row.first) * size_t(sw);
+        const quint32 *lower = small.data() + size_t(row.second) * size_t(sw);
+        for (int sx = 0; sx < sw; ++sx)
+            column[size_t(sx)] = mix(upper[sx], lower[sx], row.weight);
+        quint32 *out = pixels + size_t(y) * size_t(stride);
+        for (int x = 0; x < w; ++x) {
+            const Tap &tap = across[size_t(x)];
+            out[x] = mix(column[size_t(tap.first)], column[size_t(tap.second)], tap.weight);
+        }
+    }
+}
+
+// The three box passes over w × h pixels, in place.
+void boxBlur(quint32 *pixels, int w, int h, int stride, double sigma)
+{
     int widths[3];
     boxWidths(sigma, widths);
-    const int w = image.width();
-    const int h = image.height();
-    const int stride = int(image.bytesPerLine() / 4);
-    auto *pixels = reinterpret_cast<quint32 *>(image.bits());
     std::vector<quint32> line(static_cast<size_t>(w));
     std::vector<quint32> source(size_t(w) * size_t(h));
-
     for (const int boxWidth : widths) {
         const int r = (boxWidth - 1) / 2;
         if (r == 0)
@@ -141,6 +209,47 @@ void blur(QImage &image, double sigma)
         }
         verticalPass(pixels, w, h, stride, r, source);
     }
+}
+
+int shrinkFactor(double sigma)
+{
+    // A blur this wide keeps no detail finer than a few pixels, so it is
+    // done on a picture shrunk by the factor, with at least about four
+    // of its pixels to a sigma, and the result grown back: a quarter or a
+    // sixteenth of the work, and no difference the eye can tell.
+    if (sigma >= 16)
+        return 4;
+    if (sigma >= 8)
+        return 2;
+    return 1;
+}
+
+} // namespace
+
+void blur(QImage &image, double sigma)
+{
+    if (!(sigma > 0) || image.isNull())
+        return;
+    if (image.format() != QImage::Format_ARGB32_Premultiplied)
+        image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+
+    const int w = image.width();
+    const int h = image.height();
+    const int stride = int(image.bytesPerLine() / 4);
+    auto *pixels = reinterpret_cast<quint32 *>(image.bits());
+    const int factor = std::min({shrinkFactor(sigma), w, h});
+    if (factor <= 1) {
+        boxBlur(pixels, w, h, stride, sigma);
+        return;
+    }
+    const int sw = (w + factor - 1) / factor;
+    const int sh = (h + factor - 1) / factor;
+    std::vector<quint32> small = shrunk(pixels, w, h, stride, factor, sw, sh);
+    // Shrinking (a box of the factor) and growing (a tent of it) blur a
+    // little themselves: the small blur leaves their share out.
+    const double own = (factor * factor - 1) / 12.0 + factor * factor / 6.0;
+    boxBlur(small.data(), sw, sh, sw, std::sqrt(std::max(sigma * sigma - own, 1.0)) / factor);
+    grown(small, sw, sh, factor, pixels, w, h, stride);
 }
 
 } // namespace GaussianBlur

@@ -6,7 +6,9 @@
 // graph cannot blur itself (clouds, glows, frosted glass). Three box blurs of
 // widths chosen for the sigma approximate the Gaussian closely; pixels
 // outside the image count as transparent, so shapes should keep about three
-// sigmas clear of the edges for nothing to spill out of the picture.
+// sigmas clear of the edges for nothing to spill out of the picture. A wide
+// blur (a sigma of 8 pixels or more) is worked out on a picture shrunk by 2
+// or 4 and grown back, which looks the same and costs a fraction.
 namespace GaussianBlur {
 
 // Blurs the image in place, every channel alike (it is converted to

@@ -1,6 +1,9 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "ui/features/desktop/view_models/today_layout.h"
 #include "ui/features/desktop/views/sky/sky_painters.h"
 #include "ui/features/desktop/views/sky/sky_picture_cache.h"
@@ -282,4 +285,42 @@ TEST(GaussianBlur, KeepsTheTotalAlphaAndSpreadsIt)
         variance += (w * w - 1) / 12.0;
     }
     EXPECT_NEAR(std::sqrt(variance), 26, 1.0);
+}
+
+// A wide blur is worked out on a shrunk picture: just past each step up in
+// shrinking it must look like the blur just below the step, worked out at
+// full size (a shifted, darkened or blocky result shows here), edges and
+// corners of the picture included.
+TEST(GaussianBlur, AShrunkWideBlurLooksLikeTheFullSizeOne)
+{
+    QImage scene(301, 203, QImage::Format_ARGB32_Premultiplied);
+    scene.fill(Qt::transparent);
+    {
+        QPainter p(&scene);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(40, 90, 200, 230));
+        p.drawRoundedRect(QRectF(20, 30, 180, 90), 14, 14);
+        p.setBrush(QColor(250, 200, 120, 160));
+        p.drawEllipse(QPointF(230, 150), 50, 40);
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(0, 0, 12, 203));
+    }
+    for (const double step : {8.0, 16.0}) {
+        SCOPED_TRACE(step);
+        QImage full = scene.copy();
+        GaussianBlur::blur(full, step - 0.01);
+        QImage shrunk = scene.copy();
+        GaussianBlur::blur(shrunk, step);
+        int worst = 0;
+        for (int y = 0; y < scene.height(); ++y) {
+            for (int x = 0; x < scene.width(); ++x) {
+                const QRgb a = full.pixel(x, y);
+                const QRgb b = shrunk.pixel(x, y);
+                worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                  std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
+            }
+        }
+        // Within 3% of full scale; it is largest at the picture's corners.
+        EXPECT_LE(worst, 8);
+    }
 }

@@ -209,7 +209,8 @@ TEST_F(DesktopShellView, BannerAndHijriCardInLightAndDark)
 {
     QQuickItem *banner = harness.find("updateBanner");
     ASSERT_TRUE(banner);
-    EXPECT_TRUE(banner->isVisible());
+    // The check starts on the turn of the event loop after the first frame.
+    EXPECT_TRUE(QTest::qWaitFor([banner] { return banner->isVisible(); }));
     EXPECT_EQ(harness.find("updateText")->property("text").toString(), "Miqvera 1.4.0 is available");
     EXPECT_EQ(harness.find("hijriMonth")->property("text").toString(), "Ramadan");
     EXPECT_EQ(harness.find("accountName")->property("text").toString(), "Not signed in");

@@ -18,14 +18,16 @@ FocusScope {
         model.start()
     }
     // Only the first frame matters; the later ones (one a second while the
-    // countdown runs) need no handler.
+    // countdown runs) need no handler. What it starts (the network for the
+    // update check) waits for the next turn of the event loop rather than
+    // holding up the frame's own end.
     Connections {
         id: firstFrame
         target: root.Window.window
         enabled: target !== null
         function onFrameSwapped() {
             firstFrame.enabled = false
-            root.model.firstFrameShown()
+            Qt.callLater(root.model.firstFrameShown)
         }
     }
 

@@ -11,20 +11,25 @@ Item {
     // The choice is made (the runner's screenshot waits for it).
     readonly property bool settled: model.stage !== DesktopRootModel.Waiting
 
+    // Onboarding's files are read and compiled only on a start that shows
+    // it: the daily start, straight into the shell, pays nothing for them.
     Loader {
+        id: page
         anchors.fill: parent
         focus: true
         sourceComponent: root.model.stage === DesktopRootModel.Shell ? shell
-                       : root.model.stage === DesktopRootModel.Onboarding ? onboarding : waiting
+                       : root.model.stage === DesktopRootModel.Onboarding
+                         ? Qt.createComponent("onboarding/DesktopOnboardingScreen.qml") : waiting
+    }
+    Connections {
+        target: root.model.stage === DesktopRootModel.Onboarding ? page.item : null
+        ignoreUnknownSignals: true
+        function onDone() { root.model.finishOnboarding() }
     }
 
     Component {
         id: waiting
         DesktopStartupWait {}
-    }
-    Component {
-        id: onboarding
-        DesktopOnboardingScreen { onDone: root.model.finishOnboarding() }
     }
     Component {
         id: shell

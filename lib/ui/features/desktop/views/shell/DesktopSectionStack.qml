@@ -16,18 +16,36 @@ Item {
     // The page fading out, until the fade ends.
     property Item leaving: null
 
-    readonly property var pages: ({ today: todayPage, hijriCalendar: calendarPage, support: supportPage,
-                                    settings: preferencesPage })
+    // Today, the page a start shows, is built from here; the other pages'
+    // files are read and compiled only when a person first opens them, so a
+    // start pays for none of them (nor for the controls they use).
+    readonly property var pageFiles: ({ hijriCalendar: "../calendar/DesktopCalendarScreen.qml",
+                                        support: "../support/SupportDevelopmentScreen.qml",
+                                        settings: "../preferences/DesktopPreferencesScreen.qml" })
+    property var loadedPages: ({ today: todayPage })
 
     Component { id: todayPage; TodayScreen {} }
-    Component { id: calendarPage; DesktopCalendarScreen {} }
-    Component { id: supportPage; SupportDevelopmentScreen {} }
-    Component { id: preferencesPage; DesktopPreferencesScreen { atAccount: root.focusAccount } }
+
+    function pageComponent(name) {
+        if (!loadedPages[name]) {
+            const component = Qt.createComponent(pageFiles[name])
+            if (component.status === Component.Error)
+                console.warn("The page " + name + " could not be built: " + component.errorString())
+            loadedPages[name] = component
+        }
+        return loadedPages[name]
+    }
 
     function rebuild() {
         settle()
         const previous = current
-        const page = pages[contentKey.split("#")[0]].createObject(root, { opacity: previous ? 0 : 1 })
+        const name = contentKey.split("#")[0]
+        const properties = { opacity: previous ? 0 : 1 }
+        if (name === "settings")
+            properties.atAccount = root.focusAccount
+        const page = pageComponent(name).createObject(root, properties)
+        if (name === "settings")
+            page.atAccount = Qt.binding(() => root.focusAccount)
         page.anchors.fill = root
         current = page
         if (previous) {

@@ -48,12 +48,16 @@ bool scrolls(const QQuickItem *item, double tolerance)
            || item->property("contentWidth").toDouble() > item->width() + tolerance;
 }
 
-// A ToolTip attached to the item (attached objects are the item's children).
+// A ToolTip attached to the item (attached objects are the item's children),
+// or a desktop tooltip among its children.
 bool hasToolTip(const QQuickItem *item, const QString &text)
 {
-    for (const QObject *child : item->children())
-        if (child->inherits("QQuickToolTipAttached") && child->property("text").toString() == text)
+    for (const QObject *child : item->children()) {
+        const bool toolTip = child->inherits("QQuickToolTipAttached") ||
+                             QByteArray(child->metaObject()->className()).startsWith("DesktopToolTip_QML");
+        if (toolTip && child->property("text").toString() == text)
             return true;
+    }
     return false;
 }
 

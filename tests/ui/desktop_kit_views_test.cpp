@@ -159,11 +159,10 @@ TEST_F(DesktopKitViewsTest, AnAvatarFetchesOnlyHttpsAndShowsTheInitialWithoutAPi
 TEST_F(DesktopKitViewsTest, ACutTextShowsItsWholeTextOnHover)
 {
     load("DesktopKitProbe.qml");
+    // The popup is built when the tooltip first shows.
     const auto toolTipOf = [](QQuickItem *text) -> QObject * {
-        for (QObject *child : text->children())
-            if (child->inherits("QQuickToolTipAttached"))
-                return child->property("toolTip").value<QObject *>();
-        return nullptr;
+        auto *tip = text->findChild<QObject *>("wholeTextTip", Qt::FindDirectChildrenOnly);
+        return tip ? tip->property("toolTip").value<QObject *>() : nullptr;
     };
     QQuickItem *cut = item("cutText");
     QQuickItem *whole = item("wholeText");
@@ -172,8 +171,8 @@ TEST_F(DesktopKitViewsTest, ACutTextShowsItsWholeTextOnHover)
     EXPECT_FALSE(whole->property("truncated").toBool());
 
     harness.hover(cut);
-    QObject *tip = toolTipOf(cut);
-    ASSERT_NE(tip, nullptr);
+    QObject *tip = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (tip = toolTipOf(cut)) != nullptr; }));
     QTRY_VERIFY(tip->property("visible").toBool());
     EXPECT_EQ(tip->property("text").toString(), "Sign in from Preferences");
 

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Miqvera
 
 // One line of text whose room is fixed: cut with an ellipsis when it does not
@@ -9,9 +8,12 @@ AppText {
 
     elide: Text.ElideRight
     maximumLineCount: 1
-    ToolTip.text: text
-    ToolTip.visible: truncated && hover.hovered
-    ToolTip.delay: 500
+
+    DesktopToolTip {
+        objectName: "wholeTextTip"
+        text: root.text
+        shown: root.truncated && hover.hovered
+    }
 
     HoverHandler {
         id: hover

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Miqvera
 
 // The Today section: the date and place, the living sky of the current
@@ -164,10 +163,10 @@ Item {
                         radius: 14
                         color: refreshPress.hovered && enabledNow ? root.pal.fill : "transparent"
                         opacity: enabledNow ? 1 : 0.5
-                        ToolTip.visible: refreshPress.hovered || refreshPress.activeFocus
-                        ToolTip.text: "Refresh prayer times"
-                        ToolTip.delay: 500
-
+                        DesktopToolTip {
+                            text: "Refresh prayer times"
+                            shown: refreshPress.hovered || refreshPress.activeFocus
+                        }
                         GlyphIcon {
                             anchors.centerIn: parent
                             glyph: "arrow-clockwise"

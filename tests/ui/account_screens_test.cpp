@@ -14,6 +14,7 @@
 #include "data/services/messages/toast_service.h"
 #include "data/services/url_launcher.h"
 #include "data/services/user_profile_service.h"
+#include "drawn_contrast.h"
 #include "phone_screen_test.h"
 #include "recording_url_launcher.h"
 #include "ui/features/account/view_models/sign_in_sheet_model.h"
@@ -215,6 +216,32 @@ TEST_F(AccountScreensTest, TheSheetAnswersFalseForEveryWayOutButAStartedSignIn)
     shots("sign-in-sheet-busy");
     connectivity->gate.open();
     waitForAnswer(true);
+}
+
+// The sheet stays white in both brightnesses; each of its words reads at
+// 4.5:1 on what it lies on, the sheet or its button (the Google button's
+// teal words on white among them).
+TEST_F(AccountScreensTest, TheSheetsWordsReadOnTheSheetAndOnTheirButtons)
+{
+    open("SettingsScreenStandIn");
+    openSheet();
+    const std::pair<const char *, const char *> words[] = {{"sheetTitle", nullptr},
+                                                           {"sheetReason", nullptr},
+                                                           {"sheetAppleLabel", "sheetApple"},
+                                                           {"sheetGoogleLabel", "sheetGoogle"},
+                                                           {"sheetCancelLabel", nullptr}};
+    for (const bool dark : {false, true}) {
+        providers.themeProvider()->setThemeMode(dark ? ThemeProvider::Dark : ThemeProvider::Light);
+        for (const auto &[text, button] : words) {
+            const QColor fill = button ? anywhere(button)->property("fillColor").value<QColor>()
+                                       : anywhere("signInSheet")->property("color").value<QColor>();
+            EXPECT_GE(drawnContrast(anywhere(text), fill), ColorMath::kReadableContrast)
+                << (dark ? "dark: " : "light: ") << text << " in "
+                << drawnTextColor(anywhere(text), fill).name().toStdString() << " on " << fill.name().toStdString();
+        }
+    }
+    harness.click(anywhere("sheetCancel"));
+    waitForAnswer(false);
 }
 
 TEST_F(AccountScreensTest, TheAccountPageSignedInWithAndWithoutTheMarkAndAsAGuest)

@@ -18,6 +18,7 @@
 #include "data/repositories/dua_repository.h"
 #include "data/services/content_pack_service.h"
 #include "domain/models/bookmark_adapters.h"
+#include "drawn_contrast.h"
 #include "dua_pack_fixture.h"
 #include "library_screen_test.h"
 #include "phone_modals.h"
@@ -146,6 +147,27 @@ TEST_F(ContentScreensTest, CategoriesListTheFixtureFeaturedFirstAndOpenTheReader
     ASSERT_TRUE(QTest::qWaitFor([this] { return state() == kLoaded; }));
     EXPECT_EQ(text("duaCategoryCard4Title"), "Selected Dua");
     shots(QStringLiteral("duas-categories-shipped"));
+}
+
+// A category's name reads at 4.5:1 on both ends of its card's gradient,
+// through the scrim where the card puts one behind it.
+TEST_F(ContentScreensTest, EveryCategoryNameReadsOnEveryShadeOfItsCard)
+{
+    useShippedPack();
+    open(QStringLiteral("DuasScreen"));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return state() == kLoaded; }));
+    for (int i = 0; i < 5; ++i) {
+        const QString card = QStringLiteral("duaCategoryCard%1").arg(i);
+        QQuickItem *scrim = item(card + "Scrim");
+        const QColor behind = scrim->isVisible() ? scrim->property("color").value<QColor>() : QColor(Qt::transparent);
+        const QVariantList shades = item(card)->property("entry").toMap().value("colors").toList();
+        for (const QVariant &end : {shades.first(), shades.last()}) {
+            const QColor fill = ColorMath::over(behind, end.value<QColor>());
+            EXPECT_GE(drawnContrast(item(card + "Title"), fill), ColorMath::kReadableContrast)
+                << text(card + "Title").toStdString() << " in "
+                << drawnTextColor(item(card + "Title"), fill).name().toStdString() << " on " << fill.name().toStdString();
+        }
+    }
 }
 
 TEST_F(ContentScreensTest, CategoriesLoadingFailedAndEmpty)

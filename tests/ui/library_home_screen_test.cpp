@@ -12,12 +12,14 @@
 #include "data/repositories/quran/quran_repository.h"
 #include "data/services/phone/haptics.h"
 #include "desktop_view_assets.h"
+#include "drawn_contrast.h"
 #include "preferences/preferences.h"
 #include "providers/desktop_theme_provider.h"
 #include "library_screen_test.h"
 #include "phone_screen_test.h"
 #include "quick_view_harness.h"
 #include "quran/quran_fixture_pack.h"
+#include "ui/core/app_theme.h"
 #include "ui/core/navigation/phone_navigator.h"
 #include "ui/core/root_providers.h"
 #include "ui/features/content/view_models/phone_library_home_navigator.h"
@@ -101,6 +103,37 @@ TEST_F(LibraryHomeScreenTest, OpenedOverAnotherPageItHasABackButtonThatLeaves)
     settle();
     EXPECT_EQ(nav().depth(), 1);
     EXPECT_FALSE(shown("headerBackButton"));
+}
+
+// A card's words may lie on any shade of its gradient (the subtitle wraps
+// towards the far corner at larger sizes), so they read at 4.5:1 on both of
+// its ends, through the scrim where the card puts one behind them; the
+// Quran card's shades follow the theme.
+TEST_F(LibraryHomeScreenTest, EveryCardsWordsReadOnEveryShadeOfItsGradientInEveryTheme)
+{
+    open(QStringLiteral("LibraryHomeScreen"), true);
+    ThemeProvider &theme = *providers.themeProvider();
+    for (const AppTheme &colors : AppThemes::all()) {
+        theme.setColorThemeById(colors.id);
+        for (const bool dark : {false, true}) {
+            theme.setThemeMode(dark ? ThemeProvider::Dark : ThemeProvider::Light);
+            for (const char *key : {"quran", "hadith", "duas", "seerah", "books"}) {
+                const QString card = QString::fromLatin1(key) + "Card";
+                const QVariantList shades = item(card)->property("colors").toList();
+                QQuickItem *scrim = item(card + "Scrim");
+                const QColor behind = scrim->isVisible() ? scrim->property("color").value<QColor>() : QColor(Qt::transparent);
+                for (const QVariant &end : {shades.first(), shades.last()}) {
+                    const QColor fill = ColorMath::over(behind, end.value<QColor>());
+                    for (const QString &words : {card + "Title", card + "Subtitle"}) {
+                        EXPECT_GE(drawnContrast(item(words), fill), ColorMath::kReadableContrast)
+                            << colors.id.toStdString() << (dark ? " dark: " : " light: ") << words.toStdString()
+                            << " in " << drawnTextColor(item(words), fill).name().toStdString() << " on "
+                            << fill.name().toStdString();
+                    }
+                }
+            }
+        }
+    }
 }
 
 TEST_F(LibraryHomeScreenTest, Screenshots)

@@ -7,7 +7,9 @@
 #include "data/repositories/notification_settings_repository.h"
 #include "data/services/messages/toast_service.h"
 #include "data/services/notifications/notification_service.h"
+#include "drawn_contrast.h"
 #include "phone_screen_test.h"
+#include "ui/core/app_theme.h"
 #include "ui/features/notifications/view_models/notification_settings_model.h"
 #include "recording_notification_client.h"
 #include "utils/edition.h"
@@ -57,6 +59,50 @@ TEST_F(NotificationSettingsScreenTest, ASegmentTapStoresReplansAndToasts)
     EXPECT_EQ(ToastService::instance().message(), "Fajr: Off");
     ToastService::instance().remove();
     shots("notification_settings_fajr_off");
+}
+
+// Every choice's label, the prayers' badges and the voice note read at 4.5:1
+// on their faint tints over the card or the page, chosen or not, in every
+// theme and brightness: the fixed amber of "Off" on a light card among them.
+TEST_F(NotificationSettingsScreenTest, TintedWordsReadOnTheirFillsInEveryThemeAndBrightness)
+{
+    preferences.setString("notification_sound_fajr", "off");
+    open("NotificationSettingsScreen");
+    ASSERT_TRUE(QTest::qWaitFor([this]() { return shown("prayerCard_fajr"); }));
+    ASSERT_TRUE(item("segment_fajr_off")->property("selected").toBool());
+    // Each word, and the fill it lies on with what is under that.
+    struct Words {
+        QString text;
+        QString fill;
+        bool onPage;
+    };
+    std::vector<Words> words{{"defaultVoiceLabel", "defaultVoice", false},
+                             {"uploadVoiceLabel", "uploadVoice", false},
+                             {"voiceWarningText", "voiceWarningNote", false}};
+    for (const char *prayer : {"fajr", "asr"}) {
+        for (const char *value : {"off", "default", "azan"}) {
+            const QString segment = QStringLiteral("segment_%1_%2").arg(prayer, value);
+            words.push_back({segment + "Label", segment, false});
+        }
+        words.push_back({QStringLiteral("badge_%1Label").arg(prayer), QStringLiteral("badge_%1").arg(prayer), false});
+    }
+    for (const char *all : {"allAzan", "allDefault", "allOff"})
+        words.push_back({QString::fromLatin1(all) + "Label", all, true});
+
+    ThemeProvider &theme = *providers.themeProvider();
+    for (const AppTheme &colors : AppThemes::all()) {
+        theme.setColorThemeById(colors.id);
+        for (const bool dark : {false, true}) {
+            theme.setThemeMode(dark ? ThemeProvider::Dark : ThemeProvider::Light);
+            for (const Words &w : words) {
+                const QColor under = w.onPage ? theme.colors().background : theme.colors().backgroundCard;
+                const QColor fill = ColorMath::over(item(w.fill)->property("color").value<QColor>(), under);
+                EXPECT_GE(drawnContrast(item(w.text), fill), ColorMath::kReadableContrast)
+                    << colors.id.toStdString() << (dark ? " dark: " : " light: ") << w.text.toStdString() << " in "
+                    << drawnTextColor(item(w.text), fill).name().toStdString() << " on " << fill.name().toStdString();
+            }
+        }
+    }
 }
 
 TEST_F(NotificationSettingsScreenTest, AllOffActsOnlyWhenConfirmed)

@@ -9,6 +9,7 @@
 #include "../unit/prayer_day/location_fakes.h"
 #include "data/repositories/travel/travel_mode_repository.h"
 #include "data/services/geo/geocoder.h"
+#include "drawn_contrast.h"
 #include "full_text_tip.h"
 #include "http/http_client.h"
 #include "phone_screen_test.h"
@@ -118,6 +119,27 @@ TEST_F(TravelScreensTest, VerdictsAndTheMadhabMenu)
     }));
     QTest::qWait(250);
     shots("travel-madhab-menu");
+}
+
+// The madhab chip sits on the band's golden end, where white is some 2:1:
+// its words read at 4.5:1 on every shade of the band under the chip.
+TEST_F(TravelScreensTest, TheMadhabChipsWordsReadOnTheBandUnderIt)
+{
+    open("TravelModeScreen");
+    for (const bool dark : {false, true}) {
+        providers.themeProvider()->setThemeMode(dark ? ThemeProvider::Dark : ThemeProvider::Light);
+        QQuickItem *band = item("travelBand");
+        QQuickItem *chip = item("madhabChip");
+        const QColor chipFill = item("madhabChipFill")->property("color").value<QColor>();
+        const QRectF under = chip->mapRectToItem(band, QRectF(0, 0, chip->width(), chip->height()));
+        for (const QPointF &at : {under.topLeft(), under.topRight(), under.bottomLeft(), under.bottomRight()}) {
+            const QColor fill = ColorMath::over(
+                chipFill, diagonalGradientAt(band->property("colors").toList(), band->size(), at));
+            EXPECT_GE(drawnContrast(item("madhabChipText"), fill), ColorMath::kReadableContrast)
+                << (dark ? "dark: " : "light: ") << drawnTextColor(item("madhabChipText"), fill).name().toStdString()
+                << " on " << fill.name().toStdString();
+        }
+    }
 }
 
 TEST_F(TravelScreensTest, AConversationThreeAnswersDeep)

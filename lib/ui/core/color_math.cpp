@@ -44,6 +44,47 @@ QColor textOn(const QColor &fill)
     return QColor(0xFF000000u);
 }
 
+QColor textOrInkOn(const QColor &preferred, const QColor &fill)
+{
+    return contrast(over(preferred, fill), fill) >= kReadableContrast ? preferred : textOn(fill);
+}
+
+QColor over(const QColor &top, const QColor &below)
+{
+    const QColor x = top.toRgb();
+    QColor result = lerp(below.toRgb(), QColor(x.red(), x.green(), x.blue()), x.alphaF());
+    result.setAlpha(255);
+    return result;
+}
+
+GradientText textAcross(const QColor &from, const QColor &to, double softOpacity)
+{
+    static const QColor white(0xFFFFFFFFu);
+    static const QColor ink(0xFF0B110Fu);
+    const auto readsOnBoth = [&](const QColor &text, const QColor &scrim) {
+        for (const QColor &end : {from, to}) {
+            const QColor fill = over(scrim, end);
+            if (contrast(over(text, fill), fill) < kReadableContrast)
+                return false;
+        }
+        return true;
+    };
+    GradientText result{white, white, QColor(0, 0, 0, 0)};
+    if (!readsOnBoth(white, result.scrim)) {
+        if (readsOnBoth(ink, result.scrim)) {
+            result.text = ink;
+        } else {
+            // Black at full strength lets white read on anything, so the
+            // search ends.
+            for (int alpha = 1; alpha <= 255 && !readsOnBoth(white, result.scrim); ++alpha)
+                result.scrim = QColor(0, 0, 0, alpha);
+        }
+    }
+    const QColor soft = withOpacity(result.text, softOpacity);
+    result.softText = readsOnBoth(soft, result.scrim) ? soft : result.text;
+    return result;
+}
+
 QColor lerp(const QColor &a, const QColor &b, double t)
 {
     const QColor x = a.toRgb();

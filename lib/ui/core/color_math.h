@@ -19,6 +19,24 @@ inline constexpr double kReadableContrast = 4.5;
 // The colour for text on an opaque fill: white where it reaches 4.5:1, else
 // a near-black ink, else black (one of the two always reaches it).
 QColor textOn(const QColor &fill);
+// `preferred` where it reads at 4.5:1 on the opaque fill, else textOn(fill):
+// a tint keeps its hue as text wherever it can.
+QColor textOrInkOn(const QColor &preferred, const QColor &fill);
+// `top`, at its own alpha, over the opaque `below`, channel by channel in
+// sRGB as the scene graph blends: the colour the eye gets.
+QColor over(const QColor &top, const QColor &below);
+
+// Words laid on a gradient between two opaque colours, any of whose shades
+// may be under a word: white where it reads on both ends, else the near-black
+// ink where it does, else white over the faintest black scrim (behind the
+// words) that lets it. `softText` is `text` at `softOpacity` where that
+// still reads everywhere, else `text`.
+struct GradientText {
+    QColor text;
+    QColor softText;
+    QColor scrim; // transparent when none is needed
+};
+GradientText textAcross(const QColor &from, const QColor &to, double softOpacity);
 
 // Hue (0 to 360), saturation, lightness and alpha (0 to 1), in doubles, so a
 // colour taken apart and put back is the colour it was.

@@ -22,6 +22,21 @@ QColor AppColors::withOpacity(const QColor &color, double opacity) { return Colo
 
 QColor AppColors::textOn(const QColor &fill) { return ColorMath::textOn(fill); }
 
+QColor AppColors::textOrInkOn(const QColor &preferred, const QColor &fill)
+{
+    return ColorMath::textOrInkOn(preferred, fill);
+}
+
+QColor AppColors::over(const QColor &top, const QColor &below) { return ColorMath::over(top, below); }
+
+QVariantMap AppColors::textAcross(const QColor &from, const QColor &to, double softOpacity)
+{
+    const ColorMath::GradientText look = ColorMath::textAcross(from, to, softOpacity);
+    return {{QStringLiteral("text"), look.text},
+            {QStringLiteral("softText"), look.softText},
+            {QStringLiteral("scrim"), look.scrim}};
+}
+
 AppColors *AppColors::create(QQmlEngine *, QJSEngine *)
 {
     static AppColors colors;

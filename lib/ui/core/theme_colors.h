@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QObject>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 class QJSEngine;
@@ -33,6 +34,13 @@ public:
     Q_INVOKABLE static QColor withOpacity(const QColor &color, double opacity);
     // Text on a fill of this colour that reads at 4.5:1 (white where it can).
     Q_INVOKABLE static QColor textOn(const QColor &fill);
+    // The tint as text where it reads on the fill, else the ink textOn picks.
+    Q_INVOKABLE static QColor textOrInkOn(const QColor &preferred, const QColor &fill);
+    // A translucent colour over an opaque one, as drawn.
+    Q_INVOKABLE static QColor over(const QColor &top, const QColor &below);
+    // Words on a gradient from one colour to another: {text, softText, scrim}
+    // (see ColorMath::textAcross).
+    Q_INVOKABLE static QVariantMap textAcross(const QColor &from, const QColor &to, double softOpacity);
 
     static AppColors *create(QQmlEngine *, QJSEngine *);
 

@@ -19,6 +19,9 @@ struct TextPair {
     std::function<QColor(const AppThemeColors &)> fill;
 };
 
+// The fixed amber of "Off" and the warning notes, the same in every theme.
+const QColor kAmber(0xFFF57F17);
+
 const TextPair kPairs[] = {
     {"on-primary over primary", [](const AppThemeColors &c) { return c.onPrimary; },
      [](const AppThemeColors &c) { return c.primary; }},
@@ -39,6 +42,16 @@ const TextPair kPairs[] = {
      [](const AppThemeColors &c) { return c.error; }},
     {"snack over primary", [](const AppThemeColors &c) { return ColorMath::textOn(c.primary); },
      [](const AppThemeColors &c) { return c.primary; }},
+    {"primary tint's label over its faint fill on a card",
+     [](const AppThemeColors &c) {
+         return ColorMath::textOrInkOn(c.primary, ColorMath::over(ColorMath::withOpacity(c.primary, 0.08), c.backgroundCard));
+     },
+     [](const AppThemeColors &c) { return ColorMath::over(ColorMath::withOpacity(c.primary, 0.08), c.backgroundCard); }},
+    {"amber label over its faint fill on a card",
+     [](const AppThemeColors &c) {
+         return ColorMath::textOrInkOn(kAmber, ColorMath::over(ColorMath::withOpacity(kAmber, 0.08), c.backgroundCard));
+     },
+     [](const AppThemeColors &c) { return ColorMath::over(ColorMath::withOpacity(kAmber, 0.08), c.backgroundCard); }},
     {"primary text over page", [](const AppThemeColors &c) { return c.textPrimary; },
      [](const AppThemeColors &c) { return c.background; }},
     {"primary text over card", [](const AppThemeColors &c) { return c.textPrimary; },
@@ -101,5 +114,45 @@ TEST(TextContrastTest, TextOnPicksWhiteThenInkThenBlack)
         const QColor text = ColorMath::textOn(QColor(c.fill));
         EXPECT_EQ(text, QColor(c.expected)) << QColor(c.fill).name().toStdString();
         EXPECT_GE(ColorMath::contrast(text, QColor(c.fill)), ColorMath::kReadableContrast);
+    }
+}
+
+// Words laid on a gradient read on both of its ends: white, else the ink,
+// else white over a black scrim no stronger than it needs; a softened second
+// line only where it still reads. The rows are the library's section cards.
+TEST(TextContrastTest, WordsOnAGradientReadOnBothOfItsEnds)
+{
+    struct Case {
+        const char *name;
+        QRgb from;
+        QRgb to;
+        QRgb text;
+        bool scrim;
+    };
+    const Case cases[] = {
+        {"hadith blue: white 2.5, the ink 4.0 at the ends", 0xFF54A8FF, 0xFF2E6FD9, 0xFFFFFFFF, true},
+        {"duas violet: white 3.4, the ink 3.3", 0xFFA66BFF, 0xFF7B3FE0, 0xFFFFFFFF, true},
+        {"seerah orange", 0xFFFF8A5B, 0xFFE6572E, 0xFF0B110F, false},
+        {"books turquoise", 0xFF2DE0D1, 0xFF15A69B, 0xFF0B110F, false},
+        {"a dark teal", 0xFF0A4D4E, 0xFF1B6B6C, 0xFFFFFFFF, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const ColorMath::GradientText look = ColorMath::textAcross(QColor(c.from), QColor(c.to), 0.85);
+        EXPECT_EQ(look.text, QColor(c.text));
+        EXPECT_EQ(look.scrim.alpha() > 0, c.scrim);
+        for (const QColor &line : {look.text, look.softText}) {
+            for (const QRgb end : {c.from, c.to}) {
+                const QColor fill = ColorMath::over(look.scrim, QColor(end));
+                EXPECT_GE(ColorMath::contrast(ColorMath::over(line, fill), fill), ColorMath::kReadableContrast)
+                    << line.name(QColor::HexArgb).toStdString() << " on " << fill.name().toStdString();
+            }
+        }
+        if (c.scrim) {
+            // One step fainter and white no longer reads on the lighter end.
+            const QColor fainter(0, 0, 0, look.scrim.alpha() - 1);
+            EXPECT_LT(ColorMath::contrast(Qt::white, ColorMath::over(fainter, QColor(c.from))),
+                      ColorMath::kReadableContrast);
+        }
     }
 }

@@ -10,6 +10,9 @@ Rectangle {
     property string message
     property SignInSheetModel model: SignInSheetModel { view: root }
     readonly property color teal: "#00897B"
+    // The teal a shade darker for words: the outline's own teal is 4.3:1 on
+    // the white sheet, short of 4.5.
+    readonly property color tealText: "#008577"
 
     implicitHeight: column.height + 28 + PhoneSystem.safeBottom
     color: "white"
@@ -102,7 +105,7 @@ Rectangle {
             inert: root.model.busy
             loading: root.model.pendingProvider === "google"
             fillColor: "white"
-            textColor: root.teal
+            textColor: root.tealText
             borderColor: root.teal
             googleMark: true
             label: "Sign in with Google"
@@ -114,6 +117,7 @@ Rectangle {
             width: parent.width
             height: 44
             AppText {
+                objectName: "sheetCancelLabel"
                 anchors.centerIn: parent
                 text: "Cancel"
                 style: AppTypography.base(500, 15)

@@ -68,6 +68,7 @@ Item {
             }
         }
         AppText {
+            objectName: root.objectName + "Label"
             anchors.verticalCenter: parent.verticalCenter
             text: root.label
             style: AppTypography.base(600, 15)

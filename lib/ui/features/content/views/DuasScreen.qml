@@ -17,6 +17,9 @@ Item {
         property var entry
         property real titleSize: 17
         property real watermarkSize: 40
+        // The name reads across the whole gradient: white, the dark ink, or
+        // white on a faint scrim of its own where neither reads on both ends.
+        readonly property var look: AppColors.textAcross(entry.colors[0], entry.colors[entry.colors.length - 1], 1)
         signal tapped()
 
         Accessible.role: Accessible.Button
@@ -40,7 +43,18 @@ Item {
                 color: Qt.rgba(1, 1, 1, 0.18)
             }
         }
+        Rectangle {
+            objectName: card.objectName + "Scrim"
+            visible: color.a > 0
+            x: title.x - 8
+            y: title.y - 6
+            width: Math.min(title.contentWidth, title.width) + 16
+            height: title.height + 12
+            radius: 12
+            color: card.look.scrim
+        }
         AppText {
+            id: title
             objectName: card.objectName + "Title"
             anchors.left: parent.left
             anchors.right: parent.right
@@ -51,7 +65,7 @@ Item {
             elide: Text.ElideRight
             text: card.entry.displayName
             style: AppTypography.base(700, card.titleSize)
-            color: "white"
+            color: card.look.text
         }
         Rectangle {
             anchors.fill: parent

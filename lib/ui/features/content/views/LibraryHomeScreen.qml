@@ -18,9 +18,9 @@ Item {
         property var colors: section.colors
         property real titleSize: 18
         property real watermarkSize: 40
-        // The title and subtitle: white on the sections' own colours; the
-        // card in the theme's colours takes the theme's on-primary ink.
-        property color ink: "white"
+        // The words read across the whole gradient: white, the dark ink, or
+        // white on a faint scrim of their own where neither reads on both ends.
+        readonly property var look: AppColors.textAcross(colors[0], colors[colors.length - 1], 0.85)
         // The words at the bottom stay clear of the watermark above them, so
         // the card grows with a larger text size.
         implicitHeight: watermark.y + watermark.height + words.implicitHeight + 16
@@ -57,6 +57,16 @@ Item {
                 color: Qt.rgba(1, 1, 1, 0.16)
             }
         }
+        Rectangle {
+            objectName: card.objectName + "Scrim"
+            visible: color.a > 0
+            x: words.x - 8
+            y: words.y - 6
+            width: Math.min(Math.max(title.contentWidth, subtitle.contentWidth), words.width) + 16
+            height: words.height + 12
+            radius: 12
+            color: card.look.scrim
+        }
         Column {
             id: words
             anchors.left: parent.left
@@ -65,20 +75,22 @@ Item {
             anchors.margins: 16
             spacing: 4
             AppText {
+                id: title
                 objectName: card.objectName + "Title"
                 width: parent.width
                 wrapMode: Text.Wrap
                 text: card.section.title
                 style: AppTypography.base(700, card.titleSize)
-                color: card.ink
+                color: card.look.text
             }
             AppText {
+                id: subtitle
                 objectName: card.objectName + "Subtitle"
                 width: parent.width
                 wrapMode: Text.Wrap
                 text: card.section.subtitle
                 style: AppTypography.base(500, 12)
-                color: Qt.colorEqual(card.ink, "white") ? Qt.rgba(1, 1, 1, 0.85) : card.ink
+                color: card.look.softText
             }
         }
         Rectangle {
@@ -222,7 +234,6 @@ Item {
                 objectName: "quranCard"
                 section: screen.model.sections[0]
                 colors: screen.model.quranGradient(Theme.colors.primary)
-                ink: Theme.colors.onPrimary
                 width: parent.width
                 height: Math.max(176, implicitHeight)
                 titleSize: 26

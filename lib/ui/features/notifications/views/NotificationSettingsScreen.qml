@@ -17,6 +17,12 @@ Item {
         property string label
         property bool selected
         property color tint: Theme.colors.primary
+        // What the translucent fill lies on: the card, or the page.
+        property color base: Theme.colors.backgroundCard
+        // The tint reads as text on its faint fill in the dark palettes, not
+        // the amber on a light one: there the ink takes its place.
+        readonly property color ink: selected ? AppColors.textOn(tint)
+                                              : AppColors.textOrInkOn(tint, AppColors.over(color, base))
         signal tapped()
 
         height: 56
@@ -33,13 +39,14 @@ Item {
                 anchors.horizontalCenter: parent.horizontalCenter
                 name: choice.icon
                 size: 20
-                color: choice.selected ? AppColors.textOn(choice.tint) : choice.tint
+                color: choice.ink
             }
             AppText {
+                objectName: choice.objectName + "Label"
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: choice.label
                 style: AppTypography.labelMedium
-                color: choice.selected ? AppColors.textOn(choice.tint) : choice.tint
+                color: choice.ink
             }
         }
         TapHandler {
@@ -155,19 +162,22 @@ Item {
                         }
                     }
                     Rectangle {
+                        id: warningNote
+                        objectName: "voiceWarningNote"
                         width: parent.width
                         height: warningText.height + 20
                         radius: 10
                         color: AppColors.withOpacity(screen.warning, 0.1)
                         AppText {
                             id: warningText
+                            objectName: "voiceWarningText"
                             x: 10
                             y: 10
                             width: parent.width - 20
                             wrapMode: Text.Wrap
                             text: "Custom sounds should be .mp3, .wav, or .ogg, kept short (around 30 seconds or less) - very long files may not play reliably as a notification sound."
                             style: AppTypography.bodySmall
-                            color: screen.warning
+                            color: AppColors.textOrInkOn(screen.warning, AppColors.over(warningNote.color, Theme.colors.backgroundCard))
                         }
                     }
                 }
@@ -210,6 +220,7 @@ Item {
                                 objectName: "badge_" + card.modelData.key
                                 anchors.verticalCenter: parent.verticalCenter
                                 readonly property color tint: card.modelData.off ? screen.warning : Theme.colors.primary
+                                readonly property color ink: AppColors.textOrInkOn(tint, AppColors.over(color, Theme.colors.backgroundCard))
                                 width: badgeRow.width + 16
                                 height: 26
                                 radius: 13
@@ -225,10 +236,11 @@ Item {
                                         color: badge.tint
                                     }
                                     AppText {
+                                        objectName: badge.objectName + "Label"
                                         anchors.verticalCenter: parent.verticalCenter
                                         text: card.modelData.label
                                         style: AppTypography.labelSmall
-                                        color: badge.tint
+                                        color: badge.ink
                                     }
                                 }
                             }
@@ -263,6 +275,7 @@ Item {
                 spacing: 10
                 Choice {
                     objectName: "allAzan"
+                    base: Theme.colors.background
                     width: (parent.width - 20) / 3
                     icon: "mosque"
                     label: "All Azan"
@@ -270,6 +283,7 @@ Item {
                 }
                 Choice {
                     objectName: "allDefault"
+                    base: Theme.colors.background
                     width: (parent.width - 20) / 3
                     icon: "notifications"
                     label: "All Default"
@@ -277,6 +291,7 @@ Item {
                 }
                 Choice {
                     objectName: "allOff"
+                    base: Theme.colors.background
                     width: (parent.width - 20) / 3
                     icon: "notifications_off"
                     label: "All Off"

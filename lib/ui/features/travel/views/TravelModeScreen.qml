@@ -9,6 +9,10 @@ Item {
     objectName: "travelModeScreen"
 
     property TravelModeScreenModel model: TravelModeScreenModel {}
+    // The header's chips sit at the band's golden end, where white does not
+    // read: their words and icons take the ink that does on the chip there.
+    readonly property color chipFill: Qt.rgba(1, 1, 1, 0.16)
+    readonly property color chipInk: AppColors.textOn(AppColors.over(chipFill, header.colors[header.colors.length - 1]))
 
     Rectangle {
         anchors.fill: parent
@@ -17,6 +21,7 @@ Item {
 
     AppHeaderBand {
         id: header
+        objectName: "travelBand"
         width: parent.width
         compact: true
         titleSize: 20
@@ -40,13 +45,13 @@ Item {
                 Rectangle {
                     anchors.fill: parent
                     radius: width / 2
-                    color: Qt.rgba(1, 1, 1, 0.16)
+                    color: screen.chipFill
                 }
                 AppIcon {
                     anchors.centerIn: parent
                     name: "refresh"
                     size: 18
-                    color: "white"
+                    color: screen.chipInk
                 }
                 HoverHandler { id: startOverHover }
                 TapHandler { onTapped: screen.model.startOver() }
@@ -59,9 +64,10 @@ Item {
                 Accessible.role: Accessible.Button
                 Accessible.name: screen.model.madhabName
                 Rectangle {
+                    objectName: "madhabChipFill"
                     anchors.fill: parent
                     radius: height / 2
-                    color: Qt.rgba(1, 1, 1, 0.16)
+                    color: screen.chipFill
                 }
                 Row {
                     id: madhabRow
@@ -71,7 +77,7 @@ Item {
                         anchors.verticalCenter: parent.verticalCenter
                         name: "mosque"
                         size: 15
-                        color: "white"
+                        color: screen.chipInk
                     }
                     AppText {
                         objectName: "madhabChipText"
@@ -79,7 +85,7 @@ Item {
                         text: screen.model.madhabName
                         textFormat: Text.PlainText
                         style: AppTypography.base(600, 12)
-                        color: "white"
+                        color: screen.chipInk
                     }
                 }
                 TapHandler { onTapped: madhabMenu.open() }

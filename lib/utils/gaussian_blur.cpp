@@ -51,17 +51,41 @@ private:
     quint64 m_reciprocal;
 };
 
+// How a picture keeps its channels: four bytes in a 32-bit word (ARGB), or
+// one byte (an alpha mask). Every channel is blurred alike.
+struct FourChannels {
+    using Pixel = quint32;
+    static constexpr int kCount = 4;
+    static quint32 channel(Pixel px, int c) { return (px >> (8 * c)) & 0xFFu; }
+    static Pixel pack(const quint32 *values)
+    {
+        Pixel out = 0;
+        for (int c = 0; c < kCount; ++c)
+            out |= values[c] << (8 * c);
+        return out;
+    }
+};
+
+struct OneChannel {
+    using Pixel = uchar;
+    static constexpr int kCount = 1;
+    static quint32 channel(Pixel px, int) { return px; }
+    static Pixel pack(const quint32 *values) { return Pixel(values[0]); }
+};
+
 // One box pass along a line of `count` pixels spaced `stride` apart (in
-// 32-bit words) into the contiguous dst; r is the box's half width.
-void boxLine(const quint32 *src, quint32 *dst, int count, int stride, int r)
+// pixels) into the contiguous dst; r is the box's half width.
+template <typename Channels>
+void boxLine(const typename Channels::Pixel *src, typename Channels::Pixel *dst, int count, int stride, int r)
 {
+    constexpr int n = Channels::kCount;
     // Running sums per channel; the window covers [i − r, i + r] and pixels
     // outside the line add nothing.
     const BoxMean mean(2 * r + 1);
-    quint32 sum[4] = {0, 0, 0, 0};
-    const auto add = [&](quint32 px, int sign) {
-        for (int c = 0; c < 4; ++c)
-            sum[c] += quint32(sign) * ((px >> (8 * c)) & 0xFFu);
+    quint32 sum[n] = {};
+    const auto add = [&](typename Channels::Pixel px, int sign) {
+        for (int c = 0; c < n; ++c)
+            sum[c] += quint32(sign) * Channels::channel(px, c);
     };
     for (int i = 0; i < std::min(r, count); ++i)
         add(src[i * stride], 1);
@@ -72,28 +96,31 @@ void boxLine(const quint32 *src, quint32 *dst, int count, int stride, int r)
         const int leaving = i - r - 1;
         if (leaving >= 0)
             add(src[leaving * stride], -1);
-        quint32 out = 0;
-        for (int c = 0; c < 4; ++c) {
+        quint32 out[n];
+        for (int c = 0; c < n; ++c) {
             // Rounded to nearest, so a flat area keeps its value exactly.
-            out |= std::min<quint32>(mean(sum[c]), 255u) << (8 * c);
+            out[c] = std::min<quint32>(mean(sum[c]), 255u);
         }
-        dst[i] = out;
+        dst[i] = Channels::pack(out);
     }
 }
 
 // One box pass down every column at once, row by row, so memory is read in
 // order (a column at a time would jump a whole row per pixel).
-void verticalPass(quint32 *pixels, int w, int h, int stride, int r, std::vector<quint32> &source)
+template <typename Channels>
+void verticalPass(typename Channels::Pixel *pixels, int w, int h, qsizetype stride, int r,
+                  std::vector<typename Channels::Pixel> &source)
 {
+    constexpr int n = Channels::kCount;
     const BoxMean mean(2 * r + 1);
     for (int y = 0; y < h; ++y)
         std::copy_n(pixels + size_t(y) * size_t(stride), w, source.begin() + ptrdiff_t(y) * w);
-    std::vector<quint32> sums(size_t(w) * 4, 0);
+    std::vector<quint32> sums(size_t(w) * n, 0);
     const auto addRow = [&](int y, int sign) {
-        const quint32 *row = source.data() + size_t(y) * size_t(w);
+        const typename Channels::Pixel *row = source.data() + size_t(y) * size_t(w);
         for (int x = 0; x < w; ++x)
-            for (int c = 0; c < 4; ++c)
-                sums[size_t(x) * 4 + size_t(c)] += quint32(sign) * ((row[x] >> (8 * c)) & 0xFFu);
+            for (int c = 0; c < n; ++c)
+                sums[size_t(x) * n + size_t(c)] += quint32(sign) * Channels::channel(row[x], c);
     };
     for (int y = 0; y < std::min(r, h); ++y)
         addRow(y, 1);
@@ -102,12 +129,12 @@ void verticalPass(quint32 *pixels, int w, int h, int stride, int r, std::vector<
             addRow(y + r, 1);
         if (y - r - 1 >= 0)
             addRow(y - r - 1, -1);
-        quint32 *out = pixels + size_t(y) * size_t(stride);
+        typename Channels::Pixel *out = pixels + size_t(y) * size_t(stride);
         for (int x = 0; x < w; ++x) {
-            quint32 value = 0;
-            for (int c = 0; c < 4; ++c)
-                value |= std::min<quint32>(mean(sums[size_t(x) * 4 + size_t(c)]), 255u) << (8 * c);
-            out[x] = value;
+            quint32 values[n];
+            for (int c = 0; c < n; ++c)
+                values[c] = std::min<quint32>(mean(sums[size_t(x) * n + size_t(c)]), 255u);
+            out[x] = Channels::pack(values);
         }
     }
 }
@@ -192,22 +219,23 @@ void grown(const std::vector<quint32> &small, int sw, int sh, int factor, quint3
 }
 
 // The three box passes over w × h pixels, in place.
-void boxBlur(quint32 *pixels, int w, int h, int stride, double sigma)
+template <typename Channels>
+void boxBlur(typename Channels::Pixel *pixels, int w, int h, qsizetype stride, double sigma)
 {
     int widths[3];
     boxWidths(sigma, widths);
-    std::vector<quint32> line(static_cast<size_t>(w));
-    std::vector<quint32> source(size_t(w) * size_t(h));
+    std::vector<typename Channels::Pixel> line(static_cast<size_t>(w));
+    std::vector<typename Channels::Pixel> source(size_t(w) * size_t(h));
     for (const int boxWidth : widths) {
         const int r = (boxWidth - 1) / 2;
         if (r == 0)
             continue;
         for (int y = 0; y < h; ++y) {
-            quint32 *row = pixels + size_t(y) * size_t(stride);
-            boxLine(row, line.data(), w, 1, r);
+            typename Channels::Pixel *row = pixels + size_t(y) * size_t(stride);
+            boxLine<Channels>(row, line.data(), w, 1, r);
             std::copy(line.begin(), line.begin() + w, row);
         }
-        verticalPass(pixels, w, h, stride, r, source);
+        verticalPass<Channels>(pixels, w, h, stride, r, source);
     }
 }
 
@@ -239,7 +267,7 @@ void blur(QImage &image, double sigma)
     auto *pixels = reinterpret_cast<quint32 *>(image.bits());
     const int factor = std::min({shrinkFactor(sigma), w, h});
     if (factor <= 1) {
-        boxBlur(pixels, w, h, stride, sigma);
+        boxBlur<FourChannels>(pixels, w, h, stride, sigma);
         return;
     }
     const int sw = (w + factor - 1) / factor;
@@ -248,8 +276,17 @@ void blur(QImage &image, double sigma)
     // Shrinking (a box of the factor) and growing (a tent of it) blur a
     // little themselves: the small blur leaves their share out.
     const double own = (factor * factor - 1) / 12.0 + factor * factor / 6.0;
-    boxBlur(small.data(), sw, sh, sw, std::sqrt(std::max(sigma * sigma - own, 1.0)) / factor);
+    boxBlur<FourChannels>(small.data(), sw, sh, sw, std::sqrt(std::max(sigma * sigma - own, 1.0)) / factor);
     grown(small, sw, sh, factor, pixels, w, h, stride);
+}
+
+void blurMask(QImage &mask, double sigma)
+{
+    if (!(sigma > 0) || mask.isNull())
+        return;
+    if (mask.format() != QImage::Format_Alpha8)
+        mask = mask.convertToFormat(QImage::Format_Alpha8);
+    boxBlur<OneChannel>(mask.bits(), mask.width(), mask.height(), mask.bytesPerLine(), sigma);
 }
 
 } // namespace GaussianBlur

@@ -16,6 +16,11 @@ namespace GaussianBlur {
 // sigma at or below zero leaves the image unchanged.
 void blur(QImage &image, double sigma);
 
+// Blurs an alpha mask (converted to Format_Alpha8 first) in place with the
+// same three box passes, at full size whatever the sigma: a picture of one
+// colour (a text's shadow) blurs its mask alone, a quarter of the work.
+void blurMask(QImage &mask, double sigma);
+
 // The three box widths (odd) whose successive passes match the sigma.
 void boxWidths(double sigma, int widths[3]);
 

@@ -126,7 +126,9 @@ void TextShadow::changed()
 QImage TextShadow::render(qreal devicePixelRatio) const
 {
     const QSize size(int(std::ceil(width() * devicePixelRatio)), int(std::ceil(height() * devicePixelRatio)));
-    if (size.isEmpty() || qint64(size.width()) * size.height() > kMaxPixels || m_text.isEmpty())
+    // A shadow of no colour has nothing to draw (the calm home's hero).
+    if (size.isEmpty() || qint64(size.width()) * size.height() > kMaxPixels || m_text.isEmpty() ||
+        m_color.alpha() == 0)
         return {};
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(devicePixelRatio);
@@ -155,7 +157,17 @@ QImage TextShadow::render(qreal devicePixelRatio) const
         layout.endLayout();
         layout.draw(&painter, QPointF(0, 0));
     }
-    GaussianBlur::blur(image, m_blurRadius * devicePixelRatio);
+    // The text is drawn in one colour, so its alpha says everything: the
+    // mask is blurred alone and the colour laid over it again.
+    QImage mask = image.convertToFormat(QImage::Format_Alpha8);
+    GaussianBlur::blurMask(mask, m_blurRadius * devicePixelRatio);
+    const QRgb colour = m_color.rgb();
+    for (int y = 0; y < size.height(); ++y) {
+        const uchar *alpha = mask.constScanLine(y);
+        auto *out = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < size.width(); ++x)
+            out[x] = alpha[x] ? qPremultiply(qRgba(qRed(colour), qGreen(colour), qBlue(colour), alpha[x])) : 0;
+    }
     return image;
 }
 

@@ -382,6 +382,34 @@ TEST_F(HomeScreenTest, TheApartmentCardIsForSriLankaSpelledExactly)
     EXPECT_EQ(offsets[3].toMap().value("minutes").toString(), "+2");
 }
 
+// The view hands in the theme's five colours together: each row is told
+// once, coloured by the whole palette, and a palette read back is the one given.
+TEST_F(HomeScreenTest, AWholePaletteColoursTheRowsInOneGo)
+{
+    at(today(), {18, 30});
+    HomeScreenModel &home = show();
+    const QVariantList palette{QColor(0xFF00695Cu), QColor(0xFF202124u), QColor(0xFFF1F3F4u),
+                               QColor(0xFFBDC1C6u), QColor(0xFF80868Bu)};
+    QSignalSpy rowsTold(home.timeline(), &QAbstractItemModel::dataChanged);
+    QSignalSpy paletteTold(&home, &HomeScreenModel::paletteChanged);
+    home.setProperty("palette", palette);
+
+    EXPECT_EQ(paletteTold.count(), 1);
+    EXPECT_EQ(home.property("palette").toList(), palette);
+    EXPECT_LE(rowsTold.count(), home.timeline()->rowCount());
+    const auto colour = [&](int i) { return palette[i].value<QColor>(); };
+    EXPECT_EQ(entry(4).value("ring").value<QColor>(), colour(0)) << "the current entry";
+    EXPECT_EQ(entry(5).value("fill").value<QColor>(), colour(1)) << "an upcoming entry";
+    EXPECT_EQ(entry(5).value("timeColor").value<QColor>(), colour(2));
+    EXPECT_EQ(entry(5).value("labelColor").value<QColor>(), colour(3));
+    EXPECT_EQ(entry(1).value("labelColor").value<QColor>(), colour(4)) << "sunrise";
+
+    rowsTold.clear();
+    home.setProperty("palette", palette);
+    EXPECT_EQ(paletteTold.count(), 1) << "the same palette again moves nothing";
+    EXPECT_EQ(rowsTold.count(), 0);
+}
+
 TEST_F(HomeScreenTest, MarksComeBackAsToastsInTheirColours)
 {
     ToastService &toast = ToastService::instance();

@@ -559,4 +559,26 @@ void HomeScreenModel::setTextPrimaryColor(const QColor &color) { setPaletteColor
 void HomeScreenModel::setTextSecondaryColor(const QColor &color) { setPaletteColor(m_textSecondary, color); }
 void HomeScreenModel::setTextTertiaryColor(const QColor &color) { setPaletteColor(m_textTertiary, color); }
 
+QVariantList HomeScreenModel::palette() const
+{
+    return {m_primary, m_card, m_textPrimary, m_textSecondary, m_textTertiary};
+}
+
+void HomeScreenModel::setPalette(const QVariantList &colors)
+{
+    QColor *const targets[] = {&m_primary, &m_card, &m_textPrimary, &m_textSecondary, &m_textTertiary};
+    bool moved = false;
+    for (qsizetype i = 0; i < std::min<qsizetype>(colors.size(), std::size(targets)); ++i) {
+        const QColor color = colors[i].value<QColor>();
+        if (!color.isValid() || *targets[i] == color)
+            continue;
+        *targets[i] = color;
+        moved = true;
+    }
+    if (!moved)
+        return;
+    emit paletteChanged();
+    recompute();
+}
+
 #include "moc_home_screen_model.cpp"

@@ -92,6 +92,9 @@ class HomeScreenModel : public QObject {
     Q_PROPERTY(QColor textPrimaryColor MEMBER m_textPrimary WRITE setTextPrimaryColor NOTIFY paletteChanged)
     Q_PROPERTY(QColor textSecondaryColor MEMBER m_textSecondary WRITE setTextSecondaryColor NOTIFY paletteChanged)
     Q_PROPERTY(QColor textTertiaryColor MEMBER m_textTertiary WRITE setTextTertiaryColor NOTIFY paletteChanged)
+    // All five at once (primary, card, text primary, secondary, tertiary):
+    // the rows are worked out once for the whole palette, not once a colour.
+    Q_PROPERTY(QVariantList palette READ palette WRITE setPalette NOTIFY paletteChanged)
 
 public:
     struct Dependencies {
@@ -192,6 +195,8 @@ public:
     void setTextPrimaryColor(const QColor &color);
     void setTextSecondaryColor(const QColor &color);
     void setTextTertiaryColor(const QColor &color);
+    QVariantList palette() const;
+    void setPalette(const QVariantList &colors);
 
 signals:
     // Any property but the two of countdownChanged moved.

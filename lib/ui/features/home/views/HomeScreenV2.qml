@@ -14,11 +14,12 @@ Item {
     readonly property real heroHeight: model.heroHeight(height)
     readonly property color heroText: model.immersive ? "white" : Theme.colors.textPrimary
 
-    Binding { target: screen.model; property: "primaryColor"; value: Theme.colors.primary }
-    Binding { target: screen.model; property: "cardColor"; value: Theme.colors.backgroundCard }
-    Binding { target: screen.model; property: "textPrimaryColor"; value: Theme.colors.textPrimary }
-    Binding { target: screen.model; property: "textSecondaryColor"; value: Theme.colors.textSecondary }
-    Binding { target: screen.model; property: "textTertiaryColor"; value: Theme.colors.textTertiary }
+    Binding {
+        target: screen.model
+        property: "palette"
+        value: [Theme.colors.primary, Theme.colors.backgroundCard, Theme.colors.textPrimary,
+                Theme.colors.textSecondary, Theme.colors.textTertiary]
+    }
 
     // A page pushed from here closed: read everything again.
     PhoneRouteAware {

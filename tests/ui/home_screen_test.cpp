@@ -16,6 +16,7 @@
 #include "ui/core/root_providers.h"
 #include "ui/features/home/view_models/home_screen_model.h"
 #include "utils/edition.h"
+#include "utils/first_frame.h"
 #include "ui/features/home/view_models/immersive_intro_notice_model.h"
 #include "ui/features/home/views/sky/home_sky_items.h"
 
@@ -50,7 +51,7 @@ protected:
         HomeModelTest::TearDown();
     }
 
-    void show(bool load = true)
+    void show(bool load = true, QSize size = {390, 844})
     {
         // The old view lets go of the old model first.
         harness.window()->setSource(QUrl());
@@ -58,7 +59,7 @@ protected:
         if (load)
             runTask(screen->vm()->load());
         ASSERT_TRUE(harness.load(QUrl::fromLocalFile(checkoutPath(UI_TEST_DATA "/HomeScreenHost.qml")),
-                                 {{"model", QVariant::fromValue(screen.get())}}, {390, 844}))
+                                 {{"model", QVariant::fromValue(screen.get())}}, size))
             << harness.errors().join('\n').toStdString();
     }
     QQuickItem *item(const QString &name) const { return harness.find(name); }
@@ -130,6 +131,40 @@ TEST_F(HomeScreenViewTest, LoadingThenNoDayWithRetryThenLoaded)
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown("homeScroll"); }));
     EXPECT_FALSE(shown("homeNoDay"));
     EXPECT_FALSE(shown("homeLoading"));
+}
+
+// On a start the first frame waits only for what it shows: the cards under
+// the first screen are made once it is drawn; a screen tall enough to show
+// them has them in its first frame.
+TEST_F(HomeScreenViewTest, CardsUnderTheFirstScreenWaitForTheFirstFrame)
+{
+    struct FrameDrawn {
+        ~FrameDrawn() { FirstFrame::drawn(); }
+    };
+    const struct {
+        QSize size;
+        bool inFirstFrame;
+    } cases[] = {{{390, 844}, false}, {{390, 2400}, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.size.height());
+        FrameDrawn drawn;
+        FirstFrame::expect();
+        show(true, c.size);
+        // The first frame, as the start draws it.
+        ASSERT_FALSE(harness.window()->grabWindow().isNull());
+        EXPECT_TRUE(shown("homeNextTime"));
+        EXPECT_EQ(item("homeJourneyCard") != nullptr, c.inFirstFrame);
+        if (c.inFirstFrame)
+            EXPECT_TRUE(item("homeAyahCard") != nullptr);
+
+        FirstFrame::drawn();
+        QTRY_VERIFY(item("homeJourneyCard") != nullptr);
+        ASSERT_TRUE(item("homeAyahCard") != nullptr);
+        QQuickItem *ayah = item("homeAyahCard");
+        QQuickItem *journey = item("homeJourneyCard");
+        // Laid out under the verse by the next frame.
+        QTRY_VERIFY(journey->mapToScene({0, 0}).y() > ayah->mapToScene({0, ayah->height()}).y());
+    }
 }
 
 TEST_F(HomeScreenViewTest, SwitchingThePresentationSwapsTheSkyLive)

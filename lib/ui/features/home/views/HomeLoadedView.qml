@@ -94,6 +94,7 @@ Item {
             HomeSheet {
                 width: parent.width
                 model: root.model
+                viewHeight: scroller.height
             }
         }
     }

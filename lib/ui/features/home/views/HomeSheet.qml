@@ -8,7 +8,12 @@ Item {
     id: root
 
     property HomeScreenModel model
+    // The height of the view the sheet scrolls in.
+    property real viewHeight: 0
     readonly property var insets: AppKit.centeredInsets(width, 20, 20)
+    // Where the first screen ends in the column, once the sheet is placed
+    // under the hero (the view opens at the top).
+    readonly property real foldY: y > 0 && viewHeight > 0 ? viewHeight - y - column.y : -1
 
     implicitHeight: column.height + 20 + PhoneSystem.safeBottom + 86
     height: implicitHeight
@@ -71,34 +76,47 @@ Item {
 
         Item { width: 1; height: 8 }
 
-        HomeAyahCard {
+        // Below here the cards usually lie under the first screen.
+        HomeDeferred {
             width: parent.width
-            model: root.model
+            foldY: root.foldY
+            sourceComponent: HomeAyahCard {
+                model: root.model
+            }
         }
 
         Item { width: 1; height: 8; visible: root.model.showApartmentCard }
 
-        HomeApartmentCard {
-            objectName: "homeApartmentCard"
+        HomeDeferred {
             width: parent.width
             visible: root.model.showApartmentCard
-            rows: root.model.apartmentRows
+            foldY: root.foldY
+            sourceComponent: HomeApartmentCard {
+                objectName: "homeApartmentCard"
+                rows: root.model.apartmentRows
+            }
         }
 
         Item { width: 1; height: 8 }
 
-        HomeJourneyCard {
+        HomeDeferred {
             width: parent.width
-            model: root.model
+            foldY: root.foldY
+            sourceComponent: HomeJourneyCard {
+                model: root.model
+            }
         }
 
         Item { width: 1; height: 8; visible: root.model.hasInsights }
 
-        HomeInsightsCard {
-            objectName: "homeInsightsCard"
+        HomeDeferred {
             width: parent.width
             visible: root.model.hasInsights
-            rows: root.model.insights
+            foldY: root.foldY
+            sourceComponent: HomeInsightsCard {
+                objectName: "homeInsightsCard"
+                rows: root.model.insights
+            }
         }
     }
 }

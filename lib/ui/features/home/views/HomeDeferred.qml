@@ -1,0 +1,31 @@
+import QtQuick
+import Miqvera
+
+// A part of the home sheet that the first screen does not show: made once
+// the first frame is drawn, or at once when the sheet's column places it in
+// view. Until then it holds a line of space, so the column still places it.
+Item {
+    id: slot
+
+    // Where the first screen ends, in the column's coordinates; below zero
+    // until the sheet itself has been placed.
+    property real foldY: -1
+    property alias sourceComponent: loader.sourceComponent
+    readonly property Item item: loader.item
+
+    // The column places nothing before its first layout, and the slot is
+    // never its first item: y is 0 only while it is unplaced.
+    readonly property bool inView: y > 0 && foldY >= 0 && y < foldY
+    property bool wanted: inView
+
+    height: loader.item ? loader.item.height : 1
+    onInViewChanged: if (inView) wanted = true
+
+    FirstFrameGate { id: gate }
+
+    Loader {
+        id: loader
+        width: slot.width
+        active: gate.passed || slot.wanted
+    }
+}

@@ -106,9 +106,15 @@ function(miqvera_cache_moc)
   if(NOT real_moc)
     return()
   endif()
+  # moc is handed the compiler's include path and would parse all of the C++
+  # standard library that Qt's headers pull in, though nothing there is for
+  # moc; the wrapper leaves those folders out (tools/moc_cache says why).
+  set(standard_library ${CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES})
+  list(FILTER standard_library INCLUDE REGEX "/c\\+\\+(/|$)")
   set(wrapper ${CMAKE_BINARY_DIR}/tools/moc-cached)
   file(CONFIGURE OUTPUT ${wrapper} CONTENT [[#!/bin/sh
 MIQVERA_MOC_REAL='@real_moc@' MIQVERA_MOC_SOURCE_DIR='@CMAKE_SOURCE_DIR@' MIQVERA_MOC_BINARY_DIR='@CMAKE_BINARY_DIR@' \
+MIQVERA_MOC_SKIP_INCLUDES='@standard_library@' \
   exec '@MIQVERA_PYTHON@' -S '@CMAKE_SOURCE_DIR@/tools/moc_cache/moc_cache.py' "$@"
 ]] @ONLY)
   file(CHMOD ${wrapper} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ

@@ -17,6 +17,11 @@ was; otherwise moc runs and its result is added.
 
 Called by the build as moc would be. Set MIQVERA_MOC_CACHE_DISABLE=1 to run
 moc directly.
+
+The C++ standard library's folders, named by the build in
+MIQVERA_MOC_SKIP_INCLUDES, are left out of moc's include path whether or not
+the cache serves: no class moc must read is declared there, moc passes over an
+include it cannot find, and those headers were three fifths of its time.
 """
 import hashlib
 import json
@@ -40,6 +45,25 @@ def cache_dir():
         return explicit
     base = os.environ.get("XDG_CACHE_HOME") or os.path.join(os.path.expanduser("~"), ".cache")
     return os.path.join(base, "miqvera-moc")
+
+
+def without_skipped_includes(args):
+    skipped = {os.path.normpath(d) for d in os.environ.get("MIQVERA_MOC_SKIP_INCLUDES", "").split(";") if d}
+    if not skipped:
+        return args
+    kept = []
+    i = 0
+    while i < len(args):
+        a = args[i]
+        if a == "-I" and i + 1 < len(args):
+            if os.path.normpath(args[i + 1]) not in skipped:
+                kept += [a, args[i + 1]]
+            i += 2
+            continue
+        if not (a.startswith("-I") and os.path.normpath(a[2:]) in skipped):
+            kept.append(a)
+        i += 1
+    return kept
 
 
 def run_moc(args):
@@ -257,7 +281,7 @@ def matches(record, paths):
 
 
 def main():
-    args = sys.argv[1:]
+    args = without_skipped_includes(sys.argv[1:])
     if not MOC or os.environ.get("MIQVERA_MOC_CACHE_DISABLE") == "1":
         return run_moc(args) if MOC else 2
     options = parse_options(args)

@@ -18,7 +18,7 @@ args = sys.argv[1:]
 out = args[args.index("-o") + 1]
 header = [a for a in args if not a.startswith("-") and a != out and not a.endswith("predefs.h")][-1]
 with open(os.environ["FAKE_MOC_RUNS"], "a") as f:
-    f.write("run\n")
+    f.write(" ".join(a for a in args if a.startswith("-I")) + "\n")
 text = open(header).read()
 if "BROKEN" in text:
     sys.exit(1)
@@ -56,13 +56,15 @@ class MocCacheTest(unittest.TestCase):
             f.write("#define __GNUC__ 12\n")
         return source
 
-    def moc_in(self, source):
+    def moc_in(self, source, extra_env=None, includes=()):
         build = os.path.join(source, "build")
         env = dict(os.environ, MIQVERA_MOC_REAL=self.moc, MIQVERA_MOC_SOURCE_DIR=source,
                    MIQVERA_MOC_BINARY_DIR=build, MIQVERA_MOC_CACHE_DIR=self.cache, FAKE_MOC_RUNS=self.runs)
         env.pop("MIQVERA_MOC_CACHE_DISABLE", None)
+        env.pop("MIQVERA_MOC_SKIP_INCLUDES", None)
+        env.update(extra_env or {})
         out = os.path.join(build, "gen", "moc_a.cpp")
-        args = ["-I" + os.path.join(source, "lib"), "--include", os.path.join(build, "moc_predefs.h"),
+        args = ["-I" + os.path.join(source, "lib"), *includes, "--include", os.path.join(build, "moc_predefs.h"),
                 "--output-json", "-o", out, "--output-dep-file", os.path.join(source, "lib", "a.h")]
         code = subprocess.call([sys.executable, SCRIPT] + args, env=env)
         return code, out
@@ -72,6 +74,18 @@ class MocCacheTest(unittest.TestCase):
             return 0
         with open(self.runs) as f:
             return len(f.readlines())
+
+    def test_the_standard_library_folders_named_to_skip_never_reach_moc(self):
+        source = self.checkout("skipping")
+        includes = ["-I/usr/include/c++/12", "-I", "/usr/include/c++/12/backward/", "-I/usr/include"]
+        skip = {"MIQVERA_MOC_SKIP_INCLUDES": "/usr/include/c++/12;/usr/include/c++/12/backward"}
+        for name, extra in (("cached", skip), ("direct", dict(skip, MIQVERA_MOC_CACHE_DISABLE="1"))):
+            with self.subTest(name):
+                os.remove(self.runs) if os.path.exists(self.runs) else None
+                shutil.rmtree(self.cache, ignore_errors=True)
+                self.assertEqual(self.moc_in(source, extra, includes)[0], 0)
+                self.assertEqual(self.read(self.runs).split(),
+                                 ["-I" + os.path.join(source, "lib"), "-I/usr/include"])
 
     @staticmethod
     def read(path):

@@ -4,14 +4,9 @@
 
 #include "data/services/widgets/local_widget_storage.h"
 #include "checkout_path.h"
+#include "runner_run.h"
 
 namespace {
-
-struct RunnerRun {
-    int code = -1;
-    QString out;
-    QString err;
-};
 
 // The runner as the stand-in widget host starts it: without --phone, on a
 // data folder of its own.

@@ -8,6 +8,7 @@
 #include "backend_fixture.h"
 #include "box_store/box_store.h"
 #include "checkout_path.h"
+#include "runner_run.h"
 #include "data/app_stores.h"
 #include "data/repositories/streak_repository.h"
 #include "data/services/notifications/local_scheduled_notifications.h"
@@ -20,12 +21,6 @@
 #include "task_wait.h"
 
 namespace {
-
-struct RunnerRun {
-    int code = -1;
-    QString out;
-    QString err;
-};
 
 // The runner as the stand-in widget host starts it, on a data folder and an
 // asset folder of its own. The event loop keeps running meanwhile, so the

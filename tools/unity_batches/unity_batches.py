@@ -67,13 +67,23 @@ DECLARED = [
 ]
 
 
+def declared_names(top):
+    """What a namespace's top level declares. The patterns also meet the value
+    of an initializer (`= QStringLiteral("x");`, `= false;`), which declares
+    nothing: taken for a name, it would keep apart sources that could share."""
+    names = set()
+    for pattern in DECLARED:
+        for match in pattern.finditer(top):
+            if not top[:match.start(1)].rstrip().endswith("="):
+                names.add(match.group(1))
+    return names
+
+
 def local_names(text):
     text = strip_comments_and_strings(text)
     names = set(re.findall(r"^\s*#\s*define\s+(\w+)", text, re.M))
     for block in anonymous_blocks(text):
-        top = top_level(block)
-        for pattern in DECLARED:
-            names.update(pattern.findall(top))
+        names |= declared_names(top_level(block))
     # Aliases and constants at file scope outside any namespace are the
     # file's own as well.
     names.update(re.findall(r"^using\s+(\w+)\s*=", text, re.M))

@@ -55,6 +55,14 @@ APART = {
         'a.cpp': 'using Clock = int;\nClock a() { return 1; }\n',
         'b.cpp': 'struct Clock {};\nClock b() { return {}; }\n',
     },
+    'a constant declared after another in one declaration': {
+        'a.cpp': 'namespace {\nconstexpr int kFirst = 1, kSecond = 2;\n}\nint a() { return kFirst; }\n',
+        'b.cpp': 'int kSecond();\n',
+    },
+    'a name a using-declaration brings in': {
+        'a.cpp': 'namespace sky { void drawStars(); }\nnamespace {\nusing sky::drawStars;\n}\n',
+        'b.cpp': 'void drawStars(int);\n',
+    },
     'a macro the other uses': {
         'a.cpp': '#define LIMIT 3\nint a() { return LIMIT; }\n',
         'b.cpp': 'int LIMIT = 4;\n',
@@ -74,6 +82,13 @@ class Batching(unittest.TestCase):
         for case, files in APART.items():
             with self.subTest(case):
                 self.assertFalse(together(files, 'a.cpp', 'b.cpp'), batches(files))
+
+    def test_what_an_initializer_names_is_not_declared_by_it(self):
+        files = {
+            'a.cpp': 'namespace {\nconst QString kName = QStringLiteral("a");\nconst bool kOn = false;\n}\n',
+            'b.cpp': 'QString b() { return QStringLiteral("b"); }\nbool false_or(bool x);\n',
+        }
+        self.assertTrue(together(files, 'a.cpp', 'b.cpp'), batches(files))
 
     def test_sources_that_could_change_any_other_stay_alone(self):
         for case, text in ALONE.items():

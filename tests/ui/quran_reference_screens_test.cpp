@@ -78,6 +78,20 @@ protected:
     {
         return QuickViewHarness::itemBelow(item(parent), icon)->property("name").toString();
     }
+    // The meanings shown under an ayah card's words, in the words' order.
+    QStringList meaningsOf(const QString &card) const
+    {
+        QStringList meanings;
+        const auto walk = [&meanings](const auto &self, QQuickItem *at) -> void {
+            if (at->objectName() == QStringLiteral("quranTopicAyahMeaning") && at->isVisible())
+                meanings << at->property("text").toString();
+            for (QQuickItem *child : at->childItems())
+                self(self, child);
+        };
+        if (QQuickItem *found = item(card))
+            walk(walk, found);
+        return meanings;
+    }
 
     QuranReferenceAssets assets;
     InstalledQuranFixture fixture;
@@ -248,6 +262,9 @@ TEST_F(QuranReferenceScreensTest, EveryTextFitsAtEveryTextSizeAndPhoneSize)
                  nav().resetTo(QStringLiteral("QuranTopicVersesScreen"), args, PageTransitions::Instant)));
              ASSERT_TRUE(QTest::qWaitFor([this] { return shown(QStringLiteral("quranTopicAyah_112:4")); }));
              settled();
+             // The meaning under each word is swept with its word.
+             ASSERT_EQ(meaningsOf(QStringLiteral("quranTopicAyah_112:2")),
+                       (QStringList{QStringLiteral("Allah"), QStringLiteral("the Eternal Refuge")}));
          }},
     });
 }

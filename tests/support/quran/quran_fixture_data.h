@@ -27,11 +27,13 @@ struct AyahText {
     int ayah;
     const char16_t *text;
     const char16_t *translation;
+    // Each word's meaning, '|' between words; none for most ayahs.
+    const char16_t *wordMeanings = nullptr;
 };
 
 const std::array<ChapterRow, 114> &chapters();
 const std::vector<JuzRow> &juzMappings();
-// The whole text of chapters 1 and 112 to 114.
+// The whole text of chapters 1 and 112 to 114; chapter 112 with its words' meanings.
 const std::vector<AyahText> &realAyahs();
 
 } // namespace quran_fixture_data

@@ -24,6 +24,8 @@ struct FixtureAyah {
     int ayah;
     QStringList words;
     QString translation;
+    // Each word's meaning, or none.
+    QStringList meanings;
     // Where each word goes: (page, line), end marker last.
     std::vector<std::pair<int, int>> places;
 };
@@ -50,13 +52,19 @@ QString arabicDigits(int number)
     return digits;
 }
 
-QString realText(int chapter, int ayah, bool translation)
+const quran_fixture_data::AyahText &realRow(int chapter, int ayah)
 {
     for (const auto &row : quran_fixture_data::realAyahs()) {
         if (row.chapter == chapter && row.ayah == ayah)
-            return QString::fromUtf16(translation ? row.translation : row.text);
+            return row;
     }
     throw std::logic_error("no real text for the ayah");
+}
+
+QString realText(int chapter, int ayah, bool translation)
+{
+    const auto &row = realRow(chapter, ayah);
+    return QString::fromUtf16(translation ? row.translation : row.text);
 }
 
 // Spreads the words (and end markers) of the ayahs over lines first..last of a page.
@@ -74,12 +82,19 @@ void spread(std::vector<FixtureAyah> &ayahs, std::size_t from, std::size_t to, i
 
 FixtureAyah realAyah(int chapter, int ayah)
 {
-    return {chapter, ayah, realText(chapter, ayah, false).split(QLatin1Char(' ')), realText(chapter, ayah, true), {}};
+    const auto &row = realRow(chapter, ayah);
+    FixtureAyah made{chapter, ayah, QString::fromUtf16(row.text).split(QLatin1Char(' ')), QString::fromUtf16(row.translation),
+                     {}, {}};
+    if (row.wordMeanings)
+        made.meanings = QString::fromUtf16(row.wordMeanings).split(QLatin1Char('|'));
+    if (!made.meanings.isEmpty() && made.meanings.size() != made.words.size())
+        throw std::logic_error("an ayah's meanings do not match its words");
+    return made;
 }
 
 FixtureAyah syntheticAyah(int chapter, int ayah, int words)
 {
-    FixtureAyah made{chapter, ayah, {}, QStringLiteral("Translation of %1:%2").arg(chapter).arg(ayah), {}};
+    FixtureAyah made{chapter, ayah, {}, QStringLiteral("Translation of %1:%2").arg(chapter).arg(ayah), {}, {}};
     for (int w = 0; w < words; ++w)
         made.words << kSyntheticWords[(ayah + w) % kSyntheticWords.size()];
     return made;
@@ -276,6 +291,8 @@ void buildQuranFixturePack(const QString &path)
                 insert.bindText(14, QStringLiteral("{}"));
             else if (page == 1 && position == 3)
                 insert.bindText(14, QStringLiteral("{\"text\": \"object meaning %1\"}").arg(ayah.ayah));
+            else if (!end && !ayah.meanings.isEmpty())
+                insert.bindText(14, ayah.meanings[position - 1]);
             else
                 insert.bindNull(14);
             insert.run();

@@ -24,7 +24,8 @@ class ContentPackService;
 //   page 604: chapters 112, 113 and 114 (real text) opening on lines 3, 7, 12;
 //   words of pages 1..3 carry private-use glyph codes, the others none; the
 //   first word of each ayah of page 1 has a meaning as text, the second "{}",
-//   the third {"text": ...};
+//   the third {"text": ...}; every word of chapter 112 has its real meaning
+//   (chapters 113 and 114 none);
 // - reciters, in this order: 7 and 9999 (recitation service), 10001 imported
 //   per ayah, 10002 imported per chapter, 10003 unavailable, 10004 with an
 //   empty folder, 200 the special reciter with timings for chapter 1.

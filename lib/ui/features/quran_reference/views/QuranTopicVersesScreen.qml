@@ -226,6 +226,7 @@ Item {
                                     }
                                     Text {
                                         id: meaning
+                                        objectName: "quranTopicAyahMeaning"
                                         anchors.horizontalCenter: parent.horizontalCenter
                                         // Never wider than the card: a long meaning is cut.
                                         width: Math.min(implicitWidth, wordFlow.width)

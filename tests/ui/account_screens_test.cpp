@@ -20,6 +20,7 @@
 #include "ui/features/account/view_models/sign_in_sheet_model.h"
 #include "ui/features/desktop/views/kit/avatar_picture_loader.h"
 #include "utils/edition.h"
+#include "widgets/app_dialog.h"
 
 namespace {
 
@@ -178,6 +179,9 @@ TEST_F(AccountScreensTest, TheSheetAnswersFalseForEveryWayOutButAStartedSignIn)
     open("SettingsScreenStandIn");
     openSheet();
     EXPECT_EQ(anywhere("sheetReason")->property("text").toString(), "Sign in to sync your data and access all features.");
+    QQuickItem *mark = QuickViewHarness::itemBelow(anywhere("sheetGoogle"), "googleMark");
+    ASSERT_NE(mark, nullptr);
+    EXPECT_TRUE(mark->isVisible()) << "the sheet's Google button carries the four-colour mark";
     shots("sign-in-sheet");
     harness.click(anywhere("sheetCancel"));
     waitForAnswer(false);
@@ -309,4 +313,30 @@ TEST_F(AccountScreensTest, EveryTextFitsAtEveryTextSizeAndPhoneSize)
     settle(300);
     ASSERT_TRUE(shown("deleteRow"));
     sweep(QStringLiteral("UserScreen"));
+}
+
+// The confirmation every phone screen asks with (delete, leave, remove), with
+// a long title, a long message and long answers: whole and apart at every
+// text size on a small and a common phone; either answer still closes it.
+TEST_F(AccountScreensTest, TheConfirmationFitsEveryTextSizeAndPhoneSize)
+{
+    signInAs({{"full_name", "Amina Perera"}});
+    open("UserScreen");
+    settle(300);
+    const QString title = QStringLiteral("Remove Muhammad Abdurrahman ibn Abdullah Al-Hashimi from this family?");
+    std::optional<bool> answer;
+    AppDialog::confirm(nav().currentPage(), title,
+                       QStringLiteral("This will permanently delete your account and all associated data including "
+                                      "prayer history, streaks, achievements, buddy links and family memberships. "
+                                      "This action cannot be undone."),
+                       QStringLiteral("Delete Forever"), QStringLiteral("Keep My Account"), true)
+        .then([&answer](bool confirmed) { answer = confirmed; });
+    waitForConfirm(title);
+    QObject *dialog = harness.window()->contentItem()->findChild<QObject *>("confirmDialog");
+    ASSERT_NE(dialog, nullptr);
+    sweep(QStringLiteral("AppConfirmDialog"), [dialog] { return dialog->property("contentItem").value<QQuickItem *>(); });
+
+    answerConfirm("cancelButton");
+    ASSERT_TRUE(QTest::qWaitFor([&answer] { return answer.has_value(); }));
+    EXPECT_EQ(answer, false);
 }

@@ -2,6 +2,8 @@
 
 #include <QColor>
 #include <QFont>
+#include <QQmlEngine>
+#include <QQmlIncubationController>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QSignalSpy>
@@ -12,6 +14,7 @@
 
 #include "providers/theme_provider.h"
 #include "quick_view_harness.h"
+#include "still_frame.h"
 #include "text_fit_check.h"
 #include "ui/core/kit_text_scale.h"
 #include "ui/features/quran/kit/quran_kit.h"
@@ -78,6 +81,35 @@ inline void waitForFrame(QQuickWindow *window)
     swapped.wait(1000);
 }
 
+// Waits until no list is making rows in the background any more, then for
+// a frame. A list makes the rows just past its edges a little at a time
+// between frames; a row being made already lies in the list, hidden and at
+// the list's top, until it is done and placed. Looked at before then, it
+// lies over the first rows; the busier the machine, the longer that lasts.
+inline void waitForRowsPlaced(QQuickView *view)
+{
+    const QQmlIncubationController *incubation = view->engine() ? view->engine()->incubationController() : nullptr;
+    const auto making = [incubation] { return incubation && incubation->incubatingObjectCount() > 0; };
+    // A placed row can ask for the next one, so until a frame ends with none in the making.
+    for (int round = 0; round < 100; ++round) {
+        EXPECT_TRUE(QTest::qWaitFor([&making] { return !making(); }, 10000)) << "rows still in the making";
+        waitForFrame(view);
+        if (!making())
+            return;
+    }
+    ADD_FAILURE() << "the lists never stopped making rows";
+}
+
+// Waits until the page has settled after its text size changed: the
+// heights that follow the text have stopped growing (the frame stays the
+// same; a page whose spinner never stops is looked at once the time is up)
+// and every row is placed.
+inline void waitForSettledText(QQuickView *view)
+{
+    waitForStillFrame(view, 1000);
+    waitForRowsPlaced(view);
+}
+
 // The biggest vertical list of a page: the one a person scrolls through it.
 inline QQuickItem *mainScroller(QQuickItem *root)
 {
@@ -106,9 +138,7 @@ inline void sweepPhoneText(QuickViewHarness &harness, ThemeProvider &theme, cons
         harness.window()->resize(size);
         for (const double stop : stops) {
             theme.setFontScale(stop);
-            // Heights that follow the text animate for a moment.
-            QTest::qWait(300);
-            waitForFrame(harness.window());
+            waitForSettledText(harness.window());
             QQuickItem *root = scope();
             ASSERT_NE(root, nullptr) << name.toStdString();
             const QString where = QStringLiteral("%1 at %2x%3, text %4%")
@@ -121,8 +151,7 @@ inline void sweepPhoneText(QuickViewHarness &harness, ThemeProvider &theme, cons
             for (qreal y = 0;; y += list->height() * 0.75) {
                 if (list) {
                     list->setProperty("contentY", std::min(y, end) + list->property("originY").toReal());
-                    QTest::qWait(30);
-                    waitForFrame(harness.window());
+                    waitForRowsPlaced(harness.window());
                 }
                 const QList<TextFitProblem> problems = textFitProblems(root, {phoneSweepSkips});
                 EXPECT_TRUE(problems.isEmpty()) << where.toStdString() << " scrolled to " << y << ":\n"
@@ -135,7 +164,7 @@ inline void sweepPhoneText(QuickViewHarness &harness, ThemeProvider &theme, cons
             else if (list)
                 list->setProperty("contentY", list->property("originY").toReal());
             if (stop == stops.first() || stop == stops.last()) {
-                QTest::qWait(30);
+                waitForRowsPlaced(harness.window());
                 harness.saveThemeShots(
                     QStringLiteral("sweep-%1-%2x%3-%4").arg(name).arg(size.width()).arg(size.height()).arg(qRound(stop * 100)),
                     [&theme](bool dark) { theme.setThemeMode(dark ? ThemeProvider::Dark : ThemeProvider::Light); });
@@ -145,5 +174,5 @@ inline void sweepPhoneText(QuickViewHarness &harness, ThemeProvider &theme, cons
     }
     harness.window()->resize(QSize(390, 844));
     theme.setFontScale(stops.first());
-    QTest::qWait(30);
+    waitForSettledText(harness.window());
 }

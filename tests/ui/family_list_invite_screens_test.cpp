@@ -23,6 +23,10 @@ TEST_F(FamilyScreensTest, TheListShowsEachStateAUserMeets)
     EXPECT_TRUE(shown("familySignIn"));
     EXPECT_FALSE(shown("familyLoading"));
     shots("family-signed-out");
+    // The code page, signed out, offers the way in rather than a form that could only fail.
+    open("FamilyAcceptScreen");
+    EXPECT_TRUE(shown("familyAcceptSignIn"));
+    EXPECT_FALSE(shown("familyCodeField"));
 
     backend.signIn(kSelf, {{"full_name", "Aisha"}});
     open("FamilyListScreen");

@@ -12,6 +12,7 @@
 #include "ui/features/home_widgets/view_models/widget_config_sections.h"
 #include "ui/features/home_widgets/view_models/widget_config_tables.h"
 #include "ui/features/home_widgets/view_models/widget_gallery_model.h"
+#include "still_frame.h"
 #include "widget_page_test.h"
 
 namespace {
@@ -115,6 +116,18 @@ TEST_F(WidgetScreensTest, TheGalleryCountsListsAndOpensAConfiguration)
                   .toString(),
               "Configure");
     shots(QStringLiteral("widget-gallery"));
+
+    // A card's footer is tinted by one layer from edge to edge: where it
+    // meets the card's body it is no darker than below (seen best in dark).
+    QQuickItem *footer = QuickViewHarness::itemBelow(item("widgetCard_lock_screen_small"), "widgetCardFooter");
+    ASSERT_NE(footer, nullptr);
+    reveal(footer);
+    providers.themeProvider()->setThemeMode(ThemeProvider::Dark);
+    const QImage frame = waitForStillFrame(harness.window()).frame;
+    providers.themeProvider()->setThemeMode(ThemeProvider::Light);
+    const qreal scale = frame.width() / qreal(harness.window()->width());
+    const auto tint = [&](qreal y) { return frame.pixelColor((footer->mapToScene(QPointF(6, y)) * scale).toPoint()); };
+    EXPECT_EQ(tint(4), tint(footer->height() - 20));
 
     click(QuickViewHarness::itemBelow(item("widgetCard_prayer_times_small_c"), "widgetCardButton"));
     settle(50);

@@ -4,7 +4,6 @@
 
 #include "account_deletion_check.h"
 #include "backend/backend_client.h"
-#include "backend_fixture.h"
 #include "data/repositories/social/buddy_repository.h"
 #include "data/repositories/social/community_repository.h"
 #include "data/repositories/social/family_repository.h"
@@ -13,6 +12,7 @@
 #include "task_wait.h"
 #include "ui/features/content/services/hadith_reads.h"
 #include "test_database.h"
+#include "three_users_test.h"
 
 // The application's own repositories against the backend's migrations: the
 // fixture server answers the social, community and account tables and
@@ -21,55 +21,19 @@
 
 namespace {
 
-const QString kA = QStringLiteral("0000000a-0000-4000-8000-0000000000a1");
-const QString kB = QStringLiteral("0000000b-0000-4000-8000-0000000000b2");
-const QString kC = QStringLiteral("0000000c-0000-4000-8000-0000000000c3");
-
-SqlConnection &database() { return testDatabase(); }
-
-class ApplicationRulesTest : public testing::Test {
+class ApplicationRulesTest : public ThreeUsersTest {
 protected:
-    void SetUp() override
-    {
-        database().must("truncate auth.users, feature_requests, feature_request_votes, app_feedback, "
-                        "deletion_requests, invite_attempts, hadiths_detailed cascade");
-        for (const QString &user : {kA, kB, kC}) {
-            database().must("insert into auth.users (id, email) values ('" + user.toStdString() + "', '"
-                            + user.left(8).toStdString() + "@example.org')");
-            fixture.addSession(QStringLiteral("token-") + user, user);
-        }
-        fixture.answerFromDatabase(database());
-        client.initialize(fixture.url(), fixture.anonKey());
-    }
-
     void signIn(const QString &userId, const QString &name = {})
     {
         QJsonObject metadata;
         if (!name.isEmpty())
             metadata.insert(QStringLiteral("full_name"), name);
-        client.setSession(BackendSession(QStringLiteral("token-") + userId, BackendUser{userId, {}, metadata}));
+        ThreeUsersTest::signIn(userId, metadata);
     }
-    void signOut() { client.setSession(std::nullopt); }
-
-    // The backend's refusal of a call, or empty when it went through.
-    template <typename T>
-    QString refusalOf(QCoro::Task<T> task)
-    {
-        try {
-            runTask(std::move(task));
-        } catch (const BackendRequestError &error) {
-            return error.message();
-        }
-        return {};
-    }
-
-    std::string count(const std::string &sql) { return database().exec(sql).value(); }
 
     QTemporaryDir folder;
     Preferences preferences{folder.filePath(QStringLiteral("prefs.sqlite"))};
     FakeTime time{QDateTime(QDate(2026, 6, 20), QTime(16, 30))};
-    BackendFixture fixture;
-    BackendClient client;
     BuddyRepository buddies{BuddySources{&client, &preferences, &time, {}, {}, [] () -> QCoro::Task<bool> {
                                              co_return false;
                                          }}};
@@ -112,7 +76,7 @@ TEST_F(ApplicationRulesTest, BuddiesLinkByTheServersCodeAndSeeOnlyEachOther)
     runTask(buddies.revokeLink(links[0].id));
     signIn(kA);
     EXPECT_TRUE(runTask(buddies.getActiveLinks()).isEmpty());
-    EXPECT_EQ(count("select count(*) from buddy_links where status = 'revoked' and revoked_at is not null"), "1");
+    EXPECT_EQ(value("select count(*) from buddy_links where status = 'revoked' and revoked_at is not null"), "1");
 }
 
 TEST_F(ApplicationRulesTest, FamiliesKeepTheirRulesOnTheServer)
@@ -213,7 +177,7 @@ TEST_F(ApplicationRulesTest, AnAccountsDeletionLeavesNoRowOfIt)
     runTask(community.submitFeatureRequest(QStringLiteral("Hijri widget"), QString()));
     runTask(community.submitFeedback(QStringLiteral("Good"), 5));
 
-    expectDeletionLeavesNoRow(database(), client, kA, [this]() { runTask(buddies.deleteAllMyData()); });
+    expectDeletionLeavesNoRow(testDatabase(), client, kA, [this]() { runTask(buddies.deleteAllMyData()); });
     // The family passes to its remaining member.
     signIn(kC);
     ASSERT_EQ(runTask(families.getFamilyMembers(family)).size(), 1);
@@ -224,7 +188,7 @@ TEST_F(ApplicationRulesTest, TheHadithShelfIsReadFromTheDatabaseByGuestsAndUsers
 {
     // 1,500 hadith in two chapters (one of them stored with a space before
     // its title), one without a number, and a second collection.
-    database().must(R"sql(
+    testDatabase().must(R"sql(
         insert into hadiths_detailed (id, collection, hadith_number, chapter_english, chapter_arabic, english_text, status)
           select i, 'sahih muslim', nullif(i, 7), case when i % 3 = 0 then ' Faith' else 'Prayer' end,
                  case when i % 3 = 0 then 'باب الإيمان' else 'باب الصلاة' end, 'Text ' || i, 'Sahih'
@@ -268,7 +232,7 @@ TEST_F(ApplicationRulesTest, TheHadithShelfIsReadFromTheDatabaseByGuestsAndUsers
                                    .execute())
                          .isEmpty());
     }
-    EXPECT_EQ(count("select count(*) from hadiths_detailed where english_text = 'Made up'"), "0");
+    EXPECT_EQ(value("select count(*) from hadiths_detailed where english_text = 'Made up'"), "0");
 }
 
 } // namespace

@@ -131,6 +131,29 @@ void BackendRulesTest::expectRead(const ReadCase &c)
         EXPECT_EQ(outcome.value(), c.seen) << outcome.message;
 }
 
+void BackendRulesTest::runCases(const std::vector<RequestCase> &cases)
+{
+    for (const RequestCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        beginCase();
+        if (c.before)
+            ownerRun(c.before);
+        const SqlOutcome outcome = as(c.who, c.sql);
+        if (c.refused) {
+            EXPECT_TRUE(refusedWith(outcome, c.refused));
+        } else {
+            EXPECT_TRUE(outcome.ok()) << outcome.sqlState << " " << outcome.message;
+            if (c.reached >= 0)
+                EXPECT_EQ(outcome.affected, c.reached);
+            if (c.answer)
+                EXPECT_EQ(outcome.value(), c.answer);
+        }
+        if (c.check)
+            EXPECT_EQ(ownerValue(c.check), c.checkValue);
+        endCase();
+    }
+}
+
 std::string BackendRulesTest::responseStatus()
 {
     return database().exec("select coalesce(current_setting('response.status', true), '')").value();

@@ -6,6 +6,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 // The backend's migrated database of this test process (testDatabase());
 // each test works in a transaction that is rolled back at its end, each
@@ -41,6 +42,25 @@ struct ReadCase {
     const char *refused = nullptr;
 };
 
+// A request in a table of cases (BackendRulesTest::runCases): what it is,
+// who sends it, and what must come of it.
+struct RequestCase {
+    const char *name;
+    Who who;
+    const char *sql;
+    // A refusal (SQLSTATE or code), or nullptr for an accepted request...
+    const char *refused;
+    // ...that reaches this many rows (-1: not checked).
+    long reached = -1;
+    // Afterwards, as the owner: this query answers this value (nullptr: none).
+    const char *check = nullptr;
+    const char *checkValue = nullptr;
+    // Run as the owner before the request.
+    const char *before = nullptr;
+    // What an accepted request answers first (nullptr: not checked).
+    const char *answer = nullptr;
+};
+
 // The process's database.
 SqlConnection &database();
 
@@ -61,6 +81,9 @@ protected:
     void ownerRun(const std::string &sql);
 
     void expectRead(const ReadCase &c);
+    // Runs each case between beginCase and endCase, so none sees another's
+    // changes.
+    void runCases(const std::vector<RequestCase> &cases);
 
     // A case runs between these two: its changes are undone after it.
     void beginCase();

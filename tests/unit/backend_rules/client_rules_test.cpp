@@ -2,9 +2,9 @@
 
 #include "account_deletion_check.h"
 #include "backend/backend_client.h"
-#include "backend_fixture.h"
 #include "task_wait.h"
 #include "test_database.h"
+#include "three_users_test.h"
 
 // The application's backend client against the backend's migrations over
 // HTTP: the fixture server answers the social, community and account tables
@@ -14,50 +14,14 @@
 
 namespace {
 
-const QString kA = QStringLiteral("0000000a-0000-4000-8000-0000000000a1");
-const QString kB = QStringLiteral("0000000b-0000-4000-8000-0000000000b2");
-const QString kC = QStringLiteral("0000000c-0000-4000-8000-0000000000c3");
 const QString kGuest = QStringLiteral("5d1e2f3a-4b5c-6d7e-8f90-a1b2c3d4e5f6");
 
-SqlConnection &database() { return testDatabase(); }
-
-class ClientRulesTest : public testing::Test {
+class ClientRulesTest : public ThreeUsersTest {
 protected:
-    void SetUp() override
+    // "code status": the client is held to the status it gets as well.
+    QString describeRefusal(const BackendRequestError &error) override
     {
-        database().must("truncate auth.users, feature_requests, feature_request_votes, app_feedback, "
-                        "deletion_requests, invite_attempts cascade");
-        for (const QString &user : {kA, kB, kC}) {
-            database().must("insert into auth.users (id, email) values ('" + user.toStdString() + "', '"
-                            + user.left(8).toStdString() + "@example.org')");
-            fixture.addSession(QStringLiteral("token-") + user, user);
-        }
-        fixture.answerFromDatabase(
-            database(),
-            {"profiles", "buddy_links", "buddy_invites", "buddy_prayer_status", "families", "family_members",
-             "family_invites", "feature_requests", "feature_request_votes", "app_feedback", "deletion_requests"},
-            {"accept_buddy_invite", "delete_my_buddy_family_data", "create_family", "leave_family",
-             "remove_family_member", "promote_family_member", "demote_family_admin", "accept_family_invite",
-             "toggle_feature_vote", "check_feedback_limit"});
-        client.initialize(fixture.url(), fixture.anonKey());
-    }
-
-    void signIn(const QString &userId)
-    {
-        client.setSession(BackendSession(QStringLiteral("token-") + userId, BackendUser{userId, {}, {}}));
-    }
-    void signOut() { client.setSession(std::nullopt); }
-
-    // The backend's refusal of a call ("code status"), or empty when it went through.
-    template <typename T>
-    QString refusalOf(QCoro::Task<T> task)
-    {
-        try {
-            runTask(std::move(task));
-        } catch (const BackendRequestError &error) {
-            return error.message() + QLatin1Char(' ') + QString::number(error.status());
-        }
-        return {};
+        return error.message() + QLatin1Char(' ') + QString::number(error.status());
     }
 
     QJsonArray activeLinksOf(const QString &userId)
@@ -77,11 +41,6 @@ protected:
                            .eq(QStringLiteral("id"), userId)
                            .maybeSingle());
     }
-
-    std::string ownerValue(const std::string &sql) { return database().exec(sql).value(); }
-
-    BackendFixture fixture;
-    BackendClient client;
 };
 
 TEST_F(ClientRulesTest, BuddiesLinkByTheServersCodeAndSeeOnlyEachOther)
@@ -229,7 +188,7 @@ TEST_F(ClientRulesTest, FamiliesKeepTheirRulesOnTheServer)
     runTask(client.rpc(QStringLiteral("promote_family_member"), {{"p_family_id", id}, {"p_target_user_id", kB}}));
     runTask(client.rpc(QStringLiteral("leave_family"), {{"p_family_id", id}}));
     EXPECT_TRUE(runTask(client.from(QStringLiteral("families")).select().rows()).isEmpty());
-    EXPECT_EQ(ownerValue("select name from families"), "The Khans");
+    EXPECT_EQ(value("select name from families"), "The Khans");
 }
 
 TEST_F(ClientRulesTest, TheBoardCountsVotesAndLimitsFeedbackOnTheServer)
@@ -321,7 +280,7 @@ TEST_F(ClientRulesTest, AnAccountsDeletionLeavesNoRowOfIt)
                 .insert(QJsonObject{{"user_id", kA}, {"rating", 5}, {"message", "Good"}})
                 .execute());
 
-    expectDeletionLeavesNoRow(database(), client, kA,
+    expectDeletionLeavesNoRow(testDatabase(), client, kA,
                               [this]() { runTask(client.rpc(QStringLiteral("delete_my_buddy_family_data"))); });
     // The family passes to its remaining member.
     signIn(kC);

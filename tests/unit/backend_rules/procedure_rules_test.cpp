@@ -7,46 +7,7 @@
 namespace backend_rules {
 namespace {
 
-struct CallCase {
-    const char *name;
-    Who who;
-    const char *sql;
-    // The refusal, or nullptr when the call is accepted.
-    const char *refused;
-    // Afterwards, as the owner: this query answers this value (nullptr: none).
-    const char *check = nullptr;
-    const char *checkValue = nullptr;
-    // Run as the owner before the call.
-    const char *before = nullptr;
-    // What an accepted call answers (nullptr: not checked).
-    const char *answer = nullptr;
-};
-
-class ProcedureRulesTest : public BackendRulesTest {
-protected:
-    void run(const std::vector<CallCase> &cases)
-    {
-        for (const CallCase &c : cases) {
-            SCOPED_TRACE(c.name);
-            beginCase();
-            if (c.before)
-                ownerRun(c.before);
-            const SqlOutcome outcome = as(c.who, c.sql);
-            if (c.refused) {
-                EXPECT_TRUE(refusedWith(outcome, c.refused));
-            } else {
-                EXPECT_TRUE(outcome.ok()) << outcome.sqlState << " " << outcome.message;
-                if (c.answer) {
-                    EXPECT_EQ(outcome.value(), c.answer);
-                }
-            }
-            if (c.check) {
-                EXPECT_EQ(ownerValue(c.check), c.checkValue);
-            }
-            endCase();
-        }
-    }
-};
+class ProcedureRulesTest : public BackendRulesTest {};
 
 const char *kThreeMore = "insert into auth.users (id) select gen_random_uuid() from generate_series(1, 3); "
                          "insert into family_members (family_id, user_id) "
@@ -54,19 +15,19 @@ const char *kThreeMore = "insert into auth.users (id) select gen_random_uuid() f
 
 TEST_F(ProcedureRulesTest, FamilyProceduresKeepTheFamilysRules)
 {
-    run({
+    runCases({
         {"a member removes the admin", Who::Member, "select remove_family_member('{Family}', '{Admin}')",
-         "not_family_admin", "select role from family_members where user_id = '{Admin}' and status = 'active'",
+         "not_family_admin", -1, "select role from family_members where user_id = '{Admin}' and status = 'active'",
          "admin"},
         {"a member promotes itself", Who::Member, "select promote_family_member('{Family}', '{Member}')",
-         "not_family_admin", "select role from family_members where user_id = '{Member}'", "member"},
+         "not_family_admin", -1, "select role from family_members where user_id = '{Member}'", "member"},
         {"a member demotes the admin", Who::Member, "select demote_family_admin('{Family}', '{Admin}')",
          "not_family_admin"},
         {"a stranger removes a member", Who::Stranger, "select remove_family_member('{Family}', '{Member}')",
-         "not_family_admin", "select status from family_members where user_id = '{Member}'", "active"},
+         "not_family_admin", -1, "select status from family_members where user_id = '{Member}'", "active"},
         {"the admin removes itself", Who::Admin, "select remove_family_member('{Family}', '{Admin}')",
          "use_leave_family_instead"},
-        {"the last admin leaves", Who::Admin, "select leave_family('{Family}')", "cannot_leave_as_last_admin",
+        {"the last admin leaves", Who::Admin, "select leave_family('{Family}')", "cannot_leave_as_last_admin", -1,
          "select status from family_members where user_id = '{Admin}'", "active"},
         {"the last admin is demoted", Who::Admin, "select demote_family_admin('{Family}', '{Admin}')",
          "cannot_demote_last_admin"},
@@ -74,32 +35,32 @@ TEST_F(ProcedureRulesTest, FamilyProceduresKeepTheFamilysRules)
          "select remove_family_member('{Family}', '{Stranger}')", "not_family_member"},
         {"an outsider leaves", Who::Stranger, "select leave_family('{Family}')", "not_family_member"},
         {"an admin of one family makes another", Who::Admin, "select create_family('Second')",
-         "already_family_admin", "select count(*) from families", "1"},
+         "already_family_admin", -1, "select count(*) from families", "1"},
         {"a blank family name", Who::Stranger, "select create_family('   ')", "family_name_required"},
         {"promoting someone who runs another family", Who::Admin, "select promote_family_member('{Family}', '{A}')",
-         "target_already_family_admin", nullptr, nullptr,
+         "target_already_family_admin", -1, nullptr, nullptr,
          "insert into families (id, name, created_by) values ('00000000-0000-4000-8000-0000000000ff', 'A''s', '{A}'); "
          "insert into family_members (family_id, user_id, role) values "
          "('00000000-0000-4000-8000-0000000000ff', '{A}', 'admin'), ('{Family}', '{A}', 'member')"},
         {"a guest calls a family procedure", Who::Guest, "select create_family('Guests')", "42501"},
-        {"a sixth member joins", Who::Stranger, "select accept_family_invite('{FamilyCode}')", "family_full",
+        {"a sixth member joins", Who::Stranger, "select accept_family_invite('{FamilyCode}')", "family_full", -1,
          "select count(*) from family_members where status = 'active'", "5", kThreeMore},
         {"a member joins twice", Who::Member, "select accept_family_invite('{FamilyCode}')", "already_family_member"},
         // The paths the application takes.
-        {"a name with blanks around it", Who::Stranger, "select create_family('  The Ahmeds  ')", nullptr,
+        {"a name with blanks around it", Who::Stranger, "select create_family('  The Ahmeds  ')", nullptr, -1,
          "select name || ':' || (select role from family_members m where m.family_id = f.id) from families f "
          "where created_by = '{Stranger}'",
          "The Ahmeds:admin"},
         {"the admin promotes a member", Who::Admin,
-         "select promote_family_member('{Family}', '{Member}')", nullptr,
+         "select promote_family_member('{Family}', '{Member}')", nullptr, -1,
          "select count(*) from family_members where role = 'admin' and status = 'active'", "2"},
-        {"an admin removes a member", Who::Admin, "select remove_family_member('{Family}', '{Member}')", nullptr,
+        {"an admin removes a member", Who::Admin, "select remove_family_member('{Family}', '{Member}')", nullptr, -1,
          "select status || (removed_at is not null)::text from family_members where user_id = '{Member}'",
          "removedtrue"},
-        {"a member leaves", Who::Member, "select leave_family('{Family}')", nullptr,
+        {"a member leaves", Who::Member, "select leave_family('{Family}')", nullptr, -1,
          "select status from family_members where user_id = '{Member}'", "left"},
         {"an invite code, typed in lower case with blanks, joins", Who::Stranger,
-         "select accept_family_invite('  famc0de234 ')", nullptr,
+         "select accept_family_invite('  famc0de234 ')", nullptr, -1,
          "select role || (select consumed_by::text from family_invites) from family_members "
          "where user_id = '{Stranger}'",
          "member0000000c-0000-4000-8000-000000000003"},
@@ -119,25 +80,25 @@ TEST_F(ProcedureRulesTest, AdminHandoverAndDemotionWork)
 
 TEST_F(ProcedureRulesTest, BuddyInvitesAreAcceptedOnceBySomeoneElse)
 {
-    run({
+    runCases({
         {"one's own code", Who::A, "select accept_buddy_invite('{A}', '{BuddyCode}')", "cannot_accept_own_invite"},
         {"a code of a buddy one already has", Who::B, "select accept_buddy_invite('{B}', '{BuddyCode}')",
          "already_linked_to_this_buddy"},
         {"another user's id as the accepting user", Who::Stranger,
-         "select accept_buddy_invite('{Member}', '{BuddyCode}')", "42501", "select count(*) from buddy_links", "1"},
+         "select accept_buddy_invite('{Member}', '{BuddyCode}')", "42501", -1, "select count(*) from buddy_links", "1"},
         {"a guest", Who::Guest, "select accept_buddy_invite('{Guest}', '{BuddyCode}')", "42501"},
         {"a code past its expiry", Who::Stranger,
-         "select accept_buddy_invite('{Stranger}', '{BuddyCode}')::json ->> 'message'", nullptr,
+         "select accept_buddy_invite('{Stranger}', '{BuddyCode}')::json ->> 'message'", nullptr, -1,
          "select count(*) from buddy_links", "1", "update buddy_invites set expires_at = now() - interval '1 second'",
          "invite_invalid_or_expired"},
         {"a used code", Who::Stranger, "select accept_buddy_invite('{Stranger}', '{BuddyCode}')::json ->> 'message'",
-         nullptr, "select count(*) from buddy_links", "1", "update buddy_invites set consumed_at = now()",
+         nullptr, -1, "select count(*) from buddy_links", "1", "update buddy_invites set consumed_at = now()",
          "invite_invalid_or_expired"},
-        {"a fresh code", Who::Stranger, "select accept_buddy_invite('{Stranger}', ' buddyc0de1')", nullptr,
+        {"a fresh code", Who::Stranger, "select accept_buddy_invite('{Stranger}', ' buddyc0de1')", nullptr, -1,
          "select count(*) || (select consumed_by::text from buddy_invites) from buddy_links "
          "where status = 'active' and user_a_id = '{A}' and user_b_id = '{Stranger}'",
          "10000000c-0000-4000-8000-000000000003"},
-        {"a relink after revoking", Who::B, "select accept_buddy_invite('{B}', '{BuddyCode}')", nullptr,
+        {"a relink after revoking", Who::B, "select accept_buddy_invite('{B}', '{BuddyCode}')", nullptr, -1,
          "select count(*) from buddy_links where status = 'active'", "1",
          "update buddy_links set status = 'revoked'"},
     });
@@ -176,9 +137,9 @@ TEST_F(ProcedureRulesTest, WrongInviteCodesAreLimitedPerCaller)
 
 TEST_F(ProcedureRulesTest, VotesAreToggledByTheServerUnderTheCallersId)
 {
-    run({
+    runCases({
         {"a guest votes as a registered user", Who::Guest, "select toggle_feature_vote('{A}', '{GuestRequest}')",
-         "42501", "select vote_count from feature_requests where id = '{GuestRequest}'", "0"},
+         "42501", -1, "select vote_count from feature_requests where id = '{GuestRequest}'", "0"},
         {"a user votes as another", Who::A, "select toggle_feature_vote('{B}', '{GuestRequest}')", "42501"},
         {"a vote for no request", Who::A, "select toggle_feature_vote('{A}', gen_random_uuid())",
          "feature_request_not_found"},
@@ -237,25 +198,25 @@ TEST_F(ProcedureRulesTest, UpVoteNoticesAreRecordedByTheServerForTheAuthorAlone)
 
 TEST_F(ProcedureRulesTest, FeedbackLimitsHoldOnTheServer)
 {
-    run({
+    runCases({
         {"a signed-in user with feedback this week", Who::A, "select check_feedback_limit('{A}', true)",
          "feedback_limit_reached"},
         {"the same, claiming to be a guest", Who::A, "select check_feedback_limit('{A}', false)",
          "feedback_limit_reached"},
         {"the same, inserting anyway", Who::A, "insert into app_feedback (user_id, rating) values ('{A}', 5)",
-         "feedback_limit_reached", "select count(*) from app_feedback where user_id = '{A}'", "1"},
+         "feedback_limit_reached", -1, "select count(*) from app_feedback where user_id = '{A}'", "1"},
         {"feedback exactly 7 days old still counts", Who::A, "select check_feedback_limit('{A}', true)",
-         "feedback_limit_reached", nullptr, nullptr,
+         "feedback_limit_reached", -1, nullptr, nullptr,
          "update app_feedback set created_at = now() - interval '604800 seconds' where user_id = '{A}'"},
         {"feedback a second older does not", Who::A, "insert into app_feedback (user_id, rating) values ('{A}', 5)",
-         nullptr, "select count(*) from app_feedback where user_id = '{A}'", "2",
+         nullptr, -1, "select count(*) from app_feedback where user_id = '{A}'", "2",
          "update app_feedback set created_at = now() - interval '604801 seconds' where user_id = '{A}'"},
         {"a guest with two may send a third", Who::Guest,
-         "insert into app_feedback (user_id, rating, message) values ('{Guest}', 3, '')", nullptr,
+         "insert into app_feedback (user_id, rating, message) values ('{Guest}', 3, '')", nullptr, -1,
          "select count(*) from app_feedback where user_id = '{Guest}'", "3",
          "insert into app_feedback (user_id, rating) values ('{Guest}', 1)"},
         {"a guest with three is refused, however old", Who::Guest,
-         "insert into app_feedback (user_id, rating) values ('{Guest}', 3)", "feedback_limit_reached",
+         "insert into app_feedback (user_id, rating) values ('{Guest}', 3)", "feedback_limit_reached", -1,
          "select count(*) from app_feedback where user_id = '{Guest}'", "3",
          "insert into app_feedback (user_id, rating) values ('{Guest}', 1), ('{Guest}', 1); "
          "update app_feedback set created_at = now() - interval '1 year'"},

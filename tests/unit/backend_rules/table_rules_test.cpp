@@ -109,24 +109,9 @@ TEST_F(BackendRulesTest, PublicContentIsReadByEveryoneAndWrittenByNoClient)
               "content-packs,quran-pages-ligature");
 }
 
-struct WriteCase {
-    const char *name;
-    Who who;
-    const char *sql;
-    // A refusal (SQLSTATE or code), or nullptr for an accepted request...
-    const char *refused;
-    // ...that reaches this many rows (-1: not checked).
-    long reached;
-    // Afterwards, as the owner: this query answers this value.
-    const char *check;
-    const char *checkValue;
-    // Run as the owner before the request.
-    const char *before = nullptr;
-};
-
 TEST_F(BackendRulesTest, WritesReachOnlyTheCallersOwnRows)
 {
-    const WriteCase cases[] = {
+    runCases({
         // The attacks that the fixture's rules let through.
         {"a member deletes the admin's membership", Who::Member,
          "delete from family_members where user_id = '{Admin}'", "42501", -1,
@@ -252,24 +237,7 @@ TEST_F(BackendRulesTest, WritesReachOnlyTheCallersOwnRows)
          "insert into deletion_requests (user_id, email, requested_at) "
          "values ('{A}', 'someone@else.org', '2026-03-05T16:02:00.000')",
          nullptr, 1, "select email from deletion_requests", "a@example.org"},
-    };
-    for (const WriteCase &c : cases) {
-        SCOPED_TRACE(c.name);
-        beginCase();
-        if (c.before)
-            ownerRun(c.before);
-        const SqlOutcome outcome = as(c.who, c.sql);
-        if (c.refused) {
-            EXPECT_TRUE(refusedWith(outcome, c.refused));
-        } else {
-            EXPECT_TRUE(outcome.ok()) << outcome.sqlState << " " << outcome.message;
-            if (c.reached >= 0) {
-                EXPECT_EQ(outcome.affected, c.reached);
-            }
-        }
-        EXPECT_EQ(ownerValue(c.check), c.checkValue);
-        endCase();
-    }
+    });
 }
 
 TEST_F(BackendRulesTest, InviteCodesAndTheirExpiryAreTheServers)

@@ -230,6 +230,16 @@ QCoro::Task<PhoneNavigator::Result> PhoneNavigator::showBottomSheet(QString rout
     co_return co_await answerOf(result);
 }
 
+// A route registered as neither answers none at once, as either would.
+QCoro::Task<PhoneNavigator::Result> PhoneNavigator::showModal(QString route, QVariantMap args)
+{
+    const std::optional<PhoneRoutes::Entry> entry = PhoneRoutes::find(route);
+    const bool sheet = entry && entry->kind == PhoneRoutes::Sheet;
+    const auto result = sheet ? openModal(route, args, sheetDefaults(), PhoneRoutes::Sheet)
+                              : openModal(route, args, PhoneModalOptions(), PhoneRoutes::Dialog);
+    co_return co_await answerOf(result);
+}
+
 std::shared_ptr<PendingResult> PhoneNavigator::place(const QString &route, const QVariantMap &args,
                                                      Transition transition, Placement placement)
 {

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 #include "ui/core/navigation/pending_result.h"
@@ -81,6 +82,11 @@ public:
     QCoro::Task<Result> showDialog(QString route, QVariantMap args = {}, PhoneModalOptions options = {});
     QCoro::Task<Result> showBottomSheet(QString route, QVariantMap args = {}, PhoneModalOptions options = sheetDefaults());
     static PhoneModalOptions sheetDefaults();
+    // Shows the dialog or sheet registered as route, with its kind's
+    // defaults, and reads its answer as a T (bool, int or qint64): none when
+    // it closed without one, or with a number that is not a whole one.
+    template <typename T>
+    QCoro::Task<std::optional<T>> askFor(QString route, QVariantMap args);
 
     // Closes the top dialog or sheet, else the top page when one lies below
     // it, answering value (none when it is undefined); true when something
@@ -153,6 +159,9 @@ private:
 
     std::shared_ptr<PendingResult> place(const QString &route, const QVariantMap &args, Transition transition,
                                          Placement placement);
+    QCoro::Task<Result> showModal(QString route, QVariantMap args);
+    template <typename T>
+    static std::optional<T> answerAs(const Result &answer);
     std::shared_ptr<PendingResult> openModal(const QString &route, const QVariantMap &args,
                                              const PhoneModalOptions &options, PhoneRoutes::Kind kind);
     void closeModal(size_t index, Result value);
@@ -172,3 +181,32 @@ private:
     std::vector<ModalEntry> m_modals;
     quint64 m_nextKey = 1;
 };
+
+template <typename T>
+QCoro::Task<std::optional<T>> PhoneNavigator::askFor(QString route, QVariantMap args)
+{
+    // Made before it is awaited: GCC 12 mishandles the temporaries of an
+    // awaited call.
+    QCoro::Task<Result> showing = showModal(std::move(route), std::move(args));
+    const Result answer = co_await std::move(showing);
+    co_return answerAs<T>(answer);
+}
+
+template <typename T>
+std::optional<T> PhoneNavigator::answerAs(const Result &answer)
+{
+    static_assert(std::is_same_v<T, bool> || std::is_same_v<T, int> || std::is_same_v<T, qint64>);
+    if (!answer)
+        return std::nullopt;
+    if constexpr (std::is_same_v<T, bool>) {
+        return answer->toBool();
+    } else {
+        bool ok = false;
+        T value{};
+        if constexpr (std::is_same_v<T, int>)
+            value = answer->toInt(&ok);
+        else
+            value = answer->toLongLong(&ok);
+        return ok ? std::optional<T>(value) : std::nullopt;
+    }
+}

@@ -16,16 +16,6 @@ QCoro::Task<> pushAndForget(QString route, QVariantMap args)
     co_await std::move(pushing);
 }
 
-// A whole number the modal answered with, or none.
-std::optional<int> numberOf(const PhoneNavigator::Result &answer)
-{
-    if (!answer)
-        return std::nullopt;
-    bool ok = false;
-    const int value = answer->toInt(&ok);
-    return ok ? std::optional<int>(value) : std::nullopt;
-}
-
 } // namespace
 
 void PhoneQuranHomeNavigator::push(QString route, QVariantMap args)
@@ -35,26 +25,16 @@ void PhoneQuranHomeNavigator::push(QString route, QVariantMap args)
 
 void PhoneQuranHomeNavigator::leave() { PhoneNavigator::instance().pop(); }
 
-// Each modal's task is made before it is awaited: GCC 12 mishandles the
-// temporaries of an awaited call.
 QCoro::Task<std::optional<int>> PhoneQuranHomeNavigator::askGoal(int current)
 {
-    QVariantMap args;
-    args.insert(QStringLiteral("goal"), current);
-    const QString route = QStringLiteral("QuranGoalDialog");
-    QCoro::Task<PhoneNavigator::Result> showing = PhoneNavigator::instance().showDialog(route, args);
-    const PhoneNavigator::Result answer = co_await std::move(showing);
-    co_return numberOf(answer);
+    return PhoneNavigator::instance().askFor<int>(QStringLiteral("QuranGoalDialog"),
+                                                  {{QStringLiteral("goal"), current}});
 }
 
 QCoro::Task<std::optional<int>> PhoneQuranHomeNavigator::chooseSurah(QList<QuranSurahRow> rows)
 {
-    QVariantMap args;
-    args.insert(QStringLiteral("rows"), QVariant::fromValue(rows));
-    const QString route = QStringLiteral("QuranSurahChooserSheet");
-    QCoro::Task<PhoneNavigator::Result> showing = PhoneNavigator::instance().showBottomSheet(route, args);
-    const PhoneNavigator::Result answer = co_await std::move(showing);
-    co_return numberOf(answer);
+    return PhoneNavigator::instance().askFor<int>(QStringLiteral("QuranSurahChooserSheet"),
+                                                  {{QStringLiteral("rows"), QVariant::fromValue(rows)}});
 }
 
 void PhoneQuranHomeNavigator::showSnackBar(QString message)

@@ -89,14 +89,8 @@ QCoro::Task<std::optional<qint64>> PhoneTranslationReaderNavigator::chooseRecite
         rows.append(QVariantMap{{QStringLiteral("id"), reciter.id},
                                 {QStringLiteral("name"), reciter.name},
                                 {QStringLiteral("current"), current && *current == reciter.id}});
-    QVariantMap args;
-    args.insert(QStringLiteral("reciters"), rows);
-    const QString route = QStringLiteral("QuranReaderReciterSheet");
-    QCoro::Task<PhoneNavigator::Result> showing = PhoneNavigator::instance().showBottomSheet(route, args);
-    const PhoneNavigator::Result answer = co_await std::move(showing);
-    bool ok = false;
-    const qint64 id = answer ? answer->toLongLong(&ok) : 0;
-    co_return ok ? std::optional<qint64>(id) : std::nullopt;
+    return PhoneNavigator::instance().askFor<qint64>(QStringLiteral("QuranReaderReciterSheet"),
+                                                     {{QStringLiteral("reciters"), rows}});
 }
 
 QCoro::Task<> PhoneTranslationReaderNavigator::openFullPlayer(QuranFullPlayerRequest request)
@@ -110,14 +104,8 @@ QCoro::Task<> PhoneTranslationReaderNavigator::openFullPlayer(QuranFullPlayerReq
 
 QCoro::Task<std::optional<int>> PhoneTranslationReaderNavigator::askGoal(int current)
 {
-    QVariantMap args;
-    args.insert(QStringLiteral("goal"), current);
-    const QString route = QStringLiteral("QuranGoalDialog");
-    QCoro::Task<PhoneNavigator::Result> showing = PhoneNavigator::instance().showDialog(route, args);
-    const PhoneNavigator::Result answer = co_await std::move(showing);
-    bool ok = false;
-    const int goal = answer ? answer->toInt(&ok) : 0;
-    co_return ok ? std::optional<int>(goal) : std::nullopt;
+    return PhoneNavigator::instance().askFor<int>(QStringLiteral("QuranGoalDialog"),
+                                                  {{QStringLiteral("goal"), current}});
 }
 
 void PhoneTranslationReaderNavigator::openReadingOptions(QuranReadingOptions *options)
@@ -129,15 +117,9 @@ void PhoneTranslationReaderNavigator::openReadingOptions(QuranReadingOptions *op
 QCoro::Task<std::optional<int>> PhoneTranslationReaderNavigator::chooseTranslation(QVariantList translations,
                                                                                  int currentId)
 {
-    QVariantMap args;
-    args.insert(QStringLiteral("translations"), translations);
-    args.insert(QStringLiteral("currentId"), currentId);
-    const QString route = QStringLiteral("QuranTranslationPickerSheet");
-    QCoro::Task<PhoneNavigator::Result> showing = PhoneNavigator::instance().showBottomSheet(route, args);
-    const PhoneNavigator::Result answer = co_await std::move(showing);
-    bool ok = false;
-    const int id = answer ? answer->toInt(&ok) : 0;
-    co_return ok ? std::optional<int>(id) : std::nullopt;
+    return PhoneNavigator::instance().askFor<int>(
+        QStringLiteral("QuranTranslationPickerSheet"),
+        {{QStringLiteral("translations"), translations}, {QStringLiteral("currentId"), currentId}});
 }
 
 QCoro::Task<> PhoneTranslationReaderNavigator::openTafsirSheet(TafsirSheetRequest request)

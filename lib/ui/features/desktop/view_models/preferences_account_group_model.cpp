@@ -4,14 +4,8 @@
 
 void PreferencesAccountGroupModel::setPage(PreferencesModel *page)
 {
-    if (m_page == page)
-        return;
-    if (m_page)
-        disconnect(m_page, nullptr, this, nullptr);
-    m_page = page;
-    if (m_page)
-        connect(m_page, &PreferencesModel::changed, this, &PreferencesAccountGroupModel::changed);
-    emit changed();
+    if (followPage(this, m_page, page))
+        emit changed();
 }
 
 PreferencesAccountCard PreferencesAccountGroupModel::card() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
@@ -166,3 +167,19 @@ private:
     QString m_update;
     bool m_updateIsError = false;
 };
+
+// Points one of the page's groups at page (current holds where it points)
+// and has the page's changed() raise the group's own; false when it already
+// pointed there, so the group has nothing to tell.
+template <typename Group>
+bool followPage(Group *group, QPointer<PreferencesModel> &current, PreferencesModel *page)
+{
+    if (current == page)
+        return false;
+    if (current)
+        QObject::disconnect(current, nullptr, group, nullptr);
+    current = page;
+    if (current)
+        QObject::connect(current, &PreferencesModel::changed, group, &Group::changed);
+    return true;
+}

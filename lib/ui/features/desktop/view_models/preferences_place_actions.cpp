@@ -69,14 +69,9 @@ PreferencesPlaceActions::PreferencesPlaceActions(Services services, QObject *par
 
 void PreferencesPlaceActions::setPage(PreferencesModel *page)
 {
-    if (m_page == page)
+    if (!followPage(this, m_page, page))
         return;
-    if (m_page)
-        disconnect(m_page, nullptr, this, nullptr);
-    m_page = page;
     m_requestedOffsets.clear();
-    if (m_page)
-        connect(m_page, &PreferencesModel::changed, this, &PreferencesPlaceActions::changed);
     emit changed();
 }
 

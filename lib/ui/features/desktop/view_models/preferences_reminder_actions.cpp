@@ -55,14 +55,8 @@ PreferencesReminderActions::PreferencesReminderActions(Services services, QObjec
 
 void PreferencesReminderActions::setPage(PreferencesModel *page)
 {
-    if (m_page == page)
-        return;
-    if (m_page)
-        disconnect(m_page, nullptr, this, nullptr);
-    m_page = page;
-    if (m_page)
-        connect(m_page, &PreferencesModel::changed, this, &PreferencesReminderActions::changed);
-    emit changed();
+    if (followPage(this, m_page, page))
+        emit changed();
 }
 
 QList<ReminderSwitchRow> PreferencesReminderActions::reminderRows() const

@@ -171,15 +171,8 @@ QCoro::Task<> SearchResultsModel::performSearch(QString query)
 {
     QPointer<SearchResultsModel> self(this);
     if (query.trimmed().isEmpty()) {
-        ++m_generation;
-        m_entries.clear();
-        m_currentQuery.clear();
-        m_loading = false;
-        m_quranPending = false;
-        m_offline = false;
-        m_hadithFailed = false;
         m_revealed = false;
-        m_list.reset({}, QString());
+        forgetResults();
         emit changed();
         co_return;
     }
@@ -349,9 +342,8 @@ void SearchResultsModel::clearRecent()
     tick();
 }
 
-void SearchResultsModel::clear()
+void SearchResultsModel::forgetResults()
 {
-    tick();
     ++m_generation;
     m_entries.clear();
     m_currentQuery.clear();
@@ -360,6 +352,12 @@ void SearchResultsModel::clear()
     m_offline = false;
     m_hadithFailed = false;
     m_list.reset({}, QString());
+}
+
+void SearchResultsModel::clear()
+{
+    tick();
+    forgetResults();
     emit changed();
     setQuery(QString());
     emit focusRequested();

@@ -120,6 +120,9 @@ private:
     void applyFilter();
     void searchNow(const QString &text);
     void tick();
+    // Drops the results and whatever search is still under way (its answers
+    // arrive to a newer generation and are dropped too).
+    void forgetResults();
 
     SearchSources m_sources;
     TimerDriver &m_timers;

@@ -22,6 +22,17 @@ constexpr qint64 kDayMillis = 24LL * 3600 * 1000;
 
 bool sameDay(const QDateTime &a, const QDateTime &b) { return a.toLocalTime().date() == b.toLocalTime().date(); }
 
+// Writes a mark into the day's history and answers the day's marks as they
+// stood before it.
+QCoro::Task<QMap<QString, bool>> saveDayMark(QString prayer, bool completed, QDateTime day)
+{
+    QCoro::Task<QMap<QString, bool>> readBefore = WidgetUpdateService::readPrayerCompletionForDate(day);
+    const QMap<QString, bool> before = co_await std::move(readBefore);
+    QCoro::Task<> save = WidgetUpdateService::savePrayerCompletion(prayer, completed, day);
+    co_await std::move(save);
+    co_return before;
+}
+
 } // namespace
 
 QCoro::Task<> StreakRepository::_syncBuddyStatus(QString prayer, QDateTime date, std::optional<QDateTime> completedAt)
@@ -153,10 +164,8 @@ QCoro::Task<> StreakRepository::_markAfterMidnightLocked(QString prayer, QDateTi
     // The late Isha is the previous day's alone: the new day's record keeps
     // its own marks, or the new day would pass for prayed in full while its
     // history says otherwise.
-    QCoro::Task<QMap<QString, bool>> readBefore = WidgetUpdateService::readPrayerCompletionForDate(effectiveDate);
-    const QMap<QString, bool> before = co_await std::move(readBefore);
-    QCoro::Task<> save = WidgetUpdateService::savePrayerCompletion(prayer, true, effectiveDate);
-    co_await std::move(save);
+    QCoro::Task<QMap<QString, bool>> saving = saveDayMark(prayer, true, effectiveDate);
+    const QMap<QString, bool> before = co_await std::move(saving);
     co_await _recalculateStreakChainLocked();
 
     QMap<QString, bool> after = before;
@@ -218,10 +227,8 @@ QCoro::Task<> StreakRepository::unmarkPrayerCompleted(QString prayer)
 
     // The previous day's late Isha: the new day's record and its
     // achievements are not the unmark's to change.
-    QCoro::Task<QMap<QString, bool>> readBefore = WidgetUpdateService::readPrayerCompletionForDate(effective);
-    const QMap<QString, bool> before = co_await std::move(readBefore);
-    QCoro::Task<> save = WidgetUpdateService::savePrayerCompletion(prayer, false, effective);
-    co_await std::move(save);
+    QCoro::Task<QMap<QString, bool>> saving = saveDayMark(prayer, false, effective);
+    const QMap<QString, bool> before = co_await std::move(saving);
     co_await _recalculateStreakChainLocked();
     if (daily_prayers::isFullDay(before))
         co_await counters->decrementPerfectDays();
@@ -238,10 +245,8 @@ QCoro::Task<> StreakRepository::markPastPrayerCompleted(QString prayer, QDateTim
     if (!verdict.canMark)
         throw Refusal(verdict.reason);
 
-    QCoro::Task<QMap<QString, bool>> readBefore = WidgetUpdateService::readPrayerCompletionForDate(day);
-    const QMap<QString, bool> before = co_await std::move(readBefore);
-    QCoro::Task<> save = WidgetUpdateService::savePrayerCompletion(prayer, true, day);
-    co_await std::move(save);
+    QCoro::Task<QMap<QString, bool>> saving = saveDayMark(prayer, true, day);
+    const QMap<QString, bool> before = co_await std::move(saving);
 
     QMap<QString, bool> after = before;
     after.insert(prayer, true);
@@ -261,10 +266,8 @@ QCoro::Task<> StreakRepository::unmarkPastPrayerCompleted(QString prayer, QDateT
     if (co_await std::move(frozenCheck))
         throw Refusal(kFrozenUnmark);
 
-    QCoro::Task<QMap<QString, bool>> readBefore = WidgetUpdateService::readPrayerCompletionForDate(day);
-    const QMap<QString, bool> before = co_await std::move(readBefore);
-    QCoro::Task<> save = WidgetUpdateService::savePrayerCompletion(prayer, false, day);
-    co_await std::move(save);
+    QCoro::Task<QMap<QString, bool>> saving = saveDayMark(prayer, false, day);
+    const QMap<QString, bool> before = co_await std::move(saving);
 
     auto counters = activity();
     if (prayer == kFajr && before.value(kFajr, false))

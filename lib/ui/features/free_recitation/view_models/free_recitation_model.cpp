@@ -234,17 +234,23 @@ QCoro::Task<> FreeRecitationModel::prepareAudio()
     }
 }
 
-QCoro::Task<> FreeRecitationModel::togglePlay()
+QCoro::Task<bool> FreeRecitationModel::audioReady()
 {
     const QPointer<FreeRecitationModel> self(this);
-    const std::shared_ptr<QuranAudioPlayer> player = m_player;
-    if (!player)
-        co_return;
     if (!m_audioFile) {
         QCoro::Task<> preparing = prepareAudio();
         co_await std::move(preparing);
     }
-    if (!self || m_disposed || !m_audioFile)
+    co_return self && !m_disposed && m_audioFile.has_value();
+}
+
+QCoro::Task<> FreeRecitationModel::togglePlay()
+{
+    const std::shared_ptr<QuranAudioPlayer> player = m_player;
+    if (!player)
+        co_return;
+    QCoro::Task<bool> readying = audioReady();
+    if (!co_await std::move(readying))
         co_return;
     QCoro::Task<> toggling = player->togglePlayPause();
     co_await std::move(toggling);
@@ -259,11 +265,8 @@ QCoro::Task<> FreeRecitationModel::playVerseAt(int index)
     const std::optional<QuranVerse> verse = verseAt(index);
     if (!verse || !player)
         co_return;
-    if (!m_audioFile) {
-        QCoro::Task<> preparing = prepareAudio();
-        co_await std::move(preparing);
-    }
-    if (!self || m_disposed || !m_audioFile)
+    QCoro::Task<bool> readying = audioReady();
+    if (!co_await std::move(readying))
         co_return;
     QCoro::Task<> seeking = player->seekToVerse(verse->verseKey);
     co_await std::move(seeking);

@@ -148,6 +148,9 @@ private:
     void setActiveVerseKey(const std::optional<QString> &key);
     bool isBookmarked(const QString &verseKey) const;
     std::optional<QuranVerse> verseAt(int index) const;
+    // Prepares the surah's audio when it is not yet; false when the screen
+    // went away meanwhile or there is no audio to play.
+    QCoro::Task<bool> audioReady();
     QCoro::Task<> editNote(QuranVerse verse);
     void copyAyah(const QuranVerse &verse);
     void shareAyah(const QuranVerse &verse);

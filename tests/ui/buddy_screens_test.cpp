@@ -16,6 +16,7 @@
 #include "data/services/url_launcher.h"
 #include "phone_screen_test.h"
 #include "recording_url_launcher.h"
+#include "social_screen_fakes.h"
 #include "task_wait.h"
 #include "ui/features/social/services/contact_picker.h"
 #include "ui/features/social/view_models/buddy_accept_model.h"
@@ -33,9 +34,9 @@ const QString kYusuf = QStringLiteral("0000000c-0000-4000-8000-0000000000c3");
 // The buddy repository over the backend's database, its loads of the links
 // counted and held back on demand, and the schedule upload that linking
 // starts recorded instead of sent.
-class CountedBuddyRepository : public BuddyRepository {
+class CountedBuddyRepository : public RecordingUploads {
 public:
-    using BuddyRepository::BuddyRepository;
+    using RecordingUploads::RecordingUploads;
     QCoro::Task<QList<BuddyLink>> getActiveLinks() override
     {
         ++loads;
@@ -45,45 +46,9 @@ public:
         const QList<BuddyLink> links = co_await std::move(loading);
         co_return links;
     }
-    QCoro::Task<> clearScheduleSyncThrottle() override
-    {
-        ++throttleClears;
-        co_return;
-    }
-    QCoro::Task<> syncPrayerSchedule() override
-    {
-        schedulesAfterClear << throttleClears;
-        co_return;
-    }
 
     bool holdLoads = false;
     int loads = 0;
-    int throttleClears = 0;
-    QList<int> schedulesAfterClear;
-};
-
-class FakeContactPicker : public ContactPicker {
-public:
-    QCoro::Task<PermissionStatus> requestAccess() override
-    {
-        ++asked;
-        co_return status;
-    }
-    QCoro::Task<std::optional<QString>> pickPhone() override
-    {
-        ++picks;
-        co_return picked;
-    }
-    PermissionStatus status = PermissionStatus::Denied;
-    std::optional<QString> picked;
-    int asked = 0;
-    int picks = 0;
-};
-
-class RecordingShareSheet : public ShareSheet {
-public:
-    void shareText(const QString &text, const std::optional<QRectF> &) override { shared << text; }
-    QStringList shared;
 };
 
 BuddyLink buddyLink(const QString &id)

@@ -16,6 +16,7 @@
 #include "data/services/messages/snack_bar_service.h"
 #include "data/services/sharing/share_sheet.h"
 #include "phone_screen_test.h"
+#include "social_screen_fakes.h"
 #include "ui/features/social/services/contact_picker.h"
 #include "ui/features/social/view_models/family_member_card_model.h"
 #include "ui/features/social/view_models/family_view_model.h"
@@ -44,42 +45,6 @@ public:
     }
     int loads = 0;
     bool holdLoads = false;
-};
-
-// Only the schedule upload that joining a family starts.
-class RecordingUploads : public BuddyRepository {
-public:
-    QCoro::Task<> clearScheduleSyncThrottle() override
-    {
-        ++throttleClears;
-        co_return;
-    }
-    QCoro::Task<> syncPrayerSchedule() override
-    {
-        schedulesAfterClear << throttleClears;
-        co_return;
-    }
-    int throttleClears = 0;
-    QList<int> schedulesAfterClear;
-};
-
-class FakeContactPicker : public ContactPicker {
-public:
-    QCoro::Task<PermissionStatus> requestAccess() override { co_return status; }
-    QCoro::Task<std::optional<QString>> pickPhone() override
-    {
-        ++picks;
-        co_return picked;
-    }
-    PermissionStatus status = PermissionStatus::Denied;
-    std::optional<QString> picked;
-    int picks = 0;
-};
-
-class RecordingShareSheet : public ShareSheet {
-public:
-    void shareText(const QString &text, const std::optional<QRectF> &) override { shared << text; }
-    QStringList shared;
 };
 
 // Family Circle's screens in the phone's navigator, over the backend's

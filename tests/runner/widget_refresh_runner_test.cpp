@@ -22,6 +22,16 @@
 
 namespace {
 
+// The asset folder's settings name the fixture as the backend.
+bool pointAtBackend(const QTemporaryDir &assets, const BackendFixture &backend)
+{
+    QFile env(assets.filePath(".env"));
+    if (!env.open(QIODevice::WriteOnly))
+        return false;
+    env.write(QStringLiteral("SUPABASE_URL=%1\nSUPABASE_ANON_KEY=%2\n").arg(backend.url(), backend.anonKey()).toUtf8());
+    return true;
+}
+
 // The runner as the stand-in widget host starts it, on a data folder and an
 // asset folder of its own. The event loop keeps running meanwhile, so the
 // backend fixture of this thread answers the runner.
@@ -92,11 +102,7 @@ TEST(WidgetRefreshRunner, ARefreshThatReadTheStreakBeforeAMarkUndoesItInNeitherD
     BackendFixture backend;
     QTemporaryDir data;
     QTemporaryDir assets;
-    {
-        QFile env(assets.filePath(".env"));
-        ASSERT_TRUE(env.open(QIODevice::WriteOnly));
-        env.write(QStringLiteral("SUPABASE_URL=%1\nSUPABASE_ANON_KEY=%2\n").arg(backend.url(), backend.anonKey()).toUtf8());
-    }
+    ASSERT_TRUE(pointAtBackend(assets, backend));
     storeLondon(data);
     for (const bool markedBefore : {false, true}) {
         SCOPED_TRACE(markedBefore ? "unmarked after the refresh read" : "marked after the refresh read");
@@ -130,11 +136,7 @@ TEST(WidgetRefreshRunner, TheWidgetHostsRefreshFillsTheWidgetStorage)
     BackendFixture backend;
     QTemporaryDir data;
     QTemporaryDir assets;
-    {
-        QFile env(assets.filePath(".env"));
-        ASSERT_TRUE(env.open(QIODevice::WriteOnly));
-        env.write(QStringLiteral("SUPABASE_URL=%1\nSUPABASE_ANON_KEY=%2\n").arg(backend.url(), backend.anonKey()).toUtf8());
-    }
+    ASSERT_TRUE(pointAtBackend(assets, backend));
     storeLondon(data);
 
     const RunnerRun refresh = runRunner(data.path(), assets.path(), {"--background-task", "backgroundCallback"});

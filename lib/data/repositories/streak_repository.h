@@ -80,6 +80,12 @@ public:
     static QList<Achievement> _getDefaultAchievements();
 
 private:
+    // The marking lock, held, and the day a marking operation changes.
+    struct MarkingLock {
+        AsyncLock::Guard guard;
+        QDateTime day;
+    };
+
     QCoro::Task<PrayerStreak> _getPrayerStreakLocked();
     QCoro::Task<PrayerStreak> _updateStreakForNewDay(PrayerStreak record);
     QCoro::Task<> _recalculateStreakChainLocked();
@@ -87,6 +93,9 @@ private:
     QCoro::Task<int> _countFrozenDaysBetween(QDateTime start, QDateTime end);
     void _savePrayerStreak(const PrayerStreak &record);
 
+    // Takes the marking lock for a change of the marks of `day` (now when
+    // none is given) and refuses it while that day is frozen.
+    QCoro::Task<MarkingLock> _lockMarking(std::optional<QDateTime> day, bool marking);
     QCoro::Task<> _markTodayLocked(QString prayer, QDateTime now);
     QCoro::Task<> _markAfterMidnightLocked(QString prayer, QDateTime effectiveDate);
     QCoro::Task<> _syncBuddyStatus(QString prayer, QDateTime date, std::optional<QDateTime> completedAt);

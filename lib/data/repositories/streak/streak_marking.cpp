@@ -61,13 +61,22 @@ QCoro::Task<> StreakRepository::_cancelFollowUps(QString prayer)
     }
 }
 
-QCoro::Task<> StreakRepository::markPrayerCompleted(QString prayer)
+QCoro::Task<StreakRepository::MarkingLock> StreakRepository::_lockMarking(std::optional<QDateTime> day, bool marking)
 {
     AsyncLock::Guard guard = co_await s_markLock.lock();
-    const QDateTime now = m_clock.now();
-    QCoro::Task<bool> frozenCheck = _isDateFrozen(now);
+    // Now is read once the lock is held, after any mark that was waiting before.
+    const QDateTime when = day ? *day : m_clock.now();
+    QCoro::Task<bool> frozenCheck = _isDateFrozen(when);
     if (co_await std::move(frozenCheck))
-        throw Refusal(kFrozenMark);
+        throw Refusal(marking ? kFrozenMark : kFrozenUnmark);
+    co_return MarkingLock{std::move(guard), when};
+}
+
+QCoro::Task<> StreakRepository::markPrayerCompleted(QString prayer)
+{
+    QCoro::Task<MarkingLock> locking = _lockMarking(std::nullopt, true);
+    const MarkingLock lock = co_await std::move(locking);
+    const QDateTime now = lock.day;
 
     auto windowRepository = windows();
     const PrayerWindowValidation verdict = windowRepository->canMarkPrayer(prayer, now);
@@ -178,11 +187,9 @@ QCoro::Task<> StreakRepository::_markAfterMidnightLocked(QString prayer, QDateTi
 
 QCoro::Task<> StreakRepository::unmarkPrayerCompleted(QString prayer)
 {
-    AsyncLock::Guard guard = co_await s_markLock.lock();
-    const QDateTime now = m_clock.now();
-    QCoro::Task<bool> frozenCheck = _isDateFrozen(now);
-    if (co_await std::move(frozenCheck))
-        throw Refusal(kFrozenUnmark);
+    QCoro::Task<MarkingLock> locking = _lockMarking(std::nullopt, false);
+    const MarkingLock lock = co_await std::move(locking);
+    const QDateTime now = lock.day;
 
     const QDateTime effective = windows()->getEffectivePrayerDate(prayer, now);
     auto counters = activity();
@@ -237,10 +244,8 @@ QCoro::Task<> StreakRepository::unmarkPrayerCompleted(QString prayer)
 
 QCoro::Task<> StreakRepository::markPastPrayerCompleted(QString prayer, QDateTime day)
 {
-    AsyncLock::Guard guard = co_await s_markLock.lock();
-    QCoro::Task<bool> frozenCheck = _isDateFrozen(day);
-    if (co_await std::move(frozenCheck))
-        throw Refusal(kFrozenMark);
+    QCoro::Task<MarkingLock> locking = _lockMarking(day, true);
+    const MarkingLock lock = co_await std::move(locking);
     const PrayerWindowValidation verdict = windows()->canMarkPastPrayer(day.toLocalTime().date());
     if (!verdict.canMark)
         throw Refusal(verdict.reason);
@@ -261,10 +266,8 @@ QCoro::Task<> StreakRepository::markPastPrayerCompleted(QString prayer, QDateTim
 
 QCoro::Task<> StreakRepository::unmarkPastPrayerCompleted(QString prayer, QDateTime day)
 {
-    AsyncLock::Guard guard = co_await s_markLock.lock();
-    QCoro::Task<bool> frozenCheck = _isDateFrozen(day);
-    if (co_await std::move(frozenCheck))
-        throw Refusal(kFrozenUnmark);
+    QCoro::Task<MarkingLock> locking = _lockMarking(day, false);
+    const MarkingLock lock = co_await std::move(locking);
 
     QCoro::Task<QMap<QString, bool>> saving = saveDayMark(prayer, false, day);
     const QMap<QString, bool> before = co_await std::move(saving);

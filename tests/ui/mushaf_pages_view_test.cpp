@@ -11,6 +11,7 @@
 #include "data/services/quran/quran_font_loader.h"
 #include "desktop_view_assets.h"
 #include "paths/app_directories.h"
+#include "phone_theme_shots.h"
 #include "preferences/preferences.h"
 #include "providers/desktop_theme_provider.h"
 #include "quick_view_harness.h"
@@ -78,14 +79,7 @@ protected:
         walk(harness.rootItem());
         return found;
     }
-    void shots(const QString &name)
-    {
-        const QStringList files = harness.saveThemeShots(name, [this](bool dark) {
-            providers.themeProvider()->setThemeMode(dark ? ThemeProvider::Dark : ThemeProvider::Light);
-        });
-        ASSERT_EQ(files.size(), 2);
-        EXPECT_EQ(QImage(files[0]).size(), QSize(390, 844));
-    }
+    void shots(const QString &name) { savePhoneThemeShots(harness, providers, name); }
 
     QTemporaryDir folder;
     Preferences preferences{folder.filePath(QStringLiteral("preferences.sqlite"))};

@@ -17,6 +17,7 @@
 #include "preferences/preferences.h"
 #include "providers/desktop_theme_provider.h"
 #include "phone_text_sweep.h"
+#include "phone_theme_shots.h"
 #include "quick_view_harness.h"
 #include "ui/core/kit_text_scale.h"
 #include "ui/core/navigation/phone_navigator.h"
@@ -129,14 +130,7 @@ protected:
             sweep(page.name, page.scope);
         }
     }
-    void shots(const QString &name)
-    {
-        const QStringList files = harness.saveThemeShots(name, [this](bool dark) {
-            providers.themeProvider()->setThemeMode(dark ? ThemeProvider::Dark : ThemeProvider::Light);
-        });
-        ASSERT_EQ(files.size(), 2);
-        EXPECT_EQ(QImage(files[0]).size(), QSize(390, 844));
-    }
+    void shots(const QString &name) { savePhoneThemeShots(harness, providers, name); }
 
     QTemporaryDir folder;
     Preferences preferences{folder.filePath(QStringLiteral("preferences.sqlite"))};

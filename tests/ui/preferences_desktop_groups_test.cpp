@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "../unit/desktop_services/fake_host.h"
+#include "../unit/desktop_services/floating_widget_rig.h"
 #include "checkout_path.h"
 #include "desktop_view_assets.h"
 #include "preferences/preferences.h"
@@ -24,7 +24,7 @@ namespace {
 
 // The desktop, appearance, account and updates groups over a page model, a
 // floating-widget service that talks to a fake host, and the root's theme.
-class PreferencesDesktopGroupsTest : public testing::Test {
+class PreferencesDesktopGroupsTest : public testing::Test, protected FloatingWidgetRig {
 protected:
     void SetUp() override
     {
@@ -68,12 +68,6 @@ protected:
             QCoreApplication::processEvents();
     }
 
-    QTemporaryDir folder;
-    Preferences preferences{folder.filePath("preferences.sqlite")};
-    engine::InProcessMessengerLink link;
-    HostChannels channels{link.appSide()};
-    FakeHost host{link};
-    WindowsFloatingWidgetService service{&channels, &preferences};
     RootProviders providers;
     PreferencesModel page{PreferencesModel::Services{}};
     PreferencesWidgetsGroupModel widgets{&service};

@@ -5,8 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "fake_host.h"
-#include "preferences/preferences.h"
+#include "floating_widget_rig.h"
 #include "task_wait.h"
 
 namespace {
@@ -54,15 +53,7 @@ std::vector<Call> freshRestore()
     return calls;
 }
 
-class FloatingWidgetServiceTest : public testing::Test {
-protected:
-    QTemporaryDir folder;
-    Preferences preferences{folder.filePath("preferences.sqlite")};
-    engine::InProcessMessengerLink link;
-    HostChannels channels{link.appSide()};
-    FakeHost host{link};
-    WindowsFloatingWidgetService service{&channels, &preferences};
-};
+class FloatingWidgetServiceTest : public testing::Test, protected FloatingWidgetRig {};
 
 } // namespace
 

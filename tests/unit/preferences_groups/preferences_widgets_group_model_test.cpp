@@ -4,8 +4,7 @@
 
 #include <exception>
 
-#include "fake_host.h"
-#include "preferences/preferences.h"
+#include "../desktop_services/floating_widget_rig.h"
 #include "settle_page.h"
 #include "task_wait.h"
 #include "ui/features/desktop/view_models/preferences_model.h"
@@ -14,14 +13,8 @@
 
 namespace {
 
-class PreferencesWidgetsGroupTest : public testing::Test {
+class PreferencesWidgetsGroupTest : public testing::Test, protected FloatingWidgetRig {
 protected:
-    QTemporaryDir folder;
-    Preferences preferences{folder.filePath("preferences.sqlite")};
-    engine::InProcessMessengerLink link;
-    HostChannels channels{link.appSide()};
-    FakeHost host{link};
-    WindowsFloatingWidgetService service{&channels, &preferences};
     PreferencesModel page{PreferencesModel::Services{}};
     PreferencesWidgetsGroupModel model{&service};
 

@@ -4,14 +4,11 @@
 
 #include <memory>
 
-#include "data/repositories/smart_reminder_repository.h"
 #include "checkout_path.h"
 #include "desktop_view_assets.h"
-#include "fake_busy_time_source.h"
-#include "fake_calendar_link.h"
-#include "preferences/preferences.h"
 #include "providers/desktop_theme_provider.h"
 #include "quick_view_harness.h"
+#include "smart_reminder_rig.h"
 #include "task_wait.h"
 #include "ui/core/root_providers.h"
 #include "ui/features/desktop/view_models/smart_reminders_desktop_view_model.h"
@@ -20,7 +17,7 @@ namespace {
 
 const QString kLink = QStringLiteral("https://calendar.example.org/private-0f3a9c/basic.ics");
 
-class SmartRemindersGroupTest : public testing::Test {
+class SmartRemindersGroupTest : public testing::Test, protected SmartReminderRig {
 protected:
     void SetUp() override
     {
@@ -59,12 +56,6 @@ protected:
 
     RootProviders providers;
     QuickViewHarness harness;
-    QTemporaryDir folder;
-    Preferences preferences{folder.filePath("preferences.sqlite")};
-    std::shared_ptr<SmartReminderRepository> repository = std::make_shared<SmartReminderRepository>(
-        std::make_shared<FakeBusyTimeSource>(), SmartReminderRepository::CycleDayTest{},
-        SmartReminderRepository::CompletionLookup{}, &preferences);
-    std::shared_ptr<FakeCalendarLink> link = std::make_shared<FakeCalendarLink>();
 };
 
 TEST_F(SmartRemindersGroupTest, TheLinkFormHidesTheLinkUntilAskedAndConnects)

@@ -4,14 +4,11 @@
 #include <memory>
 #include <stdexcept>
 
-#include "data/repositories/smart_reminder_repository.h"
 #include "data/services/windows_alerts/windows_prayer_notification_service.h"
-#include "fake_busy_time_source.h"
-#include "fake_calendar_link.h"
 #include "fake_time.h"
 #include "gate.h"
 #include "prayer/scoped_time_zone.h"
-#include "preferences/preferences.h"
+#include "smart_reminder_rig.h"
 #include "task_wait.h"
 #include "ui/features/desktop/view_models/smart_reminders_desktop_view_model.h"
 
@@ -19,15 +16,9 @@ namespace {
 
 const QString kLink = QStringLiteral("https://calendar.example.org/private-0f3a9c/basic.ics");
 
-class SmartRemindersDesktopViewModelTest : public testing::Test {
+class SmartRemindersDesktopViewModelTest : public testing::Test, public SmartReminderRig {
 public:
     ScopedTimeZone zone{"Europe/London"};
-    QTemporaryDir folder;
-    Preferences preferences{folder.filePath("preferences.sqlite")};
-    std::shared_ptr<SmartReminderRepository> repository = std::make_shared<SmartReminderRepository>(
-        std::make_shared<FakeBusyTimeSource>(), SmartReminderRepository::CycleDayTest{},
-        SmartReminderRepository::CompletionLookup{}, &preferences);
-    std::shared_ptr<FakeCalendarLink> link = std::make_shared<FakeCalendarLink>();
     FakeTime clock{QDateTime(QDate(2026, 3, 12), QTime(12, 0))};
     int refreshes = 0;
     std::exception_ptr testError;

@@ -6,6 +6,7 @@
 #include "../unit/prayer/scoped_time_zone.h"
 #include "checkout_path.h"
 #include "desktop_view_assets.h"
+#include "doha_preferences.h"
 #include "fake_time.h"
 #include "keyboard_focus.h"
 #include "preferences/preferences.h"
@@ -52,10 +53,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(folder.isValid());
-        preferences = std::make_unique<Preferences>(folder.filePath(QStringLiteral("prefs.sqlite")));
-        Preferences::setShared(preferences.get());
-        preferences->setString(QStringLiteral("user_country"), QStringLiteral("Qatar"));
-        preferences->setString(QStringLiteral("user_city"), QStringLiteral("Doha"));
+        preferences = sharedDohaPreferences(folder);
         RootProviders::setCurrent(&providers);
         useDesktopAssets(*harness.window()->engine());
         DesktopCalendarModel::Services services;

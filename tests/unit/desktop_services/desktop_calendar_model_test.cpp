@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "data/services/hijri/hijri_cache_service.h"
+#include "doha_preferences.h"
 #include "fake_time.h"
 #include "gate.h"
 #include "preferences/preferences.h"
@@ -54,10 +55,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(folder.isValid());
-        preferences = std::make_unique<Preferences>(folder.filePath(QStringLiteral("prefs.sqlite")));
-        Preferences::setShared(preferences.get());
-        preferences->setString(QStringLiteral("user_country"), QStringLiteral("Qatar"));
-        preferences->setString(QStringLiteral("user_city"), QStringLiteral("Doha"));
+        preferences = sharedDohaPreferences(folder);
         HijriCacheService::resetForTests();
     }
     void TearDown() override { Preferences::setShared(nullptr); }

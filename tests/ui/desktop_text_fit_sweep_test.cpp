@@ -13,6 +13,7 @@
 #include "providers/desktop_theme_provider.h"
 #include "quick_view_harness.h"
 #include "recording_desktop_dialogs.h"
+#include "stub_city_services.h"
 #include "text_fit_check.h"
 #include "today_model_fixture.h"
 #include "ui/core/desktop_type.h"
@@ -209,23 +210,12 @@ protected:
     // France chosen: its cities under their regions' long names.
     void showCityDialog(QSize size)
     {
-        CitySelectionServices services;
-        services.catalog = std::make_shared<FakeCatalog>(geoTables(
+        auto catalog = std::make_shared<FakeCatalog>(geoTables(
             R"([{"name":"Marseille","countryCode":"FR","stateCode":"PAC","latitude":"43.3","longitude":"5.4"},
                 {"name":"Saint-Rémy-de-Provence","countryCode":"FR","stateCode":"PAC","latitude":"43.8","longitude":"4.8"}])",
             R"([{"name":"France","isoCode":"FR"}])",
             R"([{"name":"Provence-Alpes-Côte d'Azur","countryCode":"FR","isoCode":"PAC"}])"));
-        services.resolveCoordinates = [](QString, QString) -> QCoro::Task<std::optional<Coordinates>> {
-            co_return Coordinates{43.3, 5.4};
-        };
-        services.clearDayCache = [](QString) -> QCoro::Task<> { co_return; };
-        services.fetchPrayerZone = [](QString) -> QCoro::Task<std::optional<qint64>> { co_return std::nullopt; };
-        services.setOnboardingStep = [](int) {};
-        services.chooseMethod = [](QQuickItem *, QString, QString) -> QCoro::Task<std::optional<bool>> {
-            co_return std::nullopt;
-        };
-        services.timers = &fixture.time;
-        city = std::make_unique<CitySelectionModel>(services);
+        city = std::make_unique<CitySelectionModel>(stubCityServices(catalog, &fixture.time));
         city->setIsFromSettings(true);
         load(QUrl("qrc:/Miqvera/ui/features/places/views/CitySelectionScreen.qml"),
              {{"model", QVariant::fromValue<QObject *>(city.get())}}, size);

@@ -15,6 +15,7 @@
 #include "preferences/preferences.h"
 #include "providers/desktop_theme_provider.h"
 #include "quick_view_harness.h"
+#include "stub_city_services.h"
 #include "task_wait.h"
 #include "ui/core/desktop_type.h"
 #include "ui/core/root_providers.h"
@@ -87,7 +88,6 @@ protected:
 
     CitySelectionModel *cityModel(bool unreadableCountries = false)
     {
-        CitySelectionServices services;
         auto catalog = std::make_shared<FakeCatalog>(geoTables(
             R"([{"name":"Marseille","countryCode":"FR","stateCode":"PAC","latitude":"43.3","longitude":"5.4"},
                 {"name":"Abbeville","countryCode":"FR","stateCode":"HDF","latitude":"50.1","longitude":"1.8"},
@@ -97,18 +97,7 @@ protected:
                 {"name":"Hauts-de-France","countryCode":"FR","isoCode":"HDF"},
                 {"name":"Auvergne-Rhône-Alpes","countryCode":"FR","isoCode":"ARA"}])"));
         catalog->failCountries = unreadableCountries;
-        services.catalog = catalog;
-        services.resolveCoordinates = [](QString, QString) -> QCoro::Task<std::optional<Coordinates>> {
-            co_return Coordinates{43.3, 5.4};
-        };
-        services.clearDayCache = [](QString) -> QCoro::Task<> { co_return; };
-        services.fetchPrayerZone = [](QString) -> QCoro::Task<std::optional<qint64>> { co_return std::nullopt; };
-        services.setOnboardingStep = [](int) {};
-        services.chooseMethod = [](QQuickItem *, QString, QString) -> QCoro::Task<std::optional<bool>> {
-            co_return std::nullopt;
-        };
-        services.timers = &time;
-        auto model = std::make_unique<CitySelectionModel>(services);
+        auto model = std::make_unique<CitySelectionModel>(stubCityServices(catalog, &time));
         model->setIsFromSettings(true);
         models.push_back(std::move(model));
         return static_cast<CitySelectionModel *>(models.back().get());

@@ -70,6 +70,23 @@ protected:
         preferences.setDouble("travel_home_lng", longitude);
         preferences.setString("travel_home_label", label);
     }
+    // The home picker, opened from the travel screen.
+    void openPicker()
+    {
+        open("TravelModeScreen");
+        tap("travelHomeLink");
+        settle();
+        ASSERT_EQ(nav().currentRoute(), "HomeLocationPickerScreen");
+    }
+    // The picker moved over Makkah, whose tiles the fixture serves, once they
+    // have come.
+    void openPickerOverMakkah()
+    {
+        ASSERT_NO_FATAL_FAILURE(openPicker());
+        QMetaObject::invokeMethod(item("homeMap"), "moveTo", Q_ARG(double, 21.3891), Q_ARG(double, 39.8579),
+                                  Q_ARG(double, 14.0));
+        EXPECT_TRUE(QTest::qWaitFor([this] { return tiles->cachedCount() >= 8; }, 10000));
+    }
     void check(DevicePosition at)
     {
         positions->fix = at;
@@ -157,14 +174,8 @@ TEST_F(TravelScreensTest, AConversationThreeAnswersDeep)
 
 TEST_F(TravelScreensTest, ThePickerOverTilesDescribesTheDraggedPoint)
 {
-    open("TravelModeScreen");
-    tap("travelHomeLink");
-    settle();
-    ASSERT_EQ(nav().currentRoute(), "HomeLocationPickerScreen");
     // Without a home the picker centres on the device; back over Makkah for the shots.
-    QMetaObject::invokeMethod(item("homeMap"), "moveTo", Q_ARG(double, 21.3891), Q_ARG(double, 39.8579),
-                              Q_ARG(double, 14.0));
-    EXPECT_TRUE(QTest::qWaitFor([this] { return tiles->cachedCount() >= 8; }, 10000));
+    ASSERT_NO_FATAL_FAILURE(openPickerOverMakkah());
 
     const QPoint from(195, 400);
     QTest::mousePress(harness.window(), Qt::LeftButton, {}, from);
@@ -193,10 +204,7 @@ const QString kLongAddress = QStringLiteral(
 TEST_F(TravelScreensTest, ALongAddressIsCutInTheBarAndShownWholeOnALongPress)
 {
     setHome(6.9271, 79.8612, kLongAddress);
-    open("TravelModeScreen");
-    tap("travelHomeLink");
-    settle();
-    ASSERT_EQ(nav().currentRoute(), "HomeLocationPickerScreen");
+    ASSERT_NO_FATAL_FAILURE(openPicker());
     QQuickItem *place = item("pickerPlace");
     ASSERT_EQ(place->property("text").toString(), kLongAddress);
     ASSERT_TRUE(place->property("truncated").toBool());
@@ -223,13 +231,7 @@ TEST_F(TravelScreensTest, EveryTextFitsAtEveryTextSizeAndPhoneSize)
         // An address too long for the bar's two lines.
         {"HomeLocationPickerScreen", [this] {
              setHome(6.9271, 79.8612, kLongAddress);
-             open("TravelModeScreen");
-             tap("travelHomeLink");
-             settle();
-             ASSERT_EQ(nav().currentRoute(), "HomeLocationPickerScreen");
-             QMetaObject::invokeMethod(item("homeMap"), "moveTo", Q_ARG(double, 21.3891), Q_ARG(double, 39.8579),
-                                       Q_ARG(double, 14.0));
-             EXPECT_TRUE(QTest::qWaitFor([this] { return tiles->cachedCount() >= 8; }, 10000));
+             openPickerOverMakkah();
          }},
     });
 }

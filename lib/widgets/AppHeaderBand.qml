@@ -11,10 +11,15 @@ Item {
     property string subtitle
     property string watermark
     property var colors: Theme.colors.gradient
-    // The words on the band, read from the colour where they begin (its top
-    // left): white on the app's dark bands, dark ink on the night palettes'
-    // light primaries.
+    // The band's icons and watermark, read from the colour where they begin
+    // (its top left): white on the app's dark bands, dark ink on the night
+    // palettes' light primaries.
     property color ink: AppColors.textOn(colors[0])
+    // The title and subtitle read on every shade of the band under them
+    // (a long subtitle or a large text size carries them towards the band's
+    // light end): white, the dark ink, or white on a faint scrim of their own.
+    readonly property var look: AppColors.textOnDiagonal(colors, Qt.size(width, height),
+                                                         Qt.rect(scrim.x, scrim.y, scrim.width, scrim.height), 0.72)
     property list<Item> actions
     property Item leading
     // Under the title row, across the band (the settings' profile row).
@@ -53,6 +58,18 @@ Item {
         y: 6
     }
 
+    Rectangle {
+        id: scrim
+        objectName: "headerWordsScrim"
+        visible: color.a > 0 && root.title.length > 0
+        x: row.x + texts.x - 8
+        y: row.y + texts.y - 4
+        width: Math.min(Math.max(title.contentWidth, subtitle.visible ? subtitle.contentWidth : 0), texts.width) + 16
+        height: texts.height + 8
+        radius: 12
+        color: root.look.scrim
+    }
+
     Row {
         id: row
         x: root._leftPadding
@@ -73,6 +90,7 @@ Item {
             spacing: 2
             // Long titles (a widget's name) take a second line before any is cut.
             AppText {
+                id: title
                 objectName: "headerTitle"
                 width: parent.width
                 wrapMode: Text.WordWrap
@@ -80,9 +98,11 @@ Item {
                 elide: Text.ElideRight
                 text: root.title
                 style: AppTypography.base(700, root.titleSize)
-                color: root.ink
+                color: root.look.text
             }
             AppText {
+                id: subtitle
+                objectName: "headerSubtitle"
                 width: parent.width
                 visible: root.subtitle.length > 0
                 wrapMode: Text.WordWrap
@@ -90,8 +110,8 @@ Item {
                 elide: Text.ElideRight
                 text: root.subtitle
                 style: AppTypography.base(400, 13)
-                // Softened only where white leaves room for it.
-                color: Qt.colorEqual(root.ink, "white") ? Qt.rgba(1, 1, 1, 0.72) : root.ink
+                // Softened only where that still reads.
+                color: root.look.softText
             }
         }
         Row {

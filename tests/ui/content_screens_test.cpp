@@ -296,6 +296,69 @@ TEST_F(ContentScreensTest, FeelingsFilterAndOpenTheirReader)
     shots(QStringLiteral("feeling-reader-empty"));
 }
 
+// The header's words, the search field's placeholder and typed words (on
+// the field's faint fill, the band showing through) and every family's chip
+// label read at 4.5:1 on every shade under them, at both text sizes and
+// phone sizes: the band runs from night to rose, the chips from a vivid tint
+// to its shadow, and "Uplifted"'s gold takes no white.
+TEST_F(ContentScreensTest, TheFeelingsWordsReadOnTheBandAndOnEveryChip)
+{
+    open(QStringLiteral("FeelingsScreen"));
+    const auto measure = [this](const std::string &at) {
+        // Laid out again at this size.
+        waitForFrame(harness.window());
+        QQuickItem *band = item("feelingsBand");
+        const QColor wordsScrim = scrimOf(item("feelingsWordsScrim"));
+        for (const char *words : {"feelingsTitle", "feelingsSubtitle"}) {
+            EXPECT_GE(worstContrastOnBand(band, item(words), {wordsScrim}), ColorMath::kReadableContrast)
+                << at << words;
+        }
+        auto *field = item("feelingSearchField");
+        const QColor fieldFill = item("feelingSearchBox")->property("color").value<QColor>();
+        QQuickItem *placeholder = nullptr;
+        for (QQuickItem *child : field->childItems())
+            if (child->property("text").toString() == field->property("placeholderText").toString())
+                placeholder = child;
+        ASSERT_NE(placeholder, nullptr);
+        field->setProperty("text", "");
+        waitForFrame(harness.window());
+        EXPECT_GE(worstContrastOnBand(band, placeholder, {fieldFill, scrimOf(item("feelingSearchScrim"))}),
+                  ColorMath::kReadableContrast)
+            << at << "placeholder";
+        // Long enough to reach the field's far end.
+        field->setProperty("text", "Anticipating a long journey home again, grateful");
+        waitForFrame(harness.window());
+        EXPECT_GE(worstContrastOnBand(band, field, {fieldFill, scrimOf(item("feelingSearchScrim"))}),
+                  ColorMath::kReadableContrast)
+            << at << "typed words";
+        field->setProperty("text", "");
+        QTest::qWait(20);
+        for (const char *feeling : {"Sad", "Uncertain", "Grateful"}) {
+            const QString chip = QStringLiteral("feelingChip_") + feeling;
+            QQuickItem *label = item(chip + "Label");
+            const QColor scrim = scrimOf(item(chip + "Scrim"));
+            for (const char *end : {"chipTop", "chipBottom"}) {
+                const QColor shade = label->parentItem()->parentItem()->property("family").toMap().value(end).value<QColor>();
+                const QColor fill = ColorMath::over(scrim, shade);
+                EXPECT_GE(drawnContrast(label, fill), ColorMath::kReadableContrast)
+                    << at << feeling << " at " << end << ": " << drawnTextColor(label, fill).name().toStdString()
+                    << " on " << fill.name().toStdString();
+            }
+        }
+    };
+    for (const QSize size : {QSize(360, 640), QSize(390, 844)}) {
+        harness.window()->resize(size);
+        QTest::qWait(20);
+        for (const bool dark : {false, true}) {
+            providers.themeProvider()->setThemeMode(dark ? ThemeProvider::Dark : ThemeProvider::Light);
+            const std::string at = std::to_string(size.width()) + (dark ? " dark: " : " light: ");
+            measure(at + "smallest text, ");
+            atLargestText([&] { measure(at + "largest text, "); });
+        }
+    }
+    harness.window()->resize(QSize(390, 844));
+}
+
 TEST_F(ContentScreensTest, TheShippedFeelingsOpenTheirDuaAndDespairAsksTheReaderToReachOut)
 {
     useShippedPack();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QList>
 #include <QPointF>
 #include <QQuickItem>
 #include <QSizeF>
@@ -41,4 +42,32 @@ inline QColor diagonalGradientAt(const QVariantList &colors, const QSizeF &size,
                                                  : ColorMath::lerp(colors.at(colors.size() / 2 - 1).value<QColor>(),
                                                                    colors.at(colors.size() / 2).value<QColor>(), 0.5);
     return t <= 0.5 ? ColorMath::lerp(first, middle, t * 2) : ColorMath::lerp(middle, last, (t - 0.5) * 2);
+}
+
+// The lowest contrast of the words of a text item (its left-aligned content,
+// or `wordsWidth` of it where given) laid on a diagonal gradient box, over
+// every shade of the box under them with `between` (a field's fill, a scrim)
+// laid over each shade in turn.
+inline double worstContrastOnBand(QQuickItem *box, QQuickItem *text, const QList<QColor> &between = {},
+                                  double wordsWidth = -1)
+{
+    const double width = wordsWidth >= 0 ? wordsWidth : text->property("contentWidth").toReal();
+    const double height = std::max(text->property("contentHeight").toReal(), text->height());
+    const QRectF words = text->mapRectToItem(box, QRectF(0, 0, std::min(width, text->width()), height));
+    const QVariantList stops = box->property("colors").toList();
+    double worst = 21;
+    constexpr int kSteps = 32;
+    for (int i = 0; i <= kSteps; ++i) {
+        QColor fill = diagonalGradientAt(stops, box->size(), words.topLeft() + (words.bottomRight() - words.topLeft()) * i / kSteps);
+        for (const QColor &layer : between)
+            fill = ColorMath::over(layer, fill);
+        worst = std::min(worst, drawnContrast(text, fill));
+    }
+    return worst;
+}
+
+// A scrim's colour where it is drawn, else none.
+inline QColor scrimOf(QQuickItem *scrim)
+{
+    return scrim->isVisible() ? scrim->property("color").value<QColor>() : QColor(Qt::transparent);
 }

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "box_store/box_store.h"
+#include "drawn_contrast.h"
 #include "data/repositories/streak_repository.h"
 #include "domain/models/daily_prayers.h"
 #include "phone_screen_test.h"
@@ -109,6 +110,29 @@ TEST_F(JourneyScreensTest, AchievementsGridEmptyTabAndDetails)
     EXPECT_EQ(text("achievementsCount"), "1 of 54 unlocked");
     EXPECT_TRUE(shown("achievementCard0"));
     shots("achievements-all");
+    // The band runs to orange on the right: the title and the count read on
+    // every shade under them, at both text sizes and phone sizes.
+    const auto measure = [this](const std::string &at) {
+        // Laid out again at this size.
+        waitForFrame(harness.window());
+        const QColor scrim = scrimOf(item("achievementsWordsScrim"));
+        for (const char *words : {"achievementsTitle", "achievementsCount"}) {
+            EXPECT_GE(worstContrastOnBand(item("achievementsBand"), item(words), {scrim}), ColorMath::kReadableContrast)
+                << at << words;
+        }
+    };
+    for (const QSize size : {QSize(360, 640), QSize(390, 844)}) {
+        harness.window()->resize(size);
+        QTest::qWait(20);
+        for (const bool dark : {false, true}) {
+            providers.themeProvider()->setThemeMode(dark ? ThemeProvider::Dark : ThemeProvider::Light);
+            const std::string at = std::to_string(size.width()) + (dark ? " dark, " : " light, ");
+            measure(at + "smallest text: ");
+            atLargestText([&] { measure(at + "largest text: "); });
+        }
+    }
+    harness.window()->resize(QSize(390, 844));
+    providers.themeProvider()->setThemeMode(ThemeProvider::Light);
 
     QObject *model = nav().currentPage()->property("model").value<QObject *>();
     QMetaObject::invokeMethod(model, "openDetail", Q_ARG(int, 0));

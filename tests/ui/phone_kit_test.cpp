@@ -6,8 +6,10 @@
 
 #include "providers/desktop_theme_provider.h"
 #include "checkout_path.h"
+#include "drawn_contrast.h"
 #include "quick_view_harness.h"
 #include "text_sizes.h"
+#include "ui/core/app_theme.h"
 #include "ui/core/app_fonts.h"
 #include "ui/core/kit_text_scale.h"
 #include "ui/core/root_providers.h"
@@ -146,5 +148,45 @@ TEST_F(PhoneKitTest, AWrappingShadowedTextCastsAShadowUnderEveryLine)
             for (int x = 0; x < image.width(); ++x)
                 inked += qAlpha(image.pixel(x, y)) > 10;
         EXPECT_GT(inked, 0) << "line " << line;
+    }
+}
+
+// A band's title and subtitle lie on whatever shades of its gradient they
+// reach: a long subtitle, a wide window or the largest text size carries them
+// towards the light end. They read at 4.5:1 on every one of those shades
+// (through the scrim the band lays behind them where it needs one), on the
+// app's fixed bands and on every palette's own gradient.
+TEST_F(PhoneKitTest, ABandsWordsReadOnEveryShadeOfTheBandUnderThem)
+{
+    QList<QPair<QString, QVariantList>> bands = {
+        {"travel", {"#2E5580", "#5B7BA6", "#E9B36A"}},
+        {"seerah and achievements", {"#1A1030", "#7A2E1E", "#E8934C"}},
+        {"cycle", {"#12233A", "#244A72", "#6FA8DC"}},
+        {"duas and feelings", {"#2A1B3D", "#6E4A86", "#C97B8B"}},
+        {"hadith", {"#10131C", "#1F3A6B", "#2E6FD9"}},
+        {"night", {"#0A0F2E", "#232A63", "#6E4A86"}},
+        {"more", {"#1E1B4B", "#3730A3", "#6D28D9"}},
+    };
+    for (const AppTheme &theme : AppThemes::all()) {
+        for (const auto &[mode, colors] : {std::pair{"light", theme.light}, std::pair{"dark", theme.dark}})
+            bands.append({theme.id + " " + mode, {colors.gradient.first(), colors.gradient.last()}});
+    }
+    QQuickItem *band = harness.find("probeBand");
+    band->setProperty("title", "Qasr & Jam'u guidance");
+    band->setProperty("subtitle", "Shortening and joining the prayers on a journey, as your madhab holds");
+    for (const double scale : {ThemeProvider::kMinFontScale, ThemeProvider::kMaxFontScale}) {
+        providers.themeProvider()->setFontScale(scale);
+        for (const double width : {360.0, 390.0, 800.0}) {
+            band->setWidth(width);
+            for (const auto &[name, colors] : bands) {
+                band->setProperty("colors", colors);
+                const QColor scrim = scrimOf(QuickViewHarness::itemBelow(band, "headerWordsScrim"));
+                for (const char *words : {"headerTitle", "headerSubtitle"}) {
+                    EXPECT_GE(worstContrastOnBand(band, QuickViewHarness::itemBelow(band, words), {scrim}),
+                              ColorMath::kReadableContrast)
+                        << name.toStdString() << ": " << words << " at " << width << " px, text scale " << scale;
+                }
+            }
+        }
     }
 }

@@ -138,25 +138,45 @@ TEST_F(TravelScreensTest, VerdictsAndTheMadhabMenu)
     shots("travel-madhab-menu");
 }
 
-// The madhab chip sits on the band's golden end, where white is some 2:1:
-// its words read at 4.5:1 on every shade of the band under the chip.
-TEST_F(TravelScreensTest, TheMadhabChipsWordsReadOnTheBandUnderIt)
+// The band runs from blue to gold. The madhab chip sits on its golden end,
+// where white is some 2:1, and the title and subtitle reach its middle (past
+// it at the largest text size): each reads at 4.5:1 on every shade of the
+// band under it, the words through their scrim, at both phone and text sizes.
+TEST_F(TravelScreensTest, TheBandsWordsAndTheMadhabChipReadOnTheBandUnderThem)
 {
     open("TravelModeScreen");
-    for (const bool dark : {false, true}) {
-        providers.themeProvider()->setThemeMode(dark ? ThemeProvider::Dark : ThemeProvider::Light);
+    const auto measure = [this](const std::string &at) {
+        // Laid out again at this size.
+        waitForFrame(harness.window());
         QQuickItem *band = item("travelBand");
         QQuickItem *chip = item("madhabChip");
         const QColor chipFill = item("madhabChipFill")->property("color").value<QColor>();
         const QRectF under = chip->mapRectToItem(band, QRectF(0, 0, chip->width(), chip->height()));
-        for (const QPointF &at : {under.topLeft(), under.topRight(), under.bottomLeft(), under.bottomRight()}) {
+        for (const QPointF &corner : {under.topLeft(), under.topRight(), under.bottomLeft(), under.bottomRight()}) {
             const QColor fill = ColorMath::over(
-                chipFill, diagonalGradientAt(band->property("colors").toList(), band->size(), at));
+                chipFill, diagonalGradientAt(band->property("colors").toList(), band->size(), corner));
             EXPECT_GE(drawnContrast(item("madhabChipText"), fill), ColorMath::kReadableContrast)
-                << (dark ? "dark: " : "light: ") << drawnTextColor(item("madhabChipText"), fill).name().toStdString()
-                << " on " << fill.name().toStdString();
+                << at << drawnTextColor(item("madhabChipText"), fill).name().toStdString() << " on "
+                << fill.name().toStdString();
+        }
+        const QColor scrim = scrimOf(QuickViewHarness::itemBelow(band, "headerWordsScrim"));
+        for (const char *words : {"headerTitle", "headerSubtitle"}) {
+            EXPECT_GE(worstContrastOnBand(band, QuickViewHarness::itemBelow(band, words), {scrim}),
+                      ColorMath::kReadableContrast)
+                << at << words;
+        }
+    };
+    for (const QSize size : {QSize(360, 640), QSize(390, 844)}) {
+        harness.window()->resize(size);
+        QTest::qWait(20);
+        for (const bool dark : {false, true}) {
+            providers.themeProvider()->setThemeMode(dark ? ThemeProvider::Dark : ThemeProvider::Light);
+            const std::string at = std::to_string(size.width()) + (dark ? " dark, " : " light, ");
+            measure(at + "smallest text: ");
+            atLargestText([&] { measure(at + "largest text: "); });
         }
     }
+    harness.window()->resize(QSize(390, 844));
 }
 
 TEST_F(TravelScreensTest, AConversationThreeAnswersDeep)

@@ -57,32 +57,74 @@ QColor over(const QColor &top, const QColor &below)
     return result;
 }
 
+namespace {
+
+// Enough points along a stretch of gradient for the dark ink, whose worst
+// shade may lie between its ends (a blend of red and green is darker than
+// either), and for white, whose worst is always at an end.
+constexpr int kShadeSteps = 16;
+
+} // namespace
+
 GradientText textAcross(const QColor &from, const QColor &to, double softOpacity)
+{
+    QList<QColor> shades;
+    for (int i = 0; i <= kShadeSteps; ++i)
+        shades.append(lerp(from, to, double(i) / kShadeSteps));
+    return textAcross(shades, softOpacity);
+}
+
+GradientText textAcross(const QList<QColor> &shades, double softOpacity)
 {
     static const QColor white(0xFFFFFFFFu);
     static const QColor ink(0xFF0B110Fu);
-    const auto readsOnBoth = [&](const QColor &text, const QColor &scrim) {
-        for (const QColor &end : {from, to}) {
-            const QColor fill = over(scrim, end);
+    const auto readsOnAll = [&](const QColor &text, const QColor &scrim) {
+        for (const QColor &shade : shades) {
+            const QColor fill = over(scrim, shade);
             if (contrast(over(text, fill), fill) < kReadableContrast)
                 return false;
         }
         return true;
     };
     GradientText result{white, white, QColor(0, 0, 0, 0)};
-    if (!readsOnBoth(white, result.scrim)) {
-        if (readsOnBoth(ink, result.scrim)) {
+    if (!readsOnAll(white, result.scrim)) {
+        if (readsOnAll(ink, result.scrim)) {
             result.text = ink;
         } else {
             // Black at full strength lets white read on anything, so the
             // search ends.
-            for (int alpha = 1; alpha <= 255 && !readsOnBoth(white, result.scrim); ++alpha)
+            for (int alpha = 1; alpha <= 255 && !readsOnAll(white, result.scrim); ++alpha)
                 result.scrim = QColor(0, 0, 0, alpha);
         }
     }
     const QColor soft = withOpacity(result.text, softOpacity);
-    result.softText = readsOnBoth(soft, result.scrim) ? soft : result.text;
+    result.softText = readsOnAll(soft, result.scrim) ? soft : result.text;
     return result;
+}
+
+QList<QColor> diagonalShadesUnder(const QList<QColor> &stops, const QSizeF &size, const QRectF &rect)
+{
+    if (stops.isEmpty())
+        return {};
+    const double length = size.width() * size.width() + size.height() * size.height();
+    const auto along = [&](const QPointF &at) {
+        return length > 0 ? std::clamp((at.x() * size.width() + at.y() * size.height()) / length, 0.0, 1.0) : 0.0;
+    };
+    const QColor first = stops.first();
+    const QColor last = stops.last();
+    const int n = int(stops.size());
+    const QColor middle = n % 2 == 1 ? stops.at(n / 2) : lerp(stops.at(n / 2 - 1), stops.at(n / 2), 0.5);
+    const auto shadeAt = [&](double t) {
+        return t <= 0.5 ? lerp(first, middle, t * 2) : lerp(middle, last, (t - 0.5) * 2);
+    };
+    const double from = along(rect.topLeft());
+    const double to = along(rect.bottomRight());
+    QList<QColor> shades;
+    for (int i = 0; i <= kShadeSteps; ++i)
+        shades.append(shadeAt(from + (to - from) * i / kShadeSteps));
+    if (from < 0.5 && to > 0.5)
+        shades.append(middle);
+    return shades;
 }
 
 QColor lerp(const QColor &a, const QColor &b, double t)

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QColor>
+#include <QList>
+#include <QRectF>
+#include <QSizeF>
 
 // Colour arithmetic shared by the palettes. Luminance and contrast follow
 // WCAG 2.x (relative luminance of linearised sRGB; contrast (L1 + 0.05) /
@@ -27,9 +30,9 @@ QColor textOrInkOn(const QColor &preferred, const QColor &fill);
 QColor over(const QColor &top, const QColor &below);
 
 // Words laid on a gradient between two opaque colours, any of whose shades
-// may be under a word: white where it reads on both ends, else the near-black
-// ink where it does, else white over the faintest black scrim (behind the
-// words) that lets it. `softText` is `text` at `softOpacity` where that
+// may be under a word: white where it reads on all of them, else the
+// near-black ink where it does, else white over the faintest black scrim
+// (behind the words) that lets it. `softText` is `text` at `softOpacity` where that
 // still reads everywhere, else `text`.
 struct GradientText {
     QColor text;
@@ -37,6 +40,15 @@ struct GradientText {
     QColor scrim; // transparent when none is needed
 };
 GradientText textAcross(const QColor &from, const QColor &to, double softOpacity);
+// The same over every one of `shades`, the colours that lie under the words.
+GradientText textAcross(const QList<QColor> &shades, double softOpacity);
+
+// The shades of a top-left to bottom-right gradient box of `size` (its stops
+// spread evenly: two colours meet halfway at their mix, three at the middle
+// one) that lie under `rect`: both ends of the stretch it covers, every stop
+// inside it and enough points between for a dark ink, whose worst shade may
+// lie between two stops.
+QList<QColor> diagonalShadesUnder(const QList<QColor> &stops, const QSizeF &size, const QRectF &rect);
 
 // Hue (0 to 360), saturation, lightness and alpha (0 to 1), in doubles, so a
 // colour taken apart and put back is the colour it was.

@@ -29,12 +29,32 @@ QColor AppColors::textOrInkOn(const QColor &preferred, const QColor &fill)
 
 QColor AppColors::over(const QColor &top, const QColor &below) { return ColorMath::over(top, below); }
 
-QVariantMap AppColors::textAcross(const QColor &from, const QColor &to, double softOpacity)
+namespace {
+
+QVariantMap lookMap(const ColorMath::GradientText &look)
 {
-    const ColorMath::GradientText look = ColorMath::textAcross(from, to, softOpacity);
     return {{QStringLiteral("text"), look.text},
             {QStringLiteral("softText"), look.softText},
             {QStringLiteral("scrim"), look.scrim}};
+}
+
+} // namespace
+
+QVariantMap AppColors::textAcross(const QColor &from, const QColor &to, double softOpacity)
+{
+    return lookMap(ColorMath::textAcross(from, to, softOpacity));
+}
+
+QVariantMap AppColors::textOnDiagonal(const QVariantList &stops, const QSizeF &size, const QRectF &rect,
+                                      double softOpacity, const QColor &between)
+{
+    QList<QColor> colors;
+    for (const QVariant &stop : stops)
+        colors.append(stop.value<QColor>());
+    QList<QColor> shades = ColorMath::diagonalShadesUnder(colors, size, rect);
+    for (QColor &shade : shades)
+        shade = ColorMath::over(between, shade);
+    return lookMap(ColorMath::textAcross(shades, softOpacity));
 }
 
 AppColors *AppColors::create(QQmlEngine *, QJSEngine *)

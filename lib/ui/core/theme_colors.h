@@ -41,6 +41,11 @@ public:
     // Words on a gradient from one colour to another: {text, softText, scrim}
     // (see ColorMath::textAcross).
     Q_INVOKABLE static QVariantMap textAcross(const QColor &from, const QColor &to, double softOpacity);
+    // Words in `rect` on a top-left to bottom-right gradient box of `size`
+    // (the kit's DiagonalGradientBox): the same look over the shades under
+    // them, with `between` (a field's translucent fill) laid over each.
+    Q_INVOKABLE static QVariantMap textOnDiagonal(const QVariantList &stops, const QSizeF &size, const QRectF &rect,
+                                                  double softOpacity, const QColor &between = QColor(0, 0, 0, 0));
 
     static AppColors *create(QQmlEngine *, QJSEngine *);
 

@@ -43,4 +43,11 @@ Rectangle {
         AppIcon { objectName: "outlinedIcon"; name: "schedule_outlined" }
         AppIcon { objectName: "roundedIcon"; name: "schedule_rounded" }
     }
+    // Off the window: measured, not drawn.
+    AppHeaderBand {
+        objectName: "probeBand"
+        y: 400
+        width: 390
+        leading: AppHeaderBandBackButton {}
+    }
 }

@@ -156,3 +156,50 @@ TEST(TextContrastTest, WordsOnAGradientReadOnBothOfItsEnds)
         }
     }
 }
+
+// Words on a diagonal band read on the shades under them, not only on its
+// two ends: words at the dark start of a band running to gold need nothing,
+// words reaching its light middle need a scrim; and a blend whose middle is
+// darker than both ends (red to green) takes no dark ink that reads only on
+// the ends.
+TEST(TextContrastTest, WordsOnADiagonalBandReadOnEveryShadeUnderThem)
+{
+    const QList<QColor> travel{QColor(0xFF2E5580), QColor(0xFF5B7BA6), QColor(0xFFE9B36A)};
+    struct Case {
+        const char *name;
+        QList<QColor> stops;
+        QRectF words;
+        QRgb text;
+        bool scrim;
+    };
+    const Case cases[] = {
+        {"the travel band's dark start", travel, {24, 16, 110, 30}, 0xFFFFFFFF, false},
+        {"the travel band to its middle", travel, {56, 16, 150, 52}, 0xFFFFFFFF, true},
+        {"red to green: the ink 4.8 and 6.8 at the ends, 3.1 between", {QColor(0xFFFF0000), QColor(0xFF00B400)},
+         {0, 0, 390, 100}, 0xFFFFFFFF, true},
+    };
+    const QSizeF band(390, 100);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const ColorMath::GradientText look =
+            ColorMath::textAcross(ColorMath::diagonalShadesUnder(c.stops, band, c.words), 0.72);
+        EXPECT_EQ(look.text, QColor(c.text));
+        EXPECT_EQ(look.scrim.alpha() > 0, c.scrim);
+        // Every shade under the words, worked out here from the band's own
+        // stops (the middle one halfway along the diagonal).
+        const double length = band.width() * band.width() + band.height() * band.height();
+        for (int i = 0; i <= 40; ++i) {
+            const QPointF at = c.words.topLeft() + (c.words.bottomRight() - c.words.topLeft()) * i / 40.0;
+            const double t = (at.x() * band.width() + at.y() * band.height()) / length;
+            const QColor middle = c.stops.size() == 3 ? c.stops[1] : ColorMath::lerp(c.stops[0], c.stops[1], 0.5);
+            const QColor shade = t <= 0.5 ? ColorMath::lerp(c.stops.first(), middle, t * 2)
+                                          : ColorMath::lerp(middle, c.stops.last(), (t - 0.5) * 2);
+            const QColor fill = ColorMath::over(look.scrim, shade);
+            for (const QColor &line : {look.text, look.softText})
+                EXPECT_GE(ColorMath::contrast(ColorMath::over(line, fill), fill), ColorMath::kReadableContrast)
+                    << line.name(QColor::HexArgb).toStdString() << " on " << fill.name().toStdString();
+        }
+    }
+    // The two-colour form looks between the ends too.
+    EXPECT_GT(ColorMath::textAcross(QColor(0xFFFF0000), QColor(0xFF00B400), 1).scrim.alpha(), 0);
+}

@@ -99,16 +99,22 @@ QVariantList FeelingsModel::groups() const
 {
     QVariantList groups;
     for (const FeelingGroup &group : filtered(m_query)) {
+        const QColor top = vivid(group.tint, 0.52);
         const QColor shadow = vivid(group.tint, 0.30);
+        // The label and its glyph read on both ends of the chip's gradient.
+        const ColorMath::GradientText look = ColorMath::textAcross(top, shadow, 0.85);
         groups.append(QVariantMap{
             {QStringLiteral("title"), group.title},
             {QStringLiteral("arabic"), group.arabic},
             {QStringLiteral("glyph"), group.glyph},
             {QStringLiteral("tint"), QColor::fromRgba(group.tint)},
             {QStringLiteral("feelings"), group.feelings},
-            {QStringLiteral("chipTop"), vivid(group.tint, 0.52)},
+            {QStringLiteral("chipTop"), top},
             {QStringLiteral("chipBottom"), shadow},
             {QStringLiteral("chipShadow"), ColorMath::withOpacity(shadow, 0.45)},
+            {QStringLiteral("chipText"), look.text},
+            {QStringLiteral("chipSoftText"), look.softText},
+            {QStringLiteral("chipScrim"), look.scrim},
         });
     }
     return groups;

@@ -34,7 +34,7 @@ class FeelingsModel : public QObject {
     QML_ELEMENT
     Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY changed)
     // The shown families as {title, arabic, glyph, tint, feelings, chipTop,
-    // chipBottom, chipShadow}.
+    // chipBottom, chipShadow, chipText, chipSoftText, chipScrim}.
     Q_PROPERTY(QVariantList groups READ groups NOTIFY changed)
     Q_PROPERTY(QString noMatchText READ noMatchText NOTIFY changed)
     Q_PROPERTY(bool canGoBack READ canGoBack NOTIFY changed)

@@ -34,6 +34,7 @@ Item {
             blur: 14
         }
         Rectangle {
+            objectName: chip.objectName + "Fill"
             anchors.fill: parent
             radius: height / 2
             gradient: Gradient {
@@ -41,6 +42,15 @@ Item {
                 GradientStop { position: 0; color: chip.family.chipTop }
                 GradientStop { position: 1; color: chip.family.chipBottom }
             }
+        }
+        Rectangle {
+            objectName: chip.objectName + "Scrim"
+            visible: color.a > 0
+            anchors.centerIn: chipRow
+            width: chipRow.width + 12
+            height: chipRow.height + 4
+            radius: height / 2
+            color: chip.family.chipScrim
         }
         Row {
             id: chipRow
@@ -50,13 +60,14 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 name: chip.glyph
                 size: 16
-                color: Qt.rgba(1, 1, 1, 0.85)
+                color: chip.family.chipSoftText
             }
             AppText {
+                objectName: chip.objectName + "Label"
                 anchors.verticalCenter: parent.verticalCenter
                 text: chip.label
                 style: AppTypography.base(600, 14)
-                color: "white"
+                color: chip.family.chipText
             }
         }
         TapHandler {
@@ -74,10 +85,34 @@ Item {
         id: header
         width: parent.width
         height: PhoneSystem.safeTop + 16 + headerColumn.height + 22
+        // The title, the search field's words and their scrims each read on
+        // every shade of the band under them; the field's words on its fill
+        // laid over the band.
+        readonly property color fieldFill: Qt.rgba(1, 1, 1, 0.14)
+        readonly property var wordsLook: AppColors.textOnDiagonal(
+            band.colors, Qt.size(width, height),
+            Qt.rect(wordsScrim.x, wordsScrim.y, wordsScrim.width, wordsScrim.height), 0.72)
+        readonly property var fieldLook: AppColors.textOnDiagonal(
+            band.colors, Qt.size(width, height),
+            Qt.rect(headerColumn.x + searchBox.x + searchBox.wordsArea.x, headerColumn.y + searchBox.y + searchBox.wordsArea.y,
+                    searchBox.wordsArea.width, searchBox.wordsArea.height), 0.6, fieldFill)
 
         AppHeaderBand {
+            id: band
+            objectName: "feelingsBand"
             anchors.fill: parent
             colors: ["#2A1B3D", "#6E4A86", "#C97B8B"]
+        }
+        Rectangle {
+            id: wordsScrim
+            objectName: "feelingsWordsScrim"
+            visible: color.a > 0
+            x: headerColumn.x + title.x - 8
+            y: headerColumn.y + title.y - 4
+            width: Math.min(Math.max(title.contentWidth, subtitle.contentWidth), title.width) + 16
+            height: subtitle.y + subtitle.height - title.y + 8
+            radius: 12
+            color: header.wordsLook.scrim
         }
         AppText {
             anchors.right: parent.right
@@ -99,26 +134,52 @@ Item {
                 x: -8
             }
             AppText {
+                id: title
                 objectName: "feelingsTitle"
                 width: parent.width
                 wrapMode: Text.Wrap
                 text: "How are you feeling?"
                 style: AppTypography.base(700, 25)
-                color: "white"
+                color: header.wordsLook.text
             }
             AppText {
+                id: subtitle
+                objectName: "feelingsSubtitle"
                 width: parent.width
                 wrapMode: Text.Wrap
                 text: "Find a dua for this moment"
                 style: AppTypography.base(400, 13)
-                color: Qt.rgba(1, 1, 1, 0.72)
+                color: header.wordsLook.softText
             }
             Item { width: 1; height: 10 }
             Rectangle {
+                id: searchBox
+                objectName: "feelingSearchBox"
                 width: parent.width
                 height: 48
                 radius: 16
-                color: Qt.rgba(1, 1, 1, 0.14)
+                color: header.fieldFill
+                // Where the field's words may lie: typing carries them to its
+                // far end.
+                readonly property rect wordsArea: Qt.rect(field.x, field.y, field.width, field.height)
+                // Behind the placeholder or the typed words only.
+                Rectangle {
+                    id: fieldScrim
+                    objectName: "feelingSearchScrim"
+                    visible: color.a > 0
+                    x: field.x + field.leftPadding - 6
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: Math.min(field.length > 0 ? field.contentWidth : placeholderWidth.advanceWidth,
+                                    field.width - field.leftPadding - field.rightPadding) + 12
+                    height: 30
+                    radius: 10
+                    color: header.fieldLook.scrim
+                }
+                TextMetrics {
+                    id: placeholderWidth
+                    font: field.font
+                    text: field.placeholderText
+                }
                 AppIcon {
                     id: searchIcon
                     x: 14
@@ -136,8 +197,8 @@ Item {
                     anchors.rightMargin: 8
                     anchors.verticalCenter: parent.verticalCenter
                     placeholderText: "Search a feeling…"
-                    placeholderTextColor: Qt.rgba(1, 1, 1, 0.6)
-                    color: "white"
+                    placeholderTextColor: header.fieldLook.softText
+                    color: header.fieldLook.text
                     font.family: AppFonts.poppins
                     font.pixelSize: 15
                     background: null

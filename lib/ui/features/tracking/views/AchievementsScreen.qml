@@ -22,8 +22,14 @@ Item {
         width: parent.width
         height: PhoneSystem.safeTop + 120
         clip: true
+        // The words read on every shade of the band under them.
+        readonly property var look: AppColors.textOnDiagonal(
+            headerBand.colors, Qt.size(width, height),
+            Qt.rect(wordsScrim.x, wordsScrim.y, wordsScrim.width, wordsScrim.height), 0.8)
 
         DiagonalGradientBox {
+            id: headerBand
+            objectName: "achievementsBand"
             anchors.fill: parent
             radius: 28
             topRadius: 0
@@ -38,7 +44,19 @@ Item {
             anchors.rightMargin: -10
             y: PhoneSystem.safeTop
         }
+        Rectangle {
+            id: wordsScrim
+            objectName: "achievementsWordsScrim"
+            visible: color.a > 0
+            x: headerRow.x + headerWords.x - 8
+            y: headerRow.y + headerWords.y - 4
+            width: headerWords.width + 16
+            height: headerWords.height + 8
+            radius: 12
+            color: header.look.scrim
+        }
         Row {
+            id: headerRow
             x: 8
             y: PhoneSystem.safeTop + 10
             spacing: 10
@@ -60,17 +78,19 @@ Item {
                 }
             }
             Column {
+                id: headerWords
                 anchors.verticalCenter: parent.verticalCenter
                 AppText {
+                    objectName: "achievementsTitle"
                     text: "Achievements"
                     style: AppTypography.base(700, 20)
-                    color: "white"
+                    color: header.look.text
                 }
                 AppText {
                     objectName: "achievementsCount"
                     text: screen.model.headerText
                     style: AppTypography.base(500, 13)
-                    color: Qt.rgba(1, 1, 1, 0.8)
+                    color: header.look.softText
                 }
             }
         }

@@ -96,6 +96,10 @@ private:
     // Takes the marking lock for a change of the marks of `day` (now when
     // none is given) and refuses it while that day is frozen.
     QCoro::Task<MarkingLock> _lockMarking(std::optional<QDateTime> day, bool marking);
+    // What a mark or its taking back counts (Fajr, full days), and the
+    // chain of full days worked out anew.
+    QCoro::Task<> _countMark(QString prayer, QMap<QString, bool> before, QMap<QString, bool> after);
+    QCoro::Task<> _countUnmark(QString prayer, QMap<QString, bool> before);
     QCoro::Task<> _markTodayLocked(QString prayer, QDateTime now);
     QCoro::Task<> _markAfterMidnightLocked(QString prayer, QDateTime effectiveDate);
     QCoro::Task<> _syncBuddyStatus(QString prayer, QDateTime date, std::optional<QDateTime> completedAt);

@@ -154,14 +154,8 @@ QCoro::Task<> StreakRepository::_markTodayLocked(QString prayer, QDateTime now)
     QCoro::Task<> check = m_achievements.check(saved);
     co_await std::move(check);
 
-    // Counted on the change only: marking a marked prayer again, or a full
-    // day again, adds nothing.
-    auto counters = activity();
-    if (prayer == kFajr && !before.value(kFajr, false))
-        co_await counters->incrementFajrCount();
-    if (daily_prayers::isFullDay(marks) && !daily_prayers::isFullDay(before))
-        co_await counters->incrementPerfectDays();
-    co_await _recalculateStreakChainLocked();
+    QCoro::Task<> counting = _countMark(prayer, before, marks);
+    co_await std::move(counting);
 }
 
 QCoro::Task<> StreakRepository::_markAfterMidnightLocked(QString prayer, QDateTime effectiveDate)
@@ -223,11 +217,8 @@ QCoro::Task<> StreakRepository::unmarkPrayerCompleted(QString prayer)
         co_await std::move(reversals);
 
         // Taking a mark back takes back what the mark counted, as for a past day.
-        if (prayer == kFajr && before.value(kFajr, false))
-            co_await counters->decrementFajrCount();
-        if (daily_prayers::isFullDay(before))
-            co_await counters->decrementPerfectDays();
-        co_await _recalculateStreakChainLocked();
+        QCoro::Task<> counting = _countUnmark(prayer, before);
+        co_await std::move(counting);
         marksChanged();
         co_return;
     }
@@ -255,12 +246,8 @@ QCoro::Task<> StreakRepository::markPastPrayerCompleted(QString prayer, QDateTim
 
     QMap<QString, bool> after = before;
     after.insert(prayer, true);
-    auto counters = activity();
-    if (prayer == kFajr && !before.value(kFajr, false))
-        co_await counters->incrementFajrCount();
-    if (daily_prayers::isFullDay(after) && !daily_prayers::isFullDay(before))
-        co_await counters->incrementPerfectDays();
-    co_await _recalculateStreakChainLocked();
+    QCoro::Task<> counting = _countMark(prayer, before, after);
+    co_await std::move(counting);
     marksChanged();
 }
 
@@ -272,11 +259,30 @@ QCoro::Task<> StreakRepository::unmarkPastPrayerCompleted(QString prayer, QDateT
     QCoro::Task<QMap<QString, bool>> saving = saveDayMark(prayer, false, day);
     const QMap<QString, bool> before = co_await std::move(saving);
 
+    QCoro::Task<> counting = _countUnmark(prayer, before);
+    co_await std::move(counting);
+    marksChanged();
+}
+
+// Counted on the change only: marking a marked prayer again, or a full day
+// again, adds nothing; then the chain of full days is worked out anew.
+QCoro::Task<> StreakRepository::_countMark(QString prayer, QMap<QString, bool> before, QMap<QString, bool> after)
+{
+    auto counters = activity();
+    if (prayer == kFajr && !before.value(kFajr, false))
+        co_await counters->incrementFajrCount();
+    if (daily_prayers::isFullDay(after) && !daily_prayers::isFullDay(before))
+        co_await counters->incrementPerfectDays();
+    co_await _recalculateStreakChainLocked();
+}
+
+// Taking a mark back takes back what the mark counted.
+QCoro::Task<> StreakRepository::_countUnmark(QString prayer, QMap<QString, bool> before)
+{
     auto counters = activity();
     if (prayer == kFajr && before.value(kFajr, false))
         co_await counters->decrementFajrCount();
     if (daily_prayers::isFullDay(before))
         co_await counters->decrementPerfectDays();
     co_await _recalculateStreakChainLocked();
-    marksChanged();
 }

@@ -346,17 +346,7 @@ TEST_F(ContentScreensTest, TheFeelingsWordsReadOnTheBandAndOnEveryChip)
             }
         }
     };
-    for (const QSize size : {QSize(360, 640), QSize(390, 844)}) {
-        harness.window()->resize(size);
-        QTest::qWait(20);
-        for (const bool dark : {false, true}) {
-            providers.themeProvider()->setThemeMode(dark ? ThemeProvider::Dark : ThemeProvider::Light);
-            const std::string at = std::to_string(size.width()) + (dark ? " dark: " : " light: ");
-            measure(at + "smallest text, ");
-            atLargestText([&] { measure(at + "largest text, "); });
-        }
-    }
-    harness.window()->resize(QSize(390, 844));
+    atEveryPhoneLook(measure);
 }
 
 TEST_F(ContentScreensTest, TheShippedFeelingsOpenTheirDuaAndDespairAsksTheReaderToReachOut)

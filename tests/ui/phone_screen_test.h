@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "checkout_path.h"
@@ -68,6 +69,23 @@ protected:
         take();
         providers.themeProvider()->setFontScale(ThemeProvider::kMinFontScale);
         setCurrentEdition(before);
+    }
+    // Runs measure at each phone size, in light and in dark, with the smallest
+    // and the largest text; its argument names the look for a failure.
+    template <typename Measure>
+    void atEveryPhoneLook(Measure measure)
+    {
+        for (const QSize size : {QSize(360, 640), QSize(390, 844)}) {
+            harness.window()->resize(size);
+            QTest::qWait(20);
+            for (const bool dark : {false, true}) {
+                providers.themeProvider()->setThemeMode(dark ? ThemeProvider::Dark : ThemeProvider::Light);
+                const std::string at = std::to_string(size.width()) + (dark ? " dark, " : " light, ");
+                measure(at + "smallest text: ");
+                atLargestText([&] { measure(at + "largest text: "); });
+            }
+        }
+        harness.window()->resize(QSize(390, 844));
     }
     void open(const QString &route, bool asRoot = true)
     {

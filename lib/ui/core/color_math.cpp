@@ -32,11 +32,18 @@ double contrast(const QColor &a, const QColor &b)
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
+namespace {
+
+constexpr QRgb kWhite = 0xFFFFFFFFu;
+// The dark base of the night palettes: a black that does not glare.
+constexpr QRgb kInk = 0xFF0B110Fu;
+
+} // namespace
+
 QColor textOn(const QColor &fill)
 {
-    static const QColor white(0xFFFFFFFFu);
-    // The dark base of the night palettes: a black that does not glare.
-    static const QColor ink(0xFF0B110Fu);
+    const QColor white(kWhite);
+    const QColor ink(kInk);
     if (contrast(white, fill) >= kReadableContrast)
         return white;
     if (contrast(ink, fill) >= kReadableContrast)
@@ -76,8 +83,8 @@ GradientText textAcross(const QColor &from, const QColor &to, double softOpacity
 
 GradientText textAcross(const QList<QColor> &shades, double softOpacity)
 {
-    static const QColor white(0xFFFFFFFFu);
-    static const QColor ink(0xFF0B110Fu);
+    const QColor white(kWhite);
+    const QColor ink(kInk);
     const auto readsOnAll = [&](const QColor &text, const QColor &scrim) {
         for (const QColor &shade : shades) {
             const QColor fill = over(scrim, shade);

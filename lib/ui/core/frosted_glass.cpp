@@ -80,13 +80,18 @@ QRect FrostedGlass::areaOnSky()
     return QRectF(logical.topLeft() * ratio, logical.size() * ratio).toAlignedRect();
 }
 
+QRect FrostedGlass::neededFor(const QRect &area, double sigmaPixels, const QSize &sky)
+{
+    // Three sigmas of sky around the area feed its edges.
+    const int margin = int(std::ceil(3 * std::max(sigmaPixels, 0.0)));
+    return area.adjusted(-margin, -margin, margin, margin).intersected(QRect(QPoint(0, 0), sky));
+}
+
 QImage FrostedGlass::blurredCrop(const QImage &picture, const QRect &area, double sigmaPixels)
 {
     if (picture.isNull() || area.isEmpty())
         return {};
-    // Three sigmas of sky around the area feed its edges.
-    const int margin = int(std::ceil(3 * std::max(sigmaPixels, 0.0)));
-    const QRect source = area.adjusted(-margin, -margin, margin, margin).intersected(picture.rect());
+    const QRect source = neededFor(area, sigmaPixels, picture.size());
     if (source.isEmpty())
         return {};
     QImage crop = picture.copy(source);
@@ -106,10 +111,11 @@ void FrostedGlass::paint(QPainter *painter)
     shape.addRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), corner, corner);
     painter->setRenderHint(QPainter::Antialiasing);
 
-    if (skyItem()) {
-        const QImage picture = skyPicture();
+    if (QQuickItem *sky = skyItem()) {
         const QRect area = areaOnSky();
         const qreal ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+        const QSize skyPixels(int(std::ceil(sky->width() * ratio)), int(std::ceil(sky->height() * ratio)));
+        const QImage picture = skyPicture(neededFor(area, m_sigma * ratio, skyPixels));
         if (picture.cacheKey() != m_pictureKey || area != m_area || m_sigma != m_blurredSigma) {
             m_blurred = blurredCrop(picture, area, m_sigma * ratio);
             m_pictureKey = picture.cacheKey();

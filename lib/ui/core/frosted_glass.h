@@ -44,14 +44,17 @@ signals:
 protected:
     // The sky item under the glass, or null.
     virtual QQuickItem *skyItem() const = 0;
-    // Its picture at device pixels; a new picture has a new cache key.
-    virtual QImage skyPicture() = 0;
+    // Its picture at device pixels, drawn at least over the part the glass
+    // needs (what lies outside may be left blank); a new picture has a new
+    // cache key.
+    virtual QImage skyPicture(const QRect &needed) = 0;
     void itemChange(ItemChange change, const ItemChangeData &value) override;
 
 private:
     void followFrames();
     void checkPlacement();
     QRect areaOnSky();
+    static QRect neededFor(const QRect &area, double sigmaPixels, const QSize &sky);
 
     double m_radius = 999;
     double m_sigma = 14;

@@ -101,6 +101,30 @@ TEST(HomeSky, TheStarFieldIsTheSameOnEveryPaint)
     EXPECT_TRUE(HomeSky::stars(HomeSky::scene(HomeSkyState::dhuhr), {390, 420}).isEmpty());
 }
 
+// A glass draws only the corner of the sky under it: those pixels must be
+// the whole sky's, the corner with the orb and stars in it included.
+TEST(HomeSky, APartOfTheSkyIsDrawnAsTheWholeSkyHasIt)
+{
+    const QSize size(390, 420);
+    const QRect parts[] = {{300, 0, 90, 120}, {0, 0, 390, 420}, {150, 60, 120, 180}, {37, 301, 53, 41}};
+    const QColor background(0xFFF6F4EFu);
+    for (HomeSkyState state : kStates) {
+        const SkyScene scene = HomeSky::copyWith(HomeSky::scene(state), 0.46);
+        const QImage whole[] = {HomeSkyItem::render(scene, size), CalmSkyItem::render(scene, background, size)};
+        for (const QRect &part : parts) {
+            const QImage drawn[] = {HomeSkyItem::render(scene, size, part),
+                                    CalmSkyItem::render(scene, background, size, part)};
+            for (int kind = 0; kind < 2; ++kind) {
+                ASSERT_EQ(drawn[kind].size(), size);
+                EXPECT_EQ(drawn[kind].copy(part), whole[kind].copy(part)) << int(state) << " " << kind;
+                const QPoint outside = part.left() > 0 ? QPoint(0, part.top()) : QPoint(size.width() - 1, 419);
+                if (!part.contains(outside))
+                    EXPECT_EQ(qAlpha(drawn[kind].pixel(outside)), 0) << int(state) << " " << kind;
+            }
+        }
+    }
+}
+
 TEST(HomeSky, OnlyWhatThePainterDrawsAsksForARepaint)
 {
     const SkyScene base = HomeSky::copyWith(HomeSky::scene(HomeSkyState::asr), 0.6);

@@ -19,6 +19,6 @@ void FrostedSky::setSky(LivingSkyCanvas *sky)
 
 QQuickItem *FrostedSky::skyItem() const { return m_sky; }
 
-QImage FrostedSky::skyPicture() { return m_sky ? m_sky->picture() : QImage(); }
+QImage FrostedSky::skyPicture(const QRect &) { return m_sky ? m_sky->picture() : QImage(); }
 
 #include "moc_frosted_sky.cpp"

@@ -21,7 +21,7 @@ public:
 
 protected:
     QQuickItem *skyItem() const override;
-    QImage skyPicture() override;
+    QImage skyPicture(const QRect &needed) override;
 
 private:
     QPointer<LivingSkyCanvas> m_sky;

@@ -26,9 +26,9 @@ void HomeFrostedSky::setSky(HomeSkyBase *sky)
 
 QQuickItem *HomeFrostedSky::skyItem() const { return m_sky && m_sky->isVisible() ? m_sky.data() : nullptr; }
 
-QImage HomeFrostedSky::skyPicture()
+QImage HomeFrostedSky::skyPicture(const QRect &needed)
 {
-    if (!m_sky)
+    if (!m_sky || needed.isEmpty())
         return {};
     const qreal ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
     const QSize size(int(std::ceil(m_sky->width() * ratio)), int(std::ceil(m_sky->height() * ratio)));
@@ -36,12 +36,15 @@ QImage HomeFrostedSky::skyPicture()
     auto *calm = qobject_cast<CalmSkyItem *>(m_sky.data());
     const SkyScene scene = immersive ? immersive->drawnScene() : m_sky->scene();
     const QColor background = calm ? calm->backgroundColor() : QColor();
-    if (m_picture.size() != size || scene != m_pictureScene || background != m_pictureBackground) {
-        m_picture = immersive ? HomeSkyItem::render(scene, size)
-                    : calm    ? CalmSkyItem::render(scene, background, size)
+    // The glass shows a small corner of the sky: only that corner is drawn.
+    if (m_picture.size() != size || scene != m_pictureScene || background != m_pictureBackground ||
+        !m_pictureDrawn.contains(needed)) {
+        m_picture = immersive ? HomeSkyItem::render(scene, size, needed)
+                    : calm    ? CalmSkyItem::render(scene, background, size, needed)
                               : QImage();
         m_pictureScene = scene;
         m_pictureBackground = background;
+        m_pictureDrawn = needed;
     }
     return m_picture;
 }

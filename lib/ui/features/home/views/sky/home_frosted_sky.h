@@ -8,8 +8,9 @@
 #include "ui/core/sky/sky_scene.h"
 #include "ui/features/home/views/sky/home_sky_items.h"
 
-// Frosted glass over the phone home's sky (immersive or calm). The sky is
-// drawn again for the glass only when its scene, size or background changes.
+// Frosted glass over the phone home's sky (immersive or calm). The part of
+// the sky under the glass is drawn again for it only when its scene, size or
+// background changes, or the glass moves off the part drawn.
 class HomeFrostedSky : public FrostedGlass {
     Q_OBJECT
     QML_ELEMENT
@@ -23,11 +24,12 @@ public:
 
 protected:
     QQuickItem *skyItem() const override;
-    QImage skyPicture() override;
+    QImage skyPicture(const QRect &needed) override;
 
 private:
     QPointer<HomeSkyBase> m_sky;
     QImage m_picture;
     SkyScene m_pictureScene;
     QColor m_pictureBackground;
+    QRect m_pictureDrawn;
 };

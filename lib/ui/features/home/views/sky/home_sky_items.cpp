@@ -16,6 +16,13 @@ QImage canvas(QSize size)
     return image;
 }
 
+// Clipping leaves the pixels inside the part as the whole drawing has them.
+void clipTo(QPainter &painter, const QRect &part)
+{
+    if (!part.isNull())
+        painter.setClipRect(part);
+}
+
 } // namespace
 
 HomeSkyBase::HomeSkyBase(QQuickItem *parent) : QQuickPaintedItem(parent)
@@ -95,10 +102,11 @@ void HomeSkyItem::paintSky(QPainter &painter, const SkyScene &scene, QSizeF size
     sky.paint(painter, size);
 }
 
-QImage HomeSkyItem::render(const SkyScene &scene, QSize size)
+QImage HomeSkyItem::render(const SkyScene &scene, QSize size, const QRect &part)
 {
     QImage image = canvas(size);
     QPainter painter(&image);
+    clipTo(painter, part);
     paintSky(painter, scene, QSizeF(size));
     return image;
 }
@@ -129,10 +137,11 @@ void CalmSkyItem::paintSky(QPainter &painter, const SkyScene &scene, const QColo
     painter.fillRect(QRectF(QPointF(0, 0), size), gradient);
 }
 
-QImage CalmSkyItem::render(const SkyScene &scene, const QColor &background, QSize size)
+QImage CalmSkyItem::render(const SkyScene &scene, const QColor &background, QSize size, const QRect &part)
 {
     QImage image = canvas(size);
     QPainter painter(&image);
+    clipTo(painter, part);
     paintSky(painter, scene, background, QSizeF(size));
     return image;
 }

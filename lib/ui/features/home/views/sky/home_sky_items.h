@@ -61,7 +61,9 @@ public:
     // How often the sky was drawn: a tick of the clock must not redraw it.
     int paintCount() const { return m_paintCount; }
     static void paintSky(QPainter &painter, const SkyScene &scene, QSizeF size);
-    static QImage render(const SkyScene &scene, QSize size);
+    // The sky at that size; with a part, drawn over that part alone (the
+    // rest left clear), as a glass that shows a corner of it needs.
+    static QImage render(const SkyScene &scene, QSize size, const QRect &part = {});
 
 protected:
     void sceneChanged() override;
@@ -87,7 +89,7 @@ public:
 
     void paint(QPainter *painter) override;
     static void paintSky(QPainter &painter, const SkyScene &scene, const QColor &background, QSizeF size);
-    static QImage render(const SkyScene &scene, const QColor &background, QSize size);
+    static QImage render(const SkyScene &scene, const QColor &background, QSize size, const QRect &part = {});
 
 protected:
     void sceneChanged() override { update(); }

@@ -81,6 +81,10 @@ QCoro::Task<> Bootstrap::guardedZone(QCoro::Task<> body)
 QCoro::Task<> Bootstrap::_bootstrap()
 {
     QPointer<Bootstrap> self(this);
+    // Reading the font files takes as long as opening the stores and the
+    // content packs: on a second core the two overlap.
+    if (m_options.assets)
+        m_fonts = AppFonts::loadBundledAside(*m_options.assets);
     const bool ready = co_await _prepare();
     if (!self || !ready)
         co_return;
@@ -217,8 +221,7 @@ void Bootstrap::initializeBackend()
 void Bootstrap::runRoot()
 {
     // The shipped typefaces must be known before the first text is laid out.
-    if (m_options.assets)
-        AppFonts::loadBundled(*m_options.assets);
+    awaitFonts();
     StartupTrace::mark("fonts");
     m_providers = std::make_unique<RootProviders>();
     RootProviders::setCurrent(m_providers.get());
@@ -235,6 +238,12 @@ void Bootstrap::runRoot()
     emit rootShown(m_window);
 }
 
+void Bootstrap::awaitFonts()
+{
+    if (m_fonts.valid())
+        m_fonts.get();
+}
+
 void Bootstrap::releaseAfterFirstFrame()
 {
     connect(m_window, &QQuickWindow::frameSwapped, this, &FirstFrame::drawn, Qt::SingleShotConnection);
@@ -246,6 +255,7 @@ void Bootstrap::releaseAfterFirstFrame()
 void Bootstrap::showStartupError(const QString &reason)
 {
     m_failed = true;
+    awaitFonts();
     FirstFrame::drawn();
     m_engine.setInitialProperties({{QStringLiteral("reason"), reason}});
     m_engine.load(QUrl(QStringLiteral("qrc:/Miqvera/app/StartupErrorWindow.qml")));

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <functional>
+#include <future>
 #include <memory>
 
 #include "app/app_edition.h"
@@ -78,6 +79,8 @@ private:
     QCoro::Task<> readyContentPacks();
     void initializeBackend();
     void runRoot();
+    // Waits for the shipped fonts, when they are being registered aside.
+    void awaitFonts();
     void showStartupError(const QString &reason);
     void registerPostFrameStart();
     // Lets the work that waits for the first frame run once it is drawn.
@@ -92,4 +95,7 @@ private:
     std::unique_ptr<RootProviders> m_providers;
     QPointer<QQuickWindow> m_window;
     bool m_failed = false;
+    // The shipped fonts being registered while the stores open; dropping it
+    // waits for the registration to end.
+    std::future<QStringList> m_fonts;
 };

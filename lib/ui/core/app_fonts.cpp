@@ -4,6 +4,8 @@
 #include <QFontDatabase>
 #include <QLoggingCategory>
 
+#include <utility>
+
 #include "asset_bundle/asset_bundle.h"
 #include "utils/qml_singleton.h"
 
@@ -33,28 +35,44 @@ const QStringList &AppFonts::files()
     return paths;
 }
 
-QStringList AppFonts::loadBundled(const AssetBundle &assets)
+namespace {
+
+// Registering a file twice would list its faces twice: the first load, here
+// or aside, claims them all (on the thread that starts the application).
+bool claimFonts()
 {
-    // Registering a file twice would list its faces twice.
-    static bool loaded = false;
-    if (loaded)
-        return {};
-    loaded = true;
+    static bool claimed = false;
+    return !std::exchange(claimed, true);
+}
 
-    // The iOS widget samples name the faces of the phone's own widgets; these
-    // are the shipped faces closest to them (tabular digits where the widget
-    // sets them, since the text engine cannot switch them per text).
-    QFont::insertSubstitution(QStringLiteral("WidgetPoppins"), poppinsNumeral());
-    QFont::insertSubstitution(QStringLiteral("WidgetReemKufi"), reemKufi());
-    QFont::insertSubstitution(QStringLiteral("WidgetAmiri"), amiri());
-    QFont::insertSubstitution(QStringLiteral(".SF Pro Text"), interNumeral());
+// The iOS widget samples name the faces of the phone's own widgets; these
+// are the shipped faces closest to them (tabular digits where the widget
+// sets them, since the text engine cannot switch them per text).
+void substituteWidgetFaces()
+{
+    QFont::insertSubstitution(QStringLiteral("WidgetPoppins"), AppFonts::poppinsNumeral());
+    QFont::insertSubstitution(QStringLiteral("WidgetReemKufi"), AppFonts::reemKufi());
+    QFont::insertSubstitution(QStringLiteral("WidgetAmiri"), AppFonts::amiri());
+    QFont::insertSubstitution(QStringLiteral(".SF Pro Text"), AppFonts::interNumeral());
+}
 
+// The shipped files as paths on disk; an empty path for one that is missing.
+QStringList shippedFiles(const AssetBundle &assets)
+{
+    QStringList files;
+    for (const QString &path : AppFonts::files())
+        files << assets.filePath(path);
+    return files;
+}
+
+// The font database may be written from any thread.
+QStringList registerFiles(const QStringList &files)
+{
     QStringList families;
-    for (const QString &path : files()) {
-        const QString file = assets.filePath(path);
-        const int id = file.isEmpty() ? -1 : QFontDatabase::addApplicationFont(file);
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const int id = files[i].isEmpty() ? -1 : QFontDatabase::addApplicationFont(files[i]);
         if (id < 0) {
-            qCWarning(lcFonts) << "font not loaded:" << path;
+            qCWarning(lcFonts) << "font not loaded:" << AppFonts::files().value(i);
             continue;
         }
         for (const QString &family : QFontDatabase::applicationFontFamilies(id)) {
@@ -63,6 +81,24 @@ QStringList AppFonts::loadBundled(const AssetBundle &assets)
         }
     }
     return families;
+}
+
+} // namespace
+
+QStringList AppFonts::loadBundled(const AssetBundle &assets)
+{
+    if (!claimFonts())
+        return {};
+    substituteWidgetFaces();
+    return registerFiles(shippedFiles(assets));
+}
+
+std::future<QStringList> AppFonts::loadBundledAside(const AssetBundle &assets)
+{
+    if (!claimFonts())
+        return std::async(std::launch::deferred, [] { return QStringList(); });
+    substituteWidgetFaces();
+    return std::async(std::launch::async, registerFiles, shippedFiles(assets));
 }
 
 QString AppFonts::iconFamily(const QString &requested)

@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
+#include <future>
+
 class AssetBundle;
 class QJSEngine;
 class QQmlEngine;
@@ -64,6 +66,11 @@ public:
     // missing or unreadable file is reported and skipped: text then falls
     // back to a system face.
     static QStringList loadBundled(const AssetBundle &assets);
+    // The same, on a thread of its own, so that reading the files overlaps
+    // what start-up does before its first text; the result (or its end, when
+    // dropped) must be awaited before any text is laid out and before the
+    // application object goes.
+    static std::future<QStringList> loadBundledAside(const AssetBundle &assets);
 
     // The family to draw an icon in: the icon font for an icon that names
     // none (or names it the way icon data does, "MaterialIcons").

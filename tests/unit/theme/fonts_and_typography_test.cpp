@@ -9,13 +9,14 @@
 
 namespace {
 
-// The fonts the build wrote into the asset folder beside the test.
+// The fonts the build wrote into the asset folder beside the test,
+// registered on a thread of their own as the application's start does.
 class ShippedFontsTest : public testing::Test {
 protected:
     static void SetUpTestSuite()
     {
         AssetBundle assets(AssetBundle::defaultRoot());
-        families = AppFonts::loadBundled(assets);
+        families = AppFonts::loadBundledAside(assets).get();
     }
     static QStringList families;
 };
@@ -31,6 +32,17 @@ TEST_F(ShippedFontsTest, EveryTypefaceIsRegisteredUnderItsFamily)
         EXPECT_TRUE(families.contains(family)) << family.toStdString() << " in " << families.join(", ").toStdString();
     EXPECT_TRUE(QFontDatabase::writingSystems(AppFonts::amiri()).contains(QFontDatabase::Arabic));
     EXPECT_TRUE(QFontDatabase::writingSystems(AppFonts::reemKufi()).contains(QFontDatabase::Arabic));
+}
+
+// A face registered twice would be listed twice: a later load, either way,
+// adds nothing.
+TEST_F(ShippedFontsTest, ALaterLoadRegistersNothingAgain)
+{
+    AssetBundle assets(AssetBundle::defaultRoot());
+    const QStringList before = QFontDatabase::families();
+    EXPECT_TRUE(AppFonts::loadBundledAside(assets).get().isEmpty());
+    EXPECT_TRUE(AppFonts::loadBundled(assets).isEmpty());
+    EXPECT_EQ(QFontDatabase::families(), before);
 }
 
 // Each weight must be a face of the one family, or a style would fall back

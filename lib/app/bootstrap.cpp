@@ -1,6 +1,7 @@
 #include "app/bootstrap.h"
 
 #include <QQmlApplicationEngine>
+#include <QQmlComponent>
 #include <QQuickWindow>
 #include <QTimer>
 
@@ -54,6 +55,7 @@ Bootstrap::Bootstrap(QQmlApplicationEngine &engine, BootstrapOptions options, QO
 
 Bootstrap::~Bootstrap()
 {
+    delete m_warmRoot;
     if (BoxStore::shared() == m_boxStore.get())
         BoxStore::setShared(nullptr);
     if (Preferences::shared() == m_preferences.get())
@@ -85,6 +87,7 @@ QCoro::Task<> Bootstrap::_bootstrap()
     // content packs: on a second core the two overlap.
     if (m_options.assets)
         m_fonts = AppFonts::loadBundledAside(*m_options.assets);
+    warmRoot();
     const bool ready = co_await _prepare();
     if (!self || !ready)
         co_return;
@@ -229,6 +232,7 @@ void Bootstrap::runRoot()
         registerDesktopImageProviders(m_engine, m_options.assets->root());
     FirstFrame::expect();
     m_engine.load(app::rootUrl(m_options.edition));
+    delete m_warmRoot;
     const auto roots = m_engine.rootObjects();
     m_window = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(roots.constLast());
     if (!m_window)
@@ -236,6 +240,13 @@ void Bootstrap::runRoot()
     StartupTrace::mark("root loaded");
     releaseAfterFirstFrame();
     emit rootShown(m_window);
+}
+
+void Bootstrap::warmRoot()
+{
+    // Only read, never created: the objects are made by the root's load,
+    // once the services they bind to exist.
+    m_warmRoot = new QQmlComponent(&m_engine, app::rootUrl(m_options.edition), QQmlComponent::Asynchronous, &m_engine);
 }
 
 void Bootstrap::awaitFonts()
@@ -256,6 +267,7 @@ void Bootstrap::showStartupError(const QString &reason)
 {
     m_failed = true;
     awaitFonts();
+    delete m_warmRoot;
     FirstFrame::drawn();
     m_engine.setInitialProperties({{QStringLiteral("reason"), reason}});
     m_engine.load(QUrl(QStringLiteral("qrc:/Miqvera/app/StartupErrorWindow.qml")));

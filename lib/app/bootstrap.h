@@ -18,6 +18,7 @@ class AssetBundle;
 class BoxStore;
 class Preferences;
 class QQmlApplicationEngine;
+class QQmlComponent;
 class RootProviders;
 class ServiceLocator;
 class TimerDriver;
@@ -81,6 +82,9 @@ private:
     void runRoot();
     // Waits for the shipped fonts, when they are being registered aside.
     void awaitFonts();
+    // Starts reading the root's views and the types they import on the
+    // engine's loader thread; the root's load then finds them ready.
+    void warmRoot();
     void showStartupError(const QString &reason);
     void registerPostFrameStart();
     // Lets the work that waits for the first frame run once it is drawn.
@@ -98,4 +102,7 @@ private:
     // The shipped fonts being registered while the stores open; dropping it
     // waits for the registration to end.
     std::future<QStringList> m_fonts;
+    // The root's views being read ahead (owned by the engine, which may go
+    // first in a test).
+    QPointer<QQmlComponent> m_warmRoot;
 };

@@ -48,18 +48,78 @@ endfunction()
 # tests/support/test_database.h).
 set(MIQVERA_TEST_DATABASE_FILE ${CMAKE_BINARY_DIR}/backend-test-database)
 
-# miqvera_add_gtest(<target> [QT] [DATABASE] LABEL <label> SOURCES <files...> LIBS <libs...>)
-# One test executable; each test case becomes a ctest test with the label.
-# QT: the tests run inside a QGuiApplication (offscreen) with the helpers of
-# tests/support. DATABASE: the tests reach the backend's database
-# (testDatabase()) on the server that the run starts once.
-function(miqvera_add_gtest target)
-  cmake_parse_arguments(ARG "QT;DATABASE" "LABEL" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
-  add_executable(${target} ${ARG_SOURCES})
-  if(ARG_QT)
-    target_link_libraries(${target} PRIVATE ${ARG_LIBS} qt_test_support GTest::gmock)
+# miqvera_add_gtest(<set> GROUP <executable> [QT] [DATABASE] LABEL <label> SOURCES <files...> LIBS <libs...>
+#                   [ENVIRONMENT <variables...>])
+# One set of tests, kept in its feature's folder; each test suite becomes a
+# ctest test with the label. QT: the tests run inside a QGuiApplication
+# (offscreen) with the helpers of tests/support. DATABASE: the tests reach the
+# backend's database (testDatabase()) on the server that the run starts once.
+#
+# The set is an interface library of that name: what its folder adds to it
+# (target_compile_definitions, miqvera_test_paths, target_include_directories
+# with INTERFACE, add_dependencies) reaches the executable it is built into.
+# The sets of one GROUP are compiled and linked as one executable, made by
+# miqvera_add_test_executables(): every executable pays for loading the
+# precompiled headers in each of its units, for its moc step and its link, and
+# most sets are too small to fill one unit of a dozen sources. The sets of a
+# group must therefore run alike (QT, DATABASE, LABEL and ENVIRONMENT), and
+# names with external linkage (suites, fixtures, helpers outside an anonymous
+# namespace) must be unique within the group.
+function(miqvera_add_gtest set)
+  cmake_parse_arguments(ARG "QT;DATABASE" "LABEL;GROUP" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
+  if(NOT ARG_GROUP)
+    message(FATAL_ERROR "miqvera_add_gtest(${set}): name the test executable it is built into (GROUP)")
+  endif()
+  add_library(${set} INTERFACE)
+  target_link_libraries(${set} INTERFACE ${ARG_LIBS})
+  set(sources "")
+  foreach(source IN LISTS ARG_SOURCES)
+    get_filename_component(path "${source}" ABSOLUTE)
+    list(APPEND sources "${path}")
+  endforeach()
+  set(runs_as "QT=${ARG_QT} DATABASE=${ARG_DATABASE} LABEL=${ARG_LABEL} ENVIRONMENT=${ARG_ENVIRONMENT}")
+  set(group MIQVERA_TEST_GROUP_${ARG_GROUP})
+  get_property(known GLOBAL PROPERTY ${group}_RUNS_AS SET)
+  if(known)
+    get_property(group_runs_as GLOBAL PROPERTY ${group}_RUNS_AS)
+    if(NOT group_runs_as STREQUAL runs_as)
+      message(FATAL_ERROR "miqvera_add_gtest(${set}): the tests of ${ARG_GROUP} run as ${group_runs_as}, "
+                          "these as ${runs_as}; a set that runs otherwise needs a group of its own")
+    endif()
   else()
-    target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main)
+    set_property(GLOBAL APPEND PROPERTY MIQVERA_TEST_GROUPS ${ARG_GROUP})
+    set_property(GLOBAL PROPERTY ${group}_RUNS_AS "${runs_as}")
+    set_property(GLOBAL PROPERTY ${group}_QT ${ARG_QT})
+    set_property(GLOBAL PROPERTY ${group}_DATABASE ${ARG_DATABASE})
+    set_property(GLOBAL PROPERTY ${group}_LABEL ${ARG_LABEL})
+    set_property(GLOBAL PROPERTY ${group}_ENVIRONMENT "${ARG_ENVIRONMENT}")
+  endif()
+  set_property(GLOBAL APPEND PROPERTY ${group}_SETS ${set})
+  set_property(GLOBAL APPEND PROPERTY ${group}_SOURCES ${sources})
+endfunction()
+
+# miqvera_add_test_executables()
+# Makes the executable of each group of test sets (miqvera_add_gtest), in the
+# folder that calls it; called once, after every set is defined.
+function(miqvera_add_test_executables)
+  get_property(groups GLOBAL PROPERTY MIQVERA_TEST_GROUPS)
+  foreach(target IN LISTS groups)
+    set(group MIQVERA_TEST_GROUP_${target})
+    foreach(part SETS SOURCES QT DATABASE LABEL ENVIRONMENT)
+      get_property(ARG_${part} GLOBAL PROPERTY ${group}_${part})
+    endforeach()
+    miqvera_add_test_executable(${target})
+  endforeach()
+endfunction()
+
+# miqvera_add_test_executable(<target>), with the group's ARG_* in scope.
+function(miqvera_add_test_executable target)
+  add_executable(${target} ${ARG_SOURCES})
+  target_link_libraries(${target} PRIVATE ${ARG_SETS})
+  if(ARG_QT)
+    target_link_libraries(${target} PRIVATE qt_test_support GTest::gmock)
+  else()
+    target_link_libraries(${target} PRIVATE GTest::gmock GTest::gtest_main)
   endif()
   miqvera_warnings(${target})
   miqvera_test_code(${target})
@@ -81,8 +141,7 @@ function(miqvera_add_gtest target)
     # listed and those beside a source), and loading the precompiled headers
     # would cost their empty moc unit seconds of nothing.
     set(moc_headers "")
-    foreach(source IN LISTS ARG_SOURCES)
-      get_filename_component(path "${source}" ABSOLUTE)
+    foreach(path IN LISTS ARG_SOURCES)
       string(REGEX REPLACE "\\.cpp$" ".h" header "${path}")
       if(EXISTS "${header}")
         file(STRINGS "${header}" found REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE" LIMIT_COUNT 1)

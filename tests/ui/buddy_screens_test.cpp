@@ -16,6 +16,7 @@
 #include "data/services/url_launcher.h"
 #include "phone_screen_test.h"
 #include "recording_url_launcher.h"
+#include "social_people.h"
 #include "social_screen_fakes.h"
 #include "task_wait.h"
 #include "ui/features/social/services/contact_picker.h"
@@ -27,8 +28,6 @@
 
 namespace {
 
-const QString kSelf = QStringLiteral("0000000a-0000-4000-8000-0000000000a1");
-const QString kAmina = QStringLiteral("0000000b-0000-4000-8000-0000000000b2");
 const QString kYusuf = QStringLiteral("0000000c-0000-4000-8000-0000000000c3");
 
 // The buddy repository over the backend's database, its loads of the links

@@ -14,13 +14,12 @@
 #include "data/services/url_launcher.h"
 #include "phone_screen_test.h"
 #include "recording_url_launcher.h"
+#include "social_people.h"
 #include "ui/features/community/view_models/community_model.h"
 #include "yield_to_event_loop.h"
 
 namespace {
 
-const QString kSelf = QStringLiteral("0000000a-0000-4000-8000-0000000000a1");
-const QString kAmina = QStringLiteral("0000000b-0000-4000-8000-0000000000b2");
 // The guest id this device keeps for a guest.
 const QString kGuest = QStringLiteral("0123abcd-0123-4567-89ab-0123456789ab");
 

@@ -16,14 +16,15 @@
 #include "data/services/messages/snack_bar_service.h"
 #include "data/services/sharing/share_sheet.h"
 #include "phone_screen_test.h"
+#include "social_people.h"
 #include "social_screen_fakes.h"
 #include "ui/features/social/services/contact_picker.h"
 #include "ui/features/social/view_models/family_member_card_model.h"
 #include "ui/features/social/view_models/family_view_model.h"
 #include "yield_to_event_loop.h"
 
-// The viewer and the people of the families, as the backend knows them.
-inline const QString kSelf = QStringLiteral("0000000a-0000-4000-8000-0000000000a1");
+// The people of the families besides the viewer (social_people.h), as the
+// backend knows them.
 inline const QString kBilal = QStringLiteral("0000000b-0000-4000-8000-0000000000b2");
 inline const QString kMaryam = QStringLiteral("0000000c-0000-4000-8000-0000000000c3");
 inline const QString kDawud = QStringLiteral("0000000d-0000-4000-8000-0000000000d4");

@@ -50,7 +50,7 @@ protected:
     ThemeProvider theme{&preferences, []() { return false; }};
     WriteLog log;
     std::shared_ptr<WidgetStorage> storage = std::make_shared<LoggingWidgetStorage>(log);
-    Gate gate;
+    HoldingGate gate;
     QList<Toast> toasts;
     int closes = 0;
 };
@@ -83,16 +83,16 @@ TEST_F(WidgetConfigModelTest, ASaveConfirmsAndClosesAndIsOfferedOnlyOnceTheLoadH
 TEST_F(WidgetConfigModelTest, NoSecondSaveRunsWhileOneIsUnderWay)
 {
     const auto model = page("prayer_large");
-    Gate storageGate;
+    HoldingGate storageGate;
     struct HeldStorage : LoggingWidgetStorage {
-        HeldStorage(WriteLog &log, Gate &gate) : LoggingWidgetStorage(log), gate(gate) {}
+        HeldStorage(WriteLog &log, HoldingGate &gate) : LoggingWidgetStorage(log), gate(gate) {}
         QCoro::Task<> saveWidgetData(QString key, QVariant value) override
         {
             co_await gate.wait();
             QCoro::Task<> write = LoggingWidgetStorage::saveWidgetData(key, value);
             co_await std::move(write);
         }
-        Gate &gate;
+        HoldingGate &gate;
     };
     storage = std::make_shared<HeldStorage>(log, storageGate);
     model->save();

@@ -68,10 +68,10 @@ private:
 };
 
 // Holds whoever awaits it until released.
-class Gate {
+class HoldingGate {
 public:
     struct Awaiter {
-        Gate *gate;
+        HoldingGate *gate;
         bool await_ready() const noexcept { return gate->m_open; }
         void await_suspend(std::coroutine_handle<> handle) { gate->m_waiting.push_back(handle); }
         void await_resume() const noexcept {}

@@ -90,7 +90,7 @@ protected:
         services.clearDayCache = [this](QString city) -> QCoro::Task<> {
             cleared << city;
             if (dayCacheGate) {
-                auto opened = qCoro(dayCacheGate.get(), &Gate::opened);
+                auto opened = qCoro(dayCacheGate.get(), &SettlingGate::opened);
                 co_await opened;
             }
             if (clearFails)
@@ -158,7 +158,7 @@ protected:
     QStringList methodDialogs;
     std::optional<Coordinates> fallback;
     std::optional<bool> methodAnswer;
-    std::unique_ptr<Gate> dayCacheGate;
+    std::unique_ptr<SettlingGate> dayCacheGate;
     bool resolverFails = false;
     bool clearFails = false;
 };
@@ -384,7 +384,7 @@ TEST_F(CitySelectionTest, AFailedSaveLeavesNoOldCoordinatesUnderTheNewPlace)
 
 TEST_F(CitySelectionTest, TapsAndEnterWhileSavingAreIgnored)
 {
-    dayCacheGate = std::make_unique<Gate>();
+    dayCacheGate = std::make_unique<SettlingGate>();
     methodAnswer = true;
     auto model = makeModel(true);
     QSignalSpy closed(model.get(), &CitySelectionModel::finished);

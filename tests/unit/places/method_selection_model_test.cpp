@@ -57,7 +57,7 @@ protected:
         };
         if (storedGate) {
             services.storedMethod = [this]() -> QCoro::Task<std::optional<int>> {
-                auto opened = qCoro(storedGate.get(), &Gate::opened);
+                auto opened = qCoro(storedGate.get(), &SettlingGate::opened);
                 co_await opened;
                 const std::optional<qint64> stored = preferences->getInt(MethodSelectionModel::kPreferenceKey);
                 co_return stored ? std::optional<int>(int(*stored)) : std::nullopt;
@@ -76,7 +76,7 @@ protected:
     QList<PrayerDayMap> days{comparisonDay(2, "Islamic Society of North America (ISNA)"),
                              comparisonDay(3, "Muslim World League (MWL)"), comparisonDay(4, "Umm al-Qura, Makkah")};
     bool comparisonFails = false;
-    std::unique_ptr<Gate> storedGate;
+    std::unique_ptr<SettlingGate> storedGate;
     QStringList asked;
     QStringList cleared;
 };
@@ -113,7 +113,7 @@ TEST_F(MethodSelectionTest, PreselectsTheStoredMethodOnlyInADialogAndOnlyBeforeA
 
     // A card clicked before the stored value arrives keeps its selection.
     preferences->setInt(MethodSelectionModel::kPreferenceKey, 3);
-    storedGate = std::make_unique<Gate>();
+    storedGate = std::make_unique<SettlingGate>();
     auto model = makeModel(true);
     model->start();
     model->selectCard(2);

@@ -27,7 +27,7 @@
 // Holds a fake's coroutine back until the test opens it; open() returns
 // once the coroutine has gone on (the signal resumes it through the event
 // loop).
-class Gate : public QObject {
+class SettlingGate : public QObject {
     Q_OBJECT
 public:
     void open()
@@ -108,7 +108,7 @@ public:
 
     QStringList asked;
     bool hold = false; // each load then waits at its own gate, in gates
-    std::vector<std::unique_ptr<Gate>> gates;
+    std::vector<std::unique_ptr<SettlingGate>> gates;
     bool fail = false;
     bool holdCountries = false; // the country list then waits at a gate too
     bool failCountries = false;
@@ -116,8 +116,8 @@ public:
     QCoro::Task<QList<CatalogCountry>> countries() override
     {
         if (holdCountries) {
-            gates.push_back(std::make_unique<Gate>());
-            auto opened = qCoro(gates.back().get(), &Gate::opened);
+            gates.push_back(std::make_unique<SettlingGate>());
+            auto opened = qCoro(gates.back().get(), &SettlingGate::opened);
             co_await opened;
         }
         if (failCountries)
@@ -131,8 +131,8 @@ public:
     {
         asked << isoCode;
         if (hold) {
-            gates.push_back(std::make_unique<Gate>());
-            auto opened = qCoro(gates.back().get(), &Gate::opened);
+            gates.push_back(std::make_unique<SettlingGate>());
+            auto opened = qCoro(gates.back().get(), &SettlingGate::opened);
             co_await opened;
         }
         if (fail)

@@ -6,9 +6,9 @@
 #include <memory>
 #include <stdexcept>
 
+#include "analytics_capture.h"
 #include "box_store/box_store.h"
 #include "data/repositories/iqamah_local_storage.h"
-#include "data/services/diagnostics/analytics_service.h"
 
 // A store with the box "iqamah_data" open, as start-up leaves it.
 class IqamahBoxes {
@@ -35,26 +35,4 @@ public:
         throw std::runtime_error("disk full");
         co_return;
     }
-};
-
-// Collects the analytics events while it lives.
-class AnalyticsCapture {
-public:
-    AnalyticsCapture() { AnalyticsService::setBackend(m_recorder); }
-    ~AnalyticsCapture() { AnalyticsService::setBackend(nullptr); }
-
-    QStringList names() const { return m_recorder->names; }
-    QVariantMap lastParameters() const { return m_recorder->last; }
-
-private:
-    struct Recorder : AnalyticsBackend {
-        void logEvent(const QString &name, const std::optional<QVariantMap> &parameters) override
-        {
-            names.append(name);
-            last = parameters.value_or(QVariantMap());
-        }
-        QStringList names;
-        QVariantMap last;
-    };
-    std::shared_ptr<Recorder> m_recorder = std::make_shared<Recorder>();
 };

@@ -14,9 +14,9 @@
 
 namespace {
 
-const QDate kDay(2026, 3, 2);
+const QDate kWindowDay(2026, 3, 2);
 
-QDateTime at(int hour, int minute, int dayOffset = 0, QDate day = kDay)
+QDateTime at(int hour, int minute, int dayOffset = 0, QDate day = kWindowDay)
 {
     return QDateTime(day.addDays(dayOffset), QTime(hour, minute));
 }
@@ -46,7 +46,7 @@ protected:
     QTemporaryDir folder;
     Preferences preferences{folder.filePath("preferences.sqlite")};
 
-    void cacheDay(QDate day = kDay, const DayTimes &times = kStandardDay)
+    void cacheDay(QDate day = kWindowDay, const DayTimes &times = kStandardDay)
     {
         preferences.setString("prayer_times_cache", cacheText(day, times));
     }
@@ -102,7 +102,7 @@ TEST_F(PrayerWindowRepositoryTest, VerdictsFollowTheWindowsAndTheStrictness)
         preferences.clear();
         preferences.setString("prayer_time_strictness", c.strictness);
         if (c.cached)
-            cacheDay(kDay, *c.cached);
+            cacheDay(kWindowDay, *c.cached);
         FakeTime clock(c.time);
         PrayerWindowRepository repository(&preferences, clock);
 
@@ -123,7 +123,7 @@ TEST_F(PrayerWindowRepositoryTest, BeforeFajrYesterdaysCachedTimesBoundTheNight)
 {
     // Maghrib 21:21 and Fajr 02:50: Islamic midnight at 00:05:30.
     const DayTimes summerDay{{2, 50}, {4, 40}, {13, 0}, {17, 20}, {21, 21}, {23, 10}};
-    const QDateTime midnight(kDay, QTime(0, 5, 30));
+    const QDateTime midnight(kWindowDay, QTime(0, 5, 30));
     const struct {
         const char *name;
         int cachedDay; // relative to today
@@ -143,8 +143,8 @@ TEST_F(PrayerWindowRepositoryTest, BeforeFajrYesterdaysCachedTimesBoundTheNight)
     preferences.setString("prayer_time_strictness", "strict");
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        cacheDay(kDay.addDays(c.cachedDay), summerDay);
-        const QDateTime now(kDay, c.now);
+        cacheDay(kWindowDay.addDays(c.cachedDay), summerDay);
+        const QDateTime now(kWindowDay, c.now);
         FakeTime clock(now);
         PrayerWindowRepository repository(&preferences, clock);
 
@@ -161,7 +161,7 @@ TEST_F(PrayerWindowRepositoryTest, BeforeFajrYesterdaysCachedTimesBoundTheNight)
 
 TEST_F(PrayerWindowRepositoryTest, UnusableOrStaleCacheMeansNoTimes)
 {
-    QJsonObject withoutIsha = QJsonDocument::fromJson(cacheText(kDay, kStandardDay).toUtf8()).object();
+    QJsonObject withoutIsha = QJsonDocument::fromJson(cacheText(kWindowDay, kStandardDay).toUtf8()).object();
     withoutIsha.remove("isha");
     QJsonObject badTime = withoutIsha;
     badTime.insert("isha", "after Maghrib");
@@ -178,7 +178,7 @@ TEST_F(PrayerWindowRepositoryTest, UnusableOrStaleCacheMeansNoTimes)
         {"a key missing", QString::fromUtf8(QJsonDocument(withoutIsha).toJson())},
         {"a time that does not parse", QString::fromUtf8(QJsonDocument(badTime).toJson())},
         {"a null time", QString::fromUtf8(QJsonDocument(nullTime).toJson())},
-        {"yesterday's day", cacheText(kDay.addDays(-1), kStandardDay)},
+        {"yesterday's day", cacheText(kWindowDay.addDays(-1), kStandardDay)},
     };
     FakeTime clock(at(10, 0));
     PrayerWindowRepository repository(&preferences, clock);
@@ -233,7 +233,7 @@ TEST_F(PrayerWindowRepositoryTest, WindowsAndTheCurrentPrayer)
     } moments[] = {{{3, 0}, "Isha"},   {{4, 40}, "Fajr"},   {{10, 0}, "Fajr"},    {{12, 10}, "Dhuhr"},
                    {{15, 30}, "Asr"},  {{18, 0}, "Maghrib"}, {{19, 20}, "Isha"},   {{23, 59}, "Isha"}};
     for (const auto &m : moments) {
-        FakeTime later(QDateTime(kDay, m.now));
+        FakeTime later(QDateTime(kWindowDay, m.now));
         PrayerWindowRepository atMoment(&preferences, later);
         EXPECT_EQ(atMoment.getCurrentPrayerName(), m.current) << m.now.toString().toStdString();
     }

@@ -122,7 +122,7 @@ TEST_F(NearbyMasjidsRepositoryTest, ReadsEachPlaceAndSortsNearestFirstKeepingTie
     EXPECT_DOUBLE_EQ(masjids[0].distanceKm, 0);
     // 0.1° of latitude on a sphere of 6,378,137 m.
     EXPECT_NEAR(masjids[4].distanceKm, 6378.137 * (51.60 - 51.5074) * M_PI / 180, 1e-9);
-    EXPECT_EQ(analytics.events(), QStringList{"nearby_masjids_searched"});
+    EXPECT_EQ(analytics.names(), QStringList{"nearby_masjids_searched"});
 }
 
 TEST_F(NearbyMasjidsRepositoryTest, AnswersWithoutPlacesGiveAnEmptyListAndNoEvent)
@@ -131,7 +131,7 @@ TEST_F(NearbyMasjidsRepositoryTest, AnswersWithoutPlacesGiveAnEmptyListAndNoEven
         answer(body);
         EXPECT_TRUE(runTask(repository().fetchNearbyMasjids()).isEmpty()) << body.constData();
     }
-    EXPECT_TRUE(analytics.events().isEmpty());
+    EXPECT_TRUE(analytics.names().isEmpty());
 }
 
 TEST_F(NearbyMasjidsRepositoryTest, AnyMalformedPlaceFailsTheWholeSearch)
@@ -152,7 +152,7 @@ TEST_F(NearbyMasjidsRepositoryTest, AnyMalformedPlaceFailsTheWholeSearch)
         answer(body);
         EXPECT_TRUE(failureOf(repository()).startsWith("Malformed places answer")) << body.constData();
     }
-    EXPECT_TRUE(analytics.events().isEmpty());
+    EXPECT_TRUE(analytics.names().isEmpty());
 }
 
 TEST_F(NearbyMasjidsRepositoryTest, FailuresBeforeAndAroundTheRequest)
@@ -199,7 +199,7 @@ TEST_F(NearbyMasjidsRepositoryTest, DirectionsOpenOnlyWhenSomethingHandlesThem)
     ASSERT_EQ(launcher->opened.size(), 1);
     EXPECT_EQ(launcher->opened.first().toString(),
               "https://maps.example/maps/dir/?api=1&destination=7.0,80.0&travelmode=driving");
-    EXPECT_EQ(analytics.events(), QStringList{"masjid_directions_opened"});
+    EXPECT_EQ(analytics.names(), QStringList{"masjid_directions_opened"});
     EXPECT_EQ(repository().directionsUrl(6.9271, -79.8612).query(), "api=1&destination=6.9271,-79.8612&travelmode=driving");
 
     launcher->handled = false;
@@ -210,7 +210,7 @@ TEST_F(NearbyMasjidsRepositoryTest, DirectionsOpenOnlyWhenSomethingHandlesThem)
         EXPECT_STREQ(e.what(), "Could not open Google Maps");
     }
     EXPECT_EQ(launcher->opened.size(), 1);
-    EXPECT_EQ(analytics.events().size(), 1);
+    EXPECT_EQ(analytics.names().size(), 1);
 }
 
 } // namespace

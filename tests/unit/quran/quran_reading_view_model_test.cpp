@@ -40,7 +40,7 @@ public:
     bool fail = false;
 };
 
-class RecordingAnalytics : public AnalyticsBackend {
+class RecordingEventNames : public AnalyticsBackend {
 public:
     void logEvent(const QString &name, const std::optional<QVariantMap> &) override { events << name; }
     QStringList events;
@@ -79,7 +79,7 @@ protected:
 
     ServiceLocator locator;
     std::shared_ptr<CountingChecker> checker = std::make_shared<CountingChecker>();
-    std::shared_ptr<RecordingAnalytics> analytics = std::make_shared<RecordingAnalytics>();
+    std::shared_ptr<RecordingEventNames> analytics = std::make_shared<RecordingEventNames>();
     std::unique_ptr<FollowingMonotonicClock> monotonic;
     std::unique_ptr<QuranReadingViewModel> model;
 };

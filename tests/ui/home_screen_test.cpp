@@ -10,6 +10,7 @@
 #include "providers/desktop_theme_provider.h"
 #include "providers/home_variant.h"
 #include "quick_view_harness.h"
+#include "still_frame.h"
 #include "ui/core/navigation/phone_navigator.h"
 #include "ui/core/high_latitude_note.h"
 #include "ui/core/kit_text_scale.h"
@@ -71,7 +72,7 @@ protected:
     void shots(const QString &name)
     {
         // Past the timeline's and the day card's animations.
-        QTest::qWait(700);
+        waitForStillFrame(harness.window(), 700);
         const QStringList files = harness.saveThemeShots(name, [this](bool dark) {
             providers.themeProvider()->setThemeMode(dark ? ThemeProvider::Dark : ThemeProvider::Light);
         });
@@ -264,7 +265,7 @@ TEST_F(HomeScreenViewTest, ScreenshotsOfRestPastDaysAndTheNotice)
     preferences->remove("seen_immersive_intro_v1");
     show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown("immersiveIntroDialog"); }, 3000));
-    QTest::qWait(500);
+    waitForStillFrame(harness.window(), 500);
     shots("home-immersive-notice");
     // The barrier does nothing; Escape closes it with nothing stored.
     harness.click(item("phoneModalBarrier"));
@@ -279,7 +280,7 @@ TEST_F(HomeScreenViewTest, GotItStoresTheAnswerAndCloses)
     preferences->remove("seen_immersive_intro_v1");
     show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown("immersiveGotIt"); }, 3000));
-    QTest::qWait(450);
+    waitForStillFrame(harness.window(), 450);
     harness.click(item("immersiveGotIt"));
     EXPECT_TRUE(preferences->getBool("seen_immersive_intro_v1").value_or(false));
     EXPECT_EQ(PhoneNavigator::instance().openModals(), 0);
@@ -331,21 +332,21 @@ TEST_F(HomeScreenViewTest, EveryTextFitsAtEveryTextSizeAndPhoneSize)
     const auto page = [this] { return harness.rootItem(); };
     for (const char *presentation : {"immersive", "calm"}) {
         HomeVariant::setPresentation(QString::fromLatin1(presentation));
-        QTest::qWait(700);
+        waitForStillFrame(harness.window(), 700);
         sweepPhoneText(harness, *providers.themeProvider(), QStringLiteral("HomeScreen-") + presentation, page);
     }
     HomeVariant::setPresentation("immersive");
     womanTrackingCycle();
     addRestPeriod(today().addDays(-1), today());
     show();
-    QTest::qWait(700);
+    waitForStillFrame(harness.window(), 700);
     sweepPhoneText(harness, *providers.themeProvider(), QStringLiteral("HomeScreen-rest"), page);
 
     // The one-time notice over the home.
     preferences->remove("seen_immersive_intro_v1");
     show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown("immersiveIntroDialog"); }, 3000));
-    QTest::qWait(500);
+    waitForStillFrame(harness.window(), 500);
     sweepPhoneText(harness, *providers.themeProvider(), QStringLiteral("ImmersiveIntroDialog"),
                    [this] { return item("immersiveIntroDialog"); });
 }

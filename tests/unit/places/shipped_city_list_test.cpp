@@ -8,6 +8,7 @@
 #include <QFileInfo>
 
 #include "asset_bundle/asset_bundle.h"
+#include "checkout_path.h"
 #include "data/services/geo/city_catalog.h"
 #include "data/services/geo/geo_list_loader.h"
 #include "data/services/geo/shared_geo_tables.h"
@@ -116,7 +117,8 @@ TEST(ShippedCityList, TheTableHoldsTheCitiesOfTheList)
     const QString countries = assets.filePath(QString::fromLatin1(kCountriesAsset));
     ASSERT_TRUE(QFileInfo::exists(table));
     const auto shipped = loadGeoTables(table, countries);
-    expectSameCities(*shipped, *loadGeoTables(QStringLiteral(MIQVERA_GEO_LISTS "/cities.json"), countries,
-                                              QStringLiteral(MIQVERA_GEO_LISTS "/states.json")));
+    const QString lists = checkoutPath(MIQVERA_GEO_LISTS);
+    expectSameCities(*shipped, *loadGeoTables(lists + QStringLiteral("/cities.json"), countries,
+                                              lists + QStringLiteral("/states.json")));
     EXPECT_GT(shipped->states.size(), 1000u);
 }

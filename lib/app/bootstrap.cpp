@@ -257,7 +257,10 @@ void Bootstrap::awaitFonts()
 
 void Bootstrap::releaseAfterFirstFrame()
 {
-    connect(m_window, &QQuickWindow::frameSwapped, this, &FirstFrame::drawn, Qt::SingleShotConnection);
+    // Queued: the work starts once the swap has returned, so it holds up
+    // neither the frame's presentation nor whoever else waits for the swap.
+    connect(m_window, &QQuickWindow::frameSwapped, this, &FirstFrame::drawn,
+            Qt::ConnectionType(Qt::SingleShotConnection | Qt::QueuedConnection));
     // A window that starts hidden draws nothing: what waits for its frame
     // waits no longer than this.
     QTimer::singleShot(kFirstFrameWait, this, &FirstFrame::drawn);

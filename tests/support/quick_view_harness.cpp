@@ -11,6 +11,22 @@ namespace {
 // Qt maps this quality to zlib's fastest level: the same pixels in about
 // two thirds of the default's time, over the run's hundreds of shots.
 constexpr int kFastPngQuality = 80;
+
+// Whether an animation that never ends runs in the item or below it (a
+// spinner, a shimmer, a pulse): then the frame never stands still.
+bool endlessAnimationRuns(const QQuickItem *item)
+{
+    for (const QObject *child : item->children()) {
+        // Animation.Infinite is a negative loop count.
+        if (child->inherits("QQuickAbstractAnimation") && child->property("running").toBool()
+            && child->property("loops").toInt() < 0)
+            return true;
+    }
+    for (const QQuickItem *child : item->childItems())
+        if (child->isVisible() && endlessAnimationRuns(child))
+            return true;
+    return false;
+}
 } // namespace
 
 QuickViewHarness::QuickViewHarness() : m_view(std::make_unique<QQuickView>()) {}
@@ -79,6 +95,14 @@ void QuickViewHarness::hover(QQuickItem *item) const
     QTest::mouseMove(m_view.get(), at);
 }
 
+QImage QuickViewHarness::restingFrame() const
+{
+    // A page that keeps moving (a spinner) never comes to rest: its frame is
+    // taken once a theme's colours have surely settled.
+    const bool endless = endlessAnimationRuns(m_view->contentItem());
+    return waitForStillFrame(m_view.get(), endless ? kThemeChangeMs : kRestMs).frame;
+}
+
 QString QuickViewHarness::screenshotFolder() { return checkoutPath(MIQVERA_SCREENSHOT_DIR); }
 
 QStringList QuickViewHarness::saveThemeShots(const QString &name, const std::function<void(bool dark)> &setDark)
@@ -92,10 +116,7 @@ QStringList QuickViewHarness::saveThemeShots(const QString &name, const std::fun
     QDir().mkpath(screenshotFolder());
     for (const bool dark : {false, true}) {
         setDark(dark);
-        // Colour changes animate for a few hundred milliseconds; the shot
-        // shows where they settle, or, on a screen that keeps moving, what it
-        // shows after the longest of them.
-        const QImage frame = waitForStillFrame(m_view.get(), 400).frame;
+        const QImage frame = restingFrame();
         const QString file = QDir(screenshotFolder()).filePath(name + (dark ? "-dark.png" : "-light.png"));
         if (frame.isNull() || !frame.save(file, "PNG", kFastPngQuality))
             return {};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QStringList>
@@ -43,6 +44,16 @@ public:
     // brightness the view follows. Returns the files written (empty when a
     // frame could not be grabbed or written).
     QStringList saveThemeShots(const QString &name, const std::function<void(bool dark)> &setDark);
+    // The window's frame once the page has come to rest (or, on a page that
+    // keeps moving, once a theme's colours have surely settled).
+    QImage restingFrame() const;
+    // How long a theme switch animates at most (the home timeline's colours
+    // take 650 ms), with room for a busy machine: a frame grabbed later
+    // shows the new theme whole.
+    static constexpr int kThemeChangeMs = 1000;
+    // How long a page takes at most to come to rest after a change (the
+    // longest entrance runs for two seconds), with room for a busy machine.
+    static constexpr int kRestMs = 2500;
     // The build's folder for screenshots a person looks at.
     static QString screenshotFolder();
 

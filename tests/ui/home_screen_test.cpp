@@ -71,8 +71,7 @@ protected:
     }
     void shots(const QString &name)
     {
-        // Past the timeline's and the day card's animations.
-        waitForStillFrame(harness.window(), 700);
+        // The shots wait for the timeline's and the day card's animations to end.
         const QStringList files = harness.saveThemeShots(name, [this](bool dark) {
             providers.themeProvider()->setThemeMode(dark ? ThemeProvider::Dark : ThemeProvider::Light);
         });

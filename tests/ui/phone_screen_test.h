@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QSignalSpy>
 #include <QQuickItem>
 #include <QTemporaryDir>
 #include <QTest>
@@ -17,9 +18,11 @@
 #include "desktop_view_assets.h"
 #include "preferences/preferences.h"
 #include "providers/desktop_theme_provider.h"
+#include "phone_modals.h"
 #include "phone_text_sweep.h"
 #include "phone_theme_shots.h"
 #include "quick_view_harness.h"
+#include "still_frame.h"
 #include "ui/core/kit_text_scale.h"
 #include "ui/core/navigation/phone_navigator.h"
 #include "ui/core/root_providers.h"
@@ -76,8 +79,7 @@ protected:
     void atEveryPhoneLook(Measure measure)
     {
         for (const QSize size : {QSize(360, 640), QSize(390, 844)}) {
-            harness.window()->resize(size);
-            QTest::qWait(20);
+            resizeTo(size);
             for (const bool dark : {false, true}) {
                 providers.themeProvider()->setThemeMode(dark ? ThemeProvider::Dark : ThemeProvider::Light);
                 const std::string at = std::to_string(size.width()) + (dark ? " dark, " : " light, ");
@@ -85,7 +87,14 @@ protected:
                 atLargestText([&] { measure(at + "largest text: "); });
             }
         }
-        harness.window()->resize(QSize(390, 844));
+        resizeTo(QSize(390, 844));
+    }
+    // The window at that size, the page laid out in it.
+    void resizeTo(QSize size)
+    {
+        harness.window()->resize(size);
+        EXPECT_TRUE(QTest::qWaitFor([this, size] { return harness.rootItem()->size() == QSizeF(size); }));
+        waitForFrame(harness.window());
     }
     void open(const QString &route, bool asRoot = true)
     {
@@ -93,13 +102,15 @@ protected:
             asRoot ? nav().resetTo(route, {}, PageTransitions::Instant) : nav().push(route)));
         settle();
     }
-    // Waits for the page transition; then, as long again as asked, for what the page animates itself.
+    // Waits for the page transition; then for what the page animates itself
+    // to come to rest, on a page that keeps moving (a spinner) as long as
+    // asked.
     void settle(int afterwardsMs = 0) const
     {
         QQuickItem *stack = harness.find(QStringLiteral("phoneStack"));
         EXPECT_TRUE(QTest::qWaitFor([stack] { return !stack->property("busy").toBool(); }));
         if (afterwardsMs > 0)
-            QTest::qWait(afterwardsMs);
+            waitForStillFrame(harness.window(), afterwardsMs);
     }
     // On the page shown now.
     QQuickItem *item(const QString &name) const { return QuickViewHarness::itemBelow(nav().currentPage(), name); }
@@ -113,6 +124,29 @@ protected:
                 return false;
         return found;
     }
+    // Waits until the window has come to rest: a list laid out, an entrance
+    // run; on a screen that keeps moving (a spinner), as long as the change
+    // takes at most.
+    void restAtMost(int ms) const { waitForStillFrame(harness.window(), ms); }
+    // Every dialog and sheet come all the way in, and every closed one gone.
+    bool modalsAtRest() const { return waitForPhoneModalsAtRest(harness.window()); }
+    // Presses the middle of the item and holds it until its tap handler has
+    // taken the press as a long one; gives the point pressed, for the release.
+    QPoint pressUntilLongPress(QQuickItem *target) const
+    {
+        QObject *handler = nullptr;
+        for (QObject *child : target->children())
+            if (child->inherits("QQuickTapHandler"))
+                handler = child;
+        EXPECT_NE(handler, nullptr) << "no tap handler on " << target->objectName().toStdString();
+        const QPoint at = target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
+        if (!handler)
+            return at;
+        QSignalSpy longPressed(handler, SIGNAL(longPressed()));
+        QTest::mousePress(harness.window(), Qt::LeftButton, {}, at);
+        EXPECT_TRUE(longPressed.wait(10000)) << "no long press on " << target->objectName().toStdString();
+        return at;
+    }
     // Scrolls the page's list so the item is in view.
     void reveal(const QString &list, const QString &name)
     {
@@ -121,7 +155,7 @@ protected:
         const QPointF at = target->mapToItem(flickable->property("contentItem").value<QQuickItem *>(), QPointF(0, 0));
         const qreal maxY = flickable->property("contentHeight").toReal() - flickable->height();
         flickable->setProperty("contentY", std::clamp(at.y() - 40, 0.0, std::max(0.0, maxY)));
-        QTest::qWait(50);
+        waitForRowsPlaced(harness.window());
     }
     // The page shown now (or what `scope` gives) through every text size at
     // both phone sizes: no text cut or drawn over another; shots as it goes.

@@ -98,7 +98,7 @@ protected:
                 answer = co_await showing;
             }(sheetAnswer));
         ASSERT_TRUE(QTest::qWaitFor([] { return nav().openModals() == 1; }));
-        QTest::qWait(350);
+        ASSERT_TRUE(modalsAtRest());
     }
     void waitForAnswer(bool expected)
     {
@@ -112,12 +112,12 @@ protected:
             QQuickItem *found = harness.window()->contentItem()->findChild<QQuickItem *>("dialogTitle");
             return found && found->isVisible() && found->property("text").toString() == title;
         }, 3000)) << title.toStdString();
-        QTest::qWait(300);
+        ASSERT_TRUE(modalsAtRest());
     }
     void answerConfirm(const char *button)
     {
         harness.click(harness.window()->contentItem()->findChild<QQuickItem *>(button));
-        QTest::qWait(300);
+        EXPECT_TRUE(modalsAtRest());
     }
 
     SignInHarness auth;
@@ -164,7 +164,6 @@ TEST_F(AccountScreensTest, WhileSigningInTheGooglePillRingsAndTheGuestWayIsInert
     EXPECT_NEAR(item("googlePill")->opacity(), 0.55, 0.01);
     harness.click(item("guestButton"));
     EXPECT_FALSE(preferences.containsKey("onboarding_step"));
-    QTest::qWait(200);
     shots("login-busy");
 
     // The browser opens: a fresh install goes on to the onboarding's first step.
@@ -205,8 +204,10 @@ TEST_F(AccountScreensTest, TheSheetAnswersFalseForEveryWayOutButAStartedSignIn)
     // A browser that does not open leaves the sheet open and silent; one that opens closes it with true.
     openSheet();
     launcher->answer = false;
+    const qsizetype asked = launcher->opened.size();
     harness.click(anywhere("sheetGoogle"));
-    QTest::qWait(200);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return launcher->opened.size() > asked; }));
+    EXPECT_TRUE(modalsAtRest());
     EXPECT_EQ(nav().openModals(), 1);
     EXPECT_FALSE(sheetAnswer.has_value());
     connectivity->hold = true;
@@ -216,7 +217,6 @@ TEST_F(AccountScreensTest, TheSheetAnswersFalseForEveryWayOutButAStartedSignIn)
     EXPECT_FALSE(anywhere("sheetAppleRing")->isVisible());
     harness.click(anywhere("sheetCancel"));
     EXPECT_EQ(nav().openModals(), 1);
-    QTest::qWait(200);
     shots("sign-in-sheet-busy");
     connectivity->gate.open();
     waitForAnswer(true);

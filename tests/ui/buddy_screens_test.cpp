@@ -80,7 +80,7 @@ protected:
     void typeInto(const QString &field, const QString &value)
     {
         item(field)->setProperty("text", value);
-        QTest::qWait(10);
+        waitForFrame(harness.window());
     }
     bool removeAnswering(bool confirm);
     // The confirmation opens over the window, outside the page.
@@ -152,7 +152,7 @@ TEST_F(BuddyScreensTest, TheListShowsEachStateAUserMeets)
         harness.click(item(button));
         ASSERT_TRUE(waitFor([this] { return inWindow("sheetGoogle") != nullptr; }));
         // The sheet rises into place before its buttons can be pressed.
-        QTest::qWait(600);
+        ASSERT_TRUE(modalsAtRest());
         EXPECT_EQ(inWindow("sheetReason")->property("text").toString(),
                   QString::fromLatin1(route) == "BuddyScreen" ? "Sign in to link a Spiritual Buddy."
                                                               : "Sign in to accept an invite code.");
@@ -189,9 +189,13 @@ TEST_F(BuddyScreensTest, TheListShowsEachStateAUserMeets)
     runTask(repository->setNickname(runTask(repository->getActiveLinks())[0], "Sister Amina"));
     open("BuddyScreen");
     ASSERT_TRUE(waitFor([this] { return shown("buddyCard_1"); }));
-    QTest::qWait(50);
-    EXPECT_EQ(QuickViewHarness::itemBelow(item("buddyCard_0"), "tileTitle")->property("text").toString(), "Sister Amina");
-    EXPECT_EQ(QuickViewHarness::itemBelow(item("buddyCard_1"), "tileTitle")->property("text").toString(), "Yusuf");
+    ASSERT_TRUE(firstCardLaidOut());
+    const auto title = [this](const char *card) {
+        return QuickViewHarness::itemBelow(item(card), "tileTitle")->property("text").toString();
+    };
+    EXPECT_TRUE(waitFor([&] { return title("buddyCard_0") == "Sister Amina" && title("buddyCard_1") == "Yusuf"; }));
+    EXPECT_EQ(title("buddyCard_0"), "Sister Amina");
+    EXPECT_EQ(title("buddyCard_1"), "Yusuf");
     EXPECT_FALSE(item("buddyCard_2"));
     EXPECT_TRUE(shown("inviteAnother"));
     shots("buddy-list");
@@ -347,6 +351,7 @@ TEST_F(BuddyScreensTest, TheAcceptScreenSendsTheTrimmedCodeAndClosesOnceLinked)
 
     typeInto("inviteCodeField", "   ");
     harness.click(item("acceptInvite"));
+    // Proves nothing is sent: a request would leave within this time.
     QTest::qWait(30);
     EXPECT_EQ(backend.fixture.requestsTo("/rest/v1/rpc/accept_buddy_invite").size(), 0);
 
@@ -402,7 +407,7 @@ TEST_F(BuddyScreensTest, ACardIsRenamedThroughItsDialog)
 
     harness.click(QuickViewHarness::itemBelow(card, "buddyTile"));
     ASSERT_TRUE(waitFor([this] { return harness.find("buddyNicknameField") != nullptr; }));
-    QTest::qWait(300);
+    ASSERT_TRUE(modalsAtRest());
     QPointer<QQuickItem> field = harness.find("buddyNicknameField");
     ASSERT_TRUE(field);
     EXPECT_EQ(field->property("text").toString(), "");
@@ -423,13 +428,13 @@ bool BuddyScreensTest::removeAnswering(bool confirm)
     harness.click(QuickViewHarness::itemBelow(item("buddyCard_0"), "removeBuddy"));
     const QString button = confirm ? "confirmButton" : "cancelButton";
     EXPECT_TRUE(waitFor([&] { return inWindow(button) != nullptr; }));
-    QTest::qWait(300);
+    EXPECT_TRUE(modalsAtRest());
     harness.click(inWindow(button));
     // A removal reloads the list once; a cancelled one leaves it alone.
     if (confirm)
         EXPECT_TRUE(waitFor([&] { return repository->loads == loads + 1; }));
     else
-        QTest::qWait(300);
+        QTest::qWait(300); // proves no reload starts in this time
     EXPECT_EQ(repository->loads, loads + (confirm ? 1 : 0));
     return linkStatus(link) == "revoked";
 }
@@ -453,12 +458,12 @@ TEST_F(BuddyScreensTest, EveryTextFitsAtEveryTextSizeAndPhoneSize)
     const auto showDialog = [this](const char *route, const char *name) {
         for (int tries = 0; nav().openModals() > 0 && tries < 3; ++tries) {
             QTest::keyClick(harness.window(), Qt::Key_Escape);
-            QTest::qWait(400);
+            ASSERT_TRUE(modalsAtRest());
         }
         pending.push_back(std::make_unique<QCoro::Task<PhoneNavigator::Result>>(
             nav().showDialog(QString::fromLatin1(route))));
         ASSERT_TRUE(waitFor([this, name] { return harness.find(QString::fromLatin1(name)) != nullptr; }));
-        QTest::qWait(400);
+        ASSERT_TRUE(modalsAtRest());
     };
     seedLink(kAmina);
     nameProfile(kAmina, "Amina Khadijah bint Abdullah");

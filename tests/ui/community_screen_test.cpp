@@ -152,13 +152,14 @@ protected:
     void typeInto(QQuickItem *field, const QString &value)
     {
         field->setProperty("text", value);
-        QTest::qWait(10);
+        laidOut();
     }
     void openRequests()
     {
         openBoard(1);
         ASSERT_TRUE(waitFor([this] { return shown("requestsList") && item("requestCard_0"); }));
-        QTest::qWait(50);
+        waitForRowsPlaced(harness.window());
+        laidOut();
     }
     // A request on the board with as many votes (by people other than the
     // viewer) and the status the maker set; its id.
@@ -291,9 +292,7 @@ TEST_F(CommunityScreenTest, ALongTitleIsCutShortInItsCardAndInTheSheet)
     EXPECT_LT(item("requestCard_0")->height(), 260);
     shots("community-requests-long-title");
     // A long press shows it whole.
-    const QPoint at = title->mapToScene(QPointF(title->width() / 2, title->height() / 2)).toPoint();
-    QTest::mousePress(harness.window(), Qt::LeftButton, {}, at);
-    QTest::qWait(1000);
+    const QPoint at = pressUntilLongPress(title);
     QTest::mouseRelease(harness.window(), Qt::LeftButton, {}, at);
     QObject *tip = nullptr;
     for (QObject *child : title->children())
@@ -359,10 +358,15 @@ TEST_F(CommunityScreenTest, ARemovalAsksFirstAndDropsTheCard)
         harness.click(inCard(0, "removeRequest"));
         const QString button = confirm ? "confirmButton" : "cancelButton";
         ASSERT_TRUE(waitFor([&] { return inWindow(button) != nullptr; }));
-        QTest::qWait(300);
+        ASSERT_TRUE(modalsAtRest());
         harness.click(inWindow(button));
-        QTest::qWait(300);
+        ASSERT_TRUE(modalsAtRest());
+        EXPECT_EQ(nav().openModals(), 0);
     }
+    // Only the confirmed removal is sent: the cancelled one would have gone first.
+    EXPECT_TRUE(waitFor([&] {
+        return backend.value("select count(*) from feature_requests where id = $1", {mine}) == "0";
+    }));
     EXPECT_EQ(requestsTo("/rest/v1/feature_requests", "DELETE"), 1);
     EXPECT_EQ(backend.value("select count(*) from feature_requests where id = $1", {mine}), "0");
     ASSERT_TRUE(waitFor([this] { return model()->requests()->rowCount() == 1; }));
@@ -376,7 +380,7 @@ TEST_F(CommunityScreenTest, TheSheetClosesOnlyAfterTheReload)
     openRequests();
     harness.click(item("requestButton"));
     ASSERT_TRUE(waitFor([this] { return inWindow("addRequestSheet") != nullptr; }));
-    QTest::qWait(300);
+    ASSERT_TRUE(modalsAtRest());
     shots("community-add-request-sheet");
     QQuickItem *sheet = inWindow("addRequestSheet");
     QQuickItem *title = QuickViewHarness::itemBelow(sheet, "requestTitleField");
@@ -544,6 +548,7 @@ TEST_F(CommunityScreenTest, AScreenGoneWhileWaitingChangesNothing)
     ASSERT_TRUE(waitFor([&] { return board.isNull(); }));
     repository->holdLoads = false;
     repository->holdLimit = false;
+    // Proves the released loads change nothing: they finish within this time.
     QTest::qWait(50);
     EXPECT_EQ(nav().currentRoute(), "SomeOtherScreen");
 }

@@ -36,7 +36,8 @@ protected:
         open(route);
         QObject *model = nav().currentPage()->property("model").value<QObject *>();
         ASSERT_TRUE(QTest::qWaitFor([model] { return !model->property("loading").toBool(); }));
-        QTest::qWait(700);
+        // The streak ring and the bars grow into place.
+        restAtMost(700);
     }
     void storeRecord(int current, const QMap<QString, bool> &today)
     {
@@ -126,20 +127,22 @@ TEST_F(JourneyScreensTest, AchievementsGridEmptyTabAndDetails)
 
     QObject *model = nav().currentPage()->property("model").value<QObject *>();
     QMetaObject::invokeMethod(model, "openDetail", Q_ARG(int, 0));
-    QTest::qWait(400);
+    ASSERT_TRUE(QTest::qWaitFor([] { return nav().openModals() == 1; }));
+    ASSERT_TRUE(modalsAtRest());
     shots("achievement-detail-unlocked");
     nav().back();
-    QTest::qWait(400);
+    ASSERT_TRUE(modalsAtRest());
     QMetaObject::invokeMethod(model, "openDetail", Q_ARG(int, 1));
-    QTest::qWait(400);
+    ASSERT_TRUE(QTest::qWaitFor([] { return nav().openModals() == 1; }));
+    ASSERT_TRUE(modalsAtRest());
     shots("achievement-detail-locked");
     nav().back();
-    QTest::qWait(400);
+    ASSERT_TRUE(modalsAtRest());
 
     // A category the catalogue leaves empty, if there is one; else the
     // last tab shows its own badges.
     QMetaObject::invokeMethod(model, "tabChanged", Q_ARG(int, 9), Q_ARG(bool, false));
-    QTest::qWait(200);
+    waitForRowsPlaced(harness.window());
     if (model->property("empty").toBool())
         EXPECT_TRUE(shown("achievementsEmpty"));
     shots("achievements-tab");
@@ -151,7 +154,8 @@ TEST_F(JourneyScreensTest, MilestoneDialogs)
         open("StreakDashboardScreen");
         auto shown = std::make_unique<QCoro::Task<PhoneNavigator::Result>>(nav().showDialog(
             "MilestoneDialog", {{"days", days}, {"milestone", milestone}}));
-        QTest::qWait(600);
+        ASSERT_TRUE(QTest::qWaitFor([] { return nav().openModals() == 1; }));
+        ASSERT_TRUE(modalsAtRest());
         QQuickItem *dialog = QuickViewHarness::itemBelow(harness.window()->contentItem(), "milestoneDialog");
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(QuickViewHarness::itemBelow(dialog, "milestoneDays")->property("text").toString(),
@@ -174,9 +178,10 @@ TEST_F(JourneyScreensTest, MilestoneDialogs)
             });
         // The answer is stored, then the dialog closes.
         harness.click(QuickViewHarness::itemBelow(dialog, "milestoneRemember"));
-        QTest::qWait(600);
+        EXPECT_TRUE(QTest::qWaitFor([] { return nav().openModals() == 0; }));
         EXPECT_EQ(preferences.getInt(MilestoneModel::kDismissedKey), milestone);
         EXPECT_EQ(nav().openModals(), 0);
+        EXPECT_TRUE(modalsAtRest());
         pending.push_back(std::move(shown));
     }
 }

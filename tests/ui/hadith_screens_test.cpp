@@ -39,12 +39,24 @@ protected:
             nav().resetTo(route, args, PageTransitions::Instant)));
         settle(400);
     }
-    void click(const QString &name, int waitMs = 450)
+    // Taps the item and waits for what it moves: a page pushed or popped,
+    // a sheet in or gone, the page's own change.
+    void click(const QString &name)
     {
         QQuickItem *target = item(name);
         ASSERT_NE(target, nullptr) << name.toStdString();
         harness.click(target);
-        QTest::qWait(waitMs);
+        settle();
+        EXPECT_TRUE(modalsAtRest());
+        restAtMost(450);
+    }
+    // The offline view has faded in.
+    bool offlineFadedIn() const
+    {
+        QQuickItem *view = item(QStringLiteral("offlineRetry"));
+        while (view && !view->property("_fade").isValid())
+            view = view->parentItem();
+        return view && view->property("_fade").toReal() >= 1;
     }
     // Sheets and dialogs sit over the page, outside it.
     bool shownAnywhere(const QString &name) const
@@ -124,7 +136,7 @@ TEST_F(HadithScreensTest, CollectionsLoadingEmptyAndOffline)
     }
     open(QStringLiteral("HadithsScreen"));
     ASSERT_TRUE(waitForState(kFailedState));
-    QTest::qWait(1100);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return offlineFadedIn(); }));
     shots(QStringLiteral("hadith-collections-offline"));
 }
 
@@ -142,17 +154,18 @@ TEST_F(HadithScreensTest, ChaptersFilterContinueAndComeBackToTheChapterReadLast)
 
     QQuickItem *field = item("hadithChapterField");
     field->setProperty("text", "PRAY");
-    QTest::qWait(100);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !shown("hadithContinueCard"); }));
+    waitForRowsPlaced(harness.window());
     EXPECT_FALSE(shown("hadithContinueCard"));
     EXPECT_TRUE(shown("hadithChapterClear"));
     EXPECT_EQ(text("hadithChapterTile0Number"), "3");
     shots(QStringLiteral("hadith-chapters-filtered"));
     field->setProperty("text", "zakat");
-    QTest::qWait(100);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return shown("hadithChaptersNoMatch"); }));
     EXPECT_EQ(text("hadithChaptersNoMatch"), "No chapter matches \"zakat\"");
     shots(QStringLiteral("hadith-chapters-no-match"));
-    click("hadithChapterClear", 100);
-    EXPECT_TRUE(shown("hadithContinueCard"));
+    click("hadithChapterClear");
+    EXPECT_TRUE(QTest::qWaitFor([this] { return shown("hadithContinueCard"); }));
 
     click("hadithChapterTile0");
     settle(300);
@@ -177,14 +190,19 @@ TEST_F(HadithScreensTest, TheReaderInPagesWithItsSettingsAndAsOneList)
     reveal("readerPage0", "readerNarrator");
     shots(QStringLiteral("hadith-reader-page-end"));
 
-    click("readerNext", 600);
+    click("readerNext");
+    EXPECT_TRUE(QTest::qWaitFor(
+        [this] { return text("readerPosition") == "Hadith 2 of 125" && activity->getHadithReadCount() == 1; }));
     EXPECT_EQ(text("readerPosition"), "Hadith 2 of 125");
     EXPECT_EQ(activity->getHadithReadCount(), 1);
 
     // Saved under its id with the collection key and its Arabic as title.
     click("readerBookmark");
-    QQuickItem *row = QuickViewHarness::itemBelow(harness.window()->contentItem(), "saveToRow_read_later");
-    ASSERT_NE(row, nullptr);
+    QQuickItem *row = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return (row = QuickViewHarness::itemBelow(harness.window()->contentItem(), "saveToRow_read_later"));
+    }));
+    ASSERT_TRUE(modalsAtRest());
     harness.click(row);
     EXPECT_TRUE(QTest::qWaitFor([] { return nav().openModals() == 0; }));
     const QList<BookmarkItem> saved = bookmarks->getBookmarksForCategory("read_later");
@@ -196,15 +214,17 @@ TEST_F(HadithScreensTest, TheReaderInPagesWithItsSettingsAndAsOneList)
     EXPECT_EQ(item("readerBookmark")->property("icon").toString(), "bookmark");
 
     click("readerSettingsButton");
-    ASSERT_TRUE(shownAnywhere("readerSettingsSheet"));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return shownAnywhere("readerSettingsSheet"); }));
+    ASSERT_TRUE(modalsAtRest());
     EXPECT_TRUE(shownAnywhere("readerGradingSwitch"));
     shots(QStringLiteral("hadith-reader-settings"));
     QQuickItem *scroll = QuickViewHarness::itemBelow(harness.window()->contentItem(), "readerScrollMode");
     ASSERT_NE(scroll, nullptr);
     harness.click(scroll);
-    QTest::qWait(300);
     nav().back();
-    QTest::qWait(400);
+    ASSERT_TRUE(modalsAtRest());
+    EXPECT_TRUE(QTest::qWaitFor([this] { return text("readerPosition") == "125 Hadiths"; }));
+    waitForRowsPlaced(harness.window());
     EXPECT_EQ(text("readerPosition"), "125 Hadiths");
     EXPECT_TRUE(shown("readerSeparator"));
     shots(QStringLiteral("hadith-reader-scroll"));

@@ -1,3 +1,4 @@
+#include <QElapsedTimer>
 #include <QQuickItem>
 #include <QTest>
 #include <QTimer>
@@ -251,8 +252,18 @@ class ScriptedCompass : public HeadingSource {
 public:
     void start() override { started = true; }
     void stop() override {}
-    void turnStandIn(double degrees) override { emit heading(at += degrees); }
+    void turnStandIn(double degrees) override { say(at += degrees); }
     void sayNone() { emit unavailable(); }
+    // The screen takes a heading at most every tenth of a second by the
+    // system clock: waits until this one will be taken.
+    void say(double degrees)
+    {
+        if (lastHeading.isValid())
+            EXPECT_TRUE(QTest::qWaitFor([this] { return lastHeading.elapsed() > 120; }));
+        emit heading(degrees);
+        lastHeading.start();
+    }
+    QElapsedTimer lastHeading;
     double at = 0;
     bool started = false;
 };
@@ -281,13 +292,11 @@ protected:
         PhoneScreenTest::TearDown();
         AssetBundle::setShared(nullptr);
     }
-    // The screen takes a heading at most every tenth of a second by the
-    // system clock: the wait lets this one through. Then waits until the
-    // dial has turned and the views have faded to where they are going.
+    // Then waits until the dial has turned and the views have faded to
+    // where they are going.
     void pointAt(double heading)
     {
-        QTest::qWait(120);
-        emit compass->heading(heading);
+        compass->say(heading);
         EXPECT_TRUE(waitForStillFrame(harness.window()).still);
     }
     void tiltTo(double degrees)
@@ -322,9 +331,9 @@ TEST_F(QiblaScreenTest, LoadingThenTheCompassAlignedOrNotThenTheDigitalView)
     EXPECT_EQ(text("qiblaOffsetText"), "-2.0°");
     shots("qibla-compass-aligned");
 
-    // The Right key turns the stand-in compass clockwise (a tenth of a
-    // second after the last heading, as above).
-    QTest::qWait(120);
+    // The Right key turns the stand-in compass clockwise (once the screen
+    // takes a heading again, as above).
+    ASSERT_TRUE(QTest::qWaitFor([this] { return compass->lastHeading.elapsed() > 120; }));
     QQuickItem *page = nav().currentPage();
     (page->objectName() == "qiblaScreen" ? page : item("qiblaScreen"))->forceActiveFocus();
     QTest::keyClick(harness.window(), Qt::Key_Right);
@@ -442,15 +451,16 @@ TEST_F(QiblaScreenTest, EveryTextFitsAtEveryTextSizeAndPhoneSize)
          }},
         {"QiblaScreen-no-compass", [this] {
              tiltTo(90);
+             compass->started = false;
              open("QiblaScreen");
-             QTest::qWait(50);
+             ASSERT_TRUE(QTest::qWaitFor([this] { return compass->started; }));
              compass->sayNone();
-             QTest::qWait(50);
+             ASSERT_TRUE(QTest::qWaitFor([this] { return shown("qiblaNoCompass"); }));
          }},
         {"QiblaScreen-error", [this] {
              permissions->statuses.clear();
              open("QiblaScreen");
-             QTest::qWait(50);
+             ASSERT_TRUE(QTest::qWaitFor([this] { return shown("qiblaError"); }));
          }},
     });
 }

@@ -1,3 +1,4 @@
+#include <QDateTime>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -83,10 +84,6 @@ protected:
         settle();
         restAtMost(300);
     }
-    // Waits until the screen has come to rest: a dialog in or gone, a list
-    // laid out, an entrance run. On a screen that keeps moving (a spinner),
-    // as long as the change takes at most.
-    void restAtMost(int ms) const { waitForStillFrame(harness.window(), ms); }
     QQuickItem *anywhere(const QString &name) const
     {
         return QuickViewHarness::itemBelow(harness.window()->contentItem(), name);
@@ -99,22 +96,26 @@ protected:
                 return false;
         return found;
     }
-    void click(const QString &name, int waitMs = 300)
+    // Taps the item and waits for what it moves: a page pushed or popped,
+    // a dialog in or gone, the page's own change.
+    void click(const QString &name)
     {
         QQuickItem *target = anywhere(name);
         ASSERT_NE(target, nullptr) << name.toStdString();
         harness.click(target);
-        QTest::qWait(waitMs);
+        settle();
+        EXPECT_TRUE(modalsAtRest());
+        restAtMost(300);
     }
     void longPress(const QString &name)
     {
         QQuickItem *target = item(name);
         ASSERT_NE(target, nullptr) << name.toStdString();
-        const QPoint at = target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
-        QTest::mousePress(harness.window(), Qt::LeftButton, {}, at);
         // Held past the press-and-hold time, as the finger would be.
-        QTest::qWait(1200);
+        const QPoint at = pressUntilLongPress(target);
         QTest::mouseRelease(harness.window(), Qt::LeftButton, {}, at);
+        settle();
+        EXPECT_TRUE(modalsAtRest());
         restAtMost(400);
     }
     // Holds the item past the press-and-hold time, the release stamped with
@@ -124,9 +125,7 @@ protected:
         QQuickItem *target = item(name);
         if (!target)
             return nullptr;
-        const QPoint at = target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
-        QTest::mousePress(harness.window(), Qt::LeftButton, {}, at);
-        QTest::qWait(1200);
+        const QPoint at = pressUntilLongPress(target);
         QTest::mouseRelease(harness.window(), Qt::LeftButton, {}, at, 1200);
         restAtMost(400);
         for (QObject *child : target->children())
@@ -215,7 +214,7 @@ TEST_F(SearchBookmarksScreensTest, SearchFromTheInitialStateToTheCards)
     // The fourth chip lies past the right edge until the row is scrolled.
     QQuickItem *row = item("searchTabsRow");
     row->setProperty("contentX", row->property("contentWidth").toReal() - row->width());
-    QTest::qWait(50);
+    waitForRowsPlaced(harness.window());
     click("searchTab3");
     EXPECT_EQ(search()->selectedFilter(), SearchResultsModel::Duas);
     EXPECT_EQ(text("searchCard0Badge"), "Dua");
@@ -233,8 +232,8 @@ TEST_F(SearchBookmarksScreensTest, SearchFromTheInitialStateToTheCards)
     EXPECT_TRUE(shown("searchNoResults"));
     EXPECT_TRUE(text("searchNoResultsText").contains("\"zqxjv\""));
     shots("search-no-results");
-    click("searchClearSearch", 600);
-    EXPECT_TRUE(shown("searchInitial"));
+    click("searchClearSearch");
+    EXPECT_TRUE(QTest::qWaitFor([this] { return shown("searchInitial"); }));
     EXPECT_EQ(preferences.getStringList("recent_searches")->first(), "zqxjv");
 }
 
@@ -274,8 +273,9 @@ TEST_F(SearchBookmarksScreensTest, BookmarksCategoriesAndDialogs)
     EXPECT_EQ(nav().openModals(), 1) << "a blank name keeps the dialog";
     anywhere("bookmarkCategoryNameField")->setProperty("text", "  Travel  ");
     shots("bookmarks-add-dialog");
-    click("bookmarkDialogCreate", 500);
-    EXPECT_EQ(nav().openModals(), 0);
+    click("bookmarkDialogCreate");
+    EXPECT_TRUE(QTest::qWaitFor([this] { return nav().openModals() == 0 && item("bookmarkCategory2Name"); }));
+    EXPECT_TRUE(modalsAtRest());
     EXPECT_EQ(text("bookmarkCategory2Name"), "Travel");
     shots("bookmarks-user-category");
 
@@ -283,7 +283,8 @@ TEST_F(SearchBookmarksScreensTest, BookmarksCategoriesAndDialogs)
     ASSERT_TRUE(shownAnywhere("bookmarkDeleteDialog"));
     EXPECT_EQ(anywhere("bookmarkDeleteDialog")->property("title").toString(), "Delete \"Travel\"?");
     shots("bookmarks-delete-dialog");
-    click("bookmarkDialogDelete", 500);
+    click("bookmarkDialogDelete");
+    EXPECT_TRUE(QTest::qWaitFor([this] { return nav().openModals() == 0 && !item("bookmarkCategory2"); }));
     EXPECT_EQ(nav().openModals(), 0);
     EXPECT_EQ(item("bookmarkCategory2"), nullptr);
 }
@@ -296,26 +297,32 @@ TEST_F(SearchBookmarksScreensTest, AFailingWriteKeepsTheDialogOpenAndTheCategori
 
     click("bookmarksAddAction");
     anywhere("bookmarkCategoryNameField")->setProperty("text", "Work");
-    click("bookmarkDialogCreate", 500);
+    click("bookmarkDialogCreate");
+    QTest::qWait(500); // proves the refused write leaves the dialog open
     EXPECT_EQ(nav().openModals(), 1) << "the name stays for another try";
     EXPECT_EQ(anywhere("bookmarkCategoryNameField")->property("text").toString(), "Work");
-    click("bookmarkDialogCancel", 500);
+    click("bookmarkDialogCancel");
     EXPECT_EQ(item("bookmarkCategory3"), nullptr);
 
     longPress("bookmarkCategory2");
-    click("bookmarkDialogDelete", 500);
+    click("bookmarkDialogDelete");
+    QTest::qWait(500); // proves the refused removal leaves the dialog open
     EXPECT_EQ(nav().openModals(), 1);
-    click("bookmarkDialogCancel", 500);
+    click("bookmarkDialogCancel");
     EXPECT_EQ(text("bookmarkCategory2Name"), "Travel");
 }
 
 TEST_F(SearchBookmarksScreensTest, ACategoryOpensAndRemovesItsItems)
 {
     // Bookmarks are ordered by the millisecond they were made in.
+    const auto nextMillisecond = [] {
+        const qint64 now = QDateTime::currentMSecsSinceEpoch();
+        ASSERT_TRUE(QTest::qWaitFor([now] { return QDateTime::currentMSecsSinceEpoch() > now; }));
+    };
     runTask(bookmarks->addBookmark("read_later", "1. Morning", "101", "O Allah, forgive me (101)", "dua"));
-    QTest::qWait(3);
+    nextMillisecond();
     runTask(bookmarks->addBookmark("read_later", "sahih bukhari", "1", "Allah forgives the one who turns", "hadith"));
-    QTest::qWait(3);
+    nextMillisecond();
     runTask(bookmarks->addBookmark("read_later", "Al-Imran", "3:7", "Al-Imran - Ayah 7", "quran_ayah"));
     openWith("BookmarksScreen");
     EXPECT_EQ(text("bookmarkCategory1Count"), "3 bookmarks");

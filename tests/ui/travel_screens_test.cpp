@@ -1,4 +1,5 @@
 #include <QQuickItem>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
@@ -62,7 +63,19 @@ protected:
     void tap(const QString &name)
     {
         harness.click(item(name));
-        QTest::qWait(60);
+        waitForFrame(harness.window());
+    }
+    // Answers with the option; the conversation scrolls to its end a moment
+    // later, and has come to rest there.
+    void choose(const char *option)
+    {
+        QObject *conversation = nav().currentPage()->property("model").value<QObject *>()
+                                    ->property("conversation").value<QObject *>();
+        QSignalSpy scrolling(conversation, SIGNAL(scrollToEndRequested()));
+        reveal("travelConversation", option);
+        tap(option);
+        EXPECT_TRUE(QTest::qWaitFor([&scrolling] { return scrolling.count() > 0; })) << option;
+        restAtMost(1500);
     }
     void setHome(double latitude, double longitude, const QString &label)
     {
@@ -134,7 +147,7 @@ TEST_F(TravelScreensTest, VerdictsAndTheMadhabMenu)
         QQuickItem *maliki = QuickViewHarness::itemBelow(harness.window()->contentItem(), "madhab_maliki");
         return maliki && maliki->isVisible();
     }));
-    QTest::qWait(250);
+    // The shots wait for the menu's fade.
     shots("travel-madhab-menu");
 }
 
@@ -172,11 +185,8 @@ TEST_F(TravelScreensTest, TheBandsWordsAndTheMadhabChipReadOnTheBandUnderThem)
 TEST_F(TravelScreensTest, AConversationThreeAnswersDeep)
 {
     open("TravelModeScreen");
-    for (const char *option : {"chatOption_0_5", "chatOption_2_3", "chatOption_4_0"}) {
-        reveal("travelConversation", option);
-        tap(option);
-        QTest::qWait(450); // the list scrolls to its end
-    }
+    for (const char *option : {"chatOption_0_5", "chatOption_2_3", "chatOption_4_0"})
+        choose(option);
     EXPECT_TRUE(shown("chatOption_6_0"));
     EXPECT_EQ(item("travelConversation")->property("count").toInt(), 7);
     shots("travel-conversation");
@@ -191,10 +201,10 @@ TEST_F(TravelScreensTest, ThePickerOverTilesDescribesTheDraggedPoint)
     QTest::mousePress(harness.window(), Qt::LeftButton, {}, from);
     for (int step = 1; step <= 4; ++step)
         QTest::mouseMove(harness.window(), from + QPoint(step * 5, 0), 40);
+    // The finger rests past the map's velocity window (its own clock), so that the lift flings nothing.
     QTest::qWait(150);
     QTest::mouseRelease(harness.window(), Qt::LeftButton, {}, from + QPoint(20, 0));
     EXPECT_TRUE(QTest::qWaitFor([this] { return text("pickerPlace") == "Finding address…"; }, 3000));
-    QTest::qWait(100);
     shots("picker-finding-address");
 
     geocoder->release.start(0);
@@ -232,11 +242,8 @@ TEST_F(TravelScreensTest, EveryTextFitsAtEveryTextSizeAndPhoneSize)
          }},
         {"TravelModeScreen-conversation", [this] {
              open("TravelModeScreen");
-             for (const char *option : {"chatOption_0_5", "chatOption_2_3", "chatOption_4_0"}) {
-                 reveal("travelConversation", option);
-                 tap(option);
-                 QTest::qWait(450);
-             }
+             for (const char *option : {"chatOption_0_5", "chatOption_2_3", "chatOption_4_0"})
+                 choose(option);
          }},
         // An address too long for the bar's two lines.
         {"HomeLocationPickerScreen", [this] {

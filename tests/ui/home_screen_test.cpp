@@ -200,12 +200,14 @@ TEST_F(HomeScreenViewTest, TicksWithoutAnEventLeaveTheSkyAsDrawn)
     ASSERT_TRUE(sky);
     ASSERT_TRUE(QTest::qWaitFor([&] { return sky->paintCount() > 0; }));
     // Past the sky's own transition from the first state.
-    QTest::qWait(1500);
+    EXPECT_TRUE(waitForStillFrame(harness.window(), QuickViewHarness::kRestMs).still);
+    ASSERT_EQ(sky->t(), 1);
     const int drawn = sky->paintCount();
     const QString countdown = screen->property("countdownText").toString();
     for (int second = 0; second < 5; ++second) {
         time.advance(std::chrono::seconds(1));
-        QTest::qWait(50);
+        // A repaint the tick asked for is drawn in the next frame.
+        waitForFrame(harness.window());
     }
     EXPECT_NE(screen->property("countdownText").toString(), countdown);
     EXPECT_EQ(sky->paintCount(), drawn);

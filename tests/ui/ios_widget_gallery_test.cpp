@@ -26,7 +26,7 @@ protected:
         auto *config = qobject_cast<WidgetConfigModel *>(nav().currentPage()->property("model").value<QObject *>());
         if (config && edit)
             edit(*config);
-        QTest::qWait(20);
+        waitForRowsPlaced(harness.window());
         reveal(QStringLiteral("widgetConfigList"), QStringLiteral("iosWidgetPreviewGallery"));
         return config;
     }
@@ -57,27 +57,25 @@ protected:
     {
         QQuickItem *alone = gallery();
         // The page's side margins stay; the window narrows until the gallery is 320 wide.
-        harness.window()->resize(harness.window()->width() - qRound(alone->width()) + 320, 844);
-        QTest::qWait(50);
+        resizeTo(QSize(harness.window()->width() - qRound(alone->width()) + 320, 844));
         for (const bool dark : {false, true}) {
             providers.themeProvider()->setThemeMode(dark ? ThemeProvider::Dark : ThemeProvider::Light);
-            QTest::qWait(400);
+            const QImage frame = harness.restingFrame();
             const QRect area = alone->mapRectToScene(QRectF(0, 0, alone->width(), alone->height())).toAlignedRect();
-            const QImage cut = harness.window()->grabWindow().copy(area);
+            const QImage cut = frame.copy(area);
             EXPECT_EQ(cut.width(), 320) << name.toStdString();
             EXPECT_TRUE(cut.save(QDir(QuickViewHarness::screenshotFolder())
                                      .filePath(name + (dark ? "-gallery-dark.png" : "-gallery-light.png"))));
         }
-        harness.window()->resize(390, 844);
+        resizeTo(QSize(390, 844));
         providers.themeProvider()->setThemeMode(ThemeProvider::Light);
-        QTest::qWait(50);
     }
     void tap(const QString &name)
     {
         QQuickItem *target = item(name);
         QTest::mouseClick(harness.window(), Qt::LeftButton, {},
                           target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
-        QTest::qWait(20);
+        waitForFrame(harness.window());
     }
 };
 
@@ -141,7 +139,7 @@ TEST_F(IosWidgetGalleryTest, EachWidgetDrawsItsSampleTexts)
         configureIos(QString::fromUtf8(c.key), c.edit);
         ASSERT_TRUE(shown(QStringLiteral("iosWidget"))) << c.shot;
         galleryState()->setProperty("isLarge", c.large);
-        QTest::qWait(20);
+        waitForFrame(harness.window());
         QStringList expected = c.drawn;
         expected.sort();
         EXPECT_EQ(sampleTexts(), expected) << c.shot;
@@ -231,11 +229,11 @@ TEST_F(IosWidgetGalleryTest, TheSampleScalesDownOnlyIgnoresTextScaleAndStaysLeft
     QQuickItem *preview = item("iosWidgetPreview");
     QQuickItem *widget = item("iosWidget");
     preview->setWidth(300);
-    QTest::qWait(20);
+    waitForFrame(harness.window());
     EXPECT_DOUBLE_EQ(widget->scale(), 300.0 / 360);
     EXPECT_DOUBLE_EQ(preview->implicitHeight(), 170 * 300.0 / 360);
     preview->setWidth(500);
-    QTest::qWait(20);
+    waitForFrame(harness.window());
     EXPECT_EQ(widget->scale(), 1);
     EXPECT_EQ(widget->x(), 70) << "centred";
 

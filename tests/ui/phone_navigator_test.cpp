@@ -19,6 +19,8 @@
 #include "fake_push_messaging.h"
 #include "preferences/preferences.h"
 #include "providers/desktop_theme_provider.h"
+#include "phone_modals.h"
+#include "phone_text_sweep.h"
 #include "quick_view_harness.h"
 #include "task_wait.h"
 #include "ui/core/navigation/phone_navigator.h"
@@ -282,7 +284,7 @@ TEST_F(PhoneNavigatorTest, BackStillWorksAfterADialogAndThePageBelowItCloseToget
     EXPECT_EQ(runTask(std::move(dialog)), Result(QVariant(true)));
     EXPECT_EQ(runTask(std::move(third)), Result(QVariant(true)));
     settle();
-    QTest::qWait(300); // the dialog's own exit
+    ASSERT_TRUE(waitForPhoneModalsAtRest(harness.window())); // the dialog's own exit
     ASSERT_EQ(nav().depth(), 2);
     ASSERT_TRUE(harness.window()->activeFocusItem());
     for (const Qt::Key key : {Qt::Key_Back, Qt::Key_Escape}) {
@@ -372,9 +374,11 @@ TEST_F(PhoneNavigatorTest, ThePageBeneathADialogOrSheetTakesNoTapAndHasTheFocusB
         auto shown = QString::fromLatin1(route) == QLatin1String("NavTestSheet")
                          ? nav().showBottomSheet(QString::fromLatin1(route), {}, options)
                          : nav().showDialog(QString::fromLatin1(route), {}, options);
-        QTest::qWait(50);
-        QQuickItem *card = QuickViewHarness::itemBelow(harness.rootItem(), QStringLiteral("navTestCard"));
-        ASSERT_TRUE(card);
+        QQuickItem *card = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return (card = QuickViewHarness::itemBelow(harness.rootItem(), QStringLiteral("navTestCard"))); }));
+        ASSERT_TRUE(waitForPhoneModalsAtRest(harness.window()));
+        waitForFrame(harness.window());
         harness.click(card);
         EXPECT_EQ(nav().openModals(), 1);
         EXPECT_EQ(page->property("taps").toInt(), 1) << "the tap on the card reached the page";
@@ -484,7 +488,8 @@ TEST_F(PhoneNavigatorTest, EveryRouteNameOpensWithoutAQmlError)
         // A page not built yet names the route it stands for.
         if (!entry)
             EXPECT_EQ(nav().currentPage()->property("routeName").toString(), name);
-        QTest::qWait(20);
+        // Whatever the page makes after it opens, made and drawn once.
+        waitForRowsPlaced(harness.window());
         nav().back();
         settle();
     }

@@ -128,7 +128,8 @@ TEST_F(PhonePolarOnboardingTest, OnboardingInTromsoInDecemberEndsOnTodayWithTime
     ASSERT_TRUE(timeOf(tomorrow, "fajr").isValid());
     EXPECT_EQ(summary->property("fajrLine").toString(),
               QString::fromUtf8("Tomorrow · ") + QLocale::c().toString(timeOf(tomorrow, "fajr").time(), QStringLiteral("h:mm\u00A0AP")));
-    QTest::qWait(1300);
+    // The summary's cards rise in once it has loaded.
+    ASSERT_TRUE(QTest::qWaitFor([] { return nav().currentPage()->property("reveal").toReal() >= 1; }, 10000));
     EXPECT_TRUE(shown("fajrCard"));
     shots("onboarding-summary-tromso-december");
 
@@ -147,7 +148,7 @@ TEST_F(PhonePolarOnboardingTest, OnboardingInTromsoInDecemberEndsOnTodayWithTime
     }
     EXPECT_TRUE(shown("homeRuleNote"));
     EXPECT_EQ(item("homeRuleNote")->property("text").toString(), highLatitudeNote());
-    QTest::qWait(700);
+    // The shots wait for the home's timeline to come to rest.
     shots("onboarding-tromso-december-home");
 }
 
@@ -168,13 +169,15 @@ TEST_F(PhonePolarOnboardingTest, ThePlacePagesMarkTheUsualMethodAndFitEveryTextS
     EXPECT_TRUE(shown("placeRow0"));
     sweep(QStringLiteral("CitySelectionScreen-rows"));
     QMetaObject::invokeMethod(picker, "search", Q_ARG(QString, QString::fromUtf8("Troms\u00f8")));
-    QTest::qWait(400);
+    const auto firstRow = [rows] { return rows->index(0, 0).data(PlaceRowListModel::LabelRole).toString(); };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return firstRow() == QString::fromUtf8("Troms\u00f8"); }, 10000))
+        << firstRow().toStdString();
     QMetaObject::invokeMethod(picker, "pickFirst");
 
     waitForRoute("CalculationMethodSelectionScreen");
     auto *cards = model()->property("cards").value<QAbstractItemModel *>();
     ASSERT_TRUE(QTest::qWaitFor([&] { return cards->rowCount() > 0; }, 10000));
-    QTest::qWait(50);
+    waitForRowsPlaced(harness.window());
     // Norway has no method of its own: the Muslim World League's card carries the mark, and only it.
     QStringList marked;
     for (int row = 0; row < cards->rowCount(); ++row) {

@@ -39,8 +39,8 @@ protected:
     void open()
     {
         PhoneScreenTest::open(QStringLiteral("TasbihManagementScreen"));
-        QTest::qWait(250);
         EXPECT_TRUE(QTest::qWaitFor([this] { return !model()->property("loading").toBool(); }));
+        waitForRowsPlaced(harness.window());
     }
     QObject *model() const { return nav().currentPage()->property("model").value<QObject *>(); }
     // On a page, a dialog or a popup menu.
@@ -59,13 +59,14 @@ protected:
         ASSERT_NE(target, nullptr) << name.toStdString();
         harness.click(target);
         // Tabs slide, popups and dialogs fade in.
-        QTest::qWait(450);
+        EXPECT_TRUE(modalsAtRest());
+        restAtMost(450);
     }
     // Back, and the dialog's fade has run.
     void closeDialog()
     {
         nav().back();
-        QTest::qWait(300);
+        EXPECT_TRUE(modalsAtRest());
     }
     QObject *form(const QString &dialog) const { return item(dialog)->property("form").value<QObject *>(); }
     QStringList enabled() const { return preferences.getStringList("tasbih_enabled_items").value_or(QStringList()); }
@@ -106,7 +107,7 @@ TEST_F(TasbihManagementScreenTest, SwitchesMenusAndDialogsWorkThroughTheScreen)
     EXPECT_FALSE(shown("addCategoryButton"));
 
     click("itemSwitch_subhanallah_after_salah");
-    EXPECT_FALSE(enabled().contains("subhanallah_after_salah"));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !enabled().contains("subhanallah_after_salah"); }));
     EXPECT_EQ(haptics->played(), QList<HapticKind>{HapticKind::Light});
 
     // The add dialog refuses a blank name and stays open.
@@ -117,7 +118,10 @@ TEST_F(TasbihManagementScreenTest, SwitchesMenusAndDialogsWorkThroughTheScreen)
     form("tasbihItemDialog")->setProperty("name", "Astaghfirullah");
     click("dialogSaveButton");
     EXPECT_TRUE(QTest::qWaitFor([this] { return nav().openModals() == 0; }));
-    QTest::qWait(300);
+    EXPECT_TRUE(QTest::qWaitFor([this] {
+        const QList<TasbihItemRow> rows = model()->property("itemRows").value<QList<TasbihItemRow>>();
+        return !rows.isEmpty() && rows.last().name == "Astaghfirullah";
+    }));
     const QList<TasbihItemRow> rows = model()->property("itemRows").value<QList<TasbihItemRow>>();
     EXPECT_EQ(rows.last().name, "Astaghfirullah");
     EXPECT_EQ(rows.last().id, enabled().last());

@@ -43,9 +43,19 @@ protected:
 
     void openCounter()
     {
+        // What the counter will show: a dhikr, or none when the store has none enabled (or cannot be read).
+        bool anyEnabled = false;
+        try {
+            anyEnabled = !runTask(repository().getEnabledItems()).isEmpty();
+        } catch (...) {
+        }
         open(QStringLiteral("TasbihScreen"));
         // The items load from the store in a moment.
-        QTest::qWait(150);
+        if (anyEnabled)
+            EXPECT_TRUE(QTest::qWaitFor([this] { return text("tasbihDhikrName") != "Start Dhikr"; }));
+        else
+            QTest::qWait(150); // proves the counter stays without a dhikr once its load has run
+        waitForFrame(harness.window());
     }
     QObject *model() const { return nav().currentPage()->property("model").value<QObject *>(); }
     // On the page, a dialog or a sheet.
@@ -83,7 +93,7 @@ protected:
         QQuickItem *list = anywhere(QStringLiteral("tasbihSelectorList"));
         ASSERT_NE(list, nullptr);
         QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, index), Q_ARG(int, 1 /* Center */));
-        QTest::qWait(50);
+        waitForRowsPlaced(harness.window());
         click(QStringLiteral("tasbihSelectorRow_") + id);
     }
     // A horizontal drag across the counting area, in steps of step pixels
@@ -97,7 +107,7 @@ protected:
             QTest::mouseMove(harness.window(), at, stepMs);
         }
         QTest::mouseRelease(harness.window(), Qt::LeftButton, {}, at, stepMs);
-        QTest::qWait(50);
+        waitForFrame(harness.window());
     }
     QString shownCount() const { return text("tasbihCountText") + text("tasbihTargetText"); }
     TasbihRepository &repository() const { return *sl.get<TasbihRepository>(); }
@@ -160,7 +170,7 @@ TEST_F(TasbihScreenTest, OnTheBeadStringEveryTapCountsAtAnyPaceAndIsKept)
     const auto tapEvery = [&](int times, int paceMs) {
         for (int i = 0; i < times; ++i) {
             harness.click(item(QStringLiteral("tasbihCountingArea")));
-            QTest::qWait(paceMs);
+            QTest::qWait(paceMs); // the pace of the taps is what is tested
         }
     };
     tapEvery(33, 100);

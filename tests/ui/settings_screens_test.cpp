@@ -22,6 +22,23 @@
 
 namespace {
 
+// The service as the application has it, counting the founding-member asks
+// still running: the hub starts one whenever it opens signed in, and the
+// service and the fixture it asks die with the test, so a test ends only
+// after its asks have.
+class CountingProfileService : public UserProfileService {
+public:
+    using UserProfileService::UserProfileService;
+    QCoro::Task<bool> fetchFoundingMemberStatus() override
+    {
+        ++running;
+        const bool founding = co_await UserProfileService::fetchFoundingMemberStatus();
+        --running;
+        co_return founding;
+    }
+    int running = 0;
+};
+
 // The settings hub, Appearance and the theme selector in the phone's
 // navigator at the phone's size, over a backend fixture and a scripted
 // permission facility.
@@ -42,12 +59,12 @@ protected:
             return std::make_shared<PermissionRepository>(geolocation, used, PermissionRepository::ExactAlarmRequest(),
                                                           QtTimerDriver::instance());
         });
-        sl.registerLazySingleton<UserProfileService>([this]() {
-            return std::make_shared<UserProfileService>(&signIn.client);
-        });
+        profiles = std::make_shared<CountingProfileService>(&signIn.client);
+        sl.registerLazySingleton<UserProfileService>([this]() { return profiles; });
     }
     void TearDown() override
     {
+        EXPECT_TRUE(QTest::qWaitFor([this] { return profiles->running == 0; }, 10000));
         ToastService::instance().remove();
         PhoneScreenTest::TearDown();
         AvatarPictureLoader::instance().setFetch({});
@@ -80,6 +97,7 @@ protected:
     // When set, the phone's own stand-in is used instead.
     std::shared_ptr<LocalPermissionFacility> phoneFacility;
     QList<QUrl> fetched;
+    std::shared_ptr<CountingProfileService> profiles;
 };
 
 } // namespace

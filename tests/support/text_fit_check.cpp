@@ -48,24 +48,31 @@ bool scrolls(const QQuickItem *item, double tolerance)
            || item->property("contentWidth").toDouble() > item->width() + tolerance;
 }
 
+bool isToolTipOf(const QObject *object, const QString &text)
+{
+    const bool toolTip = object->inherits("QQuickToolTipAttached") ||
+                         QByteArray(object->metaObject()->className()).startsWith("DesktopToolTip_QML");
+    return toolTip && object->property("text").toString() == text;
+}
+
 // A ToolTip attached to the item (attached objects are the item's children),
 // or a desktop tooltip among its children.
 bool hasToolTip(const QQuickItem *item, const QString &text)
 {
-    for (const QObject *child : item->children()) {
-        const bool toolTip = child->inherits("QQuickToolTipAttached") ||
-                             QByteArray(child->metaObject()->className()).startsWith("DesktopToolTip_QML");
-        if (toolTip && child->property("text").toString() == text)
-            return true;
-    }
-    return false;
+    const QObjectList children = item->children();
+    return std::any_of(children.cbegin(), children.cend(), [&](const QObject *child) { return isToolTipOf(child, text); });
 }
 
+// A tooltip of the text's own (which an elided text may make only once it is
+// cut, somewhere inside it), or one of an item around it.
 bool showsWholeOnHover(const QQuickItem *text)
 {
     const QString words = text->property("text").toString();
-    const QQuickItem *item = text;
-    for (int level = 0; item && level <= 3; ++level, item = item->parentItem())
+    const QList<QObject *> inside = text->findChildren<QObject *>();
+    if (std::any_of(inside.cbegin(), inside.cend(), [&](const QObject *object) { return isToolTipOf(object, words); }))
+        return true;
+    const QQuickItem *item = text->parentItem();
+    for (int level = 1; item && level <= 3; ++level, item = item->parentItem())
         if (hasToolTip(item, words))
             return true;
     return false;

@@ -159,9 +159,9 @@ TEST_F(DesktopKitViewsTest, AnAvatarFetchesOnlyHttpsAndShowsTheInitialWithoutAPi
 TEST_F(DesktopKitViewsTest, ACutTextShowsItsWholeTextOnHover)
 {
     load("DesktopKitProbe.qml");
-    // The popup is built when the tooltip first shows.
+    // The tooltip is made once the text is cut, its popup when it first shows.
     const auto toolTipOf = [](QQuickItem *text) -> QObject * {
-        auto *tip = text->findChild<QObject *>("wholeTextTip", Qt::FindDirectChildrenOnly);
+        auto *tip = text->findChild<QObject *>("wholeTextTip");
         return tip ? tip->property("toolTip").value<QObject *>() : nullptr;
     };
     QQuickItem *cut = item("cutText");
@@ -169,6 +169,7 @@ TEST_F(DesktopKitViewsTest, ACutTextShowsItsWholeTextOnHover)
     ASSERT_TRUE(cut && whole);
     EXPECT_TRUE(cut->property("truncated").toBool());
     EXPECT_FALSE(whole->property("truncated").toBool());
+    EXPECT_FALSE(whole->findChild<QObject *>("wholeTextTip"));
 
     harness.hover(cut);
     QObject *tip = nullptr;
@@ -180,6 +181,16 @@ TEST_F(DesktopKitViewsTest, ACutTextShowsItsWholeTextOnHover)
     QTRY_VERIFY(!tip->property("visible").toBool());
     QTest::qWait(700);
     EXPECT_FALSE(tip->property("visible").toBool());
+
+    // A text cut later, when its room shrinks, gains the tooltip then.
+    whole->setWidth(12);
+    QTRY_VERIFY(whole->property("truncated").toBool());
+    harness.hover(cut);
+    harness.hover(whole);
+    QObject *later = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (later = toolTipOf(whole)) != nullptr; }));
+    QTRY_VERIFY(later->property("visible").toBool());
+    EXPECT_EQ(later->property("text").toString(), "Jumuah");
 }
 
 TEST_F(DesktopKitViewsTest, TheGalleryPageRendersInBothBrightnesses)

@@ -173,10 +173,17 @@ TEST_F(TodayScreenTest, NeedsCityAndTryAgain)
     EXPECT_EQ(text("todayMessageText"), "Choose your city in Preferences.");
     EXPECT_EQ(shots("today-needs-city").size(), 2);
 
-    // Once the city is there, "Try again" loads the day.
+    // Once the city is there, "Try again" loads the day: the spinner while
+    // it comes (the message gone), then the day (the spinner gone).
     fixture.preferences->setString("user_city", "Colombo");
+    fixture.fetchHangs = true;
     harness.click(find("tryAgainButton"));
+    QTRY_VERIFY(shown("todaySpinner"));
+    EXPECT_FALSE(shown("todayMessage"));
+    fixture.fetchHangs = false;
+    fixture.model->load();
     QTRY_VERIFY(shown("todayScroller"));
+    EXPECT_FALSE(shown("todaySpinner"));
     EXPECT_EQ(text("nextName"), "Jummah");
 }
 

@@ -9,14 +9,21 @@ AppText {
     elide: Text.ElideRight
     maximumLineCount: 1
 
-    DesktopToolTip {
-        objectName: "wholeTextTip"
-        text: root.text
-        shown: root.truncated && hover.hovered
-    }
-
-    HoverHandler {
-        id: hover
-        enabled: root.truncated
+    // Made only while the text is cut: most texts fit, and each hover
+    // handler would make the window look under the pointer again on every
+    // frame (one a second while a countdown runs) and a start build it.
+    Loader {
+        anchors.fill: parent
+        active: root.truncated
+        sourceComponent: Item {
+            DesktopToolTip {
+                objectName: "wholeTextTip"
+                text: root.text
+                shown: hover.hovered
+            }
+            HoverHandler {
+                id: hover
+            }
+        }
     }
 }

@@ -29,58 +29,64 @@ Item {
         dialogContext: root
     }
 
-    AppSpinner {
-        objectName: "todaySpinner"
-        visible: presenter.pageState === TodayPresenter.Loading
+    // The spinner and the message are made only in their states: the daily
+    // start shows the day, and builds neither.
+    Loader {
         anchors.centerIn: parent
-        size: 28
-        strokeWidth: 2.5
-        color: root.pal.text2
-    }
-
-    Column {
-        objectName: "todayMessage"
-        visible: presenter.pageState === TodayPresenter.Message
-        anchors.centerIn: parent
-        width: Math.min(parent.width - 56, 520)
-        spacing: 10
-
-        AppText {
-            width: parent.width
-            horizontalAlignment: Text.AlignHCenter
-            wrapMode: Text.Wrap
-            objectName: "todayMessageHeading"
-            text: presenter.messageHeading
-            style: DesktopType.serif(44)
-            color: root.pal.text
-        }
-        AppText {
-            objectName: "todayMessageText"
-            width: parent.width
-            horizontalAlignment: Text.AlignHCenter
-            wrapMode: Text.Wrap
-            text: presenter.messageText
-            style: DesktopType.sans(14)
+        active: presenter.pageState === TodayPresenter.Loading
+        sourceComponent: AppSpinner {
+            objectName: "todaySpinner"
+            size: 28
+            strokeWidth: 2.5
             color: root.pal.text2
         }
-        Item { width: 1; height: 8 }
-        Row {
-            anchors.horizontalCenter: parent.horizontalCenter
-            spacing: 12
-            DesktopButton {
-                objectName: "changeMethodButton"
-                visible: presenter.offersMethodChange
-                label: "Change method"
-                variant: AppButtonVariant.Secondary
-                size: AppButtonSize.Medium
-                onPressed: presenter.changeMethod()
+    }
+
+    Loader {
+        anchors.centerIn: parent
+        active: presenter.pageState === TodayPresenter.Message
+        sourceComponent: Column {
+            objectName: "todayMessage"
+            width: Math.min(root.width - 56, 520)
+            spacing: 10
+
+            AppText {
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                objectName: "todayMessageHeading"
+                text: presenter.messageHeading
+                style: DesktopType.serif(44)
+                color: root.pal.text
             }
-            DesktopButton {
-                objectName: "tryAgainButton"
-                label: "Try again"
-                variant: AppButtonVariant.Primary
-                size: AppButtonSize.Medium
-                onPressed: presenter.load()
+            AppText {
+                objectName: "todayMessageText"
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                text: presenter.messageText
+                style: DesktopType.sans(14)
+                color: root.pal.text2
+            }
+            Item { width: 1; height: 8 }
+            Row {
+                anchors.horizontalCenter: parent.horizontalCenter
+                spacing: 12
+                DesktopButton {
+                    objectName: "changeMethodButton"
+                    visible: presenter.offersMethodChange
+                    label: "Change method"
+                    variant: AppButtonVariant.Secondary
+                    size: AppButtonSize.Medium
+                    onPressed: presenter.changeMethod()
+                }
+                DesktopButton {
+                    objectName: "tryAgainButton"
+                    label: "Try again"
+                    variant: AppButtonVariant.Primary
+                    size: AppButtonSize.Medium
+                    onPressed: presenter.load()
+                }
             }
         }
     }

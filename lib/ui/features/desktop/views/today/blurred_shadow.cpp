@@ -4,6 +4,7 @@
 #include <QPainterPath>
 #include <QQuickWindow>
 
+#include <algorithm>
 #include <cmath>
 
 #include "utils/gaussian_blur.h"
@@ -107,11 +108,20 @@ void BlurredShadow::itemChange(ItemChange change, const ItemChangeData &value)
 
 QImage BlurredShadow::render(QSize pixels, qreal ratio) const
 {
-    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    // A blur distance b reads as a Gaussian of sigma b / sqrt(3) + 0.5.
+    const double sigma = (m_blur * 0.57735 + 0.5) * ratio;
+    // So wide a blur keeps no detail finer than a few pixels: the shape is
+    // drawn and blurred at a half or a quarter of the size, a fraction of
+    // the work, and grown back smoothly. Drawing small (a box of the
+    // factor) and growing (a tent of it) blur a little themselves, so the
+    // small blur leaves their share out.
+    const int factor = sigma >= 16 ? 4 : sigma >= 8 ? 2 : 1;
+    const QSize small((pixels.width() + factor - 1) / factor, (pixels.height() + factor - 1) / factor);
+    QImage image(small, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter shape(&image);
     shape.setRenderHint(QPainter::Antialiasing);
-    shape.scale(ratio, ratio);
+    shape.scale(ratio / factor, ratio / factor);
     const QRectF box = QRectF(m_margin, m_margin + m_offsetY, width() - 2 * m_margin, height() - 2 * m_margin)
                            .adjusted(-m_spread, -m_spread, m_spread, m_spread);
     QPainterPath path;
@@ -119,8 +129,13 @@ QImage BlurredShadow::render(QSize pixels, qreal ratio) const
     path.addRoundedRect(box, corner, corner);
     shape.fillPath(path, m_color);
     shape.end();
-    // A blur distance b reads as a Gaussian of sigma b / sqrt(3) + 0.5.
-    GaussianBlur::blur(image, (m_blur * 0.57735 + 0.5) * ratio);
+    const double own = factor > 1 ? (factor * factor - 1) / 12.0 + factor * factor / 6.0 : 0.0;
+    GaussianBlur::blur(image, std::sqrt(std::max(sigma * sigma - own, 1.0)) / factor);
+    if (factor > 1) {
+        image = image.scaled(small * factor, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                    .copy(QRect(QPoint(0, 0), pixels))
+                    .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    }
     // Like a box shadow, it shows only outside the box: a translucent
     // card over it stays clean.
     QPainter knockout(&image);

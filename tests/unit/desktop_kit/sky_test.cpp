@@ -2,12 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "ui/features/desktop/view_models/today_layout.h"
 #include "ui/features/desktop/views/sky/sky_painters.h"
 #include "ui/features/desktop/views/sky/sky_picture_cache.h"
 #include "ui/core/sky/sky_scene.h"
+#include "ui/core/frosted_glass.h"
 #include "utils/gaussian_blur.h"
 
 namespace {
@@ -322,5 +324,54 @@ TEST(GaussianBlur, AShrunkWideBlurLooksLikeTheFullSizeOne)
         }
         // Within 3% of full scale; it is largest at the picture's corners.
         EXPECT_LE(worst, 8);
+    }
+}
+
+// The glass blurs a shrunk crop of the sky and grows back only its own
+// area: it must look like the whole crop blurred and cut (a shifted,
+// darkened or blocky result shows here); where the area meets the sky's
+// edge, the last pixels may differ as much as a shrunk blur's corners do.
+TEST(FrostedGlass, TheCropLooksLikeTheWholeCropBlurredAndCut)
+{
+    QImage sky(420, 260, QImage::Format_ARGB32_Premultiplied);
+    {
+        QPainter p(&sky);
+        QLinearGradient gradient(0, 0, 0, 260);
+        gradient.setColorAt(0, QColor(20, 60, 140));
+        gradient.setColorAt(1, QColor(230, 170, 120));
+        p.fillRect(sky.rect(), gradient);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::white);
+        p.drawEllipse(QPointF(200, 90), 36, 36);
+        p.setBrush(QColor(10, 10, 30));
+        p.drawRect(QRectF(120, 170, 160, 90));
+    }
+    const struct {
+        QRect area;
+        double sigma;
+        int tolerance;
+    } cases[] = {{{150, 60, 150, 140}, 14, 3},
+                 {{150, 60, 150, 140}, 24, 3},
+                 {{0, 150, 170, 110}, 24, 8},
+                 {{180, 70, 40, 30}, 6, 0}};
+    for (const auto &glass : cases) {
+        SCOPED_TRACE(testing::Message() << glass.sigma << " at " << glass.area.x() << "," << glass.area.y());
+        const int margin = int(std::ceil(3 * glass.sigma));
+        const QRect source = glass.area.adjusted(-margin, -margin, margin, margin).intersected(sky.rect());
+        QImage whole = sky.copy(source);
+        GaussianBlur::blur(whole, glass.sigma);
+        const QImage expected = whole.copy(QRect(glass.area.topLeft() - source.topLeft(), glass.area.size()));
+        const QImage crop = FrostedGlass::blurredCrop(sky, glass.area, glass.sigma);
+        ASSERT_EQ(crop.size(), glass.area.size());
+        int worst = 0;
+        for (int y = 0; y < crop.height(); ++y) {
+            for (int x = 0; x < crop.width(); ++x) {
+                const QRgb a = expected.pixel(x, y);
+                const QRgb b = crop.pixel(x, y);
+                worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                  std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
+            }
+        }
+        EXPECT_LE(worst, glass.tolerance);
     }
 }

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "checkout_path.h"
+#include "page_dialog.h"
 #include "quick_view_harness.h"
 #include "widgets/app_dialog.h"
 
@@ -72,7 +73,7 @@ TEST_F(AppDialogShow, ThePageClosesItWithItsValue)
         QQuickItem *button = dialogItem(c.button);
         ASSERT_TRUE(button);
         // Wait for the opening fade so the click lands on the page.
-        QTest::qWait(200);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return pageDialogShown(harness.window()); }));
         harness.click(button);
         ASSERT_TRUE(QTest::qWaitFor([&] { return open.answered; }));
         ASSERT_TRUE(open.value.has_value());
@@ -90,10 +91,10 @@ TEST_F(AppDialogShow, DismissingGivesNoValue)
     for (const auto &dismiss : dismissals) {
         OpenDialog open;
         open.run(harness.rootItem(), kProbePage, QSize(400, 300), {{"greeting", "Salaam"}});
-        ASSERT_TRUE(QTest::qWaitFor([&] { return dialogItem("greeting"); }));
-        QTest::qWait(200);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialogItem("greeting") && pageDialogShown(harness.window()); }));
         // A click on the page itself keeps the dialog open.
         harness.click(dialogItem("greeting"));
+        // A fixed while on purpose: it proves that no answer comes.
         QTest::qWait(50);
         EXPECT_FALSE(open.answered);
         dismiss(*this);
@@ -123,9 +124,8 @@ TEST(AppDialogFocus, TheFocusGoesBackToTheControlThatOpenedTheDialog)
         opener->forceActiveFocus(Qt::TabFocusReason);
         OpenDialog open;
         open.run(harness.rootItem(), kProbePage, QSize(400, 300), {{"greeting", "Salaam"}});
-        ASSERT_TRUE(QTest::qWaitFor([&] { return dialogItem("greeting") != nullptr; }));
-        QTest::qWait(200);
-        EXPECT_NE(window->activeFocusItem(), opener);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialogItem("greeting") != nullptr && pageDialogShown(window); }));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window->activeFocusItem() != opener; }));
         close();
         ASSERT_TRUE(QTest::qWaitFor([&] { return open.answered; }));
         ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogItem("pageDialog"); }));

@@ -179,6 +179,7 @@ TEST_F(DesktopKitViewsTest, ACutTextShowsItsWholeTextOnHover)
 
     harness.hover(whole);
     QTRY_VERIFY(!tip->property("visible").toBool());
+    // A fixed while on purpose: it proves that the tip does not come back.
     QTest::qWait(700);
     EXPECT_FALSE(tip->property("visible").toBool());
 

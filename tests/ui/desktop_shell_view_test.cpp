@@ -9,6 +9,7 @@
 #include "desktop_view_assets.h"
 #include "fake_profile_source.h"
 #include "keyboard_focus.h"
+#include "next_frame.h"
 #include "providers/desktop_theme_provider.h"
 #include "qt_printers.h"
 #include "quick_view_harness.h"
@@ -78,10 +79,11 @@ protected:
         return page ? QString::fromLatin1(page->metaObject()->className()).section(QLatin1String("_QML"), 0, 0)
                     : QString();
     }
-    void press(const char *keys)
+    void press(const char *keys) { QTest::keySequence(harness.window(), QKeySequence(QString::fromLatin1(keys))); }
+    // Whether the shown page becomes one of that type.
+    bool comesTo(const char *type) const
     {
-        QTest::keySequence(harness.window(), QKeySequence(QString::fromLatin1(keys)));
-        QTest::qWait(10);
+        return QTest::qWaitFor([&] { return typeOf(shownPage()) == QLatin1String(type); });
     }
 
     RootProviders providers;
@@ -107,28 +109,29 @@ TEST_F(DesktopShellView, ShortcutsAndTheAccountRowBuildThePages)
     ASSERT_TRUE(today);
     EXPECT_EQ(typeOf(today), "TodayScreen");
     press("Ctrl+1");
+    // A page built again would be in place by the next frame.
+    EXPECT_TRUE(waitForNextFrame(harness.window()));
     EXPECT_EQ(shownPage(), today); // Today again keeps its page
 
     press("Ctrl+,");
+    ASSERT_TRUE(comesTo("DesktopPreferencesScreen"));
     QQuickItem *first = shownPage();
-    ASSERT_EQ(typeOf(first), "DesktopPreferencesScreen");
     press("Ctrl+,");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shownPage() != first; }));
     QQuickItem *second = shownPage();
     EXPECT_EQ(typeOf(second), "DesktopPreferencesScreen");
     EXPECT_NE(second, first); // a fresh page each time
     EXPECT_FALSE(second->property("atAccount").toBool());
 
     harness.click(harness.find("accountRow"));
-    QTest::qWait(10);
-    EXPECT_TRUE(shownPage()->property("atAccount").toBool());
+    EXPECT_TRUE(QTest::qWaitFor([this] { return shownPage()->property("atAccount").toBool(); }));
     harness.click(harness.find("navPreferences"));
-    QTest::qWait(10);
-    EXPECT_FALSE(shownPage()->property("atAccount").toBool());
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !shownPage()->property("atAccount").toBool(); }));
 
     press("Ctrl+4");
-    EXPECT_EQ(typeOf(shownPage()), "SupportDevelopmentScreen");
+    EXPECT_TRUE(comesTo("SupportDevelopmentScreen")) << typeOf(shownPage()).toStdString();
     press("Ctrl+2");
-    EXPECT_EQ(typeOf(shownPage()), "DesktopCalendarScreen");
+    EXPECT_TRUE(comesTo("DesktopCalendarScreen")) << typeOf(shownPage()).toStdString();
 }
 
 TEST_F(DesktopShellView, QuickSectionChangesLeaveOnlyTheLastPage)
@@ -142,6 +145,7 @@ TEST_F(DesktopShellView, QuickSectionChangesLeaveOnlyTheLastPage)
         const char *item;
     } clicks[] = {{0, "navPreferences"}, {40, "navCalendar"}, {120, "navSupport"}, {200, "navToday"}};
     for (const auto &click : clicks) {
+        // Fixed gaps on purpose: each click must land at its point of the cross-fade.
         QTest::qWait(click.gapMs);
         harness.click(harness.find(click.item));
         made << shownPage();
@@ -163,7 +167,8 @@ TEST_F(DesktopShellView, ATextSizeChangeReachesEveryTextOfTheWindowAtOnce)
     const auto before = textSizesBelow(harness.rootItem());
     ASSERT_GT(before.size(), 10);
     DesktopTextScale::instance().setTextScale(1.25);
-    QTest::qWait(20);
+    // No time passes: only the texts built again are let go.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     qsizetype kept = 0;
     for (const auto &[text, size] : before) {
         // A text built again on the change is built at the new size.
@@ -221,8 +226,7 @@ TEST_F(DesktopShellView, BannerAndHijriCardInLightAndDark)
     ASSERT_EQ(shots.size(), 2);
 
     harness.click(harness.find("dismissUpdate"));
-    QTest::qWait(10);
-    EXPECT_FALSE(banner->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([banner] { return !banner->isVisible(); }));
 }
 
 TEST_F(DesktopShellView, TheSidebarAndTheNoticeByKeyboard)
@@ -258,7 +262,7 @@ TEST_F(DesktopShellView, TheSidebarAndTheNoticeByKeyboard)
     EXPECT_EQ(typeOf(shownPage()), "SupportDevelopmentScreen");
     // The shortcuts still answer wherever the focus is.
     press("Ctrl+2");
-    EXPECT_EQ(typeOf(shownPage()), "DesktopCalendarScreen");
+    EXPECT_TRUE(comesTo("DesktopCalendarScreen")) << typeOf(shownPage()).toStdString();
     pressKey(window, Qt::Key_Up);
     pressKey(window, Qt::Key_Up);
     pressKey(window, Qt::Key_Return);
@@ -326,8 +330,7 @@ TEST(DesktopOnboardingView, BothStagesInLightAndDark)
         EXPECT_TRUE(useLocation->isEnabled());
         EXPECT_EQ(model.error(), "");
         harness.click(harness.find("chooseCityButton"));
-        QTest::qWait(10);
-        ASSERT_TRUE(model.setupStage());
+        ASSERT_TRUE(QTest::qWaitFor([&model] { return model.setupStage(); }));
         EXPECT_EQ(harness.find("setupTitle")->property("text").toString(), QString::fromUtf8("You’re set for\nKandy."));
         EXPECT_EQ(harness.saveThemeShots(QStringLiteral("desktop-onboarding-setup"), setDark).size(), 2);
     }

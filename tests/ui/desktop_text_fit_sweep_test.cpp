@@ -10,6 +10,7 @@
 #include "../unit/prayer/scoped_time_zone.h"
 #include "checkout_path.h"
 #include "desktop_view_assets.h"
+#include "next_frame.h"
 #include "providers/desktop_theme_provider.h"
 #include "quick_view_harness.h"
 #include "recording_desktop_dialogs.h"
@@ -150,9 +151,14 @@ protected:
             << harness.errors().join('\n').toStdString();
         if (section != ShellModel::Today)
             shell->select(section);
-        QTest::qWait(300); // the cross-fade
         QQuickItem *stack = harness.find("sectionStack");
         ASSERT_TRUE(stack);
+        // Past the cross-fade: the page alone in the stack and all there.
+        ASSERT_TRUE(QTest::qWaitFor([stack] {
+            auto *shown = qvariant_cast<QQuickItem *>(stack->property("current"));
+            return shown && shown->opacity() == 1.0 && stack->childItems().size() == 1 &&
+                   !qvariant_cast<QQuickItem *>(stack->property("leaving"));
+        }));
         auto *page = qvariant_cast<QQuickItem *>(stack->property("current"));
         ASSERT_TRUE(page);
         if (section == ShellModel::Today) {
@@ -180,7 +186,7 @@ protected:
             harness.click(harness.find("chooseCityButton"));
             ASSERT_TRUE(QTest::qWaitFor([this]() { return onboarding->setupStage(); }));
         }
-        QTest::qWait(100);
+        EXPECT_TRUE(waitForNextFrame(harness.window()));
     }
 
     void showMethodDialog(QSize size)
@@ -204,7 +210,8 @@ protected:
         method->setCountry("Qatar");
         method->setIsFromSettings(true);
         method->start();
-        QTest::qWait(100);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return method->body() == MethodSelectionModel::Cards; }));
+        EXPECT_TRUE(waitForNextFrame(harness.window()));
     }
 
     // France chosen: its cities under their regions' long names.
@@ -221,7 +228,8 @@ protected:
              {{"model", QVariant::fromValue<QObject *>(city.get())}}, size);
         city->setCountryQuery("France");
         city->chooseCountry(0);
-        QTest::qWait(200);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return city->body() == CitySelectionModel::Rows; }));
+        EXPECT_TRUE(waitForNextFrame(harness.window()));
     }
 
     void load(const QUrl &url, const QVariantMap &properties, QSize size)
@@ -282,7 +290,7 @@ TEST_P(DesktopTextFitSweep, EveryTextShowsWholeAtEveryTextSize)
     const double largest = std::end(kPreferencesTextSizes)[-1];
     for (const double fontScale : kPreferencesTextSizes) {
         DesktopTextScale::instance().setTextScale(DesktopApp::textScaleFor(1.0, fontScale));
-        QTest::qWait(60);
+        EXPECT_TRUE(waitForNextFrame(harness.window()));
         const QString where = QStringLiteral("%1-%2x%3-text%4")
                                   .arg(QString::fromLatin1(screen.name))
                                   .arg(window.width())

@@ -14,6 +14,7 @@
 #include "keyboard_focus.h"
 #include "preferences/preferences.h"
 #include "providers/desktop_theme_provider.h"
+#include "next_frame.h"
 #include "quick_view_harness.h"
 #include "recording_desktop_dialogs.h"
 #include "task_wait.h"
@@ -108,7 +109,7 @@ protected:
                                   {"atAccount", atAccount}},
                                  size))
             << harness.errors().join('\n').toStdString();
-        QTest::qWait(50); // the opening load
+        EXPECT_TRUE(waitForNextFrame(harness.window())); // the opening load
     }
     QQuickItem *item(const char *name)
     {
@@ -166,8 +167,7 @@ TEST_F(PreferencesScreenTest, OneColumnBelow980WithAccountFirstAndUpdatesLast)
         previous = topLeft(name).y();
     }
 
-    harness.window()->resize(1060, 700);
-    QTest::qWait(20);
+    EXPECT_TRUE(resizeAndWait(harness.window(), {1060, 700}));
     EXPECT_GT(topLeft("appearanceGroup").x(), account.x());
     EXPECT_EQ(topLeft("appearanceGroup").y(), topLeft("accountGroup").y());
     EXPECT_EQ(topLeft("updatesGroup").x(), topLeft("appearanceGroup").x());
@@ -207,6 +207,7 @@ TEST_F(PreferencesScreenTest, APlainOpenStaysAtTheTop)
 {
     // A plain open stays at the top.
     load({1059, 500});
+    // A fixed while on purpose: it proves that no scroll starts.
     QTest::qWait(400);
     EXPECT_EQ(scrollY(), 0);
 }
@@ -250,6 +251,7 @@ TEST_F(PreferencesScreenTest, AMessageFromFarDownThePageIsBroughtIntoSight)
     QTRY_COMPARE(item("preferencesBody")->property("scrolling").toBool(), false);
     const qreal settled = scrollY();
     model.status(QStringLiteral("Location updated."));
+    // A fixed while on purpose: it proves that no scroll starts.
     QTest::qWait(50);
     EXPECT_EQ(scrollY(), settled);
 }

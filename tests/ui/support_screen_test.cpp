@@ -11,6 +11,7 @@
 #include "non_fatal_capture.h"
 #include "providers/desktop_theme_provider.h"
 #include "keyboard_focus.h"
+#include "page_dialog.h"
 #include "quick_view_harness.h"
 #include "ui/core/root_providers.h"
 #include "ui/features/desktop/services/desktop_dialogs.h"
@@ -237,7 +238,7 @@ TEST_F(SupportScreenTest, MilestoneDialogThroughTheDialogHost)
         auto task = askMilestone(dialogs, answer);
         ASSERT_TRUE(QTest::qWaitFor([&] { return dialogItem("milestoneDays") != nullptr; }));
         EXPECT_EQ(dialogItem("milestoneDays")->property("text").toString(), "35");
-        QTest::qWait(200);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return pageDialogShown(harness.window()); }));
         harness.click(dialogItem(button));
         ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }));
         EXPECT_EQ(*answer, std::optional<bool>(expected)) << button;
@@ -268,7 +269,7 @@ TEST_F(SupportScreenTest, TheMilestoneDialogByKeyboard)
         std::optional<std::optional<bool>> answer;
         auto task = askMilestone(dialogs, answer);
         ASSERT_TRUE(QTest::qWaitFor([&] { return dialogItem("milestoneDays") != nullptr; }));
-        QTest::qWait(200);
+        ASSERT_TRUE(QTest::qWaitFor([window] { return pageDialogShown(window); }));
         for (Qt::Key key : c.keys) {
             const bool tab = key == Qt::Key_Tab || key == Qt::Key_Backtab;
             pressKey(window, key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);

@@ -42,7 +42,7 @@ TEST_F(ToastOverlayTest, ShowsThePillAtTheTopRightAndATapRemovesIt)
     EXPECT_NEAR(slot->x() + slot->width(), 800 - 16, 0.5);
 
     // Wait for the slide-in to settle before tapping the pill where it rests.
-    QTest::qWait(500);
+    EXPECT_TRUE(QTest::qWaitFor([slot] { return slot->property("slide").toReal() == 0.0; }));
     harness.click(pill);
     EXPECT_FALSE(toast.isVisible());
     EXPECT_FALSE(slot->isVisible());

@@ -10,6 +10,7 @@
 #include "data/services/astronomy/prayer_time_calculator.h"
 #include "desktop_view_assets.h"
 #include "keyboard_focus.h"
+#include "next_frame.h"
 #include "providers/desktop_theme_provider.h"
 #include "quick_view_harness.h"
 #include "recording_desktop_dialogs.h"
@@ -50,7 +51,7 @@ protected:
         presenter = harness.rootItem()->findChild<TodayPresenter *>("todayPresenter");
         ASSERT_NE(presenter, nullptr);
         presenter->setClock(&fixture.time);
-        QTest::qWait(50);
+        EXPECT_TRUE(waitForNextFrame(harness.window()));
     }
     QQuickItem *find(const char *name) { return QuickViewHarness::itemBelow(harness.rootItem(), QString::fromLatin1(name)); }
     QString text(const char *name)
@@ -110,8 +111,7 @@ TEST_F(TodayScreenTest, AsrOnAFridayInASmallWindow)
     EXPECT_EQ(text("countdownText"), "02:05:00");
     EXPECT_EQ(shots("today-asr-friday-900").size(), 2);
 
-    harness.window()->resize(900, 599);
-    QTest::qWait(50);
+    EXPECT_TRUE(resizeAndWait(harness.window(), {900, 599}));
     EXPECT_TRUE(find("todayScroller")->property("interactive").toBool());
 }
 
@@ -195,7 +195,6 @@ TEST_F(TodayScreenTest, ATextSizeChangeReachesEveryTextAtOnce)
     const auto before = textSizesBelow(harness.rootItem());
     ASSERT_GT(before.size(), 30);
     DesktopTextScale::instance().setTextScale(1.25);
-    QTest::qWait(20);
     for (const auto &[text, size] : before) {
         ASSERT_TRUE(text);
         // The next prayer's name is sized by the hero's height, which the taller cards take from.
@@ -215,7 +214,7 @@ TEST_F(TodayScreenTest, PrayerCardsFitTheirTextAtEveryTextSize)
     const char *parts[] = {"cardTopRow", "cardName", "cardArabic", "cardTime", "cardMeridiem"};
     for (const double scale : {1.0, 1.125, 1.25, 1.5}) {
         DesktopTextScale::instance().setTextScale(scale);
-        QTest::qWait(20);
+        EXPECT_TRUE(waitForNextFrame(harness.window()));
         for (int i = 0; i < 5; ++i) {
             QQuickItem *card = find(qPrintable(QStringLiteral("prayerCard%1").arg(i)));
             ASSERT_TRUE(card);
@@ -250,8 +249,7 @@ TEST_F(TodayScreenTest, TheSunKeepsOffTheHerosTexts)
         return;
     // The pages of windows 1280 and 940 wide, beside the sidebar.
     for (const QSize size : {QSize(1048, 820), QSize(708, 700), QSize(708, 620)}) {
-        harness.window()->resize(size);
-        QTest::qWait(50);
+        EXPECT_TRUE(resizeAndWait(harness.window(), size));
         QQuickItem *hero = find("todayHero");
         const QRectF orb = hero->property("orbRect").toRectF();
         ASSERT_FALSE(orb.isEmpty());
@@ -321,6 +319,6 @@ TEST_F(TodayScreenTest, APolarNightDaySaysItsTimesFollowTheNearestLatitude)
     EXPECT_EQ(text("todayRuleNote"), highLatitudeNote());
     EXPECT_EQ(shots("today-polar-night-1280").size(), 2);
     DesktopTextScale::instance().setTextScale(1.25);
-    QTest::qWait(20);
+    EXPECT_TRUE(waitForNextFrame(harness.window()));
     EXPECT_EQ(shots("today-polar-night-1280-largest-text").size(), 2);
 }

@@ -13,6 +13,7 @@
 #include "data/services/diagnostics/analytics_service.h"
 #include "data/services/quran/quran_audio_player.h"
 #include "bookmark_boxes.h"
+#include "phone_at_rest.h"
 #include "phone_screen_test.h"
 #include "quran/fake_audio_backend.h"
 #include "quran/quran_fixture_pack.h"
@@ -42,7 +43,7 @@ protected:
             nav().resetTo(QStringLiteral("QuranFreeRecitationScreen"), args, PageTransitions::Instant)));
         settle();
         EXPECT_TRUE(QTest::qWaitFor([this] { return !model()->loading(); }));
-        QTest::qWait(100);
+        waitForRowsPlaced(harness.window());
     }
     FreeRecitationModel *model() const
     {
@@ -60,7 +61,7 @@ protected:
         harness.click(target);
         // A pointer resting on a header button would keep its tooltip in the shots.
         harness.hover(nullptr);
-        settle(350);
+        EXPECT_TRUE(waitForPhoneAtRest(harness.window()));
     }
 
     InstalledQuranFixture fixture;
@@ -84,7 +85,12 @@ TEST_F(FreeRecitationScreenTest, TheRecitedCardIsHighlightedWithItsWordsRightToL
     const QColor idle = second->property("color").value<QColor>();
     harness.click(QuickViewHarness::itemBelow(second, QStringLiteral("freeRecitationPlayAyah")));
     EXPECT_TRUE(QTest::qWaitFor([this] { return model()->playing(); }));
-    QTest::qWait(400);
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return model()->activeVerseKey() == QStringLiteral("1:2") &&
+               second->property("color").value<QColor>() != idle &&
+               backend->calls.contains(QStringLiteral("seek 1000"));
+    }));
+    waitForRowsPlaced(harness.window());
     EXPECT_EQ(model()->activeVerseKey(), QStringLiteral("1:2"));
     EXPECT_NE(second->property("color").value<QColor>(), idle) << "the recited card is tinted";
     EXPECT_TRUE(backend->calls.contains(QStringLiteral("seek 1000")));
@@ -224,7 +230,7 @@ protected:
         QQuickItem *tools = QuickViewHarness::itemBelow(item(card), QStringLiteral("freeRecitationAyahActions"));
         ASSERT_TRUE(tools);
         harness.click(tools);
-        settle(350);
+        EXPECT_TRUE(waitForPhoneAtRest(harness.window()));
         ASSERT_TRUE(anywhere(QStringLiteral("quranAyahToolsMenu")));
     }
     void chooseTool(const char *action) { tap(QStringLiteral("quranAyahTool_") + QLatin1String(action)); }
@@ -278,7 +284,7 @@ TEST_F(FreeRecitationToolsTest, TheCardsToolsStoreANoteOpenTheTafsirAfterItsEven
     EXPECT_EQ(textOf(QStringLiteral("quranTafsirPosition")), QStringLiteral("2 of 7"));
     EXPECT_EQ(textOf(QStringLiteral("quranTafsirNoteText")), QStringLiteral("Gratitude first"));
     nav().back();
-    settle(350);
+    EXPECT_TRUE(waitForPhoneAtRest(harness.window()));
     EXPECT_EQ(nav().openModals(), 0);
 
     QQuickItem *bookmark = QuickViewHarness::itemBelow(item(card), QStringLiteral("freeRecitationBookmark"));

@@ -10,6 +10,7 @@
 #include "data/services/quran/mushaf_page_drawings.h"
 #include "data/services/quran/quran_font_loader.h"
 #include "desktop_view_assets.h"
+#include "next_frame.h"
 #include "paths/app_directories.h"
 #include "phone_theme_shots.h"
 #include "preferences/preferences.h"
@@ -57,7 +58,7 @@ protected:
                                  {390, 844}))
             << harness.errors().join('\n').toStdString();
         ASSERT_TRUE(QTest::qWaitFor(ready, 3000));
-        QTest::qWait(50);
+        EXPECT_TRUE(waitForNextFrame(harness.window()));
     }
     std::function<bool()> textShown() const
     {
@@ -163,7 +164,17 @@ TEST_F(MushafPagesViewTest, APageInItsGlyphFontRunsRightToLeft)
     EXPECT_EQ(found.first()->property("font").value<QFont>().family(), QStringLiteral("QCF_P2"));
     // The first word of a line stands right of the second.
     EXPECT_GT(found[0]->mapToScene({0, 0}).x(), found[1]->mapToScene({0, 0}).x());
-    QTest::qWait(200);
+    // The surah's banner draws its name once the glyph has come from the host.
+    EXPECT_TRUE(QTest::qWaitFor([this] {
+        bool drawn = false;
+        const std::function<void(QQuickItem *)> walk = [&](QQuickItem *at) {
+            drawn = drawn || (at->inherits("SurahNameGlyph") && at->property("hasDrawing").toBool());
+            for (QQuickItem *child : at->childItems())
+                walk(child);
+        };
+        walk(harness.rootItem());
+        return drawn;
+    }));
     shots("mushaf-text-glyph-font");
 }
 
@@ -173,11 +184,18 @@ TEST_F(MushafPagesViewTest, ADrawnPageShowsTheRecitedVerseInGreen)
                      {200, quran_drawings::pageDrawing(2, 120, 4).toUtf8(), "image/svg+xml"});
     show({{"drawing", true}, {"page", 7}, {"verseKey", "2:5"}},
          [this] { return harness.find("mushafImagePage")->property("hasDrawing").toBool(); });
-    const QImage frame = harness.window()->grabWindow();
+    // The verse is coloured on a worker thread once the drawing has come.
     int green = 0;
-    for (int y = 0; y < frame.height(); y += 2)
-        for (int x = 0; x < frame.width(); x += 2)
-            green += frame.pixelColor(x, y).rgb() == QColor("#00C853").rgb() ? 1 : 0;
+    const auto greenShown = [&] {
+        const QImage frame = harness.window()->grabWindow();
+        green = 0;
+        for (int y = 0; y < frame.height(); y += 2) {
+            for (int x = 0; x < frame.width(); x += 2)
+                green += frame.pixelColor(x, y).rgb() == QColor("#00C853").rgb() ? 1 : 0;
+        }
+        return green > 20;
+    };
+    EXPECT_TRUE(QTest::qWaitFor(greenShown));
     EXPECT_GT(green, 20);
     shots("mushaf-image-highlighted");
 }

@@ -159,7 +159,7 @@ TEST_F(MushafScreenTest, ThePagerRunsRightToLeftBetweenTheBars)
     for (const QString &typed : {QStringLiteral("0"), QStringLiteral("605"), QStringLiteral("page")}) {
         field->setProperty("text", typed);
         harness.click(inModal(QStringLiteral("MushafJumpDialog"), QStringLiteral("mushafJumpGo")));
-        // A page it took would close the dialog at once: a short while
+        // A page it took would close the dialog at once: a fixed short while
         // proves it stays.
         QTest::qWait(50);
         EXPECT_EQ(nav().openModals(), 1) << typed.toStdString();

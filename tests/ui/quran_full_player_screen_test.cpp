@@ -6,6 +6,7 @@
 
 #include "data/services/quran/quran_audio_player.h"
 #include "fake_time.h"
+#include "phone_at_rest.h"
 #include "phone_screen_test.h"
 #include "quran/fake_audio_backend.h"
 #include "task_wait.h"
@@ -62,7 +63,8 @@ protected:
         pending.push_back(std::make_unique<QCoro::Task<PhoneNavigator::Result>>(
             nav().push(QStringLiteral("QuranFullAudioPlayerScreen"),
                        {{QStringLiteral("request"), QVariant::fromValue(request())}}, PageTransitions::Instant)));
-        settle(100);
+        settle();
+        waitForRowsPlaced(harness.window());
     }
     QuranFullPlayerModel *model() const
     {
@@ -83,7 +85,7 @@ protected:
         QQuickItem *target = item(name);
         ASSERT_NE(target, nullptr) << name.toStdString();
         harness.click(target);
-        QTest::qWait(350);
+        EXPECT_TRUE(waitForPhoneAtRest(harness.window())) << name.toStdString();
     }
     QStringList texts(QQuickItem *root, const QString &name) const
     {
@@ -134,6 +136,7 @@ TEST_F(QuranFullPlayerScreenTest, BeforeAudioTheSliderWaitsAndOfflineNothingPlay
     shots("quran-full-player-before-audio");
 
     click("playButton");
+    EXPECT_TRUE(QTest::qWaitFor([this] { return ensureCalls > 0; }));
     EXPECT_EQ(ensureCalls, 1);
     EXPECT_TRUE(shown("playIcon"));
     EXPECT_FALSE(shown("playSpinner"));
@@ -145,7 +148,7 @@ TEST_F(QuranFullPlayerScreenTest, PlayingShowsTheAyahSpeedAndSleepTimer)
     playAyahFive();
     openPlayer();
     model()->startSleepTimer(30);
-    QTest::qWait(50);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return texts(item("sleepOption"), "optionLabel") == QStringList({"30m"}); }));
     EXPECT_FALSE(shown("streamingNote"));
     EXPECT_TRUE(item("seekSlider")->isEnabled());
     EXPECT_EQ(text("subtitle"), "Mishary Rashid Alafasy · Ayah 5");
@@ -172,7 +175,7 @@ TEST_F(QuranFullPlayerScreenTest, TheReciterSheetGroupsTheReciters)
 
     click("reciterTile_10001");
     EXPECT_EQ(nav().openModals(), 0);
-    EXPECT_EQ(model()->reciter()->id, 10001);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return model()->reciter()->id == 10001; }));
 }
 
 TEST_F(QuranFullPlayerScreenTest, TheSleepSheetOffersTurnOffOnlyWithATimer)
@@ -199,8 +202,8 @@ TEST_F(QuranFullPlayerScreenTest, ClosingLeavesThePlayerPlaying)
     backend->calls.clear();
     click("collapseButton");
     EXPECT_EQ(nav().currentRoute(), "QuranReaderStandIn");
-    QTest::qWait(400);
-    EXPECT_EQ(time.pendingTimers(), 0);
+    // The page, let go once it has slid out, takes its sleep timer along.
+    EXPECT_TRUE(QTest::qWaitFor([this] { return time.pendingTimers() == 0; }));
     time.advance(std::chrono::minutes(20));
     EXPECT_TRUE(backend->calls.isEmpty());
     EXPECT_TRUE(player->isPlaying());
@@ -213,6 +216,6 @@ TEST_F(QuranFullPlayerScreenTest, EveryTextFitsAtEveryTextSizeAndPhoneSize)
     sweep({{"QuranFullAudioPlayerScreen", [this] {
         openPlayer();
         model()->startSleepTimer(30);
-        QTest::qWait(50);
+        waitForFrame(harness.window());
     }}});
 }

@@ -11,6 +11,7 @@
 #include "data/services/quran/mushaf_page_drawings.h"
 #include "data/services/quran/quran_audio_player.h"
 #include "data/services/quran/quran_font_loader.h"
+#include "phone_at_rest.h"
 #include "phone_screen_test.h"
 #include "quran/fake_audio_backend.h"
 #include "quran/quran_fixture_pack.h"
@@ -45,7 +46,7 @@ protected:
             nav().resetTo(QStringLiteral("QuranTranslationScreen"), args, PageTransitions::Instant)));
         settle();
         EXPECT_TRUE(QTest::qWaitFor([this] { return !reader()->loading(); }));
-        QTest::qWait(100);
+        waitForRowsPlaced(harness.window());
     }
     TranslationReaderModel *reader() const
     {
@@ -63,7 +64,7 @@ protected:
         if (!target)
             return false;
         harness.click(target);
-        settle(300);
+        waitForPhoneAtRest(harness.window());
         return true;
     }
     QString textOf(const QString &name) const

@@ -12,6 +12,7 @@
 #include "data/services/messages/snack_bar_service.h"
 #include "data/services/sharing/share_sheet.h"
 #include "bookmark_boxes.h"
+#include "phone_at_rest.h"
 #include "quran/scripted_quran_repository.h"
 #include "quran_phone_screen_test.h"
 #include "quran_view_test.h"
@@ -35,7 +36,7 @@ protected:
         harness.click(target);
         // Away from the button, so that its tooltip does not stand over the sheet it opens.
         harness.hover(nullptr);
-        QTest::qWait(150);
+        waitForPhoneAtRest(harness.window());
         return true;
     }
 };
@@ -64,7 +65,8 @@ TEST_F(QuranReaderScreenTest, TheReaderShowsTheAyahInFocusAndMovesOnToTheNext)
     settle();
     EXPECT_EQ(nav().currentRoute(), QStringLiteral("MushafScreen"));
     nav().back();
-    settle(100);
+    settle();
+    waitForPhoneAtRest(harness.window());
     EXPECT_EQ(nav().currentRoute(), QStringLiteral("QuranTranslationScreen"));
     EXPECT_FALSE(reader()->state().away);
     EXPECT_EQ(text(QStringLiteral("quranAyahLine")), QStringLiteral("AYAH 3 / 7"));
@@ -104,9 +106,9 @@ TEST_F(QuranReaderScreenTest, ALowWindowScrollsEverythingAsOneColumn)
     QQuickItem *root = harness.rootItem();
     root->setHeight(520);
     harness.window()->resize(390, 520);
-    QTest::qWait(100);
     QQuickItem *page = item(QStringLiteral("quranFocusPage"));
-    EXPECT_TRUE(page->property("interactive").toBool());
+    EXPECT_TRUE(QTest::qWaitFor([page] { return page->property("interactive").toBool(); }));
+    waitForFrame(harness.window());
     EXPECT_GT(page->property("contentHeight").toReal(), page->height());
     EXPECT_EQ(item(QStringLiteral("quranFocusAyahScroll"))->height(), 380);
     const QStringList files = harness.saveThemeShots(QStringLiteral("quran-reader-low-window"), [this](bool dark) {
@@ -141,9 +143,11 @@ TEST_F(QuranReaderScreenTest, TheOptionsThePickerTheGoalAndTheReciterSheet)
               QStringLiteral("Search language or translator..."));
     shots(QStringLiteral("quran-reader-translation-picker"));
     anywhere(QStringLiteral("quranTranslationSearch"))->setProperty("text", QStringLiteral("eng"));
-    QTest::qWait(100);
     // The English rows, and Bengali, whose name holds the letters too.
-    EXPECT_EQ(anywhere(QStringLiteral("quranTranslationList"))->property("count").toInt(), 6);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [this] { return anywhere(QStringLiteral("quranTranslationList"))->property("count").toInt() == 6; }))
+        << anywhere(QStringLiteral("quranTranslationList"))->property("count").toInt();
+    waitForRowsPlaced(harness.window());
     EXPECT_EQ(anywhere(QStringLiteral("quranTranslationCount"))->property("text").toString(),
               QStringLiteral("19 available"));
     shots(QStringLiteral("quran-reader-translation-picker-eng"));
@@ -167,8 +171,8 @@ TEST_F(QuranReaderScreenTest, TheOptionsThePickerTheGoalAndTheReciterSheet)
     EXPECT_TRUE(QTest::qWaitFor([this] { return reader()->reading().dailyGoal() == 25; }));
 
     reader()->focus()->chooseReciter();
-    settle(250);
-    ASSERT_TRUE(anywhere(QStringLiteral("quranReaderReciterSheet")));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return anywhere(QStringLiteral("quranReaderReciterSheet")); }));
+    waitForPhoneAtRest(harness.window());
     for (const auto &[id, marked] : {std::pair(7, true), std::pair(9, false)}) {
         QQuickItem *row = anywhere(QStringLiteral("quranReciterRow_%1").arg(id));
         ASSERT_TRUE(row) << id;
@@ -211,7 +215,7 @@ TEST_F(QuranReaderScreenTest, ListeningToOneAyahOnRepeat)
     EXPECT_TRUE(reader()->focus()->repeating());
     EXPECT_EQ(backend->calls.last(), QStringLiteral("play"));
     backend->reportPosition(1400);
-    QTest::qWait(100);
+    waitForFrame(harness.window());
     shots(QStringLiteral("quran-reader-listening-repeat"));
 }
 
@@ -278,9 +282,10 @@ TEST_F(QuranFocusViewTest, ALongAyahABusyReaderAndTheSessionMessage)
     given.isBookmarked = true;
     model.update(given, actions);
     ASSERT_TRUE(loadProbe(model)) << harness.errors().join('\n').toStdString();
-    QTest::qWait(100);
+    QQuickItem *arabicBox = probeItem(QStringLiteral("quranArabicBox"));
+    EXPECT_TRUE(QTest::qWaitFor([arabicBox] { return arabicBox->height() >= 136; })) << arabicBox->height();
+    waitForFrame(harness.window());
     EXPECT_EQ(probeItem(QStringLiteral("quranArabicText"))->property("font").value<QFont>().pixelSize(), 34);
-    EXPECT_GE(probeItem(QStringLiteral("quranArabicBox"))->height(), 136);
     EXPECT_EQ(probeItem(QStringLiteral("quranFocusProgressBar"))->property("fill").toReal(), 1.0);
     QQuickItem *bookmark = probeItem(QStringLiteral("quranBookmarkAyah"));
     EXPECT_EQ(bookmark->property("tooltip").toString(), QStringLiteral("Edit bookmark"));
@@ -289,7 +294,7 @@ TEST_F(QuranFocusViewTest, ALongAyahABusyReaderAndTheSessionMessage)
 
     harness.click(probeItem(QStringLiteral("quranReaderModeVerse")));
     harness.click(probeItem(QStringLiteral("quranReaderModeMushaf")));
-    QTest::qWait(50);
+    EXPECT_TRUE(QTest::qWaitFor([&mushafCalls] { return mushafCalls > 0; }));
     EXPECT_EQ(mushafCalls, 1);
 
     given = inputs(false);
@@ -297,9 +302,11 @@ TEST_F(QuranFocusViewTest, ALongAyahABusyReaderAndTheSessionMessage)
     given.isBusy = true;
     given.statusMessage = QStringLiteral("Could not save this ayah. Please try again.");
     model.update(given, actions);
-    QTest::qWait(100);
-    EXPECT_EQ(probeItem(QStringLiteral("quranTranslationText"))->property("text").toString(),
-              QStringLiteral("Translation is unavailable for this ayah."));
+    EXPECT_TRUE(QTest::qWaitFor([this] {
+        return probeItem(QStringLiteral("quranTranslationText"))->property("text").toString() ==
+               QStringLiteral("Translation is unavailable for this ayah.");
+    }));
+    waitForFrame(harness.window());
     EXPECT_TRUE(probeItem(QStringLiteral("quranFocusStatus"))->isVisible());
     EXPECT_FALSE(probeItem(QStringLiteral("quranPreviousAyah"))->property("hasAction").toBool());
     EXPECT_FALSE(probeItem(QStringLiteral("quranFinishSession"))->isEnabled());
@@ -335,7 +342,8 @@ protected:
     bool waitFor(const QString &name, bool present = true)
     {
         const bool reached = QTest::qWaitFor([&] { return bool(anywhere(name)) == present; });
-        settle(250);
+        settle();
+        waitForPhoneAtRest(harness.window());
         return reached;
     }
 

@@ -15,6 +15,7 @@
 #include "data/services/quran/quran_audio_player.h"
 #include "domain/models/quran/quran_session_summary.h"
 #include "library_screen_test.h"
+#include "phone_at_rest.h"
 #include "phone_screen_test.h"
 #include "quran_view_test.h"
 #include "quran/fake_audio_backend.h"
@@ -73,7 +74,7 @@ protected:
     void openHome()
     {
         open(QStringLiteral("QuranSurahListScreen"));
-        QTest::qWait(100);
+        waitForRowsPlaced(harness.window());
     }
     void openSummary(const QuranSessionSummary &summary)
     {
@@ -97,19 +98,19 @@ protected:
         QQuickItem *target = item(name);
         ASSERT_NE(target, nullptr) << name.toStdString();
         harness.click(target);
-        QTest::qWait(350);
+        EXPECT_TRUE(waitForPhoneAtRest(harness.window())) << name.toStdString();
     }
     void waitLoaded() const
     {
         EXPECT_TRUE(QTest::qWaitFor([this] { return !model()->property("loading").toBool(); }));
-        QTest::qWait(50);
+        waitForRowsPlaced(harness.window());
     }
     void type(const QString &field, const QString &text)
     {
         QQuickItem *input = item(field);
         ASSERT_NE(input, nullptr) << field.toStdString();
         input->setProperty("text", text);
-        QTest::qWait(50);
+        waitForRowsPlaced(harness.window());
     }
 
     InstalledQuranFixture fixture;
@@ -154,6 +155,7 @@ TEST_F(QuranScreensTest, AFailedLoadOffersTheRetryThatLoadsAgain)
 
     fixture.ready();
     click(QStringLiteral("quranHomeRetry"));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return shown(QStringLiteral("quranHomeList")); }));
     waitLoaded();
     EXPECT_TRUE(shown(QStringLiteral("quranHomeList")));
     EXPECT_FALSE(shown(QStringLiteral("quranHomeRetry")));
@@ -230,7 +232,8 @@ TEST_F(QuranScreensTest, TheChooserOffersEverySurahAndOpensFreeRecitation)
     shots(QStringLiteral("quran-chooser"));
 
     click(QStringLiteral("quranChooserRow1"));
-    settle(300);
+    EXPECT_TRUE(QTest::qWaitFor([] { return nav().currentRoute() == QStringLiteral("QuranFreeRecitationScreen"); }));
+    settle();
     EXPECT_EQ(nav().openModals(), 0);
     EXPECT_EQ(nav().currentRoute(), QStringLiteral("QuranFreeRecitationScreen"));
 }

@@ -5,6 +5,8 @@
 
 #include <memory>
 
+#include "next_frame.h"
+#include "phone_at_rest.h"
 #include "phone_screen_test.h"
 #include "recording_url_launcher.h"
 #include "ui/features/about/view_models/product_settings.h"
@@ -31,7 +33,7 @@ protected:
         // A page below, so the back arrow shows.
         open("AboutScreen");
         open("AboutScreen", false);
-        QTest::qWait(50);
+        EXPECT_TRUE(waitForPhoneAtRest(harness.window()));
     }
     QStringList headings() const
     {
@@ -43,8 +45,7 @@ protected:
     // Both themes at the width of a tablet held sideways.
     void wideShots(const QString &name)
     {
-        harness.window()->resize(1000, 844);
-        QTest::qWait(50);
+        EXPECT_TRUE(resizeAndWait(harness.window(), {1000, 844}));
         EXPECT_EQ(harness.saveThemeShots(name, [this](bool dark) {
             providers.themeProvider()->setThemeMode(dark ? ThemeProvider::Dark : ThemeProvider::Light);
         }).size(), 2);
@@ -74,11 +75,11 @@ TEST_F(AboutScreenTest, ShowsTheVersionAndSendsEachLinkToTheLauncher)
 
     launcher->answer = false;
     harness.click(item("websiteRow"));
-    QTest::qWait(50);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return launcher->opened.size() == 3; }));
     EXPECT_EQ(launcher->opened.last(), product.website);
 
     harness.click(item("termsRow"));
-    settle(50);
+    EXPECT_TRUE(waitForPhoneAtRest(harness.window()));
     EXPECT_EQ(nav().currentRoute(), "TermsScreen");
 }
 
@@ -87,7 +88,7 @@ TEST_F(AboutScreenTest, TheLegalTextsShowEverySectionAndTheirDate)
     openAbout();
     reveal("aboutList", "legalCard");
     harness.click(item("privacyRow"));
-    settle(50);
+    EXPECT_TRUE(waitForPhoneAtRest(harness.window()));
     ASSERT_EQ(nav().currentRoute(), "PrivacyPolicyScreen");
     const QStringList privacy = headings();
     ASSERT_EQ(privacy.size(), 14);
@@ -96,11 +97,11 @@ TEST_F(AboutScreenTest, TheLegalTextsShowEverySectionAndTheirDate)
     shots("privacy-policy");
 
     harness.click(item("headerBackButton"));
-    settle(50);
+    EXPECT_TRUE(waitForPhoneAtRest(harness.window()));
     EXPECT_EQ(nav().currentRoute(), "AboutScreen");
     reveal("aboutList", "legalCard");
     harness.click(item("termsRow"));
-    settle(50);
+    EXPECT_TRUE(waitForPhoneAtRest(harness.window()));
     EXPECT_EQ(headings().size(), 14);
     shots("terms");
 }

@@ -18,6 +18,7 @@
 #include "https_fixture.h"
 #include "library_screen_test.h"
 #include "paths/app_directories.h"
+#include "phone_at_rest.h"
 #include "phone_modals.h"
 #include "quick_view_harness.h"
 #include "test_pdfs.h"
@@ -81,14 +82,19 @@ protected:
     {
         pending.push_back(std::make_unique<QCoro::Task<PhoneNavigator::Result>>(
             nav().resetTo(route, args, PageTransitions::Instant)));
-        settle(100);
+        settle();
+        EXPECT_TRUE(waitForPhoneAtRest(harness.window()));
     }
-    void click(const QString &name, int waitMs = 100)
+    // Taps the item; unless told not to, waits until what the tap set going
+    // (a page, a dialog, a list laid out again) has come to rest.
+    void click(const QString &name, bool toRest = true)
     {
         QQuickItem *target = item(name);
         ASSERT_NE(target, nullptr) << name.toStdString();
         harness.click(target);
-        QTest::qWait(waitMs);
+        if (toRest) {
+            EXPECT_TRUE(waitForPhoneAtRest(harness.window())) << name.toStdString();
+        }
     }
     QQuickItem *anywhere(const QString &name) const
     {
@@ -106,13 +112,13 @@ protected:
     // Taps the item and waits until the dialog it opens has come all the way in.
     void clickForDialog(const QString &name)
     {
-        click(name, 0);
+        click(name, false);
         EXPECT_TRUE(waitFor([this] { return nav().openModals() > 0 && phoneModalsAtRest(harness.window()); }));
     }
     // Taps the item and waits until the page it opens has come in.
     void clickForPage(const QString &name, const QString &route)
     {
-        click(name, 0);
+        click(name, false);
         EXPECT_TRUE(waitFor([&] { return pageRoute() == route; }));
         settle();
     }

@@ -55,7 +55,7 @@ TEST_F(BooksScreensTest, ADownloadRunsToReadAndACancelOrFailureResetsTheCard)
 
     click(held + "Action");
     ASSERT_TRUE(waitFor([&] { return action(held) == "Download"; }));
-    // A failure would be told right after: a short while proves none is.
+    // A failure would be told right after: a fixed short while proves none is.
     QTest::qWait(100);
     EXPECT_EQ(snack(), "") << "a cancellation is no failure";
     EXPECT_EQ(documents(), QStringList{"tafsir_1.pdf"});
@@ -97,7 +97,7 @@ TEST_F(BooksScreensTest, DeletingAsksFirstAndAChipChangeEndsARunningDownload)
     click("bookChip1");
     ASSERT_TRUE(waitFor([this] { return documents().isEmpty(); }));
     // The ended download would write its file or tell of a failure right
-    // away: a short while proves it does neither.
+    // away: a fixed short while proves it does neither.
     QTest::qWait(200);
     EXPECT_TRUE(documents().isEmpty());
     EXPECT_EQ(snack(), "");
@@ -185,7 +185,7 @@ TEST_F(BooksScreensTest, AnEventPageQuotesInPlaceAndLeadsOnWithoutDeepeningTheSt
     shots(QStringLiteral("seerah-first-revelation"));
     // The next event's title takes a second line rather than being cut.
     atLargestText([this] {
-        QTest::qWait(300);
+        waitForSettledText(harness.window());
         reveal("seerahDetailBody", "seerahNextCard");
         EXPECT_GT(item("seerahNextTitle")->property("lineCount").toInt(), 1);
         shots(QStringLiteral("seerah-next-card-largest-text"));
@@ -193,7 +193,7 @@ TEST_F(BooksScreensTest, AnEventPageQuotesInPlaceAndLeadsOnWithoutDeepeningTheSt
     for (int step = 0; step < 5; ++step) {
         reveal("seerahDetailBody", "seerahNextCard");
         const QString before = item("seerahDetailHeader")->property("title").toString();
-        click("seerahNextCard", 0);
+        click("seerahNextCard", false);
         EXPECT_TRUE(waitFor([&] { return item("seerahDetailHeader")->property("title").toString() != before; }));
         settle();
     }
@@ -215,7 +215,7 @@ TEST_F(BooksScreensTest, EveryTextFitsAtEveryTextSizeAndPhoneSize)
          }},
         {"SeerahOverviewScreen", [this] {
              open(QStringLiteral("SeerahOverviewScreen"));
-             settle(300);
+             waitForRowsPlaced(harness.window());
          }},
         // The quote card and the card leading on, the longest event page.
         {"SeerahEventDetailScreen", [this] {

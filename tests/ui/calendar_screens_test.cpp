@@ -14,6 +14,7 @@
 #include "data/repositories/cycle_tracking_repository.h"
 #include "domain/models/daily_prayers.h"
 #include "fake_time.h"
+#include "next_frame.h"
 #include "phone_screen_test.h"
 #include "streak_services.h"
 #include "task_wait.h"
@@ -77,7 +78,8 @@ protected:
         open("PrayerCalendarScreen");
         PrayerCalendarModel *calendar = model<PrayerCalendarModel>();
         EXPECT_TRUE(QTest::qWaitFor([calendar] { return calendar->dayState() != PrayerCalendarModel::Loading; }, 10000));
-        settle(400);
+        // Until its day cards have come in (a page that keeps moving, as long as that takes at most).
+        waitForStillFrame(harness.window(), 400);
         return calendar;
     }
     HijriCalendarModel *openHijriCalendar()
@@ -85,7 +87,7 @@ protected:
         open("HijriCalendarScreen");
         HijriCalendarModel *calendar = model<HijriCalendarModel>();
         EXPECT_TRUE(QTest::qWaitFor([calendar] { return calendar->hasDetails() && calendar->region() != "Loading..."; }));
-        settle(100);
+        waitForRowsPlaced(harness.window());
         return calendar;
     }
     // The shown month page's day cell for a day of that month.
@@ -126,7 +128,7 @@ TEST_F(CalendarScreensTest, PrayerCalendarShowsTheTimetableDayWithSahrAndTheMont
     shots("prayer-calendar-sri-lanka");
 
     item("prayerCalendarBody")->setProperty("contentY", 0);
-    QTest::qWait(50);
+    waitForRowsPlaced(harness.window());
     harness.click(item("nextMonth"));
     EXPECT_EQ(text("prayerMonthTitle"), "April 2026");
     EXPECT_TRUE(shown("monthTodayPill"));
@@ -236,8 +238,7 @@ TEST_F(CalendarScreensTest, HijriSheetDragsWithinItsHeightsAndAShortWindowKeepsC
     QTest::mouseRelease(harness.window(), Qt::LeftButton, {}, start - QPoint(0, 800));
     EXPECT_NEAR(sheet->height(), 844 * 0.85, 1);
 
-    harness.window()->resize(390, 500);
-    QTest::qWait(50);
+    EXPECT_TRUE(resizeAndWait(harness.window(), {390, 500}));
     const QDate today = time->now().date();
     EXPECT_GE(hijriCell(today)->height(), HijriMonthGridModel::kMinimumCellHeight);
 }

@@ -111,12 +111,27 @@ protected:
         return found && found->isVisible() && found->opacity() > 0;
     }
     QString text(const QString &name) const { return item(name) ? item(name)->property("text").toString() : "<none>"; }
-    void click(const QString &name, int waitMs = 450)
+    // A tap; the caller awaits what it brings.
+    void click(const QString &name)
     {
         QQuickItem *target = item(name);
         ASSERT_NE(target, nullptr) << name.toStdString();
         harness.click(target);
-        QTest::qWait(waitMs);
+    }
+    // Taps and waits until the page it opens has come in.
+    void clickForPage(const QString &name, const QString &route, int restMs)
+    {
+        click(name);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return nav().currentRoute() == route; }, 10000)) << route.toStdString();
+        settle();
+        restAtMost(restMs);
+    }
+    // Taps and waits until the sheet it opens has come all the way in.
+    void clickForSheet(const QString &name)
+    {
+        click(name);
+        EXPECT_TRUE(QTest::qWaitFor([this] { return nav().openModals() > 0 && phoneModalsAtRest(harness.window()); },
+                                    10000));
     }
     QObject *pageModel() const { return nav().currentPage() ? nav().currentPage()->property("model").value<QObject *>() : nullptr; }
     int state() const { return pageModel()->property("state").toInt(); }
@@ -135,9 +150,7 @@ TEST_F(ContentScreensTest, CategoriesListTheFixtureFeaturedFirstAndOpenTheReader
     EXPECT_EQ(text("duaCategoryCard1Title"), "Evening");
     EXPECT_FALSE(shown("headerBackButton"));
     shots(QStringLiteral("duas-categories"));
-    click("duaCategoryCard0");
-    settle();
-    restAtMost(300);
+    clickForPage("duaCategoryCard0", "DuaDetailScreen", 300);
     EXPECT_EQ(nav().currentRoute(), "DuaDetailScreen");
     EXPECT_EQ(haptics->played().last(), HapticKind::Light);
     EXPECT_EQ(text("readerHeaderTitle"), "Morning");
@@ -202,7 +215,10 @@ TEST_F(ContentScreensTest, TheReaderRestoresTheLastPageThroughEachPageBetween)
     EXPECT_EQ(activity->getDuaReadCount(), 3) << "pages 2, 3 and 4 each count";
     EXPECT_EQ(preferences.getInt(QStringLiteral("last_read_dua_1. Morning")), 3);
 
-    click("readerNext", 600);
+    click("readerNext");
+    EXPECT_TRUE(QTest::qWaitFor([this] { return text("readerPosition") == "Dua 5 of 7"; }));
+    // Past the page's slide, after which a second count would come.
+    restAtMost(600);
     EXPECT_EQ(text("readerPosition"), "Dua 5 of 7");
     EXPECT_EQ(activity->getDuaReadCount(), 4);
 }
@@ -223,7 +239,7 @@ TEST_F(ContentScreensTest, ABookmarkIsSavedFromTheBarThroughTheSheet)
     EXPECT_FALSE(QuickViewHarness::itemBelow(page, "virtueSection")->property("truncated").toBool());
     shots(QStringLiteral("dua-reader-page"));
 
-    click("readerBookmark");
+    clickForSheet("readerBookmark");
     ASSERT_TRUE(shown("readerSaveToSheet"));
     shots(QStringLiteral("dua-reader-save-to"));
     click("saveToRow_read_later");
@@ -231,11 +247,16 @@ TEST_F(ContentScreensTest, ABookmarkIsSavedFromTheBarThroughTheSheet)
     EXPECT_TRUE(bookmarks->isBookmarked(QString::number(dua_fixture::kLongTextsId), "dua"));
     EXPECT_EQ(item("readerBookmark")->property("icon").toString(), "bookmark");
 
-    click("readerSettingsButton");
+    clickForSheet("readerSettingsButton");
     ASSERT_TRUE(shown("readerSettingsSheet"));
     shots(QStringLiteral("dua-reader-settings"));
     click("readerScrollMode");
-    EXPECT_EQ(preferences.getBool(QStringLiteral("dua_reading_mode_scroll")), true);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [this] { return preferences.getBool(QStringLiteral("dua_reading_mode_scroll")).value_or(false); }));
+    // A sheet that closed on the choice would be on its way out by now.
+    restAtMost(450);
+    EXPECT_EQ(nav().openModals(), 1);
+    EXPECT_TRUE(phoneModalsAtRest(harness.window()));
     EXPECT_TRUE(shown("readerSettingsSheet")) << "the sheet stays open";
     nav().back();
     EXPECT_TRUE(QTest::qWaitFor([this] { return nav().openModals() == 0 && phoneModalsAtRest(harness.window()); }));
@@ -279,11 +300,9 @@ TEST_F(ContentScreensTest, FeelingsFilterAndOpenTheirReader)
     EXPECT_EQ(text("feelingsNoMatch"), "No feeling matches \"zzz\"");
     shots(QStringLiteral("feelings-no-match"));
     click("feelingSearchClear");
-    EXPECT_EQ(model->property("query").toString(), "");
+    EXPECT_TRUE(QTest::qWaitFor([model] { return model->property("query").toString().isEmpty(); }));
 
-    click("feelingChip_Sad");
-    settle();
-    restAtMost(400);
+    clickForPage("feelingChip_Sad", "FeelingDetailScreen", 400);
     EXPECT_EQ(nav().currentRoute(), "FeelingDetailScreen");
     ASSERT_TRUE(QTest::qWaitFor([this] { return text("readerPosition") == "Dua 1 of 2"; }));
     EXPECT_EQ(text("readerHeaderTitle"), "FEELING SAD");
@@ -332,7 +351,7 @@ TEST_F(ContentScreensTest, TheFeelingsWordsReadOnTheBandAndOnEveryChip)
                   ColorMath::kReadableContrast)
             << at << "typed words";
         field->setProperty("text", "");
-        QTest::qWait(20);
+        waitForFrame(harness.window());
         for (const char *feeling : {"Sad", "Uncertain", "Grateful"}) {
             const QString chip = QStringLiteral("feelingChip_") + feeling;
             QQuickItem *label = item(chip + "Label");
@@ -353,9 +372,7 @@ TEST_F(ContentScreensTest, TheShippedFeelingsOpenTheirDuaAndDespairAsksTheReader
 {
     useShippedPack();
     open(QStringLiteral("FeelingsScreen"));
-    click("feelingChip_Sad");
-    settle();
-    restAtMost(400);
+    clickForPage("feelingChip_Sad", "FeelingDetailScreen", 400);
     ASSERT_TRUE(QTest::qWaitFor([this] { return text("readerPosition") == "Dua 1 of 3"; }));
     EXPECT_FALSE(shown("readerNotice"));
 
@@ -385,8 +402,7 @@ TEST_F(ContentScreensTest, EveryTextFitsAtEveryTextSizeAndPhoneSize)
              ASSERT_TRUE(QTest::qWaitFor([this] { return state() == kLoaded; }));
          }},
         {"DuaDetailScreen", [this] {
-             click("duaCategoryCard0");
-             settle(300);
+             clickForPage("duaCategoryCard0", "DuaDetailScreen", 300);
          }},
         {"FeelingsScreen", [this] { open(QStringLiteral("FeelingsScreen")); }},
         // The plea to reach out above the du'a: the longest of the feelings' pages.

@@ -79,8 +79,8 @@ TEST_F(ExploreScreenTest, ListGridAndReorderShowTheirOwnCards)
     EXPECT_FALSE(shown("section_community"));
     // A tap on a card opens nothing while reordering.
     harness.click(item("reorderTile_buddy"));
-    // A page opened would be the current one at once: a short while proves
-    // none was.
+    // A page opened would be the current one at once: a fixed short while
+    // proves none was.
     QTest::qWait(50);
     EXPECT_EQ(nav().currentRoute(), "MoreScreen");
 

@@ -82,7 +82,7 @@ TEST_F(FamilyDashboardScreenTest, LeavingAndDeletingCloseTheDashboardOnlyOnSucce
     // Cancelled: nothing is sent.
     model->chooseFamilyMenuItem(nav().currentPage(), "Delete Family");
     answerConfirm(false);
-    // A deletion would go out right after the answer: a short while
+    // A deletion would go out right after the answer: a fixed short while
     // proves none does.
     QTest::qWait(100);
     for (const FixtureRequest &request : backend.fixture.requestsTo("/rest/v1/families"))
@@ -182,7 +182,7 @@ TEST_F(FamilyDashboardScreenTest, MemberActionsRunAndRefusalsAreShown)
 
     // Nothing the card's menu does not offer.
     model->chooseMemberMenuItem(nav().currentPage(), kSelf, "Remove from Family");
-    // A removal would be asked for at once: a short while proves none is.
+    // A removal would be asked for at once: a fixed short while proves none is.
     QTest::qWait(100);
     EXPECT_EQ(requestsTo("/rest/v1/rpc/remove_family_member"), 1);
     EXPECT_EQ(requestsTo("/rest/v1/rpc/leave_family"), 0);

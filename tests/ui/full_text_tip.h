@@ -9,14 +9,24 @@
 inline QString fullTextShownOnLongPress(QQuickItem *text)
 {
     const QPoint at = text->mapToScene(QPointF(text->width() / 2, text->height() / 2)).toPoint();
+    // The tip is attached to the text when the long press shows it.
+    const auto attachedTip = [text]() -> QObject * {
+        for (QObject *child : text->children()) {
+            if (child->inherits("QQuickToolTipAttached"))
+                return child;
+        }
+        return nullptr;
+    };
+    const auto tipShown = [&attachedTip] {
+        QObject *tip = attachedTip();
+        return tip && tip->property("visible").toBool();
+    };
     QTest::mousePress(text->window(), Qt::LeftButton, {}, at);
-    QTest::qWait(1000);
+    // Held until the long press has shown the tip, however long a busy machine takes.
+    const bool shownWhileHeld = QTest::qWaitFor(tipShown, 5000);
     QTest::mouseRelease(text->window(), Qt::LeftButton, {}, at);
-    QObject *tip = nullptr;
-    for (QObject *child : text->children())
-        if (child->inherits("QQuickToolTipAttached"))
-            tip = child;
-    if (!tip || !QTest::qWaitFor([tip] { return tip->property("visible").toBool(); }, 2000))
+    if (!shownWhileHeld || !QTest::qWaitFor(tipShown, 2000))
         return {};
+    QObject *tip = attachedTip();
     return tip->property("text").toString();
 }

@@ -147,6 +147,7 @@ TEST_F(IqamahSettingsPhoneTest, EveryTextFitsAtEveryTextSizeAndPhoneSize)
     sweep({{"IqamahSettingsScreen", [this] {
         open("IqamahSettingsScreen");
         harness.click(item("countdownTileSwitch"));
-        QTest::qWait(300);
+        // Until the tiles it shows have come in.
+        waitForStillFrame(harness.window(), 300);
     }}});
 }

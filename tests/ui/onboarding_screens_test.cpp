@@ -182,8 +182,8 @@ TEST_F(OnboardingScreensTest, GenderChosenThenTheCyclePrompt)
     open("GenderSelectionScreen");
     settled();
     tap("sisterCard");
-    // Saving starts only after a short pause that shows the choice: right
-    // after the tap there is no spinner yet.
+    // Saving starts only after a short pause that shows the choice: a fixed
+    // while after the tap there is no spinner yet.
     QTest::qWait(100);
     EXPECT_FALSE(item("genderSpinner_female")->isVisible());
     ASSERT_TRUE(QTest::qWaitFor([&] { return nav().openModals() == 1; }));
@@ -215,8 +215,11 @@ TEST_F(OnboardingScreensTest, SummaryOfABrotherInSriLankaAndOfASister)
 TEST_F(OnboardingScreensTest, TheSplashMidReveal)
 {
     open("SplashScreen");
-    // A second into the splash's reveal, as measured by the clock it runs on.
-    QTest::qWait(1000);
+    // Halfway into the splash's reveal (a second in), as measured by the clock it runs on.
+    EXPECT_TRUE(QTest::qWaitFor([] {
+        QQuickItem *splash = QuickViewHarness::findInTree(nav().currentPage(), QStringLiteral("splashScreen"));
+        return splash && splash->property("reveal").toReal() >= 0.5;
+    }));
     // The makers' name comes from the build's settings.
     EXPECT_EQ(text("makerLine"), "A " + ProductSettings::fromBuild().makersName.toUpper() + " PROJECT");
     shots("onboarding-splash");

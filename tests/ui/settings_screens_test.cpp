@@ -75,9 +75,13 @@ protected:
     void open(const QString &route, bool asRoot = true)
     {
         PhoneScreenTest::open(route, asRoot);
-        QTest::qWait(50);
+        waitForRowsPlaced(harness.window());
     }
-    void settle() const { PhoneScreenTest::settle(50); }
+    void settle() const
+    {
+        PhoneScreenTest::settle();
+        waitForRowsPlaced(harness.window());
+    }
     // Waits until nothing on the screen moves any more.
     void settled() const { EXPECT_TRUE(waitForStillFrame(harness.window()).still); }
     qreal borderOf(const QString &themeId) const

@@ -52,7 +52,7 @@ protected:
             co_await std::move(t);
             flag = true;
         }(std::move(task), done);
-        QTest::qWaitFor([&done] { return done; });
+        EXPECT_TRUE(QTest::qWaitFor([&done] { return done; }));
     }
     void openPage(const QString &route)
     {
@@ -75,7 +75,6 @@ protected:
         ASSERT_TRUE(target) << name.toStdString();
         const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
         QTest::mouseClick(harness.window(), Qt::LeftButton, {}, centre.toPoint());
-        QTest::qWait(80);
     }
 };
 
@@ -99,13 +98,15 @@ TEST_F(TrackingScreensTest, RestPeriodPageStates)
     auto *model = qvariant_cast<CycleManagementPageModel *>(QQmlProperty::read(page, "model"));
     ASSERT_TRUE(model);
     model->setRange(first.startOfDay(Qt::UTC), first.startOfDay(Qt::UTC), first.addDays(15).startOfDay(Qt::UTC));
-    QTest::qWait(50);
+    waitForRowsPlaced(harness.window());
     reveal("cycleList", "saveButton");
     EXPECT_TRUE(shown("saveButton"));
-    EXPECT_LT(item("saveButton")->opacity(), 0.5);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return item("saveButton")->opacity() < 0.5; }))
+        << item("saveButton")->opacity();
     shots("rest-periods-too-long");
 
     tapOn("infoButton");
+    openedPopup("infoDialog");
     shots("rest-periods-info");
 }
 
@@ -124,11 +125,11 @@ TEST_F(TrackingScreensTest, AdjustingAndDeletingThroughTheirDialogs)
     QPointer<QObject> adjust = openedPopup("adjustDialog");
     QQuickItem *plus = harness.find("plusButton");
     ASSERT_TRUE(plus);
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < 2; ++i)
         harness.click(plus);
-        QTest::qWait(50);
-    }
-    EXPECT_EQ(harness.find("offsetLabel")->property("text").toString(), "+2 days");
+    EXPECT_TRUE(
+        QTest::qWaitFor([this] { return harness.find("offsetLabel")->property("text").toString() == "+2 days"; }))
+        << harness.find("offsetLabel")->property("text").toString().toStdString();
     shots("rest-periods-adjust");
     harness.click(harness.find("applyButton"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !adjust || !adjust->property("visible").toBool(); }));

@@ -20,7 +20,7 @@ protected:
         auto *config = qobject_cast<WidgetConfigModel *>(nav().currentPage()->property("model").value<QObject *>());
         if (config && edit)
             edit(*config);
-        QTest::qWait(20);
+        waitForRowsPlaced(harness.window());
         reveal(QStringLiteral("widgetConfigList"), QStringLiteral("widgetPreviewCard"));
         return config;
     }
@@ -177,7 +177,7 @@ TEST_F(WidgetPreviewsTest, ThePreviewFollowsEachOptionAsItChanges)
     config->setHighlightStyle(QStringLiteral("text"));
     config->setDimPastPrayers(false);
     config->setColor(QStringLiteral("blue"));
-    QTest::qWait(20);
+    waitForRowsPlaced(harness.window());
     EXPECT_EQ(background().alpha(), 0);
     EXPECT_EQ(drawnTexts().value("Fajr").rgba(), QColor::fromRgbF(1, 1, 1, 0.75f).rgba());
     EXPECT_EQ(drawnTexts().value("1:23:45"), QColor::fromRgba(0xFF3498DB));
@@ -204,13 +204,13 @@ TEST_F(WidgetPreviewsTest, TheDuaMeaningStopsAtTwoLinesWithAnEllipsis)
     ASSERT_NE(meaning, nullptr);
     for (const qreal width : {200.0, 360.0}) {
         slot->setWidth(width);
-        QTest::qWait(20);
+        waitForFrame(harness.window());
         EXPECT_LE(meaning->property("lineCount").toInt(), 2) << width;
         EXPECT_EQ(meaning->property("maximumLineCount").toInt(), 2);
         EXPECT_EQ(meaning->property("elide").toInt(), int(Qt::ElideRight));
     }
     slot->setWidth(200);
-    QTest::qWait(20);
+    waitForFrame(harness.window());
     EXPECT_TRUE(meaning->property("truncated").toBool());
 }
 

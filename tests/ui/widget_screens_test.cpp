@@ -12,6 +12,7 @@
 #include "ui/features/home_widgets/view_models/widget_config_sections.h"
 #include "ui/features/home_widgets/view_models/widget_config_tables.h"
 #include "ui/features/home_widgets/view_models/widget_gallery_model.h"
+#include "phone_at_rest.h"
 #include "still_frame.h"
 #include "widget_page_test.h"
 
@@ -39,14 +40,14 @@ protected:
         const qreal y = target->mapToItem(content, QPointF(0, 0)).y();
         const qreal maxY = std::max(0.0, list->property("contentHeight").toReal() - list->height());
         list->setProperty("contentY", std::clamp(y - 80, 0.0, maxY));
-        QTest::qWait(30);
+        waitForRowsPlaced(harness.window());
     }
     void click(QQuickItem *target)
     {
         ASSERT_NE(target, nullptr);
         reveal(target);
         harness.click(target);
-        QTest::qWait(30);
+        EXPECT_TRUE(waitForPhoneAtRest(harness.window()));
     }
     void click(const QString &name)
     {
@@ -130,7 +131,6 @@ TEST_F(WidgetScreensTest, TheGalleryCountsListsAndOpensAConfiguration)
     EXPECT_EQ(tint(4), tint(footer->height() - 20));
 
     click(QuickViewHarness::itemBelow(item("widgetCard_prayer_times_small_c"), "widgetCardButton"));
-    settle(50);
     EXPECT_EQ(nav().currentRoute(), "WidgetConfigurationScreen");
     EXPECT_EQ(model<WidgetConfigModel>()->configKey(), "prayer_small_c");
     EXPECT_EQ(text("headerTitle"), "Prayer Times (Bar) Widget");
@@ -142,7 +142,8 @@ TEST_F(WidgetScreensTest, SelectorsEditTheOptionsAndSaveWritesThemAndCloses)
     pending.push_back(std::make_unique<QCoro::Task<PhoneNavigator::Result>>(
         nav().push(QStringLiteral("WidgetConfigurationScreen"), {{QStringLiteral("configKey"), "prayer_large_b"}},
                    PageTransitions::Instant)));
-    settle(50);
+    settle();
+    waitForRowsPlaced(harness.window());
     WidgetConfigModel *config = model<WidgetConfigModel>();
     ASSERT_NE(config, nullptr);
     EXPECT_TRUE(config->canSave());
@@ -156,7 +157,8 @@ TEST_F(WidgetScreensTest, SelectorsEditTheOptionsAndSaveWritesThemAndCloses)
     EXPECT_TRUE(config->showHijriDate());
 
     click(QStringLiteral("saveConfigurationButton"));
-    settle(50);
+    EXPECT_TRUE(QTest::qWaitFor([] { return nav().currentRoute() == "WidgetDisplayScreen"; }));
+    EXPECT_TRUE(waitForPhoneAtRest(harness.window()));
     EXPECT_EQ(storage->values.value("prayer_large_b_theme"), "glass_light");
     EXPECT_EQ(storage->values.value("prayer_large_b_show_hijri"), true);
     EXPECT_EQ(storage->redraws, QStringList{"PrayerTimeWidgetProviderLargeB"});

@@ -253,8 +253,9 @@ TEST(PhoneFirstWeek, FromTheSignInPageThroughADayAndIntoTheNext)
         const QString dialog = QStringLiteral("locationDialogContinue");
         ASSERT_TRUE(runner.waitFor(
             [&] { return runner.shown(dialog) || runner.shown(QStringLiteral("GenderSelectionScreen/brotherCard")); }));
-        if (runner.shown(dialog))
+        if (runner.shown(dialog)) {
             ASSERT_TRUE(runner.tap(dialog));
+        }
         ASSERT_TRUE(runner.tap(QStringLiteral("GenderSelectionScreen/brotherCard")));
 
         // The city: a search for nonsense finds nothing and says so; London

@@ -154,8 +154,9 @@ TEST_F(HomeScreenViewTest, CardsUnderTheFirstScreenWaitForTheFirstFrame)
         ASSERT_FALSE(harness.window()->grabWindow().isNull());
         EXPECT_TRUE(shown("homeNextTime"));
         EXPECT_EQ(item("homeJourneyCard") != nullptr, c.inFirstFrame);
-        if (c.inFirstFrame)
+        if (c.inFirstFrame) {
             EXPECT_TRUE(item("homeAyahCard") != nullptr);
+        }
 
         FirstFrame::drawn();
         QTRY_VERIFY(item("homeJourneyCard") != nullptr);

@@ -143,8 +143,9 @@ TEST_F(JourneyScreensTest, AchievementsGridEmptyTabAndDetails)
     // last tab shows its own badges.
     QMetaObject::invokeMethod(model, "tabChanged", Q_ARG(int, 9), Q_ARG(bool, false));
     waitForRowsPlaced(harness.window());
-    if (model->property("empty").toBool())
+    if (model->property("empty").toBool()) {
         EXPECT_TRUE(shown("achievementsEmpty"));
+    }
     shots("achievements-tab");
 }
 

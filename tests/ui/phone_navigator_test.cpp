@@ -486,8 +486,9 @@ TEST_F(PhoneNavigatorTest, EveryRouteNameOpensWithoutAQmlError)
         settle();
         ASSERT_NE(nav().currentPage(), nullptr);
         // A page not built yet names the route it stands for.
-        if (!entry)
+        if (!entry) {
             EXPECT_EQ(nav().currentPage()->property("routeName").toString(), name);
+        }
         // Whatever the page makes after it opens, made and drawn once.
         waitForRowsPlaced(harness.window());
         nav().back();

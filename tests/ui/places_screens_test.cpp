@@ -82,8 +82,9 @@ protected:
             providers.themeProvider()->setThemeMode(dark ? ThemeProvider::Dark : ThemeProvider::Light);
         });
         ASSERT_EQ(files.size(), 2);
-        if (opaque)
+        if (opaque) {
             EXPECT_EQ(QImage(files[1]).pixelColor(3, 3), providers.themeProvider()->desktopPaletteFor(true).base);
+        }
     }
 
     CitySelectionModel *cityModel(bool unreadableCountries = false)

@@ -258,8 +258,9 @@ public:
     // system clock: waits until this one will be taken.
     void say(double degrees)
     {
-        if (lastHeading.isValid())
+        if (lastHeading.isValid()) {
             EXPECT_TRUE(QTest::qWaitFor([this] { return lastHeading.elapsed() > 120; }));
+        }
         emit heading(degrees);
         lastHeading.start();
     }

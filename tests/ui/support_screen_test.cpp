@@ -273,8 +273,9 @@ TEST_F(SupportScreenTest, TheMilestoneDialogByKeyboard)
         for (Qt::Key key : c.keys) {
             const bool tab = key == Qt::Key_Tab || key == Qt::Key_Backtab;
             pressKey(window, key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
-            if (tab)
+            if (tab) {
                 EXPECT_TRUE(ringShown(focused(window))) << nameOf(focused(window)).toStdString();
+            }
         }
         ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }));
         EXPECT_EQ(*answer, c.expected);

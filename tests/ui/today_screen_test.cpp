@@ -236,8 +236,9 @@ TEST_F(TodayScreenTest, PrayerCardsFitTheirTextAtEveryTextSize)
             // The meridiem shares the time's line; every other pair stands apart.
             for (qsizetype a = 0; a < rects.size(); ++a)
                 for (qsizetype b = a + 1; b < rects.size(); ++b)
-                    if (!(a == 3 && b == 4))
+                    if (!(a == 3 && b == 4)) {
                         EXPECT_FALSE(rects[a].intersects(rects[b])) << where << " " << parts[a] << " " << parts[b];
+                    }
         }
     }
 }

@@ -143,13 +143,16 @@ void BackendRulesTest::runCases(const std::vector<RequestCase> &cases)
             EXPECT_TRUE(refusedWith(outcome, c.refused));
         } else {
             EXPECT_TRUE(outcome.ok()) << outcome.sqlState << " " << outcome.message;
-            if (c.reached >= 0)
+            if (c.reached >= 0) {
                 EXPECT_EQ(outcome.affected, c.reached);
-            if (c.answer)
+            }
+            if (c.answer) {
                 EXPECT_EQ(outcome.value(), c.answer);
+            }
         }
-        if (c.check)
+        if (c.check) {
             EXPECT_EQ(ownerValue(c.check), c.checkValue);
+        }
         endCase();
     }
 }

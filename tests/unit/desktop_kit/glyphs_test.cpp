@@ -131,8 +131,9 @@ TEST(Glyphs, TheMarkIsReadFromTheSmallestShippedFileThatCoversItsSize)
                     continue;
                 ++painted;
                 edge += pixel.alpha() < 255;
-                if (pixel.alpha() == 255)
+                if (pixel.alpha() == 255) {
                     EXPECT_EQ(pixel.rgb(), qRgb(0x11, 0x22, 0x33));
+                }
             }
         }
         EXPECT_GT(painted, c.side * c.side / 20);

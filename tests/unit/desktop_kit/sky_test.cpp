@@ -131,8 +131,9 @@ TEST(LivingSky, TheOrbKeepsOffTheHerosTexts)
                     ASSERT_LE(at.y(), formula.y()) << where;
                     ASSERT_LE(orb.right(), width) << where;
                     // With the default text from a 300-high hero on, it finds a place in sight.
-                    if (panel == 190 && height >= 300)
+                    if (panel == 190 && height >= 300) {
                         ASSERT_GE(at.y(), 0) << where;
+                    }
                 }
             }
         }

@@ -201,8 +201,9 @@ TEST(CalendarGrid, MarksAreMoonsInAWideGridAndDotsInACompactOne)
         const CalendarCell &cell = cellOn(cells, c.days.at(c.hijriDay - 1).date);
         EXPECT_EQ(cell.mark, c.mark);
         EXPECT_EQ(cell.markColor, c.color);
-        if (cell.mark == "moon")
+        if (cell.mark == "moon") {
             EXPECT_EQ(cell.moonDay, c.hijriDay);
+        }
     }
     // Compact second lines are the bare day of month.
     EXPECT_EQ(cellOn(CalendarCellsModel::build({ramadan, true, {}, today, true}), QDate(2026, 3, 2)).secondLine, "2");

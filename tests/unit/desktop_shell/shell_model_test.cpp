@@ -196,8 +196,9 @@ TEST_F(ShellModelTest, MilestonePromptAnswers)
         EXPECT_EQ(dialogs->count("milestone"), 0);
         time.advance(1ms);
         ASSERT_EQ(dialogs->count("milestone"), c.dialogShown ? 1 : 0);
-        if (c.dialogShown)
+        if (c.dialogShown) {
             EXPECT_EQ(dialogs->calls.front().arguments, QVariantList({35}));
+        }
         EXPECT_EQ(dismissed, c.dismissed);
         EXPECT_EQ(shell.section(), c.section);
         shell.firstFrameShown(); // once per shell

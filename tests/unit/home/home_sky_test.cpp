@@ -118,8 +118,9 @@ TEST(HomeSky, APartOfTheSkyIsDrawnAsTheWholeSkyHasIt)
                 ASSERT_EQ(drawn[kind].size(), size);
                 EXPECT_EQ(drawn[kind].copy(part), whole[kind].copy(part)) << int(state) << " " << kind;
                 const QPoint outside = part.left() > 0 ? QPoint(0, part.top()) : QPoint(size.width() - 1, 419);
-                if (!part.contains(outside))
+                if (!part.contains(outside)) {
                     EXPECT_EQ(qAlpha(drawn[kind].pixel(outside)), 0) << int(state) << " " << kind;
+                }
             }
         }
     }

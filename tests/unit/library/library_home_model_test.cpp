@@ -47,8 +47,9 @@ TEST_F(LibraryHomeModelTest, TheContinueCardShowsTheStoredSurahAndAyah)
             preferences.setString("last_read_chapter", c.chapter.toString());
         LibraryHomeModel model(navigator);
         EXPECT_EQ(model.showContinueCard(), c.shown) << c.title.toStdString();
-        if (c.shown)
+        if (c.shown) {
             EXPECT_EQ(model.continueTitle(), c.title);
+        }
     }
 }
 
@@ -74,8 +75,9 @@ TEST_F(LibraryHomeModelTest, EachCardAndActionTicksThenPushesItsRoute)
     ASSERT_EQ(navigator->pushes.size(), taps.size());
     EXPECT_EQ(navigator->pushes[6].args, (QVariantMap{{"initialQuery", QString()}}));
     for (const auto &push : navigator->pushes) {
-        if (push.route != "SearchResultsScreen")
+        if (push.route != "SearchResultsScreen") {
             EXPECT_TRUE(push.args.isEmpty()) << push.route.toStdString();
+        }
     }
 
     navigator->events.clear();

@@ -194,8 +194,9 @@ TEST_F(CitySelectionTest, ShowsAHundredRowsAndCountsTheRest)
         search(*model, c.search);
         EXPECT_EQ(model->searchHint(), "Search cities");
         EXPECT_EQ(model->rows()->rowCount(), c.rows);
-        if (c.rows > 0)
+        if (c.rows > 0) {
             EXPECT_EQ(model->rows()->rows().first().label, c.first);
+        }
         EXPECT_EQ(model->moreText(), c.more);
         EXPECT_EQ(model->body(), c.body);
     }

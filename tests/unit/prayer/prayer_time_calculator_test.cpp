@@ -248,8 +248,9 @@ TEST_F(PrayerTimeCalculatorTest, DatesOutsideTheUmmAlQuraTableKeepTheirTimesWith
             PrayerTimeCalculator::calculatePrayerTimes({}, c.date, kMakkahLatitude, kMakkahLongitude, 4);
         EXPECT_TRUE(day.value("fajr").toString().startsWith(c.date.toString(Qt::ISODate)));
         EXPECT_EQ(day.contains("hijri"), c.inTable);
-        if (!c.inTable)
+        if (!c.inTable) {
             EXPECT_THROW(PrayerTimeCalculator::getHijriDate(c.date), HijriRangeError);
+        }
     }
 }
 

@@ -163,8 +163,9 @@ TEST_F(QiblaModelTest, TheDialTurnsTheShortWayAcrossNorthAndSouth)
             EXPECT_NEAR(m->dialRotation(), rotation, 0.01) << c.place << " heading " << heading;
             // The same direction as the raw difference, and never more than half a turn.
             EXPECT_NEAR(QiblaModel::normalisedOffset(m->dialRotation() - m->difference()), 0, 1e-9);
-            if (!first)
+            if (!first) {
                 EXPECT_LE(std::abs(m->dialRotation() - before), 180) << c.place << " heading " << heading;
+            }
             before = m->dialRotation();
             first = false;
         }

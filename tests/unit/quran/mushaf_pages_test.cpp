@@ -148,8 +148,9 @@ TEST_F(MushafPagesTest, AFailedDrawingSaysWhyAndKeepsNothing)
         MushafPageDrawings drawings(sources);
         const MushafPageDrawings::Result result = runTask(drawings.load(9));
         EXPECT_EQ(result.svg, QString());
-        if (QLatin1String(c.name) != QLatin1String("oversized"))
+        if (QLatin1String(c.name) != QLatin1String("oversized")) {
             EXPECT_EQ(result.error, c.error);
+        }
         EXPECT_FALSE(QFile::exists(documents.filePath("quran_svg_cache/009.svgz")));
         EXPECT_EQ(drawings.cached(9), QString());
     }

@@ -174,10 +174,11 @@ TEST_F(ShippedQuranPackTest, EveryPageSetsItsLinesEvenlyInTheQuranFace)
             for (const QuranWord &word : verse.words) {
                 ASSERT_GT(word.id, previousId) << verse.verseKey.toStdString();
                 previousId = word.id;
-                if (word.lineNumber != previousLine)
+                if (word.lineNumber != previousLine) {
                     EXPECT_NE(word.charTypeName, QStringLiteral("end"))
                         << "page " << number << ": the end marker of " << verse.verseKey.toStdString()
                         << " starts line " << word.lineNumber;
+                }
                 previousLine = word.lineNumber;
                 widths[word.lineNumber] += metrics.horizontalAdvance(
                     mushaf_text_layout::wordLook(word, false, QString(), 0).text);

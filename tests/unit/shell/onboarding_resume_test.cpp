@@ -39,8 +39,9 @@ TEST_F(OnboardingResumeTest, EachStepResumesAtItsScreen)
         const PhoneRouteRequest route = onboardingResumeRoute(profile, preferences);
         EXPECT_EQ(route.name, c.screen);
         // The city screen resumes as the onboarding's, not the settings' form.
-        if (route.name == QLatin1String("CitySelectionScreen"))
+        if (route.name == QLatin1String("CitySelectionScreen")) {
             EXPECT_EQ(route.args, (QVariantMap{{"isFromSettings", false}}));
+        }
         // Nothing is written on the way.
         EXPECT_EQ(preferences.getInt(QStringLiteral("onboarding_step")),
                   c.step ? std::optional<qint64>(*c.step) : std::nullopt);

@@ -47,8 +47,9 @@ TEST(AchievementGridTest, UnlockedNewestFirstThenLockedInOrder)
     EXPECT_EQ(idsOf(achievement_grid::filtered(all, "streak")), (QStringList{"u-new", "u-undated", "l2"}));
     // "general" has no tab of its own.
     for (const achievement_grid::Tab &tab : achievement_grid::tabs())
-        if (QLatin1String(tab.key) != QLatin1String("all"))
+        if (QLatin1String(tab.key) != QLatin1String("all")) {
             EXPECT_FALSE(idsOf(achievement_grid::filtered(all, tab.key)).contains("g")) << tab.key;
+        }
     EXPECT_TRUE(achievement_grid::filtered(all, "loyalty").isEmpty());
     EXPECT_TRUE(achievement_grid::filtered({}, "all").isEmpty());
     EXPECT_EQ(achievement_grid::unlockedSummary({}), "0 of 0 unlocked");

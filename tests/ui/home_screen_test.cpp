@@ -153,6 +153,10 @@ TEST_F(HomeScreenViewTest, CardsUnderTheFirstScreenWaitForTheFirstFrame)
         // The first frame, as the start draws it.
         ASSERT_FALSE(harness.window()->grabWindow().isNull());
         EXPECT_TRUE(shown("homeNextTime"));
+        // Nor is anything made that a loaded day does not show.
+        EXPECT_EQ(item("homeLoading"), nullptr);
+        EXPECT_EQ(item("homeNoDay"), nullptr);
+        EXPECT_EQ(item("homeRuleNote"), nullptr);
         EXPECT_EQ(item("homeJourneyCard") != nullptr, c.inFirstFrame);
         if (c.inFirstFrame) {
             EXPECT_TRUE(item("homeAyahCard") != nullptr);
@@ -166,6 +170,48 @@ TEST_F(HomeScreenViewTest, CardsUnderTheFirstScreenWaitForTheFirstFrame)
         // Laid out under the verse by the next frame.
         QTRY_VERIFY(journey->mapToScene({0, 0}).y() > ayah->mapToScene({0, ayah->height()}).y());
     }
+}
+
+// A card scrolled out of the view is not drawn, and keeps its place: the
+// cards around it stay where they were, and it shows again once scrolled
+// back into the view.
+TEST_F(HomeScreenViewTest, CardsOutOfTheViewAreHiddenInTheirPlace)
+{
+    for (int days = 1; days <= 20; ++days)
+        setDay(kFriday.addDays(-days), days % 3 ? fullDay() : marks({"Fajr", "Asr"}));
+    at(kFriday, {15, 50});
+    show();
+    QQuickItem *scroll = item("homeScroll");
+    auto *content = scroll->property("contentItem").value<QQuickItem *>();
+    ASSERT_TRUE(content);
+    QTRY_VERIFY(item("homeInsightsCard") != nullptr);
+    QQuickItem *journey = item("homeJourneyCard");
+    QQuickItem *insights = item("homeInsightsCard");
+    ASSERT_TRUE(journey);
+    EXPECT_FALSE(journey->isVisible());
+    EXPECT_FALSE(insights->isVisible());
+    const qreal contentHeight = scroll->property("contentHeight").toReal();
+    const qreal insightsY = insights->mapToItem(content, {0, 0}).y();
+
+    // Into the view: drawn, at the place it held while hidden.
+    scroll->setProperty("contentY", contentHeight - scroll->height());
+    EXPECT_TRUE(insights->isVisible());
+    EXPECT_TRUE(journey->isVisible());
+    EXPECT_EQ(insights->mapToItem(content, {0, 0}).y(), insightsY);
+    EXPECT_EQ(scroll->property("contentHeight").toReal(), contentHeight);
+    // A card only partly in the view is drawn whole.
+    const qreal journeyTop = journey->mapToItem(content, {0, 0}).y();
+    scroll->setProperty("contentY", journeyTop + journey->height() - 10 - scroll->height());
+    EXPECT_TRUE(journey->isVisible());
+    EXPECT_FALSE(insights->isVisible());
+
+    // Back to the top: hidden again; the day's card and the quick actions
+    // stay.
+    scroll->setProperty("contentY", 0);
+    EXPECT_FALSE(journey->isVisible());
+    EXPECT_FALSE(insights->isVisible());
+    EXPECT_TRUE(shown("homeQuickActions"));
+    EXPECT_TRUE(shown("homeTimeline"));
 }
 
 TEST_F(HomeScreenViewTest, SwitchingThePresentationSwapsTheSkyLive)
@@ -223,18 +269,18 @@ TEST_F(HomeScreenViewTest, Screenshots)
     at(kFriday, {15, 50});
     show();
     EXPECT_TRUE(shown("homeIqamahPill"));
-    EXPECT_TRUE(shown("homeInsightsCard"));
     bothVariants("home-friday-asr");
     // The cards below: the verse, the journey and the insights, and in Sri
     // Lanka the apartment note.
     item("homeScroll")->setProperty("contentY", 900);
     shots("home-friday-asr-cards");
+    EXPECT_TRUE(shown("homeInsightsCard"));
     preferences->setString("user_city", "Colombo");
     preferences->setString("user_country", "Sri Lanka");
     show();
     item("homeScroll")->setProperty("contentY", 700);
-    EXPECT_TRUE(shown("homeApartmentCard"));
     shots("home-sri-lanka-cards");
+    EXPECT_TRUE(shown("homeApartmentCard"));
     preferences->setString("user_city", "London");
     preferences->setString("user_country", "United Kingdom");
 

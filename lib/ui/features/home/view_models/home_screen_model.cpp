@@ -520,8 +520,8 @@ void HomeScreenModel::recompute()
         m_offset = 0;
     m_strip->setRows(stripRows());
     m_timeline->setRows(timelineRows());
-    m_heat->setRows(HomeJourney::cells(today(), m_vm->dailyCounts(), m_vm->cycleDayKeys(), m_primary,
-                                       m_textTertiary));
+    if (m_heatWanted)
+        fillHeatMap();
     // The clock's tick moves the countdown every second; the rest is
     // announced only when it moved.
     QVariantList values = announcedValues();
@@ -531,6 +531,18 @@ void HomeScreenModel::recompute()
     }
     announceCountdown();
     applyRestMode();
+}
+
+HomeRowsModel *HomeScreenModel::heatMap() const
+{
+    if (!std::exchange(m_heatWanted, true))
+        fillHeatMap();
+    return m_heat;
+}
+
+void HomeScreenModel::fillHeatMap() const
+{
+    m_heat->setRows(HomeJourney::cells(today(), m_vm->dailyCounts(), m_vm->cycleDayKeys(), m_primary, m_textTertiary));
 }
 
 void HomeScreenModel::announceCountdown()

@@ -160,7 +160,9 @@ public:
     QString ayahLabel() const { return ayah().label; }
     bool showApartmentCard() const { return m_vm->country() == QLatin1String("Sri Lanka"); }
     static QVariantList apartmentRows();
-    HomeRowsModel *heatMap() const { return m_heat; }
+    // Filled when first asked for: only the journey card, which the first
+    // screen does not show, reads it.
+    HomeRowsModel *heatMap() const;
     bool hasInsights() const { return m_vm->hasInsights(); }
     QVariantList insights() const;
 
@@ -230,6 +232,7 @@ private:
     QDate today() const;
     QList<QVariantMap> stripRows() const;
     QList<QVariantMap> timelineRows() const;
+    void fillHeatMap() const;
 
     std::unique_ptr<HomeViewModel> m_vm;
     std::function<void(QString)> m_open;
@@ -240,6 +243,7 @@ private:
     HomeRowsModel *m_strip;
     HomeRowsModel *m_timeline;
     HomeRowsModel *m_heat;
+    mutable bool m_heatWanted = false;
     bool m_immersive = true;
     int m_offset = 0;
     bool m_stripPositioned = false;

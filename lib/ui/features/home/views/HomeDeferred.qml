@@ -4,18 +4,22 @@ import Miqvera
 // A part of the home sheet that the first screen does not show: made once
 // the first frame is drawn, or at once when the sheet's column places it in
 // view. Until then it holds a line of space, so the column still places it.
+// Once made it is drawn only while it lies in the view: the slot keeps its
+// height, so the column's layout stays the same, and the frames of the
+// one-second clock no longer walk cards nobody sees.
 Item {
     id: slot
 
-    // Where the first screen ends, in the column's coordinates; below zero
-    // until the sheet itself has been placed.
-    property real foldY: -1
+    // The part of the column the view shows, in the column's coordinates;
+    // the bottom is below zero until the sheet itself has been placed.
+    property real viewTop: 0
+    property real viewBottom: -1
     property alias sourceComponent: loader.sourceComponent
     readonly property Item item: loader.item
 
     // The column places nothing before its first layout, and the slot is
     // never its first item: y is 0 only while it is unplaced.
-    readonly property bool inView: y > 0 && foldY >= 0 && y < foldY
+    readonly property bool inView: y > 0 && viewBottom >= 0 && y < viewBottom && y + height > viewTop
     property bool wanted: inView
 
     height: loader.item ? loader.item.height : 1
@@ -27,5 +31,6 @@ Item {
         id: loader
         width: slot.width
         active: gate.passed || slot.wanted
+        visible: slot.inView
     }
 }

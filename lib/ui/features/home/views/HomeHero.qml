@@ -54,21 +54,26 @@ Item {
         TapHandler { onTapped: root.model.open("HijriCalendarScreen") }
     }
 
-    // Said on a day the sun neither rises nor sets at the place.
-    AppText {
+    // Said on a day the sun neither rises nor sets at the place; made only
+    // on such a day.
+    Loader {
         id: ruleNote
-        objectName: "homeRuleNote"
-        visible: root.model.ruleNote.length > 0
         x: root.insets.left
         y: PhoneSystem.safeTop + 52 + 22 + 4
         width: root.width - root.insets.left - root.insets.right
-        wrapMode: Text.WordWrap
-        maximumLineCount: 2
-        elide: Text.ElideRight
-        text: root.model.ruleNote
-        style: AppTypography.base(400, 12)
-        color: root.textColor
-        opacity: 0.85
+        active: root.model.ruleNote.length > 0
+        visible: active
+        sourceComponent: AppText {
+            objectName: "homeRuleNote"
+            width: ruleNote.width
+            wrapMode: Text.WordWrap
+            maximumLineCount: 2
+            elide: Text.ElideRight
+            text: root.model.ruleNote
+            style: AppTypography.base(400, 12)
+            color: root.textColor
+            opacity: 0.85
+        }
     }
 
     Column {
@@ -172,33 +177,37 @@ Item {
         Item {
             width: 1
             height: 6
-            visible: iqamah.visible
+            visible: iqamah.active
         }
-        Rectangle {
+        // Made only while an iqamah is counted down.
+        Loader {
             id: iqamah
-            objectName: "homeIqamahPill"
-            visible: root.model.iqamahText.length > 0
-            width: iqamahRow.implicitWidth + 22
-            height: 30
-            radius: 15
-            color: Qt.rgba(root.textColor.r, root.textColor.g, root.textColor.b, 0.14)
-            Row {
-                id: iqamahRow
-                anchors.centerIn: parent
-                spacing: 6
-                AppIcon {
-                    name: "mosque"
-                    size: 15
-                    color: root.textColor
-                    anchors.verticalCenter: parent.verticalCenter
-                }
-                Text {
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: root.model.iqamahText
-                    color: root.textColor
-                    font.family: AppFonts.poppinsNumeral
-                    font.weight: Font.DemiBold
-                    font.pixelSize: 13
+            active: root.model.iqamahText.length > 0
+            visible: active
+            sourceComponent: Rectangle {
+                objectName: "homeIqamahPill"
+                width: iqamahRow.implicitWidth + 22
+                height: 30
+                radius: 15
+                color: Qt.rgba(root.textColor.r, root.textColor.g, root.textColor.b, 0.14)
+                Row {
+                    id: iqamahRow
+                    anchors.centerIn: parent
+                    spacing: 6
+                    AppIcon {
+                        name: "mosque"
+                        size: 15
+                        color: root.textColor
+                        anchors.verticalCenter: parent.verticalCenter
+                    }
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: root.model.iqamahText
+                        color: root.textColor
+                        font.family: AppFonts.poppinsNumeral
+                        font.weight: Font.DemiBold
+                        font.pixelSize: 13
+                    }
                 }
             }
         }

@@ -95,6 +95,7 @@ Item {
                 width: parent.width
                 model: root.model
                 viewHeight: scroller.height
+                viewY: scroller.contentY
             }
         }
     }

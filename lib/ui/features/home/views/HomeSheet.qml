@@ -8,12 +8,15 @@ Item {
     id: root
 
     property HomeScreenModel model
-    // The height of the view the sheet scrolls in.
+    // The height of the view the sheet scrolls in, and how far it is
+    // scrolled.
     property real viewHeight: 0
+    property real viewY: 0
     readonly property var insets: AppKit.centeredInsets(width, 20, 20)
-    // Where the first screen ends in the column, once the sheet is placed
-    // under the hero (the view opens at the top).
-    readonly property real foldY: y > 0 && viewHeight > 0 ? viewHeight - y - column.y : -1
+    // The part of the column the view shows, once the sheet is placed under
+    // the hero.
+    readonly property real viewTop: viewY - y - column.y
+    readonly property real viewBottom: y > 0 && viewHeight > 0 ? viewY + viewHeight - y - column.y : -1
 
     implicitHeight: column.height + 20 + PhoneSystem.safeBottom + 86
     height: implicitHeight
@@ -79,7 +82,8 @@ Item {
         // Below here the cards usually lie under the first screen.
         HomeDeferred {
             width: parent.width
-            foldY: root.foldY
+            viewTop: root.viewTop
+            viewBottom: root.viewBottom
             sourceComponent: HomeAyahCard {
                 model: root.model
             }
@@ -90,7 +94,8 @@ Item {
         HomeDeferred {
             width: parent.width
             visible: root.model.showApartmentCard
-            foldY: root.foldY
+            viewTop: root.viewTop
+            viewBottom: root.viewBottom
             sourceComponent: HomeApartmentCard {
                 objectName: "homeApartmentCard"
                 rows: root.model.apartmentRows
@@ -101,7 +106,8 @@ Item {
 
         HomeDeferred {
             width: parent.width
-            foldY: root.foldY
+            viewTop: root.viewTop
+            viewBottom: root.viewBottom
             sourceComponent: HomeJourneyCard {
                 model: root.model
             }
@@ -112,7 +118,8 @@ Item {
         HomeDeferred {
             width: parent.width
             visible: root.model.hasInsights
-            foldY: root.foldY
+            viewTop: root.viewTop
+            viewBottom: root.viewBottom
             sourceComponent: HomeInsightsCard {
                 objectName: "homeInsightsCard"
                 rows: root.model.insights

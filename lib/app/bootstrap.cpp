@@ -22,6 +22,7 @@
 #include "ui/core/app_fonts.h"
 #include "ui/core/root_providers.h"
 #include "ui/features/desktop/views/kit/glyph_image_provider.h"
+#include "ui/features/home/view_models/home_screen_model.h"
 #include "utils/crash_reporter.h"
 #include "utils/debug_print.h"
 #include "utils/first_frame.h"
@@ -87,6 +88,9 @@ QCoro::Task<> Bootstrap::_bootstrap()
     // content packs: on a second core the two overlap.
     if (m_options.assets)
         m_fonts = AppFonts::loadBundledAside(*m_options.assets);
+    // The phone's home pictures likewise, for a start into the home.
+    if (m_options.assets && m_options.edition == Edition::Phone)
+        HomeScreenModel::decodeFirstScreenPicturesAside(m_options.assets->root());
     warmRoot();
     const bool ready = co_await _prepare();
     if (!self || !ready)

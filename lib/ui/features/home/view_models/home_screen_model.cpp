@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "asset_bundle/asset_bundle.h"
+#include "ui/core/asset_picture_provider.h"
 #include "data/services/messages/toast_service.h"
 #include "data/services/refresh_service.h"
 #include "providers/app_mode_provider.h"
@@ -370,9 +371,18 @@ QVariantList HomeScreenModel::insights() const
 
 QUrl HomeScreenModel::assetUrl(const QString &path)
 {
-    if (AssetBundle *assets = AssetBundle::shared())
-        return QUrl::fromLocalFile(assets->filePath(path));
-    return QUrl::fromLocalFile(AssetBundle(AssetBundle::defaultRoot()).filePath(path));
+    return QUrl(QStringLiteral("image://asset/") + path);
+}
+
+void HomeScreenModel::decodeFirstScreenPicturesAside(const QString &assetRoot)
+{
+    QStringList actions;
+    for (const QVariant &action : quickActions())
+        actions << action.toMap().value(QStringLiteral("image")).toString();
+    // At the sizes the views ask for: the actions' source size, the streak
+    // chip's own.
+    AssetPictures::shared().decodeAside(assetRoot, actions, QSize(kActionPicturePixels, kActionPicturePixels));
+    AssetPictures::shared().decodeAside(assetRoot, {QStringLiteral("assets/icons/streak.png")}, QSize());
 }
 
 double HomeScreenModel::heroHeight(double screenHeight) const

@@ -166,8 +166,14 @@ public:
     bool hasInsights() const { return m_vm->hasInsights(); }
     QVariantList insights() const;
 
-    // The file of an asset ("assets/icons/qibla.png") for an Image.
+    // An asset ("assets/icons/qibla.png") for an Image.
     Q_INVOKABLE static QUrl assetUrl(const QString &path);
+    // Decodes the pictures of the home's first screen on another thread, so
+    // that a start into the home finds them ready.
+    static void decodeFirstScreenPicturesAside(const QString &assetRoot);
+    // The quick actions' pictures are asked for at this size (twice their
+    // drawn size, for sharp edges at a device pixel ratio of 2).
+    static constexpr int kActionPicturePixels = 52;
     // The hero's height for a screen of that height.
     Q_INVOKABLE double heroHeight(double screenHeight) const;
     // The oldest and last offsets the strip and swipes reach.

@@ -11,6 +11,7 @@
 #include <QSvgRenderer>
 
 #include "avatar_picture_loader.h"
+#include "ui/core/asset_picture_provider.h"
 #include "desktop_glyphs.h"
 #include "ui/features/quran/kit/quran_icons.h"
 
@@ -165,4 +166,6 @@ void registerDesktopImageProviders(QQmlEngine &engine, const QString &assetRoot)
         engine.addImageProvider(QStringLiteral("glyph"), new GlyphImageProvider(assetRoot));
     if (!engine.imageProvider(QStringLiteral("avatar")))
         engine.addImageProvider(QStringLiteral("avatar"), new AvatarImageProvider);
+    if (!engine.imageProvider(QStringLiteral("asset")))
+        engine.addImageProvider(QStringLiteral("asset"), new AssetPictureProvider(assetRoot));
 }

@@ -42,5 +42,5 @@ private:
 
 class QQmlEngine;
 
-// Adds the desktop kit's image providers ("glyph", "avatar") to an engine.
+// Adds the kit's image providers ("glyph", "avatar", "asset") to an engine.
 void registerDesktopImageProviders(QQmlEngine &engine, const QString &assetRoot);

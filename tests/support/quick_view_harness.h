@@ -48,9 +48,10 @@ public:
     // keeps moving, once a theme's colours have surely settled).
     QImage restingFrame() const;
     // How long a theme switch animates at most (the home timeline's colours
-    // take 650 ms), with room for a busy machine: a frame grabbed later
-    // shows the new theme whole.
-    static constexpr int kThemeChangeMs = 1000;
+    // take 650 ms) and a tick more: a frame grabbed later shows the new theme
+    // whole. Animations run on the clock, so a busy machine draws fewer of
+    // their frames but does not make them longer.
+    static constexpr int kThemeChangeMs = 800;
     // How long a page takes at most to come to rest after a change (the
     // longest entrance runs for two seconds), with room for a busy machine.
     static constexpr int kRestMs = 2500;

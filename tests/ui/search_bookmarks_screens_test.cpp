@@ -10,6 +10,7 @@
 #include "backend/backend_client.h"
 #include "backend_fixture.h"
 #include "data/repositories/dua_repository.h"
+#include "data/services/messages/toast_service.h"
 #include "dua_pack_fixture.h"
 #include "library_screen_test.h"
 #include "quran/quran_fixture_server.h"
@@ -18,6 +19,7 @@
 #include "screens/search_sources.h"
 #include "still_frame.h"
 #include "test_database.h"
+#include "ui/core/user_action.h"
 
 namespace {
 
@@ -75,6 +77,7 @@ protected:
     {
         LibraryScreenTest::TearDown();
         BackendClient::instance().resetForTests();
+        ToastService::instance().remove();
     }
 
     void openWith(const QString &route, const QVariantMap &args = {})
@@ -298,7 +301,10 @@ TEST_F(SearchBookmarksScreensTest, AFailingWriteKeepsTheDialogOpenAndTheCategori
     click("bookmarksAddAction");
     anywhere("bookmarkCategoryNameField")->setProperty("text", "Work");
     click("bookmarkDialogCreate");
-    QTest::qWait(500); // proves the refused write leaves the dialog open
+    // The refused write ends with its report; the dialog stays.
+    ASSERT_TRUE(QTest::qWaitFor([] { return ToastService::instance().message() == user_action::kFailed; }));
+    ToastService::instance().remove();
+    EXPECT_TRUE(modalsAtRest());
     EXPECT_EQ(nav().openModals(), 1) << "the name stays for another try";
     EXPECT_EQ(anywhere("bookmarkCategoryNameField")->property("text").toString(), "Work");
     click("bookmarkDialogCancel");
@@ -306,7 +312,9 @@ TEST_F(SearchBookmarksScreensTest, AFailingWriteKeepsTheDialogOpenAndTheCategori
 
     longPress("bookmarkCategory2");
     click("bookmarkDialogDelete");
-    QTest::qWait(500); // proves the refused removal leaves the dialog open
+    ASSERT_TRUE(QTest::qWaitFor([] { return ToastService::instance().message() == user_action::kFailed; }));
+    ToastService::instance().remove();
+    EXPECT_TRUE(modalsAtRest());
     EXPECT_EQ(nav().openModals(), 1);
     click("bookmarkDialogCancel");
     EXPECT_EQ(text("bookmarkCategory2Name"), "Travel");

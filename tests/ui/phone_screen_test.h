@@ -16,6 +16,7 @@
 #include "checkout_path.h"
 #include "data/services/phone/haptics.h"
 #include "desktop_view_assets.h"
+#include "next_frame.h"
 #include "preferences/preferences.h"
 #include "providers/desktop_theme_provider.h"
 #include "phone_modals.h"
@@ -90,12 +91,7 @@ protected:
         resizeTo(QSize(390, 844));
     }
     // The window at that size, the page laid out in it.
-    void resizeTo(QSize size)
-    {
-        harness.window()->resize(size);
-        EXPECT_TRUE(QTest::qWaitFor([this, size] { return harness.rootItem()->size() == QSizeF(size); }));
-        waitForFrame(harness.window());
-    }
+    void resizeTo(QSize size) { EXPECT_TRUE(resizeAndWait(harness.window(), size)); }
     void open(const QString &route, bool asRoot = true)
     {
         pending.push_back(std::make_unique<QCoro::Task<PhoneNavigator::Result>>(

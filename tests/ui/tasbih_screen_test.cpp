@@ -51,10 +51,11 @@ protected:
         }
         open(QStringLiteral("TasbihScreen"));
         // The items load from the store in a moment.
-        if (anyEnabled)
+        if (anyEnabled) {
             EXPECT_TRUE(QTest::qWaitFor([this] { return text("tasbihDhikrName") != "Start Dhikr"; }));
-        else
+        } else {
             QTest::qWait(150); // proves the counter stays without a dhikr once its load has run
+        }
         waitForFrame(harness.window());
     }
     QObject *model() const { return nav().currentPage()->property("model").value<QObject *>(); }

@@ -4,8 +4,22 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QMutexLocker>
+#include <QThreadPool>
 
 #include <utility>
+
+namespace {
+
+// The file of a path inside the asset folder, or empty for a path that
+// would lead out of it.
+QString fileInside(const QString &assetRoot, const QString &path)
+{
+    const QString root = QDir::cleanPath(assetRoot) + QLatin1Char('/');
+    const QString file = QDir::cleanPath(root + path);
+    return file.startsWith(root) ? file : QString();
+}
+
+} // namespace
 
 AssetPictures &AssetPictures::shared()
 {
@@ -20,6 +34,10 @@ QString AssetPictures::keyOf(const QString &assetRoot, const QString &path, QSiz
 
 QImage AssetPictures::decode(const QString &file, QSize size)
 {
+    // A path from a view, never from outside: still, nothing outside the
+    // asset folder is read.
+    if (file.isEmpty())
+        return {};
     // The format named by the file's suffix: no probing of every image
     // plugin for a file of our own.
     QImageReader reader(file, QFileInfo(file).suffix().toLatin1());
@@ -44,12 +62,14 @@ void AssetPictures::decodeAside(const QString &assetRoot, const QStringList &pat
             continue;
         auto promise = std::make_shared<std::promise<QImage>>();
         m_pictures.insert(key, promise->get_future().share());
-        files << QDir(assetRoot).filePath(path);
+        files << fileInside(assetRoot, path);
         promises << promise;
     }
     if (files.isEmpty())
         return;
-    std::thread([files, promises, size]() {
+    // The shared pool, which the application waits for as it ends: no
+    // decoding outlives the image readers it uses.
+    QThreadPool::globalInstance()->start([files, promises, size]() {
         for (qsizetype i = 0; i < files.size(); ++i) {
             try {
                 promises[i]->set_value(decode(files[i], size));
@@ -57,7 +77,7 @@ void AssetPictures::decodeAside(const QString &assetRoot, const QStringList &pat
                 promises[i]->set_value(QImage());
             }
         }
-    }).detach();
+    });
 }
 
 QImage AssetPictures::picture(const QString &assetRoot, const QString &path, QSize size)
@@ -70,11 +90,7 @@ QImage AssetPictures::picture(const QString &assetRoot, const QString &path, QSi
     }
     if (pending.valid())
         return pending.get();
-    // A path from a view, never from outside: still, nothing above the
-    // asset folder is read.
-    if (path.contains(QLatin1String("..")))
-        return {};
-    QImage image = decode(QDir(assetRoot).filePath(path), size);
+    QImage image = decode(fileInside(assetRoot, path), size);
     std::promise<QImage> done;
     done.set_value(image);
     QMutexLocker lock(&m_mutex);

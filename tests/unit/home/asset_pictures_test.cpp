@@ -53,7 +53,10 @@ TEST_F(AssetPicturesTest, AMissingPictureOrOneOutsideTheFolderIsNull)
 {
     AssetPictures::shared().decodeAside(root, {"assets/icons/missing.png"}, QSize(52, 52));
     EXPECT_TRUE(AssetPictures::shared().picture(root, "assets/icons/missing.png", QSize(52, 52)).isNull());
-    EXPECT_TRUE(AssetPictures::shared().picture(root, "../outside.png", QSize()).isNull());
+    AssetPictures::shared().decodeAside(root, {"assets/../../outside.png"}, QSize());
+    for (const QString &outside : {QStringLiteral("../outside.png"), QStringLiteral("assets/../../outside.png"),
+                                   folder.filePath("outside.png")})
+        EXPECT_TRUE(AssetPictures::shared().picture(root, outside, QSize()).isNull()) << outside.toStdString();
 
     AssetPictureProvider provider(root);
     QSize size;

@@ -239,12 +239,12 @@ void boxBlur(typename Channels::Pixel *pixels, int w, int h, qsizetype stride, d
     }
 }
 
+} // namespace
+
 int shrinkFactor(double sigma)
 {
-    // A blur this wide keeps no detail finer than a few pixels, so it is
-    // done on a picture shrunk by the factor, with at least about four
-    // of its pixels to a sigma, and the result grown back: a quarter or a
-    // sixteenth of the work, and no difference the eye can tell.
+    // At least about four of the small picture's pixels to a sigma: a
+    // quarter or a sixteenth of the work, and no difference the eye can tell.
     if (sigma >= 16)
         return 4;
     if (sigma >= 8)
@@ -252,7 +252,13 @@ int shrinkFactor(double sigma)
     return 1;
 }
 
-} // namespace
+double sigmaWhenShrunk(double sigma, int factor)
+{
+    if (factor <= 1)
+        return sigma;
+    const double own = (factor * factor - 1) / 12.0 + factor * factor / 6.0;
+    return std::sqrt(std::max(sigma * sigma - own, 1.0)) / factor;
+}
 
 void blur(QImage &image, double sigma)
 {
@@ -273,10 +279,7 @@ void blur(QImage &image, double sigma)
     const int sw = (w + factor - 1) / factor;
     const int sh = (h + factor - 1) / factor;
     std::vector<quint32> small = shrunk(pixels, w, h, stride, factor, sw, sh);
-    // Shrinking (a box of the factor) and growing (a tent of it) blur a
-    // little themselves: the small blur leaves their share out.
-    const double own = (factor * factor - 1) / 12.0 + factor * factor / 6.0;
-    boxBlur<FourChannels>(small.data(), sw, sh, sw, std::sqrt(std::max(sigma * sigma - own, 1.0)) / factor);
+    boxBlur<FourChannels>(small.data(), sw, sh, sw, sigmaWhenShrunk(sigma, factor));
     grown(small, sw, sh, factor, pixels, w, h, stride);
 }
 

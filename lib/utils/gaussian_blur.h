@@ -24,4 +24,15 @@ void blurMask(QImage &mask, double sigma);
 // The three box widths (odd) whose successive passes match the sigma.
 void boxWidths(double sigma, int widths[3]);
 
+// By how much a blur of that sigma may shrink the picture it works on (1, 2
+// or 4): a blur this wide keeps no detail finer than that. A caller that
+// draws its picture small itself uses it with sigmaWhenShrunk.
+int shrinkFactor(double sigma);
+
+// The sigma that blurs a picture shrunk by the factor as sigma blurs it at
+// full size: shrinking (a box of the factor) and growing back (a tent of
+// it) blur a little themselves, so their share is left out. The sigma
+// itself for a factor of 1.
+double sigmaWhenShrunk(double sigma, int factor);
+
 } // namespace GaussianBlur

@@ -97,19 +97,14 @@ QImage FrostedGlass::blurredCrop(const QImage &picture, const QRect &area, doubl
     // A glass's blur keeps no detail finer than a few pixels: the sky is
     // shrunk by whole blocks (past the picture's edge it counts as clear),
     // blurred small, and only the area is grown back, linearly between the
-    // blocks' centres. Shrinking (a box of the factor) and growing (a tent
-    // of it) blur a little themselves, so the small blur leaves their share
-    // out. The sky's margin keeps the area clear of the crop's edges.
-    const int factor = sigmaPixels >= 16 ? 4 : sigmaPixels >= 8 ? 2 : 1;
+    // blocks' centres. The sky's margin keeps the area clear of the crop's
+    // edges.
+    const int factor = GaussianBlur::shrinkFactor(sigmaPixels);
     const QSize small((source.width() + factor - 1) / factor, (source.height() + factor - 1) / factor);
     QImage blurred = picture.copy(QRect(source.topLeft(), small * factor));
-    double sigma = sigmaPixels;
-    if (factor > 1) {
+    if (factor > 1)
         blurred = blurred.scaled(small, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        const double own = (factor * factor - 1) / 12.0 + factor * factor / 6.0;
-        sigma = std::sqrt(std::max(sigmaPixels * sigmaPixels - own, 1.0)) / factor;
-    }
-    GaussianBlur::blur(blurred, sigma);
+    GaussianBlur::blur(blurred, GaussianBlur::sigmaWhenShrunk(sigmaPixels, factor));
     QImage result(area.size(), QImage::Format_ARGB32_Premultiplied);
     result.fill(Qt::transparent);
     QPainter painter(&result);

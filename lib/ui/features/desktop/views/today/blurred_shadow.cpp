@@ -112,10 +112,8 @@ QImage BlurredShadow::render(QSize pixels, qreal ratio) const
     const double sigma = (m_blur * 0.57735 + 0.5) * ratio;
     // So wide a blur keeps no detail finer than a few pixels: the shape is
     // drawn and blurred at a half or a quarter of the size, a fraction of
-    // the work, and grown back smoothly. Drawing small (a box of the
-    // factor) and growing (a tent of it) blur a little themselves, so the
-    // small blur leaves their share out.
-    const int factor = sigma >= 16 ? 4 : sigma >= 8 ? 2 : 1;
+    // the work, and grown back smoothly.
+    const int factor = GaussianBlur::shrinkFactor(sigma);
     const QSize small((pixels.width() + factor - 1) / factor, (pixels.height() + factor - 1) / factor);
     QImage image(small, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
@@ -129,8 +127,7 @@ QImage BlurredShadow::render(QSize pixels, qreal ratio) const
     path.addRoundedRect(box, corner, corner);
     shape.fillPath(path, m_color);
     shape.end();
-    const double own = factor > 1 ? (factor * factor - 1) / 12.0 + factor * factor / 6.0 : 0.0;
-    GaussianBlur::blur(image, std::sqrt(std::max(sigma * sigma - own, 1.0)) / factor);
+    GaussianBlur::blur(image, GaussianBlur::sigmaWhenShrunk(sigma, factor));
     if (factor > 1) {
         image = image.scaled(small * factor, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                     .copy(QRect(QPoint(0, 0), pixels))

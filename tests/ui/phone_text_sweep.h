@@ -6,13 +6,13 @@
 #include <QQmlIncubationController>
 #include <QQuickItem>
 #include <QQuickView>
-#include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include <functional>
 
 #include "providers/theme_provider.h"
+#include "next_frame.h"
 #include "quick_view_harness.h"
 #include "still_frame.h"
 #include "text_fit_check.h"
@@ -72,14 +72,9 @@ inline bool phoneSweepSkips(const QQuickItem *text)
     return false;
 }
 
-// Waits for the window's next frame: by then every layout (a list placing
-// its rows after a scroll) has been polished.
-inline void waitForFrame(QQuickWindow *window)
-{
-    QSignalSpy swapped(window, &QQuickWindow::frameSwapped);
-    window->update();
-    swapped.wait(1000);
-}
+// Waits for the window's next frame, a second at most: by then every layout
+// (a list placing its rows after a scroll) has been polished.
+inline void waitForFrame(QQuickWindow *window) { (void)waitForNextFrame(window, 1000); }
 
 // Waits until no list is making rows in the background any more, then for
 // a frame. A list makes the rows just past its edges a little at a time

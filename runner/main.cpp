@@ -179,6 +179,12 @@ int main(int argc, char *argv[])
         automationSession = std::make_unique<AutomationSession>(automation);
 #endif
 
+    // The typefaces are registered from here on, beside the QML engine's
+    // set-up and everything else that comes before the first text.
+    std::shared_future<QStringList> fonts;
+    if (!options.gallery)
+        fonts = app::AppLauncher::registerFontsAside();
+
     // The views' functions are compiled to machine code once they have run a
     // few times. Start-up runs thousands of them a handful of times each
     // (every delegate of a list, every card), and compiling each one, with
@@ -190,7 +196,8 @@ int main(int argc, char *argv[])
     QQmlApplicationEngine qmlEngine;
     StartupTrace::mark("QML engine");
     app::AppLauncher launcher(qmlEngine, options.hostPort ? static_cast<engine::BinaryMessenger &>(hostLink)
-                                                          : messengers.appSide());
+                                                          : messengers.appSide(),
+                              fonts);
     QObject::connect(&launcher, &app::AppLauncher::windowShown, &application, [&](QQuickWindow *window) {
         if (!window) {
             std::fprintf(stderr, "the application could not show a window\n");

@@ -4,15 +4,19 @@
 #include <QMetaObject>
 #include <QQmlApplicationEngine>
 
+#include <utility>
+
 #include "app/bootstrap.h"
 #include "asset_bundle/asset_bundle.h"
 #include "data/services/auth/incoming_link_channel.h"
 #include "data/services/host_channels/host_channels.h"
+#include "ui/core/app_fonts.h"
 
 namespace app {
 
-AppLauncher::AppLauncher(QQmlApplicationEngine &engine, engine::BinaryMessenger &hostMessenger)
-    : m_engine(engine), m_hostMessenger(hostMessenger)
+AppLauncher::AppLauncher(QQmlApplicationEngine &engine, engine::BinaryMessenger &hostMessenger,
+                         std::shared_future<QStringList> fonts)
+    : m_engine(engine), m_hostMessenger(hostMessenger), m_fonts(std::move(fonts))
 {
 }
 
@@ -53,7 +57,13 @@ void AppLauncher::prepare(Edition edition)
     options.edition = edition;
     options.dataFolder = BootstrapOptions::defaultDataFolder();
     options.assets = m_assets.get();
+    options.fonts = std::exchange(m_fonts, {});
     m_bootstrap = std::make_unique<Bootstrap>(m_engine, options);
+}
+
+std::shared_future<QStringList> AppLauncher::registerFontsAside()
+{
+    return AppFonts::loadBundledAside(AssetBundle(AssetBundle::defaultRoot())).share();
 }
 
 engine::Dispatcher queuedOnEventLoop()

@@ -2,9 +2,11 @@
 
 #include <QObject>
 #include <QQuickWindow>
+#include <QStringList>
 
 #include <QCoroTask>
 
+#include <future>
 #include <memory>
 
 #include "app/app_edition.h"
@@ -24,10 +26,19 @@ namespace app {
 class AppLauncher : public QObject {
     Q_OBJECT
 public:
-    AppLauncher(QQmlApplicationEngine &engine, engine::BinaryMessenger &hostMessenger);
+    // fonts: the shipped typefaces' registration, when the caller began it
+    // earlier (registerFontsAside); else start() begins it.
+    AppLauncher(QQmlApplicationEngine &engine, engine::BinaryMessenger &hostMessenger,
+                std::shared_future<QStringList> fonts = {});
     ~AppLauncher() override;
 
     void start(Edition edition);
+    // Starts registering the shipped typefaces on a thread of their own.
+    // It is the longest step before the first text: begun as soon as the
+    // application object exists, it overlaps the QML engine's set-up too.
+    // The registration must end before the application object goes (the
+    // last copy of the result waits for it).
+    static std::shared_future<QStringList> registerFontsAside();
     // Start-up in the phone edition without a window (see
     // Bootstrap::startWithoutWindow); throws when it fails.
     QCoro::Task<> startWithoutWindow();
@@ -45,6 +56,7 @@ private:
     // Links handed over by a second start (the sign-in return).
     std::unique_ptr<IncomingLinkChannel> m_incomingLinks;
     std::unique_ptr<AssetBundle> m_assets;
+    std::shared_future<QStringList> m_fonts;
     std::unique_ptr<Bootstrap> m_bootstrap;
 };
 

@@ -86,8 +86,10 @@ QCoro::Task<> Bootstrap::_bootstrap()
     QPointer<Bootstrap> self(this);
     // Reading the font files takes as long as opening the stores and the
     // content packs: on a second core the two overlap.
-    if (m_options.assets)
-        m_fonts = AppFonts::loadBundledAside(*m_options.assets);
+    if (m_options.fonts.valid())
+        m_fonts = m_options.fonts;
+    else if (m_options.assets)
+        m_fonts = AppFonts::loadBundledAside(*m_options.assets).share();
     // The phone's home pictures likewise, for a start into the home.
     if (m_options.assets && m_options.edition == Edition::Phone)
         HomeScreenModel::decodeFirstScreenPicturesAside(m_options.assets->root());

@@ -29,6 +29,10 @@ struct BootstrapOptions {
     QString dataFolder;
     // The asset folder (".env", "assets/...").
     AssetBundle *assets = nullptr;
+    // The shipped typefaces' registration, when whoever starts the
+    // application began it earlier (AppLauncher::registerFontsAside); else
+    // start-up begins it itself.
+    std::shared_future<QStringList> fonts;
     // Arms the wait before the background start.
     TimerDriver *timers = nullptr;
     // Runs right after the locator is filled (tests replace services here).
@@ -101,7 +105,7 @@ private:
     bool m_failed = false;
     // The shipped fonts being registered while the stores open; dropping it
     // waits for the registration to end.
-    std::future<QStringList> m_fonts;
+    std::shared_future<QStringList> m_fonts;
     // The root's views being read ahead (owned by the engine, which may go
     // first in a test).
     QPointer<QQmlComponent> m_warmRoot;

@@ -64,12 +64,26 @@ TodayPresenter::TodayPresenter(QObject *parent) : QObject(parent), m_clock(&Syst
 
 TodayPresenter::~TodayPresenter() = default;
 
+void TodayPresenter::classBegin()
+{
+    // Made by a view: the values wait for the model, so that on the way to
+    // the day the view builds neither the spinner nor the message it would
+    // drop again at once.
+    m_building = true;
+    m_pageState = Data;
+}
+
 void TodayPresenter::componentComplete()
 {
+    m_building = false;
     if (!m_model) {
-        if (TodayViewModel *today = runningToday())
+        if (TodayViewModel *today = runningToday()) {
             setViewModel(today);
+            return;
+        }
     }
+    recomputeAll();
+    emit changed();
 }
 
 QObject *TodayPresenter::viewModelObject() const { return m_model.data(); }
@@ -171,6 +185,8 @@ void TodayPresenter::recomputeAll()
 
 void TodayPresenter::recompute()
 {
+    if (m_building)
+        return;
     const QDateTime now = m_clock->now();
     const auto before = valuesOf(rarelyChanging());
     const QString hmsBefore = m_hmsText;

@@ -146,7 +146,7 @@ public:
     double infoRowWidth() const { return m_infoRowWidth; }
     void setInfoRowWidth(double width);
 
-    void classBegin() override {}
+    void classBegin() override;
     void componentComplete() override;
 
 signals:
@@ -195,6 +195,8 @@ private:
     std::shared_ptr<DesktopDialogs> m_dialogs;
     // The dialogs follow dialogContext (not when a test gave its own).
     bool m_dialogsFromContext = true;
+    // Made by a view that is not complete yet.
+    bool m_building = false;
 
     PageState m_pageState = Data;
     QString m_messageHeading;

@@ -18,9 +18,13 @@ Window {
 
     DesktopApp {}
 
+    // Sized from the window's own size, which is known before the window is
+    // shown, rather than from its content item, which gets it only then: the
+    // first page is laid out once, at its size.
     DesktopRoot {
         id: desktopRoot
-        anchors.fill: parent
+        width: window.width
+        height: window.height
     }
 
     SnackBarOverlay { fontFamily: AppFonts.inter }

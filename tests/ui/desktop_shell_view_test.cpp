@@ -212,10 +212,18 @@ TEST_F(DesktopShellView, TheAccountRowFollowsSignInAndSignOutWhereItIs)
 
 TEST_F(DesktopShellView, BannerAndHijriCardInLightAndDark)
 {
-    QQuickItem *banner = harness.find("updateBanner");
+    // The check starts on the turn of the event loop after the first frame;
+    // the notice is made once it finds a release, and the page moves down
+    // under it.
+    QPointer<QQuickItem> banner;
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        banner = harness.find("updateBanner");
+        return banner && banner->isVisible();
+    }));
     ASSERT_TRUE(banner);
-    // The check starts on the turn of the event loop after the first frame.
-    EXPECT_TRUE(QTest::qWaitFor([banner] { return banner->isVisible(); }));
+    QQuickItem *stack = harness.find("sectionStack");
+    const QRectF bannerRect = banner->mapRectToScene(QRectF(0, 0, banner->width(), banner->height()));
+    EXPECT_DOUBLE_EQ(stack->mapToScene(QPointF(0, 0)).y(), bannerRect.bottom());
     EXPECT_EQ(harness.find("updateText")->property("text").toString(), "Miqvera 1.4.0 is available");
     EXPECT_EQ(harness.find("hijriMonth")->property("text").toString(), "Ramadan");
     EXPECT_EQ(harness.find("accountName")->property("text").toString(), "Not signed in");
@@ -226,7 +234,8 @@ TEST_F(DesktopShellView, BannerAndHijriCardInLightAndDark)
     ASSERT_EQ(shots.size(), 2);
 
     harness.click(harness.find("dismissUpdate"));
-    EXPECT_TRUE(QTest::qWaitFor([banner] { return !banner->isVisible(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !banner || !banner->isVisible(); }));
+    EXPECT_EQ(stack->mapToScene(QPointF(0, 0)).y(), 0);
 }
 
 TEST_F(DesktopShellView, TheSidebarAndTheNoticeByKeyboard)

@@ -40,7 +40,8 @@ Item {
         settle()
         const previous = current
         const name = contentKey.split("#")[0]
-        const properties = { opacity: previous ? 0 : 1 }
+        // Made at the stack's size: a page sized after it is made lays out twice.
+        const properties = { opacity: previous ? 0 : 1, width: root.width, height: root.height }
         if (name === "settings")
             properties.atAccount = root.focusAccount
         const page = pageComponent(name).createObject(root, properties)
@@ -67,10 +68,14 @@ Item {
             leaving = null
         }
     }
-    onContentKeyChanged: rebuild()
-    // The first key's binding has usually built the page already; building
-    // it again would make the start pay for two pages and a fade.
-    Component.onCompleted: if (!current) rebuild()
+    // The first page waits for the stack's completion, when its anchors have
+    // given it its size.
+    property bool completed: false
+    onContentKeyChanged: if (completed) rebuild()
+    Component.onCompleted: {
+        completed = true
+        rebuild()
+    }
 
     ParallelAnimation {
         id: fade

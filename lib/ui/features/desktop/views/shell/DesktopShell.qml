@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Layouts
 import Miqvera
 
 // The main page once a city is known: the sidebar, an update notice when a
@@ -50,30 +49,33 @@ FocusScope {
         model: root.model
     }
 
-    ColumnLayout {
+    // Built only while a newer release is known: most starts know none, and
+    // the notice's buttons and glyphs would be made for nothing.
+    Loader {
+        id: banner
         anchors.left: sidebar.right
         anchors.right: parent.right
         anchors.top: parent.top
-        anchors.bottom: parent.bottom
-        spacing: 0
-
-        DesktopUpdateBanner {
-            Layout.fillWidth: true
-            Layout.leftMargin: 40
-            Layout.rightMargin: 40
-            Layout.topMargin: 14
-            visible: root.model.hasRelease
+        anchors.leftMargin: 40
+        anchors.rightMargin: 40
+        anchors.topMargin: 14
+        active: root.model.hasRelease
+        sourceComponent: DesktopUpdateBanner {
             text: root.model.releaseText
             onDownload: root.model.openInstaller()
             onDismiss: root.model.dismissRelease()
         }
+    }
 
-        DesktopSectionStack {
-            objectName: "sectionStack"
-            Layout.fillWidth: true
-            Layout.fillHeight: true
-            contentKey: root.model.contentKey
-            focusAccount: root.model.focusAccount
-        }
+    // Anchored rather than laid out, so that the page a start shows is made
+    // at its size and not laid out once more when a layout sizes it later.
+    DesktopSectionStack {
+        objectName: "sectionStack"
+        anchors.left: sidebar.right
+        anchors.right: parent.right
+        anchors.top: banner.active ? banner.bottom : parent.top
+        anchors.bottom: parent.bottom
+        contentKey: root.model.contentKey
+        focusAccount: root.model.focusAccount
     }
 }

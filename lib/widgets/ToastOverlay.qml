@@ -15,8 +15,8 @@ Item {
         anchors.top: parent.top
         anchors.right: parent.right
         anchors.margins: 16
-        width: pill.width
-        height: pill.height
+        width: content.width
+        height: content.height
 
         property real slide: 0
         transform: Translate { x: slot.slide * slot.width }
@@ -35,52 +35,63 @@ Item {
             easing.type: Easing.OutBack
         }
 
-        SoftShadow {
-            width: pill.width
-            height: pill.height
-            radius: 30
-            color: Qt.rgba(0, 0, 0, 0.15)
-            offsetY: 4
-            blur: 10
-        }
-        Rectangle {
-            id: pill
-            objectName: "toastPill"
-            // The icon and its 10-pixel gap, when there is an icon.
-            readonly property real iconSpace: icon.visible ? icon.implicitWidth + 10 : 0
-            radius: 30
-            color: ToastService.color
-            Behavior on color { ColorAnimation { duration: 200 } }
-            width: 16 + iconSpace + message.width + 16
-            height: Math.max(icon.visible ? icon.implicitHeight : 0, message.height) + 24
+        // The pill and its texts are made the first time a toast shows:
+        // a start that shows none sets up none of their typefaces.
+        Loader {
+            id: content
+            active: ToastService.generation > 0
+            sourceComponent: Item {
+                width: pill.width
+                height: pill.height
 
-            Text {
-                id: icon
-                x: 16
-                anchors.verticalCenter: parent.verticalCenter
-                visible: text.length > 0
-                text: ToastService.iconText
-                textFormat: Text.PlainText
-                font.family: AppFonts.iconFamily(ToastService.iconFontFamily)
-                font.pixelSize: 18
-                color: AppColors.textOn(ToastService.color)
+                SoftShadow {
+                    width: pill.width
+                    height: pill.height
+                    radius: 30
+                    color: Qt.rgba(0, 0, 0, 0.15)
+                    offsetY: 4
+                    blur: 10
+                }
+                Rectangle {
+                    id: pill
+                    objectName: "toastPill"
+                    // The icon and its 10-pixel gap, when there is an icon.
+                    readonly property real iconSpace: icon.visible ? icon.implicitWidth + 10 : 0
+                    radius: 30
+                    color: ToastService.color
+                    Behavior on color { ColorAnimation { duration: 200 } }
+                    width: 16 + iconSpace + message.width + 16
+                    height: Math.max(icon.visible ? icon.implicitHeight : 0, message.height) + 24
+
+                    Text {
+                        id: icon
+                        x: 16
+                        anchors.verticalCenter: parent.verticalCenter
+                        visible: text.length > 0
+                        text: ToastService.iconText
+                        textFormat: Text.PlainText
+                        font.family: AppFonts.iconFamily(ToastService.iconFontFamily)
+                        font.pixelSize: 18
+                        color: AppColors.textOn(ToastService.color)
+                    }
+                    Text {
+                        id: message
+                        objectName: "toastMessage"
+                        x: 16 + pill.iconSpace
+                        y: 12
+                        // The pill is at most 400 pixels wide; longer text wraps.
+                        width: Math.min(implicitWidth, 400 - 32 - pill.iconSpace)
+                        text: ToastService.message
+                        textFormat: Text.PlainText
+                        wrapMode: Text.Wrap
+                        color: AppColors.textOn(ToastService.color)
+                        font.family: AppFonts.poppins
+                        font.pixelSize: 13
+                        font.weight: Font.Medium
+                    }
+                    TapHandler { onTapped: ToastService.remove() }
+                }
             }
-            Text {
-                id: message
-                objectName: "toastMessage"
-                x: 16 + pill.iconSpace
-                y: 12
-                // The pill is at most 400 pixels wide; longer text wraps.
-                width: Math.min(implicitWidth, 400 - 32 - pill.iconSpace)
-                text: ToastService.message
-                textFormat: Text.PlainText
-                wrapMode: Text.Wrap
-                color: AppColors.textOn(ToastService.color)
-                font.family: AppFonts.poppins
-                font.pixelSize: 13
-                font.weight: Font.Medium
-            }
-            TapHandler { onTapped: ToastService.remove() }
         }
     }
 }

@@ -30,12 +30,13 @@ protected:
 TEST_F(ToastOverlayTest, ShowsThePillAtTheTopRightAndATapRemovesIt)
 {
     QQuickItem *slot = harness.find("toast");
-    QQuickItem *pill = harness.find("toastPill");
-    ASSERT_TRUE(slot && pill);
+    ASSERT_TRUE(slot);
     EXPECT_FALSE(slot->isVisible());
 
     toast.show("Reminder saved", Qt::darkGreen, IconData{0xE5CA, std::nullopt, std::nullopt});
     EXPECT_TRUE(slot->isVisible());
+    QQuickItem *pill = harness.find("toastPill");
+    ASSERT_TRUE(pill);
     EXPECT_EQ(harness.find("toastMessage")->property("text").toString(), "Reminder saved");
     // Where the pill rests once it has slid in.
     EXPECT_NEAR(slot->y(), 16, 0.5);
@@ -66,10 +67,9 @@ TEST(SnackBarOverlayTest, ALeadingIconOnlyWhenTheMessageHasOne)
     QuickViewHarness harness;
     ASSERT_TRUE(harness.load(QUrl::fromLocalFile(checkoutPath(UI_TEST_DATA "/SnackBarHost.qml")), {}, {390, 300}))
         << harness.errors().join('\n').toStdString();
+    snacks.show("No internet connection", QColor("#1E1E1E"), std::chrono::seconds(4), "wifi_off");
     QQuickItem *icon = harness.find("snackBarIcon");
     ASSERT_NE(icon, nullptr);
-
-    snacks.show("No internet connection", QColor("#1E1E1E"), std::chrono::seconds(4), "wifi_off");
     EXPECT_TRUE(icon->isVisible());
     EXPECT_EQ(icon->property("name").toString(), "wifi_off");
 

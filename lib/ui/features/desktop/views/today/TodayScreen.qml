@@ -236,6 +236,12 @@ Item {
                 Accessible.role: Accessible.Graphic
                 Accessible.name: presenter.heroLabel
 
+                // The name's size as frames show it.
+                FrameValue {
+                    id: nameSize
+                    source: hero.heroLayout.nameSize
+                }
+
                 // The name's line at size 100, to size the name to its room.
                 AppText {
                     id: nameProbe
@@ -317,30 +323,42 @@ Item {
                                 width: details.width
                                 height: nameRow.height * nameRow.scale
 
-                                Item {
+                                // Made for the first frame: while the page's
+                                // texts are laid out one by one, and as the window
+                                // sizes it, the hero passes through heights, and
+                                // the name through sizes, that are never drawn.
+                                Loader {
                                     id: nameRow
-                                    readonly property bool showArabic: arabicName.text.length > 0 && !hero.heroLayout.narrow
-                                    width: nextName.implicitWidth + (showArabic ? 18 + arabicName.implicitWidth : 0)
-                                    height: nextName.implicitHeight
+                                    active: nameSize.ready
+                                    width: item ? item.rowWidth : 0
+                                    height: item ? item.rowHeight : 0
                                     scale: width > 0 ? Math.min(1, nameBox.width / width) : 1
                                     transformOrigin: Item.TopLeft
 
-                                    AppText {
-                                        id: nextName
-                                        objectName: "nextName"
-                                        text: presenter.nextNameText
-                                        style: DesktopType.serif(hero.heroLayout.nameSize, 1.05)
-                                        color: "white"
-                                    }
-                                    AppText {
-                                        id: arabicName
-                                        objectName: "nextArabicName"
-                                        visible: nameRow.showArabic
-                                        x: nextName.implicitWidth + 18
-                                        y: nextName.implicitHeight - implicitHeight - 14
-                                        text: presenter.arabicName
-                                        style: DesktopType.arabic(hero.heroLayout.nameSize * 0.36)
-                                        color: Qt.rgba(1, 1, 1, 0.82)
+                                    sourceComponent: Item {
+                                        readonly property bool showArabic: arabicName.text.length > 0
+                                                                           && !hero.heroLayout.narrow
+                                        readonly property real rowWidth: nextName.implicitWidth
+                                                                         + (showArabic ? 18 + arabicName.implicitWidth : 0)
+                                        readonly property real rowHeight: nextName.implicitHeight
+
+                                        AppText {
+                                            id: nextName
+                                            objectName: "nextName"
+                                            text: presenter.nextNameText
+                                            style: DesktopType.serif(nameSize.value, 1.05)
+                                            color: "white"
+                                        }
+                                        AppText {
+                                            id: arabicName
+                                            objectName: "nextArabicName"
+                                            visible: parent.showArabic
+                                            x: nextName.implicitWidth + 18
+                                            y: nextName.implicitHeight - implicitHeight - 14
+                                            text: presenter.arabicName
+                                            style: DesktopType.arabic(nameSize.value * 0.36)
+                                            color: Qt.rgba(1, 1, 1, 0.82)
+                                        }
                                     }
                                 }
                             }

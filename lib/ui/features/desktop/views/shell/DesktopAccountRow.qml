@@ -25,11 +25,16 @@ Item {
         anchors.rightMargin: 8
         spacing: 10
 
-        DesktopAvatar {
-            visible: root.model.signedIn
-            size: 32
-            displayName: root.model.displayName
-            pictureUrl: root.model.avatarUrl
+        // Made only for a signed-in user: a signed-out start lays out no
+        // initial and sets up no typeface for it.
+        Loader {
+            active: root.model.signedIn
+            visible: active
+            sourceComponent: DesktopAvatar {
+                size: 32
+                displayName: root.model.displayName
+                pictureUrl: root.model.avatarUrl
+            }
         }
         Rectangle {
             visible: !root.model.signedIn

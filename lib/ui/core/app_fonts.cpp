@@ -2,7 +2,10 @@
 
 #include <QFont>
 #include <QFontDatabase>
+#include <QFontInfo>
+#include <QGuiApplication>
 #include <QLoggingCategory>
+#include <QThreadPool>
 
 #include <utility>
 
@@ -83,6 +86,19 @@ QStringList registerFiles(const QStringList &files)
     return families;
 }
 
+// The part of the text engine's first lookups that every thread shares: the
+// font database's listing, made again once fonts are added, and the fallback
+// faces of the application's default font, which the first layout of any
+// text asks for. The typefaces each thread sets up for itself stay that
+// thread's, so only these are worth doing ahead.
+void prepareSharedLookups()
+{
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()) || QCoreApplication::closingDown())
+        return;
+    QFontDatabase::families();
+    QFontInfo(QGuiApplication::font()).weight();
+}
+
 } // namespace
 
 QStringList AppFonts::loadBundled(const AssetBundle &assets)
@@ -98,7 +114,13 @@ std::future<QStringList> AppFonts::loadBundledAside(const AssetBundle &assets)
     if (!claimFonts())
         return std::async(std::launch::deferred, [] { return QStringList(); });
     substituteWidgetFaces();
-    return std::async(std::launch::async, registerFiles, shippedFiles(assets));
+    return std::async(std::launch::async, [files = shippedFiles(assets)] {
+        QStringList families = registerFiles(files);
+        // On the shared pool, which the application waits for as it ends:
+        // the registration's result need not wait for it.
+        QThreadPool::globalInstance()->start(prepareSharedLookups);
+        return families;
+    });
 }
 
 QString AppFonts::iconFamily(const QString &requested)

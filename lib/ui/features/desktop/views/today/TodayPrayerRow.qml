@@ -50,16 +50,19 @@ Row {
             height: root.height
 
 
-            BlurredShadow {
-                visible: card.isNext
+            // Only the next prayer's card casts a shadow; the others make none.
+            Loader {
+                active: card.isNext
                 anchors.fill: parent
-                anchors.margins: -margin
-                margin: 40
-                radius: 16
-                blur: 30
-                offsetY: 10
-                spread: -6
-                color: Qt.rgba(root.pal.highlight.r, root.pal.highlight.g, root.pal.highlight.b, 0.18)
+                anchors.margins: -40
+                sourceComponent: BlurredShadow {
+                    margin: 40
+                    radius: 16
+                    blur: 30
+                    offsetY: 10
+                    spread: -6
+                    color: Qt.rgba(root.pal.highlight.r, root.pal.highlight.g, root.pal.highlight.b, 0.18)
+                }
             }
             DesktopCard {
                 anchors.fill: parent

@@ -130,7 +130,14 @@ QImage TextShadow::render(qreal devicePixelRatio) const
     if (size.isEmpty() || qint64(size.width()) * size.height() > kMaxPixels || m_text.isEmpty() ||
         m_color.alpha() == 0)
         return {};
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    // The blur leaves no stroke of the glyphs finer than half its sigma: the
+    // drawn text is shrunk by whole blocks, blurred small, a quarter of the
+    // work or less, and grown back smoothly. The text itself is drawn at full
+    // size, where its lines fall on the pixels they fall on in the Text.
+    const double sigma = m_blurRadius * devicePixelRatio;
+    const int factor = shadowShrinkFactor(sigma);
+    const QSize small((size.width() + factor - 1) / factor, (size.height() + factor - 1) / factor);
+    QImage image(small * factor, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(devicePixelRatio);
     image.fill(Qt::transparent);
     {
@@ -157,18 +164,34 @@ QImage TextShadow::render(qreal devicePixelRatio) const
         layout.endLayout();
         layout.draw(&painter, QPointF(0, 0));
     }
+    if (factor > 1)
+        image = image.scaled(small, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                    .convertToFormat(QImage::Format_ARGB32_Premultiplied);
     // The text is drawn in one colour, so its alpha says everything: the
     // mask is blurred alone and the colour laid over it again.
     QImage mask = image.convertToFormat(QImage::Format_Alpha8);
-    GaussianBlur::blurMask(mask, m_blurRadius * devicePixelRatio);
+    GaussianBlur::blurMask(mask, GaussianBlur::sigmaWhenShrunk(sigma, factor));
     const QRgb colour = m_color.rgb();
-    for (int y = 0; y < size.height(); ++y) {
+    for (int y = 0; y < small.height(); ++y) {
         const uchar *alpha = mask.constScanLine(y);
         auto *out = reinterpret_cast<QRgb *>(image.scanLine(y));
-        for (int x = 0; x < size.width(); ++x)
+        for (int x = 0; x < small.width(); ++x)
             out[x] = alpha[x] ? qPremultiply(qRgba(qRed(colour), qGreen(colour), qBlue(colour), alpha[x])) : 0;
     }
+    if (factor > 1) {
+        image = image.scaled(small * factor, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                    .copy(QRect(QPoint(0, 0), size))
+                    .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    }
+    image.setDevicePixelRatio(devicePixelRatio);
     return image;
+}
+
+int TextShadow::shadowShrinkFactor(double sigma)
+{
+    // Twice as coarse as a shape's blur may be: what a glyph adds to a
+    // shape's edge is gone at half the sigma.
+    return GaussianBlur::shrinkFactor(2 * sigma);
 }
 
 void TextShadow::paint(QPainter *painter)

@@ -45,6 +45,9 @@ public:
 
     // The shadow at this device pixel ratio (the picture paint draws).
     QImage render(qreal devicePixelRatio) const;
+    // By how much the shadow of a blur of that sigma (device pixels) is
+    // drawn small before it is grown back.
+    static int shadowShrinkFactor(double sigma);
 
 signals:
     void shadowChanged();

@@ -120,6 +120,40 @@ TEST_F(PhoneKitTest, AShadowedTextCastsASoftShadowAroundItsLine)
     EXPECT_LT(strongest, 70) << "softened well below the shadow colour's own strength (89)";
 }
 
+// A wide shadow is drawn small and grown back: just past each blur where it
+// is drawn smaller, it lies where the larger one lies and differs from it by
+// no more than the eye can tell, at one and at two device pixels to a
+// logical one.
+TEST_F(PhoneKitTest, AShadowDrawnSmallLooksLikeTheLargerOne)
+{
+    QQuickItem *text = harness.find("shadowedText");
+    ASSERT_NE(text, nullptr);
+    auto *shadow = text->findChild<TextShadow *>();
+    ASSERT_NE(shadow, nullptr);
+    const struct {
+        double sigma; // device pixels
+        int factor;
+    } steps[] = {{4, 2}, {8, 4}};
+    for (const auto &step : steps) {
+        ASSERT_EQ(TextShadow::shadowShrinkFactor(step.sigma), step.factor);
+        ASSERT_EQ(TextShadow::shadowShrinkFactor(0.99 * step.sigma), step.factor / 2);
+        for (const qreal ratio : {1.0, 2.0}) {
+            shadow->setBlurRadius(0.99 * step.sigma / ratio);
+            const QImage larger = shadow->render(ratio);
+            shadow->setBlurRadius(step.sigma / ratio);
+            const QImage smaller = shadow->render(ratio);
+            ASSERT_FALSE(larger.isNull());
+            ASSERT_EQ(smaller.size(), larger.size());
+            int worst = 0;
+            for (int y = 0; y < larger.height(); ++y)
+                for (int x = 0; x < larger.width(); ++x)
+                    worst = std::max(worst, std::abs(qAlpha(larger.pixel(x, y)) - qAlpha(smaller.pixel(x, y))));
+            EXPECT_LE(worst, 4) << "drawn " << step.factor << " times smaller, at " << ratio
+                                << " device pixels to one";
+        }
+    }
+}
+
 // A text that wraps grows by its lines, and its shadow falls under each of them.
 TEST_F(PhoneKitTest, AWrappingShadowedTextCastsAShadowUnderEveryLine)
 {

@@ -23,6 +23,9 @@
 #include "ui/core/root_providers.h"
 #include "ui/features/desktop/views/kit/glyph_image_provider.h"
 #include "ui/features/home/view_models/home_screen_model.h"
+#include "ui/features/shell/view_models/onboarding_resume.h"
+#include "data/services/user_profile_service.h"
+#include "utils/shared_stores.h"
 #include "utils/crash_reporter.h"
 #include "utils/debug_print.h"
 #include "utils/first_frame.h"
@@ -232,11 +235,15 @@ void Bootstrap::runRoot()
     // The shipped typefaces must be known before the first text is laid out.
     awaitFonts();
     StartupTrace::mark("fonts");
+    FirstFrame::expect();
+    // The root's views are still being read on the loader thread: this one
+    // would only wait for them.
+    if (m_options.edition == Edition::Phone && startsAtHome())
+        HomeScreenModel::loadAhead();
     m_providers = std::make_unique<RootProviders>();
     RootProviders::setCurrent(m_providers.get());
     if (m_options.assets)
         registerDesktopImageProviders(m_engine, m_options.assets->root());
-    FirstFrame::expect();
     m_engine.load(app::rootUrl(m_options.edition));
     delete m_warmRoot;
     const auto roots = m_engine.rootObjects();
@@ -246,6 +253,17 @@ void Bootstrap::runRoot()
     StartupTrace::mark("root loaded");
     releaseAfterFirstFrame();
     emit rootShown(m_window);
+}
+
+bool Bootstrap::startsAtHome()
+{
+    try {
+        return onboardingResumeRoute(*sl.get<UserProfileService>(), sharedPreferences()).name ==
+               QLatin1String("MainScreen");
+    } catch (...) {
+        // The root reads the same and shows what it finds.
+        return false;
+    }
 }
 
 void Bootstrap::warmRoot()

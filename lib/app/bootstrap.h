@@ -84,6 +84,8 @@ private:
     QCoro::Task<> readyContentPacks();
     void initializeBackend();
     void runRoot();
+    // The phone's root opens on its main screen, the home (onboarding done).
+    static bool startsAtHome();
     // Waits for the shipped fonts, when they are being registered aside.
     void awaitFonts();
     // Starts reading the root's views and the types they import on the

@@ -7,6 +7,7 @@
 #include "data/services/messages/toast_service.h"
 #include "data/services/refresh_service.h"
 #include "utils/day_key.h"
+#include "utils/first_frame.h"
 #include "providers/app_mode_provider.h"
 #include "providers/home_variant.h"
 #include "ui/features/home/view_models/home_journey.h"
@@ -476,6 +477,46 @@ TEST_F(HomeScreenTest, TheHomeRefreshReloadsAndTheScreenLetsGoWhenItLeaves)
     RefreshService::instance().triggerRefresh("home");
     QCoreApplication::processEvents();
     EXPECT_EQ(fetched.size(), after);
+}
+
+// A start into the home reads its day while the views are being made: the
+// home made next with the same services takes that reading instead of
+// reading again, a home with services of its own reads its own, and a
+// reading nobody took goes with the first frame. Once the frame is drawn
+// nothing is read ahead.
+TEST_F(HomeScreenTest, AStartIntoTheHomeReadsItsDayAheadForTheHomeMadeNext)
+{
+    struct FrameDrawn {
+        ~FrameDrawn() { FirstFrame::drawn(); }
+    } drawn;
+    HomeScreenModel::Dependencies deps = screenDependencies(opened, appMode);
+    deps.loadOnStart = true;
+    HomeViewModel::Dependencies services = deps.home;
+    services.fetchDay = {};
+
+    FirstFrame::expect();
+    const QPointer<HomeViewModel> ahead = HomeScreenModel::loadAhead(services);
+    ASSERT_FALSE(ahead.isNull());
+    EXPECT_EQ(HomeScreenModel::loadAhead(services), nullptr) << "one at a time";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !ahead->isLoading(); }));
+    EXPECT_FALSE(ahead->days().isEmpty());
+
+    HomeScreenModel other(deps);
+    EXPECT_NE(other.vm(), ahead.data());
+    deps.home = services;
+    screen = std::make_unique<HomeScreenModel>(deps);
+    EXPECT_EQ(screen->vm(), ahead.data());
+    EXPECT_TRUE(screen->hasDay());
+    EXPECT_FALSE(screen->isLoading());
+    FirstFrame::drawn();
+    EXPECT_EQ(screen->vm(), ahead.data()) << "kept by the home that took it";
+
+    FirstFrame::expect();
+    const QPointer<HomeViewModel> untaken = HomeScreenModel::loadAhead(services);
+    ASSERT_FALSE(untaken.isNull());
+    FirstFrame::drawn();
+    EXPECT_TRUE(untaken.isNull());
+    EXPECT_EQ(HomeScreenModel::loadAhead(services), nullptr);
 }
 
 TEST_F(HomeScreenTest, AFailedLoadIsToldInTheUsersWordsAndANewPlaceLoadsAgain)

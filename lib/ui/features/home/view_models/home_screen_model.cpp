@@ -24,6 +24,7 @@
 #include "utils/located_clock.h"
 #include "utils/debug_print.h"
 #include "utils/desktop_date_format.h"
+#include "utils/first_frame.h"
 #include "utils/guarded.h"
 
 MIQVERA_PHONE_ROUTE(Component, "HomeScreenV2", "qrc:/Miqvera/ui/features/home/views/HomeScreenV2.qml");
@@ -32,6 +33,33 @@ using HomeScreenRules::DayKind;
 using HomeScreenRules::EntryState;
 
 namespace {
+
+// The day read ahead of the first home, and the services it was read with.
+struct ReadAhead {
+    std::unique_ptr<HomeViewModel> reading;
+    ServiceLocator *locator = nullptr;
+    Clock *clock = nullptr;
+    TimerDriver *timers = nullptr;
+
+    bool servesLike(const HomeViewModel::Dependencies &home) const
+    {
+        return reading && !home.fetchDay && home.locator == locator && home.clock == clock && home.timers == timers;
+    }
+};
+
+ReadAhead &readAhead()
+{
+    static ReadAhead ahead;
+    return ahead;
+}
+
+// The reading done ahead when there is one for a home of these services,
+// else a new one (read by the caller when it loads).
+std::unique_ptr<HomeViewModel> viewModelFor(const HomeScreenModel::Dependencies &dependencies, bool *readAlready)
+{
+    *readAlready = dependencies.loadOnStart && readAhead().servesLike(dependencies.home);
+    return *readAlready ? std::move(readAhead().reading) : std::make_unique<HomeViewModel>(dependencies.home);
+}
 
 QString clockText(const QDateTime &time) { return DesktopDateFormat::format(time, u"h:mm"); }
 
@@ -61,7 +89,7 @@ HomeScreenModel::HomeScreenModel(QObject *parent) : HomeScreenModel(Dependencies
 
 HomeScreenModel::HomeScreenModel(Dependencies dependencies, QObject *parent)
     : QObject(parent),
-      m_vm(std::make_unique<HomeViewModel>(dependencies.home)),
+      m_vm(viewModelFor(dependencies, &m_readAhead)),
       m_open(std::move(dependencies.open)),
       m_chooseCity(std::move(dependencies.chooseCity)),
       m_appMode(dependencies.appMode),
@@ -91,7 +119,7 @@ HomeScreenModel::HomeScreenModel(Dependencies dependencies, QObject *parent)
         debugPrint(QStringLiteral("Home presentation not read: ") + QString::fromUtf8(error.what()));
     }
     m_immersive = HomeVariant::instance().presentation() == QLatin1String("immersive");
-    if (dependencies.loadOnStart)
+    if (dependencies.loadOnStart && !m_readAhead)
         load();
     recompute();
 }
@@ -99,6 +127,22 @@ HomeScreenModel::HomeScreenModel(Dependencies dependencies, QObject *parent)
 HomeScreenModel::~HomeScreenModel() { m_vm->dispose(); }
 
 void HomeScreenModel::load() { m_vm->reload(); }
+
+HomeViewModel *HomeScreenModel::loadAhead(HomeViewModel::Dependencies services)
+{
+    ReadAhead &ahead = readAhead();
+    if (!FirstFrame::awaited() || ahead.reading || services.fetchDay)
+        return nullptr;
+    ahead.locator = services.locator;
+    ahead.clock = services.clock;
+    ahead.timers = services.timers;
+    ahead.reading = std::make_unique<HomeViewModel>(std::move(services));
+    HomeViewModel *reading = ahead.reading.get();
+    // Taken, the reading is the home's: only an untaken one is dropped.
+    FirstFrame::after(reading, []() { readAhead().reading.reset(); });
+    reading->reload();
+    return reading;
+}
 
 void HomeScreenModel::syncPresentation()
 {

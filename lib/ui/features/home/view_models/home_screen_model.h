@@ -171,6 +171,14 @@ public:
     // Decodes the pictures of the home's first screen on another thread, so
     // that a start into the home finds them ready.
     static void decodeFirstScreenPicturesAside(const QString &assetRoot);
+    // Reads the home's day now, for a start into the home: the views are
+    // still being read and made then, so the reading costs the first frame
+    // nothing. The first home made after it that loads itself, with the
+    // same services, takes this reading, done or under way, instead of
+    // starting its own; one not taken by the first frame is dropped. Only
+    // while a first frame is awaited, one at a time, and not with a day
+    // fetcher of its own; the reading, or null.
+    static HomeViewModel *loadAhead(HomeViewModel::Dependencies services = {});
     // The quick actions' pictures are asked for at this size (twice their
     // drawn size, for sharp edges at a device pixel ratio of 2).
     static constexpr int kActionPicturePixels = 52;
@@ -240,6 +248,8 @@ private:
     QList<QVariantMap> timelineRows() const;
     void fillHeatMap() const;
 
+    // The view model came read ahead (see loadAhead).
+    bool m_readAhead = false;
     std::unique_ptr<HomeViewModel> m_vm;
     std::function<void(QString)> m_open;
     std::function<QCoro::Task<bool>()> m_chooseCity;

@@ -24,7 +24,12 @@ public:
     SystemClock() : m_offsetMs(processOffsetMs()) {}
     explicit SystemClock(qint64 offsetMs) : m_offsetMs(offsetMs) {}
 
-    QDateTime now() const override { return QDateTime::currentDateTime().addMSecs(m_offsetMs); }
+    // One conversion to local time: shifting a local moment converts it to
+    // UTC and back, each time asking the C library for the zone.
+    QDateTime now() const override
+    {
+        return QDateTime::fromMSecsSinceEpoch(QDateTime::currentMSecsSinceEpoch() + m_offsetMs);
+    }
     qint64 offsetMs() const { return m_offsetMs; }
 
     // The process-wide clock, for code that is given no other.

@@ -377,6 +377,23 @@ TEST_F(TodayModel, EachTickSendsOnlyWhatChangedTitleFirst)
     }
 }
 
+// Sunrise passes between two prayers: the morning's scene comes with the
+// tick that crosses it, though the next prayer stays Dhuhr.
+TEST_F(TodayModel, TheMorningsSceneComesWithTheTickAfterSunrise)
+{
+    start(QDateTime(kMonday, QTime(6, 14, 58)));
+    runTask(model->loadAndWait());
+    EXPECT_EQ(lastSent("sky_scene"), "Fajr");
+    host.calls.clear();
+    time.advance(1s);
+    EXPECT_EQ(lastSent("sky_scene"), std::nullopt);
+    time.advance(2s); // 06:15:01
+    EXPECT_EQ(lastSent("sky_scene"), "Dhuhr");
+    EXPECT_EQ(lastSent("current_prayer"), "");
+    EXPECT_EQ(lastSent("window_start_time_millis"), millis(QDateTime(kMonday, QTime(6, 15))));
+    EXPECT_EQ(lastSent("next_prayer_name"), std::nullopt);
+}
+
 TEST_F(TodayModel, AStaleScheduleBlanksExactlyTheDaysKeys)
 {
     const QStringList blanked{"next_prayer_name", "next_prayer_time_millis", "hijri_date", "hijri_day",

@@ -1,6 +1,7 @@
 #include "ui/features/desktop/view_models/today_view_model.h"
 #include "domain/models/high_latitude_rule.h"
 
+#include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QTimeZone>
@@ -43,9 +44,28 @@ QString key(std::string_view name) { return displayKey(name); }
 
 bool sameDay(const QDateTime &a, const QDateTime &b) { return a.toLocalTime().date() == b.toLocalTime().date(); }
 
+// The system zone's name, read again once a minute or at once when TZ
+// changes: reading it looks at the zone files each time, and the tick asks
+// every second. A change of offset (summer time, most moves) shows at once in
+// the signature's offset; a move between zones of one offset gives the same
+// times until the name is read again.
+QByteArray systemZoneName()
+{
+    static QByteArray name;
+    static QByteArray tz;
+    static QDeadlineTimer fresh;
+    const QByteArray tzNow = qgetenv("TZ");
+    if (name.isEmpty() || fresh.hasExpired() || tzNow != tz) {
+        name = QTimeZone::systemTimeZoneId();
+        tz = tzNow;
+        fresh.setRemainingTime(60'000);
+    }
+    return name;
+}
+
 QString defaultZoneSignature(const QDateTime &local)
 {
-    return QString::fromUtf8(QTimeZone::systemTimeZoneId()) + u'|' + QString::number(local.offsetFromUtc());
+    return QString::fromUtf8(systemZoneName()) + u'|' + QString::number(local.offsetFromUtc());
 }
 
 QCoro::Task<PrayerDayMap> defaultFetchDay(QString city, QString country, QDate date)
@@ -241,16 +261,6 @@ void TodayViewModel::recompute(const QDateTime &tomorrowFajr, const QDateTime &n
     emit changed();
 
     const QString displayName = PrayerUtils::getPrayerDisplayName(m_nextName, time);
-    const std::optional<QString> current = currentPrayerAt(now);
-    std::optional<QDateTime> windowStart;
-    if (current) {
-        for (const PrayerSlot &slot : std::as_const(m_slots)) {
-            if (slot.name == *current)
-                windowStart = slot.time;
-        }
-    } else if (isMorningAt(now)) {
-        windowStart = m_sunrise;
-    }
 
     // The Windows build offers only two title formats; any other reads as a countdown.
     const MenubarTitleFormat format = MenubarChannel::format() == MenubarTitleFormat::time
@@ -263,13 +273,31 @@ void TodayViewModel::recompute(const QDateTime &tomorrowFajr, const QDateTime &n
         sendTitle(title);
     }
 
-    const QString stamp = iso_date_time::write(time);
-    if (stamp != m_lastNextStamp) {
-        m_lastNextStamp = stamp;
-        send({{key(display_map::kNextPrayerName), displayName}, {key(display_map::kNextPrayerTimeRaw), stamp}});
+    // The next prayer and its time move only with what lies beyond the countdown.
+    if (beyondCountdown || !m_lastNextStamp) {
+        const QString stamp = iso_date_time::write(time);
+        if (stamp != m_lastNextStamp) {
+            m_lastNextStamp = stamp;
+            send({{key(display_map::kNextPrayerName), displayName}, {key(display_map::kNextPrayerTimeRaw), stamp}});
+        }
     }
 
-    const QString scene = isMorningAt(now) ? QStringLiteral("Dhuhr") : current.value_or(QStringLiteral("Isha"));
+    // The scene moves only when a prayer passes or the morning begins or ends.
+    const bool morning = isMorningAt(now);
+    if (!beyondCountdown && m_lastSceneSignature && morning == m_sceneMorning)
+        return;
+    m_sceneMorning = morning;
+    const std::optional<QString> current = currentPrayerAt(now);
+    std::optional<QDateTime> windowStart;
+    if (current) {
+        for (const PrayerSlot &slot : std::as_const(m_slots)) {
+            if (slot.name == *current)
+                windowStart = slot.time;
+        }
+    } else if (morning) {
+        windowStart = m_sunrise;
+    }
+    const QString scene = morning ? QStringLiteral("Dhuhr") : current.value_or(QStringLiteral("Isha"));
     const QString windowText = windowStart ? iso_date_time::write(*windowStart) : QString();
     const QString sceneSignature =
         scene + u'|' + current.value_or(kNone) + u'|' + (windowStart ? windowText : kNone);

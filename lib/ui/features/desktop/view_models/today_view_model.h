@@ -229,5 +229,7 @@ private:
     std::optional<QDateTime> m_lastTick;
     std::optional<QString> m_lastNextStamp;
     std::optional<QString> m_lastSceneSignature;
+    // Whether the scene last sent was the morning's.
+    bool m_sceneMorning = false;
     std::optional<QString> m_lastTitleSignature;
 };

@@ -98,8 +98,10 @@ QImage FrostedGlass::blurredCrop(const QImage &picture, const QRect &area, doubl
     // shrunk by whole blocks (past the picture's edge it counts as clear),
     // blurred small, and only the area is grown back, linearly between the
     // blocks' centres. The sky's margin keeps the area clear of the crop's
-    // edges.
-    const int factor = GaussianBlur::shrinkFactor(sigmaPixels);
+    // edges. Frost may be shrunk a step sooner than a bare blur (three of
+    // the small picture's pixels to a sigma, not four): what that changes,
+    // a few levels, lies under the glass's fill.
+    const int factor = GaussianBlur::shrinkFactor(sigmaPixels * 4 / 3);
     const QSize small((source.width() + factor - 1) / factor, (source.height() + factor - 1) / factor);
     QImage blurred = picture.copy(QRect(source.topLeft(), small * factor));
     if (factor > 1)

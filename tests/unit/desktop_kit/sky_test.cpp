@@ -330,7 +330,8 @@ TEST(GaussianBlur, AShrunkWideBlurLooksLikeTheFullSizeOne)
 
 // The glass blurs a shrunk crop of the sky and grows back only its own
 // area: it must look like the whole crop blurred and cut (a shifted,
-// darkened or blocky result shows here); where the area meets the sky's
+// darkened or blocky result shows here), within a few levels, as the glass
+// shrinks a step sooner than a bare blur; where the area meets the sky's
 // edge, the last pixels may differ as much as a shrunk blur's corners do.
 TEST(FrostedGlass, TheCropLooksLikeTheWholeCropBlurredAndCut)
 {
@@ -351,10 +352,11 @@ TEST(FrostedGlass, TheCropLooksLikeTheWholeCropBlurredAndCut)
         QRect area;
         double sigma;
         int tolerance;
-    } cases[] = {{{150, 60, 150, 140}, 14, 3},
+    } cases[] = {{{150, 60, 150, 140}, 14, 6},
                  {{150, 60, 150, 140}, 24, 3},
                  {{0, 150, 170, 110}, 24, 8},
-                 {{180, 70, 40, 30}, 6, 0}};
+                 {{180, 70, 40, 30}, 6, 3},
+                 {{180, 70, 40, 30}, 4, 0}};
     for (const auto &glass : cases) {
         SCOPED_TRACE(testing::Message() << glass.sigma << " at " << glass.area.x() << "," << glass.area.y());
         const int margin = int(std::ceil(3 * glass.sigma));

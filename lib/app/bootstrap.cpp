@@ -1,5 +1,6 @@
 #include "app/bootstrap.h"
 
+#include <QCoreApplication>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQuickWindow>
@@ -20,6 +21,7 @@
 #include "preferences/preferences.h"
 #include "providers/home_variant.h"
 #include "ui/core/app_fonts.h"
+#include "ui/core/first_screen_fonts.h"
 #include "ui/core/root_providers.h"
 #include "ui/features/desktop/views/kit/glyph_image_provider.h"
 #include "ui/features/home/view_models/home_screen_model.h"
@@ -44,6 +46,17 @@ QString currentError() { return describeException(std::current_exception()); }
 class StartupFailure : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+};
+
+// Resumes a coroutine on the event loop's next turn, after what is posted
+// to this thread already.
+struct NextTurn {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> handle)
+    {
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [handle]() { handle.resume(); }, Qt::QueuedConnection);
+    }
+    void await_resume() const noexcept {}
 };
 
 } // namespace
@@ -99,6 +112,9 @@ QCoro::Task<> Bootstrap::_bootstrap()
     warmRoot();
     const bool ready = co_await _prepare();
     if (!self || !ready)
+        co_return;
+    co_await whileTheRootIsRead();
+    if (!self)
         co_return;
     runRoot();
     registerPostFrameStart();
@@ -232,14 +248,6 @@ void Bootstrap::initializeBackend()
 
 void Bootstrap::runRoot()
 {
-    // The shipped typefaces must be known before the first text is laid out.
-    awaitFonts();
-    StartupTrace::mark("fonts");
-    FirstFrame::expect();
-    // The root's views are still being read on the loader thread: this one
-    // would only wait for them.
-    if (m_options.edition == Edition::Phone && startsAtHome())
-        HomeScreenModel::loadAhead();
     m_providers = std::make_unique<RootProviders>();
     RootProviders::setCurrent(m_providers.get());
     if (m_options.assets)
@@ -251,6 +259,11 @@ void Bootstrap::runRoot()
     if (!m_window)
         throw StartupFailure("The main window could not be loaded.");
     StartupTrace::mark("root loaded");
+    if (m_firstScreenFonts)
+        FirstFrame::after(this, [this]() {
+            if (m_window)
+                m_firstScreenFonts->remember(*m_window);
+        });
     releaseAfterFirstFrame();
     emit rootShown(m_window);
 }
@@ -264,6 +277,36 @@ bool Bootstrap::startsAtHome()
         // The root reads the same and shows what it finds.
         return false;
     }
+}
+
+QCoro::Task<> Bootstrap::whileTheRootIsRead()
+{
+    QPointer<Bootstrap> self(this);
+    // The shipped typefaces must be known before the first text is laid out.
+    awaitFonts();
+    StartupTrace::mark("fonts");
+    FirstFrame::expect();
+    // The root's views are still being read on the loader's thread, and the
+    // root's load would only wait for them. Meanwhile the phone's home reads
+    // its day, and this thread sets up the typefaces the last start's first
+    // screen drew with, one per turn of the event loop: the loader's calls
+    // into this thread (they block it) go between.
+    if (m_options.edition == Edition::Phone && startsAtHome())
+        HomeScreenModel::loadAhead();
+    if (m_options.dataFolder.isEmpty())
+        co_return;
+    m_firstScreenFonts = std::make_unique<FirstScreenFonts>(
+        m_options.dataFolder + (m_options.edition == Edition::Phone ? QStringLiteral("/first-screen-fonts-phone.json")
+                                                                    : QStringLiteral("/first-screen-fonts.json")));
+    while (m_warmRoot && m_warmRoot->isLoading() && m_firstScreenFonts->warmNext()) {
+        co_await NextTurn{};
+        if (!self) {
+            // An abandoned start draws no frame: what waits for one goes on.
+            FirstFrame::drawn();
+            co_return;
+        }
+    }
+    StartupTrace::mark("fonts set up");
 }
 
 void Bootstrap::warmRoot()

@@ -16,6 +16,7 @@
 
 class AssetBundle;
 class BoxStore;
+class FirstScreenFonts;
 class Preferences;
 class QQmlApplicationEngine;
 class QQmlComponent;
@@ -91,6 +92,7 @@ private:
     // Starts reading the root's views and the types they import on the
     // engine's loader thread; the root's load then finds them ready.
     void warmRoot();
+    QCoro::Task<> whileTheRootIsRead();
     void showStartupError(const QString &reason);
     void registerPostFrameStart();
     // Lets the work that waits for the first frame run once it is drawn.
@@ -111,4 +113,7 @@ private:
     // The root's views being read ahead (owned by the engine, which may go
     // first in a test).
     QPointer<QQmlComponent> m_warmRoot;
+    // The typefaces of the last start's first screen, set up while the
+    // root's views are still being read.
+    std::unique_ptr<FirstScreenFonts> m_firstScreenFonts;
 };

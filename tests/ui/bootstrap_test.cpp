@@ -22,6 +22,7 @@
 #include "dua_pack_fixture.h"
 #include "fake_time.h"
 #include "sqlite/sqlite_database.h"
+#include "ui/core/first_screen_fonts.h"
 #include "utils/crash_reporter.h"
 #include "utils/service_locator.h"
 
@@ -169,6 +170,9 @@ TEST_F(BootstrapTest, BackgroundStartWaitsTwoAndAHalfSecondsAfterTheFirstFrame)
 {
     writeEnv(fullEnv());
     for (int run = 1; run <= 2; ++run) {
+        // Without typefaces kept from the last start the root comes at once,
+        // so the window draws only when the test waits for its frame.
+        QFile::remove(m_folders.filePath("data/first-screen-fonts.json"));
         QQuickWindow *window = start();
         ASSERT_NE(window, nullptr);
         auto activity = sl.get<ActivityTrackerRepository>();
@@ -187,6 +191,18 @@ TEST_F(BootstrapTest, BackgroundStartWaitsTwoAndAHalfSecondsAfterTheFirstFrame)
         EXPECT_EQ(finished.count(), 1);
         EXPECT_EQ(m_backend.requestsTo("/rest/v1/content_pack_versions").size(), run);
         EXPECT_EQ(printed.lines().last(), "✅ Background services initialized");
+        sl.reset();
+    }
+}
+
+TEST_F(BootstrapTest, TheFirstScreensTypefacesAreKeptAndTheNextStartSetsThemUpBeforeItsRoot)
+{
+    const QString kept = m_folders.filePath("data/first-screen-fonts.json");
+    for (int run = 1; run <= 2; ++run) {
+        QQuickWindow *window = start();
+        ASSERT_NE(window, nullptr);
+        waitForFirstFrame(window);
+        EXPECT_FALSE(FirstScreenFonts::read(kept).isEmpty()) << "run " << run;
         sl.reset();
     }
 }

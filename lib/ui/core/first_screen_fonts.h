@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QFont>
+#include <QImage>
+#include <QList>
+#include <QString>
+
+class QQuickWindow;
+
+// The typefaces the first screen drew with, remembered from one start to
+// the next. Setting up a typeface (matching it, opening its face) and
+// drawing its glyphs the first time is most of what a screen's text costs,
+// and a text sets its typeface up only as it is laid out. The daily start
+// waits for the QML engine to read the screen's files before it lays out
+// anything: in that wait, it sets up what the last start's first screen
+// used, so the screen's texts find their typefaces ready.
+//
+// What is kept is each typeface with the characters drawn in it, not the
+// texts. The file is read as untrusted input: a damaged, foreign or
+// oversized one is ignored and later replaced.
+class FirstScreenFonts {
+public:
+    // file: where the typefaces are kept between starts.
+    explicit FirstScreenFonts(QString file);
+
+    // Sets up the next kept typeface with its characters and holds it (it
+    // stays set up while held); false once none is left. A little at a
+    // time, so that the thread's other work can go between.
+    bool warmNext();
+    // Keeps the typefaces of the window's visible texts, for the next start
+    // (the file is written only when they changed), and lets go of those
+    // held since warm().
+    void remember(const QQuickWindow &window);
+
+    struct Face {
+        QString font; // QFont::toString()
+        QString characters;
+        bool operator==(const Face &) const = default;
+    };
+    // The typefaces of the window's visible texts, each once, in a fixed order.
+    static QList<Face> facesOf(const QQuickWindow &window);
+    static QList<Face> read(const QString &file);
+
+private:
+    QString m_file;
+    bool m_wasRead = false;
+    QList<Face> m_read;
+    QList<QFont> m_held;
+    qsizetype m_next = 0;
+    QImage m_scrap;
+};

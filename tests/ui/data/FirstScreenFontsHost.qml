@@ -1,0 +1,16 @@
+import QtQuick
+
+Item {
+    width: 200
+    height: 100
+
+    Text { text: "Fajr 05:12"; font.family: "DejaVu Sans"; font.pixelSize: 14 }
+    Text { text: "Asr  15:01"; font.family: "DejaVu Sans"; font.pixelSize: 14 }
+    TextInput { text: "Isha"; font.family: "DejaVu Sans"; font.pixelSize: 20; font.weight: Font.Bold }
+    Text { text: "hidden"; visible: false; font.pixelSize: 30 }
+    Item {
+        visible: false
+        Text { text: "inside a hidden parent"; font.pixelSize: 31 }
+    }
+    Text { text: "   "; font.pixelSize: 32 }
+}

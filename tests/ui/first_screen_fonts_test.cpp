@@ -54,11 +54,13 @@ TEST_F(FirstScreenFontsTest, KeepsEachVisibleTypefaceWithTheCharactersDrawnInIt)
     remembered.remember(*m_harness.window());
     EXPECT_EQ(FirstScreenFonts::read(file()), expected);
 
-    // The next start sets up exactly what was kept.
+    // The next start sets up exactly what was kept, then draws each again
+    // at the three other quarters of a pixel.
     FirstScreenFonts next(file());
-    EXPECT_TRUE(next.warmNext());
-    EXPECT_TRUE(next.warmNext());
-    EXPECT_FALSE(next.warmNext());
+    int steps = 0;
+    while (steps < 100 && next.warmNext())
+        ++steps;
+    EXPECT_EQ(steps, 2 * 4);
 }
 
 TEST_F(FirstScreenFontsTest, CharactersSeenBeforeStayAndAnUnchangedSetIsNotWrittenAgain)

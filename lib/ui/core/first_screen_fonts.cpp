@@ -109,30 +109,41 @@ bool FirstScreenFonts::warmNext()
 {
     if (!std::exchange(m_wasRead, true))
         m_read = read(m_file);
+    if (m_scrap.isNull())
+        m_scrap = QImage(64, 64, QImage::Format_ARGB32_Premultiplied);
+    // Glyphs are drawn into a scrap image the way the window draws text, so
+    // that their pictures are cached too, one for each quarter of a pixel
+    // a glyph may start at.
+    const auto draw = [this](const QTextLayout &layout, int quarter) {
+        QPainter painter(&m_scrap);
+        layout.draw(&painter, QPointF(quarter / 4.0, 0));
+    };
     while (m_next < m_read.size()) {
         const Face &face = m_read[m_next++];
         QFont font;
         if (!font.fromString(face.font))
             continue;
-        QTextLayout layout(face.characters, font);
-        layout.beginLayout();
-        layout.createLine();
-        layout.endLayout();
-        // Drawn into a scrap image the way the window draws text, so that
-        // the glyphs' pictures are cached too.
-        if (m_scrap.isNull())
-            m_scrap = QImage(64, 64, QImage::Format_ARGB32_Premultiplied);
-        QPainter painter(&m_scrap);
-        layout.draw(&painter, QPointF(0, 0));
-        m_held.append(font);
+        auto layout = std::make_unique<QTextLayout>(face.characters, font);
+        layout->beginLayout();
+        layout->createLine();
+        layout->endLayout();
+        draw(*layout, 0);
+        m_layouts.push_back(std::move(layout));
         return true;
     }
-    return false;
+    if (m_drawn == m_layouts.size()) {
+        m_drawn = 0;
+        ++m_quarter;
+    }
+    if (m_layouts.empty() || m_quarter >= 4)
+        return false;
+    draw(*m_layouts[m_drawn++], m_quarter);
+    return true;
 }
 
 void FirstScreenFonts::remember(const QQuickWindow &window)
 {
-    m_held.clear();
+    m_layouts.clear();
     if (!std::exchange(m_wasRead, true))
         m_read = read(m_file);
     QList<Face> faces = facesOf(window);

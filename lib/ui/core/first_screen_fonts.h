@@ -4,6 +4,10 @@
 #include <QImage>
 #include <QList>
 #include <QString>
+#include <QTextLayout>
+
+#include <memory>
+#include <vector>
 
 class QQuickWindow;
 
@@ -24,8 +28,10 @@ public:
     explicit FirstScreenFonts(QString file);
 
     // Sets up the next kept typeface with its characters and holds it (it
-    // stays set up while held); false once none is left. A little at a
-    // time, so that the thread's other work can go between.
+    // stays set up while held); once all are, draws their characters again
+    // at the other quarters of a pixel that text places glyphs at. False
+    // once nothing is left. A little at a time, so that the thread's other
+    // work can go between.
     bool warmNext();
     // Keeps the typefaces of the window's visible texts, for the next start
     // (the file is written only when they changed), and lets go of those
@@ -45,7 +51,12 @@ private:
     QString m_file;
     bool m_wasRead = false;
     QList<Face> m_read;
-    QList<QFont> m_held;
+    // Each laid out once; they hold their typefaces set up.
+    std::vector<std::unique_ptr<QTextLayout>> m_layouts;
     qsizetype m_next = 0;
+    // The fraction of a pixel the kept characters are drawn at next, in
+    // quarters, once each typeface is set up.
+    int m_quarter = 1;
+    std::size_t m_drawn = 0;
     QImage m_scrap;
 };

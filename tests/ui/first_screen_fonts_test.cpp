@@ -109,6 +109,9 @@ TEST(FirstScreenFontsFile, ADamagedForeignOrOversizedFileIsIgnored)
         {"too many characters", R"({"version":1,"faces":[{"font":"DejaVu Sans","characters":")" +
                                     QByteArray(600, 'a') + "\"}]}"},
         {"too many faces", manyFaces},
+        {"a typeface too large to draw",
+         R"({"version":1,"faces":[{"font":"DejaVu Sans,-1,100000,5,400,0,0,0,0,0,0,0,0,0,0,1","characters":"a"}]})"},
+        {"a typeface that is not one", R"({"version":1,"faces":[{"font":"","characters":"a"}]})"},
         {"too large", R"({"version":1,"faces":[],"padding":")" + QByteArray(70 * 1024, ' ') + "\"}"},
     };
     for (const auto &c : cases) {

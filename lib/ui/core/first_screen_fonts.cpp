@@ -25,6 +25,8 @@ namespace {
 constexpr qint64 kMaxFileBytes = 64 * 1024;
 constexpr qsizetype kMaxFaces = 64;
 constexpr qsizetype kMaxCharacters = 256;
+// Far above any text on screen; a glyph's picture grows with its square.
+constexpr double kMaxSize = 512;
 constexpr int kVersion = 1;
 
 // The font and text of a text item: Text, TextInput, TextEdit, or any
@@ -98,7 +100,9 @@ QList<FirstScreenFonts::Face> FirstScreenFonts::read(const QString &file)
     for (const QJsonValue &value : faces) {
         const QJsonValue font = value.toObject().value(QStringLiteral("font"));
         const QJsonValue characters = value.toObject().value(QStringLiteral("characters"));
-        if (!font.isString() || !characters.isString() || characters.toString().size() > 2 * kMaxCharacters)
+        QFont parsed;
+        if (!font.isString() || !characters.isString() || characters.toString().size() > 2 * kMaxCharacters ||
+            !parsed.fromString(font.toString()) || parsed.pixelSize() > kMaxSize || parsed.pointSizeF() > kMaxSize)
             return {};
         result.append({font.toString(), characters.toString()});
     }

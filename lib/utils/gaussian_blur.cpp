@@ -260,6 +260,20 @@ double sigmaWhenShrunk(double sigma, int factor)
     return std::sqrt(std::max(sigma * sigma - own, 1.0)) / factor;
 }
 
+QSize shrunkSize(QSize size, int factor)
+{
+    return {(size.width() + factor - 1) / factor, (size.height() + factor - 1) / factor};
+}
+
+QImage grownBack(const QImage &small, int factor, QSize size)
+{
+    if (factor <= 1)
+        return small;
+    return small.scaled(small.size() * factor, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+        .copy(QRect(QPoint(0, 0), size))
+        .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
 void blur(QImage &image, double sigma)
 {
     if (!(sigma > 0) || image.isNull())

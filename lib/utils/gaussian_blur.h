@@ -35,4 +35,13 @@ int shrinkFactor(double sigma);
 // itself for a factor of 1.
 double sigmaWhenShrunk(double sigma, int factor);
 
+// The size of a picture of that size shrunk by the factor, by whole blocks
+// (a partial block at the edge counts whole).
+QSize shrunkSize(QSize size, int factor);
+
+// A picture drawn or blurred shrunk by the factor, grown back smoothly and
+// cut to the size (premultiplied ARGB); the picture itself for a factor
+// of 1.
+QImage grownBack(const QImage &small, int factor, QSize size);
+
 } // namespace GaussianBlur

@@ -136,7 +136,7 @@ QImage TextShadow::render(qreal devicePixelRatio) const
     // size, where its lines fall on the pixels they fall on in the Text.
     const double sigma = m_blurRadius * devicePixelRatio;
     const int factor = shadowShrinkFactor(sigma);
-    const QSize small((size.width() + factor - 1) / factor, (size.height() + factor - 1) / factor);
+    const QSize small = GaussianBlur::shrunkSize(size, factor);
     QImage image(small * factor, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(devicePixelRatio);
     image.fill(Qt::transparent);
@@ -178,11 +178,7 @@ QImage TextShadow::render(qreal devicePixelRatio) const
         for (int x = 0; x < small.width(); ++x)
             out[x] = alpha[x] ? qPremultiply(qRgba(qRed(colour), qGreen(colour), qBlue(colour), alpha[x])) : 0;
     }
-    if (factor > 1) {
-        image = image.scaled(small * factor, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                    .copy(QRect(QPoint(0, 0), size))
-                    .convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    }
+    image = GaussianBlur::grownBack(image, factor, size);
     image.setDevicePixelRatio(devicePixelRatio);
     return image;
 }

@@ -102,7 +102,7 @@ QImage FrostedGlass::blurredCrop(const QImage &picture, const QRect &area, doubl
     // the small picture's pixels to a sigma, not four): what that changes,
     // a few levels, lies under the glass's fill.
     const int factor = GaussianBlur::shrinkFactor(sigmaPixels * 4 / 3);
-    const QSize small((source.width() + factor - 1) / factor, (source.height() + factor - 1) / factor);
+    const QSize small = GaussianBlur::shrunkSize(source.size(), factor);
     QImage blurred = picture.copy(QRect(source.topLeft(), small * factor));
     if (factor > 1)
         blurred = blurred.scaled(small, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);

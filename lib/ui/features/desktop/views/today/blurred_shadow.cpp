@@ -114,8 +114,7 @@ QImage BlurredShadow::render(QSize pixels, qreal ratio) const
     // drawn and blurred at a half or a quarter of the size, a fraction of
     // the work, and grown back smoothly.
     const int factor = GaussianBlur::shrinkFactor(sigma);
-    const QSize small((pixels.width() + factor - 1) / factor, (pixels.height() + factor - 1) / factor);
-    QImage image(small, QImage::Format_ARGB32_Premultiplied);
+    QImage image(GaussianBlur::shrunkSize(pixels, factor), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter shape(&image);
     shape.setRenderHint(QPainter::Antialiasing);
@@ -128,11 +127,7 @@ QImage BlurredShadow::render(QSize pixels, qreal ratio) const
     shape.fillPath(path, m_color);
     shape.end();
     GaussianBlur::blur(image, GaussianBlur::sigmaWhenShrunk(sigma, factor));
-    if (factor > 1) {
-        image = image.scaled(small * factor, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                    .copy(QRect(QPoint(0, 0), pixels))
-                    .convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    }
+    image = GaussianBlur::grownBack(image, factor, pixels);
     // Like a box shadow, it shows only outside the box: a translucent
     // card over it stays clean.
     QPainter knockout(&image);

@@ -60,7 +60,7 @@ QString joined(const std::set<char32_t> &characters)
 
 } // namespace
 
-FirstScreenFonts::FirstScreenFonts(QString file) : m_file(std::move(file)) {}
+FirstScreenFonts::FirstScreenFonts(QString file) : m_file(std::move(file)), m_read(read(m_file)) {}
 
 QList<FirstScreenFonts::Face> FirstScreenFonts::facesOf(const QQuickWindow &window)
 {
@@ -111,8 +111,6 @@ QList<FirstScreenFonts::Face> FirstScreenFonts::read(const QString &file)
 
 bool FirstScreenFonts::warmNext()
 {
-    if (!std::exchange(m_wasRead, true))
-        m_read = read(m_file);
     if (m_scrap.isNull())
         m_scrap = QImage(64, 64, QImage::Format_ARGB32_Premultiplied);
     // Glyphs are drawn into a scrap image the way the window draws text, so
@@ -122,11 +120,11 @@ bool FirstScreenFonts::warmNext()
         QPainter painter(&m_scrap);
         layout.draw(&painter, QPointF(quarter / 4.0, 0));
     };
-    while (m_next < m_read.size()) {
+    if (m_next < m_read.size()) {
         const Face &face = m_read[m_next++];
+        // Every kept typeface parsed when it was read.
         QFont font;
-        if (!font.fromString(face.font))
-            continue;
+        font.fromString(face.font);
         auto layout = std::make_unique<QTextLayout>(face.characters, font);
         layout->beginLayout();
         layout->createLine();
@@ -148,8 +146,6 @@ bool FirstScreenFonts::warmNext()
 void FirstScreenFonts::remember(const QQuickWindow &window)
 {
     m_layouts.clear();
-    if (!std::exchange(m_wasRead, true))
-        m_read = read(m_file);
     QList<Face> faces = facesOf(window);
     // Characters seen before stay with their typeface while it is used, so
     // that the file settles instead of changing with every clock reading.

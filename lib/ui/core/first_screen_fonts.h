@@ -24,7 +24,7 @@ class QQuickWindow;
 // oversized one is ignored and later replaced.
 class FirstScreenFonts {
 public:
-    // file: where the typefaces are kept between starts.
+    // file: where the typefaces are kept between starts (read at once).
     explicit FirstScreenFonts(QString file);
 
     // Sets up the next kept typeface with its characters and holds it (it
@@ -35,7 +35,7 @@ public:
     bool warmNext();
     // Keeps the typefaces of the window's visible texts, for the next start
     // (the file is written only when they changed), and lets go of those
-    // held since warm().
+    // held since warmNext().
     void remember(const QQuickWindow &window);
 
     struct Face {
@@ -49,7 +49,6 @@ public:
 
 private:
     QString m_file;
-    bool m_wasRead = false;
     QList<Face> m_read;
     // Each laid out once; they hold their typefaces set up.
     std::vector<std::unique_ptr<QTextLayout>> m_layouts;

@@ -202,7 +202,7 @@ TEST_F(BootstrapTest, TheFirstScreensTypefacesAreKeptAndTheNextStartSetsThemUpBe
         QQuickWindow *window = start();
         ASSERT_NE(window, nullptr);
         waitForFirstFrame(window);
-        EXPECT_FALSE(FirstScreenFonts::read(kept).isEmpty()) << "run " << run;
+        EXPECT_FALSE(FirstScreenFonts::read(kept).faces.isEmpty()) << "run " << run;
         sl.reset();
     }
 }

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFont>
+#include <QRawFont>
 #include <QTemporaryDir>
 
 #include "checkout_path.h"
@@ -40,40 +41,58 @@ protected:
 
 } // namespace
 
-TEST_F(FirstScreenFontsTest, KeepsEachVisibleTypefaceWithTheCharactersDrawnInIt)
+TEST_F(FirstScreenFontsTest, KeepsEachVisibleTypefaceWithTheCharactersAndGlyphsDrawnInIt)
 {
-    const QList<FirstScreenFonts::Face> faces = FirstScreenFonts::facesOf(*m_harness.window());
+    const FirstScreenFonts::Kept kept = FirstScreenFonts::facesOf(*m_harness.window());
     // Hidden texts, texts under a hidden parent and blank texts draw nothing.
-    const QList<FirstScreenFonts::Face> expected = {
+    const QList<std::pair<QString, QString>> expected = {
         {fontString(14), QStringLiteral("0125:AFajrs")},
+        {fontString(16), QStringLiteral("i")},
         {fontString(20, QFont::Bold), QStringLiteral("Iahs")},
     };
+    QList<std::pair<QString, QString>> faces;
+    for (const FirstScreenFonts::Face &face : kept.faces)
+        faces.append({face.font, face.characters});
     EXPECT_EQ(faces, expected);
+    for (const FirstScreenFonts::Face &face : kept.faces)
+        EXPECT_FALSE(face.glyphs.value(QStringLiteral("DejaVu Sans")).isEmpty()) << face.font.toStdString();
+
+    // Each "i" starts a little further into its pixel: each glyph is kept
+    // with the quarter its picture is made for, the last 64th apart.
+    QFont small(QStringLiteral("DejaVu Sans"));
+    small.setPixelSize(16);
+    const quint32 i = QRawFont::fromFont(small).glyphIndexesForString(QStringLiteral("i")).value(0);
+    EXPECT_EQ(kept.faces.value(1).glyphs.value(QStringLiteral("DejaVu Sans")),
+              (QList<quint32>{i * 8, i * 8 + 1, i * 8 + 2, i * 8 + 3, i * 8 + 4}));
 
     FirstScreenFonts remembered(file());
     remembered.remember(*m_harness.window());
-    EXPECT_EQ(FirstScreenFonts::read(file()), expected);
+    EXPECT_EQ(FirstScreenFonts::read(file()), kept);
 
-    // The next start sets up exactly what was kept, then draws each again
-    // at the three other quarters of a pixel.
+    // The next start sets up exactly what was kept with its glyphs at whole
+    // pixels, then draws those kept at other quarters, a typeface a step.
     FirstScreenFonts next(file());
     int steps = 0;
     while (steps < 100 && next.warmNext())
         ++steps;
-    EXPECT_EQ(steps, 2 * 4);
+    EXPECT_EQ(steps, 2 * 3);
 }
 
-TEST_F(FirstScreenFontsTest, CharactersSeenBeforeStayAndAnUnchangedSetIsNotWrittenAgain)
+TEST_F(FirstScreenFontsTest, WhatWasDrawnBeforeStaysAndAnUnchangedSetIsNotWrittenAgain)
 {
-    write(file(), QStringLiteral(R"({"version":1,"faces":[{"font":"%1","characters":"9Z"},{"font":"%2","characters":"x"}]})")
+    write(file(), QStringLiteral(R"({"version":2,"ratio":1,"faces":[{"font":"%1","characters":"9Z","glyphs":{"DejaVu Sans":[9]}},)"
+                                 R"({"font":"%2","characters":"x","glyphs":{}}]})")
                       .arg(fontString(14), fontString(99))
                       .toUtf8());
     FirstScreenFonts fonts(file());
     fonts.remember(*m_harness.window());
-    // The typeface no longer drawn goes; the one still drawn keeps its characters.
-    const QList<FirstScreenFonts::Face> kept = FirstScreenFonts::read(file());
-    ASSERT_EQ(kept.size(), 2);
-    EXPECT_EQ(kept[0], (FirstScreenFonts::Face{fontString(14), QStringLiteral("01259:AFZajrs")}));
+    // The typeface no longer drawn goes; the one still drawn keeps its
+    // characters and glyphs.
+    const QList<FirstScreenFonts::Face> kept = FirstScreenFonts::read(file()).faces;
+    ASSERT_EQ(kept.size(), 3);
+    EXPECT_EQ(kept[0].characters, QStringLiteral("01259:AFZajrs"));
+    EXPECT_TRUE(kept[0].glyphs.value(QStringLiteral("DejaVu Sans")).contains(9));
+    EXPECT_GT(kept[0].glyphs.value(QStringLiteral("DejaVu Sans")).size(), 1);
 
     // Remembering the same screen again leaves the file as it is (its
     // layout here differs from what a write would give).
@@ -96,29 +115,45 @@ TEST(FirstScreenFontsFile, ADamagedForeignOrOversizedFileIsIgnored)
     const QByteArray manyFaces = [] {
         QByteArray faces;
         for (int i = 0; i < 65; ++i)
-            faces += QByteArray(i ? "," : "") + R"({"font":"DejaVu Sans,12,-1,5,400,0,0,0,0,0","characters":"a"})";
-        return R"({"version":1,"faces":[)" + faces + "]}";
+            faces += QByteArray(i ? "," : "") + R"({"font":"DejaVu Sans,12,-1,5,400,0,0,0,0,0","characters":"a","glyphs":{}})";
+        return R"({"version":2,"ratio":1,"faces":[)" + faces + "]}";
     }();
+    const auto face = [](const QByteArray &font, const QByteArray &characters, const QByteArray &glyphs) {
+        return R"({"version":2,"ratio":1,"faces":[{"font":)" + font + R"(,"characters":)" + characters +
+               R"(,"glyphs":)" + glyphs + "}]}";
+    };
+    QByteArray manyGlyphs = "[0";
+    for (int i = 1; i <= 512; ++i)
+        manyGlyphs += "," + QByteArray::number(i * 8);
+    manyGlyphs += "]";
     const struct {
         const char *what;
         QByteArray bytes;
     } cases[] = {
-        {"not JSON", "{\"version\":1,\"faces\":["},
-        {"another version", R"({"version":2,"faces":[{"font":"DejaVu Sans","characters":"a"}]})"},
-        {"a face that is not text", R"({"version":1,"faces":[{"font":12,"characters":"a"}]})"},
-        {"too many characters", R"({"version":1,"faces":[{"font":"DejaVu Sans","characters":")" +
-                                    QByteArray(600, 'a') + "\"}]}"},
+        {"not JSON", "{\"version\":2,\"ratio\":1,\"faces\":["},
+        {"another version", R"({"version":1,"faces":[{"font":"DejaVu Sans","characters":"a"}]})"},
+        {"no ratio", R"({"version":2,"faces":[{"font":"DejaVu Sans","characters":"a","glyphs":{}}]})"},
+        {"a ratio no screen has",
+         R"({"version":2,"ratio":1000,"faces":[{"font":"DejaVu Sans","characters":"a","glyphs":{}}]})"},
+        {"a face that is not text", face("12", R"("a")", "{}")},
+        {"too many characters", face(R"("DejaVu Sans")", '"' + QByteArray(600, 'a') + '"', "{}")},
         {"too many faces", manyFaces},
         {"a typeface too large to draw",
-         R"({"version":1,"faces":[{"font":"DejaVu Sans,-1,100000,5,400,0,0,0,0,0,0,0,0,0,0,1","characters":"a"}]})"},
-        {"a typeface that is not one", R"({"version":1,"faces":[{"font":"","characters":"a"}]})"},
-        {"too large", R"({"version":1,"faces":[],"padding":")" + QByteArray(70 * 1024, ' ') + "\"}"},
+         face(R"("DejaVu Sans,-1,100000,5,400,0,0,0,0,0,0,0,0,0,0,1")", R"("a")", "{}")},
+        {"a typeface that is not one", face(R"("")", R"("a")", "{}")},
+        {"no glyphs", face(R"("DejaVu Sans")", R"("a")", "[]")},
+        {"glyphs that are not numbers", face(R"("DejaVu Sans")", R"("a")", R"({"DejaVu Sans":["a"]})")},
+        {"a quarter past the pixel", face(R"("DejaVu Sans")", R"("a")", R"({"DejaVu Sans":[13]})")},
+        {"a glyph past any face", face(R"("DejaVu Sans")", R"("a")", R"({"DejaVu Sans":[524288]})")},
+        {"a glyph in part", face(R"("DejaVu Sans")", R"("a")", R"({"DejaVu Sans":[8.5]})")},
+        {"too many glyphs", face(R"("DejaVu Sans")", R"("a")", R"({"DejaVu Sans":)" + manyGlyphs + "}")},
+        {"too large", R"({"version":2,"ratio":1,"faces":[],"padding":")" + QByteArray(130 * 1024, ' ') + "\"}"},
     };
     for (const auto &c : cases) {
         write(path, c.bytes);
-        EXPECT_TRUE(FirstScreenFonts::read(path).isEmpty()) << c.what;
+        EXPECT_TRUE(FirstScreenFonts::read(path).faces.isEmpty()) << c.what;
         FirstScreenFonts fonts(path);
         EXPECT_FALSE(fonts.warmNext()) << c.what;
     }
-    EXPECT_TRUE(FirstScreenFonts::read(folder.filePath(QStringLiteral("missing.json"))).isEmpty());
+    EXPECT_TRUE(FirstScreenFonts::read(folder.filePath(QStringLiteral("missing.json"))).faces.isEmpty());
 }

@@ -1,6 +1,7 @@
 #include "ui/core/first_screen_fonts.h"
 
 #include <QFile>
+#include <QGlyphRun>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -11,8 +12,13 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSaveFile>
+#include <QTextDocument>
+
 #include <QTextLayout>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <map>
 #include <optional>
 #include <set>
@@ -21,13 +27,18 @@
 namespace {
 
 // Bounds on what a file can make a start do: a screen uses a few dozen
-// typefaces and a few dozen characters in each.
-constexpr qint64 kMaxFileBytes = 64 * 1024;
+// typefaces, a few dozen characters in each and a few hundred glyphs.
+constexpr qint64 kMaxFileBytes = 128 * 1024;
 constexpr qsizetype kMaxFaces = 64;
 constexpr qsizetype kMaxCharacters = 256;
+constexpr qsizetype kMaxFamilies = 8;
+constexpr qsizetype kMaxGlyphsPerFace = 512;
+constexpr qsizetype kMaxGlyphs = 4096;
+constexpr quint32 kMaxGlyphIndex = 0xffff;
 // Far above any text on screen; a glyph's picture grows with its square.
 constexpr double kMaxSize = 512;
-constexpr int kVersion = 1;
+constexpr double kMaxRatio = 8;
+constexpr int kVersion = 2;
 
 // The font and text of a text item: Text, TextInput, TextEdit, or any
 // other item with both.
@@ -58,32 +69,121 @@ QString joined(const std::set<char32_t> &characters)
     return QString::fromUcs4(all.data(), qsizetype(all.size()));
 }
 
+// The quarter of a device pixel the raster engine makes a glyph's picture
+// for when the glyph starts at x: it keeps positions in 64ths (cut, not
+// rounded) and rounds a 64th up before it cuts to quarters, so that the
+// last 64th of a pixel has a picture of its own.
+quint32 quarterAt(qreal x)
+{
+    const int fixed = int(x * 64);
+    return fixed == 0 ? 0 : quint32((((fixed & 63) + 1) * 4) >> 6);
+}
+
+// Where a plain Text or TextInput draws its glyphs, laid out the way Qt
+// Quick lays it out: design metrics unless it asks for the platform's,
+// lines as wide as the item less its padding with the text aligned in
+// them, the first at the left padding. Other texts are left out: their
+// typefaces are still set up.
+QList<QGlyphRun> glyphRunsOf(const QQuickItem &item, const QFont &font, QString text, qreal &left)
+{
+    if (!item.inherits("QQuickText") && !item.inherits("QQuickTextInput"))
+        return {};
+    // Styled and rich texts are laid out from their markup.
+    const QVariant format = item.property("textFormat");
+    if (format.isValid() && format.toInt() != Qt::PlainText &&
+        (format.toInt() != Qt::AutoText || Qt::mightBeRichText(text)))
+        return {};
+    const qreal width = item.width() - item.property("leftPadding").toReal() - item.property("rightPadding").toReal();
+    if (!(width > 0))
+        return {};
+    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextOption option(Qt::Alignment(item.property("effectiveHorizontalAlignment").toInt()));
+    option.setWrapMode(QTextOption::WrapMode(item.property("wrapMode").toInt()));
+    // Text.NativeRendering
+    option.setUseDesignMetrics(item.property("renderType").toInt() != 1);
+    QTextLayout layout(text, font);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine())
+        line.setLineWidth(width);
+    layout.endLayout();
+    left = item.property("leftPadding").toReal();
+    return layout.glyphRuns();
+}
+
+using Glyphs = std::map<QString, std::set<quint32>>;
+
+void addGlyphs(Glyphs &into, const QString &family, const QList<quint32> &glyphs)
+{
+    std::size_t count = 0;
+    for (const auto &[name, set] : into)
+        count += set.size();
+    if (!into.contains(family) && into.size() >= std::size_t(kMaxFamilies))
+        return;
+    auto &set = into[family];
+    for (const quint32 glyph : glyphs) {
+        if (count >= std::size_t(kMaxGlyphsPerFace))
+            return;
+        count += set.insert(glyph).second ? 1 : 0;
+    }
+}
+
+QMap<QString, QList<quint32>> toLists(const Glyphs &glyphs)
+{
+    QMap<QString, QList<quint32>> lists;
+    for (const auto &[family, set] : glyphs)
+        lists.insert(family, QList<quint32>(set.begin(), set.end()));
+    return lists;
+}
+
 } // namespace
 
 FirstScreenFonts::FirstScreenFonts(QString file) : m_file(std::move(file)), m_read(read(m_file)) {}
 
-QList<FirstScreenFonts::Face> FirstScreenFonts::facesOf(const QQuickWindow &window)
+FirstScreenFonts::Kept FirstScreenFonts::facesOf(const QQuickWindow &window)
 {
-    std::map<QString, std::set<char32_t>> faces;
+    const qreal ratio = window.effectiveDevicePixelRatio();
+    std::map<QString, std::pair<std::set<char32_t>, Glyphs>> faces;
     QList<QQuickItem *> pending{window.contentItem()};
     while (!pending.isEmpty()) {
         const QQuickItem *item = pending.takeLast();
         if (!item || !item->isVisible())
             continue;
-        if (const auto text = textOf(*item); text && !text->second.trimmed().isEmpty()) {
-            const QString font = text->first.toString();
-            if (faces.size() < std::size_t(kMaxFaces) || faces.contains(font))
-                addCharacters(faces[font], text->second);
-        }
         pending.append(item->childItems());
+        const auto text = textOf(*item);
+        if (!text || text->second.trimmed().isEmpty())
+            continue;
+        const QString font = text->first.toString();
+        if (faces.size() >= std::size_t(kMaxFaces) && !faces.contains(font))
+            continue;
+        auto &[characters, glyphs] = faces[font];
+        addCharacters(characters, text->second);
+        bool plain = false;
+        // A turned or scaled text draws glyph pictures of its own.
+        const QTransform toScene = item->itemTransform(nullptr, &plain);
+        qreal left = 0;
+        if (!plain || toScene.type() > QTransform::TxTranslate)
+            continue;
+        const auto runs = glyphRunsOf(*item, text->first, text->second, left);
+        for (const QGlyphRun &run : runs) {
+            const QList<quint32> indexes = run.glyphIndexes();
+            const QList<QPointF> positions = run.positions();
+            QList<quint32> drawn;
+            for (qsizetype i = 0; i < indexes.size() && i < positions.size(); ++i) {
+                const qreal x = (toScene.dx() + left + positions[i].x()) * ratio;
+                if (indexes[i] <= kMaxGlyphIndex)
+                    drawn.append(indexes[i] * 8 + quarterAt(x));
+            }
+            addGlyphs(glyphs, run.rawFont().familyName(), drawn);
+        }
     }
-    QList<Face> result;
-    for (const auto &[font, characters] : faces)
-        result.append({font, joined(characters)});
+    Kept result{{}, ratio};
+    for (const auto &[font, kept] : faces)
+        result.faces.append({font, joined(kept.first), toLists(kept.second)});
     return result;
 }
 
-QList<FirstScreenFonts::Face> FirstScreenFonts::read(const QString &file)
+FirstScreenFonts::Kept FirstScreenFonts::read(const QString &file)
 {
     QFile source(file);
     if (!source.open(QIODevice::ReadOnly) || source.size() > kMaxFileBytes)
@@ -94,34 +194,78 @@ QList<FirstScreenFonts::Face> FirstScreenFonts::read(const QString &file)
         document.object().value(QStringLiteral("version")).toInt() != kVersion)
         return {};
     const QJsonArray faces = document.object().value(QStringLiteral("faces")).toArray();
-    if (faces.size() > kMaxFaces)
+    const double ratio = document.object().value(QStringLiteral("ratio")).toDouble();
+    if (faces.size() > kMaxFaces || !(ratio >= 1 / kMaxRatio && ratio <= kMaxRatio))
         return {};
-    QList<Face> result;
+    Kept result{{}, ratio};
+    qsizetype total = 0;
     for (const QJsonValue &value : faces) {
         const QJsonValue font = value.toObject().value(QStringLiteral("font"));
         const QJsonValue characters = value.toObject().value(QStringLiteral("characters"));
+        const QJsonValue glyphs = value.toObject().value(QStringLiteral("glyphs"));
         QFont parsed;
         if (!font.isString() || !characters.isString() || characters.toString().size() > 2 * kMaxCharacters ||
-            !parsed.fromString(font.toString()) || parsed.pixelSize() > kMaxSize || parsed.pointSizeF() > kMaxSize)
+            !parsed.fromString(font.toString()) || parsed.pixelSize() > kMaxSize || parsed.pointSizeF() > kMaxSize ||
+            !glyphs.isObject() || glyphs.toObject().size() > kMaxFamilies)
             return {};
-        result.append({font.toString(), characters.toString()});
+        Face face{font.toString(), characters.toString(), {}};
+        qsizetype count = 0;
+        const QJsonObject families = glyphs.toObject();
+        for (auto family = families.begin(); family != families.end(); ++family) {
+            if (!family->isArray())
+                return {};
+            QList<quint32> &list = face.glyphs[family.key()];
+            for (const QJsonValue &glyph : family->toArray()) {
+                const double number = glyph.toDouble(-1);
+                if (++count > kMaxGlyphsPerFace || ++total > kMaxGlyphs || !(number >= 0) ||
+                    number >= (kMaxGlyphIndex + 1) * 8 || std::fmod(number, 8) > 4 || number != std::floor(number))
+                    return {};
+                list.append(quint32(number));
+            }
+        }
+        result.faces.append(face);
     }
     return result;
 }
 
+void FirstScreenFonts::draw(const QRawFont &font, const QList<quint32> &glyphs, bool wholePixel)
+{
+    // A text's glyph is also made at the pixel's start, wherever it is
+    // drawn: the window measures each glyph's picture there first.
+    std::array<QList<quint32>, 5> byQuarter;
+    for (const quint32 glyph : glyphs) {
+        if (wholePixel && (byQuarter[0].isEmpty() || byQuarter[0].constLast() != glyph >> 3))
+            byQuarter[0].append(glyph >> 3);
+        else if (!wholePixel && (glyph & 7) != 0)
+            byQuarter[glyph & 7].append(glyph >> 3);
+    }
+    QPainter painter(&m_scrap);
+    for (std::size_t quarter = 0; quarter < byQuarter.size(); ++quarter) {
+        if (byQuarter[quarter].isEmpty())
+            continue;
+        QGlyphRun run;
+        run.setRawFont(font);
+        run.setGlyphIndexes(byQuarter[quarter]);
+        run.setPositions(QList<QPointF>(byQuarter[quarter].size()));
+        // Well inside the quarter in device pixels, whatever the ratio
+        // rounds to; the last 64th of a pixel is its own.
+        const qreal x = quarter == 0 ? 0 : quarter == 4 ? 63.5 / 64 : (16.0 * quarter + 4) / 64;
+        painter.drawGlyphRun(QPointF(x / m_read.ratio, font.ascent()), run);
+    }
+}
+
 bool FirstScreenFonts::warmNext()
 {
-    if (m_scrap.isNull())
+    if (m_scrap.isNull()) {
         m_scrap = QImage(64, 64, QImage::Format_ARGB32_Premultiplied);
-    // Glyphs are drawn into a scrap image the way the window draws text, so
-    // that their pictures are cached too, one for each quarter of a pixel
-    // a glyph may start at.
-    const auto draw = [this](const QTextLayout &layout, int quarter) {
-        QPainter painter(&m_scrap);
-        layout.draw(&painter, QPointF(quarter / 4.0, 0));
-    };
-    if (m_next < m_read.size()) {
-        const Face &face = m_read[m_next++];
+        m_scrap.setDevicePixelRatio(m_read.ratio);
+    }
+    // Glyphs are drawn into a scrap image the way the window draws text,
+    // at the quarters of a pixel they were drawn at, so that their pictures
+    // are cached for the screen. Those at whole pixels go first: the
+    // screen's layouts also ask for their sizes before anything is drawn.
+    if (m_next < m_read.faces.size()) {
+        const Face &face = m_read.faces[m_next++];
         // Every kept typeface parsed when it was read.
         QFont font;
         font.fromString(face.font);
@@ -129,46 +273,84 @@ bool FirstScreenFonts::warmNext()
         layout->beginLayout();
         layout->createLine();
         layout->endLayout();
-        draw(*layout, 0);
+        QMap<QString, QRawFont> fonts;
+        for (const QGlyphRun &run : layout->glyphRuns())
+            fonts.insert(run.rawFont().familyName(), run.rawFont());
+        for (auto glyphs = face.glyphs.begin(); glyphs != face.glyphs.end(); ++glyphs) {
+            if (fonts.contains(glyphs.key()))
+                draw(fonts[glyphs.key()], *glyphs, true);
+        }
         m_layouts.push_back(std::move(layout));
+        m_fonts.push_back(std::move(fonts));
         return true;
     }
-    if (m_drawn == m_layouts.size()) {
-        m_drawn = 0;
-        ++m_quarter;
+    while (m_drawn < qsizetype(m_fonts.size())) {
+        const Face &face = m_read.faces[m_drawn];
+        const QMap<QString, QRawFont> &fonts = m_fonts[std::size_t(m_drawn++)];
+        bool drew = false;
+        for (auto glyphs = face.glyphs.begin(); glyphs != face.glyphs.end(); ++glyphs) {
+            if (fonts.contains(glyphs.key()) &&
+                std::any_of(glyphs->begin(), glyphs->end(), [](quint32 glyph) { return (glyph & 7) != 0; })) {
+                draw(fonts[glyphs.key()], *glyphs, false);
+                drew = true;
+            }
+        }
+        if (drew)
+            return true;
     }
-    if (m_layouts.empty() || m_quarter >= 4)
-        return false;
-    draw(*m_layouts[m_drawn++], m_quarter);
-    return true;
+    return false;
 }
 
 void FirstScreenFonts::remember(const QQuickWindow &window)
 {
     m_layouts.clear();
-    QList<Face> faces = facesOf(window);
-    // Characters seen before stay with their typeface while it is used, so
+    m_fonts.clear();
+    Kept kept = facesOf(window);
+    // What was drawn before stays with its typeface while it is used, so
     // that the file settles instead of changing with every clock reading.
-    for (Face &face : faces) {
-        for (const Face &before : std::as_const(m_read)) {
-            if (before.font != face.font)
-                continue;
-            std::set<char32_t> characters;
-            addCharacters(characters, face.characters);
-            addCharacters(characters, before.characters);
-            face.characters = joined(characters);
+    if (kept.ratio == m_read.ratio) {
+        for (Face &face : kept.faces) {
+            for (const Face &before : std::as_const(m_read.faces)) {
+                if (before.font != face.font)
+                    continue;
+                std::set<char32_t> characters;
+                addCharacters(characters, face.characters);
+                addCharacters(characters, before.characters);
+                face.characters = joined(characters);
+                Glyphs glyphs;
+                for (auto list = face.glyphs.begin(); list != face.glyphs.end(); ++list)
+                    addGlyphs(glyphs, list.key(), *list);
+                for (auto list = before.glyphs.begin(); list != before.glyphs.end(); ++list)
+                    addGlyphs(glyphs, list.key(), *list);
+                face.glyphs = toLists(glyphs);
+            }
         }
     }
-    if (faces == m_read)
+    if (kept == m_read)
         return;
     QJsonArray list;
-    for (const Face &face : std::as_const(faces))
-        list.append(QJsonObject{{QStringLiteral("font"), face.font}, {QStringLiteral("characters"), face.characters}});
+    qsizetype total = 0;
+    for (const Face &face : std::as_const(kept.faces)) {
+        QJsonObject glyphs;
+        for (auto family = face.glyphs.begin(); family != face.glyphs.end(); ++family) {
+            QJsonArray numbers;
+            for (const quint32 glyph : *family) {
+                if (total++ < kMaxGlyphs)
+                    numbers.append(qint64(glyph));
+            }
+            glyphs.insert(family.key(), numbers);
+        }
+        list.append(QJsonObject{{QStringLiteral("font"), face.font},
+                                {QStringLiteral("characters"), face.characters},
+                                {QStringLiteral("glyphs"), glyphs}});
+    }
     QSaveFile target(m_file);
     if (!target.open(QIODevice::WriteOnly))
         return;
-    target.write(QJsonDocument(QJsonObject{{QStringLiteral("version"), kVersion}, {QStringLiteral("faces"), list}})
+    target.write(QJsonDocument(QJsonObject{{QStringLiteral("version"), kVersion},
+                                           {QStringLiteral("ratio"), kept.ratio},
+                                           {QStringLiteral("faces"), list}})
                      .toJson(QJsonDocument::Compact));
     target.commit();
-    m_read = faces;
+    m_read = kept;
 }

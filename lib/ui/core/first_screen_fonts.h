@@ -3,6 +3,8 @@
 #include <QFont>
 #include <QImage>
 #include <QList>
+#include <QMap>
+#include <QRawFont>
 #include <QString>
 #include <QTextLayout>
 
@@ -19,7 +21,9 @@ class QQuickWindow;
 // anything: in that wait, it sets up what the last start's first screen
 // used, so the screen's texts find their typefaces ready.
 //
-// What is kept is each typeface with the characters drawn in it, not the
+// What is kept is each typeface with the characters drawn in it, and the
+// glyphs the screen drew with the quarter of a pixel each started at (a
+// glyph's picture is made once for each quarter it is drawn at), not the
 // texts. The file is read as untrusted input: a damaged, foreign or
 // oversized one is ignored and later replaced.
 class FirstScreenFonts {
@@ -27,11 +31,11 @@ public:
     // file: where the typefaces are kept between starts (read at once).
     explicit FirstScreenFonts(QString file);
 
-    // Sets up the next kept typeface with its characters and holds it (it
-    // stays set up while held); once all are, draws their characters again
-    // at the other quarters of a pixel that text places glyphs at. False
-    // once nothing is left. A little at a time, so that the thread's other
-    // work can go between.
+    // Sets up the next kept typeface with its characters, holds it (it
+    // stays set up while held) and draws the glyphs kept at a whole pixel;
+    // once all are, draws each typeface's glyphs kept at the other quarters.
+    // False once nothing is left. A little at a time, so that the thread's
+    // other work can go between.
     bool warmNext();
     // Keeps the typefaces of the window's visible texts, for the next start
     // (the file is written only when they changed), and lets go of those
@@ -41,21 +45,32 @@ public:
     struct Face {
         QString font; // QFont::toString()
         QString characters;
+        // By the family a glyph came from (the typeface's own or one it
+        // fell back to): glyph index * 8 + the quarter of a device pixel it
+        // started at (0 to 4: just short of the next pixel counts apart).
+        QMap<QString, QList<quint32>> glyphs;
         bool operator==(const Face &) const = default;
     };
+    struct Kept {
+        QList<Face> faces;
+        // Device pixels per logical one where the glyphs were drawn.
+        double ratio = 1;
+        bool operator==(const Kept &) const = default;
+    };
     // The typefaces of the window's visible texts, each once, in a fixed order.
-    static QList<Face> facesOf(const QQuickWindow &window);
-    static QList<Face> read(const QString &file);
+    static Kept facesOf(const QQuickWindow &window);
+    static Kept read(const QString &file);
 
 private:
+    void draw(const QRawFont &font, const QList<quint32> &glyphs, bool wholePixel);
+
     QString m_file;
-    QList<Face> m_read;
+    Kept m_read;
     // Each laid out once; they hold their typefaces set up.
     std::vector<std::unique_ptr<QTextLayout>> m_layouts;
+    // Per kept typeface, the faces its characters were drawn from, by family.
+    std::vector<QMap<QString, QRawFont>> m_fonts;
     qsizetype m_next = 0;
-    // The fraction of a pixel the kept characters are drawn at next, in
-    // quarters, once each typeface is set up.
-    int m_quarter = 1;
-    std::size_t m_drawn = 0;
+    qsizetype m_drawn = 0;
     QImage m_scrap;
 };

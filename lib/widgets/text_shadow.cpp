@@ -123,6 +123,27 @@ void TextShadow::changed()
     update();
 }
 
+void TextShadow::layOut(QTextLayout &layout) const
+{
+    const qreal box = width() - 2 * margin();
+    QTextOption option;
+    option.setWrapMode(m_wraps ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    const qreal spacing = m_lineSpacing > 0 ? m_lineSpacing : QFontMetricsF(m_font).lineSpacing();
+    qreal baseline = margin() + m_baseline;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine(), baseline += spacing) {
+        line.setLineWidth(std::max(box, qreal(0)));
+        qreal x = margin();
+        if (m_alignment & Qt::AlignHCenter)
+            x += (box - line.naturalTextWidth()) / 2;
+        else if (m_alignment & Qt::AlignRight)
+            x += box - line.naturalTextWidth();
+        line.setPosition(QPointF(x, baseline - line.ascent()));
+    }
+    layout.endLayout();
+}
+
 QImage TextShadow::render(qreal devicePixelRatio) const
 {
     const QSize size(int(std::ceil(width() * devicePixelRatio)), int(std::ceil(height() * devicePixelRatio)));
@@ -144,24 +165,8 @@ QImage TextShadow::render(qreal devicePixelRatio) const
         QPainter painter(&image);
         painter.setRenderHint(QPainter::TextAntialiasing);
         painter.setPen(m_color);
-        const qreal box = width() - 2 * margin();
         QTextLayout layout(m_text, m_font);
-        QTextOption option;
-        option.setWrapMode(m_wraps ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        const qreal spacing = m_lineSpacing > 0 ? m_lineSpacing : QFontMetricsF(m_font).lineSpacing();
-        qreal baseline = margin() + m_baseline;
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine(), baseline += spacing) {
-            line.setLineWidth(std::max(box, qreal(0)));
-            qreal x = margin();
-            if (m_alignment & Qt::AlignHCenter)
-                x += (box - line.naturalTextWidth()) / 2;
-            else if (m_alignment & Qt::AlignRight)
-                x += box - line.naturalTextWidth();
-            line.setPosition(QPointF(x, baseline - line.ascent()));
-        }
-        layout.endLayout();
+        layOut(layout);
         layout.draw(&painter, QPointF(0, 0));
     }
     if (factor > 1)

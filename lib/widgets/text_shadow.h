@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QQuickPaintedItem>
 
+class QTextLayout;
+
 // The soft shadow of a text, blurred on the CPU: the software renderer the
 // application runs under draws no shader effects. The first line is drawn at
 // `textBaseline` below the top of the text box, a margin of three blur radii
@@ -45,6 +47,9 @@ public:
 
     // The shadow at this device pixel ratio (the picture paint draws).
     QImage render(qreal devicePixelRatio) const;
+    // Lays out this shadow's text (the layout holds it and its font) as
+    // the picture draws it, in the picture's logical pixels.
+    void layOut(QTextLayout &layout) const;
     // By how much the shadow of a blur of that sigma (device pixels) is
     // drawn small before it is grown back.
     static int shadowShrinkFactor(double sigma);

@@ -48,6 +48,7 @@ TEST_F(FirstScreenFontsTest, KeepsEachVisibleTypefaceWithTheCharactersAndGlyphsD
     const QList<std::pair<QString, QString>> expected = {
         {fontString(14), QStringLiteral("0125:AFajrs")},
         {fontString(16), QStringLiteral("i")},
+        {fontString(18), QStringLiteral("w")},
         {fontString(20, QFont::Bold), QStringLiteral("Iahs")},
     };
     QList<std::pair<QString, QString>> faces;
@@ -64,6 +65,10 @@ TEST_F(FirstScreenFontsTest, KeepsEachVisibleTypefaceWithTheCharactersAndGlyphsD
     const quint32 i = QRawFont::fromFont(small).glyphIndexesForString(QStringLiteral("i")).value(0);
     EXPECT_EQ(kept.faces.value(1).glyphs.value(QStringLiteral("DejaVu Sans")),
               (QList<quint32>{i * 8, i * 8 + 1, i * 8 + 2, i * 8 + 3, i * 8 + 4}));
+    QFont shadowed = small;
+    shadowed.setPixelSize(18);
+    const quint32 w = QRawFont::fromFont(shadowed).glyphIndexesForString(QStringLiteral("w")).value(0);
+    EXPECT_EQ(kept.faces.value(2).glyphs.value(QStringLiteral("DejaVu Sans")), QList<quint32>{w * 8});
 
     FirstScreenFonts remembered(file());
     remembered.remember(*m_harness.window());
@@ -75,7 +80,8 @@ TEST_F(FirstScreenFontsTest, KeepsEachVisibleTypefaceWithTheCharactersAndGlyphsD
     int steps = 0;
     while (steps < 100 && next.warmNext())
         ++steps;
-    EXPECT_EQ(steps, 2 * 3);
+    // The shadow's glyph is drawn at a whole pixel only.
+    EXPECT_EQ(steps, 4 + 3);
 }
 
 TEST_F(FirstScreenFontsTest, WhatWasDrawnBeforeStaysAndAnUnchangedSetIsNotWrittenAgain)
@@ -89,7 +95,7 @@ TEST_F(FirstScreenFontsTest, WhatWasDrawnBeforeStaysAndAnUnchangedSetIsNotWritte
     // The typeface no longer drawn goes; the one still drawn keeps its
     // characters and glyphs.
     const QList<FirstScreenFonts::Face> kept = FirstScreenFonts::read(file()).faces;
-    ASSERT_EQ(kept.size(), 3);
+    ASSERT_EQ(kept.size(), 4);
     EXPECT_EQ(kept[0].characters, QStringLiteral("01259:AFZajrs"));
     EXPECT_TRUE(kept[0].glyphs.value(QStringLiteral("DejaVu Sans")).contains(9));
     EXPECT_GT(kept[0].glyphs.value(QStringLiteral("DejaVu Sans")).size(), 1);

@@ -1,5 +1,7 @@
 #include "ui/core/first_screen_fonts.h"
 
+#include "widgets/text_shadow.h"
+
 #include <QFile>
 #include <QGlyphRun>
 #include <QImage>
@@ -79,23 +81,34 @@ quint32 quarterAt(qreal x)
     return fixed == 0 ? 0 : quint32((((fixed & 63) + 1) * 4) >> 6);
 }
 
-// Where a plain Text or TextInput draws its glyphs, laid out the way Qt
-// Quick lays it out: design metrics unless it asks for the platform's,
-// lines as wide as the item less its padding with the text aligned in
-// them, the first at the left padding. Other texts are left out: their
-// typefaces are still set up.
-QList<QGlyphRun> glyphRunsOf(const QQuickItem &item, const QFont &font, QString text, qreal &left)
+// The glyphs a text item draws, and where the left of their runs lies in
+// what they are drawn into, in logical pixels. A plain Text or TextInput
+// is laid out the way Qt Quick lays it out: design metrics unless it asks
+// for the platform's, lines as wide as the item less its padding with the
+// text aligned in them, the first at the left padding, all drawn into the
+// window (a turned or scaled one draws glyph pictures of its own). A text's
+// shadow is drawn into a picture of its own, whatever the item's place.
+// Other texts are left out: their typefaces are still set up.
+std::optional<std::pair<QList<QGlyphRun>, qreal>> glyphRunsOf(const QQuickItem &item, const QFont &font, QString text)
 {
+    if (const auto *shadow = qobject_cast<const TextShadow *>(&item)) {
+        QTextLayout layout(text, font);
+        shadow->layOut(layout);
+        return std::pair{layout.glyphRuns(), 0.0};
+    }
     if (!item.inherits("QQuickText") && !item.inherits("QQuickTextInput"))
-        return {};
+        return std::nullopt;
     // Styled and rich texts are laid out from their markup.
     const QVariant format = item.property("textFormat");
     if (format.isValid() && format.toInt() != Qt::PlainText &&
         (format.toInt() != Qt::AutoText || Qt::mightBeRichText(text)))
-        return {};
-    const qreal width = item.width() - item.property("leftPadding").toReal() - item.property("rightPadding").toReal();
-    if (!(width > 0))
-        return {};
+        return std::nullopt;
+    bool plain = false;
+    const QTransform toScene = item.itemTransform(nullptr, &plain);
+    const qreal left = item.property("leftPadding").toReal();
+    const qreal width = item.width() - left - item.property("rightPadding").toReal();
+    if (!plain || toScene.type() > QTransform::TxTranslate || !(width > 0))
+        return std::nullopt;
     text.replace(QLatin1Char('\n'), QChar::LineSeparator);
     QTextOption option(Qt::Alignment(item.property("effectiveHorizontalAlignment").toInt()));
     option.setWrapMode(QTextOption::WrapMode(item.property("wrapMode").toInt()));
@@ -107,8 +120,7 @@ QList<QGlyphRun> glyphRunsOf(const QQuickItem &item, const QFont &font, QString 
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine())
         line.setLineWidth(width);
     layout.endLayout();
-    left = item.property("leftPadding").toReal();
-    return layout.glyphRuns();
+    return std::pair{layout.glyphRuns(), toScene.dx() + left};
 }
 
 using Glyphs = std::map<QString, std::set<quint32>>;
@@ -158,23 +170,18 @@ FirstScreenFonts::Kept FirstScreenFonts::facesOf(const QQuickWindow &window)
             continue;
         auto &[characters, glyphs] = faces[font];
         addCharacters(characters, text->second);
-        bool plain = false;
-        // A turned or scaled text draws glyph pictures of its own.
-        const QTransform toScene = item->itemTransform(nullptr, &plain);
-        qreal left = 0;
-        if (!plain || toScene.type() > QTransform::TxTranslate)
+        const auto drawn = glyphRunsOf(*item, text->first, text->second);
+        if (!drawn)
             continue;
-        const auto runs = glyphRunsOf(*item, text->first, text->second, left);
-        for (const QGlyphRun &run : runs) {
+        for (const QGlyphRun &run : drawn->first) {
             const QList<quint32> indexes = run.glyphIndexes();
             const QList<QPointF> positions = run.positions();
-            QList<quint32> drawn;
+            QList<quint32> glyphsOfRun;
             for (qsizetype i = 0; i < indexes.size() && i < positions.size(); ++i) {
-                const qreal x = (toScene.dx() + left + positions[i].x()) * ratio;
                 if (indexes[i] <= kMaxGlyphIndex)
-                    drawn.append(indexes[i] * 8 + quarterAt(x));
+                    glyphsOfRun.append(indexes[i] * 8 + quarterAt((drawn->second + positions[i].x()) * ratio));
             }
-            addGlyphs(glyphs, run.rawFont().familyName(), drawn);
+            addGlyphs(glyphs, run.rawFont().familyName(), glyphsOfRun);
         }
     }
     Kept result{{}, ratio};
@@ -239,6 +246,11 @@ void FirstScreenFonts::draw(const QRawFont &font, const QList<quint32> &glyphs, 
         else if (!wholePixel && (glyph & 7) != 0)
             byQuarter[glyph & 7].append(glyph >> 3);
     }
+    // The screen's layouts measure each glyph before anything is drawn,
+    // the shaped forms too (joined Arabic letters) that the characters laid
+    // out one after another do not take.
+    if (wholePixel)
+        font.advancesForGlyphIndexes(byQuarter[0]);
     QPainter painter(&m_scrap);
     for (std::size_t quarter = 0; quarter < byQuarter.size(); ++quarter) {
         if (byQuarter[quarter].isEmpty())
@@ -269,7 +281,8 @@ bool FirstScreenFonts::warmNext()
         // Every kept typeface parsed when it was read.
         QFont font;
         font.fromString(face.font);
-        auto layout = std::make_unique<QTextLayout>(face.characters, font);
+        // With a space, which most texts have and the kept characters leave out.
+        auto layout = std::make_unique<QTextLayout>(face.characters + QLatin1Char(' '), font);
         layout->beginLayout();
         layout->createLine();
         layout->endLayout();

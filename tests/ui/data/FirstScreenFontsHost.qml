@@ -1,4 +1,5 @@
 import QtQuick
+import Miqvera
 
 Item {
     width: 200
@@ -16,5 +17,10 @@ Item {
     Repeater {
         model: [0, 0.25, 0.5, 0.75, 63.5 / 64]
         Text { x: 100 + modelData; y: 50; text: "i"; font.family: "DejaVu Sans"; font.pixelSize: 16 }
+    }
+    // Its glyph is drawn into a picture of its own, the blur's margin in.
+    TextShadow {
+        x: 20.5; y: 60; width: 40; height: 30
+        text: "w"; font.family: "DejaVu Sans"; font.pixelSize: 18; blurRadius: 1
     }
 }

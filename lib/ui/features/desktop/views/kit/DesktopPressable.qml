@@ -20,7 +20,7 @@ DesktopPressableBase {
 
     HoverHandler {
         id: hover
-        cursorShape: root.actionEnabled ? Qt.PointingHandCursor : Qt.ArrowCursor
+        cursorShape: root.cursorShape
     }
     TapHandler {
         id: tap

@@ -37,7 +37,7 @@ bool DesktopPressableBase::moveInGroup(const QKeyEvent &event)
 {
     if (!m_arrowGroup || (event.modifiers() & ~Qt::KeypadModifier))
         return false;
-    const bool vertical = m_arrowOrientation == Qt::Vertical;
+    const bool vertical = !m_arrowsAcross;
     bool forward = false;
     switch (event.key()) {
     case Qt::Key_Up:

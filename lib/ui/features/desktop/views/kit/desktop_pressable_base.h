@@ -12,16 +12,23 @@ class DesktopPressableBase : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool actionEnabled READ actionEnabled WRITE setActionEnabled NOTIFY actionEnabledChanged)
-    // The list the control is a row of: the arrow keys of `arrowOrientation`
-    // (Up and Down, or Left and Right) move the focus to the list's previous
-    // or next control in Tab order, and stop at its ends. None: arrows pass on.
+    // The list the control is a row of: the arrow keys (Up and Down, or Left
+    // and Right when `arrowsAcross`) move the focus to the list's previous or
+    // next control in Tab order, and stop at its ends. None: arrows pass on.
     Q_PROPERTY(QQuickItem *arrowGroup READ arrowGroup WRITE setArrowGroup NOTIFY arrowGroupChanged)
-    Q_PROPERTY(Qt::Orientation arrowOrientation MEMBER m_arrowOrientation NOTIFY arrowGroupChanged)
+    Q_PROPERTY(bool arrowsAcross MEMBER m_arrowsAcross NOTIFY arrowGroupChanged)
+    // The pointer's shape over the control: a hand while it can act. Given
+    // from here (like the arrows' direction, a flag rather than one of Qt's
+    // orientations), the views name none of Qt's values: the first such name
+    // a view evaluates makes the engine list all of them, some milliseconds
+    // that the first frame would wait for.
+    Q_PROPERTY(Qt::CursorShape cursorShape READ cursorShape NOTIFY actionEnabledChanged)
 
 public:
     explicit DesktopPressableBase(QQuickItem *parent = nullptr);
 
     bool actionEnabled() const { return m_actionEnabled; }
+    Qt::CursorShape cursorShape() const { return m_actionEnabled ? Qt::PointingHandCursor : Qt::ArrowCursor; }
     void setActionEnabled(bool enabled);
     QQuickItem *arrowGroup() const { return m_arrowGroup; }
     void setArrowGroup(QQuickItem *group);
@@ -45,5 +52,5 @@ private:
 
     bool m_actionEnabled = true;
     QPointer<QQuickItem> m_arrowGroup;
-    Qt::Orientation m_arrowOrientation = Qt::Vertical;
+    bool m_arrowsAcross = false;
 };

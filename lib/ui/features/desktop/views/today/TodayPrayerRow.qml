@@ -169,7 +169,7 @@ Row {
                 objectName: "prayerCardFocus"
                 anchors.fill: parent
                 arrowGroup: root
-                arrowOrientation: Qt.Horizontal
+                arrowsAcross: true
                 Accessible.role: Accessible.StaticText
                 Accessible.name: card.accessibleLabel
                 Accessible.focusable: true

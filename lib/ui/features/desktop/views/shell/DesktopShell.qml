@@ -49,8 +49,9 @@ FocusScope {
         model: root.model
     }
 
-    // Built only while a newer release is known: most starts know none, and
-    // the notice's buttons and glyphs would be made for nothing.
+    // Built, and its file (with the buttons) read, only while a newer
+    // release is known: most starts know none, and would read and make the
+    // notice for nothing.
     Loader {
         id: banner
         anchors.left: sidebar.right
@@ -60,10 +61,11 @@ FocusScope {
         anchors.rightMargin: 40
         anchors.topMargin: 14
         active: root.model.hasRelease
-        sourceComponent: DesktopUpdateBanner {
-            text: root.model.releaseText
-            onDownload: root.model.openInstaller()
-            onDismiss: root.model.dismissRelease()
+        source: "DesktopUpdateBanner.qml"
+        onLoaded: {
+            item.text = Qt.binding(() => root.model.releaseText)
+            item.download.connect(root.model.openInstaller)
+            item.dismiss.connect(root.model.dismissRelease)
         }
     }
 

@@ -29,66 +29,27 @@ Item {
         dialogContext: root
     }
 
-    // The spinner and the message are made only in their states: the daily
-    // start shows the day, and builds neither.
+    // The spinner and the message are made only in their states, and their
+    // files (with the buttons and the spinner's shapes) are read only then:
+    // the daily start shows the day, and reads and builds neither.
     Loader {
         anchors.centerIn: parent
         active: presenter.pageState === TodayPresenter.Loading
-        sourceComponent: AppSpinner {
-            objectName: "todaySpinner"
-            size: 28
-            strokeWidth: 2.5
-            color: root.pal.text2
+        source: "qrc:/Miqvera/widgets/AppSpinner.qml"
+        onLoaded: {
+            item.objectName = "todaySpinner"
+            item.size = 28
+            item.strokeWidth = 2.5
+            item.color = Qt.binding(() => root.pal.text2)
         }
     }
 
     Loader {
         anchors.centerIn: parent
+        width: Math.min(root.width - 56, 520)
         active: presenter.pageState === TodayPresenter.Message
-        sourceComponent: Column {
-            objectName: "todayMessage"
-            width: Math.min(root.width - 56, 520)
-            spacing: 10
-
-            AppText {
-                width: parent.width
-                horizontalAlignment: Text.AlignHCenter
-                wrapMode: Text.Wrap
-                objectName: "todayMessageHeading"
-                text: presenter.messageHeading
-                style: DesktopType.serif(44)
-                color: root.pal.text
-            }
-            AppText {
-                objectName: "todayMessageText"
-                width: parent.width
-                horizontalAlignment: Text.AlignHCenter
-                wrapMode: Text.Wrap
-                text: presenter.messageText
-                style: DesktopType.sans(14)
-                color: root.pal.text2
-            }
-            Item { width: 1; height: 8 }
-            Row {
-                anchors.horizontalCenter: parent.horizontalCenter
-                spacing: 12
-                DesktopButton {
-                    objectName: "changeMethodButton"
-                    visible: presenter.offersMethodChange
-                    label: "Change method"
-                    variant: AppButtonVariant.Secondary
-                    size: AppButtonSize.Medium
-                    onPressed: presenter.changeMethod()
-                }
-                DesktopButton {
-                    objectName: "tryAgainButton"
-                    label: "Try again"
-                    variant: AppButtonVariant.Primary
-                    size: AppButtonSize.Medium
-                    onPressed: presenter.load()
-                }
-            }
-        }
+        // The presenter is there before the message's first binding reads it.
+        Component.onCompleted: setSource("TodayMessage.qml", { presenter: presenter })
     }
 
     Flickable {

@@ -11,15 +11,17 @@ Item {
     // The choice is made (the runner's screenshot waits for it).
     readonly property bool settled: model.stage !== DesktopRootModel.Waiting
 
-    // Onboarding's files are read and compiled only on a start that shows
-    // it: the daily start, straight into the shell, pays nothing for them.
+    // Onboarding's files, and the wait's (the stored place is read before the
+    // first frame), are read and compiled only on a start that shows them:
+    // the daily start, straight into the shell, pays nothing for them.
     Loader {
         id: page
         anchors.fill: parent
         focus: true
         sourceComponent: root.model.stage === DesktopRootModel.Shell ? shell
                        : root.model.stage === DesktopRootModel.Onboarding
-                         ? Qt.createComponent("onboarding/DesktopOnboardingScreen.qml") : waiting
+                         ? Qt.createComponent("onboarding/DesktopOnboardingScreen.qml")
+                         : Qt.createComponent("DesktopStartupWait.qml")
     }
     Connections {
         target: root.model.stage === DesktopRootModel.Onboarding ? page.item : null
@@ -27,10 +29,6 @@ Item {
         function onDone() { root.model.finishOnboarding() }
     }
 
-    Component {
-        id: waiting
-        DesktopStartupWait {}
-    }
     Component {
         id: shell
         DesktopShell {}

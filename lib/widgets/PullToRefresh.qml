@@ -46,12 +46,18 @@ Item {
         color: Theme.colors.backgroundCard
         border.color: Qt.rgba(0, 0, 0, 0.08)
     }
-    AppSpinner {
-        objectName: "pullToRefreshIndicator"
+    // Read and made the first time the indicator shows: most screens are
+    // never pulled, and the spinner brings the shapes module with it.
+    Loader {
         anchors.centerIn: parent
-        size: 24
-        strokeWidth: root.strokeWidth
-        color: root.color
-        visible: root.visible
+        active: root.visible || item !== null
+        source: "AppSpinner.qml"
+        onLoaded: {
+            item.objectName = "pullToRefreshIndicator"
+            item.size = 24
+            item.strokeWidth = Qt.binding(() => root.strokeWidth)
+            item.color = Qt.binding(() => root.color)
+            item.visible = Qt.binding(() => root.visible)
+        }
     }
 }

@@ -1,8 +1,8 @@
 import QtQuick
 import Miqvera
 
-// A part of the home sheet that the first screen does not show: made once
-// the first frame is drawn, or at once when the sheet's column places it in
+// A part of the home sheet that the first screen does not show: read and
+// made once the first frame is drawn, or at once when the sheet's column places it in
 // view. Until then it holds a line of space, so the column still places it.
 // Once made it is drawn only while it lies in the view: the slot keeps its
 // height, so the column's layout stays the same, and the frames of the
@@ -14,7 +14,10 @@ Item {
     // the bottom is below zero until the sheet itself has been placed.
     property real viewTop: 0
     property real viewBottom: -1
-    property alias sourceComponent: loader.sourceComponent
+    // The part's file, read only when the part is made, and the values it
+    // is made with.
+    property url source
+    property var properties: ({})
     readonly property Item item: loader.item
 
     // The column places nothing before its first layout, and the slot is
@@ -32,5 +35,6 @@ Item {
         width: slot.width
         active: gate.passed || slot.wanted
         visible: slot.inView
+        Component.onCompleted: setSource(slot.source, slot.properties)
     }
 }

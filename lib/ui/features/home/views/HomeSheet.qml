@@ -84,22 +84,26 @@ Item {
             width: parent.width
             viewTop: root.viewTop
             viewBottom: root.viewBottom
-            sourceComponent: HomeAyahCard {
-                model: root.model
-            }
+            source: Qt.resolvedUrl("HomeAyahCard.qml")
+            properties: ({ model: root.model })
         }
 
         Item { width: 1; height: 8; visible: root.model.showApartmentCard }
 
         HomeDeferred {
+            id: apartment
             width: parent.width
             visible: root.model.showApartmentCard
             viewTop: root.viewTop
             viewBottom: root.viewBottom
-            sourceComponent: HomeApartmentCard {
-                objectName: "homeApartmentCard"
-                rows: root.model.apartmentRows
-            }
+            source: Qt.resolvedUrl("HomeApartmentCard.qml")
+            properties: ({ objectName: "homeApartmentCard" })
+        }
+        Binding {
+            target: apartment.item
+            when: apartment.item !== null
+            property: "rows"
+            value: root.model.apartmentRows
         }
 
         Item { width: 1; height: 8 }
@@ -108,22 +112,26 @@ Item {
             width: parent.width
             viewTop: root.viewTop
             viewBottom: root.viewBottom
-            sourceComponent: HomeJourneyCard {
-                model: root.model
-            }
+            source: Qt.resolvedUrl("HomeJourneyCard.qml")
+            properties: ({ model: root.model })
         }
 
         Item { width: 1; height: 8; visible: root.model.hasInsights }
 
         HomeDeferred {
+            id: insights
             width: parent.width
             visible: root.model.hasInsights
             viewTop: root.viewTop
             viewBottom: root.viewBottom
-            sourceComponent: HomeInsightsCard {
-                objectName: "homeInsightsCard"
-                rows: root.model.insights
-            }
+            source: Qt.resolvedUrl("HomeInsightsCard.qml")
+            properties: ({ objectName: "homeInsightsCard" })
+        }
+        Binding {
+            target: insights.item
+            when: insights.item !== null
+            property: "rows"
+            value: root.model.insights
         }
     }
 }

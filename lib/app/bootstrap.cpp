@@ -1,5 +1,7 @@
 #include "app/bootstrap.h"
 
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
@@ -22,6 +24,7 @@
 #include "providers/home_variant.h"
 #include "ui/core/app_fonts.h"
 #include "ui/core/first_screen_fonts.h"
+#include "ui/core/navigation/phone_routes.h"
 #include "ui/core/root_providers.h"
 #include "ui/features/desktop/views/kit/glyph_image_provider.h"
 #include "ui/features/home/view_models/home_screen_model.h"
@@ -73,6 +76,7 @@ Bootstrap::Bootstrap(QQmlApplicationEngine &engine, BootstrapOptions options, QO
 Bootstrap::~Bootstrap()
 {
     delete m_warmRoot;
+    qDeleteAll(m_warmViews);
     if (BoxStore::shared() == m_boxStore.get())
         BoxStore::setShared(nullptr);
     if (Preferences::shared() == m_preferences.get())
@@ -254,6 +258,8 @@ void Bootstrap::runRoot()
         registerDesktopImageProviders(m_engine, m_options.assets->root());
     m_engine.load(app::rootUrl(m_options.edition));
     delete m_warmRoot;
+    qDeleteAll(m_warmViews);
+    m_warmViews.clear();
     const auto roots = m_engine.rootObjects();
     m_window = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(roots.constLast());
     if (!m_window)
@@ -291,14 +297,20 @@ QCoro::Task<> Bootstrap::whileTheRootIsRead()
     // its day, and this thread sets up the typefaces the last start's first
     // screen drew with, one per turn of the event loop: the loader's calls
     // into this thread (they block it) go between.
-    if (m_options.edition == Edition::Phone && startsAtHome())
+    if (m_options.edition == Edition::Phone && startsAtHome()) {
         HomeScreenModel::loadAhead();
+        // The root's load would ask for the home's views only as it makes
+        // the page, and wait for each: the loader's thread reads them now,
+        // right after the root's own.
+        warmView(PhoneRoutes::pageView(QStringLiteral("MainScreen")));
+        warmView(PhoneRoutes::componentView(QStringLiteral("HomeScreenV2")));
+    }
     if (m_options.dataFolder.isEmpty())
         co_return;
     m_firstScreenFonts = std::make_unique<FirstScreenFonts>(
         m_options.dataFolder + (m_options.edition == Edition::Phone ? QStringLiteral("/first-screen-fonts-phone.json")
                                                                     : QStringLiteral("/first-screen-fonts.json")));
-    while (m_warmRoot && m_warmRoot->isLoading() && m_firstScreenFonts->warmNext()) {
+    while (stillReading() && m_firstScreenFonts->warmNext()) {
         co_await NextTurn{};
         if (!self) {
             // An abandoned start draws no frame: what waits for one goes on.
@@ -314,6 +326,19 @@ void Bootstrap::warmRoot()
     // Only read, never created: the objects are made by the root's load,
     // once the services they bind to exist.
     m_warmRoot = new QQmlComponent(&m_engine, app::rootUrl(m_options.edition), QQmlComponent::Asynchronous, &m_engine);
+}
+
+void Bootstrap::warmView(const QUrl &view)
+{
+    m_warmViews.append(new QQmlComponent(&m_engine, view, QQmlComponent::Asynchronous, &m_engine));
+}
+
+bool Bootstrap::stillReading() const
+{
+    if (m_warmRoot && m_warmRoot->isLoading())
+        return true;
+    return std::any_of(m_warmViews.cbegin(), m_warmViews.cend(),
+                       [](const QPointer<QQmlComponent> &view) { return view && view->isLoading(); });
 }
 
 void Bootstrap::awaitFonts()
@@ -338,6 +363,8 @@ void Bootstrap::showStartupError(const QString &reason)
     m_failed = true;
     awaitFonts();
     delete m_warmRoot;
+    qDeleteAll(m_warmViews);
+    m_warmViews.clear();
     FirstFrame::drawn();
     m_engine.setInitialProperties({{QStringLiteral("reason"), reason}});
     m_engine.load(QUrl(QStringLiteral("qrc:/Miqvera/app/StartupErrorWindow.qml")));

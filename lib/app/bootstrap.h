@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QQuickWindow>
 #include <QPointer>
@@ -92,6 +93,10 @@ private:
     // Starts reading the root's views and the types they import on the
     // engine's loader thread; the root's load then finds them ready.
     void warmRoot();
+    // Starts reading a view the root's first page makes.
+    void warmView(const QUrl &view);
+    // Whether the loader's thread is still reading the root or those views.
+    bool stillReading() const;
     QCoro::Task<> whileTheRootIsRead();
     void showStartupError(const QString &reason);
     void registerPostFrameStart();
@@ -113,6 +118,7 @@ private:
     // The root's views being read ahead (owned by the engine, which may go
     // first in a test).
     QPointer<QQmlComponent> m_warmRoot;
+    QList<QPointer<QQmlComponent>> m_warmViews;
     // The typefaces of the last start's first screen, set up while the
     // root's views are still being read.
     std::unique_ptr<FirstScreenFonts> m_firstScreenFonts;

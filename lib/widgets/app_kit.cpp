@@ -25,6 +25,8 @@ AppKit *AppKit::create(QQmlEngine *, QJSEngine *)
 bool AppKit::goBack(QQuickItem *from)
 {
     for (QQuickItem *item = from; item; item = item->parentItem()) {
+        if (PhoneNavigator::instance().isStack(item))
+            return PhoneNavigator::instance().back();
         if (!item->inherits("QQuickStackView"))
             continue;
         // The phone navigator's own stack goes back through it, so the

@@ -41,9 +41,9 @@ private:
     PageTransitions() = default;
 };
 
-// One page on a PageTransitionStack: it creates the page (filling the
-// route) and applies its route's opacity and scale, about its centre, as the
-// stack animates progress.
+// One page on a page stack (PageTransitionStack, PhonePageStack): it
+// creates the page (filling the route) and applies its route's opacity and
+// scale, about its centre, as the stack animates progress.
 class PageRoute : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT

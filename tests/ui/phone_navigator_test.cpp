@@ -220,6 +220,44 @@ TEST_F(PhoneNavigatorTest, APoppedPageAndItsModelGoOnlyOnceItsExitHasRun)
     EXPECT_TRUE(QTest::qWaitFor([&] { return !page && !model; }));
 }
 
+// A covered page draws nothing once the page above it is in, and shows
+// again as soon as that page starts to go; a page opened or closed while
+// another is still moving finds that one at the end of its move.
+TEST_F(PhoneNavigatorTest, ACoveredPageIsHiddenOnceThePageAboveIsInAndTheTopPageHasTheFocus)
+{
+    const auto route = [](QQuickItem *page) { return page->parentItem(); };
+    const auto holdsFocus = [this](QQuickItem *page) {
+        QQuickItem *focused = harness.window()->activeFocusItem();
+        return focused && (focused == page->parentItem() || page->parentItem()->isAncestorOf(focused));
+    };
+    QPointer<QQuickItem> firstPage = nav().currentPage();
+    nav().push(QStringLiteral("NavTestPage"));
+    QPointer<QQuickItem> second = nav().currentPage();
+    EXPECT_TRUE(firstPage->isVisible()) << "hidden while the page above is still coming in";
+    EXPECT_LT(route(second)->property("progress").toReal(), 1.0);
+    nav().push(QStringLiteral("NavTestPage"));
+    QPointer<QQuickItem> third = nav().currentPage();
+    EXPECT_EQ(route(second)->property("progress").toReal(), 1.0);
+    EXPECT_FALSE(firstPage->isVisible());
+    settle();
+    EXPECT_FALSE(second->isVisible());
+    EXPECT_TRUE(third->isVisible());
+    EXPECT_EQ(route(third)->property("progress").toReal(), 1.0);
+    EXPECT_TRUE(holdsFocus(third));
+
+    nav().pop();
+    EXPECT_TRUE(second->isVisible());
+    EXPECT_TRUE(holdsFocus(second));
+    nav().pop();
+    EXPECT_TRUE(firstPage->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !third; })) << "the page closed first stays";
+    settle();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !second; }));
+    EXPECT_TRUE(firstPage->isVisible());
+    EXPECT_TRUE(holdsFocus(firstPage));
+    EXPECT_EQ(route(firstPage)->property("opacity").toReal(), 1.0);
+}
+
 TEST_F(PhoneNavigatorTest, EscapeClosesTheTopDialogOrSheetThenPops)
 {
     nav().push(QStringLiteral("NavTestPage"));

@@ -12,7 +12,7 @@ FocusScope {
     // The navigator holds this view: pages may be opened.
     signal attached()
 
-    PageTransitionStack {
+    PhonePageStack {
         id: pages
         objectName: "phoneStack"
         anchors.fill: parent

@@ -68,10 +68,12 @@ public:
     static PhoneNavigator &instance();
     static PhoneNavigator *create(QQmlEngine *, QJSEngine *);
 
-    // The root hands over its PageTransitionStack and the layer its dialogs
-    // and sheets open in; whatever an earlier root held answers none.
+    // The root hands over its page stack (PhonePageStack) and the layer its
+    // dialogs and sheets open in; whatever an earlier root held answers none.
     Q_INVOKABLE void attach(QQuickItem *stack, QQuickItem *modalLayer);
     bool isAttached() const { return m_stack; }
+    // Whether item is the page stack the root handed over.
+    bool isStack(const QQuickItem *item) const { return item && item == m_stack; }
 
     QCoro::Task<Result> push(QString route, QVariantMap args = {}, Transition transition = PageTransitions::Page);
     // The top page gives way (its opener hears none).

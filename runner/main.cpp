@@ -193,6 +193,13 @@ int main(int argc, char *argv[])
     // still reaches the threshold soon after.
     if (!qEnvironmentVariableIsSet("QV4_JIT_CALL_THRESHOLD"))
         qputenv("QV4_JIT_CALL_THRESHOLD", "50");
+    // A window's frame is drawn as soon as the event loop is free rather than
+    // five milliseconds after it is asked for. Idle, the clock's tick and the
+    // frame it asks for then share one wake-up a second instead of two, and a
+    // wake-up can cost the processor more than the few digits it draws;
+    // frames still come no faster than animations or input ask for them.
+    if (!qEnvironmentVariableIsSet("QT_QPA_UPDATE_IDLE_TIME"))
+        qputenv("QT_QPA_UPDATE_IDLE_TIME", "0");
     QQmlApplicationEngine qmlEngine;
     StartupTrace::mark("QML engine");
     app::AppLauncher launcher(qmlEngine, options.hostPort ? static_cast<engine::BinaryMessenger &>(hostLink)

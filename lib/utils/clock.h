@@ -8,6 +8,9 @@ class Clock {
 public:
     virtual ~Clock() = default;
     virtual QDateTime now() const = 0;
+    // The same moment in milliseconds since the epoch; a clock that has them
+    // at hand spares the conversion from local time.
+    virtual qint64 nowMs() const { return now().toMSecsSinceEpoch(); }
 };
 
 // The real clock, shifted by a fixed offset that flows with it. The process's
@@ -28,8 +31,9 @@ public:
     // UTC and back, each time asking the C library for the zone.
     QDateTime now() const override
     {
-        return QDateTime::fromMSecsSinceEpoch(QDateTime::currentMSecsSinceEpoch() + m_offsetMs);
+        return QDateTime::fromMSecsSinceEpoch(nowMs());
     }
+    qint64 nowMs() const override { return QDateTime::currentMSecsSinceEpoch() + m_offsetMs; }
     qint64 offsetMs() const { return m_offsetMs; }
 
     // The process-wide clock, for code that is given no other.

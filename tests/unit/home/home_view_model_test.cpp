@@ -182,6 +182,26 @@ TEST_F(HomeModelTest, TheClockCountsDownAndPassesEvents)
     EXPECT_EQ(time.pendingTimers(), 0);
 }
 
+// The countdown turns over on each second of the clock, however far into a
+// second the home was loaded and however long a tick takes.
+TEST_F(HomeModelTest, TheClockTicksOnEachSecondOfTheClock)
+{
+    at(today(), QTime(15, 44, 57, 300));
+    HomeViewModel &home = start();
+    EXPECT_EQ(home.countdown(), std::chrono::milliseconds(2700));
+    time.advance(std::chrono::milliseconds(699));
+    EXPECT_EQ(home.countdown(), std::chrono::milliseconds(2700));
+    time.advance(std::chrono::milliseconds(1));
+    EXPECT_EQ(home.countdown(), std::chrono::seconds(2));
+    time.advance(std::chrono::milliseconds(999));
+    EXPECT_EQ(home.countdown(), std::chrono::seconds(2));
+    time.advance(std::chrono::milliseconds(1));
+    EXPECT_EQ(home.countdown(), std::chrono::seconds(1));
+    time.advance(std::chrono::seconds(2));
+    EXPECT_EQ(home.nextName(), "Maghrib");
+    EXPECT_EQ(time.pendingTimers(), 1);
+}
+
 TEST_F(HomeModelTest, AfterMidnightTheClockLoadsTheNewDay)
 {
     at(today(), {23, 59, 30});

@@ -27,7 +27,7 @@
 
 namespace {
 
-constexpr std::chrono::seconds kTick{1};
+constexpr qint64 kTickMs = 1000;
 constexpr int kFollowingDays = 8;
 constexpr int kPastDays = 7;
 
@@ -351,6 +351,7 @@ void HomeViewModel::recomputeNow()
     m_currentWindowOpen = present.currentWindowOpen;
     if (present.next) {
         m_nextTime = present.next->time;
+        m_nextMs = present.next->time.toMSecsSinceEpoch();
         m_nextIsSunrise = present.next->isSunrise;
         m_nextName = present.next->name;
         m_countdown = std::chrono::milliseconds(at.msecsTo(present.next->time));
@@ -364,25 +365,29 @@ void HomeViewModel::startTicker()
     if (m_tick)
         m_timers->cancel(std::exchange(m_tick, 0));
     m_tickerRunning = true;
-    armTick();
+    armTick(m_clock->nowMs());
 }
 
-void HomeViewModel::armTick()
+// The countdown is whole seconds to a whole minute, so it turns over on each
+// second of the clock: the tick comes then, not a second after the last one
+// ended, which would drift across the second and now and then skip one.
+void HomeViewModel::armTick(qint64 nowMs)
 {
     if (!m_tickerRunning || m_disposed)
         return;
-    m_tick = m_timers->start(kTick, [this]() {
+    const qint64 intoSecond = ((nowMs % kTickMs) + kTickMs) % kTickMs;
+    m_tick = m_timers->start(std::chrono::milliseconds(kTickMs - intoSecond), [this]() {
         m_tick = 0;
-        tick();
-        armTick();
+        const qint64 atMs = m_clock->nowMs();
+        tick(QDateTime::fromMSecsSinceEpoch(atMs), atMs);
+        armTick(atMs);
     });
 }
 
-void HomeViewModel::tick()
+void HomeViewModel::tick(const QDateTime &at, qint64 atMs)
 {
     if (m_days.isEmpty())
         return;
-    const QDateTime at = now();
     // A new local day: the days, the marks and the cache belong to
     // yesterday, so they are loaded afresh (once per day, whatever comes of it).
     if (at.date() != m_days.first().date && !m_isLoading && m_reloadedFor != at.date()) {
@@ -392,13 +397,13 @@ void HomeViewModel::tick()
     }
     if (!m_nextTime)
         return;
-    if (at > *m_nextTime) {
+    if (atMs > m_nextMs) {
         recomputeNow();
         announce();
         return;
     }
     // The countdown alone moved: the revision stays.
-    m_countdown = std::chrono::milliseconds(at.msecsTo(*m_nextTime));
+    m_countdown = std::chrono::milliseconds(m_nextMs - atMs);
     emit changed();
 }
 
@@ -426,8 +431,10 @@ std::optional<HomeViewModel::IqamahCountdown> HomeViewModel::iqamahCountdown() c
     try {
         const std::optional<QDateTime> iqamah =
             m_locator->get<IqamahRepository>()->getIqamahTime(slot.name, slot.adhanTime);
+        if (!iqamah)
+            return std::nullopt;
         const QDateTime at = now();
-        if (!iqamah || !(at < *iqamah))
+        if (!(at < *iqamah))
             return std::nullopt;
         return IqamahCountdown{slot.label, std::chrono::seconds(at.secsTo(*iqamah))};
     } catch (...) {

@@ -189,8 +189,8 @@ private:
     void schedule(const HomeDay &day);
     void recomputeNow();
     void startTicker();
-    void armTick();
-    void tick();
+    void armTick(qint64 nowMs);
+    void tick(const QDateTime &at, qint64 atMs);
     QCoro::Task<> refreshToday();
     QCoro::Task<> refreshPastDay(QDate date);
     static HomeDay withMarks(const HomeDay &day, const QMap<QString, bool> &marks);
@@ -213,6 +213,9 @@ private:
     bool m_currentWindowOpen = true;
     QString m_nextName = QStringLiteral("Fajr");
     std::optional<QDateTime> m_nextTime;
+    // m_nextTime in milliseconds since the epoch: the tick compares and
+    // subtracts without asking the zone files for the local time again.
+    qint64 m_nextMs = 0;
     bool m_nextIsSunrise = false;
     std::chrono::milliseconds m_countdown{0};
     HomeSkyState m_skyState = HomeSkyState::dhuhr;

@@ -364,6 +364,19 @@ TEST_F(HomeScreenTest, TheHeatMapCoversSixteenWeeksEndingThisSunday)
     EXPECT_NEAR(cells[todayIndex - 2].value("fill").value<QColor>().alphaF(), 2 / 5.0 * 0.7 + 0.15, 0.01);
     EXPECT_EQ(cells[todayIndex - 1].value("kind").toString(), "none");
     EXPECT_EQ(HomeJourney::completionText(0.866), "87%");
+
+    // A minute of the clock leaves the cells; a mark, a new palette and a
+    // new day move them.
+    time.advance(61s);
+    EXPECT_EQ(home.heatMap()->rows(), cells);
+    ASSERT_TRUE(runTask(home.vm()->toggleMark(0)).success);
+    EXPECT_EQ(home.heatMap()->row(todayIndex).value("kind").toString(), "count");
+    home.setPrimaryColor(QColor(0xFF, 0, 0));
+    EXPECT_EQ(home.heatMap()->row(todayIndex).value("fill").value<QColor>().red(), 0xFF);
+    at(today().addDays(1), {0, 0, 30});
+    time.advance(1s);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(home.heatMap()->row(todayIndex + 1).value("today").toBool());
 }
 
 TEST_F(HomeScreenTest, TheApartmentCardIsForSriLankaSpelledExactly)

@@ -183,15 +183,13 @@ QString HomeScreenModel::nextTimeText() const
     return next ? DesktopDateFormat::format(*next, u"h:mm a") : QStringLiteral("--:--");
 }
 
-QString HomeScreenModel::countdownText() const { return HomeScreenRules::countdownText(m_vm->countdown()); }
+// As last announced: the view reads them on each announcement, which works
+// them out once.
+QString HomeScreenModel::countdownText() const { return m_announcedCountdown; }
 
 QString HomeScreenModel::untilText() const { return HomeScreenRules::untilText(m_vm->nextPrayerDisplay()); }
 
-QString HomeScreenModel::iqamahText() const
-{
-    const std::optional<HomeViewModel::IqamahCountdown> iqamah = m_vm->iqamahCountdown();
-    return iqamah ? HomeScreenRules::iqamahText(iqamah->label, iqamah->remaining) : QString();
-}
+QString HomeScreenModel::iqamahText() const { return m_announcedIqamah; }
 
 QString HomeScreenModel::liveSkyLine() const
 {
@@ -555,7 +553,7 @@ QVariantList HomeScreenModel::announcedValues() const
 HomeScreenModel::Basis HomeScreenModel::basisNow() const
 {
     constexpr qint64 kMinuteMs = 60'000;
-    const qint64 ms = m_clock->now().toMSecsSinceEpoch();
+    const qint64 ms = m_clock->nowMs();
     return {m_vm->revision(), ms / kMinuteMs, (ms - 1) / kMinuteMs};
 }
 
@@ -596,16 +594,24 @@ HomeRowsModel *HomeScreenModel::heatMap() const
 
 void HomeScreenModel::fillHeatMap() const
 {
-    m_heat->setRows(HomeJourney::cells(today(), m_vm->dailyCounts(), m_vm->cycleDayKeys(), m_primary, m_textTertiary));
+    // The cells turn on the day and the marks, not on the minute that
+    // recomputes the rest.
+    const QDate day = today();
+    HeatBasis basis{m_vm->revision(), day, m_primary.rgba(), m_textTertiary.rgba()};
+    if (m_heatBasis == basis)
+        return;
+    m_heatBasis = basis;
+    m_heat->setRows(HomeJourney::cells(day, m_vm->dailyCounts(), m_vm->cycleDayKeys(), m_primary, m_textTertiary));
 }
 
 void HomeScreenModel::announceCountdown()
 {
-    QString countdown = countdownText();
-    QString iqamah = iqamahText();
-    if (countdown != m_announcedCountdown || iqamah != m_announcedIqamah) {
+    QString countdown = HomeScreenRules::countdownText(m_vm->countdown());
+    const std::optional<HomeViewModel::IqamahCountdown> iqamah = m_vm->iqamahCountdown();
+    QString iqamahText = iqamah ? HomeScreenRules::iqamahText(iqamah->label, iqamah->remaining) : QString();
+    if (countdown != m_announcedCountdown || iqamahText != m_announcedIqamah) {
         m_announcedCountdown = std::move(countdown);
-        m_announcedIqamah = std::move(iqamah);
+        m_announcedIqamah = std::move(iqamahText);
         emit countdownChanged();
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QDate>
 #include <QObject>
 #include <QString>
 #include <QUrl>
@@ -232,6 +233,14 @@ private:
         bool operator==(const Basis &) const = default;
     };
     Basis basisNow() const;
+    // What the heat map's cells were last worked out from.
+    struct HeatBasis {
+        quint64 revision = 0;
+        QDate day;
+        QRgb primary = 0;
+        QRgb tertiary = 0;
+        bool operator==(const HeatBasis &) const = default;
+    };
     void modelChanged();
     void recompute();
     void announceCountdown();
@@ -260,6 +269,7 @@ private:
     HomeRowsModel *m_timeline;
     HomeRowsModel *m_heat;
     mutable bool m_heatWanted = false;
+    mutable std::optional<HeatBasis> m_heatBasis;
     bool m_immersive = true;
     int m_offset = 0;
     bool m_stripPositioned = false;

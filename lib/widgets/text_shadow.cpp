@@ -77,8 +77,11 @@ void TextShadow::setBlurRadius(qreal radius)
     radius = std::isfinite(radius) ? std::clamp(radius, qreal(0), kMaxBlurRadius) : 0;
     if (radius == m_blurRadius)
         return;
+    const qreal before = margin();
     m_blurRadius = radius;
     changed();
+    if (margin() != before)
+        emit marginChanged();
 }
 
 void TextShadow::setBaseline(qreal baseline)

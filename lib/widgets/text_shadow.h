@@ -28,7 +28,9 @@ class TextShadow : public QQuickPaintedItem {
     Q_PROPERTY(bool wraps MEMBER m_wraps WRITE setWraps NOTIFY shadowChanged)
     // From one baseline to the next; 0 takes the font's own.
     Q_PROPERTY(qreal lineSpacing MEMBER m_lineSpacing WRITE setLineSpacing NOTIFY shadowChanged)
-    Q_PROPERTY(qreal margin READ margin NOTIFY shadowChanged)
+    // Moves with the blur alone: the box around the text is laid out from
+    // it, and a new text (a countdown's digit) need not lay it out again.
+    Q_PROPERTY(qreal margin READ margin NOTIFY marginChanged)
 
 public:
     explicit TextShadow(QQuickItem *parent = nullptr);
@@ -56,6 +58,7 @@ public:
 
 signals:
     void shadowChanged();
+    void marginChanged();
 
 private:
     void changed();

@@ -118,6 +118,18 @@ TEST_F(PhoneKitTest, AShadowedTextCastsASoftShadowAroundItsLine)
         for (int x = 0; x < image.width(); ++x)
             strongest = std::max(strongest, qAlpha(image.pixel(x, y)));
     EXPECT_LT(strongest, 70) << "softened well below the shadow colour's own strength (89)";
+
+    // The box around the text follows a wider blur, and a new text keeps it.
+    text->setProperty("shadowBlur", 5);
+    EXPECT_DOUBLE_EQ(shadow->margin(), 15);
+    EXPECT_DOUBLE_EQ(shadow->x(), -15);
+    EXPECT_DOUBLE_EQ(shadow->y(), -15 + 2);
+    EXPECT_DOUBLE_EQ(shadow->width(), text->width() + 30);
+    EXPECT_DOUBLE_EQ(shadow->height(), text->height() + 30);
+    text->setProperty("text", "Asr in 01:23:44");
+    EXPECT_DOUBLE_EQ(shadow->width(), text->width() + 30);
+    EXPECT_EQ(shadow->render(1.0).size(), QSize(qCeil(text->width()) + 30, qCeil(text->height()) + 30));
+    text->setProperty("shadowBlur", 3);
 }
 
 // A wide shadow is drawn small and grown back: just past each blur where it

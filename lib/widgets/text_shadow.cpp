@@ -3,6 +3,8 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QQuickWindow>
+#include <QSGImageNode>
+#include <QSGTexture>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -46,7 +48,7 @@ PictureCache<ShadowLook> &pictures()
 }
 } // namespace
 
-TextShadow::TextShadow(QQuickItem *parent) : QQuickPaintedItem(parent) {}
+TextShadow::TextShadow(QQuickItem *parent) : QQuickItem(parent) { setFlag(ItemHasContents); }
 
 void TextShadow::setText(const QString &text)
 {
@@ -198,7 +200,14 @@ int TextShadow::shadowShrinkFactor(double sigma)
     return GaussianBlur::shrinkFactor(2 * sigma);
 }
 
-void TextShadow::paint(QPainter *painter)
+void TextShadow::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
+{
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size())
+        update();
+}
+
+QSGNode *TextShadow::updatePaintNode(QSGNode *node, UpdatePaintNodeData *)
 {
     const qreal ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
     const QSize size(int(std::ceil(width() * ratio)), int(std::ceil(height() * ratio)));
@@ -208,8 +217,26 @@ void TextShadow::paint(QPainter *painter)
         m_cached = pictures().obtain(look, [&] { return render(ratio); });
         m_cachedSize = size;
     }
-    if (!m_cached.isNull())
-        painter->drawImage(QPointF(0, 0), m_cached);
+    if (m_cached.isNull() || !window()) {
+        delete node;
+        m_shownKey = 0;
+        return nullptr;
+    }
+    auto *image = static_cast<QSGImageNode *>(node);
+    if (!image) {
+        image = window()->createImageNode();
+        image->setOwnsTexture(true);
+        m_shownKey = 0;
+    }
+    // The picture is laid at its own size, a whole number of device pixels
+    // from the item's corner, so it is never scaled.
+    if (m_shownKey != m_cached.cacheKey()) {
+        image->setTexture(window()->createTextureFromImage(m_cached));
+        image->setSourceRect(QRectF(QPointF(0, 0), QSizeF(m_cached.size())));
+        m_shownKey = m_cached.cacheKey();
+    }
+    image->setRect(QRectF(QPointF(0, 0), QSizeF(m_cached.size()) / ratio));
+    return image;
 }
 
 #include "moc_text_shadow.cpp"

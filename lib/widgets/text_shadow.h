@@ -3,7 +3,7 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
-#include <QQuickPaintedItem>
+#include <QQuickItem>
 
 class QTextLayout;
 
@@ -13,8 +13,10 @@ class QTextLayout;
 // inside this item on every side so the blur has room to fade out; a text
 // that wraps breaks where its Text does (at words, else anywhere, within the
 // box) and each further line lies `lineSpacing` below the one before.
-// ShadowedText places it behind its text. Shadows alike share one picture.
-class TextShadow : public QQuickPaintedItem {
+// ShadowedText places it behind its text. Shadows alike share one picture,
+// which the scene graph draws as it is, with no canvas of the item's own to
+// clear and paint it into again whenever the text changes.
+class TextShadow : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString text MEMBER m_text WRITE setText NOTIFY shadowChanged)
@@ -45,9 +47,7 @@ public:
     void setLineSpacing(qreal spacing);
     qreal margin() const;
 
-    void paint(QPainter *painter) override;
-
-    // The shadow at this device pixel ratio (the picture paint draws).
+    // The shadow at this device pixel ratio (the picture the item shows).
     QImage render(qreal devicePixelRatio) const;
     // Lays out this shadow's text (the layout holds it and its font) as
     // the picture draws it, in the picture's logical pixels.
@@ -59,6 +59,10 @@ public:
 signals:
     void shadowChanged();
     void marginChanged();
+
+protected:
+    QSGNode *updatePaintNode(QSGNode *node, UpdatePaintNodeData *) override;
+    void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
 
 private:
     void changed();
@@ -72,6 +76,8 @@ private:
     bool m_wraps = false;
     qreal m_lineSpacing = 0;
     // The last picture: a redraw for another reason reuses it.
-    mutable QImage m_cached;
-    mutable QSize m_cachedSize;
+    QImage m_cached;
+    QSize m_cachedSize;
+    // The picture the scene graph's node holds as its texture.
+    qint64 m_shownKey = 0;
 };

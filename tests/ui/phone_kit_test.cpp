@@ -119,6 +119,23 @@ TEST_F(PhoneKitTest, AShadowedTextCastsASoftShadowAroundItsLine)
             strongest = std::max(strongest, qAlpha(image.pixel(x, y)));
     EXPECT_LT(strongest, 70) << "softened well below the shadow colour's own strength (89)";
 
+    // On screen the picture lies where it was drawn, unscaled: the fringe
+    // right of the text darkens the background by the picture's own alpha.
+    const QImage frame = harness.window()->grabWindow();
+    const QPoint corner = shadow->mapToScene(QPointF(0, 0)).toPoint();
+    QPoint darkest;
+    for (int y = 9; y < image.height() - 9; ++y)
+        for (int x = image.width() - 9; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) > qAlpha(image.pixel(darkest)))
+                darkest = QPoint(x, y);
+    ASSERT_GT(qAlpha(image.pixel(darkest)), 10);
+    const QColor background(0x20, 0x30, 0x4a);
+    const QColor seen = frame.pixelColor(corner + darkest);
+    const double left = 1 - qAlpha(image.pixel(darkest)) / 255.0;
+    EXPECT_NEAR(seen.red(), background.red() * left, 2);
+    EXPECT_NEAR(seen.green(), background.green() * left, 2);
+    EXPECT_NEAR(seen.blue(), background.blue() * left, 2);
+
     // The box around the text follows a wider blur, and a new text keeps it.
     text->setProperty("shadowBlur", 5);
     EXPECT_DOUBLE_EQ(shadow->margin(), 15);

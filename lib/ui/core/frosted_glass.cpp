@@ -9,7 +9,11 @@
 
 #include "utils/gaussian_blur.h"
 
-FrostedGlass::FrostedGlass(QQuickItem *parent) : QQuickPaintedItem(parent) { setAntialiasing(true); }
+FrostedGlass::FrostedGlass(QQuickItem *parent) : QQuickPaintedItem(parent)
+{
+    setAntialiasing(true);
+    m_drawAhead.ask();
+}
 
 void FrostedGlass::setRadius(double radius)
 {
@@ -17,7 +21,7 @@ void FrostedGlass::setRadius(double radius)
         return;
     m_radius = radius;
     emit changed();
-    update();
+    refresh();
 }
 
 void FrostedGlass::setSigma(double sigma)
@@ -26,7 +30,7 @@ void FrostedGlass::setSigma(double sigma)
         return;
     m_sigma = sigma;
     emit changed();
-    update();
+    refresh();
 }
 
 void FrostedGlass::setFill(const QColor &fill)
@@ -35,7 +39,7 @@ void FrostedGlass::setFill(const QColor &fill)
         return;
     m_fill = fill;
     emit changed();
-    update();
+    refresh();
 }
 
 void FrostedGlass::setBorder(const QColor &border)
@@ -44,7 +48,7 @@ void FrostedGlass::setBorder(const QColor &border)
         return;
     m_border = border;
     emit changed();
-    update();
+    refresh();
 }
 
 void FrostedGlass::itemChange(ItemChange change, const ItemChangeData &value)
@@ -64,10 +68,30 @@ void FrostedGlass::followFrames()
         m_frames = connect(w, &QQuickWindow::afterAnimating, this, &FrostedGlass::checkPlacement);
 }
 
+void FrostedGlass::refresh()
+{
+    update();
+    m_drawAhead.ask();
+}
+
 void FrostedGlass::checkPlacement()
 {
+    // The layout of the frame about to be synced has settled: a blur for a
+    // glass that moved is begun now, while the rest of the frame is synced.
     if (skyItem() && areaOnSky() != m_area)
+        prepare();
+}
+
+void FrostedGlass::prepare()
+{
+    if (!skyItem())
+        return;
+    const Inputs next = inputs();
+    m_area = next.area;
+    if (!m_blurred.has(next)) {
+        m_blurred.prepare(next);
         update();
+    }
 }
 
 QRect FrostedGlass::areaOnSky()
@@ -115,6 +139,16 @@ QImage FrostedGlass::blurredCrop(const QImage &picture, const QRect &area, doubl
     return result;
 }
 
+FrostedGlass::Inputs FrostedGlass::inputs()
+{
+    QQuickItem *sky = skyItem();
+    const QRect area = areaOnSky();
+    const qreal ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+    const QSize skyPixels(int(std::ceil(sky->width() * ratio)), int(std::ceil(sky->height() * ratio)));
+    SkySource source = skySource(neededFor(area, m_sigma * ratio, skyPixels));
+    return {source.key, area, m_sigma * ratio, std::move(source.picture)};
+}
+
 void FrostedGlass::paint(QPainter *painter)
 {
     const QRectF box(0, 0, width(), height());
@@ -123,21 +157,14 @@ void FrostedGlass::paint(QPainter *painter)
     shape.addRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), corner, corner);
     painter->setRenderHint(QPainter::Antialiasing);
 
-    if (QQuickItem *sky = skyItem()) {
-        const QRect area = areaOnSky();
-        const qreal ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
-        const QSize skyPixels(int(std::ceil(sky->width() * ratio)), int(std::ceil(sky->height() * ratio)));
-        const QImage picture = skyPicture(neededFor(area, m_sigma * ratio, skyPixels));
-        if (picture.cacheKey() != m_pictureKey || area != m_area || m_sigma != m_blurredSigma) {
-            m_blurred = blurredCrop(picture, area, m_sigma * ratio);
-            m_pictureKey = picture.cacheKey();
-            m_area = area;
-            m_blurredSigma = m_sigma;
-        }
-        if (!m_blurred.isNull()) {
+    if (skyItem()) {
+        const Inputs now = inputs();
+        m_area = now.area;
+        const QImage &blurred = m_blurred.picture(now);
+        if (!blurred.isNull()) {
             painter->save();
             painter->setClipPath(shape);
-            painter->drawImage(box, m_blurred);
+            painter->drawImage(box, blurred);
             painter->restore();
         }
     }

@@ -1,16 +1,21 @@
 #pragma once
 
 #include <QColor>
+#include <QFuture>
 #include <QImage>
 #include <QQuickPaintedItem>
 #include <QRect>
 #include <QtQml/qqmlregistration.h>
 
+#include "ui/core/before_next_sync.h"
+#include "utils/picture_ahead.h"
+
 // Frosted glass over a painted sky: the blurred crop of the sky under the
 // item's rectangle, clipped to rounded corners, with a fill and a thin
 // border. The blur is done once per sky picture and rectangle, on the CPU,
-// so every scene graph backend shows it. Each kind of sky says which item
-// it is and hands over its picture.
+// so every scene graph backend shows it, and begun on a worker as soon as a
+// frame's layout has settled, so the frame's sync only takes it. Each kind of
+// sky says which item it is and hands over its picture.
 class FrostedGlass : public QQuickPaintedItem {
     Q_OBJECT
     QML_ANONYMOUS
@@ -42,18 +47,41 @@ signals:
     void changed();
 
 protected:
+    // The sky's picture at device pixels, drawn at least over the part the
+    // glass needs (what lies outside may be left blank).
+    struct SkySource {
+        // Changes whenever the picture does.
+        quint64 key = 0;
+        // Drawn, or being drawn, on a worker; none for no sky.
+        QFuture<QImage> picture;
+    };
+
     // The sky item under the glass, or null.
     virtual QQuickItem *skyItem() const = 0;
-    // Its picture at device pixels, drawn at least over the part the glass
-    // needs (what lies outside may be left blank); a new picture has a new
-    // cache key.
-    virtual QImage skyPicture(const QRect &needed) = 0;
+    virtual SkySource skySource(const QRect &needed) = 0;
     void itemChange(ItemChange change, const ItemChangeData &value) override;
+    // The sky or the look changed: a new picture, begun before the next sync.
+    void refresh();
 
 private:
+    // What the blurred crop is made of.
+    struct Inputs {
+        quint64 skyKey = 0;
+        QRect area;
+        double sigmaPixels = 0;
+        QFuture<QImage> sky;
+
+        bool operator==(const Inputs &other) const
+        {
+            return skyKey == other.skyKey && area == other.area && sigmaPixels == other.sigmaPixels;
+        }
+    };
+
     void followFrames();
     void checkPlacement();
+    void prepare();
     QRect areaOnSky();
+    Inputs inputs();
     static QRect neededFor(const QRect &area, double sigmaPixels, const QSize &sky);
 
     double m_radius = 999;
@@ -62,9 +90,10 @@ private:
     QColor m_border = QColor::fromRgbF(1, 1, 1, 0.22);
     QMetaObject::Connection m_frames;
 
-    // The last blur and what it was made of.
-    QImage m_blurred;
-    qint64 m_pictureKey = 0;
+    PictureAhead<Inputs> m_blurred{[](const Inputs &in) {
+        return blurredCrop(in.sky.isValid() ? in.sky.result() : QImage(), in.area, in.sigmaPixels);
+    }};
+    // Where the glass stood on the sky when its picture was last asked for.
     QRect m_area;
-    double m_blurredSigma = -1;
+    BeforeNextSync m_drawAhead{this, [this]() { prepare(); }};
 };

@@ -13,10 +13,11 @@ BlurredDiscCache &BlurredDiscCache::shared()
     return cache;
 }
 
-const QImage &BlurredDiscCache::image(const QColor &color, double radius, double sigma, qreal scale)
+QImage BlurredDiscCache::image(const QColor &color, double radius, double sigma, qreal scale)
 {
     const qreal layerScale = SkyDrawing::blurLayerScale(scale, sigma);
     const Key key{color.rgba(), radius, sigma, layerScale};
+    const QMutexLocker locker(&m_lock);
     if (const auto found = m_images.find(key); found != m_images.end())
         return found->second;
     if (int(m_images.size()) >= kCapacity)
@@ -38,9 +39,21 @@ const QImage &BlurredDiscCache::image(const QColor &color, double radius, double
     return m_images.emplace(key, std::move(layer)).first->second;
 }
 
+int BlurredDiscCache::count() const
+{
+    const QMutexLocker locker(&m_lock);
+    return int(m_images.size());
+}
+
+int BlurredDiscCache::blurs() const
+{
+    const QMutexLocker locker(&m_lock);
+    return m_blurs;
+}
+
 void BlurredDiscCache::draw(QPainter &painter, QPointF centre, const QColor &color, double radius, double sigma)
 {
-    const QImage &picture = image(color, radius, sigma, SkyDrawing::deviceScale(painter));
+    const QImage picture = image(color, radius, sigma, SkyDrawing::deviceScale(painter));
     const double extent = radius + 3 * sigma;
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);

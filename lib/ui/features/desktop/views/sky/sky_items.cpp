@@ -27,6 +27,8 @@ LivingSkyCanvas::LivingSkyCanvas(QQuickItem *parent) : QQuickPaintedItem(parent)
     // The orb's place follows the size.
     connect(this, &QQuickItem::widthChanged, this, &LivingSkyCanvas::changed);
     connect(this, &QQuickItem::heightChanged, this, &LivingSkyCanvas::changed);
+    connect(this, &LivingSkyCanvas::changed, this, [this]() { m_drawAhead.ask(); });
+    m_drawAhead.ask();
 }
 
 void LivingSkyCanvas::setScene(const SkyScene &scene)
@@ -106,9 +108,21 @@ void LivingSkyCanvas::inputChanged()
     update();
 }
 
-const QImage &LivingSkyCanvas::picture()
+LivingSkyInputs LivingSkyCanvas::pictureInputs() const
 {
-    return m_picture.image(m_painter, logicalSize(this), pixelRatioOf(this), m_radius);
+    return LivingSkyPicture::inputs(m_painter, logicalSize(this), pixelRatioOf(this), m_radius);
+}
+
+const QImage &LivingSkyCanvas::picture() { return m_picture.image(pictureInputs()); }
+
+LivingSkyCanvas::Upcoming LivingSkyCanvas::upcomingPicture()
+{
+    const LivingSkyInputs inputs = pictureInputs();
+    if (!(m_upcomingInputs && *m_upcomingInputs == inputs)) {
+        m_upcomingInputs = inputs;
+        ++m_upcomingSerial;
+    }
+    return {m_upcomingSerial, m_picture.future(inputs)};
 }
 
 void LivingSkyCanvas::paint(QPainter *painter)

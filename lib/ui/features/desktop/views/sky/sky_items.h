@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QFuture>
 #include <QQuickPaintedItem>
 #include <QVariant>
+#include <optional>
 #include <QtQml/qqmlregistration.h>
 
 #include "sky_picture_cache.h"
+#include "ui/core/before_next_sync.h"
 
 // The picture of LivingSky: the scene's gradient and its painter, clipped to
 // rounded corners, painted once per change of input and shown from a cache
@@ -42,6 +45,13 @@ public:
     // The painted sky in device pixels, as it is shown (made now when the
     // inputs changed since the last paint); frosted panels blur their crop.
     const QImage &picture();
+    // The same as it will be for the present inputs (drawn on a worker if it
+    // is not yet), and a number that changes whenever those inputs do.
+    struct Upcoming {
+        quint64 serial = 0;
+        QFuture<QImage> picture;
+    };
+    Upcoming upcomingPicture();
 
 signals:
     void changed();
@@ -50,10 +60,16 @@ signals:
 private:
     void inputChanged();
     QSizeF sizeF() const { return QSizeF(width(), height()); }
+    LivingSkyInputs pictureInputs() const;
 
     LivingSkyPainter m_painter;
     double m_radius = 28;
     LivingSkyPicture m_picture;
+    // The picture is begun on a worker once a frame's layout has settled,
+    // before that frame is synced.
+    BeforeNextSync m_drawAhead{this, [this]() { m_picture.future(pictureInputs()); }};
+    std::optional<LivingSkyInputs> m_upcomingInputs;
+    quint64 m_upcomingSerial = 0;
 };
 
 // The plain full-window sky of the start-up wait.

@@ -10,22 +10,16 @@
 #include "utils/gaussian_blur.h"
 #include "utils/picture_cache.h"
 
-namespace {
+using ShadowLook = BlurredShadow::Look;
 
-// What a shadow's picture is made of.
-struct ShadowLook {
-    double width, height, ratio;
-    quint64 color;
-    double radius, blur, offsetY, spread, margin;
-
-    bool operator==(const ShadowLook &) const = default;
-};
-
-size_t qHash(const ShadowLook &look, size_t seed = 0)
+// Found by the look's own namespace, where the cache's table looks for it.
+static size_t qHash(const ShadowLook &look, size_t seed = 0)
 {
     return qHashMulti(seed, look.width, look.height, look.ratio, look.color, look.radius, look.blur, look.offsetY,
                       look.spread, look.margin);
 }
+
+namespace {
 
 // The pictures of the shadows shown lately; a handful of looks is all a
 // screen has.
@@ -39,15 +33,16 @@ PictureCache<ShadowLook> &pictures()
 
 BlurredShadow::BlurredShadow(QQuickItem *parent) : QQuickPaintedItem(parent)
 {
-    connect(this, &QQuickItem::widthChanged, this, [this] { m_image = QImage(); });
-    connect(this, &QQuickItem::heightChanged, this, [this] { m_image = QImage(); });
+    connect(this, &QQuickItem::widthChanged, this, [this] { m_drawAhead.ask(); });
+    connect(this, &QQuickItem::heightChanged, this, [this] { m_drawAhead.ask(); });
+    m_drawAhead.ask();
 }
 
 void BlurredShadow::inputChanged()
 {
-    m_image = QImage();
     emit changed();
     update();
+    m_drawAhead.ask();
 }
 
 void BlurredShadow::setColor(const QColor &color)
@@ -102,14 +97,36 @@ void BlurredShadow::itemChange(ItemChange change, const ItemChangeData &value)
 {
     QQuickPaintedItem::itemChange(change, value);
     // Nothing is painted while hidden; shown again, it needs its picture.
-    if (change == ItemVisibleHasChanged && value.boolValue)
+    if (change == ItemVisibleHasChanged && value.boolValue) {
         update();
+        m_drawAhead.ask();
+    }
 }
 
-QImage BlurredShadow::render(QSize pixels, qreal ratio) const
+QSize BlurredShadow::pixels() const
 {
+    const qreal ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+    return QSize(int(std::ceil(width() * ratio)), int(std::ceil(height() * ratio)));
+}
+
+BlurredShadow::Look BlurredShadow::look() const
+{
+    const qreal ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+    return {width(), height(), ratio, quint64(m_color.rgba64()), m_radius, m_blur, m_offsetY, m_spread, m_margin};
+}
+
+QImage BlurredShadow::draw(const Look &look)
+{
+    return pictures().obtain(look, [&] { return render(look); });
+}
+
+QImage BlurredShadow::render(const Look &look)
+{
+    const qreal ratio = look.ratio;
+    const QSize pixels(int(std::ceil(look.width * ratio)), int(std::ceil(look.height * ratio)));
+    const QColor color = QColor::fromRgba64(QRgba64::fromRgba64(look.color));
     // A blur distance b reads as a Gaussian of sigma b / sqrt(3) + 0.5.
-    const double sigma = (m_blur * 0.57735 + 0.5) * ratio;
+    const double sigma = (look.blur * 0.57735 + 0.5) * ratio;
     // So wide a blur keeps no detail finer than a few pixels: the shape is
     // drawn and blurred at a half or a quarter of the size, a fraction of
     // the work, and grown back smoothly.
@@ -119,12 +136,13 @@ QImage BlurredShadow::render(QSize pixels, qreal ratio) const
     QPainter shape(&image);
     shape.setRenderHint(QPainter::Antialiasing);
     shape.scale(ratio / factor, ratio / factor);
-    const QRectF box = QRectF(m_margin, m_margin + m_offsetY, width() - 2 * m_margin, height() - 2 * m_margin)
-                           .adjusted(-m_spread, -m_spread, m_spread, m_spread);
+    const QRectF box =
+        QRectF(look.margin, look.margin + look.offsetY, look.width - 2 * look.margin, look.height - 2 * look.margin)
+            .adjusted(-look.spread, -look.spread, look.spread, look.spread);
     QPainterPath path;
-    const double corner = std::max(0.0, m_radius + m_spread);
+    const double corner = std::max(0.0, look.radius + look.spread);
     path.addRoundedRect(box, corner, corner);
-    shape.fillPath(path, m_color);
+    shape.fillPath(path, color);
     shape.end();
     GaussianBlur::blur(image, GaussianBlur::sigmaWhenShrunk(sigma, factor));
     image = GaussianBlur::grownBack(image, factor, pixels);
@@ -135,8 +153,8 @@ QImage BlurredShadow::render(QSize pixels, qreal ratio) const
     knockout.scale(ratio, ratio);
     knockout.setCompositionMode(QPainter::CompositionMode_Clear);
     QPainterPath boxPath;
-    boxPath.addRoundedRect(QRectF(m_margin, m_margin, width() - 2 * m_margin, height() - 2 * m_margin), m_radius,
-                           m_radius);
+    boxPath.addRoundedRect(QRectF(look.margin, look.margin, look.width - 2 * look.margin, look.height - 2 * look.margin),
+                           look.radius, look.radius);
     knockout.fillPath(boxPath, Qt::black);
     return image;
 }
@@ -146,16 +164,9 @@ void BlurredShadow::paint(QPainter *painter)
     // The scene graph asks hidden items to paint too.
     if (!isVisible())
         return;
-    const qreal ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
-    const QSize pixels(int(std::ceil(width() * ratio)), int(std::ceil(height() * ratio)));
-    if (pixels.isEmpty())
+    if (pixels().isEmpty())
         return;
-    if (m_image.size() != pixels) {
-        const ShadowLook look{width(), height(), ratio,     quint64(m_color.rgba64()), m_radius,
-                              m_blur,  m_offsetY, m_spread, m_margin};
-        m_image = pictures().obtain(look, [&] { return render(pixels, ratio); });
-    }
-    painter->drawImage(QRectF(0, 0, width(), height()), m_image);
+    painter->drawImage(QRectF(0, 0, width(), height()), m_picture.picture(look()));
 }
 
 #include "moc_blurred_shadow.cpp"

@@ -5,11 +5,16 @@
 #include <QQuickPaintedItem>
 #include <QtQml/qqmlregistration.h>
 
+#include "ui/core/before_next_sync.h"
+#include "utils/picture_ahead.h"
+
 // A soft shadow under a rounded box, blurred on the CPU (the software scene
 // graph draws no shader effects) once per look and size, for every shadow
 // alike (a row of cards shares one), and not at all while hidden. The item
 // is the box grown by `margin` on every side, so the blur has room to fade
-// out. Like a box shadow it is left out under the box itself.
+// out. Like a box shadow it is left out under the box itself. The picture is
+// begun on a worker once a frame's layout has settled, before the frame is
+// synced.
 class BlurredShadow : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
@@ -34,6 +39,16 @@ public:
 
     void paint(QPainter *painter) override;
 
+    // What a shadow's picture is made of.
+    struct Look {
+        double width, height, ratio;
+        quint64 color;
+        double radius, blur, offsetY, spread, margin;
+
+        bool operator==(const Look &) const = default;
+    };
+    static QImage render(const Look &look);
+
 signals:
     void changed();
 
@@ -42,7 +57,9 @@ protected:
 
 private:
     void inputChanged();
-    QImage render(QSize pixels, qreal ratio) const;
+    Look look() const;
+    QSize pixels() const;
+    static QImage draw(const Look &look);
 
     QColor m_color = QColor::fromRgbF(0, 0, 0, 0.2);
     double m_radius = 16;
@@ -50,5 +67,9 @@ private:
     double m_offsetY = 0;
     double m_spread = 0;
     double m_margin = 40;
-    QImage m_image;
+    PictureAhead<Look> m_picture{&BlurredShadow::draw};
+    BeforeNextSync m_drawAhead{this, [this]() {
+        if (isVisible() && !pixels().isEmpty())
+            m_picture.prepare(look());
+    }};
 };

@@ -12,13 +12,19 @@ void FrostedSky::setSky(LivingSkyCanvas *sky)
         disconnect(m_sky, nullptr, this, nullptr);
     m_sky = sky;
     if (sky)
-        connect(sky, &LivingSkyCanvas::changed, this, [this] { update(); });
+        connect(sky, &LivingSkyCanvas::changed, this, [this] { refresh(); });
     emit changed();
-    update();
+    refresh();
 }
 
 QQuickItem *FrostedSky::skyItem() const { return m_sky; }
 
-QImage FrostedSky::skyPicture(const QRect &) { return m_sky ? m_sky->picture() : QImage(); }
+FrostedGlass::SkySource FrostedSky::skySource(const QRect &)
+{
+    if (!m_sky)
+        return {};
+    const LivingSkyCanvas::Upcoming upcoming = m_sky->upcomingPicture();
+    return {upcoming.serial, upcoming.picture};
+}
 
 #include "moc_frosted_sky.cpp"

@@ -21,7 +21,7 @@ public:
 
 protected:
     QQuickItem *skyItem() const override;
-    QImage skyPicture(const QRect &needed) override;
+    SkySource skySource(const QRect &needed) override;
 
 private:
     QPointer<LivingSkyCanvas> m_sky;

@@ -19,14 +19,14 @@ void HomeFrostedSky::setSky(HomeSkyBase *sky)
         disconnect(m_sky, nullptr, this, nullptr);
     m_sky = sky;
     if (m_sky)
-        connect(m_sky, &HomeSkyBase::inputChanged, this, [this]() { update(); });
+        connect(m_sky, &HomeSkyBase::inputChanged, this, [this]() { refresh(); });
     emit changed();
-    update();
+    refresh();
 }
 
 QQuickItem *HomeFrostedSky::skyItem() const { return m_sky && m_sky->isVisible() ? m_sky.data() : nullptr; }
 
-QImage HomeFrostedSky::skyPicture(const QRect &needed)
+FrostedGlass::SkySource HomeFrostedSky::skySource(const QRect &needed)
 {
     if (!m_sky || needed.isEmpty())
         return {};
@@ -34,19 +34,24 @@ QImage HomeFrostedSky::skyPicture(const QRect &needed)
     const QSize size(int(std::ceil(m_sky->width() * ratio)), int(std::ceil(m_sky->height() * ratio)));
     auto *immersive = qobject_cast<HomeSkyItem *>(m_sky.data());
     auto *calm = qobject_cast<CalmSkyItem *>(m_sky.data());
+    if (!immersive && !calm)
+        return {};
     const SkyScene scene = immersive ? immersive->drawnScene() : m_sky->scene();
     const QColor background = calm ? calm->backgroundColor() : QColor();
     // The glass shows a small corner of the sky: only that corner is drawn.
-    if (m_picture.size() != size || scene != m_pictureScene || background != m_pictureBackground ||
-        !m_pictureDrawn.contains(needed)) {
-        m_picture = immersive ? HomeSkyItem::render(scene, size, needed)
-                    : calm    ? CalmSkyItem::render(scene, background, size, needed)
-                              : QImage();
-        m_pictureScene = scene;
-        m_pictureBackground = background;
-        m_pictureDrawn = needed;
+    if (!m_partInputs || m_partInputs->size != size || m_partInputs->scene != scene ||
+        m_partInputs->background != background || m_partInputs->immersive != bool(immersive) ||
+        !m_partInputs->drawn.contains(needed)) {
+        m_partInputs = Part{scene, background, size, needed, bool(immersive)};
+        ++m_partKey;
     }
-    return m_picture;
+    return {m_partKey, m_part.future(*m_partInputs)};
+}
+
+QImage HomeFrostedSky::draw(const Part &part)
+{
+    return part.immersive ? HomeSkyItem::render(part.scene, part.size, part.drawn)
+                          : CalmSkyItem::render(part.scene, part.background, part.size, part.drawn);
 }
 
 #include "moc_home_frosted_sky.cpp"

@@ -7,10 +7,12 @@
 #include "ui/core/frosted_glass.h"
 #include "ui/core/sky/sky_scene.h"
 #include "ui/features/home/views/sky/home_sky_items.h"
+#include "utils/picture_ahead.h"
 
 // Frosted glass over the phone home's sky (immersive or calm). The part of
-// the sky under the glass is drawn again for it only when its scene, size or
-// background changes, or the glass moves off the part drawn.
+// the sky under the glass is drawn again for it (on a worker, with its blur)
+// only when its scene, size or background changes, or the glass moves off
+// the part drawn.
 class HomeFrostedSky : public FrostedGlass {
     Q_OBJECT
     QML_ELEMENT
@@ -24,12 +26,24 @@ public:
 
 protected:
     QQuickItem *skyItem() const override;
-    QImage skyPicture(const QRect &needed) override;
+    SkySource skySource(const QRect &needed) override;
 
 private:
+    // What the part of the sky is drawn from; an invalid background draws
+    // the immersive sky.
+    struct Part {
+        SkyScene scene;
+        QColor background;
+        QSize size;
+        QRect drawn;
+        bool immersive = false;
+
+        bool operator==(const Part &) const = default;
+    };
+    static QImage draw(const Part &part);
+
     QPointer<HomeSkyBase> m_sky;
-    QImage m_picture;
-    SkyScene m_pictureScene;
-    QColor m_pictureBackground;
-    QRect m_pictureDrawn;
+    PictureAhead<Part> m_part{&HomeFrostedSky::draw};
+    std::optional<Part> m_partInputs;
+    quint64 m_partKey = 0;
 };

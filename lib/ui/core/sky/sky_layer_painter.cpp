@@ -1,13 +1,16 @@
 #include "sky_layer_painter.h"
 
 #include <QPainter>
+#include <QThreadPool>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "blurred_disc_cache.h"
 #include "seeded_random.h"
 #include "ui/core/color_math.h"
+#include "utils/picture_ahead.h"
 
 namespace SkyLayerGeometry {
 
@@ -77,6 +80,27 @@ void SkyPainter::paint(QPainter &painter, QSizeF size) const
     if (scene.night)
         SkyDrawing::drawDisc(painter, G::crescentCut(scene, centre));
     painter.restore();
+}
+
+void SkyPainter::blurGlowAhead(const SkyScene &scene, qreal scale)
+{
+    static std::atomic<quint64> wanted{0};
+    static QRgb lastColor = 0;
+    static qreal lastScale = 0;
+    if (scene.orbColor.rgba() == lastColor && scale == lastScale)
+        return;
+    lastColor = scene.orbColor.rgba();
+    lastScale = scale;
+    const quint64 serial = ++wanted;
+    PictureAheadPool::pool()->start([orb = scene.orbColor, scale, serial]() {
+        if (wanted.load() != serial)
+            return;
+        for (const SkyLayerGeometry::OrbLayer &layer : SkyLayerGeometry::orbLayers()) {
+            if (layer.sigma > 0)
+                BlurredDiscCache::shared().image(ColorMath::withOpacity(orb, layer.opacity), layer.radius, layer.sigma,
+                                                 scale);
+        }
+    });
 }
 
 bool SkyPainter::shouldRepaint(const SkyPainter &old) const

@@ -46,4 +46,10 @@ public:
     // Only what the painter draws counts; the gradient under it is drawn
     // by whoever holds the painter.
     bool shouldRepaint(const SkyPainter &old) const;
+    // Blurs the glow around the scene's orb at that scale on a worker, as
+    // soon as the scene is known: the paint that draws it finds it in the
+    // shared cache (or waits for the blur under way) instead of blurring it
+    // itself. A glow asked for before the worker began it is dropped when
+    // another is asked for. UI thread only.
+    static void blurGlowAhead(const SkyScene &scene, qreal scale);
 };

@@ -2,6 +2,7 @@
 
 #include <QLinearGradient>
 #include <QPainter>
+#include <QQuickWindow>
 
 #include <algorithm>
 
@@ -66,7 +67,11 @@ SkyScene HomeSkyBase::scene() const
     return m_resting ? HomeSky::soften(blended) : blended;
 }
 
-HomeSkyItem::HomeSkyItem(QQuickItem *parent) : HomeSkyBase(parent) {}
+HomeSkyItem::HomeSkyItem(QQuickItem *parent) : HomeSkyBase(parent)
+{
+    // The glow is blurred ahead for the window's pixel ratio.
+    connect(this, &QQuickItem::windowChanged, this, [this]() { sceneChanged(); });
+}
 
 void HomeSkyItem::setSunProgress(double progress)
 {
@@ -81,6 +86,8 @@ void HomeSkyItem::sceneChanged()
     // The gradient is drawn with the stars and orb, so a change of colours
     // repaints too.
     const SkyScene next = drawnScene();
+    if (window())
+        SkyPainter::blurGlowAhead(next, window()->effectiveDevicePixelRatio());
     if (!m_hasPainted || next.colors != m_painted.colors || HomeSky::shouldRepaint(m_painted, next))
         update();
 }

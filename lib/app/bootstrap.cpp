@@ -27,6 +27,8 @@
 #include "ui/core/navigation/phone_routes.h"
 #include "ui/core/root_providers.h"
 #include "ui/features/desktop/views/kit/glyph_image_provider.h"
+#include "ui/features/desktop/view_models/desktop_root_model.h"
+#include "ui/features/desktop/view_models/running_today.h"
 #include "ui/features/home/view_models/home_screen_model.h"
 #include "ui/features/shell/view_models/onboarding_resume.h"
 #include "data/services/user_profile_service.h"
@@ -252,8 +254,7 @@ void Bootstrap::initializeBackend()
 
 void Bootstrap::runRoot()
 {
-    m_providers = std::make_unique<RootProviders>();
-    RootProviders::setCurrent(m_providers.get());
+    provideRoot();
     if (m_options.assets)
         registerDesktopImageProviders(m_engine, m_options.assets->root());
     m_engine.load(app::rootUrl(m_options.edition));
@@ -285,26 +286,49 @@ bool Bootstrap::startsAtHome()
     }
 }
 
-QCoro::Task<> Bootstrap::whileTheRootIsRead()
+void Bootstrap::provideRoot()
 {
-    QPointer<Bootstrap> self(this);
-    // The shipped typefaces must be known before the first text is laid out.
-    awaitFonts();
-    StartupTrace::mark("fonts");
-    FirstFrame::expect();
-    // The root's views are still being read on the loader's thread, and the
-    // root's load would only wait for them. Meanwhile the phone's home reads
-    // its day, and this thread sets up the typefaces the last start's first
-    // screen drew with, one per turn of the event loop: the loader's calls
-    // into this thread (they block it) go between.
-    if (m_options.edition == Edition::Phone && startsAtHome()) {
+    if (m_providers)
+        return;
+    m_providers = std::make_unique<RootProviders>();
+    RootProviders::setCurrent(m_providers.get());
+}
+
+void Bootstrap::readTheFirstDayAhead()
+{
+    if (m_options.edition == Edition::Phone) {
+        if (!startsAtHome())
+            return;
         HomeScreenModel::loadAhead();
         // The root's load would ask for the home's views only as it makes
         // the page, and wait for each: the loader's thread reads them now,
         // right after the root's own.
         warmView(PhoneRoutes::pageView(QStringLiteral("MainScreen")));
         warmView(PhoneRoutes::componentView(QStringLiteral("HomeScreenV2")));
+        return;
     }
+    // The desktop's shell opens on Today, whose day the root keeps.
+    if (DesktopRootModel::opensTheShell()) {
+        provideRoot();
+        runningToday();
+    }
+}
+
+QCoro::Task<> Bootstrap::whileTheRootIsRead()
+{
+    QPointer<Bootstrap> self(this);
+    FirstFrame::expect();
+    // The first screen's day needs no typefaces: it is read while they are
+    // still being registered, which this thread would only wait for.
+    readTheFirstDayAhead();
+    // The shipped typefaces must be known before the first text is laid out.
+    awaitFonts();
+    StartupTrace::mark("fonts");
+    // The root's views are still being read on the loader's thread, and the
+    // root's load would only wait for them. Meanwhile this thread sets up the
+    // typefaces the last start's first screen drew with, one per turn of the
+    // event loop: the loader's calls into this thread (they block it) go
+    // between.
     if (m_options.dataFolder.isEmpty())
         co_return;
     m_firstScreenFonts = std::make_unique<FirstScreenFonts>(

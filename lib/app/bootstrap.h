@@ -98,6 +98,11 @@ private:
     // Whether the loader's thread is still reading the root or those views.
     bool stillReading() const;
     QCoro::Task<> whileTheRootIsRead();
+    // The root's providers, made once, before the root when its day is read
+    // ahead.
+    void provideRoot();
+    // Starts reading the day of the screen the root will open on.
+    void readTheFirstDayAhead();
     void showStartupError(const QString &reason);
     void registerPostFrameStart();
     // Lets the work that waits for the first frame run once it is drawn.

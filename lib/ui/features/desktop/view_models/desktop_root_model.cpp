@@ -7,14 +7,15 @@
 
 namespace {
 
-QCoro::Task<std::pair<std::optional<QString>, std::optional<QString>>> readStoredPlace()
+std::pair<std::optional<QString>, std::optional<QString>> storedPlace()
 {
     Preferences *preferences = Preferences::shared();
     if (!preferences)
-        co_return std::pair<std::optional<QString>, std::optional<QString>>{};
-    co_return std::pair{preferences->getString(QStringLiteral("user_city")),
-                        preferences->getString(QStringLiteral("user_country"))};
+        return {};
+    return {preferences->getString(QStringLiteral("user_city")), preferences->getString(QStringLiteral("user_country"))};
 }
+
+QCoro::Task<std::pair<std::optional<QString>, std::optional<QString>>> readStoredPlace() { co_return storedPlace(); }
 
 bool isSet(const std::optional<QString> &value) { return value && !value->trimmed().isEmpty(); }
 
@@ -35,7 +36,19 @@ QCoro::Task<> DesktopRootModel::check()
     const auto [city, country] = co_await std::move(reading);
     if (!self || self->m_stage != Waiting)
         co_return;
-    self->setStage(isSet(city) && isSet(country) ? Shell : Onboarding);
+    self->setStage(stageFor(city, country));
+}
+
+DesktopRootModel::Stage DesktopRootModel::stageFor(const std::optional<QString> &city,
+                                                   const std::optional<QString> &country)
+{
+    return isSet(city) && isSet(country) ? Shell : Onboarding;
+}
+
+bool DesktopRootModel::opensTheShell()
+{
+    const auto [city, country] = storedPlace();
+    return stageFor(city, country) == Shell;
 }
 
 void DesktopRootModel::finishOnboarding() { setStage(Shell); }

@@ -35,6 +35,11 @@ public:
 
     QCoro::Task<> check();
 
+    // The stage a stored place leads to: the shell when both are non-blank.
+    static Stage stageFor(const std::optional<QString> &city, const std::optional<QString> &country);
+    // Whether the running application's stored place opens the shell.
+    static bool opensTheShell();
+
 signals:
     void stageChanged();
 

@@ -1,6 +1,8 @@
 #include <QImage>
 #include <QTest>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "../unit/home/home_model_fixture.h"
@@ -258,6 +260,17 @@ TEST_F(HomeScreenViewTest, TicksWithoutAnEventLeaveTheSkyAsDrawn)
     }
     EXPECT_NE(screen->property("countdownText").toString(), countdown);
     EXPECT_EQ(sky->paintCount(), drawn);
+
+    // The hero's digits, a text each, read the countdown.
+    QList<QQuickItem *> digits;
+    for (QQuickItem *child : item("homeCountdown")->childItems())
+        if (child->property("text").isValid())
+            digits << child;
+    std::sort(digits.begin(), digits.end(), [](QQuickItem *a, QQuickItem *b) { return a->x() < b->x(); });
+    QString shown;
+    for (QQuickItem *digit : digits)
+        shown += digit->property("text").toString();
+    EXPECT_EQ(shown, screen->property("countdownText").toString());
 }
 
 TEST_F(HomeScreenViewTest, Screenshots)

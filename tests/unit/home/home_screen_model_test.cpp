@@ -130,9 +130,20 @@ TEST_F(HomeScreenTest, ASecondOfTheClockAnnouncesOnlyTheCountdown)
     HomeScreenModel &home = show();
     QSignalSpy changed(&home, &HomeScreenModel::changed);
     QSignalSpy countdown(&home, &HomeScreenModel::countdownChanged);
+    QSignalSpy glyphChanged(home.countdownGlyphs(), &HomeRowsModel::dataChanged);
+    const auto glyphs = [&home]() {
+        QString text;
+        for (const QVariantMap &row : home.countdownGlyphs()->rows())
+            text += row.value("glyph").toString();
+        return text;
+    };
+    EXPECT_EQ(glyphs(), "0:00:02");
 
     time.advance(1s);
     EXPECT_EQ(home.countdownText(), "0:00:01");
+    EXPECT_EQ(glyphs(), "0:00:01");
+    ASSERT_EQ(glyphChanged.count(), 1) << "only the last digit moved";
+    EXPECT_EQ(glyphChanged.first().first().value<QModelIndex>().row(), 6);
     EXPECT_EQ(countdown.count(), 1);
     EXPECT_EQ(changed.count(), 0) << "nothing but the countdown moved";
 

@@ -99,7 +99,8 @@ HomeScreenModel::HomeScreenModel(Dependencies dependencies, QObject *parent)
       m_timeline(new HomeRowsModel({"column", "slotIndex", "sunrise", "label", "time", "entryState", "tappable", "ring",
                                     "glow", "fill", "icon", "iconColor", "labelColor", "tint", "timeColor", "big"},
                                    this)),
-      m_heat(new HomeRowsModel({"date", "key", "kind", "fill", "outline", "today"}, this))
+      m_heat(new HomeRowsModel({"date", "key", "kind", "fill", "outline", "today"}, this)),
+      m_countdownGlyphs(new HomeRowsModel({"glyph"}, this))
 {
     if (!m_open)
         m_open = [](QString route) { spawnGuarded(QStringLiteral("home navigation"), pushRoute(std::move(route))); };
@@ -610,6 +611,13 @@ void HomeScreenModel::announceCountdown()
     const std::optional<HomeViewModel::IqamahCountdown> iqamah = m_vm->iqamahCountdown();
     QString iqamahText = iqamah ? HomeScreenRules::iqamahText(iqamah->label, iqamah->remaining) : QString();
     if (countdown != m_announcedCountdown || iqamahText != m_announcedIqamah) {
+        if (countdown != m_announcedCountdown) {
+            QList<QVariantMap> glyphs;
+            glyphs.reserve(countdown.size());
+            for (const QChar glyph : std::as_const(countdown))
+                glyphs.append({{QStringLiteral("glyph"), QString(glyph)}});
+            m_countdownGlyphs->setRows(std::move(glyphs));
+        }
         m_announcedCountdown = std::move(countdown);
         m_announcedIqamah = std::move(iqamahText);
         emit countdownChanged();

@@ -56,6 +56,9 @@ class HomeScreenModel : public QObject {
     // rarely, and announcing it each second would make the screen evaluate
     // every binding again.
     Q_PROPERTY(QString countdownText READ countdownText NOTIFY countdownChanged)
+    // The countdown's characters, a row each under "glyph": a second tells
+    // only the rows whose digit changed.
+    Q_PROPERTY(HomeRowsModel *countdownGlyphs READ countdownGlyphs CONSTANT)
     Q_PROPERTY(QString untilText READ untilText NOTIFY changed)
     Q_PROPERTY(QString iqamahText READ iqamahText NOTIFY countdownChanged)
     Q_PROPERTY(bool liveSkyNight READ liveSkyNight NOTIFY changed)
@@ -152,6 +155,7 @@ public:
     QString markText() const;
     bool markAmber() const { return dayBadge() == QLatin1String("mark") && m_vm->windowClosingSoon(); }
     HomeRowsModel *timeline() const { return m_timeline; }
+    HomeRowsModel *countdownGlyphs() const { return m_countdownGlyphs; }
     int progressColumn() const;
 
     static QVariantList quickActions();
@@ -268,6 +272,7 @@ private:
     HomeRowsModel *m_strip;
     HomeRowsModel *m_timeline;
     HomeRowsModel *m_heat;
+    HomeRowsModel *m_countdownGlyphs;
     mutable bool m_heatWanted = false;
     mutable std::optional<HeatBasis> m_heatBasis;
     bool m_immersive = true;

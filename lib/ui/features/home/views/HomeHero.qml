@@ -152,16 +152,14 @@ Item {
         // A text per character (the figures are tabular): a second lays out
         // and draws again only the digits that changed, and their shadows.
         Row {
-            id: countdown
             objectName: "homeCountdown"
-            readonly property string text: root.model.countdownText
             Repeater {
-                model: countdown.text.length
+                model: root.model.countdownGlyphs
                 ShadowedText {
-                    required property int index
+                    required property string glyph
                     color: root.textColor
                     shadowColor: root.shadow
-                    text: countdown.text.charAt(index)
+                    text: glyph
                     style: AppTypography.numeral(700, 52)
                 }
             }

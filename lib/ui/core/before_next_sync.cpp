@@ -5,11 +5,17 @@
 
 BeforeNextSync::BeforeNextSync(QQuickItem *item, std::function<void()> run) : m_item(item), m_run(std::move(run))
 {
-    QObject::connect(item, &QQuickItem::windowChanged, item, [this]() {
+    m_windows = QObject::connect(item, &QQuickItem::windowChanged, item, [this]() {
         QObject::disconnect(m_next);
         m_next = {};
         follow();
     });
+}
+
+BeforeNextSync::~BeforeNextSync()
+{
+    QObject::disconnect(m_windows);
+    QObject::disconnect(m_next);
 }
 
 void BeforeNextSync::ask()

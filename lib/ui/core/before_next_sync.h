@@ -16,6 +16,9 @@ class QQuickItem;
 class BeforeNextSync {
 public:
     BeforeNextSync(QQuickItem *item, std::function<void()> run);
+    // An item's own member goes before the item, whose end still tells of
+    // its window leaving: nothing may call back into this one then.
+    ~BeforeNextSync();
     BeforeNextSync(const BeforeNextSync &) = delete;
     BeforeNextSync &operator=(const BeforeNextSync &) = delete;
 
@@ -27,5 +30,6 @@ private:
     QQuickItem *m_item;
     std::function<void()> m_run;
     bool m_asked = false;
+    QMetaObject::Connection m_windows;
     QMetaObject::Connection m_next;
 };

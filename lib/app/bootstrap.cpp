@@ -19,6 +19,7 @@
 #include "data/repositories/iqamah_repository.h"
 #include "data/services/auth/backend_auth_settings.h"
 #include "data/services/content_pack_service.h"
+#include "data/services/user_profile_service.h"
 #include "paths/app_directories.h"
 #include "preferences/preferences.h"
 #include "providers/home_variant.h"
@@ -31,13 +32,12 @@
 #include "ui/features/desktop/view_models/running_today.h"
 #include "ui/features/home/view_models/home_screen_model.h"
 #include "ui/features/shell/view_models/onboarding_resume.h"
-#include "data/services/user_profile_service.h"
-#include "utils/shared_stores.h"
 #include "utils/crash_reporter.h"
 #include "utils/debug_print.h"
 #include "utils/first_frame.h"
 #include "utils/guarded.h"
 #include "utils/service_locator.h"
+#include "utils/shared_stores.h"
 #include "utils/startup_trace.h"
 #include "utils/timer_driver.h"
 
@@ -77,8 +77,7 @@ Bootstrap::Bootstrap(QQmlApplicationEngine &engine, BootstrapOptions options, QO
 
 Bootstrap::~Bootstrap()
 {
-    delete m_warmRoot;
-    qDeleteAll(m_warmViews);
+    dropWarmViews();
     if (BoxStore::shared() == m_boxStore.get())
         BoxStore::setShared(nullptr);
     if (Preferences::shared() == m_preferences.get())
@@ -258,9 +257,7 @@ void Bootstrap::runRoot()
     if (m_options.assets)
         registerDesktopImageProviders(m_engine, m_options.assets->root());
     m_engine.load(app::rootUrl(m_options.edition));
-    delete m_warmRoot;
-    qDeleteAll(m_warmViews);
-    m_warmViews.clear();
+    dropWarmViews();
     const auto roots = m_engine.rootObjects();
     m_window = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(roots.constLast());
     if (!m_window)
@@ -357,6 +354,13 @@ void Bootstrap::warmView(const QUrl &view)
     m_warmViews.append(new QQmlComponent(&m_engine, view, QQmlComponent::Asynchronous, &m_engine));
 }
 
+void Bootstrap::dropWarmViews()
+{
+    delete m_warmRoot;
+    qDeleteAll(m_warmViews);
+    m_warmViews.clear();
+}
+
 bool Bootstrap::stillReading() const
 {
     if (m_warmRoot && m_warmRoot->isLoading())
@@ -386,9 +390,7 @@ void Bootstrap::showStartupError(const QString &reason)
 {
     m_failed = true;
     awaitFonts();
-    delete m_warmRoot;
-    qDeleteAll(m_warmViews);
-    m_warmViews.clear();
+    dropWarmViews();
     FirstFrame::drawn();
     m_engine.setInitialProperties({{QStringLiteral("reason"), reason}});
     m_engine.load(QUrl(QStringLiteral("qrc:/Miqvera/app/StartupErrorWindow.qml")));

@@ -95,6 +95,8 @@ private:
     void warmRoot();
     // Starts reading a view the root's first page makes.
     void warmView(const QUrl &view);
+    // Lets go of the root and the views read ahead, read or not.
+    void dropWarmViews();
     // Whether the loader's thread is still reading the root or those views.
     bool stillReading() const;
     QCoro::Task<> whileTheRootIsRead();

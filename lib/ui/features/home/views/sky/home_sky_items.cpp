@@ -61,6 +61,25 @@ void HomeSkyBase::setResting(bool resting)
     emit inputChanged();
 }
 
+QSGNode *HomeSkyBase::updatePaintNode(QSGNode *node, UpdatePaintNodeData *data)
+{
+    // A hidden item is still painted by the scene graph when asked to be.
+    if (!isVisible()) {
+        m_paintWhenShown = true;
+        return node;
+    }
+    return QQuickPaintedItem::updatePaintNode(node, data);
+}
+
+void HomeSkyBase::itemChange(ItemChange change, const ItemChangeData &value)
+{
+    QQuickPaintedItem::itemChange(change, value);
+    if (change == ItemVisibleHasChanged && value.boolValue && m_paintWhenShown) {
+        m_paintWhenShown = false;
+        update();
+    }
+}
+
 SkyScene HomeSkyBase::scene() const
 {
     const SkyScene blended = m_transition.at(m_t);

@@ -37,11 +37,16 @@ signals:
 protected:
     // Asks for a repaint when what is drawn changed.
     virtual void sceneChanged() { update(); }
+    // Only the presentation's sky is shown; the other one is drawn only
+    // once it comes into view.
+    QSGNode *updatePaintNode(QSGNode *node, UpdatePaintNodeData *data) override;
+    void itemChange(ItemChange change, const ItemChangeData &value) override;
 
 private:
     HomeSkyTransition m_transition;
     double m_t = 1;
     bool m_resting = false;
+    bool m_paintWhenShown = false;
 };
 
 // The immersive sky: gradient, stars and the orb at the live sun progress.

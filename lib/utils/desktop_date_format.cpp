@@ -1,9 +1,14 @@
 #include "desktop_date_format.h"
 
+#include <QFuture>
+#include <QtConcurrent>
+
 #include <array>
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include <unicode/gregocal.h>
 #include <unicode/smpdtfmt.h>
@@ -48,6 +53,27 @@ private:
     size_t m_next = 0;
 };
 
+std::unique_ptr<icu::SimpleDateFormat> newFormatter(QStringView pattern)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::UnicodeString icuPattern(reinterpret_cast<const char16_t *>(pattern.utf16()),
+                                        static_cast<int32_t>(pattern.size()));
+    auto format = std::make_unique<icu::SimpleDateFormat>(icuPattern, icu::Locale("en", "US"), status);
+    if (U_FAILURE(status))
+        return nullptr;
+    // The instant handed to ICU carries the wall-clock fields in UTC, and a
+    // proleptic Gregorian calendar keeps old dates on the same fields.
+    format->adoptTimeZone(icu::TimeZone::createTimeZone("Etc/UTC"));
+    if (auto *calendar =
+            dynamic_cast<icu::GregorianCalendar *>(const_cast<icu::Calendar *>(format->getCalendar()))) {
+        calendar->setGregorianChange(-1e300, status);
+    }
+    return format;
+}
+
+// Formatters built on a worker, handed over whole once it is done.
+using Built = std::vector<std::pair<QString, std::unique_ptr<icu::SimpleDateFormat>>>;
+
 // Formatters are costly to build and the screens format the same handful of
 // patterns on every tick, so each pattern keeps its own (UI thread only).
 class FormatterCache {
@@ -58,28 +84,50 @@ public:
         auto found = m_formats.find(key);
         if (found != m_formats.end())
             return found->second.get();
-
-        UErrorCode status = U_ZERO_ERROR;
-        const icu::UnicodeString icuPattern(reinterpret_cast<const char16_t *>(pattern.utf16()),
-                                            static_cast<int32_t>(pattern.size()));
-        auto format = std::make_unique<icu::SimpleDateFormat>(icuPattern, icu::Locale("en", "US"), status);
-        if (U_FAILURE(status))
-            return nullptr;
-        // The instant handed to ICU carries the wall-clock fields in UTC, and a
-        // proleptic Gregorian calendar keeps old dates on the same fields.
-        format->adoptTimeZone(icu::TimeZone::createTimeZone("Etc/UTC"));
-        if (auto *calendar = dynamic_cast<icu::GregorianCalendar *>(
-                const_cast<icu::Calendar *>(format->getCalendar()))) {
-            calendar->setGregorianChange(-1e300, status);
+        if (m_aside) {
+            adopt(m_aside->result());
+            m_aside.reset();
+            found = m_formats.find(key);
+            if (found != m_formats.end())
+                return found->second.get();
         }
+        auto format = newFormatter(pattern);
+        if (!format)
+            return nullptr;
         return m_formats.emplace(key, std::make_unique<PatternFormat>(std::move(format))).first->second.get();
     }
 
+    void prepareAside(const QStringList &patterns)
+    {
+        QStringList wanted;
+        for (const QString &pattern : patterns) {
+            if (!m_formats.contains(pattern))
+                wanted.append(pattern);
+        }
+        if (wanted.isEmpty() || m_aside)
+            return;
+        m_aside = QtConcurrent::run([wanted]() {
+            auto built = std::make_shared<Built>();
+            for (const QString &pattern : wanted)
+                built->emplace_back(pattern, newFormatter(pattern));
+            return built;
+        });
+    }
+
 private:
+    void adopt(const std::shared_ptr<Built> &built)
+    {
+        for (auto &[pattern, format] : *built) {
+            if (format && !m_formats.contains(pattern))
+                m_formats.emplace(pattern, std::make_unique<PatternFormat>(std::move(format)));
+        }
+    }
+
     struct Hash {
         size_t operator()(const QString &s) const noexcept { return qHash(s); }
     };
     std::unordered_map<QString, std::unique_ptr<PatternFormat>, Hash> m_formats;
+    std::optional<QFuture<std::shared_ptr<Built>>> m_aside;
 };
 
 FormatterCache &cache()
@@ -110,5 +158,7 @@ QString format(const QDate &date, QStringView pattern)
         return {};
     return format(QDateTime(date, QTime(0, 0), Qt::UTC), pattern);
 }
+
+void prepareAside(const QStringList &patterns) { cache().prepareAside(patterns); }
 
 } // namespace DesktopDateFormat

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 // Dates and times of the desktop screens, in the application's one locale,
@@ -16,5 +17,12 @@ namespace DesktopDateFormat {
 
 QString format(const QDateTime &dateTime, QStringView pattern);
 QString format(const QDate &date, QStringView pattern);
+
+// Builds the formatters of these patterns on a worker thread, for a screen
+// that formats with them soon on the UI thread, which then takes them ready
+// (or waits for the rest): a formatter costs the UI thread a few hundred
+// microseconds to build, the first one several times that (it reads the
+// locale's data). Patterns already built are left alone.
+void prepareAside(const QStringList &patterns);
 
 } // namespace DesktopDateFormat

@@ -48,4 +48,17 @@ TEST(DesktopDateFormat, DatesAndInvalidValues)
     EXPECT_EQ(DesktopDateFormat::format(QDateTime(), u"HH:mm"), QString());
 }
 
+// Formatters built on a worker format like those built where they are
+// first used: the same zone and calendar, the same spaces; one asked for
+// again, or while others are still being built, is built once more, not lost.
+TEST(DesktopDateFormat, FormattersBuiltAsideFormatTheSame)
+{
+    DesktopDateFormat::prepareAside({QStringLiteral("h:mm a '(aside)'"), QStringLiteral("d MMMM y '(aside)'")});
+    DesktopDateFormat::prepareAside({QStringLiteral("EEE '(aside)'")});
+    const QDateTime value(QDate(1400, 7, 4), QTime(13, 5));
+    EXPECT_EQ(DesktopDateFormat::format(value, u"h:mm a '(aside)'"), QStringLiteral("1:05 PM (aside)"));
+    EXPECT_EQ(DesktopDateFormat::format(value, u"d MMMM y '(aside)'"), QStringLiteral("4 July 1400 (aside)"));
+    EXPECT_EQ(DesktopDateFormat::format(value, u"EEE '(aside)'"), QStringLiteral("Fri (aside)"));
+}
+
 } // namespace

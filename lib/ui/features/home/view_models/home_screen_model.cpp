@@ -138,6 +138,10 @@ HomeViewModel *HomeScreenModel::loadAhead(HomeViewModel::Dependencies services)
     ahead.clock = services.clock;
     ahead.timers = services.timers;
     ahead.reading = std::make_unique<HomeViewModel>(std::move(services));
+    // The home's first frame writes the strip's weekdays and the times: a
+    // worker builds their formatters while the day is read and the screen's
+    // views are loaded.
+    DesktopDateFormat::prepareAside({QStringLiteral("EEE"), QStringLiteral("h:mm"), QStringLiteral("h:mm a")});
     HomeViewModel *reading = ahead.reading.get();
     // Taken, the reading is the home's: only an untaken one is dropped.
     FirstFrame::after(reading, []() { readAhead().reading.reset(); });

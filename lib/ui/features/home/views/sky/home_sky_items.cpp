@@ -3,8 +3,10 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QQuickWindow>
+#include <QSGImageNode>
 
 #include <algorithm>
+#include <cmath>
 
 #include "utils/startup_trace.h"
 
@@ -68,7 +70,7 @@ QSGNode *HomeSkyBase::updatePaintNode(QSGNode *node, UpdatePaintNodeData *data)
         m_paintWhenShown = true;
         return node;
     }
-    return QQuickPaintedItem::updatePaintNode(node, data);
+    return shownNode(node, data);
 }
 
 void HomeSkyBase::itemChange(ItemChange change, const ItemChangeData &value)
@@ -107,17 +109,76 @@ void HomeSkyItem::sceneChanged()
     const SkyScene next = drawnScene();
     if (window())
         SkyPainter::blurGlowAhead(next, window()->effectiveDevicePixelRatio());
-    if (!m_hasPainted || next.colors != m_painted.colors || HomeSky::shouldRepaint(m_painted, next))
+    if (!m_hasPainted || next.colors != m_painted.colors || HomeSky::shouldRepaint(m_painted, next)) {
         update();
+        m_drawAhead.ask();
+    }
+}
+
+void HomeSkyItem::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
+{
+    HomeSkyBase::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size())
+        m_drawAhead.ask();
+}
+
+HomeSkyItem::Picture HomeSkyItem::pictureFor(const SkyScene &scene) const
+{
+    return {scene, size(), window() ? window()->effectiveDevicePixelRatio() : 1.0};
+}
+
+void HomeSkyItem::prepare()
+{
+    // A hidden sky is drawn when it is shown.
+    if (isVisible() && !size().isEmpty() && window())
+        m_picture.prepare(pictureFor(drawnScene()));
+}
+
+QImage HomeSkyItem::draw(const Picture &picture)
+{
+    // As a painted item draws: the whole pixels that cover the item, the
+    // sky painted over its own size.
+    QImage image = canvas(QSize(int(std::ceil(picture.size.width() * picture.ratio)),
+                                int(std::ceil(picture.size.height() * picture.ratio))));
+    image.setDevicePixelRatio(picture.ratio);
+    QPainter painter(&image);
+    paintSky(painter, picture.scene, picture.size);
+    return image;
+}
+
+QSGNode *HomeSkyItem::shownNode(QSGNode *node, UpdatePaintNodeData *)
+{
+    if (size().isEmpty() || !window()) {
+        delete node;
+        m_shownKey = 0;
+        return nullptr;
+    }
+    m_painted = drawnScene();
+    const QImage &picture = m_picture.picture(pictureFor(m_painted));
+    auto *image = static_cast<QSGImageNode *>(node);
+    if (!image) {
+        image = window()->createImageNode();
+        image->setOwnsTexture(true);
+        m_shownKey = 0;
+    }
+    if (m_shownKey != picture.cacheKey() || !m_hasPainted) {
+        image->setTexture(window()->createTextureFromImage(picture));
+        image->setSourceRect(QRectF(QPointF(0, 0), QSizeF(picture.size())));
+        m_shownKey = picture.cacheKey();
+        m_hasPainted = true;
+        ++m_paintCount;
+        StartupTrace::mark("sky");
+    }
+    // Laid at its own size, never scaled.
+    image->setRect(QRectF(QPointF(0, 0), QSizeF(picture.size()) / picture.devicePixelRatio()));
+    return image;
 }
 
 void HomeSkyItem::paint(QPainter *painter)
 {
-    m_painted = drawnScene();
-    m_hasPainted = true;
-    ++m_paintCount;
-    paintSky(*painter, m_painted, QSizeF(width(), height()));
-    StartupTrace::mark("sky");
+    // Drawn as a picture of its own (see shownNode), never by the painted
+    // item's own canvas.
+    paintSky(*painter, drawnScene(), QSizeF(width(), height()));
 }
 
 void HomeSkyItem::paintSky(QPainter &painter, const SkyScene &scene, QSizeF size)

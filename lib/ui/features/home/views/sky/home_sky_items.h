@@ -6,6 +6,8 @@
 #include <QtQml/qqmlregistration.h>
 
 #include "home_sky.h"
+#include "ui/core/before_next_sync.h"
+#include "utils/picture_ahead.h"
 
 // What both home skies take from the screen: the view model's sky state, the
 // transition's progress t (the view animates it from 0 to 1 over 650 ms on
@@ -39,8 +41,13 @@ protected:
     virtual void sceneChanged() { update(); }
     // Only the presentation's sky is shown; the other one is drawn only
     // once it comes into view.
-    QSGNode *updatePaintNode(QSGNode *node, UpdatePaintNodeData *data) override;
+    QSGNode *updatePaintNode(QSGNode *node, UpdatePaintNodeData *data) final;
     void itemChange(ItemChange change, const ItemChangeData &value) override;
+    // The node of a shown sky.
+    virtual QSGNode *shownNode(QSGNode *node, UpdatePaintNodeData *data)
+    {
+        return QQuickPaintedItem::updatePaintNode(node, data);
+    }
 
 private:
     HomeSkyTransition m_transition;
@@ -50,6 +57,8 @@ private:
 };
 
 // The immersive sky: gradient, stars and the orb at the live sun progress.
+// Its picture is drawn on a worker, begun once a frame's layout has settled,
+// so that the frame's sync only takes it.
 class HomeSkyItem : public HomeSkyBase {
     Q_OBJECT
     QML_ELEMENT
@@ -72,12 +81,30 @@ public:
 
 protected:
     void sceneChanged() override;
+    QSGNode *shownNode(QSGNode *node, UpdatePaintNodeData *data) override;
+    void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
 
 private:
+    // What the picture is drawn from: the scene, at the item's size in
+    // logical pixels, for the window's pixel ratio.
+    struct Picture {
+        SkyScene scene;
+        QSizeF size;
+        qreal ratio = 1;
+
+        bool operator==(const Picture &) const = default;
+    };
+    Picture pictureFor(const SkyScene &scene) const;
+    static QImage draw(const Picture &picture);
+    void prepare();
+
     double m_sunProgress = 0.46;
     SkyScene m_painted;
     bool m_hasPainted = false;
     int m_paintCount = 0;
+    PictureAhead<Picture> m_picture{&HomeSkyItem::draw};
+    BeforeNextSync m_drawAhead{this, [this]() { prepare(); }};
+    qint64 m_shownKey = 0;
 };
 
 // The calm sky: the three-colour gradient, no stars, no orb.

@@ -3,6 +3,8 @@
 #include <QByteArrayView>
 #include <QDateTime>
 
+#include <chrono>
+
 // The current moment, injected so that tests move time by hand.
 class Clock {
 public:
@@ -12,6 +14,16 @@ public:
     // at hand spares the conversion from local time.
     virtual qint64 nowMs() const { return now().toMSecsSinceEpoch(); }
 };
+
+// The wait from nowMs to the next second of the clock. A tick armed with it
+// each time turns over with the clock's seconds; one armed a second after the
+// last tick ended would drift by each tick's cost and now and then skip a
+// second.
+inline std::chrono::milliseconds untilNextSecond(qint64 nowMs)
+{
+    constexpr qint64 kSecondMs = 1000;
+    return std::chrono::milliseconds(kSecondMs - (((nowMs % kSecondMs) + kSecondMs) % kSecondMs));
+}
 
 // The real clock, shifted by a fixed offset that flows with it. The process's
 // offset comes from MIQVERA_CLOCK_OFFSET_MS, read once, in test builds only:

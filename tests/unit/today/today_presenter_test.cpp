@@ -318,21 +318,32 @@ QStringList pageTexts(TodayPresenter &page)
 
 // Between the model's changes only the countdown is worked out each second,
 // the rest when the minute turns. Ticking across a prayer's start and two
-// minute turns, at three phases of the second (one exactly on the minute),
-// the page reads at every tick as one worked out afresh.
+// minute turns, the page reads at every tick's own moment as one worked out
+// afresh then: the clock's ticks on each second, and a return to the
+// foreground at three phases of the second (one exactly on the minute).
 TEST_F(TodayPresenterTest, TickByTickThePageReadsAsWorkedOutAfresh)
 {
     for (const int phaseMs : {0, 1, 999}) {
         SCOPED_TRACE(phaseMs);
         at(kThursday, QTime(15, 14, 58).addMSecs(phaseMs));
-        for (int tick = 0; tick < 130; ++tick) {
-            fixture.time.advance(1s);
+        int compared = 0;
+        // After the presenter's own connection, so it has read the tick.
+        const QMetaObject::Connection reading = QObject::connect(fixture.model.get(), &TodayViewModel::changed, [&]() {
             TodayPresenter fresh;
             fresh.setClock(&fixture.time);
             fresh.setInfoRowWidth(1120);
             fresh.setViewModel(fixture.model.get());
+            ++compared;
             ASSERT_EQ(pageTexts(presenter), pageTexts(fresh)) << fixture.time.now().toString(Qt::ISODateWithMs).toStdString();
+        });
+        for (int tick = 0; tick < 130 && !HasFailure(); ++tick) {
+            fixture.time.advance(1s);
+            fixture.model->didChangeAppLifecycleState(Qt::ApplicationActive);
         }
+        QObject::disconnect(reading);
+        if (HasFailure())
+            return;
+        EXPECT_EQ(compared, 260);
     }
 }
 

@@ -377,6 +377,34 @@ TEST_F(TodayModel, EachTickSendsOnlyWhatChangedTitleFirst)
     }
 }
 
+// The countdown turns over on each second of the clock, however far into a
+// second the day was loaded, and on the new seconds once the clock is set by
+// a fraction of one.
+TEST_F(TodayModel, TheClockTicksOnEachSecondOfTheClock)
+{
+    start(QDateTime(kMonday, QTime(15, 29, 57, 300)));
+    runTask(model->loadAndWait());
+    EXPECT_EQ(model->countdown(), 2700ms);
+    time.advance(699ms);
+    EXPECT_EQ(model->countdown(), 2700ms);
+    time.advance(1ms);
+    EXPECT_EQ(model->countdown(), 2s);
+    time.advance(999ms);
+    EXPECT_EQ(model->countdown(), 2s);
+    time.advance(1ms); // 15:29:59
+    EXPECT_EQ(model->countdown(), 1s);
+
+    clock.offset = 400ms;
+    time.advance(1s); // the tick armed before comes at 15:30:00.400
+    EXPECT_EQ(model->nextName(), "Maghrib");
+    EXPECT_EQ(model->countdown(), 2h + 50min - 400ms);
+    time.advance(599ms);
+    EXPECT_EQ(model->countdown(), 2h + 50min - 400ms);
+    time.advance(1ms);
+    EXPECT_EQ(model->countdown(), 2h + 49min + 59s);
+    EXPECT_EQ(time.pendingTimers(), 1);
+}
+
 // Sunrise passes between two prayers: the morning's scene comes with the
 // tick that crosses it, though the next prayer stays Dhuhr.
 TEST_F(TodayModel, TheMorningsSceneComesWithTheTickAfterSunrise)

@@ -169,7 +169,7 @@ TodayViewModel::computeNext(const QList<PrayerSlot> &prayerSlots, const QDateTim
 void TodayViewModel::startClock()
 {
     if (!m_timer)
-        armTick();
+        armTick(m_clock->nowMs());
     if (!m_observing) {
         m_observing = true;
         if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
@@ -178,21 +178,25 @@ void TodayViewModel::startClock()
     }
 }
 
-void TodayViewModel::armTick()
+// The countdown is whole seconds to a whole minute, so it turns over on each
+// second of the clock, and the tick comes then.
+void TodayViewModel::armTick(qint64 nowMs)
 {
-    m_timer = m_timers->start(1s, [this]() {
+    m_timer = m_timers->start(untilNextSecond(nowMs), [this]() {
         m_timer.reset();
         if (m_disposed)
             return;
-        armTick();
-        runGuarded(QStringLiteral("Today clock tick failed"), [this]() { tick(false); });
+        const qint64 atMs = m_clock->nowMs();
+        armTick(atMs);
+        runGuarded(QStringLiteral("Today clock tick failed"),
+                   [this, atMs]() { tick(QDateTime::fromMSecsSinceEpoch(atMs), false); });
     });
 }
 
 void TodayViewModel::didChangeAppLifecycleState(Qt::ApplicationState state)
 {
     if (state == Qt::ApplicationActive)
-        tick(true);
+        tick(m_clock->now(), true);
 }
 
 bool TodayViewModel::eveningRunsPastMidnight(const QDateTime &now) const
@@ -220,11 +224,10 @@ bool TodayViewModel::retryAllowed(const QDateTime &now) const
     return now < *m_lastAttempt || m_lastAttempt->msecsTo(now) >= 60'000;
 }
 
-void TodayViewModel::tick(bool afterResume)
+void TodayViewModel::tick(const QDateTime &now, bool afterResume)
 {
     if (m_disposed || m_loading || m_needsCity)
         return;
-    const QDateTime now = m_clock->now();
     const std::optional<QDateTime> previous = std::exchange(m_lastTick, now);
 
     // The machine slept or the clock was set: armed alert timers measured the
@@ -546,7 +549,7 @@ QCoro::Task<> TodayViewModel::runLoad()
     if (self && isCurrent(generation)) {
         m_loading = false;
         announceChange();
-        tick(false);
+        tick(m_clock->now(), false);
     }
 }
 

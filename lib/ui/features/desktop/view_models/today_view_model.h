@@ -167,8 +167,8 @@ private:
     QString currentPrayerName() const { return currentPrayer().value_or(QString()); }
 
     void startClock();
-    void armTick();
-    void tick(bool afterResume);
+    void armTick(qint64 nowMs);
+    void tick(const QDateTime &now, bool afterResume);
     bool hasSchedule() const { return m_scheduleDay.has_value(); }
     // On short summer nights far from the equator the evening's Isha falls
     // after midnight: until it (or the next Fajr) has come, the night still

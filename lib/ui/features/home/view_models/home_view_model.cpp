@@ -27,7 +27,6 @@
 
 namespace {
 
-constexpr qint64 kTickMs = 1000;
 constexpr int kFollowingDays = 8;
 constexpr int kPastDays = 7;
 
@@ -369,14 +368,12 @@ void HomeViewModel::startTicker()
 }
 
 // The countdown is whole seconds to a whole minute, so it turns over on each
-// second of the clock: the tick comes then, not a second after the last one
-// ended, which would drift across the second and now and then skip one.
+// second of the clock, and the tick comes then.
 void HomeViewModel::armTick(qint64 nowMs)
 {
     if (!m_tickerRunning || m_disposed)
         return;
-    const qint64 intoSecond = ((nowMs % kTickMs) + kTickMs) % kTickMs;
-    m_tick = m_timers->start(std::chrono::milliseconds(kTickMs - intoSecond), [this]() {
+    m_tick = m_timers->start(untilNextSecond(nowMs), [this]() {
         m_tick = 0;
         const qint64 atMs = m_clock->nowMs();
         tick(QDateTime::fromMSecsSinceEpoch(atMs), atMs);

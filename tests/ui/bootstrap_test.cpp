@@ -22,6 +22,7 @@
 #include "dua_pack_fixture.h"
 #include "fake_time.h"
 #include "sqlite/sqlite_database.h"
+#include "ui/core/app_fonts.h"
 #include "ui/core/first_screen_fonts.h"
 #include "utils/crash_reporter.h"
 #include "utils/service_locator.h"
@@ -103,6 +104,11 @@ protected:
         BootstrapOptions options;
         options.dataFolder = dataFolder.isEmpty() ? m_folders.filePath("data") : dataFolder;
         options.assets = m_assets.get();
+        // The shipped typefaces, from the application's own assets as its
+        // launcher hands them over: the test's asset folder holds none, and a
+        // start over it would claim the process's one registration and leave
+        // every later view in the process without them.
+        options.fonts = AppFonts::loadBundledAside(AssetBundle(AssetBundle::defaultRoot())).share();
         options.timers = &time;
         options.afterRegistration = std::move(afterRegistration);
         m_bootstrap = std::make_unique<Bootstrap>(*m_engine, options);

@@ -8,7 +8,7 @@ import Miqvera
 Item {
     id: root
 
-    property alias text: label.text
+    property string text
     property alias style: label.style
     property alias color: label.color
     property alias horizontalAlignment: label.horizontalAlignment
@@ -17,6 +17,14 @@ Item {
     property real shadowBlur: 4
     property point shadowOffset: Qt.point(0, 2)
     property bool wraps: false
+    // The text drawn over its shadow as one picture, for a text that changes
+    // often (a countdown's digit): its change then copies a picture that
+    // is kept for the next time, instead of drawing glyphs over a shadow.
+    property bool asPicture: false
+    // What the box of a text drawn as a picture is measured from: one whose
+    // every value is as wide and as high (a tabular figure) is laid out
+    // once, not on each change.
+    property string measuredText: text
 
     implicitWidth: label.implicitWidth
     implicitHeight: label.implicitHeight
@@ -26,7 +34,7 @@ Item {
         y: -margin + root.shadowOffset.y
         width: label.width + 2 * margin
         height: label.height + 2 * margin
-        text: label.text
+        text: root.text
         font: label.font
         color: root.shadowColor
         blurRadius: root.shadowBlur
@@ -34,12 +42,17 @@ Item {
         alignment: label.horizontalAlignment
         wraps: root.wraps
         lineSpacing: label.lineCount > 0 ? label.contentHeight / label.lineCount : 0
+        textColor: root.asPicture ? label.color : "transparent"
+        textOffset: Qt.point(-root.shadowOffset.x, -root.shadowOffset.y)
     }
 
     AppText {
         id: label
         anchors.fill: parent
+        text: root.asPicture ? root.measuredText : root.text
         wrapMode: root.wraps ? Text.Wrap : Text.NoWrap
         maximumLineCount: root.wraps ? 2147483647 : 1
+        // Still laid out: it gives the box, the baseline and the font.
+        visible: !root.asPicture
     }
 }

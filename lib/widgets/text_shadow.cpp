@@ -28,6 +28,8 @@ struct ShadowLook {
     int alignment;
     bool wraps;
     qreal lineSpacing;
+    quint64 textColor;
+    QPointF textOffset;
     qreal width, height, ratio;
 
     bool operator==(const ShadowLook &) const = default;
@@ -36,7 +38,8 @@ struct ShadowLook {
 size_t qHash(const ShadowLook &look, size_t seed = 0)
 {
     return qHashMulti(seed, look.text, look.font, look.color, look.blurRadius, look.baseline, look.alignment,
-                      look.wraps, look.lineSpacing, look.width, look.height, look.ratio);
+                      look.wraps, look.lineSpacing, look.textColor, look.textOffset.x(),
+                      look.textOffset.y(), look.width, look.height, look.ratio);
 }
 
 // The pictures of the shadows drawn lately: the same text comes back (a
@@ -119,6 +122,22 @@ void TextShadow::setLineSpacing(qreal spacing)
     changed();
 }
 
+void TextShadow::setTextColor(const QColor &color)
+{
+    if (color == m_textColor)
+        return;
+    m_textColor = color;
+    changed();
+}
+
+void TextShadow::setTextOffset(const QPointF &offset)
+{
+    if (offset == m_textOffset)
+        return;
+    m_textOffset = offset;
+    changed();
+}
+
 qreal TextShadow::margin() const { return std::ceil(3 * m_blurRadius); }
 
 void TextShadow::changed()
@@ -150,6 +169,29 @@ void TextShadow::layOut(QTextLayout &layout) const
 }
 
 QImage TextShadow::render(qreal devicePixelRatio) const
+{
+    QImage image = renderShadow(devicePixelRatio);
+    if (m_textColor.alpha() == 0 || m_text.isEmpty())
+        return image;
+    if (image.isNull()) {
+        // No shadow to lie on (the calm home's hero): the text alone.
+        const QSize size(int(std::ceil(width() * devicePixelRatio)), int(std::ceil(height() * devicePixelRatio)));
+        if (size.isEmpty() || qint64(size.width()) * size.height() > kMaxPixels)
+            return {};
+        image = QImage(size, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(devicePixelRatio);
+        image.fill(Qt::transparent);
+    }
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setPen(m_textColor);
+    QTextLayout layout(m_text, m_font);
+    layOut(layout);
+    layout.draw(&painter, m_textOffset + QPointF(0, m_textRowShift / devicePixelRatio));
+    return image;
+}
+
+QImage TextShadow::renderShadow(qreal devicePixelRatio) const
 {
     const QSize size(int(std::ceil(width() * devicePixelRatio)), int(std::ceil(height() * devicePixelRatio)));
     // A shadow of no colour has nothing to draw (the calm home's hero).
@@ -212,8 +254,26 @@ QSGNode *TextShadow::updatePaintNode(QSGNode *node, UpdatePaintNodeData *)
     const qreal ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
     const QSize size(int(std::ceil(width() * ratio)), int(std::ceil(height() * ratio)));
     if (m_cached.isNull() || m_cachedSize != size) {
-        const ShadowLook look{m_text,  m_font,        quint64(m_color.rgba64()), m_blurRadius, m_baseline,
-                              m_alignment, m_wraps, m_lineSpacing, width(), height(), ratio};
+        // The picture lies on the nearest whole pixel, and a Text there would
+        // round its baseline from its own place: the text is drawn a row up
+        // or down where the two roundings part, so it falls on the rows the
+        // Text would draw it on.
+        const qreal top = mapToScene(QPointF(0, 0)).y() * ratio;
+        const qreal baseline = (margin() + m_baseline + m_textOffset.y()) * ratio;
+        m_textRowShift = m_textColor.alpha() == 0 ? 0 : qRound(top + baseline) - qRound(top) - qRound(baseline);
+        const ShadowLook look{m_text,
+                              m_font,
+                              quint64(m_color.rgba64()),
+                              m_blurRadius,
+                              m_baseline,
+                              m_alignment,
+                              m_wraps,
+                              m_lineSpacing,
+                              quint64(m_textColor.rgba64()),
+                              m_textOffset + QPointF(0, m_textRowShift),
+                              width(),
+                              height(),
+                              ratio};
         m_cached = pictures().obtain(look, [&] { return render(ratio); });
         m_cachedSize = size;
     }

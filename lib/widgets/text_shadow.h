@@ -30,6 +30,12 @@ class TextShadow : public QQuickItem {
     Q_PROPERTY(bool wraps MEMBER m_wraps WRITE setWraps NOTIFY shadowChanged)
     // From one baseline to the next; 0 takes the font's own.
     Q_PROPERTY(qreal lineSpacing MEMBER m_lineSpacing WRITE setLineSpacing NOTIFY shadowChanged)
+    // The text's own colour, drawn over its shadow into the one picture, so
+    // a text that changes often (a countdown's digit) is a picture to copy on
+    // screen, not glyphs to draw over a shadow; transparent leaves the text to
+    // its Text. The text lies `textOffset` from its shadow.
+    Q_PROPERTY(QColor textColor MEMBER m_textColor WRITE setTextColor NOTIFY shadowChanged)
+    Q_PROPERTY(QPointF textOffset MEMBER m_textOffset WRITE setTextOffset NOTIFY shadowChanged)
     // Moves with the blur alone: the box around the text is laid out from
     // it, and a new text (a countdown's digit) need not lay it out again.
     Q_PROPERTY(qreal margin READ margin NOTIFY marginChanged)
@@ -45,9 +51,12 @@ public:
     void setAlignment(int alignment);
     void setWraps(bool wraps);
     void setLineSpacing(qreal spacing);
+    void setTextColor(const QColor &color);
+    void setTextOffset(const QPointF &offset);
     qreal margin() const;
 
-    // The shadow at this device pixel ratio (the picture the item shows).
+    // The shadow at this device pixel ratio (the picture the item shows),
+    // with the text over it when it has a colour.
     QImage render(qreal devicePixelRatio) const;
     // Lays out this shadow's text (the layout holds it and its font) as
     // the picture draws it, in the picture's logical pixels.
@@ -66,6 +75,7 @@ protected:
 
 private:
     void changed();
+    QImage renderShadow(qreal devicePixelRatio) const;
 
     QString m_text;
     QFont m_font;
@@ -75,6 +85,10 @@ private:
     int m_alignment = Qt::AlignLeft;
     bool m_wraps = false;
     qreal m_lineSpacing = 0;
+    QColor m_textColor = QColor(Qt::transparent);
+    QPointF m_textOffset;
+    // Device pixel rows the text is moved by in the picture (see updatePaintNode).
+    int m_textRowShift = 0;
     // The last picture: a redraw for another reason reuses it.
     QImage m_cached;
     QSize m_cachedSize;

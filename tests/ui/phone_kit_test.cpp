@@ -149,6 +149,42 @@ TEST_F(PhoneKitTest, AShadowedTextCastsASoftShadowAroundItsLine)
     text->setProperty("shadowBlur", 3);
 }
 
+// A text drawn over its shadow as one picture looks as the text drawn over
+// its shadow does: the same glyphs on the same rows, to a fraction of a pixel
+// across.
+TEST_F(PhoneKitTest, ATextDrawnAsAPictureLooksLikeItsTextOverItsShadow)
+{
+    QQuickItem *picture = harness.find("pictureText");
+    QQuickItem *plain = harness.find("plainTwinText");
+    ASSERT_TRUE(picture && plain);
+    ASSERT_DOUBLE_EQ(picture->width(), plain->width()) << "measured from a text as wide";
+    const QImage frame = harness.window()->grabWindow();
+    const auto box = [](QQuickItem *item) {
+        const QPointF corner = item->mapToScene(QPointF(0, 0));
+        return QRect(qRound(corner.x()), qRound(corner.y()), qCeil(item->width()), qCeil(item->height()));
+    };
+    const QImage seen = frame.copy(box(picture));
+    const QImage wanted = frame.copy(box(plain));
+    ASSERT_EQ(seen.size(), wanted.size());
+    int worst = 0;
+    qint64 total = 0;
+    int inked = 0;
+    for (int y = 0; y < seen.height(); ++y) {
+        for (int x = 0; x < seen.width(); ++x) {
+            const QRgb a = seen.pixel(x, y);
+            const QRgb b = wanted.pixel(x, y);
+            const int difference = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                             std::abs(qBlue(a) - qBlue(b))});
+            worst = std::max(worst, difference);
+            total += difference;
+            inked += qGreen(b) > 200;
+        }
+    }
+    ASSERT_GT(inked, 20) << "the twin's glyphs are on screen";
+    EXPECT_LT(worst, 100) << "no glyph edge moved by a pixel";
+    EXPECT_LT(double(total) / (seen.width() * seen.height()), 2.0);
+}
+
 // A wide shadow is drawn small and grown back: just past each blur where it
 // is drawn smaller, it lies where the larger one lies and differs from it by
 // no more than the eye can tell, at one and at two device pixels to a

@@ -42,6 +42,27 @@ Rectangle {
         AppIcon { objectName: "plainIcon"; name: "schedule" }
         AppIcon { objectName: "outlinedIcon"; name: "schedule_outlined" }
         AppIcon { objectName: "roundedIcon"; name: "schedule_rounded" }
+        // Twins a whole number of pixels apart.
+        Item {
+            width: 390
+            height: childrenRect.height
+            ShadowedText {
+                x: 20
+                objectName: "pictureText"
+                asPicture: true
+                text: "4:09"
+                measuredText: "0:00"
+                style: AppTypography.headlineSmall
+                color: "white"
+            }
+            ShadowedText {
+                objectName: "plainTwinText"
+                x: 100
+                text: "4:09"
+                style: AppTypography.headlineSmall
+                color: "white"
+            }
+        }
     }
     // Off the window: measured, not drawn.
     AppHeaderBand {

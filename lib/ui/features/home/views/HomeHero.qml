@@ -149,14 +149,17 @@ Item {
             }
         }
 
-        // A text per character (the figures are tabular): a second lays out
-        // and draws again only the digits that changed, and their shadows.
+        // A picture per character (the figures are tabular, so a digit's box
+        // is the same whatever its value): a second copies the pictures of
+        // the digits that changed, kept from the last time they were shown.
         Row {
             objectName: "homeCountdown"
             Repeater {
                 model: root.model.countdownGlyphs
                 ShadowedText {
                     required property string glyph
+                    asPicture: true
+                    measuredText: glyph === ":" ? ":" : "0"
                     color: root.textColor
                     shadowColor: root.shadow
                     text: glyph

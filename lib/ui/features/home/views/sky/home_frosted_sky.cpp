@@ -36,6 +36,14 @@ FrostedGlass::SkySource HomeFrostedSky::skySource(const QRect &needed)
     auto *calm = qobject_cast<CalmSkyItem *>(m_sky.data());
     if (!immersive && !calm)
         return {};
+    // The immersive sky's own picture, drawn ahead for the frame: the glass
+    // crops it instead of drawing its corner again. Its keys are odd, the
+    // parts' even, so that a glass moved from one sky to the other never
+    // takes the other's picture for its own.
+    if (immersive) {
+        auto [key, picture] = immersive->pictureAhead();
+        return {key * 2 + 1, std::move(picture)};
+    }
     const SkyScene scene = immersive ? immersive->drawnScene() : m_sky->scene();
     const QColor background = calm ? calm->backgroundColor() : QColor();
     // The glass shows a small corner of the sky: only that corner is drawn.
@@ -45,7 +53,7 @@ FrostedGlass::SkySource HomeFrostedSky::skySource(const QRect &needed)
         m_partInputs = Part{scene, background, size, needed, bool(immersive)};
         ++m_partKey;
     }
-    return {m_partKey, m_part.future(*m_partInputs)};
+    return {m_partKey * 2, m_part.future(*m_partInputs)};
 }
 
 QImage HomeFrostedSky::draw(const Part &part)

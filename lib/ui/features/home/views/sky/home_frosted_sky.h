@@ -9,10 +9,11 @@
 #include "ui/features/home/views/sky/home_sky_items.h"
 #include "utils/picture_ahead.h"
 
-// Frosted glass over the phone home's sky (immersive or calm). The part of
-// the sky under the glass is drawn again for it (on a worker, with its blur)
-// only when its scene, size or background changes, or the glass moves off
-// the part drawn.
+// Frosted glass over the phone home's sky (immersive or calm). Over the
+// immersive sky it crops the sky's own picture; over the calm one, the part
+// of the sky under the glass is drawn again for it (on a worker, with its
+// blur) only when its scene, size or background changes, or the glass moves
+// off the part drawn.
 class HomeFrostedSky : public FrostedGlass {
     Q_OBJECT
     QML_ELEMENT

@@ -137,13 +137,23 @@ void HomeSkyItem::prepare()
 QImage HomeSkyItem::draw(const Picture &picture)
 {
     // As a painted item draws: the whole pixels that cover the item, the
-    // sky painted over its own size.
+    // sky painted over its own size. In device pixels, as a glass crops it.
     QImage image = canvas(QSize(int(std::ceil(picture.size.width() * picture.ratio)),
                                 int(std::ceil(picture.size.height() * picture.ratio))));
-    image.setDevicePixelRatio(picture.ratio);
     QPainter painter(&image);
+    painter.scale(picture.ratio, picture.ratio);
     paintSky(painter, picture.scene, picture.size);
     return image;
+}
+
+std::pair<quint64, QFuture<QImage>> HomeSkyItem::pictureAhead()
+{
+    const Picture inputs = pictureFor(drawnScene());
+    if (!(m_keyed && *m_keyed == inputs)) {
+        m_keyed = inputs;
+        ++m_pictureKey;
+    }
+    return {m_pictureKey, m_picture.future(inputs)};
 }
 
 QSGNode *HomeSkyItem::shownNode(QSGNode *node, UpdatePaintNodeData *)
@@ -154,7 +164,8 @@ QSGNode *HomeSkyItem::shownNode(QSGNode *node, UpdatePaintNodeData *)
         return nullptr;
     }
     m_painted = drawnScene();
-    const QImage &picture = m_picture.picture(pictureFor(m_painted));
+    const Picture inputs = pictureFor(m_painted);
+    const QImage &picture = m_picture.picture(inputs);
     auto *image = static_cast<QSGImageNode *>(node);
     if (!image) {
         image = window()->createImageNode();
@@ -170,7 +181,7 @@ QSGNode *HomeSkyItem::shownNode(QSGNode *node, UpdatePaintNodeData *)
         StartupTrace::mark("sky");
     }
     // Laid at its own size, never scaled.
-    image->setRect(QRectF(QPointF(0, 0), QSizeF(picture.size()) / picture.devicePixelRatio()));
+    image->setRect(QRectF(QPointF(0, 0), QSizeF(picture.size()) / inputs.ratio));
     return image;
 }
 

@@ -1,9 +1,13 @@
 #pragma once
 
 #include <QColor>
+#include <QFuture>
 #include <QImage>
 #include <QQuickPaintedItem>
 #include <QtQml/qqmlregistration.h>
+
+#include <optional>
+#include <utility>
 
 #include "home_sky.h"
 #include "ui/core/before_next_sync.h"
@@ -78,6 +82,10 @@ public:
     // The sky at that size; with a part, drawn over that part alone (the
     // rest left clear), as a glass that shows a corner of it needs.
     static QImage render(const SkyScene &scene, QSize size, const QRect &part = {});
+    // The picture of the sky as it is now, in device pixels, begun on a
+    // worker unless it is kept or under way, and a key that changes
+    // whenever the picture does.
+    std::pair<quint64, QFuture<QImage>> pictureAhead();
 
 protected:
     void sceneChanged() override;
@@ -105,6 +113,8 @@ private:
     PictureAhead<Picture> m_picture{&HomeSkyItem::draw};
     BeforeNextSync m_drawAhead{this, [this]() { prepare(); }};
     qint64 m_shownKey = 0;
+    std::optional<Picture> m_keyed;
+    quint64 m_pictureKey = 0;
 };
 
 // The calm sky: the three-colour gradient, no stars, no orb.

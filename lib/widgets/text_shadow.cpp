@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "utils/gaussian_blur.h"
 #include "utils/picture_cache.h"
@@ -48,6 +49,34 @@ PictureCache<ShadowLook> &pictures()
 {
     static PictureCache<ShadowLook> cache(64);
     return cache;
+}
+// The part of a picture that has ink, its place in the picture kept as its
+// offset: the scene graph then covers, and draws again when a neighbour
+// changes, only the pixels the shadow darkens, not the whole margin its blur
+// was given. Null when nothing is inked.
+QImage inked(const QImage &picture)
+{
+    if (picture.isNull())
+        return {};
+    int top = picture.height(), bottom = -1, left = picture.width(), right = -1;
+    for (int y = 0; y < picture.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(picture.constScanLine(y));
+        for (int x = 0; x < picture.width(); ++x) {
+            if (qAlpha(line[x]) == 0)
+                continue;
+            top = std::min(top, y);
+            bottom = y;
+            left = std::min(left, x);
+            right = std::max(right, x);
+        }
+    }
+    if (bottom < 0)
+        return {};
+    const QRect ink(QPoint(left, top), QPoint(right, bottom));
+    QImage part = ink == picture.rect() ? picture : picture.copy(ink);
+    part.setDevicePixelRatio(picture.devicePixelRatio());
+    part.setOffset(ink.topLeft());
+    return part;
 }
 } // namespace
 
@@ -274,7 +303,11 @@ QSGNode *TextShadow::updatePaintNode(QSGNode *node, UpdatePaintNodeData *)
                               width(),
                               height(),
                               ratio};
-        m_cached = pictures().obtain(look, [&] { return render(ratio); });
+        m_cached = pictures().obtain(look, [&] { return inked(render(ratio)); });
+        if (m_cachedSize != size) {
+            m_box = {};
+            m_boxed.clear();
+        }
         m_cachedSize = size;
     }
     if (m_cached.isNull() || !window()) {
@@ -288,14 +321,41 @@ QSGNode *TextShadow::updatePaintNode(QSGNode *node, UpdatePaintNodeData *)
         image->setOwnsTexture(true);
         m_shownKey = 0;
     }
-    // The picture is laid at its own size, a whole number of device pixels
-    // from the item's corner, so it is never scaled.
-    if (m_shownKey != m_cached.cacheKey()) {
-        image->setTexture(window()->createTextureFromImage(m_cached));
-        image->setSourceRect(QRectF(QPointF(0, 0), QSizeF(m_cached.size())));
-        m_shownKey = m_cached.cacheKey();
+    // The box grows to hold the ink of every picture the item has shown, so
+    // a change from one to the next (a countdown's digit) covers the one
+    // rectangle: the renderer clips a rectangle, not a stepped region, as it
+    // draws what lies under it again.
+    const QRect ink(m_cached.offset(), m_cached.size());
+    if (!m_box.contains(ink)) {
+        m_box = m_box.united(ink);
+        m_boxed.clear();
     }
-    image->setRect(QRectF(QPointF(0, 0), QSizeF(m_cached.size()) / ratio));
+    QImage shown = m_cached;
+    if (ink != m_box) {
+        auto found = m_boxed.constFind(m_cached.cacheKey());
+        if (found == m_boxed.cend()) {
+            if (m_boxed.size() >= 16)
+                m_boxed.clear();
+            QImage boxed(m_box.size(), QImage::Format_ARGB32_Premultiplied);
+            boxed.fill(Qt::transparent);
+            const QPoint at = ink.topLeft() - m_box.topLeft();
+            const QImage ready = m_cached.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            for (int y = 0; y < ready.height(); ++y)
+                std::memcpy(boxed.scanLine(at.y() + y) + at.x() * 4, ready.constScanLine(y), size_t(ready.width()) * 4);
+            boxed.setDevicePixelRatio(ratio);
+            found = m_boxed.insert(m_cached.cacheKey(), boxed);
+        }
+        shown = *found;
+    }
+    // The picture is laid at its own size, a whole number of device pixels
+    // from the item's corner (where its ink lay in the whole), so it is never
+    // scaled.
+    if (m_shownKey != shown.cacheKey()) {
+        image->setTexture(window()->createTextureFromImage(shown));
+        image->setSourceRect(QRectF(QPointF(0, 0), QSizeF(shown.size())));
+        m_shownKey = shown.cacheKey();
+    }
+    image->setRect(QRectF(QPointF(m_box.topLeft()) / ratio, QSizeF(m_box.size()) / ratio));
     return image;
 }
 

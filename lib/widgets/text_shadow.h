@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QHash>
 #include <QImage>
 #include <QQuickItem>
 
@@ -92,6 +93,11 @@ private:
     // The last picture: a redraw for another reason reuses it.
     QImage m_cached;
     QSize m_cachedSize;
+    // Where, in device pixels from the item's corner, the pictures shown
+    // since its size last changed have ink, and those of them that had less,
+    // widened to it, by their own key.
+    QRect m_box;
+    QHash<qint64, QImage> m_boxed;
     // The picture the scene graph's node holds as its texture.
     qint64 m_shownKey = 0;
 };

@@ -101,6 +101,24 @@ void BlurredShadow::itemChange(ItemChange change, const ItemChangeData &value)
         update();
         m_drawAhead.ask();
     }
+    if (change == ItemSceneChange && value.window && isComponentComplete())
+        drawAhead();
+}
+
+void BlurredShadow::componentComplete()
+{
+    QQuickPaintedItem::componentComplete();
+    // Made with its screen, a shadow has its size and look once complete:
+    // its picture is begun now, so a worker draws it while the rest of the
+    // screen is made and laid out, instead of only as the first frame is
+    // synced, when its paint, among the first, would wait for it.
+    drawAhead();
+}
+
+void BlurredShadow::drawAhead()
+{
+    if (window() && isVisible() && !pixels().isEmpty())
+        m_picture.prepare(look());
 }
 
 QSize BlurredShadow::pixels() const

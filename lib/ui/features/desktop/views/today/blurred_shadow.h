@@ -54,9 +54,11 @@ signals:
 
 protected:
     void itemChange(ItemChange change, const ItemChangeData &value) override;
+    void componentComplete() override;
 
 private:
     void inputChanged();
+    void drawAhead();
     Look look() const;
     QSize pixels() const;
     static QImage draw(const Look &look);
@@ -68,8 +70,5 @@ private:
     double m_spread = 0;
     double m_margin = 40;
     PictureAhead<Look> m_picture{&BlurredShadow::draw};
-    BeforeNextSync m_drawAhead{this, [this]() {
-        if (isVisible() && !pixels().isEmpty())
-            m_picture.prepare(look());
-    }};
+    BeforeNextSync m_drawAhead{this, [this]() { drawAhead(); }};
 };

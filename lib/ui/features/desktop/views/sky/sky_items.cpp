@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QQuickWindow>
+#include <QSGImageNode>
 
 #include <cmath>
 
@@ -21,8 +22,9 @@ QSize logicalSize(const QQuickItem *item)
 
 } // namespace
 
-LivingSkyCanvas::LivingSkyCanvas(QQuickItem *parent) : QQuickPaintedItem(parent)
+LivingSkyCanvas::LivingSkyCanvas(QQuickItem *parent) : QQuickItem(parent)
 {
+    setFlag(ItemHasContents);
     m_painter.scene = skySceneFor(QStringLiteral("Isha"));
     // The orb's place follows the size.
     connect(this, &QQuickItem::widthChanged, this, &LivingSkyCanvas::changed);
@@ -125,12 +127,33 @@ LivingSkyCanvas::Upcoming LivingSkyCanvas::upcomingPicture()
     return {m_upcomingSerial, m_picture.future(inputs)};
 }
 
-void LivingSkyCanvas::paint(QPainter *painter)
+QSGNode *LivingSkyCanvas::updatePaintNode(QSGNode *node, UpdatePaintNodeData *)
 {
     const QImage &image = picture();
-    if (!image.isNull())
-        painter->drawImage(QPointF(0, 0), image);
+    if (image.isNull() || !window()) {
+        delete node;
+        m_shown = 0;
+        return nullptr;
+    }
+    auto *shown = static_cast<QSGImageNode *>(node);
+    if (!shown) {
+        shown = window()->createImageNode();
+        shown->setOwnsTexture(true);
+        shown->setFiltering(QSGTexture::Linear);
+        m_shown = 0;
+    }
+    // The texture shares the picture's pixels.
+    if (image.cacheKey() != m_shown) {
+        shown->setTexture(window()->createTextureFromImage(image));
+        m_shown = image.cacheKey();
+    }
+    // As much of it as a painted item of this size shows: the item's size
+    // rounded to whole pixels (the picture's is rounded up).
+    const QSizeF shownSize = QSizeF(qRound(width()), qRound(height())).boundedTo(image.deviceIndependentSize());
+    shown->setRect(QRectF(QPointF(0, 0), shownSize));
+    shown->setSourceRect(QRectF(QPointF(0, 0), shownSize * image.devicePixelRatio()));
     StartupTrace::mark("sky");
+    return shown;
 }
 
 SkyLayerCanvas::SkyLayerCanvas(QQuickItem *parent) : QQuickPaintedItem(parent)

@@ -11,8 +11,10 @@
 
 // The picture of LivingSky: the scene's gradient and its painter, clipped to
 // rounded corners, painted once per change of input and shown from a cache
-// on every other frame.
-class LivingSkyCanvas : public QQuickPaintedItem {
+// on every other frame. The picture is shown as it is, not painted again
+// into a picture of the item's own: a frame that brings a new one only
+// hands it over.
+class LivingSkyCanvas : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(SkyScene scene READ scene WRITE setScene NOTIFY changed)
@@ -41,7 +43,6 @@ public:
     void setKeepClear(const QVariantList &rects);
     QRectF orbRect() const;
 
-    void paint(QPainter *painter) override;
     // The painted sky in device pixels, as it is shown (made now when the
     // inputs changed since the last paint); frosted panels blur their crop.
     const QImage &picture();
@@ -57,6 +58,9 @@ signals:
     void changed();
     void keepClearChanged();
 
+protected:
+    QSGNode *updatePaintNode(QSGNode *node, UpdatePaintNodeData *data) override;
+
 private:
     void inputChanged();
     QSizeF sizeF() const { return QSizeF(width(), height()); }
@@ -70,6 +74,8 @@ private:
     BeforeNextSync m_drawAhead{this, [this]() { m_picture.future(pictureInputs()); }};
     std::optional<LivingSkyInputs> m_upcomingInputs;
     quint64 m_upcomingSerial = 0;
+    // The picture the node shows.
+    qint64 m_shown = 0;
 };
 
 // The plain full-window sky of the start-up wait.

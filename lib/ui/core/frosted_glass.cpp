@@ -3,15 +3,16 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QQuickWindow>
+#include <QSGImageNode>
 
 #include <algorithm>
 #include <cmath>
 
 #include "utils/gaussian_blur.h"
 
-FrostedGlass::FrostedGlass(QQuickItem *parent) : QQuickPaintedItem(parent)
+FrostedGlass::FrostedGlass(QQuickItem *parent) : QQuickItem(parent)
 {
-    setAntialiasing(true);
+    setFlag(ItemHasContents);
     m_drawAhead.ask();
 }
 
@@ -53,9 +54,11 @@ void FrostedGlass::setBorder(const QColor &border)
 
 void FrostedGlass::itemChange(ItemChange change, const ItemChangeData &value)
 {
-    QQuickPaintedItem::itemChange(change, value);
+    QQuickItem::itemChange(change, value);
     if (change == ItemSceneChange)
         followFrames();
+    if (change == ItemDevicePixelRatioHasChanged)
+        refresh();
 }
 
 void FrostedGlass::followFrames()
@@ -84,12 +87,11 @@ void FrostedGlass::checkPlacement()
 
 void FrostedGlass::prepare()
 {
-    if (!skyItem())
+    const Glass next = glass();
+    if (next.pixels.isEmpty())
         return;
-    const Inputs next = inputs();
-    m_area = next.area;
-    if (!m_blurred.has(next)) {
-        m_blurred.prepare(next);
+    if (!m_glass.has(next)) {
+        m_glass.prepare(next);
         update();
     }
 }
@@ -149,28 +151,70 @@ FrostedGlass::Inputs FrostedGlass::inputs()
     return {source.key, area, m_sigma * ratio, std::move(source.picture)};
 }
 
-void FrostedGlass::paint(QPainter *painter)
+FrostedGlass::Glass FrostedGlass::glass()
 {
-    const QRectF box(0, 0, width(), height());
-    const double corner = std::min({m_radius, box.width() / 2, box.height() / 2});
+    const qreal ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+    // The sizes a painted item of this size is drawn at.
+    const QSize size(qRound(width()), qRound(height()));
+    Glass next{{}, {}, QSizeF(width(), height()), size, size * ratio, m_radius, m_fill, m_border};
+    if (skyItem()) {
+        next.blur = inputs();
+        m_area = next.blur.area;
+        next.blurred = m_blurred.future(next.blur);
+    }
+    return next;
+}
+
+QImage FrostedGlass::draw(const Glass &glass)
+{
+    QImage image(glass.pixels, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+    painter.scale(qreal(glass.pixels.width()) / glass.size.width(), qreal(glass.pixels.height()) / glass.size.height());
+    const QRectF box(QPointF(0, 0), glass.box);
+    const double corner = std::min({glass.radius, box.width() / 2, box.height() / 2});
     QPainterPath shape;
     shape.addRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), corner, corner);
-    painter->setRenderHint(QPainter::Antialiasing);
-
-    if (skyItem()) {
-        const Inputs now = inputs();
-        m_area = now.area;
-        const QImage &blurred = m_blurred.picture(now);
+    if (glass.blurred.isValid()) {
+        const QImage blurred = glass.blurred.result();
         if (!blurred.isNull()) {
-            painter->save();
-            painter->setClipPath(shape);
-            painter->drawImage(box, blurred);
-            painter->restore();
+            painter.save();
+            painter.setClipPath(shape);
+            painter.drawImage(box, blurred);
+            painter.restore();
         }
     }
-    painter->fillPath(shape, m_fill);
-    painter->setPen(QPen(m_border, 1));
-    painter->drawPath(shape);
+    painter.fillPath(shape, glass.fill);
+    painter.setPen(QPen(glass.border, 1));
+    painter.drawPath(shape);
+    return image;
+}
+
+QSGNode *FrostedGlass::updatePaintNode(QSGNode *node, UpdatePaintNodeData *)
+{
+    const Glass now = glass();
+    if (now.pixels.isEmpty() || !window()) {
+        delete node;
+        m_shown = 0;
+        return nullptr;
+    }
+    const QImage &image = m_glass.picture(now);
+    auto *shown = static_cast<QSGImageNode *>(node);
+    if (!shown) {
+        shown = window()->createImageNode();
+        shown->setOwnsTexture(true);
+        shown->setFiltering(QSGTexture::Linear);
+        m_shown = 0;
+    }
+    // The texture shares the picture's pixels.
+    if (image.cacheKey() != m_shown) {
+        shown->setTexture(window()->createTextureFromImage(image));
+        m_shown = image.cacheKey();
+    }
+    shown->setRect(QRectF(QPointF(0, 0), QSizeF(now.size)));
+    shown->setSourceRect(QRectF(QPointF(0, 0), QSizeF(image.size())));
+    return shown;
 }
 
 #include "moc_frosted_glass.cpp"

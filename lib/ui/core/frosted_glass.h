@@ -3,7 +3,7 @@
 #include <QColor>
 #include <QFuture>
 #include <QImage>
-#include <QQuickPaintedItem>
+#include <QQuickItem>
 #include <QRect>
 #include <QtQml/qqmlregistration.h>
 
@@ -13,10 +13,11 @@
 // Frosted glass over a painted sky: the blurred crop of the sky under the
 // item's rectangle, clipped to rounded corners, with a fill and a thin
 // border. The blur is done once per sky picture and rectangle, on the CPU,
-// so every scene graph backend shows it, and begun on a worker as soon as a
-// frame's layout has settled, so the frame's sync only takes it. Each kind of
-// sky says which item it is and hands over its picture.
-class FrostedGlass : public QQuickPaintedItem {
+// so every scene graph backend shows it, and the glass is drawn from it on
+// a worker, begun as soon as a frame's layout has settled, so the frame's
+// sync only hands the picture over. Each kind of sky says which item it is
+// and hands over its picture.
+class FrostedGlass : public QQuickItem {
     Q_OBJECT
     QML_ANONYMOUS
     Q_PROPERTY(double radius READ radius WRITE setRadius NOTIFY changed)
@@ -35,8 +36,6 @@ public:
     void setFill(const QColor &fill);
     QColor border() const { return m_border; }
     void setBorder(const QColor &border);
-
-    void paint(QPainter *painter) override;
 
     // The blurred part of the picture (device pixels) under the rectangle,
     // blurred with the pixels around it so its edges look like glass, not
@@ -60,6 +59,7 @@ protected:
     virtual QQuickItem *skyItem() const = 0;
     virtual SkySource skySource(const QRect &needed) = 0;
     void itemChange(ItemChange change, const ItemChangeData &value) override;
+    QSGNode *updatePaintNode(QSGNode *node, UpdatePaintNodeData *data) override;
     // The sky or the look changed: a new picture, begun before the next sync.
     void refresh();
 
@@ -77,11 +77,33 @@ private:
         }
     };
 
+    // What the glass as shown is drawn from: its blurred crop (none without
+    // a sky) and its look, at the size a painted item of its size has.
+    struct Glass {
+        Inputs blur;
+        QFuture<QImage> blurred;
+        QSizeF box;
+        QSize size;
+        QSize pixels;
+        double radius = 0;
+        QColor fill;
+        QColor border;
+
+        bool operator==(const Glass &other) const
+        {
+            return blur == other.blur && blurred.isValid() == other.blurred.isValid() && box == other.box &&
+                   size == other.size && pixels == other.pixels && radius == other.radius && fill == other.fill &&
+                   border == other.border;
+        }
+    };
+
     void followFrames();
     void checkPlacement();
     void prepare();
     QRect areaOnSky();
     Inputs inputs();
+    Glass glass();
+    static QImage draw(const Glass &glass);
     static QRect neededFor(const QRect &area, double sigmaPixels, const QSize &sky);
 
     double m_radius = 999;
@@ -93,6 +115,9 @@ private:
     PictureAhead<Inputs> m_blurred{[](const Inputs &in) {
         return blurredCrop(in.sky.isValid() ? in.sky.result() : QImage(), in.area, in.sigmaPixels);
     }};
+    PictureAhead<Glass> m_glass{&FrostedGlass::draw};
+    // The picture the node shows.
+    qint64 m_shown = 0;
     // Where the glass stood on the sky when its picture was last asked for.
     QRect m_area;
     BeforeNextSync m_drawAhead{this, [this]() { prepare(); }};

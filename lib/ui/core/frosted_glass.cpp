@@ -3,11 +3,11 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QQuickWindow>
-#include <QSGImageNode>
 
 #include <algorithm>
 #include <cmath>
 
+#include "ui/core/picture_node.h"
 #include "utils/gaussian_blur.h"
 
 FrostedGlass::FrostedGlass(QQuickItem *parent) : QQuickItem(parent)
@@ -194,27 +194,8 @@ QImage FrostedGlass::draw(const Glass &glass)
 QSGNode *FrostedGlass::updatePaintNode(QSGNode *node, UpdatePaintNodeData *)
 {
     const Glass now = glass();
-    if (now.pixels.isEmpty() || !window()) {
-        delete node;
-        m_shown = 0;
-        return nullptr;
-    }
-    const QImage &image = m_glass.picture(now);
-    auto *shown = static_cast<QSGImageNode *>(node);
-    if (!shown) {
-        shown = window()->createImageNode();
-        shown->setOwnsTexture(true);
-        shown->setFiltering(QSGTexture::Linear);
-        m_shown = 0;
-    }
-    // The texture shares the picture's pixels.
-    if (image.cacheKey() != m_shown) {
-        shown->setTexture(window()->createTextureFromImage(image));
-        m_shown = image.cacheKey();
-    }
-    shown->setRect(QRectF(QPointF(0, 0), QSizeF(now.size)));
-    shown->setSourceRect(QRectF(QPointF(0, 0), QSizeF(image.size())));
-    return shown;
+    const QImage &image = now.pixels.isEmpty() ? QImage() : m_glass.picture(now);
+    return pictureNode(*this, node, image, QRectF(image.rect()), QSizeF(now.size), m_shown);
 }
 
 #include "moc_frosted_glass.cpp"

@@ -2,10 +2,10 @@
 
 #include <QPainter>
 #include <QQuickWindow>
-#include <QSGImageNode>
 
 #include <cmath>
 
+#include "ui/core/picture_node.h"
 #include "utils/startup_trace.h"
 
 namespace {
@@ -130,28 +130,11 @@ LivingSkyCanvas::Upcoming LivingSkyCanvas::upcomingPicture()
 QSGNode *LivingSkyCanvas::updatePaintNode(QSGNode *node, UpdatePaintNodeData *)
 {
     const QImage &image = picture();
-    if (image.isNull() || !window()) {
-        delete node;
-        m_shown = 0;
-        return nullptr;
-    }
-    auto *shown = static_cast<QSGImageNode *>(node);
-    if (!shown) {
-        shown = window()->createImageNode();
-        shown->setOwnsTexture(true);
-        shown->setFiltering(QSGTexture::Linear);
-        m_shown = 0;
-    }
-    // The texture shares the picture's pixels.
-    if (image.cacheKey() != m_shown) {
-        shown->setTexture(window()->createTextureFromImage(image));
-        m_shown = image.cacheKey();
-    }
     // As much of it as a painted item of this size shows: the item's size
     // rounded to whole pixels (the picture's is rounded up).
-    const QSizeF shownSize = QSizeF(qRound(width()), qRound(height())).boundedTo(image.deviceIndependentSize());
-    shown->setRect(QRectF(QPointF(0, 0), shownSize));
-    shown->setSourceRect(QRectF(QPointF(0, 0), shownSize * image.devicePixelRatio()));
+    const QSizeF size = QSizeF(qRound(width()), qRound(height())).boundedTo(image.deviceIndependentSize());
+    QSGNode *shown = pictureNode(*this, node, image, QRectF(QPointF(0, 0), size * image.devicePixelRatio()), size,
+                                 m_shown);
     StartupTrace::mark("sky");
     return shown;
 }

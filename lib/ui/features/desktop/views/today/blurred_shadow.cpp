@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/core/picture_node.h"
 #include "utils/gaussian_blur.h"
 #include "utils/picture_cache.h"
 
@@ -31,8 +32,9 @@ PictureCache<ShadowLook> &pictures()
 
 } // namespace
 
-BlurredShadow::BlurredShadow(QQuickItem *parent) : QQuickPaintedItem(parent)
+BlurredShadow::BlurredShadow(QQuickItem *parent) : QQuickItem(parent)
 {
+    setFlag(ItemHasContents);
     connect(this, &QQuickItem::widthChanged, this, [this] { m_drawAhead.ask(); });
     connect(this, &QQuickItem::heightChanged, this, [this] { m_drawAhead.ask(); });
     m_drawAhead.ask();
@@ -95,7 +97,7 @@ void BlurredShadow::setMargin(double margin)
 
 void BlurredShadow::itemChange(ItemChange change, const ItemChangeData &value)
 {
-    QQuickPaintedItem::itemChange(change, value);
+    QQuickItem::itemChange(change, value);
     // Nothing is painted while hidden; shown again, it needs its picture.
     if (change == ItemVisibleHasChanged && value.boolValue) {
         update();
@@ -107,7 +109,7 @@ void BlurredShadow::itemChange(ItemChange change, const ItemChangeData &value)
 
 void BlurredShadow::componentComplete()
 {
-    QQuickPaintedItem::componentComplete();
+    QQuickItem::componentComplete();
     // Made with its screen, a shadow has its size and look once complete:
     // its picture is begun now, so a worker draws it while the rest of the
     // screen is made and laid out, instead of only as the first frame is
@@ -135,7 +137,23 @@ BlurredShadow::Look BlurredShadow::look() const
 
 QImage BlurredShadow::draw(const Look &look)
 {
-    return pictures().obtain(look, [&] { return render(look); });
+    return pictures().obtain(look, [&] { return shown(look); });
+}
+
+QImage BlurredShadow::shown(const Look &look)
+{
+    const QImage picture = render(look);
+    const QSize size(qRound(look.width), qRound(look.height));
+    if (size.isEmpty())
+        return {};
+    // Drawn unsmoothed, to the item's exact size, as a painted item without
+    // antialiasing drew it into its own.
+    QImage image(size * look.ratio, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.scale(qreal(image.width()) / size.width(), qreal(image.height()) / size.height());
+    painter.drawImage(QRectF(0, 0, look.width, look.height), picture);
+    return image;
 }
 
 QImage BlurredShadow::render(const Look &look)
@@ -177,14 +195,12 @@ QImage BlurredShadow::render(const Look &look)
     return image;
 }
 
-void BlurredShadow::paint(QPainter *painter)
+QSGNode *BlurredShadow::updatePaintNode(QSGNode *node, UpdatePaintNodeData *)
 {
-    // The scene graph asks hidden items to paint too.
-    if (!isVisible())
-        return;
-    if (pixels().isEmpty())
-        return;
-    painter->drawImage(QRectF(0, 0, width(), height()), m_picture.picture(look()));
+    // Nothing is shown while hidden.
+    const bool shows = isVisible() && !pixels().isEmpty();
+    const QImage &image = shows ? m_picture.picture(look()) : QImage();
+    return pictureNode(*this, node, image, QRectF(image.rect()), QSizeF(qRound(width()), qRound(height())), m_shown);
 }
 
 #include "moc_blurred_shadow.cpp"

@@ -2,7 +2,7 @@
 
 #include <QColor>
 #include <QImage>
-#include <QQuickPaintedItem>
+#include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 
 #include "ui/core/before_next_sync.h"
@@ -12,10 +12,10 @@
 // graph draws no shader effects) once per look and size, for every shadow
 // alike (a row of cards shares one), and not at all while hidden. The item
 // is the box grown by `margin` on every side, so the blur has room to fade
-// out. Like a box shadow it is left out under the box itself. The picture is
-// begun on a worker once a frame's layout has settled, before the frame is
-// synced.
-class BlurredShadow : public QQuickPaintedItem {
+// out. Like a box shadow it is left out under the box itself. The picture,
+// as the item shows it, is begun on a worker as soon as the look is known,
+// and a frame only hands it over.
+class BlurredShadow : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QColor color MEMBER m_color WRITE setColor NOTIFY changed)
@@ -37,8 +37,6 @@ public:
     void setSpread(double spread);
     void setMargin(double margin);
 
-    void paint(QPainter *painter) override;
-
     // What a shadow's picture is made of.
     struct Look {
         double width, height, ratio;
@@ -55,6 +53,7 @@ signals:
 protected:
     void itemChange(ItemChange change, const ItemChangeData &value) override;
     void componentComplete() override;
+    QSGNode *updatePaintNode(QSGNode *node, UpdatePaintNodeData *data) override;
 
 private:
     void inputChanged();
@@ -62,6 +61,9 @@ private:
     Look look() const;
     QSize pixels() const;
     static QImage draw(const Look &look);
+    // The picture drawn into one the size a painted item of the look's size
+    // has, as such an item showed it.
+    static QImage shown(const Look &look);
 
     QColor m_color = QColor::fromRgbF(0, 0, 0, 0.2);
     double m_radius = 16;
@@ -70,5 +72,7 @@ private:
     double m_spread = 0;
     double m_margin = 40;
     PictureAhead<Look> m_picture{&BlurredShadow::draw};
+    // The picture the node shows.
+    qint64 m_shown = 0;
     BeforeNextSync m_drawAhead{this, [this]() { drawAhead(); }};
 };

@@ -26,6 +26,12 @@ public:
         return image;
     }
 
+    bool contains(const Look &look)
+    {
+        QMutexLocker locker(&m_lock);
+        return m_images.contains(look);
+    }
+
 private:
     QMutex m_lock;
     QHash<Look, QImage> m_images;

@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "utils/gaussian_blur.h"
+#include "utils/picture_ahead.h"
 #include "utils/picture_cache.h"
 
 namespace {
@@ -20,8 +21,10 @@ namespace {
 constexpr qreal kMaxBlurRadius = 64;
 constexpr int kMaxPixels = 4096 * 4096;
 
+} // namespace
+
 // What a shadow's picture is made of.
-struct ShadowLook {
+struct TextShadow::Look {
     QString text;
     QFont font;
     quint64 color;
@@ -33,21 +36,28 @@ struct ShadowLook {
     QPointF textOffset;
     qreal width, height, ratio;
 
-    bool operator==(const ShadowLook &) const = default;
+    bool operator==(const Look &) const = default;
 };
 
-size_t qHash(const ShadowLook &look, size_t seed = 0)
+struct TextShadow::Ahead {
+    Look look;
+    QFuture<QImage> shadow;
+};
+
+size_t qHash(const TextShadow::Look &look, size_t seed = 0)
 {
     return qHashMulti(seed, look.text, look.font, look.color, look.blurRadius, look.baseline, look.alignment,
                       look.wraps, look.lineSpacing, look.textColor, look.textOffset.x(),
                       look.textOffset.y(), look.width, look.height, look.ratio);
 }
 
+namespace {
+
 // The pictures of the shadows drawn lately: the same text comes back (a
 // countdown's digits, a screen shown again), and its blur is the costly part.
-PictureCache<ShadowLook> &pictures()
+PictureCache<TextShadow::Look> &pictures()
 {
-    static PictureCache<ShadowLook> cache(64);
+    static PictureCache<TextShadow::Look> cache(64);
     return cache;
 }
 // The part of a picture that has ink, its place in the picture kept as its
@@ -174,6 +184,7 @@ void TextShadow::changed()
     m_cached = QImage();
     emit shadowChanged();
     update();
+    m_drawAhead.ask();
 }
 
 void TextShadow::layOut(QTextLayout &layout) const
@@ -197,9 +208,10 @@ void TextShadow::layOut(QTextLayout &layout) const
     layout.endLayout();
 }
 
-QImage TextShadow::render(qreal devicePixelRatio) const
+QImage TextShadow::render(qreal devicePixelRatio) const { return withText(renderShadow(devicePixelRatio), devicePixelRatio); }
+
+QImage TextShadow::withText(QImage image, qreal devicePixelRatio) const
 {
-    QImage image = renderShadow(devicePixelRatio);
     if (m_textColor.alpha() == 0 || m_text.isEmpty())
         return image;
     if (image.isNull()) {
@@ -223,6 +235,12 @@ QImage TextShadow::render(qreal devicePixelRatio) const
 QImage TextShadow::renderShadow(qreal devicePixelRatio) const
 {
     const QSize size(int(std::ceil(width() * devicePixelRatio)), int(std::ceil(height() * devicePixelRatio)));
+    return blurShadow(drawShadowText(devicePixelRatio), size, devicePixelRatio, m_blurRadius, m_color.rgb());
+}
+
+QImage TextShadow::drawShadowText(qreal devicePixelRatio) const
+{
+    const QSize size(int(std::ceil(width() * devicePixelRatio)), int(std::ceil(height() * devicePixelRatio)));
     // A shadow of no colour has nothing to draw (the calm home's hero).
     if (size.isEmpty() || qint64(size.width()) * size.height() > kMaxPixels || m_text.isEmpty() ||
         m_color.alpha() == 0)
@@ -231,20 +249,27 @@ QImage TextShadow::renderShadow(qreal devicePixelRatio) const
     // drawn text is shrunk by whole blocks, blurred small, a quarter of the
     // work or less, and grown back smoothly. The text itself is drawn at full
     // size, where its lines fall on the pixels they fall on in the Text.
-    const double sigma = m_blurRadius * devicePixelRatio;
-    const int factor = shadowShrinkFactor(sigma);
+    const int factor = shadowShrinkFactor(m_blurRadius * devicePixelRatio);
     const QSize small = GaussianBlur::shrunkSize(size, factor);
     QImage image(small * factor, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(devicePixelRatio);
     image.fill(Qt::transparent);
-    {
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::TextAntialiasing);
-        painter.setPen(m_color);
-        QTextLayout layout(m_text, m_font);
-        layOut(layout);
-        layout.draw(&painter, QPointF(0, 0));
-    }
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setPen(m_color);
+    QTextLayout layout(m_text, m_font);
+    layOut(layout);
+    layout.draw(&painter, QPointF(0, 0));
+    return image;
+}
+
+QImage TextShadow::blurShadow(QImage image, QSize size, qreal devicePixelRatio, qreal blurRadius, QRgb colour)
+{
+    if (image.isNull())
+        return {};
+    const double sigma = blurRadius * devicePixelRatio;
+    const int factor = shadowShrinkFactor(sigma);
+    const QSize small = GaussianBlur::shrunkSize(size, factor);
     if (factor > 1)
         image = image.scaled(small, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                     .convertToFormat(QImage::Format_ARGB32_Premultiplied);
@@ -252,7 +277,6 @@ QImage TextShadow::renderShadow(qreal devicePixelRatio) const
     // mask is blurred alone and the colour laid over it again.
     QImage mask = image.convertToFormat(QImage::Format_Alpha8);
     GaussianBlur::blurMask(mask, GaussianBlur::sigmaWhenShrunk(sigma, factor));
-    const QRgb colour = m_color.rgb();
     for (int y = 0; y < small.height(); ++y) {
         const uchar *alpha = mask.constScanLine(y);
         auto *out = reinterpret_cast<QRgb *>(image.scanLine(y));
@@ -274,8 +298,58 @@ int TextShadow::shadowShrinkFactor(double sigma)
 void TextShadow::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
 {
     QQuickItem::geometryChange(newGeometry, oldGeometry);
-    if (newGeometry.size() != oldGeometry.size())
+    if (newGeometry.size() != oldGeometry.size()) {
         update();
+        m_drawAhead.ask();
+    }
+}
+
+TextShadow::Look TextShadow::lookAt(qreal ratio)
+{
+    // The picture lies on the nearest whole pixel, and a Text there would
+    // round its baseline from its own place: the text is drawn a row up
+    // or down where the two roundings part, so it falls on the rows the
+    // Text would draw it on.
+    const qreal top = mapToScene(QPointF(0, 0)).y() * ratio;
+    const qreal baseline = (margin() + m_baseline + m_textOffset.y()) * ratio;
+    m_textRowShift = m_textColor.alpha() == 0 ? 0 : qRound(top + baseline) - qRound(top) - qRound(baseline);
+    return Look{m_text,
+                m_font,
+                quint64(m_color.rgba64()),
+                m_blurRadius,
+                m_baseline,
+                m_alignment,
+                m_wraps,
+                m_lineSpacing,
+                quint64(m_textColor.rgba64()),
+                m_textOffset + QPointF(0, m_textRowShift),
+                width(),
+                height(),
+                ratio};
+}
+
+void TextShadow::prepare()
+{
+    if (!window() || !isVisible() || m_color.alpha() == 0)
+        return;
+    const qreal ratio = window()->effectiveDevicePixelRatio();
+    const Look look = lookAt(ratio);
+    if ((m_ahead && m_ahead->look == look) || pictures().contains(look))
+        return;
+    QImage drawn = drawShadowText(ratio);
+    if (drawn.isNull())
+        return;
+    const QSize size(int(std::ceil(width() * ratio)), int(std::ceil(height() * ratio)));
+    // After the pictures a frame shows whole (a sky) are begun: a shadow
+    // the sync reaches before its blur began is blurred there, as before.
+    QFuture<QImage> shadow = QtConcurrent::task([drawn = std::move(drawn), size, ratio, radius = m_blurRadius,
+                                                 colour = m_color.rgb()]() {
+                                 return blurShadow(drawn, size, ratio, radius, colour);
+                             })
+                                 .onThreadPool(*PictureAheadPool::pool())
+                                 .withPriority(-1)
+                                 .spawn();
+    m_ahead = std::make_shared<Ahead>(Ahead{look, std::move(shadow)});
 }
 
 QSGNode *TextShadow::updatePaintNode(QSGNode *node, UpdatePaintNodeData *)
@@ -283,27 +357,13 @@ QSGNode *TextShadow::updatePaintNode(QSGNode *node, UpdatePaintNodeData *)
     const qreal ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
     const QSize size(int(std::ceil(width() * ratio)), int(std::ceil(height() * ratio)));
     if (m_cached.isNull() || m_cachedSize != size) {
-        // The picture lies on the nearest whole pixel, and a Text there would
-        // round its baseline from its own place: the text is drawn a row up
-        // or down where the two roundings part, so it falls on the rows the
-        // Text would draw it on.
-        const qreal top = mapToScene(QPointF(0, 0)).y() * ratio;
-        const qreal baseline = (margin() + m_baseline + m_textOffset.y()) * ratio;
-        m_textRowShift = m_textColor.alpha() == 0 ? 0 : qRound(top + baseline) - qRound(top) - qRound(baseline);
-        const ShadowLook look{m_text,
-                              m_font,
-                              quint64(m_color.rgba64()),
-                              m_blurRadius,
-                              m_baseline,
-                              m_alignment,
-                              m_wraps,
-                              m_lineSpacing,
-                              quint64(m_textColor.rgba64()),
-                              m_textOffset + QPointF(0, m_textRowShift),
-                              width(),
-                              height(),
-                              ratio};
-        m_cached = pictures().obtain(look, [&] { return inked(render(ratio)); });
+        const Look look = lookAt(ratio);
+        // The blur begun for this look, else none: one begun for another
+        // look is not wanted any more.
+        const std::shared_ptr<Ahead> ahead = std::exchange(m_ahead, nullptr);
+        m_cached = pictures().obtain(look, [&] {
+            return inked(ahead && ahead->look == look ? withText(ahead->shadow.result(), ratio) : render(ratio));
+        });
         if (m_cachedSize != size) {
             m_box = {};
             m_boxed.clear();

@@ -6,6 +6,10 @@
 #include <QImage>
 #include <QQuickItem>
 
+#include <memory>
+
+#include "ui/core/before_next_sync.h"
+
 class QTextLayout;
 
 // The soft shadow of a text, blurred on the CPU: the software renderer the
@@ -44,6 +48,11 @@ class TextShadow : public QQuickItem {
 public:
     explicit TextShadow(QQuickItem *parent = nullptr);
 
+    // What a picture is made of, and a blur begun for one (both defined
+    // beside the drawing).
+    struct Look;
+    struct Ahead;
+
     void setText(const QString &text);
     void setFont(const QFont &font);
     void setColor(const QColor &color);
@@ -76,7 +85,20 @@ protected:
 
 private:
     void changed();
+    // What the picture at this ratio is made of; works out the text's row
+    // shift from where the item lies now.
+    Look lookAt(qreal devicePixelRatio);
     QImage renderShadow(qreal devicePixelRatio) const;
+    // The shadow's text drawn at full size, for blurShadow(), or a null
+    // picture when there is no shadow to draw.
+    QImage drawShadowText(qreal devicePixelRatio) const;
+    // Any thread: the drawn text shrunk, blurred, coloured and grown back.
+    static QImage blurShadow(QImage drawn, QSize size, qreal devicePixelRatio, qreal blurRadius, QRgb colour);
+    // The text over its shadow, when it has a colour.
+    QImage withText(QImage shadow, qreal devicePixelRatio) const;
+    // Once the frame's layout has settled, the shadow's text is drawn and its
+    // blur begun on a worker, while the rest of the frame is synced.
+    void prepare();
 
     QString m_text;
     QFont m_font;
@@ -100,4 +122,7 @@ private:
     QHash<qint64, QImage> m_boxed;
     // The picture the scene graph's node holds as its texture.
     qint64 m_shownKey = 0;
+    // The blur begun ahead, with the look it is for.
+    std::shared_ptr<Ahead> m_ahead;
+    BeforeNextSync m_drawAhead{this, [this]() { prepare(); }};
 };

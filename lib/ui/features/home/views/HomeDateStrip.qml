@@ -14,6 +14,9 @@ ListView {
     orientation: ListView.Horizontal
     spacing: 8
     clip: true
+    // Only the days in sight are made: those past the edge would be drawn
+    // under the clip, and walked by every frame, for nothing.
+    cacheBuffer: 0
     boundsBehavior: Flickable.StopAtBounds
     model: strip.home ? strip.home.dateStrip : null
 

@@ -256,6 +256,7 @@ void Bootstrap::runRoot()
     provideRoot();
     if (m_options.assets)
         registerDesktopImageProviders(m_engine, m_options.assets->root());
+    drawGlyphsAhead();
     m_engine.load(app::rootUrl(m_options.edition));
     dropWarmViews();
     const auto roots = m_engine.rootObjects();
@@ -270,6 +271,25 @@ void Bootstrap::runRoot()
         });
     releaseAfterFirstFrame();
     emit rootShown(m_window);
+}
+
+void Bootstrap::drawGlyphsAhead()
+{
+    auto *glyphs = dynamic_cast<GlyphImageProvider *>(m_engine.imageProvider(QStringLiteral("glyph")));
+    if (!glyphs || m_options.dataFolder.isEmpty())
+        return;
+    // The root asks for its glyphs one by one as it builds its items, each
+    // drawn while it waits: the last start's are drawn on a worker instead,
+    // beside the build, which only takes them.
+    const QString file = m_options.dataFolder + (m_options.edition == Edition::Phone
+                                                     ? QStringLiteral("/first-screen-glyphs-phone.json")
+                                                     : QStringLiteral("/first-screen-glyphs.json"));
+    const QList<GlyphImageProvider::Request> kept = GlyphImageProvider::read(file);
+    glyphs->drawAhead(kept);
+    FirstFrame::after(this, [glyphs = QPointer<GlyphImageProvider>(glyphs), file, kept]() {
+        if (glyphs && glyphs->asked() != kept)
+            GlyphImageProvider::write(file, glyphs->asked());
+    });
 }
 
 bool Bootstrap::startsAtHome()

@@ -105,6 +105,9 @@ private:
     void provideRoot();
     // Starts reading the day of the screen the root will open on.
     void readTheFirstDayAhead();
+    // Starts drawing the glyphs the last start's root asked for, and keeps
+    // this start's for the next.
+    void drawGlyphsAhead();
     void showStartupError(const QString &reason);
     void registerPostFrameStart();
     // Lets the work that waits for the first frame run once it is drawn.

@@ -1,6 +1,8 @@
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "asset_bundle/asset_bundle.h"
@@ -169,4 +171,58 @@ TEST(Glyphs, TheGoogleMarkIsDrawnInItsOwnFourColours)
     // The opening above the bar and the hole in the middle stay clear.
     EXPECT_EQ(qAlpha(mark.pixel(80, 30)), 0);
     EXPECT_EQ(qAlpha(mark.pixel(40, 40)), 0);
+}
+
+TEST(Glyphs, APictureDrawnAheadIsTheOneDrawnOnRequestAndTheRequestsAreKeptInOrder)
+{
+    using Request = GlyphImageProvider::Request;
+    const QList<Request> requests{{"regular/bell/ff112233", QSize(20, 20)},
+                                  {"duotone/moon-stars/ff8a6528", QSize(14, 14)},
+                                  {"logo/ff16201b", QSize(54, 54)},
+                                  {"regular/not-a-glyph/ff112233", QSize(16, 16)}};
+    GlyphImageProvider ahead(assetRoot());
+    ahead.drawAhead(requests);
+    GlyphImageProvider plain(assetRoot());
+    // Asked for out of the order drawn, twice, and once at a size not drawn ahead.
+    for (const Request &request : {requests[2], requests[0], requests[1], requests[3], requests[0],
+                                   Request{"regular/bell/ff112233", QSize(24, 24)}}) {
+        SCOPED_TRACE(request.id.toStdString());
+        QSize size;
+        const QImage taken = ahead.requestImage(request.id, &size, request.size);
+        EXPECT_EQ(size, request.size);
+        EXPECT_EQ(taken, plain.requestImage(request.id, nullptr, request.size));
+    }
+    EXPECT_EQ(ahead.asked(), (QList<Request>{requests[2], requests[0], requests[1], requests[3],
+                                             Request{"regular/bell/ff112233", QSize(24, 24)}}));
+}
+
+TEST(Glyphs, KeptRequestsReadBackAndADamagedOrForeignFileKeepsNone)
+{
+    using Request = GlyphImageProvider::Request;
+    QTemporaryDir folder;
+    const QString file = folder.filePath("glyphs.json");
+    const QList<Request> requests{{"regular/bell/ff112233", QSize(20, 20)}, {"logo/ff16201b", QSize(54, 54)}};
+    GlyphImageProvider::write(file, requests);
+    EXPECT_EQ(GlyphImageProvider::read(file), requests);
+
+    const QByteArray many = [] {
+        QByteArray list;
+        for (int i = 0; i <= GlyphImageProvider::kMaxKept; ++i)
+            list += QByteArray(i ? "," : "") + R"({"id":"a","width":1,"height":1})";
+        return R"({"version":1,"pictures":[)" + list + "]}";
+    }();
+    for (const QByteArray &content : {QByteArray("not json"), QByteArray(R"({"version":2,"pictures":[]})"),
+                                      QByteArray(R"({"version":1,"pictures":[{"id":"a","width":-1,"height":1}]})"),
+                                      QByteArray(R"({"version":1,"pictures":[{"id":"a","width":1.5,"height":1}]})"),
+                                      QByteArray(R"({"version":1,"pictures":[{"id":"a","width":99999,"height":1}]})"),
+                                      QByteArray(R"({"version":1,"pictures":[{"id":7,"width":1,"height":1}]})"),
+                                      many, QByteArray(64 * 1024, ' ')}) {
+        SCOPED_TRACE(content.left(80).toStdString());
+        QFile damaged(file);
+        ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        damaged.write(content);
+        damaged.close();
+        EXPECT_TRUE(GlyphImageProvider::read(file).isEmpty());
+    }
+    EXPECT_TRUE(GlyphImageProvider::read(folder.filePath("missing.json")).isEmpty());
 }

@@ -1,19 +1,28 @@
 #include "glyph_image_provider.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
 #include <QPainter>
 #include <QQmlEngine>
+#include <QSaveFile>
 #include <QSvgRenderer>
+#include <QtConcurrent>
 
 #include "avatar_picture_loader.h"
 #include "ui/core/asset_picture_provider.h"
 #include "desktop_glyphs.h"
 #include "ui/features/quran/kit/quran_icons.h"
+#include "utils/picture_ahead.h"
 
 namespace {
 
@@ -29,6 +38,7 @@ constexpr MarkFile kMarkFiles[] = {
     {256, "assets/logo/logo_mark_256.png"},
     {512, "assets/logo/logo_mark.png"},
 };
+constexpr int kKeptVersion = 1;
 // Drawn in its own colours, never tinted.
 const QString kGoogleAsset = QStringLiteral("assets/logo/google-logo.svg");
 
@@ -88,25 +98,39 @@ QImage GlyphImageProvider::recolored(QImage image, const QColor &color)
     return image;
 }
 
-QImage GlyphImageProvider::picture(const QString &file, bool vector, QSize pixels, const QColor &color)
+QString GlyphImageProvider::keyOf(const Source &source, QSize pixels)
 {
-    const QString key = file + QLatin1Char('|') + QString::number(pixels.width()) + QLatin1Char('x') +
-                        QString::number(pixels.height()) + QLatin1Char('|') + color.name(QColor::HexArgb);
+    return source.file + QLatin1Char('|') + QString::number(pixels.width()) + QLatin1Char('x') +
+           QString::number(pixels.height()) + QLatin1Char('|') + source.color.name(QColor::HexArgb);
+}
+
+QImage GlyphImageProvider::draw(const Source &source, QSize pixels)
+{
+    QImage image;
+    if (source.vector) {
+        image = renderSvg(source.file, pixels);
+    } else {
+        const QImage read = readPng(source.file);
+        if (!read.isNull())
+            image = read.size() == pixels ? read : read.scaled(pixels, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    }
+    if (image.isNull())
+        return transparent(pixels);
+    return source.color.isValid() ? recolored(image, source.color) : image;
+}
+
+QImage GlyphImageProvider::picture(const Source &source, QSize pixels)
+{
+    const QString key = keyOf(source, pixels);
     if (const auto found = m_cache.constFind(key); found != m_cache.constEnd())
         return *found;
     QImage image;
-    if (vector) {
-        image = renderSvg(file, pixels);
+    if (const auto ahead = m_ahead.constFind(key); ahead != m_ahead.constEnd()) {
+        image = ahead->result();
+        m_ahead.erase(ahead);
     } else {
-        const QImage source = readPng(file);
-        if (!source.isNull())
-            image = source.size() == pixels ? source
-                                            : source.scaled(pixels, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        image = draw(source, pixels);
     }
-    if (image.isNull())
-        image = transparent(pixels);
-    else if (color.isValid())
-        image = recolored(image, color);
     if (m_cache.size() >= kMaxCached)
         m_cache.clear();
     m_cache.insert(key, image);
@@ -124,38 +148,120 @@ QString GlyphImageProvider::markAsset(const QString &assetRoot, QSize pixels)
     return QString::fromLatin1(std::end(kMarkFiles)[-1].asset);
 }
 
-QImage GlyphImageProvider::requestImage(const QString &id, QSize *size, const QSize &requestedSize)
+QSize GlyphImageProvider::pixelsFor(const QSize &requestedSize)
 {
-    const QSize pixels(requestedSize.width() > 0 ? requestedSize.width() : kDefaultSize,
-                       requestedSize.height() > 0 ? requestedSize.height() : kDefaultSize);
+    return {requestedSize.width() > 0 ? requestedSize.width() : kDefaultSize,
+            requestedSize.height() > 0 ? requestedSize.height() : kDefaultSize};
+}
+
+std::optional<GlyphImageProvider::Source> GlyphImageProvider::sourceOf(const QString &id, QSize pixels) const
+{
     const QStringList parts = id.split(QLatin1Char('/'));
+    Source source;
     QString asset;
-    QColor color;
-    bool vector = true;
-    bool ownColours = false;
     // The id comes from an image address: only the known styles and names
     // reach the file system, so it can never name another file.
     if (parts.size() == 1 && parts[0] == QLatin1String("google")) {
+        // Drawn in its own colours.
         asset = kGoogleAsset;
-        ownColours = true;
     } else if (parts.size() == 2 && parts[0] == QLatin1String("logo")) {
         asset = markAsset(m_assetRoot, pixels);
-        color = parseColor(parts[1]);
-        vector = false;
+        source.color = parseColor(parts[1]);
+        source.vector = false;
+        if (!source.color.isValid())
+            return std::nullopt;
     } else if (parts.size() == 3 && DesktopGlyphs::styles().contains(parts[0]) &&
                DesktopGlyphs::names().contains(parts[1])) {
         asset = DesktopGlyphs::assetPath(parts[0], parts[1]);
-        color = parseColor(parts[2]);
+        source.color = parseColor(parts[2]);
+        if (!source.color.isValid())
+            return std::nullopt;
     } else if (parts.size() == 3 && parts[0] == QLatin1String("quran") && quran_icons::names().contains(parts[1])) {
         asset = quran_icons::assetPath(parts[1]);
-        color = parseColor(parts[2]);
+        source.color = parseColor(parts[2]);
+        if (!source.color.isValid())
+            return std::nullopt;
+    } else {
+        return std::nullopt;
     }
-    QImage image = asset.isEmpty() || (!ownColours && !color.isValid())
-                       ? transparent(pixels)
-                       : picture(QDir(m_assetRoot).filePath(asset), vector, pixels, color);
+    source.file = QDir(m_assetRoot).filePath(asset);
+    return source;
+}
+
+QImage GlyphImageProvider::requestImage(const QString &id, QSize *size, const QSize &requestedSize)
+{
+    const QSize pixels = pixelsFor(requestedSize);
+    const Request request{id, requestedSize};
+    if (m_asked.size() < kMaxKept && !m_asked.contains(request))
+        m_asked.append(request);
+    const std::optional<Source> source = sourceOf(id, pixels);
+    QImage image = source ? picture(*source, pixels) : transparent(pixels);
     if (size)
         *size = image.size();
     return image;
+}
+
+void GlyphImageProvider::drawAhead(const QList<Request> &requests)
+{
+    for (const Request &request : requests) {
+        const QSize pixels = pixelsFor(request.size);
+        const std::optional<Source> source = sourceOf(request.id, pixels);
+        if (!source)
+            continue;
+        const QString key = keyOf(*source, pixels);
+        if (m_cache.contains(key) || m_ahead.contains(key))
+            continue;
+        m_ahead.insert(key, QtConcurrent::run(PictureAheadPool::pool(), [source = *source, pixels]() {
+                           return draw(source, pixels);
+                       }));
+    }
+}
+
+QList<GlyphImageProvider::Request> GlyphImageProvider::read(const QString &file)
+{
+    QFile source(file);
+    constexpr qint64 kMaxBytes = 32 * 1024;
+    if (!source.open(QIODevice::ReadOnly) || source.size() > kMaxBytes)
+        return {};
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(source.read(kMaxBytes), &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject() ||
+        document.object().value(QStringLiteral("version")).toInt() != kKeptVersion)
+        return {};
+    const QJsonArray list = document.object().value(QStringLiteral("pictures")).toArray();
+    if (list.size() > kMaxKept)
+        return {};
+    QList<Request> requests;
+    for (const QJsonValue &value : list) {
+        const QJsonObject picture = value.toObject();
+        const QJsonValue id = picture.value(QStringLiteral("id"));
+        const QJsonValue width = picture.value(QStringLiteral("width"));
+        const QJsonValue height = picture.value(QStringLiteral("height"));
+        const auto side = [](const QJsonValue &number) {
+            const double value = number.toDouble(-1);
+            return value >= 0 && value <= kMaxKeptSide && value == std::floor(value);
+        };
+        if (!id.isString() || id.toString().size() > 128 || !side(width) || !side(height))
+            return {};
+        requests.append({id.toString(), QSize(width.toInt(), height.toInt())});
+    }
+    return requests;
+}
+
+void GlyphImageProvider::write(const QString &file, const QList<Request> &requests)
+{
+    QJsonArray list;
+    for (const Request &request : requests) {
+        list.append(QJsonObject{{QStringLiteral("id"), request.id},
+                                {QStringLiteral("width"), request.size.width()},
+                                {QStringLiteral("height"), request.size.height()}});
+    }
+    QSaveFile target(file);
+    if (!target.open(QIODevice::WriteOnly))
+        return;
+    target.write(QJsonDocument(QJsonObject{{QStringLiteral("version"), kKeptVersion}, {QStringLiteral("pictures"), list}})
+                     .toJson(QJsonDocument::Compact));
+    target.commit();
 }
 
 void registerDesktopImageProviders(QQmlEngine &engine, const QString &assetRoot)

@@ -1,10 +1,15 @@
 #pragma once
 
 #include <QColor>
+#include <QFuture>
 #include <QHash>
 #include <QImage>
+#include <QList>
 #include <QQuickImageProvider>
+#include <QSize>
 #include <QString>
+
+#include <optional>
 
 // Serves "image://glyph/<style>/<name>/<AARRGGBB>" (a desktop glyph),
 // "image://glyph/quran/<name>/<AARRGGBB>" (a Quran screen's icon) and
@@ -13,12 +18,36 @@
 // pixel ratio) and recoloured: every painted pixel takes the colour and
 // keeps its own alpha. Pictures are kept per file, size and colour. Used on
 // the GUI thread only (the Images that show glyphs load synchronously).
+//
+// The pictures a screen asks for while it is built hold up its first frame:
+// what the last start asked for first is kept, and the next start draws it
+// on a worker while its root is built, so that each Image only takes it.
 class GlyphImageProvider : public QQuickImageProvider {
 public:
     // The folder holding "assets/...".
     explicit GlyphImageProvider(QString assetRoot);
 
     QImage requestImage(const QString &id, QSize *size, const QSize &requestedSize) override;
+
+    // A picture as an Image asks for it: the id after "image://glyph/" and
+    // the size it requests.
+    struct Request {
+        QString id;
+        QSize size;
+        bool operator==(const Request &) const = default;
+    };
+    // Starts drawing these pictures on a worker, in this order; an Image
+    // that asks for one waits for it, or draws it itself if no worker has
+    // begun it. Ids that name no picture are left out.
+    void drawAhead(const QList<Request> &requests);
+    // The pictures asked for so far, each once, in the order first asked
+    // (at most kMaxKept).
+    const QList<Request> &asked() const { return m_asked; }
+
+    // The kept requests of a file, or none when it is missing, damaged,
+    // foreign or oversized (it is read as untrusted input).
+    static QList<Request> read(const QString &file);
+    static void write(const QString &file, const QList<Request> &requests);
 
     // A vector file drawn into that many pixels; null when it cannot be read.
     static QImage renderSvg(const QString &file, QSize pixels);
@@ -32,12 +61,29 @@ public:
     // More distinct pictures than a page shows at once; the cache starts over
     // when it is full rather than grow without bound.
     static constexpr int kMaxCached = 1024;
+    // Far more than a screen shows; a file with more is refused.
+    static constexpr int kMaxKept = 96;
+    static constexpr int kMaxKeptSide = 1024;
 
 private:
-    QImage picture(const QString &file, bool vector, QSize pixels, const QColor &color);
+    // Where a picture comes from: its file, whether it is a vector one, and
+    // the colour it is drawn in (invalid: its own colours).
+    struct Source {
+        QString file;
+        bool vector = true;
+        QColor color;
+    };
+    // None when the id names no picture: it is drawn transparent.
+    std::optional<Source> sourceOf(const QString &id, QSize pixels) const;
+    static QSize pixelsFor(const QSize &requestedSize);
+    static QString keyOf(const Source &source, QSize pixels);
+    static QImage draw(const Source &source, QSize pixels);
+    QImage picture(const Source &source, QSize pixels);
 
     QString m_assetRoot;
     QHash<QString, QImage> m_cache;
+    QHash<QString, QFuture<QImage>> m_ahead;
+    QList<Request> m_asked;
 };
 
 class QQmlEngine;

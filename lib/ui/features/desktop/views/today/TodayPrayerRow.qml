@@ -14,9 +14,12 @@ Row {
     // The height the row asks for.
     readonly property real cardHeight: {
         let tallest = 142
-        for (let i = 0; i < children.length; ++i) {
-            if (children[i].neededHeight !== undefined)
-                tallest = Math.max(tallest, children[i].neededHeight)
+        // Read once: each read of `children` makes a new list of them, and
+        // the height is worked out again as each card is made and sized.
+        const cards = children
+        for (let i = 0; i < cards.length; ++i) {
+            if (cards[i].neededHeight !== undefined)
+                tallest = Math.max(tallest, cards[i].neededHeight)
         }
         return Math.ceil(tallest)
     }

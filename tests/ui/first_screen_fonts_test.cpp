@@ -41,34 +41,57 @@ protected:
 
 } // namespace
 
-TEST_F(FirstScreenFontsTest, KeepsEachVisibleTypefaceWithTheCharactersAndGlyphsDrawnInIt)
+TEST_F(FirstScreenFontsTest, KeepsEachTypefaceLaidOutWithItsCharactersAndTheGlyphsDrawn)
 {
     const FirstScreenFonts::Kept kept = FirstScreenFonts::facesOf(*m_harness.window());
-    // Hidden texts, texts under a hidden parent and blank texts draw nothing.
-    const QList<std::pair<QString, QString>> expected = {
-        {fontString(14), QStringLiteral("0125:AFajrs")},
-        {fontString(16), QStringLiteral("i")},
-        {fontString(18), QStringLiteral("w")},
-        {fontString(20, QFont::Bold), QStringLiteral("Iahs")},
+    QFont plain;
+    plain.setPixelSize(30);
+    const QString hidden = plain.toString();
+    plain.setPixelSize(31);
+    const QString underHiddenParent = plain.toString();
+    plain.setPixelSize(32);
+    const QString blank = plain.toString();
+    QFont points(QStringLiteral("DejaVu Sans"));
+    points.setPointSizeF(7.125);
+    const QString measured = points.toString();
+    points.setPointSizeF(7);
+    const QString laidOut = points.toString();
+    // Hidden and blank texts are laid out, so their typefaces are kept, but
+    // they draw nothing; a FontMetrics keeps the face it measures.
+    const std::map<QString, std::pair<QString, bool>> expected = {
+        {fontString(14), {QStringLiteral("0125:AFajrs"), true}},
+        {fontString(16), {QStringLiteral("i"), true}},
+        {fontString(18), {QStringLiteral("w"), true}},
+        {fontString(20, QFont::Bold), {QStringLiteral("Iahs"), true}},
+        {hidden, {QStringLiteral("dehin"), false}},
+        {underHiddenParent, {QStringLiteral("adehinprst"), false}},
+        {blank, {QString(), false}},
+        {laidOut, {QStringLiteral("pt"), true}},
+        {measured, {QString(), false}},
     };
-    QList<std::pair<QString, QString>> faces;
+    std::map<QString, std::pair<QString, bool>> faces;
     for (const FirstScreenFonts::Face &face : kept.faces)
-        faces.append({face.font, face.characters});
+        faces[face.font] = {face.characters, !face.glyphs.value(QStringLiteral("DejaVu Sans")).isEmpty()};
     EXPECT_EQ(faces, expected);
-    for (const FirstScreenFonts::Face &face : kept.faces)
-        EXPECT_FALSE(face.glyphs.value(QStringLiteral("DejaVu Sans")).isEmpty()) << face.font.toStdString();
 
     // Each "i" starts a little further into its pixel: each glyph is kept
     // with the quarter its picture is made for, the last 64th apart.
     QFont small(QStringLiteral("DejaVu Sans"));
     small.setPixelSize(16);
     const quint32 i = QRawFont::fromFont(small).glyphIndexesForString(QStringLiteral("i")).value(0);
-    EXPECT_EQ(kept.faces.value(1).glyphs.value(QStringLiteral("DejaVu Sans")),
+    const auto glyphsOf = [&kept](const QString &font) {
+        for (const FirstScreenFonts::Face &face : kept.faces) {
+            if (face.font == font)
+                return face.glyphs.value(QStringLiteral("DejaVu Sans"));
+        }
+        return QList<quint32>();
+    };
+    EXPECT_EQ(glyphsOf(fontString(16)),
               (QList<quint32>{i * 8, i * 8 + 1, i * 8 + 2, i * 8 + 3, i * 8 + 4}));
     QFont shadowed = small;
     shadowed.setPixelSize(18);
     const quint32 w = QRawFont::fromFont(shadowed).glyphIndexesForString(QStringLiteral("w")).value(0);
-    EXPECT_EQ(kept.faces.value(2).glyphs.value(QStringLiteral("DejaVu Sans")), QList<quint32>{w * 8});
+    EXPECT_EQ(glyphsOf(fontString(18)), QList<quint32>{w * 8});
 
     FirstScreenFonts remembered(file());
     remembered.remember(*m_harness.window());
@@ -80,8 +103,9 @@ TEST_F(FirstScreenFontsTest, KeepsEachVisibleTypefaceWithTheCharactersAndGlyphsD
     int steps = 0;
     while (steps < 100 && next.warmNext())
         ++steps;
-    // The shadow's glyph is drawn at a whole pixel only.
-    EXPECT_EQ(steps, 4 + 3);
+    // The shadow's glyph is drawn at a whole pixel only, and what draws
+    // nothing has no glyphs.
+    EXPECT_EQ(steps, 9 + 4);
 }
 
 TEST_F(FirstScreenFontsTest, WhatWasDrawnBeforeStaysAndAnUnchangedSetIsNotWrittenAgain)
@@ -95,7 +119,7 @@ TEST_F(FirstScreenFontsTest, WhatWasDrawnBeforeStaysAndAnUnchangedSetIsNotWritte
     // The typeface no longer drawn goes; the one still drawn keeps its
     // characters and glyphs.
     const QList<FirstScreenFonts::Face> kept = FirstScreenFonts::read(file()).faces;
-    ASSERT_EQ(kept.size(), 4);
+    ASSERT_EQ(kept.size(), 9);
     EXPECT_EQ(kept[0].characters, QStringLiteral("01259:AFZajrs"));
     EXPECT_TRUE(kept[0].glyphs.value(QStringLiteral("DejaVu Sans")).contains(9));
     EXPECT_GT(kept[0].glyphs.value(QStringLiteral("DejaVu Sans")).size(), 1);

@@ -3,6 +3,7 @@
 #include "widgets/text_shadow.h"
 
 #include <QFile>
+#include <QFontInfo>
 #include <QGlyphRun>
 #include <QImage>
 #include <QJsonArray>
@@ -81,6 +82,15 @@ quint32 quarterAt(qreal x)
     return fixed == 0 ? 0 : quint32((((fixed & 63) + 1) * 4) >> 6);
 }
 
+// The font a text item lays out and draws with: Qt Quick's Text takes its
+// font's point size to the nearest half point.
+QFont laidOutFont(const QQuickItem &item, QFont font)
+{
+    if (item.inherits("QQuickText") && font.pointSizeF() > 0)
+        font.setPointSizeF(std::round(font.pointSizeF() * 2) / 2);
+    return font;
+}
+
 // The glyphs a text item draws, and where the left of their runs lies in
 // what they are drawn into, in logical pixels. A plain Text or TextInput
 // is laid out the way Qt Quick lays it out: design metrics unless it asks
@@ -156,21 +166,37 @@ FirstScreenFonts::Kept FirstScreenFonts::facesOf(const QQuickWindow &window)
 {
     const qreal ratio = window.effectiveDevicePixelRatio();
     std::map<QString, std::pair<std::set<char32_t>, Glyphs>> faces;
+    const auto faceOf = [&faces](const QFont &font) -> std::pair<std::set<char32_t>, Glyphs> * {
+        const QString key = font.toString();
+        if (faces.size() >= std::size_t(kMaxFaces) && !faces.contains(key))
+            return nullptr;
+        return &faces[key];
+    };
+    // Hidden texts too: a text is laid out, its typeface set up, whether it
+    // shows or not; only what shows draws glyphs.
     QList<QQuickItem *> pending{window.contentItem()};
     while (!pending.isEmpty()) {
         const QQuickItem *item = pending.takeLast();
-        if (!item || !item->isVisible())
+        if (!item)
             continue;
         pending.append(item->childItems());
+        // What a FontMetrics measures is set up as it is read.
+        for (const QObject *child : item->children()) {
+            if (child->inherits("QQuickFontMetrics"))
+                faceOf(child->property("font").value<QFont>());
+        }
         const auto text = textOf(*item);
-        if (!text || text->second.trimmed().isEmpty())
+        if (!text)
             continue;
-        const QString font = text->first.toString();
-        if (faces.size() >= std::size_t(kMaxFaces) && !faces.contains(font))
+        const QFont font = laidOutFont(*item, text->first);
+        auto *face = faceOf(font);
+        if (!face)
             continue;
-        auto &[characters, glyphs] = faces[font];
+        auto &[characters, glyphs] = *face;
         addCharacters(characters, text->second);
-        const auto drawn = glyphRunsOf(*item, text->first, text->second);
+        if (!item->isVisible() || text->second.trimmed().isEmpty())
+            continue;
+        const auto drawn = glyphRunsOf(*item, font, text->second);
         if (!drawn)
             continue;
         for (const QGlyphRun &run : drawn->first) {
@@ -271,6 +297,10 @@ bool FirstScreenFonts::warmNext()
     if (m_scrap.isNull()) {
         m_scrap = QImage(64, 64, QImage::Format_ARGB32_Premultiplied);
         m_scrap.setDevicePixelRatio(m_read.ratio);
+        // Every Text compares the face it laid out with the default one,
+        // whose typeface is then set up by the first Text of the screen.
+        if (!m_read.faces.isEmpty())
+            QFontInfo(QFont()).weight();
     }
     // Glyphs are drawn into a scrap image the way the window draws text,
     // at the quarters of a pixel they were drawn at, so that their pictures

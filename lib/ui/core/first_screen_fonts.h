@@ -37,7 +37,7 @@ public:
     // False once nothing is left. A little at a time, so that the thread's
     // other work can go between.
     bool warmNext();
-    // Keeps the typefaces of the window's visible texts, for the next start
+    // Keeps the typefaces of the window's texts, for the next start
     // (the file is written only when they changed), and lets go of those
     // held since warmNext().
     void remember(const QQuickWindow &window);
@@ -57,7 +57,9 @@ public:
         double ratio = 1;
         bool operator==(const Kept &) const = default;
     };
-    // The typefaces of the window's visible texts, each once, in a fixed order.
+    // The typefaces the window's texts are laid out in (hidden ones too:
+    // they are laid out all the same) and those its FontMetrics measure,
+    // each once, in a fixed order; glyphs only of the texts that show.
     static Kept facesOf(const QQuickWindow &window);
     static Kept read(const QString &file);
 

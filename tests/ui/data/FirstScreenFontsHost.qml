@@ -14,6 +14,11 @@ Item {
         Text { text: "inside a hidden parent"; font.pixelSize: 31 }
     }
     Text { text: "   "; font.pixelSize: 32 }
+    // Laid out at the nearest half point; measured at the size asked for.
+    Text {
+        text: "pt"; font.family: "DejaVu Sans"; font.pointSize: 7.125
+        FontMetrics { font.family: "DejaVu Sans"; font.pointSize: 7.125 }
+    }
     Repeater {
         model: [0, 0.25, 0.5, 0.75, 63.5 / 64]
         Text { x: 100 + modelData; y: 50; text: "i"; font.family: "DejaVu Sans"; font.pixelSize: 16 }

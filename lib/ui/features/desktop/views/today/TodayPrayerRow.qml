@@ -67,8 +67,12 @@ Row {
                     color: Qt.rgba(root.pal.highlight.r, root.pal.highlight.g, root.pal.highlight.b, 0.18)
                 }
             }
+            // Sized by bindings, not anchors: anchors apply only once the card
+            // is complete, after its texts were laid out at no width, and
+            // each would be laid out again.
             DesktopCard {
-                anchors.fill: parent
+                width: card.width
+                height: card.height
                 radius: 16
                 padding: 16
                 color: card.isNext ? root.pal.highlightSoft : root.pal.card

@@ -30,6 +30,8 @@
 #include "ui/features/desktop/views/kit/glyph_image_provider.h"
 #include "ui/features/desktop/view_models/desktop_root_model.h"
 #include "ui/features/desktop/view_models/running_today.h"
+#include "ui/features/desktop/view_models/today_presenter.h"
+#include "ui/features/desktop/view_models/today_view_model.h"
 #include "ui/features/home/view_models/home_screen_model.h"
 #include "ui/features/shell/view_models/onboarding_resume.h"
 #include "utils/crash_reporter.h"
@@ -257,6 +259,9 @@ void Bootstrap::runRoot()
     if (m_options.assets)
         registerDesktopImageProviders(m_engine, m_options.assets->root());
     drawGlyphsAhead();
+    // Built beside the root rather than in the middle of building its page.
+    if (m_opensToday)
+        TodayPresenter::prepareFormats();
     m_engine.load(app::rootUrl(m_options.edition));
     dropWarmViews();
     const auto roots = m_engine.rootObjects();
@@ -326,6 +331,7 @@ void Bootstrap::readTheFirstDayAhead()
     }
     // The desktop's shell opens on Today, whose day the root keeps.
     if (DesktopRootModel::opensTheShell()) {
+        m_opensToday = true;
         provideRoot();
         runningToday();
     }

@@ -122,6 +122,8 @@ private:
     std::unique_ptr<RootProviders> m_providers;
     QPointer<QQuickWindow> m_window;
     bool m_failed = false;
+    // The desktop's start opens on Today.
+    bool m_opensToday = false;
     // The shipped fonts being registered while the stores open; dropping it
     // waits for the registration to end.
     std::shared_future<QStringList> m_fonts;

@@ -5,6 +5,15 @@
 #include "utils/desktop_date_format.h"
 #include "utils/shared_stores.h"
 
+namespace {
+
+constexpr char16_t kTime24[] = u"HH:mm";
+constexpr char16_t kTime12[] = u"h:mm a";
+constexpr char16_t kDigits12[] = u"h:mm";
+constexpr char16_t kDayHalf[] = u"a";
+
+} // namespace
+
 DesktopClock &DesktopClock::instance()
 {
     static DesktopClock clock;
@@ -42,21 +51,28 @@ QCoro::Task<> DesktopClock::set(bool use24)
     co_await std::move(sending);
 }
 
+QStringList DesktopClock::formats()
+{
+    // Both formats: the stored one is read only as the shell starts.
+    return {QString::fromUtf16(kTime24), QString::fromUtf16(kTime12), QString::fromUtf16(kDigits12),
+            QString::fromUtf16(kDayHalf)};
+}
+
 QString DesktopClock::time(const QDateTime &dateTime)
 {
-    return DesktopDateFormat::format(dateTime.toLocalTime(), use24() ? u"HH:mm" : u"h:mm a");
+    return DesktopDateFormat::format(dateTime.toLocalTime(), use24() ? kTime24 : kTime12);
 }
 
 QString DesktopClock::hm(const QDateTime &dateTime)
 {
-    return DesktopDateFormat::format(dateTime.toLocalTime(), use24() ? u"HH:mm" : u"h:mm");
+    return DesktopDateFormat::format(dateTime.toLocalTime(), use24() ? kTime24 : kDigits12);
 }
 
 QString DesktopClock::meridiem(const QDateTime &dateTime)
 {
     if (use24())
         return {};
-    return DesktopDateFormat::format(dateTime.toLocalTime(), u"a");
+    return DesktopDateFormat::format(dateTime.toLocalTime(), kDayHalf);
 }
 
 #include "moc_desktop_clock.cpp"

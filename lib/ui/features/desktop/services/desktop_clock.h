@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <QCoroTask>
 
@@ -22,6 +23,8 @@ public:
     // Sets the format at once, then stores it and tells the host. A failing
     // store reaches the caller with the new format already in use.
     static QCoro::Task<> set(bool use24);
+    // The date patterns of the times below, in either format.
+    static QStringList formats();
     // Local times in the current format, read at each call:
     // "15:16" or "3:16 PM".
     static QString time(const QDateTime &dateTime);

@@ -19,6 +19,9 @@
 
 namespace {
 
+constexpr char16_t kDatePattern[] = u"EEEE, d MMMM y";
+constexpr char16_t kEventDatePattern[] = u"EEE, d MMM y";
+
 std::chrono::milliseconds between(const QDateTime &from, const QDateTime &to)
 {
     return std::chrono::milliseconds(from.msecsTo(to));
@@ -63,6 +66,12 @@ TodayPresenter::TodayPresenter(QObject *parent) : QObject(parent), m_clock(&Syst
 }
 
 TodayPresenter::~TodayPresenter() = default;
+
+void TodayPresenter::prepareFormats()
+{
+    DesktopDateFormat::prepareAside(QStringList{QString::fromUtf16(kDatePattern), QString::fromUtf16(kEventDatePattern)} +
+                                    DesktopClock::formats());
+}
 
 void TodayPresenter::classBegin()
 {
@@ -227,7 +236,7 @@ void TodayPresenter::computeAll(const QDateTime &now)
                                             : QStringLiteral("A moment to reconnect.");
     m_refreshEnabled = !model->loading();
 
-    m_dateText = DesktopDateFormat::format(now.date(), u"EEEE, d MMMM y");
+    m_dateText = DesktopDateFormat::format(now.date(), kDatePattern);
     QStringList place;
     for (const QString &part : {model->city(), model->country()}) {
         if (!part.isEmpty())
@@ -440,7 +449,7 @@ void TodayPresenter::computeInfoCards(const QDateTime &now)
         for (const AlmanacEvent &event : calendar.upcoming()) {
             almanac.entries.append({event.title,
                                     (event.approximate ? QStringLiteral("≈ ") : QString()) +
-                                        DesktopDateFormat::format(event.date, u"EEE, d MMM y"),
+                                        DesktopDateFormat::format(event.date, kEventDatePattern),
                                     event.daysUntil == 1 ? QStringLiteral("tomorrow")
                                                          : QStringLiteral("%1 days").arg(event.daysUntil)});
         }

@@ -149,6 +149,10 @@ public:
     void classBegin() override;
     void componentComplete() override;
 
+    // Starts building the date and time formatters of the page on a worker,
+    // for a start that opens on it.
+    static void prepareFormats();
+
 signals:
     // Any property but the countdown's own two changed.
     void changed();

@@ -17,7 +17,7 @@ Item {
 
     Layout.fillWidth: true
     Layout.bottomMargin: 4
-    implicitHeight: row.implicitHeight + 20
+    implicitHeight: Math.max(icon.height, Math.ceil(label.implicitHeight), Math.ceil(hint.implicitHeight)) + 20
 
     Rectangle {
         anchors.fill: parent
@@ -26,29 +26,38 @@ Item {
         opacity: root.selected ? 1 : (pressable.hovered ? 0.6 : 0)
         Behavior on opacity { NumberAnimation { duration: 140 } }
     }
-    RowLayout {
-        id: row
-        anchors.fill: parent
-        anchors.leftMargin: 12
-        anchors.rightMargin: 12
-        spacing: 12
-        GlyphIcon {
-            glyph: root.item ? root.item.glyph : ""
-            size: 20
-            duotone: root.selected
-            color: root.selected ? root.palette.highlight : root.textColor
-        }
-        DesktopElidedText {
-            Layout.fillWidth: true
-            text: root.item ? root.item.label : ""
-            style: DesktopType.sans(14, root.selected ? 600 : 500)
-            color: root.textColor
-        }
-        AppText {
-            text: root.item ? root.item.hint : ""
-            style: DesktopType.sans(11)
-            color: root.palette.text3
-        }
+    // Placed as a row layout would place them (whole pixels, the label
+    // taking the room the glyph and the hint leave), by bindings: a layout
+    // places its items only after they are complete, and the label, cut to
+    // its room, would be laid out again at each width it passes through.
+    GlyphIcon {
+        id: icon
+        x: 12
+        y: Math.round((root.height - height) / 2)
+        glyph: root.item ? root.item.glyph : ""
+        size: 20
+        duotone: root.selected
+        color: root.selected ? root.palette.highlight : root.textColor
+    }
+    DesktopElidedText {
+        id: label
+        x: icon.x + icon.width + 12
+        y: Math.round((root.height - height) / 2)
+        width: Math.max(0, hint.x - 12 - x)
+        height: Math.ceil(implicitHeight)
+        text: root.item ? root.item.label : ""
+        style: DesktopType.sans(14, root.selected ? 600 : 500)
+        color: root.textColor
+    }
+    AppText {
+        id: hint
+        x: root.width - 12 - width
+        y: Math.round((root.height - height) / 2)
+        width: Math.ceil(implicitWidth)
+        height: Math.ceil(implicitHeight)
+        text: root.item ? root.item.hint : ""
+        style: DesktopType.sans(11)
+        color: root.palette.text3
     }
     DesktopPressable {
         id: pressable

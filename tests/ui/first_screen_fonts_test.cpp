@@ -70,8 +70,11 @@ TEST_F(FirstScreenFontsTest, KeepsEachTypefaceLaidOutWithItsCharactersAndTheGlyp
         {measured, {QString(), false}},
     };
     std::map<QString, std::pair<QString, bool>> faces;
-    for (const FirstScreenFonts::Face &face : kept.faces)
+    for (const FirstScreenFonts::Face &face : kept.faces) {
         faces[face.font] = {face.characters, !face.glyphs.value(QStringLiteral("DejaVu Sans")).isEmpty()};
+        // What shows is set up first, the rest last.
+        EXPECT_EQ(face.shown, faces[face.font].second) << face.font.toStdString();
+    }
     EXPECT_EQ(faces, expected);
 
     // Each "i" starts a little further into its pixel: each glyph is kept

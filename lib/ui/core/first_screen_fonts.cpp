@@ -165,8 +165,13 @@ FirstScreenFonts::FirstScreenFonts(QString file) : m_file(std::move(file)), m_re
 FirstScreenFonts::Kept FirstScreenFonts::facesOf(const QQuickWindow &window)
 {
     const qreal ratio = window.effectiveDevicePixelRatio();
-    std::map<QString, std::pair<std::set<char32_t>, Glyphs>> faces;
-    const auto faceOf = [&faces](const QFont &font) -> std::pair<std::set<char32_t>, Glyphs> * {
+    struct Seen {
+        std::set<char32_t> characters;
+        Glyphs glyphs;
+        bool shown = false;
+    };
+    std::map<QString, Seen> faces;
+    const auto faceOf = [&faces](const QFont &font) -> Seen * {
         const QString key = font.toString();
         if (faces.size() >= std::size_t(kMaxFaces) && !faces.contains(key))
             return nullptr;
@@ -192,10 +197,10 @@ FirstScreenFonts::Kept FirstScreenFonts::facesOf(const QQuickWindow &window)
         auto *face = faceOf(font);
         if (!face)
             continue;
-        auto &[characters, glyphs] = *face;
-        addCharacters(characters, text->second);
+        addCharacters(face->characters, text->second);
         if (!item->isVisible() || text->second.trimmed().isEmpty())
             continue;
+        face->shown = true;
         const auto drawn = glyphRunsOf(*item, font, text->second);
         if (!drawn)
             continue;
@@ -207,12 +212,12 @@ FirstScreenFonts::Kept FirstScreenFonts::facesOf(const QQuickWindow &window)
                 if (indexes[i] <= kMaxGlyphIndex)
                     glyphsOfRun.append(indexes[i] * 8 + quarterAt((drawn->second + positions[i].x()) * ratio));
             }
-            addGlyphs(glyphs, run.rawFont().familyName(), glyphsOfRun);
+            addGlyphs(face->glyphs, run.rawFont().familyName(), glyphsOfRun);
         }
     }
     Kept result{{}, ratio};
-    for (const auto &[font, kept] : faces)
-        result.faces.append({font, joined(kept.first), toLists(kept.second)});
+    for (const auto &[font, seen] : faces)
+        result.faces.append({font, joined(seen.characters), toLists(seen.glyphs), seen.shown});
     return result;
 }
 
@@ -241,7 +246,8 @@ FirstScreenFonts::Kept FirstScreenFonts::read(const QString &file)
             !parsed.fromString(font.toString()) || parsed.pixelSize() > kMaxSize || parsed.pointSizeF() > kMaxSize ||
             !glyphs.isObject() || glyphs.toObject().size() > kMaxFamilies)
             return {};
-        Face face{font.toString(), characters.toString(), {}};
+        Face face{font.toString(), characters.toString(), {},
+                   value.toObject().value(QStringLiteral("shown")).toBool(true)};
         qsizetype count = 0;
         const QJsonObject families = glyphs.toObject();
         for (auto family = families.begin(); family != families.end(); ++family) {
@@ -306,29 +312,25 @@ bool FirstScreenFonts::warmNext()
     // at the quarters of a pixel they were drawn at, so that their pictures
     // are cached for the screen. Those at whole pixels go first: the
     // screen's layouts also ask for their sizes before anything is drawn.
-    if (m_next < m_read.faces.size()) {
-        const Face &face = m_read.faces[m_next++];
-        // Every kept typeface parsed when it was read.
-        QFont font;
-        font.fromString(face.font);
-        // With a space, which most texts have and the kept characters leave out.
-        auto layout = std::make_unique<QTextLayout>(face.characters + QLatin1Char(' '), font);
-        layout->beginLayout();
-        layout->createLine();
-        layout->endLayout();
-        QMap<QString, QRawFont> fonts;
-        for (const QGlyphRun &run : layout->glyphRuns())
-            fonts.insert(run.rawFont().familyName(), run.rawFont());
-        for (auto glyphs = face.glyphs.begin(); glyphs != face.glyphs.end(); ++glyphs) {
-            if (fonts.contains(glyphs.key()))
-                draw(fonts[glyphs.key()], *glyphs, true);
+    // Typefaces that draw nothing come last, each only laid out: a hidden
+    // text may well be laid out only after the first frame.
+    if (m_order.empty()) {
+        for (qsizetype i = 0; i < m_read.faces.size(); ++i) {
+            if (m_read.faces[i].shown)
+                m_order.push_back(i);
         }
-        m_layouts.push_back(std::move(layout));
-        m_fonts.push_back(std::move(fonts));
+        m_shownCount = qsizetype(m_order.size());
+        for (qsizetype i = 0; i < m_read.faces.size(); ++i) {
+            if (!m_read.faces[i].shown)
+                m_order.push_back(i);
+        }
+    }
+    if (m_next < m_shownCount) {
+        setUp(m_read.faces[m_order[std::size_t(m_next++)]]);
         return true;
     }
-    while (m_drawn < qsizetype(m_fonts.size())) {
-        const Face &face = m_read.faces[m_drawn];
+    while (m_drawn < m_shownCount) {
+        const Face &face = m_read.faces[m_order[std::size_t(m_drawn)]];
         const QMap<QString, QRawFont> &fonts = m_fonts[std::size_t(m_drawn++)];
         bool drew = false;
         for (auto glyphs = face.glyphs.begin(); glyphs != face.glyphs.end(); ++glyphs) {
@@ -341,7 +343,32 @@ bool FirstScreenFonts::warmNext()
         if (drew)
             return true;
     }
+    if (m_next < qsizetype(m_order.size())) {
+        setUp(m_read.faces[m_order[std::size_t(m_next++)]]);
+        return true;
+    }
     return false;
+}
+
+void FirstScreenFonts::setUp(const Face &face)
+{
+    // Every kept typeface parsed when it was read.
+    QFont font;
+    font.fromString(face.font);
+    // With a space, which most texts have and the kept characters leave out.
+    auto layout = std::make_unique<QTextLayout>(face.characters + QLatin1Char(' '), font);
+    layout->beginLayout();
+    layout->createLine();
+    layout->endLayout();
+    QMap<QString, QRawFont> fonts;
+    for (const QGlyphRun &run : layout->glyphRuns())
+        fonts.insert(run.rawFont().familyName(), run.rawFont());
+    for (auto glyphs = face.glyphs.begin(); glyphs != face.glyphs.end(); ++glyphs) {
+        if (fonts.contains(glyphs.key()))
+            draw(fonts[glyphs.key()], *glyphs, true);
+    }
+    m_layouts.push_back(std::move(layout));
+    m_fonts.push_back(std::move(fonts));
 }
 
 void FirstScreenFonts::remember(const QQuickWindow &window)
@@ -383,9 +410,12 @@ void FirstScreenFonts::remember(const QQuickWindow &window)
             }
             glyphs.insert(family.key(), numbers);
         }
-        list.append(QJsonObject{{QStringLiteral("font"), face.font},
-                                {QStringLiteral("characters"), face.characters},
-                                {QStringLiteral("glyphs"), glyphs}});
+        QJsonObject entry{{QStringLiteral("font"), face.font},
+                          {QStringLiteral("characters"), face.characters},
+                          {QStringLiteral("glyphs"), glyphs}};
+        if (!face.shown)
+            entry.insert(QStringLiteral("shown"), false);
+        list.append(entry);
     }
     QSaveFile target(m_file);
     if (!target.open(QIODevice::WriteOnly))

@@ -49,6 +49,9 @@ public:
         // fell back to): glyph index * 8 + the quarter of a device pixel it
         // started at (0 to 4: just short of the next pixel counts apart).
         QMap<QString, QList<quint32>> glyphs;
+        // Whether a text in it showed; those of hidden texts and of
+        // FontMetrics are only laid out or measured.
+        bool shown = true;
         bool operator==(const Face &) const = default;
     };
     struct Kept {
@@ -65,6 +68,9 @@ public:
 
 private:
     void draw(const QRawFont &font, const QList<quint32> &glyphs, bool wholePixel);
+    // Lays the typeface out with its characters, holds it and draws its
+    // glyphs kept at a whole pixel.
+    void setUp(const Face &face);
 
     QString m_file;
     Kept m_read;
@@ -72,6 +78,9 @@ private:
     std::vector<std::unique_ptr<QTextLayout>> m_layouts;
     // Per kept typeface, the faces its characters were drawn from, by family.
     std::vector<QMap<QString, QRawFont>> m_fonts;
+    // The kept typefaces in the order they are set up: those shown first.
+    std::vector<qsizetype> m_order;
+    qsizetype m_shownCount = 0;
     qsizetype m_next = 0;
     qsizetype m_drawn = 0;
     QImage m_scrap;

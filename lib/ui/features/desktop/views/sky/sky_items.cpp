@@ -29,7 +29,16 @@ LivingSkyCanvas::LivingSkyCanvas(QQuickItem *parent) : QQuickItem(parent)
     // The orb's place follows the size.
     connect(this, &QQuickItem::widthChanged, this, &LivingSkyCanvas::changed);
     connect(this, &QQuickItem::heightChanged, this, &LivingSkyCanvas::changed);
-    connect(this, &LivingSkyCanvas::changed, this, [this]() { m_drawAhead.ask(); });
+    connect(this, &LivingSkyCanvas::changed, this, [this]() {
+        m_drawAhead.ask();
+        // Until the sky is first shown, its picture is begun as soon as its
+        // inputs change: a screen's last change comes while the rest of it
+        // is still being made, and the first frame's frosted glass waits for
+        // this picture before its blur. Later changes (a window being
+        // resized) begin one picture per frame.
+        if (!m_shownOnce && window() && isVisible() && width() > 0 && height() > 0)
+            m_picture.future(pictureInputs());
+    });
     m_drawAhead.ask();
 }
 
@@ -135,6 +144,7 @@ QSGNode *LivingSkyCanvas::updatePaintNode(QSGNode *node, UpdatePaintNodeData *)
     const QSizeF size = QSizeF(qRound(width()), qRound(height())).boundedTo(image.deviceIndependentSize());
     QSGNode *shown = pictureNode(*this, node, image, QRectF(QPointF(0, 0), size * image.devicePixelRatio()), size,
                                  m_shown);
+    m_shownOnce = true;
     StartupTrace::mark("sky");
     return shown;
 }

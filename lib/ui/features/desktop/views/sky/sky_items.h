@@ -76,6 +76,7 @@ private:
     quint64 m_upcomingSerial = 0;
     // The picture the node shows.
     qint64 m_shown = 0;
+    bool m_shownOnce = false;
 };
 
 // The plain full-window sky of the start-up wait.

@@ -25,13 +25,17 @@ Item {
     // every value is as wide and as high (a tabular figure) is laid out
     // once, not on each change.
     property string measuredText: text
+    // A picture drawn shrunk by this from the top left corner (see TextShadow).
+    property alias shownScale: shadow.shownScale
 
     implicitWidth: label.implicitWidth
     implicitHeight: label.implicitHeight
 
     TextShadow {
-        x: -margin + root.shadowOffset.x
-        y: -margin + root.shadowOffset.y
+        id: shadow
+        // Shrunk from the text's corner, its place with it.
+        x: (-margin + root.shadowOffset.x) * shownScale
+        y: (-margin + root.shadowOffset.y) * shownScale
         width: label.width + 2 * margin
         height: label.height + 2 * margin
         text: root.text

@@ -177,6 +177,15 @@ void TextShadow::setTextOffset(const QPointF &offset)
     changed();
 }
 
+void TextShadow::setShownScale(qreal scale)
+{
+    scale = std::isfinite(scale) && scale > 0 ? scale : 1;
+    if (scale == m_shownScale)
+        return;
+    m_shownScale = scale;
+    changed();
+}
+
 qreal TextShadow::margin() const { return std::ceil(3 * m_blurRadius); }
 
 void TextShadow::changed()
@@ -223,12 +232,18 @@ QImage TextShadow::withText(QImage image, qreal devicePixelRatio) const
         image.setDevicePixelRatio(devicePixelRatio);
         image.fill(Qt::transparent);
     }
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.setPen(m_textColor);
-    QTextLayout layout(m_text, m_font);
-    layOut(layout);
-    layout.draw(&painter, m_textOffset + QPointF(0, m_textRowShift / devicePixelRatio));
+    // As the shadow's painter, given the ratio itself.
+    image.setDevicePixelRatio(1);
+    {
+        QPainter painter(&image);
+        painter.scale(devicePixelRatio, devicePixelRatio);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        painter.setPen(m_textColor);
+        QTextLayout layout(m_text, m_font);
+        layOut(layout);
+        layout.draw(&painter, m_textOffset + QPointF(0, m_textRowShift / devicePixelRatio));
+    }
+    image.setDevicePixelRatio(devicePixelRatio);
     return image;
 }
 
@@ -252,9 +267,11 @@ QImage TextShadow::drawShadowText(qreal devicePixelRatio) const
     const int factor = shadowShrinkFactor(m_blurRadius * devicePixelRatio);
     const QSize small = GaussianBlur::shrunkSize(size, factor);
     QImage image(small * factor, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(devicePixelRatio);
     image.fill(Qt::transparent);
+    // A painter takes no ratio below one from its image (a picture drawn
+    // shrunk): it is given the ratio itself.
     QPainter painter(&image);
+    painter.scale(devicePixelRatio, devicePixelRatio);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setPen(m_color);
     QTextLayout layout(m_text, m_font);
@@ -304,13 +321,14 @@ void TextShadow::geometryChange(const QRectF &newGeometry, const QRectF &oldGeom
     }
 }
 
-TextShadow::Look TextShadow::lookAt(qreal ratio)
+TextShadow::Look TextShadow::lookAt(qreal windowRatio)
 {
+    const qreal ratio = windowRatio * m_shownScale;
     // The picture lies on the nearest whole pixel, and a Text there would
     // round its baseline from its own place: the text is drawn a row up
     // or down where the two roundings part, so it falls on the rows the
     // Text would draw it on.
-    const qreal top = mapToScene(QPointF(0, 0)).y() * ratio;
+    const qreal top = mapToScene(QPointF(0, 0)).y() * windowRatio;
     const qreal baseline = (margin() + m_baseline + m_textOffset.y()) * ratio;
     m_textRowShift = m_textColor.alpha() == 0 ? 0 : qRound(top + baseline) - qRound(top) - qRound(baseline);
     return Look{m_text,
@@ -332,8 +350,8 @@ void TextShadow::prepare()
 {
     if (!window() || !isVisible() || m_color.alpha() == 0)
         return;
-    const qreal ratio = window()->effectiveDevicePixelRatio();
-    const Look look = lookAt(ratio);
+    const Look look = lookAt(window()->effectiveDevicePixelRatio());
+    const qreal ratio = look.ratio;
     if ((m_ahead && m_ahead->look == look) || pictures().contains(look))
         return;
     QImage drawn = drawShadowText(ratio);
@@ -354,15 +372,21 @@ void TextShadow::prepare()
 
 QSGNode *TextShadow::updatePaintNode(QSGNode *node, UpdatePaintNodeData *)
 {
-    const qreal ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+    const qreal windowRatio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+    const qreal ratio = windowRatio * m_shownScale;
     const QSize size(int(std::ceil(width() * ratio)), int(std::ceil(height() * ratio)));
     if (m_cached.isNull() || m_cachedSize != size) {
-        const Look look = lookAt(ratio);
+        const Look look = lookAt(windowRatio);
         // The blur begun for this look, else none: one begun for another
         // look is not wanted any more.
         const std::shared_ptr<Ahead> ahead = std::exchange(m_ahead, nullptr);
         m_cached = pictures().obtain(look, [&] {
-            return inked(ahead && ahead->look == look ? withText(ahead->shadow.result(), ratio) : render(ratio));
+            QImage picture =
+                inked(ahead && ahead->look == look ? withText(ahead->shadow.result(), ratio) : render(ratio));
+            // Laid out in the window's pixels, whatever ratio it was drawn
+            // at: a shrunk picture shows at the size it was drawn.
+            picture.setDevicePixelRatio(windowRatio);
+            return picture;
         });
         if (m_cachedSize != size) {
             m_box = {};
@@ -402,7 +426,7 @@ QSGNode *TextShadow::updatePaintNode(QSGNode *node, UpdatePaintNodeData *)
             const QImage ready = m_cached.convertToFormat(QImage::Format_ARGB32_Premultiplied);
             for (int y = 0; y < ready.height(); ++y)
                 std::memcpy(boxed.scanLine(at.y() + y) + at.x() * 4, ready.constScanLine(y), size_t(ready.width()) * 4);
-            boxed.setDevicePixelRatio(ratio);
+            boxed.setDevicePixelRatio(windowRatio);
             found = m_boxed.insert(m_cached.cacheKey(), boxed);
         }
         shown = *found;
@@ -415,7 +439,7 @@ QSGNode *TextShadow::updatePaintNode(QSGNode *node, UpdatePaintNodeData *)
         image->setSourceRect(QRectF(QPointF(0, 0), QSizeF(shown.size())));
         m_shownKey = shown.cacheKey();
     }
-    image->setRect(QRectF(QPointF(m_box.topLeft()) / ratio, QSizeF(m_box.size()) / ratio));
+    image->setRect(QRectF(QPointF(m_box.topLeft()) / windowRatio, QSizeF(m_box.size()) / windowRatio));
     return image;
 }
 

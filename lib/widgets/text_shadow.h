@@ -41,6 +41,11 @@ class TextShadow : public QQuickItem {
     // its Text. The text lies `textOffset` from its shadow.
     Q_PROPERTY(QColor textColor MEMBER m_textColor WRITE setTextColor NOTIFY shadowChanged)
     Q_PROPERTY(QPointF textOffset MEMBER m_textOffset WRITE setTextOffset NOTIFY shadowChanged)
+    // Draws the picture shrunk by this from the item's top left corner, for
+    // a row shrunk to its room that lays out its texts' boxes shrunk: the
+    // picture is drawn at the size it shows and copied, not resampled, on
+    // screen, as it would be under a scaling transform.
+    Q_PROPERTY(qreal shownScale MEMBER m_shownScale WRITE setShownScale NOTIFY shadowChanged)
     // Moves with the blur alone: the box around the text is laid out from
     // it, and a new text (a countdown's digit) need not lay it out again.
     Q_PROPERTY(qreal margin READ margin NOTIFY marginChanged)
@@ -63,6 +68,7 @@ public:
     void setLineSpacing(qreal spacing);
     void setTextColor(const QColor &color);
     void setTextOffset(const QPointF &offset);
+    void setShownScale(qreal scale);
     qreal margin() const;
 
     // The shadow at this device pixel ratio (the picture the item shows),
@@ -87,7 +93,8 @@ private:
     void changed();
     // What the picture at this ratio is made of; works out the text's row
     // shift from where the item lies now.
-    Look lookAt(qreal devicePixelRatio);
+    // The look at the window's ratio, its picture drawn at that times the shown scale.
+    Look lookAt(qreal windowRatio);
     QImage renderShadow(qreal devicePixelRatio) const;
     // The shadow's text drawn at full size, for blurShadow(), or a null
     // picture when there is no shadow to draw.
@@ -110,6 +117,7 @@ private:
     qreal m_lineSpacing = 0;
     QColor m_textColor = QColor(Qt::transparent);
     QPointF m_textOffset;
+    qreal m_shownScale = 1;
     // Device pixel rows the text is moved by in the picture (see updatePaintNode).
     int m_textRowShift = 0;
     // The last picture: a redraw for another reason reuses it.

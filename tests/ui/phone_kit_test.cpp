@@ -151,38 +151,47 @@ TEST_F(PhoneKitTest, AShadowedTextCastsASoftShadowAroundItsLine)
 
 // A text drawn over its shadow as one picture looks as the text drawn over
 // its shadow does: the same glyphs on the same rows, to a fraction of a pixel
-// across.
+// across; a picture drawn shrunk as the text shrunk by a transform.
 TEST_F(PhoneKitTest, ATextDrawnAsAPictureLooksLikeItsTextOverItsShadow)
 {
-    QQuickItem *picture = harness.find("pictureText");
-    QQuickItem *plain = harness.find("plainTwinText");
-    ASSERT_TRUE(picture && plain);
-    ASSERT_DOUBLE_EQ(picture->width(), plain->width()) << "measured from a text as wide";
-    const QImage frame = harness.window()->grabWindow();
-    const auto box = [](QQuickItem *item) {
-        const QPointF corner = item->mapToScene(QPointF(0, 0));
-        return QRect(qRound(corner.x()), qRound(corner.y()), qCeil(item->width()), qCeil(item->height()));
+    struct Twins {
+        const char *picture, *plain;
+        double scale;
     };
-    const QImage seen = frame.copy(box(picture));
-    const QImage wanted = frame.copy(box(plain));
-    ASSERT_EQ(seen.size(), wanted.size());
-    int worst = 0;
-    qint64 total = 0;
-    int inked = 0;
-    for (int y = 0; y < seen.height(); ++y) {
-        for (int x = 0; x < seen.width(); ++x) {
-            const QRgb a = seen.pixel(x, y);
-            const QRgb b = wanted.pixel(x, y);
-            const int difference = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                                             std::abs(qBlue(a) - qBlue(b))});
-            worst = std::max(worst, difference);
-            total += difference;
-            inked += qGreen(b) > 200;
+    for (const Twins &twins : {Twins{"pictureText", "plainTwinText", 1.0},
+                               Twins{"shrunkPictureText", "shrunkTwinText", 0.8}}) {
+        SCOPED_TRACE(twins.picture);
+        QQuickItem *picture = harness.find(twins.picture);
+        QQuickItem *plain = harness.find(twins.plain);
+        ASSERT_TRUE(picture && plain);
+        ASSERT_DOUBLE_EQ(picture->width(), plain->width()) << "measured from a text as wide";
+        const QImage frame = harness.window()->grabWindow();
+        const auto box = [&twins](QQuickItem *item) {
+            const QPointF corner = item->mapToScene(QPointF(0, 0));
+            return QRect(qRound(corner.x()), qRound(corner.y()), qCeil(item->width() * twins.scale),
+                         qCeil(item->height() * twins.scale));
+        };
+        const QImage seen = frame.copy(box(picture));
+        const QImage wanted = frame.copy(box(plain));
+        ASSERT_EQ(seen.size(), wanted.size());
+        int worst = 0;
+        qint64 total = 0;
+        int inked = 0;
+        for (int y = 0; y < seen.height(); ++y) {
+            for (int x = 0; x < seen.width(); ++x) {
+                const QRgb a = seen.pixel(x, y);
+                const QRgb b = wanted.pixel(x, y);
+                const int difference = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                                 std::abs(qBlue(a) - qBlue(b))});
+                worst = std::max(worst, difference);
+                total += difference;
+                inked += qGreen(b) > 200;
+            }
         }
+        ASSERT_GT(inked, 20) << "the twin's glyphs are on screen";
+        EXPECT_LT(worst, 100) << "no glyph edge moved by a pixel";
+        EXPECT_LT(double(total) / (seen.width() * seen.height()), 2.0);
     }
-    ASSERT_GT(inked, 20) << "the twin's glyphs are on screen";
-    EXPECT_LT(worst, 100) << "no glyph edge moved by a pixel";
-    EXPECT_LT(double(total) / (seen.width() * seen.height()), 2.0);
 }
 
 // A wide shadow is drawn small and grown back: just past each blur where it

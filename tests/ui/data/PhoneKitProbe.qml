@@ -63,6 +63,37 @@ Rectangle {
                 color: "white"
             }
         }
+        // Shrunk, with no shadow (a countdown on glass): the picture drawn
+        // at the size it shows, the text under a scaling transform.
+        Item {
+            width: 390
+            height: childrenRect.height
+            ShadowedText {
+                x: 20
+                objectName: "shrunkPictureText"
+                shadowColor: "transparent"
+                shadowBlur: 0
+                shadowOffset: Qt.point(0, 0)
+                asPicture: true
+                shownScale: 0.8
+                text: "4:09"
+                measuredText: "0:00"
+                style: AppTypography.headlineSmall
+                color: "white"
+            }
+            ShadowedText {
+                objectName: "shrunkTwinText"
+                shadowColor: "transparent"
+                shadowBlur: 0
+                shadowOffset: Qt.point(0, 0)
+                x: 100
+                scale: 0.8
+                transformOrigin: Item.TopLeft
+                text: "4:09"
+                style: AppTypography.headlineSmall
+                color: "white"
+            }
+        }
     }
     // Off the window: measured, not drawn.
     AppHeaderBand {

@@ -396,23 +396,43 @@ Item {
                                     style: DesktopType.eyebrow()
                                     color: Qt.rgba(1, 1, 1, 0.72)
                                 }
-                                Item {
-                                    width: parent.width
-                                    height: hms.implicitHeight * hms.scale
-                                    // A text per character (the figures are
-                                    // tabular): a second lays out and draws
-                                    // again only the digits that changed.
-                                    Row {
-                                        id: hms
-                                        objectName: "countdownText"
-                                        readonly property string text: presenter.hmsText
-                                        scale: implicitWidth > 0 ? Math.min(1, parent.width / implicitWidth) : 1
-                                        transformOrigin: Item.TopLeft
-                                        Repeater {
-                                            model: hms.text.length
-                                            AppText {
-                                                required property int index
-                                                text: hms.text.charAt(index)
+                                // A picture per character (the figures
+                                // are tabular, so a digit's box is the same
+                                // whatever its value): a second copies the
+                                // pictures of the digits that changed, kept
+                                // from the last time they showed. Shrunk to
+                                // its room, the row lays out its boxes shrunk
+                                // and each picture is drawn at the size it
+                                // shows, with no transform to resample it.
+                                Row {
+                                    id: hms
+                                    objectName: "countdownText"
+                                    readonly property string text: presenter.hmsText
+                                    readonly property real naturalWidth: {
+                                        let sum = 0
+                                        for (let i = 0; i < children.length; ++i)
+                                            sum += children[i].naturalWidth || 0
+                                        return sum
+                                    }
+                                    readonly property real shrink: naturalWidth > 0
+                                                                   ? Math.min(1, parent.width / naturalWidth) : 1
+                                    Repeater {
+                                        model: hms.text.length
+                                        Item {
+                                            required property int index
+                                            readonly property real naturalWidth: figure.implicitWidth
+                                            width: figure.implicitWidth * hms.shrink
+                                            height: figure.implicitHeight * hms.shrink
+                                            ShadowedText {
+                                                id: figure
+                                                readonly property string glyph: hms.text.charAt(index)
+                                                asPicture: true
+                                                shownScale: hms.shrink
+                                                measuredText: glyph === ":" ? ":" : "0"
+                                                shadowColor: "transparent"
+                                                shadowBlur: 0
+                                                shadowOffset: Qt.point(0, 0)
+                                                text: glyph
                                                 style: DesktopType.numeral(58)
                                                 color: "white"
                                             }

@@ -287,10 +287,16 @@ TEST_F(TodayPresenterTest, ASecondAnnouncesOnlyTheCountdown)
     EXPECT_EQ(countdown.count(), 1);
     EXPECT_EQ(changed.count(), 0);
 
+    QSignalSpy cardsChanged(presenter.cards(), &QAbstractItemModel::dataChanged);
     fixture.time.jump(50s);
     presenter.recompute();
     EXPECT_EQ(countdown.count(), 2);
     EXPECT_EQ(changed.count(), 1) << "the cards' and the panel's minute texts moved";
+    ASSERT_GT(cardsChanged.count(), 0);
+    for (const QList<QVariant> &change : cardsChanged) {
+        EXPECT_EQ(change.at(2).value<QList<int>>(), QList<int>{TodayPrayerCardModel::ChipLabelRole})
+            << "a card tells only of its chip";
+    }
 }
 
 // Everything the page shows, to compare two presenters.

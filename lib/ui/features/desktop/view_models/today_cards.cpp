@@ -1,9 +1,12 @@
 #include "today_cards.h"
 
+#include <utility>
+
 namespace {
 
 // Replaces the rows: a reset when the count changes, else a change signal
-// for each row that differs (every second only the chips move).
+// for each row that differs, told what it was (each minute only the chips
+// move).
 template <typename T>
 void replaceRows(QList<T> &rows, QList<T> next, auto beginReset, auto endReset, auto changedRow)
 {
@@ -16,9 +19,32 @@ void replaceRows(QList<T> &rows, QList<T> next, auto beginReset, auto endReset, 
     for (qsizetype i = 0; i < rows.size(); ++i) {
         if (rows[i] == next[i])
             continue;
-        rows[i] = std::move(next[i]);
-        changedRow(int(i));
+        const T before = std::exchange(rows[i], std::move(next[i]));
+        changedRow(int(i), before);
     }
+}
+
+// The roles whose values differ between two cards: a view then reads again
+// only those, not every text of the card.
+QList<int> rolesBetween(const TodayPrayerCard &a, const TodayPrayerCard &b)
+{
+    using Model = TodayPrayerCardModel;
+    QList<int> roles;
+    const auto differ = [&roles](bool differs, int role) {
+        if (differs)
+            roles.append(role);
+    };
+    differ(a.name != b.name, Model::NameRole);
+    differ(a.displayName != b.displayName, Model::DisplayNameRole);
+    differ(a.arabicName != b.arabicName, Model::ArabicNameRole);
+    differ(a.state != b.state, Model::StateRole);
+    differ(a.chipLabel != b.chipLabel, Model::ChipLabelRole);
+    differ(a.chipGlyph != b.chipGlyph, Model::ChipGlyphRole);
+    differ(a.chipDot != b.chipDot, Model::ChipDotRole);
+    differ(a.timeText != b.timeText, Model::TimeTextRole);
+    differ(a.meridiem != b.meridiem, Model::MeridiemRole);
+    differ(a.accessibleLabel != b.accessibleLabel, Model::AccessibleLabelRole);
+    return roles;
 }
 
 } // namespace
@@ -79,7 +105,9 @@ void TodayPrayerCardModel::setCards(QList<TodayPrayerCard> cards)
 {
     replaceRows(
         m_cards, std::move(cards), [this] { beginResetModel(); }, [this] { endResetModel(); },
-        [this](int row) { emit dataChanged(index(row), index(row)); });
+        [this](int row, const TodayPrayerCard &before) {
+            emit dataChanged(index(row), index(row), rolesBetween(before, m_cards[row]));
+        });
 }
 
 int TodayInfoCardModel::rowCount(const QModelIndex &parent) const
@@ -132,7 +160,7 @@ void TodayInfoCardModel::setCards(QList<TodayInfoCard> cards)
 {
     replaceRows(
         m_cards, std::move(cards), [this] { beginResetModel(); }, [this] { endResetModel(); },
-        [this](int row) { emit dataChanged(index(row), index(row)); });
+        [this](int row, const TodayInfoCard &) { emit dataChanged(index(row), index(row)); });
 }
 
 #include "moc_today_cards.cpp"

@@ -615,7 +615,13 @@ void HomeScreenModel::announceCountdown()
     const std::optional<HomeViewModel::IqamahCountdown> iqamah = m_vm->iqamahCountdown();
     QString iqamahText = iqamah ? HomeScreenRules::iqamahText(iqamah->label, iqamah->remaining) : QString();
     if (countdown != m_announcedCountdown || iqamahText != m_announcedIqamah) {
-        if (countdown != m_announcedCountdown) {
+        if (countdown.size() == m_announcedCountdown.size()) {
+            // A second moves a figure or two: only their rows are made.
+            for (qsizetype i = 0; i < countdown.size(); ++i) {
+                if (countdown[i] != m_announcedCountdown[i])
+                    m_countdownGlyphs->setRow(int(i), {{QStringLiteral("glyph"), QString(countdown[i])}});
+            }
+        } else {
             QList<QVariantMap> glyphs;
             glyphs.reserve(countdown.size());
             for (const QChar glyph : std::as_const(countdown))

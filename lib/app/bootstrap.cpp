@@ -292,7 +292,10 @@ void Bootstrap::drawGlyphsAhead()
     const QList<GlyphImageProvider::Request> kept = GlyphImageProvider::read(file);
     glyphs->drawAhead(kept);
     FirstFrame::after(this, [glyphs = QPointer<GlyphImageProvider>(glyphs), file, kept]() {
-        if (glyphs && glyphs->asked() != kept)
+        if (!glyphs)
+            return;
+        glyphs->forgetAhead();
+        if (glyphs->asked() != kept)
             GlyphImageProvider::write(file, glyphs->asked());
     });
 }

@@ -211,12 +211,19 @@ TEST(Glyphs, KeptRequestsReadBackAndADamagedOrForeignFileKeepsNone)
             list += QByteArray(i ? "," : "") + R"({"id":"a","width":1,"height":1})";
         return R"({"version":1,"pictures":[)" + list + "]}";
     }();
+    // Each picture within bounds, together more pixels than a start may draw.
+    const QByteArray large = [] {
+        QByteArray list;
+        for (int i = 0; i < 5; ++i)
+            list += QByteArray(i ? "," : "") + R"({"id":"a","width":512,"height":512})";
+        return R"({"version":1,"pictures":[)" + list + "]}";
+    }();
     for (const QByteArray &content : {QByteArray("not json"), QByteArray(R"({"version":2,"pictures":[]})"),
                                       QByteArray(R"({"version":1,"pictures":[{"id":"a","width":-1,"height":1}]})"),
                                       QByteArray(R"({"version":1,"pictures":[{"id":"a","width":1.5,"height":1}]})"),
-                                      QByteArray(R"({"version":1,"pictures":[{"id":"a","width":99999,"height":1}]})"),
+                                      QByteArray(R"({"version":1,"pictures":[{"id":"a","width":513,"height":1}]})"),
                                       QByteArray(R"({"version":1,"pictures":[{"id":7,"width":1,"height":1}]})"),
-                                      many, QByteArray(64 * 1024, ' ')}) {
+                                      many, large, QByteArray(64 * 1024, ' ')}) {
         SCOPED_TRACE(content.left(80).toStdString());
         QFile damaged(file);
         ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));

@@ -232,6 +232,7 @@ QList<GlyphImageProvider::Request> GlyphImageProvider::read(const QString &file)
     if (list.size() > kMaxKept)
         return {};
     QList<Request> requests;
+    qint64 pixels = 0;
     for (const QJsonValue &value : list) {
         const QJsonObject picture = value.toObject();
         const QJsonValue id = picture.value(QStringLiteral("id"));
@@ -243,7 +244,11 @@ QList<GlyphImageProvider::Request> GlyphImageProvider::read(const QString &file)
         };
         if (!id.isString() || id.toString().size() > 128 || !side(width) || !side(height))
             return {};
-        requests.append({id.toString(), QSize(width.toInt(), height.toInt())});
+        const QSize size(width.toInt(), height.toInt());
+        pixels += qint64(pixelsFor(size).width()) * pixelsFor(size).height();
+        if (pixels > kMaxKeptPixels)
+            return {};
+        requests.append({id.toString(), size});
     }
     return requests;
 }

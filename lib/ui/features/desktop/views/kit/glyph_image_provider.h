@@ -40,6 +40,10 @@ public:
     // that asks for one waits for it, or draws it itself if no worker has
     // begun it. Ids that name no picture are left out.
     void drawAhead(const QList<Request> &requests);
+    // Lets go of the pictures drawn ahead that no Image has taken: once the
+    // first frame is drawn nothing waits for them, and they are memory that
+    // idle does not need.
+    void forgetAhead() { m_ahead.clear(); }
     // The pictures asked for so far, each once, in the order first asked
     // (at most kMaxKept).
     const QList<Request> &asked() const { return m_asked; }
@@ -61,9 +65,12 @@ public:
     // More distinct pictures than a page shows at once; the cache starts over
     // when it is full rather than grow without bound.
     static constexpr int kMaxCached = 1024;
-    // Far more than a screen shows; a file with more is refused.
+    // Far more than a screen shows, each far larger than a glyph shown; a
+    // file with more, or whose pictures would take more pixels in all, is
+    // refused rather than drawn.
     static constexpr int kMaxKept = 96;
-    static constexpr int kMaxKeptSide = 1024;
+    static constexpr int kMaxKeptSide = 512;
+    static constexpr qint64 kMaxKeptPixels = 1 << 20;
 
 private:
     // Where a picture comes from: its file, whether it is a vector one, and

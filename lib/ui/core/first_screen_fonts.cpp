@@ -1,20 +1,17 @@
 #include "ui/core/first_screen_fonts.h"
 
+#include "utils/kept_json.h"
 #include "widgets/text_shadow.h"
 
-#include <QFile>
 #include <QFontInfo>
 #include <QGlyphRun>
 #include <QImage>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QJsonParseError>
 #include <QMetaProperty>
 #include <QPainter>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QSaveFile>
 #include <QTextDocument>
 
 #include <QTextLayout>
@@ -223,16 +220,11 @@ FirstScreenFonts::Kept FirstScreenFonts::facesOf(const QQuickWindow &window)
 
 FirstScreenFonts::Kept FirstScreenFonts::read(const QString &file)
 {
-    QFile source(file);
-    if (!source.open(QIODevice::ReadOnly) || source.size() > kMaxFileBytes)
+    const std::optional<QJsonObject> document = KeptJson::read(file, kMaxFileBytes, kVersion);
+    if (!document)
         return {};
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(source.read(kMaxFileBytes), &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject() ||
-        document.object().value(QStringLiteral("version")).toInt() != kVersion)
-        return {};
-    const QJsonArray faces = document.object().value(QStringLiteral("faces")).toArray();
-    const double ratio = document.object().value(QStringLiteral("ratio")).toDouble();
+    const QJsonArray faces = document->value(QStringLiteral("faces")).toArray();
+    const double ratio = document->value(QStringLiteral("ratio")).toDouble();
     if (faces.size() > kMaxFaces || !(ratio >= 1 / kMaxRatio && ratio <= kMaxRatio))
         return {};
     Kept result{{}, ratio};
@@ -417,13 +409,7 @@ void FirstScreenFonts::remember(const QQuickWindow &window)
             entry.insert(QStringLiteral("shown"), false);
         list.append(entry);
     }
-    QSaveFile target(m_file);
-    if (!target.open(QIODevice::WriteOnly))
-        return;
-    target.write(QJsonDocument(QJsonObject{{QStringLiteral("version"), kVersion},
-                                           {QStringLiteral("ratio"), kept.ratio},
-                                           {QStringLiteral("faces"), list}})
-                     .toJson(QJsonDocument::Compact));
-    target.commit();
-    m_read = kept;
+    if (KeptJson::write(m_file, QJsonObject{{QStringLiteral("ratio"), kept.ratio}, {QStringLiteral("faces"), list}},
+                        kVersion))
+        m_read = kept;
 }

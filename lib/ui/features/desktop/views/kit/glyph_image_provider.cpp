@@ -5,16 +5,12 @@
 #include <iterator>
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QJsonParseError>
 #include <QPainter>
 #include <QQmlEngine>
-#include <QSaveFile>
 #include <QSvgRenderer>
 #include <QtConcurrent>
 
@@ -22,6 +18,7 @@
 #include "ui/core/asset_picture_provider.h"
 #include "desktop_glyphs.h"
 #include "ui/features/quran/kit/quran_icons.h"
+#include "utils/kept_json.h"
 #include "utils/picture_ahead.h"
 
 namespace {
@@ -219,16 +216,11 @@ void GlyphImageProvider::drawAhead(const QList<Request> &requests)
 
 QList<GlyphImageProvider::Request> GlyphImageProvider::read(const QString &file)
 {
-    QFile source(file);
     constexpr qint64 kMaxBytes = 32 * 1024;
-    if (!source.open(QIODevice::ReadOnly) || source.size() > kMaxBytes)
+    const std::optional<QJsonObject> document = KeptJson::read(file, kMaxBytes, kKeptVersion);
+    if (!document)
         return {};
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(source.read(kMaxBytes), &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject() ||
-        document.object().value(QStringLiteral("version")).toInt() != kKeptVersion)
-        return {};
-    const QJsonArray list = document.object().value(QStringLiteral("pictures")).toArray();
+    const QJsonArray list = document->value(QStringLiteral("pictures")).toArray();
     if (list.size() > kMaxKept)
         return {};
     QList<Request> requests;
@@ -261,12 +253,7 @@ void GlyphImageProvider::write(const QString &file, const QList<Request> &reques
                                 {QStringLiteral("width"), request.size.width()},
                                 {QStringLiteral("height"), request.size.height()}});
     }
-    QSaveFile target(file);
-    if (!target.open(QIODevice::WriteOnly))
-        return;
-    target.write(QJsonDocument(QJsonObject{{QStringLiteral("version"), kKeptVersion}, {QStringLiteral("pictures"), list}})
-                     .toJson(QJsonDocument::Compact));
-    target.commit();
+    KeptJson::write(file, QJsonObject{{QStringLiteral("pictures"), list}}, kKeptVersion);
 }
 
 void registerDesktopImageProviders(QQmlEngine &engine, const QString &assetRoot)

@@ -44,13 +44,12 @@ FrostedGlass::SkySource HomeFrostedSky::skySource(const QRect &needed)
         auto [key, picture] = immersive->pictureAhead();
         return {key * 2 + 1, std::move(picture)};
     }
-    const SkyScene scene = immersive ? immersive->drawnScene() : m_sky->scene();
-    const QColor background = calm ? calm->backgroundColor() : QColor();
-    // The glass shows a small corner of the sky: only that corner is drawn.
+    const SkyScene scene = m_sky->scene();
+    const QColor background = calm->backgroundColor();
+    // The glass shows a small corner of the calm sky: only that corner is drawn.
     if (!m_partInputs || m_partInputs->size != size || m_partInputs->scene != scene ||
-        m_partInputs->background != background || m_partInputs->immersive != bool(immersive) ||
-        !m_partInputs->drawn.contains(needed)) {
-        m_partInputs = Part{scene, background, size, needed, bool(immersive)};
+        m_partInputs->background != background || !m_partInputs->drawn.contains(needed)) {
+        m_partInputs = Part{scene, background, size, needed};
         ++m_partKey;
     }
     return {m_partKey * 2, m_part.future(*m_partInputs)};
@@ -58,8 +57,7 @@ FrostedGlass::SkySource HomeFrostedSky::skySource(const QRect &needed)
 
 QImage HomeFrostedSky::draw(const Part &part)
 {
-    return part.immersive ? HomeSkyItem::render(part.scene, part.size, part.drawn)
-                          : CalmSkyItem::render(part.scene, part.background, part.size, part.drawn);
+    return CalmSkyItem::render(part.scene, part.background, part.size, part.drawn);
 }
 
 #include "moc_home_frosted_sky.cpp"

@@ -30,14 +30,12 @@ protected:
     SkySource skySource(const QRect &needed) override;
 
 private:
-    // What the part of the sky is drawn from; an invalid background draws
-    // the immersive sky.
+    // What the part of the calm sky is drawn from.
     struct Part {
         SkyScene scene;
         QColor background;
         QSize size;
         QRect drawn;
-        bool immersive = false;
 
         bool operator==(const Part &) const = default;
     };

@@ -185,11 +185,10 @@ QSGNode *HomeSkyItem::shownNode(QSGNode *node, UpdatePaintNodeData *)
     return image;
 }
 
-void HomeSkyItem::paint(QPainter *painter)
+void HomeSkyItem::paint(QPainter *)
 {
-    // Drawn as a picture of its own (see shownNode), never by the painted
-    // item's own canvas.
-    paintSky(*painter, drawnScene(), QSizeF(width(), height()));
+    // Never called: the sky is drawn as a picture of its own (see shownNode),
+    // never by the painted item's own canvas.
 }
 
 void HomeSkyItem::paintSky(QPainter &painter, const SkyScene &scene, QSizeF size)

@@ -225,7 +225,7 @@ QImage TextShadow::withText(QImage image, qreal devicePixelRatio) const
         return image;
     if (image.isNull()) {
         // No shadow to lie on (the calm home's hero): the text alone.
-        const QSize size(int(std::ceil(width() * devicePixelRatio)), int(std::ceil(height() * devicePixelRatio)));
+        const QSize size = pixelSize(devicePixelRatio);
         if (size.isEmpty() || qint64(size.width()) * size.height() > kMaxPixels)
             return {};
         image = QImage(size, QImage::Format_ARGB32_Premultiplied);
@@ -249,13 +249,13 @@ QImage TextShadow::withText(QImage image, qreal devicePixelRatio) const
 
 QImage TextShadow::renderShadow(qreal devicePixelRatio) const
 {
-    const QSize size(int(std::ceil(width() * devicePixelRatio)), int(std::ceil(height() * devicePixelRatio)));
+    const QSize size = pixelSize(devicePixelRatio);
     return blurShadow(drawShadowText(devicePixelRatio), size, devicePixelRatio, m_blurRadius, m_color.rgb());
 }
 
 QImage TextShadow::drawShadowText(qreal devicePixelRatio) const
 {
-    const QSize size(int(std::ceil(width() * devicePixelRatio)), int(std::ceil(height() * devicePixelRatio)));
+    const QSize size = pixelSize(devicePixelRatio);
     // A shadow of no colour has nothing to draw (the calm home's hero).
     if (size.isEmpty() || qint64(size.width()) * size.height() > kMaxPixels || m_text.isEmpty() ||
         m_color.alpha() == 0)
@@ -357,7 +357,7 @@ void TextShadow::prepare()
     QImage drawn = drawShadowText(ratio);
     if (drawn.isNull())
         return;
-    const QSize size(int(std::ceil(width() * ratio)), int(std::ceil(height() * ratio)));
+    const QSize size = pixelSize(ratio);
     // After the pictures a frame shows whole (a sky) are begun: a shadow
     // the sync reaches before its blur began is blurred there, as before.
     QFuture<QImage> shadow = QtConcurrent::task([drawn = std::move(drawn), size, ratio, radius = m_blurRadius,
@@ -374,7 +374,7 @@ QSGNode *TextShadow::updatePaintNode(QSGNode *node, UpdatePaintNodeData *)
 {
     const qreal windowRatio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
     const qreal ratio = windowRatio * m_shownScale;
-    const QSize size(int(std::ceil(width() * ratio)), int(std::ceil(height() * ratio)));
+    const QSize size = pixelSize(ratio);
     if (m_cached.isNull() || m_cachedSize != size) {
         const Look look = lookAt(windowRatio);
         // The blur begun for this look, else none: one begun for another

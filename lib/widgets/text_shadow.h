@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QQuickItem>
 
+#include <cmath>
 #include <memory>
 
 #include "ui/core/before_next_sync.h"
@@ -91,10 +92,14 @@ protected:
 
 private:
     void changed();
-    // What the picture at this ratio is made of; works out the text's row
-    // shift from where the item lies now.
-    // The look at the window's ratio, its picture drawn at that times the shown scale.
+    // The look at the window's ratio, its picture drawn at that times the
+    // shown scale; works out the text's row shift from where the item lies now.
     Look lookAt(qreal windowRatio);
+    // The item's size in pixels at that ratio, rounded up.
+    QSize pixelSize(qreal ratio) const
+    {
+        return {int(std::ceil(width() * ratio)), int(std::ceil(height() * ratio))};
+    }
     QImage renderShadow(qreal devicePixelRatio) const;
     // The shadow's text drawn at full size, for blurShadow(), or a null
     // picture when there is no shadow to draw.

@@ -124,8 +124,6 @@ LivingSkyInputs LivingSkyCanvas::pictureInputs() const
     return LivingSkyPicture::inputs(m_painter, logicalSize(this), pixelRatioOf(this), m_radius);
 }
 
-const QImage &LivingSkyCanvas::picture() { return m_picture.image(pictureInputs()); }
-
 LivingSkyCanvas::Upcoming LivingSkyCanvas::upcomingPicture()
 {
     const LivingSkyInputs inputs = pictureInputs();
@@ -138,7 +136,8 @@ LivingSkyCanvas::Upcoming LivingSkyCanvas::upcomingPicture()
 
 QSGNode *LivingSkyCanvas::updatePaintNode(QSGNode *node, UpdatePaintNodeData *)
 {
-    const QImage &image = picture();
+    // Made now when the inputs changed since the last paint.
+    const QImage &image = m_picture.image(pictureInputs());
     // As much of it as a painted item of this size shows: the item's size
     // rounded to whole pixels (the picture's is rounded up).
     const QSizeF size = QSizeF(qRound(width()), qRound(height())).boundedTo(image.deviceIndependentSize());

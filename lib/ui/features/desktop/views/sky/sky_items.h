@@ -43,9 +43,6 @@ public:
     void setKeepClear(const QVariantList &rects);
     QRectF orbRect() const;
 
-    // The painted sky in device pixels, as it is shown (made now when the
-    // inputs changed since the last paint); frosted panels blur their crop.
-    const QImage &picture();
     // The same as it will be for the present inputs (drawn on a worker if it
     // is not yet), and a number that changes whenever those inputs do.
     struct Upcoming {

@@ -410,8 +410,11 @@ Item {
                                     readonly property string text: presenter.hmsText
                                     readonly property real naturalWidth: {
                                         let sum = 0
-                                        for (let i = 0; i < children.length; ++i)
-                                            sum += children[i].naturalWidth || 0
+                                        // Read once: each read of `children`
+                                        // makes a new list of them.
+                                        const digits = children
+                                        for (let i = 0; i < digits.length; ++i)
+                                            sum += digits[i].naturalWidth || 0
                                         return sum
                                     }
                                     readonly property real shrink: naturalWidth > 0

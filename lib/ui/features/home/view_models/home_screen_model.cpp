@@ -34,6 +34,10 @@ using HomeScreenRules::EntryState;
 
 namespace {
 
+constexpr char16_t kClockPattern[] = u"h:mm";
+constexpr char16_t kTimePattern[] = u"h:mm a";
+constexpr char16_t kWeekdayPattern[] = u"EEE";
+
 // The day read ahead of the first home, and the services it was read with.
 struct ReadAhead {
     std::unique_ptr<HomeViewModel> reading;
@@ -61,7 +65,7 @@ std::unique_ptr<HomeViewModel> viewModelFor(const HomeScreenModel::Dependencies 
     return *readAlready ? std::move(readAhead().reading) : std::make_unique<HomeViewModel>(dependencies.home);
 }
 
-QString clockText(const QDateTime &time) { return DesktopDateFormat::format(time, u"h:mm"); }
+QString clockText(const QDateTime &time) { return DesktopDateFormat::format(time, kClockPattern); }
 
 QCoro::Task<> pushRoute(QString route) { co_await PhoneNavigator::instance().push(std::move(route)); }
 
@@ -141,7 +145,8 @@ HomeViewModel *HomeScreenModel::loadAhead(HomeViewModel::Dependencies services)
     // The home's first frame writes the strip's weekdays and the times: a
     // worker builds their formatters while the day is read and the screen's
     // views are loaded.
-    DesktopDateFormat::prepareAside({QStringLiteral("EEE"), QStringLiteral("h:mm"), QStringLiteral("h:mm a")});
+    DesktopDateFormat::prepareAside({QString::fromUtf16(kWeekdayPattern), QString::fromUtf16(kClockPattern),
+                                     QString::fromUtf16(kTimePattern)});
     HomeViewModel *reading = ahead.reading.get();
     // Taken, the reading is the home's: only an untaken one is dropped.
     FirstFrame::after(reading, []() { readAhead().reading.reset(); });
@@ -185,7 +190,7 @@ QString HomeScreenModel::nextArabic() const { return HomeSky::arabicName(m_vm->n
 QString HomeScreenModel::nextTimeText() const
 {
     const std::optional<QDateTime> &next = m_vm->nextTime();
-    return next ? DesktopDateFormat::format(*next, u"h:mm a") : QStringLiteral("--:--");
+    return next ? DesktopDateFormat::format(*next, kTimePattern) : QStringLiteral("--:--");
 }
 
 // As last announced: the view reads them on each announcement, which works
@@ -268,7 +273,8 @@ QList<QVariantMap> HomeScreenModel::stripRows() const
     const QDate now = today();
     const auto add = [&](const HomeDay &day, int offset) {
         rows.append(QVariantMap{{QStringLiteral("offset"), offset},
-                                {QStringLiteral("weekday"), DesktopDateFormat::format(day.date, u"EEE").toUpper()},
+                                {QStringLiteral("weekday"),
+                                 DesktopDateFormat::format(day.date, kWeekdayPattern).toUpper()},
                                 {QStringLiteral("day"), day.date.day()},
                                 {QStringLiteral("today"), day.date == now},
                                 {QStringLiteral("selected"), offset == m_offset}});

@@ -2,8 +2,7 @@ import QtQuick
 import Miqvera
 
 // A rounded card: the card colour with a hairline border unless the page
-// gives others, its content inset by the padding. `shadows` is a list of
-// { color, offsetY, blur }.
+// gives others, its content inset by the padding.
 Item {
     id: root
 
@@ -16,23 +15,11 @@ Item {
     property color color: Theme.desktopPalette.card
     property color borderColor: Theme.desktopPalette.line
     property real borderWidth: 1
-    property var shadows: []
     default property alias content: container.data
 
     implicitWidth: container.childrenRect.width + leftPadding + rightPadding
     implicitHeight: container.childrenRect.height + topPadding + bottomPadding
 
-    Repeater {
-        model: root.shadows
-        SoftShadow {
-            required property var modelData
-            anchors.fill: parent
-            radius: root.radius
-            color: modelData.color
-            offsetY: modelData.offsetY || 0
-            blur: modelData.blur || 0
-        }
-    }
     Rectangle {
         objectName: "cardSurface"
         anchors.fill: parent

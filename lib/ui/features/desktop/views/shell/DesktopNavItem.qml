@@ -24,6 +24,9 @@ Item {
         radius: 10
         color: root.palette.fill
         opacity: root.selected ? 1 : (pressable.hovered ? 0.6 : 0)
+        // Out of the scene while it draws nothing: every frame walks, and
+        // weighs against what changed, each node the scene holds.
+        visible: opacity > 0
         Behavior on opacity { NumberAnimation { duration: 140 } }
     }
     // Placed as a row layout would place them (whole pixels, the label

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Layouts
 import Miqvera
 
 // Today's Hijri date in the sidebar; nothing until the day has one.
@@ -21,53 +20,79 @@ Item {
         topPadding: 14
         bottomPadding: 14
         radius: 14
-        implicitHeight: column.implicitHeight + topPadding + bottomPadding
+        implicitHeight: column.height + topPadding + bottomPadding
 
-        ColumnLayout {
+        // Placed by bindings, in whole pixels as row and column layouts
+        // placed them: each row's items centred on its height, the texts as
+        // high as their lines rounded up. Every line wraps rather than cut:
+        // the card grows with the text size.
+        Item {
             id: column
+            readonly property real eyebrowHeight: Math.max(14, eyebrow.height)
+            readonly property real dayY: eyebrowHeight + 8
+            readonly property real dayHeight: Math.max(hijriDay.height, hijriMonth.height + hijriYearLine.height)
+            readonly property real monthY: dayY + Math.round((dayHeight - hijriMonth.height - hijriYearLine.height) / 2)
+
             width: card.width - card.leftPadding - card.rightPadding
-            spacing: 0
-            RowLayout {
-                spacing: 6
-                GlyphIcon { glyph: "moon-stars"; duotone: true; size: 14; color: root.palette.highlight }
-                AppText { text: "HIJRI DATE"; style: DesktopType.eyebrow(9.5); color: root.palette.text3 }
-            }
-            // Every line wraps rather than cut: the card grows with the text size.
-            RowLayout {
-                Layout.topMargin: 8
-                Layout.fillWidth: true
-                spacing: 10
-                AppText {
-                    objectName: "hijriDay"
-                    text: root.model ? root.model.hijriDay : ""
-                    style: DesktopType.numeral(38)
-                    color: root.palette.text
-                }
-                ColumnLayout {
-                    Layout.fillWidth: true
-                    spacing: 0
-                    AppText {
-                        objectName: "hijriMonth"
-                        Layout.fillWidth: true
-                        text: root.model ? root.model.hijriMonthName : ""
-                        style: DesktopType.serif(19)
-                        color: root.palette.text
-                        wrapMode: Text.Wrap
-                    }
-                    AppText {
-                        objectName: "hijriYearLine"
-                        Layout.fillWidth: true
-                        wrapMode: Text.Wrap
-                        text: root.model ? root.model.hijriYearLine : ""
-                        style: DesktopType.sans(11, 500)
-                        color: root.palette.text3
-                    }
-                }
+            height: dayY + dayHeight + (hijriArabic.visible ? 6 + hijriArabic.height : 0)
+
+            GlyphIcon {
+                y: Math.round((column.eyebrowHeight - height) / 2)
+                glyph: "moon-stars"
+                duotone: true
+                size: 14
+                color: root.palette.highlight
             }
             AppText {
+                id: eyebrow
+                x: 14 + 6
+                y: Math.round((column.eyebrowHeight - height) / 2)
+                width: Math.ceil(implicitWidth)
+                height: Math.ceil(implicitHeight)
+                text: "HIJRI DATE"
+                style: DesktopType.eyebrow(9.5)
+                color: root.palette.text3
+            }
+            AppText {
+                id: hijriDay
+                objectName: "hijriDay"
+                y: column.dayY + Math.round((column.dayHeight - height) / 2)
+                width: Math.ceil(implicitWidth)
+                height: Math.ceil(implicitHeight)
+                text: root.model ? root.model.hijriDay : ""
+                style: DesktopType.numeral(38)
+                color: root.palette.text
+            }
+            AppText {
+                id: hijriMonth
+                objectName: "hijriMonth"
+                x: hijriDay.width + 10
+                y: column.monthY
+                width: Math.max(0, column.width - x)
+                height: Math.ceil(implicitHeight)
+                text: root.model ? root.model.hijriMonthName : ""
+                style: DesktopType.serif(19)
+                color: root.palette.text
+                wrapMode: Text.Wrap
+            }
+            AppText {
+                id: hijriYearLine
+                objectName: "hijriYearLine"
+                x: hijriMonth.x
+                y: column.monthY + hijriMonth.height
+                width: hijriMonth.width
+                height: Math.ceil(implicitHeight)
+                wrapMode: Text.Wrap
+                text: root.model ? root.model.hijriYearLine : ""
+                style: DesktopType.sans(11, 500)
+                color: root.palette.text3
+            }
+            AppText {
+                id: hijriArabic
                 objectName: "hijriArabic"
-                Layout.topMargin: 6
-                Layout.fillWidth: true
+                y: column.dayY + column.dayHeight + 6
+                width: column.width
+                height: Math.ceil(implicitHeight)
                 visible: text.length > 0
                 wrapMode: Text.Wrap
                 text: root.model ? root.model.hijriArabicLine : ""

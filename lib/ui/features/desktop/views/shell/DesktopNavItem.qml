@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Layouts
 import Miqvera
 
 // One sidebar entry: glyph, label and shortcut hint; a tap selects its section.
@@ -15,8 +14,6 @@ Item {
     readonly property var palette: Theme.desktopPalette
     readonly property color textColor: selected || pressable.hovered ? palette.text : palette.text2
 
-    Layout.fillWidth: true
-    Layout.bottomMargin: 4
     implicitHeight: Math.max(icon.height, Math.ceil(label.implicitHeight), Math.ceil(hint.implicitHeight)) + 20
 
     Rectangle {

@@ -100,15 +100,16 @@ TEST_F(FirstScreenFontsTest, KeepsEachTypefaceLaidOutWithItsCharactersAndTheGlyp
     remembered.remember(*m_harness.window());
     EXPECT_EQ(FirstScreenFonts::read(file()), kept);
 
-    // The next start sets up exactly what was kept with its glyphs at whole
-    // pixels, then draws those kept at other quarters, a typeface a step.
+    // The next start sets up the typefaces that showed with their glyphs at
+    // whole pixels, then draws those kept at other quarters, then shapes
+    // their characters, a typeface a step; hidden and measured ones wait for
+    // the screen.
     FirstScreenFonts next(file());
     int steps = 0;
     while (steps < 100 && next.warmNext())
         ++steps;
-    // The shadow's glyph is drawn at a whole pixel only, and what draws
-    // nothing has no glyphs.
-    EXPECT_EQ(steps, 9 + 4);
+    // The shadow's glyph is drawn at a whole pixel only.
+    EXPECT_EQ(steps, 5 + 4 + 5);
 }
 
 TEST_F(FirstScreenFontsTest, WhatWasDrawnBeforeStaysAndAnUnchangedSetIsNotWrittenAgain)

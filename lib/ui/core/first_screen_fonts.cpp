@@ -299,29 +299,24 @@ bool FirstScreenFonts::warmNext()
         // whose typeface is then set up by the first Text of the screen.
         if (!m_read.faces.isEmpty())
             QFontInfo(QFont()).weight();
+        // Only the typefaces of texts that show: setting one up costs about
+        // as much as drawing a hundred glyphs, and those of hidden texts and
+        // FontMetrics are hardly ever asked for before the first frame.
+        for (qsizetype i = 0; i < m_read.faces.size(); ++i) {
+            if (m_read.faces[i].shown)
+                m_order.push_back(i);
+        }
     }
     // Glyphs are drawn into a scrap image the way the window draws text,
     // at the quarters of a pixel they were drawn at, so that their pictures
     // are cached for the screen. Those at whole pixels go first: the
     // screen's layouts also ask for their sizes before anything is drawn.
-    // Typefaces that draw nothing come last, each only laid out: a hidden
-    // text may well be laid out only after the first frame.
-    if (m_order.empty()) {
-        for (qsizetype i = 0; i < m_read.faces.size(); ++i) {
-            if (m_read.faces[i].shown)
-                m_order.push_back(i);
-        }
-        m_shownCount = qsizetype(m_order.size());
-        for (qsizetype i = 0; i < m_read.faces.size(); ++i) {
-            if (!m_read.faces[i].shown)
-                m_order.push_back(i);
-        }
-    }
-    if (m_next < m_shownCount) {
+    const auto count = qsizetype(m_order.size());
+    if (m_next < count) {
         setUp(m_read.faces[m_order[std::size_t(m_next++)]]);
         return true;
     }
-    while (m_drawn < m_shownCount) {
+    while (m_drawn < count) {
         const Face &face = m_read.faces[m_order[std::size_t(m_drawn)]];
         const QMap<QString, QRawFont> &fonts = m_fonts[std::size_t(m_drawn++)];
         bool drew = false;
@@ -335,8 +330,17 @@ bool FirstScreenFonts::warmNext()
         if (drew)
             return true;
     }
-    if (m_next < qsizetype(m_order.size())) {
-        setUp(m_read.faces[m_order[std::size_t(m_next++)]]);
+    // Last, when the wait allows, each typeface shapes its characters: what
+    // shaping in it first builds (its tables read for the lookups) the
+    // screen's texts then find built. Worth less than a glyph's picture for
+    // its cost, so it waits for them.
+    if (m_shaped < count) {
+        const auto index = std::size_t(m_shaped++);
+        // With a space, which most texts have and the kept characters leave out.
+        QTextLayout layout(m_read.faces[m_order[index]].characters + QLatin1Char(' '), m_held[index]);
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
         return true;
     }
     return false;
@@ -347,25 +351,38 @@ void FirstScreenFonts::setUp(const Face &face)
     // Every kept typeface parsed when it was read.
     QFont font;
     font.fromString(face.font);
-    // With a space, which most texts have and the kept characters leave out.
-    auto layout = std::make_unique<QTextLayout>(face.characters + QLatin1Char(' '), font);
-    layout->beginLayout();
-    layout->createLine();
-    layout->endLayout();
     QMap<QString, QRawFont> fonts;
-    for (const QGlyphRun &run : layout->glyphRuns())
-        fonts.insert(run.rawFont().familyName(), run.rawFont());
+    // The typeface's own face, set up without shaping anything...
+    const QRawFont own = QRawFont::fromFont(font);
+    if (own.isValid())
+        fonts.insert(own.familyName(), own);
+    // ...and the faces it falls back to for the characters it lacks,
+    // found the way the screen's texts find them.
+    QString lacking;
+    for (const char32_t c : face.characters.toUcs4()) {
+        if (!own.isValid() || !own.supportsCharacter(c))
+            lacking += QString::fromUcs4(&c, 1);
+    }
+    if (!lacking.isEmpty()) {
+        QTextLayout layout(lacking, font);
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        for (const QGlyphRun &run : layout.glyphRuns())
+            fonts.insert(run.rawFont().familyName(), run.rawFont());
+    }
     for (auto glyphs = face.glyphs.begin(); glyphs != face.glyphs.end(); ++glyphs) {
         if (fonts.contains(glyphs.key()))
             draw(fonts[glyphs.key()], *glyphs, true);
     }
-    m_layouts.push_back(std::move(layout));
+    // The font holds its typefaces set up while it is held.
+    m_held.push_back(font);
     m_fonts.push_back(std::move(fonts));
 }
 
 void FirstScreenFonts::remember(const QQuickWindow &window)
 {
-    m_layouts.clear();
+    m_held.clear();
     m_fonts.clear();
     Kept kept = facesOf(window);
     // What was drawn before stays with its typeface while it is used, so

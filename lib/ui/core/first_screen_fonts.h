@@ -6,9 +6,7 @@
 #include <QMap>
 #include <QRawFont>
 #include <QString>
-#include <QTextLayout>
 
-#include <memory>
 #include <vector>
 
 class QQuickWindow;
@@ -31,11 +29,11 @@ public:
     // file: where the typefaces are kept between starts (read at once).
     explicit FirstScreenFonts(QString file);
 
-    // Sets up the next kept typeface with its characters, holds it (it
-    // stays set up while held) and draws the glyphs kept at a whole pixel;
-    // once all are, draws each typeface's glyphs kept at the other quarters.
-    // False once nothing is left. A little at a time, so that the thread's
-    // other work can go between.
+    // Sets up the next kept typeface of a text that showed, holds it (it
+    // stays set up while held) and draws its glyphs kept at a whole pixel;
+    // once all are, draws each typeface's glyphs kept at the other quarters,
+    // then shapes each typeface's characters. False once nothing is left. A
+    // little at a time, so that the thread's other work can go between.
     bool warmNext();
     // Keeps the typefaces of the window's texts, for the next start
     // (the file is written only when they changed), and lets go of those
@@ -68,20 +66,20 @@ public:
 
 private:
     void draw(const QRawFont &font, const QList<quint32> &glyphs, bool wholePixel);
-    // Lays the typeface out with its characters, holds it and draws its
-    // glyphs kept at a whole pixel.
+    // Sets up the typeface and the faces it falls back to for its
+    // characters, holds it and draws its glyphs kept at a whole pixel.
     void setUp(const Face &face);
 
     QString m_file;
     Kept m_read;
-    // Each laid out once; they hold their typefaces set up.
-    std::vector<std::unique_ptr<QTextLayout>> m_layouts;
+    // The kept typefaces set up, in the order they were.
+    std::vector<QFont> m_held;
     // Per kept typeface, the faces its characters were drawn from, by family.
     std::vector<QMap<QString, QRawFont>> m_fonts;
-    // The kept typefaces in the order they are set up: those shown first.
+    // The kept typefaces of texts that showed, in the order they are set up.
     std::vector<qsizetype> m_order;
-    qsizetype m_shownCount = 0;
     qsizetype m_next = 0;
     qsizetype m_drawn = 0;
+    qsizetype m_shaped = 0;
     QImage m_scrap;
 };

@@ -39,6 +39,9 @@ constexpr quint32 kMaxGlyphIndex = 0xffff;
 constexpr double kMaxSize = 512;
 constexpr double kMaxRatio = 8;
 constexpr int kVersion = 2;
+// From this size in device pixels up, the raster engine draws a glyph as
+// an outline instead of from a picture.
+constexpr double kOutlinedPixels = 64;
 
 // The font and text of a text item: Text, TextInput, TextEdit, or any
 // other item with both.
@@ -259,8 +262,24 @@ FirstScreenFonts::Kept FirstScreenFonts::read(const QString &file)
     return result;
 }
 
-void FirstScreenFonts::draw(const QRawFont &font, const QList<quint32> &glyphs, bool wholePixel)
+bool FirstScreenFonts::draw(const QRawFont &font, const QList<quint32> &glyphs, bool wholePixel)
 {
+    // The window draws glyphs this large as outlines, keeping no picture of
+    // them at any quarter; only the one the window measures each glyph by
+    // is made, at the pixel's start, and kept with the face.
+    if (font.pixelSize() * m_read.ratio >= kOutlinedPixels) {
+        if (!wholePixel)
+            return false;
+        QList<quint32> indexes;
+        for (const quint32 glyph : glyphs) {
+            if (indexes.isEmpty() || indexes.constLast() != glyph >> 3)
+                indexes.append(glyph >> 3);
+        }
+        for (const quint32 index : std::as_const(indexes))
+            font.alphaMapForGlyph(index, QRawFont::PixelAntialiasing);
+        font.advancesForGlyphIndexes(indexes);
+        return !indexes.isEmpty();
+    }
     // A text's glyph is also made at the pixel's start, wherever it is
     // drawn: the window measures each glyph's picture there first.
     std::array<QList<quint32>, 5> byQuarter;
@@ -276,6 +295,7 @@ void FirstScreenFonts::draw(const QRawFont &font, const QList<quint32> &glyphs, 
     if (wholePixel)
         font.advancesForGlyphIndexes(byQuarter[0]);
     QPainter painter(&m_scrap);
+    bool drew = false;
     for (std::size_t quarter = 0; quarter < byQuarter.size(); ++quarter) {
         if (byQuarter[quarter].isEmpty())
             continue;
@@ -287,7 +307,9 @@ void FirstScreenFonts::draw(const QRawFont &font, const QList<quint32> &glyphs, 
         // rounds to; the last 64th of a pixel is its own.
         const qreal x = quarter == 0 ? 0 : quarter == 4 ? 63.5 / 64 : (16.0 * quarter + 4) / 64;
         painter.drawGlyphRun(QPointF(x / m_read.ratio, font.ascent()), run);
+        drew = true;
     }
+    return drew;
 }
 
 bool FirstScreenFonts::warmNext()
@@ -321,11 +343,8 @@ bool FirstScreenFonts::warmNext()
         const QMap<QString, QRawFont> &fonts = m_fonts[std::size_t(m_drawn++)];
         bool drew = false;
         for (auto glyphs = face.glyphs.begin(); glyphs != face.glyphs.end(); ++glyphs) {
-            if (fonts.contains(glyphs.key()) &&
-                std::any_of(glyphs->begin(), glyphs->end(), [](quint32 glyph) { return (glyph & 7) != 0; })) {
-                draw(fonts[glyphs.key()], *glyphs, false);
-                drew = true;
-            }
+            if (fonts.contains(glyphs.key()))
+                drew = draw(fonts[glyphs.key()], *glyphs, false) || drew;
         }
         if (drew)
             return true;

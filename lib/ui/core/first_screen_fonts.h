@@ -65,7 +65,8 @@ public:
     static Kept read(const QString &file);
 
 private:
-    void draw(const QRawFont &font, const QList<quint32> &glyphs, bool wholePixel);
+    // Whether any glyph was drawn.
+    bool draw(const QRawFont &font, const QList<quint32> &glyphs, bool wholePixel);
     // Sets up the typeface and the faces it falls back to for its
     // characters, holds it and draws its glyphs kept at a whole pixel.
     void setUp(const Face &face);

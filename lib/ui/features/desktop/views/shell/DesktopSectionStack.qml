@@ -16,6 +16,12 @@ Item {
     // The page fading out, until the fade ends.
     property Item leaving: null
 
+    // Clipped to its room, which its pages fill: after every frame the
+    // window looks again under a resting pointer, visiting every
+    // hover-enabled item, and skips a clipping item's whole subtree while
+    // the pointer is off it.
+    clip: true
+
     // Today, the page a start shows, is built from here; the other pages'
     // files are read and compiled only when a person first opens them, so a
     // start pays for none of them (nor for the controls they use).

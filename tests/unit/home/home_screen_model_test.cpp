@@ -130,11 +130,12 @@ TEST_F(HomeScreenTest, ASecondOfTheClockAnnouncesOnlyTheCountdown)
     HomeScreenModel &home = show();
     QSignalSpy changed(&home, &HomeScreenModel::changed);
     QSignalSpy countdown(&home, &HomeScreenModel::countdownChanged);
-    QSignalSpy glyphChanged(home.countdownGlyphs(), &HomeRowsModel::dataChanged);
+    QSignalSpy glyphChanged(home.countdownGlyphs(), &QAbstractItemModel::dataChanged);
     const auto glyphs = [&home]() {
         QString text;
-        for (const QVariantMap &row : home.countdownGlyphs()->rows())
-            text += row.value("glyph").toString();
+        const GlyphRowsModel &rows = *home.countdownGlyphs();
+        for (int i = 0; i < rows.rowCount(); ++i)
+            text += rows.data(rows.index(i), GlyphRowsModel::GlyphRole).toString();
         return text;
     };
     EXPECT_EQ(glyphs(), "0:00:02");

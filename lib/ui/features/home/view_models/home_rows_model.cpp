@@ -42,12 +42,4 @@ void HomeRowsModel::setRows(QList<QVariantMap> rows)
     }
 }
 
-void HomeRowsModel::setRow(int index, QVariantMap row)
-{
-    if (index < 0 || index >= m_rows.size() || m_rows[index] == row)
-        return;
-    m_rows[index] = std::move(row);
-    emit dataChanged(this->index(index), this->index(index));
-}
-
 #include "moc_home_rows_model.cpp"

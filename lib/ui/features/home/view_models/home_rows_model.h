@@ -28,8 +28,6 @@ public:
     // The value of one role in one row (for tests and QML alike).
     Q_INVOKABLE QVariant get(int index, const QString &role) const;
     void setRows(QList<QVariantMap> rows);
-    // One row, told only if it changed.
-    void setRow(int index, QVariantMap row);
 
 signals:
     void countChanged();

@@ -104,7 +104,7 @@ HomeScreenModel::HomeScreenModel(Dependencies dependencies, QObject *parent)
                                     "glow", "fill", "icon", "iconColor", "labelColor", "tint", "timeColor", "big"},
                                    this)),
       m_heat(new HomeRowsModel({"date", "key", "kind", "fill", "outline", "today"}, this)),
-      m_countdownGlyphs(new HomeRowsModel({"glyph"}, this))
+      m_countdownGlyphs(new GlyphRowsModel(this))
 {
     if (!m_open)
         m_open = [](QString route) { spawnGuarded(QStringLiteral("home navigation"), pushRoute(std::move(route))); };
@@ -621,19 +621,7 @@ void HomeScreenModel::announceCountdown()
     const std::optional<HomeViewModel::IqamahCountdown> iqamah = m_vm->iqamahCountdown();
     QString iqamahText = iqamah ? HomeScreenRules::iqamahText(iqamah->label, iqamah->remaining) : QString();
     if (countdown != m_announcedCountdown || iqamahText != m_announcedIqamah) {
-        if (countdown.size() == m_announcedCountdown.size()) {
-            // A second moves a figure or two: only their rows are made.
-            for (qsizetype i = 0; i < countdown.size(); ++i) {
-                if (countdown[i] != m_announcedCountdown[i])
-                    m_countdownGlyphs->setRow(int(i), {{QStringLiteral("glyph"), QString(countdown[i])}});
-            }
-        } else {
-            QList<QVariantMap> glyphs;
-            glyphs.reserve(countdown.size());
-            for (const QChar glyph : std::as_const(countdown))
-                glyphs.append({{QStringLiteral("glyph"), QString(glyph)}});
-            m_countdownGlyphs->setRows(std::move(glyphs));
-        }
+        m_countdownGlyphs->setText(countdown);
         m_announcedCountdown = std::move(countdown);
         m_announcedIqamah = std::move(iqamahText);
         emit countdownChanged();

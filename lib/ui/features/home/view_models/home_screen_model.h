@@ -17,6 +17,7 @@
 #include "home_rows_model.h"
 #include "home_screen_rules.h"
 #include "home_view_model.h"
+#include "ui/core/glyph_rows_model.h"
 #include "ui/features/home/views/sky/window_ayahs.h"
 
 class AppModeProvider;
@@ -58,7 +59,7 @@ class HomeScreenModel : public QObject {
     Q_PROPERTY(QString countdownText READ countdownText NOTIFY countdownChanged)
     // The countdown's characters, a row each under "glyph": a second tells
     // only the rows whose digit changed.
-    Q_PROPERTY(HomeRowsModel *countdownGlyphs READ countdownGlyphs CONSTANT)
+    Q_PROPERTY(GlyphRowsModel *countdownGlyphs READ countdownGlyphs CONSTANT)
     Q_PROPERTY(QString untilText READ untilText NOTIFY changed)
     Q_PROPERTY(QString iqamahText READ iqamahText NOTIFY countdownChanged)
     Q_PROPERTY(bool liveSkyNight READ liveSkyNight NOTIFY changed)
@@ -155,7 +156,7 @@ public:
     QString markText() const;
     bool markAmber() const { return dayBadge() == QLatin1String("mark") && m_vm->windowClosingSoon(); }
     HomeRowsModel *timeline() const { return m_timeline; }
-    HomeRowsModel *countdownGlyphs() const { return m_countdownGlyphs; }
+    GlyphRowsModel *countdownGlyphs() const { return m_countdownGlyphs; }
     int progressColumn() const;
 
     static QVariantList quickActions();
@@ -272,7 +273,7 @@ private:
     HomeRowsModel *m_strip;
     HomeRowsModel *m_timeline;
     HomeRowsModel *m_heat;
-    HomeRowsModel *m_countdownGlyphs;
+    GlyphRowsModel *m_countdownGlyphs;
     mutable bool m_heatWanted = false;
     mutable std::optional<HeatBasis> m_heatBasis;
     bool m_immersive = true;

@@ -184,6 +184,7 @@ void TextShadow::setShownScale(qreal scale)
         return;
     m_shownScale = scale;
     changed();
+    emit shownScaleChanged();
 }
 
 qreal TextShadow::margin() const { return std::ceil(3 * m_blurRadius); }

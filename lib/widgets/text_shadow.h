@@ -46,7 +46,9 @@ class TextShadow : public QQuickItem {
     // a row shrunk to its room that lays out its texts' boxes shrunk: the
     // picture is drawn at the size it shows and copied, not resampled, on
     // screen, as it would be under a scaling transform.
-    Q_PROPERTY(qreal shownScale MEMBER m_shownScale WRITE setShownScale NOTIFY shadowChanged)
+    // Announced alone: the item is placed by it, and a new text (a
+    // countdown's digit) need not place it again.
+    Q_PROPERTY(qreal shownScale MEMBER m_shownScale WRITE setShownScale NOTIFY shownScaleChanged)
     // Moves with the blur alone: the box around the text is laid out from
     // it, and a new text (a countdown's digit) need not lay it out again.
     Q_PROPERTY(qreal margin READ margin NOTIFY marginChanged)
@@ -85,6 +87,7 @@ public:
 signals:
     void shadowChanged();
     void marginChanged();
+    void shownScaleChanged();
 
 protected:
     QSGNode *updatePaintNode(QSGNode *node, UpdatePaintNodeData *) override;

@@ -60,6 +60,16 @@ protected:
         EXPECT_NE(item, nullptr) << name;
         return item ? item->property("text").toString() : QString();
     }
+    // The countdown as its figures show it, one delegate each.
+    QString countdown()
+    {
+        QQuickItem *row = find("countdownText");
+        EXPECT_NE(row, nullptr);
+        QString shown;
+        for (QQuickItem *figure : row ? row->childItems() : QList<QQuickItem *>())
+            shown += figure->property("glyph").toString();
+        return shown;
+    }
     bool shown(const char *name)
     {
         QQuickItem *item = find(name);
@@ -91,7 +101,7 @@ TEST_F(TodayScreenTest, AsrOnAFridayInAWideWindow)
     EXPECT_TRUE(shown("liveDot"));
     EXPECT_EQ(text("nextName"), "Maghrib");
     EXPECT_TRUE(shown("nextArabicName"));
-    EXPECT_EQ(text("countdownText"), "02:05:00");
+    EXPECT_EQ(countdown(), "02:05:00");
     EXPECT_EQ(text("progressStart"), "Asr 3:16");
     EXPECT_TRUE(shown("infoRow"));
     EXPECT_TRUE(shown("infoCard2"));
@@ -108,7 +118,7 @@ TEST_F(TodayScreenTest, AsrOnAFridayInASmallWindow)
     // Too low for the information cards, and a hero under 700 wide keeps the Arabic name out.
     EXPECT_FALSE(shown("infoRow"));
     EXPECT_LT(find("todayHero")->width(), 900);
-    EXPECT_EQ(text("countdownText"), "02:05:00");
+    EXPECT_EQ(countdown(), "02:05:00");
     EXPECT_EQ(shots("today-asr-friday-900").size(), 2);
 
     EXPECT_TRUE(resizeAndWait(harness.window(), {900, 599}));

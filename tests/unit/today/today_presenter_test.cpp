@@ -32,6 +32,7 @@ protected:
         runTask(DesktopClock::set(false));
         presenter.setClock(&fixture.time);
         presenter.setInfoRowWidth(1120);
+        presenter.setProgressTrackWidth(301);
     }
     void TearDown() override { runTask(DesktopClock::set(false)); }
 
@@ -307,7 +308,14 @@ QStringList pageTexts(TodayPresenter &page)
                       page.arabicName(),    page.beginsText(),        page.heroLabel(),
                       page.hmsText(),       page.untilText(),         page.countdownLabel(),
                       page.progressStartText(), page.progressPercentText(), page.progressEndText(),
-                      QString::number(page.progress()), QString::number(page.liveDot())};
+                      QString::number(page.progress()), QString::number(page.liveDot()),
+                      QString::number(page.progressFill())};
+    // The countdown as its figures read it.
+    const GlyphRowsModel &glyphs = *page.countdownGlyphs();
+    QString figures;
+    for (int i = 0; i < glyphs.rowCount(); ++i)
+        figures += glyphs.data(glyphs.index(i), GlyphRowsModel::GlyphRole).toString();
+    texts << figures;
     for (const TodayFact &fact : page.factList())
         texts << fact.text;
     for (const TodayPrayerCard &card : page.cards()->cards())
@@ -338,6 +346,7 @@ TEST_F(TodayPresenterTest, TickByTickThePageReadsAsWorkedOutAfresh)
             TodayPresenter fresh;
             fresh.setClock(&fixture.time);
             fresh.setInfoRowWidth(1120);
+            fresh.setProgressTrackWidth(presenter.progressTrackWidth());
             fresh.setViewModel(fixture.model.get());
             ++compared;
             ASSERT_EQ(pageTexts(presenter), pageTexts(fresh)) << fixture.time.now().toString(Qt::ISODateWithMs).toStdString();

@@ -177,13 +177,12 @@ std::tuple<std::decay_t<T>...> valuesOf(const std::tuple<T &...> &fields)
 
 } // namespace
 
-TodayPresenter::TextsBasis TodayPresenter::textsBasisAt(const QDateTime &now) const
+TodayPresenter::TextsBasis TodayPresenter::textsBasisAt(qint64 nowMs) const
 {
     if (!m_model)
         return {};
     constexpr qint64 kMinuteMs = 60'000;
-    const qint64 ms = now.toMSecsSinceEpoch();
-    return {m_model, m_model->revision(), ms / kMinuteMs, (ms - 1) / kMinuteMs};
+    return {m_model, m_model->revision(), nowMs / kMinuteMs, (nowMs - 1) / kMinuteMs};
 }
 
 void TodayPresenter::recomputeAll()
@@ -196,21 +195,54 @@ void TodayPresenter::recompute()
 {
     if (m_building)
         return;
-    const QDateTime now = m_clock->now();
-    const auto before = valuesOf(rarelyChanging());
     const QString hmsBefore = m_hmsText;
     const double progressBefore = m_progress;
-    const TextsBasis basis = textsBasisAt(now);
-    if (basis != m_textsBasis) {
-        m_textsBasis = basis;
-        computeAll(now);
-    } else if (m_model) {
-        computeCountdown(now);
+    // A second within the minute and the model's revision moves only the
+    // countdown's values; of the rest only its two minute texts can move.
+    const qint64 nowMs = m_clock->nowMs();
+    if (textsBasisAt(nowMs) == m_textsBasis) {
+        if (!m_model)
+            return;
+        const QString labelBefore = m_countdownLabel;
+        const QString percentBefore = m_progressPercentText;
+        computeCountdown(nowMs);
+        if (m_countdownLabel != labelBefore || m_progressPercentText != percentBefore)
+            emit changed();
+        announceCountdown(hmsBefore, progressBefore);
+        return;
     }
+    const QDateTime now = m_clock->now();
+    const auto before = valuesOf(rarelyChanging());
+    m_textsBasis = textsBasisAt(now.toMSecsSinceEpoch());
+    computeAll(now);
     if (rarelyChanging() != before)
         emit changed();
+    announceCountdown(hmsBefore, progressBefore);
+}
+
+void TodayPresenter::announceCountdown(const QString &hmsBefore, double progressBefore)
+{
+    placeProgressFill();
     if (m_hmsText != hmsBefore || m_progress != progressBefore)
         emit countdownChanged();
+}
+
+void TodayPresenter::setProgressTrackWidth(double width)
+{
+    if (width == m_progressTrackWidth)
+        return;
+    m_progressTrackWidth = width;
+    placeProgressFill();
+}
+
+void TodayPresenter::placeProgressFill()
+{
+    // Rounded as Math.round rounds: halves up.
+    const double fill = std::floor(m_progressTrackWidth * m_progress + 0.5);
+    if (fill == m_progressFill)
+        return;
+    m_progressFill = fill;
+    emit progressFillChanged();
 }
 
 void TodayPresenter::computeAll(const QDateTime &now)
@@ -258,7 +290,10 @@ void TodayPresenter::computeAll(const QDateTime &now)
 
     computeHero(now);
     computeWindow();
-    computeCountdown(now);
+    // The countdown's label names the next prayer, which may have moved.
+    m_countdownSeconds = -1;
+    m_progressPercent = -1;
+    computeCountdown(now.toMSecsSinceEpoch());
     computeCards(now);
     computeInfoCards(now);
 }
@@ -328,6 +363,8 @@ void TodayPresenter::computeWindow()
     }
     m_hasProgress = m_windowStart && nextTime && *nextTime > *m_windowStart;
     if (m_hasProgress) {
+        m_windowStartMs = m_windowStart->toMSecsSinceEpoch();
+        m_windowEndMs = nextTime->toMSecsSinceEpoch();
         m_progressStartText = startLabel + u' ' + DesktopClock::hm(*m_windowStart);
         m_progressEndText = m_next + u' ' + DesktopClock::hm(*nextTime);
     } else {
@@ -336,20 +373,35 @@ void TodayPresenter::computeWindow()
     }
 }
 
-void TodayPresenter::computeCountdown(const QDateTime &now)
+void TodayPresenter::computeCountdown(qint64 nowMs)
 {
-    const TodayViewModel &model = *m_model;
-    const qint64 seconds = TodayText::countdownSeconds(model.countdown());
-    m_hmsText = TodayText::hms(seconds);
-    m_countdownLabel = QStringLiteral("%1 in %2 hours and %3 minutes").arg(m_next).arg(seconds / 3600).arg((seconds % 3600) / 60);
+    const qint64 seconds = TodayText::countdownSeconds(m_model->countdown());
+    if (seconds != m_countdownSeconds) {
+        const bool minuteMoved = m_countdownSeconds < 0 || seconds / 60 != m_countdownSeconds / 60;
+        m_countdownSeconds = seconds;
+        m_hmsText = TodayText::hms(seconds);
+        m_countdownGlyphs.setText(m_hmsText);
+        if (minuteMoved) {
+            m_countdownLabel = QStringLiteral("%1 in %2 hours and %3 minutes")
+                                   .arg(m_next)
+                                   .arg(seconds / 3600)
+                                   .arg((seconds % 3600) / 60);
+        }
+    }
 
     if (m_hasProgress) {
-        const double elapsed = double(m_windowStart->secsTo(now));
-        const double whole = double(m_windowStart->secsTo(*model.nextTime()));
+        // Whole seconds, as QDateTime::secsTo counts them.
+        const double elapsed = double((nowMs - m_windowStartMs) / 1000);
+        const double whole = double((m_windowEndMs - m_windowStartMs) / 1000);
         m_progress = std::clamp(elapsed / whole, 0.0, 1.0);
-        m_progressPercentText = QStringLiteral("%1%").arg(std::lround(m_progress * 100));
+        const long percent = std::lround(m_progress * 100);
+        if (percent != m_progressPercent) {
+            m_progressPercent = percent;
+            m_progressPercentText = QStringLiteral("%1%").arg(percent);
+        }
     } else {
         m_progress = 0;
+        m_progressPercent = -1;
         m_progressPercentText.clear();
     }
 }

@@ -17,6 +17,7 @@
 #include <QCoroTask>
 
 #include "today_cards.h"
+#include "ui/core/glyph_rows_model.h"
 #include "today_layout.h"
 
 class Clock;
@@ -60,9 +61,16 @@ class TodayPresenter : public QObject, public QQmlParserStatus {
     // These two move every second; the rest changes rarely, and signalling
     // it each second would make the page evaluate every binding again.
     Q_PROPERTY(QString hmsText READ hmsText NOTIFY countdownChanged)
+    // hmsText a character a row: a second tells only the rows whose figure
+    // changed.
+    Q_PROPERTY(GlyphRowsModel *countdownGlyphs READ countdownGlyphs CONSTANT)
     Q_PROPERTY(QString untilText READ untilText NOTIFY changed)
     Q_PROPERTY(bool hasProgress READ hasProgress NOTIFY changed)
     Q_PROPERTY(double progress READ progress NOTIFY countdownChanged)
+    // The bar's track width in, its fill in whole pixels out: the fill moves
+    // a pixel every so many seconds, and is announced only then.
+    Q_PROPERTY(double progressTrackWidth READ progressTrackWidth WRITE setProgressTrackWidth NOTIFY progressFillChanged)
+    Q_PROPERTY(double progressFill READ progressFill NOTIFY progressFillChanged)
     Q_PROPERTY(QString progressStartText READ progressStartText NOTIFY changed)
     Q_PROPERTY(QString progressPercentText READ progressPercentText NOTIFY changed)
     Q_PROPERTY(QString progressEndText READ progressEndText NOTIFY changed)
@@ -134,9 +142,13 @@ public:
     QString beginsText() const { return m_beginsText; }
     QString heroLabel() const { return m_heroLabel; }
     QString hmsText() const { return m_hmsText; }
+    GlyphRowsModel *countdownGlyphs() { return &m_countdownGlyphs; }
     QString untilText() const { return m_untilText; }
     bool hasProgress() const { return m_hasProgress; }
     double progress() const { return m_progress; }
+    double progressTrackWidth() const { return m_progressTrackWidth; }
+    void setProgressTrackWidth(double width);
+    double progressFill() const { return m_progressFill; }
     QString progressStartText() const { return m_progressStartText; }
     QString progressPercentText() const { return m_progressPercentText; }
     QString progressEndText() const { return m_progressEndText; }
@@ -157,6 +169,7 @@ signals:
     // Any property but the countdown's own two changed.
     void changed();
     void countdownChanged();
+    void progressFillChanged();
 
 private:
     QObject *viewModelObject() const;
@@ -180,15 +193,19 @@ private:
         qint64 minuteBefore = 0;
         bool operator==(const TextsBasis &) const = default;
     };
-    TextsBasis textsBasisAt(const QDateTime &now) const;
+    TextsBasis textsBasisAt(qint64 nowMs) const;
     // Works every value out again, whatever moved.
     void recomputeAll();
     void computeAll(const QDateTime &now);
     void computeHero(const QDateTime &now);
     // The window the progress bar spans, and the texts around it.
     void computeWindow();
-    // What moves every second: the countdown and the progress.
-    void computeCountdown(const QDateTime &now);
+    // What moves every second: the countdown and the progress. Each text
+    // is made again only when the figure it shows moved.
+    void computeCountdown(qint64 nowMs);
+    // The countdown's own signals, for what computeCountdown moved.
+    void announceCountdown(const QString &hmsBefore, double progressBefore);
+    void placeProgressFill();
     void computeCards(const QDateTime &now);
     void computeInfoCards(const QDateTime &now);
 
@@ -224,6 +241,12 @@ private:
     QString m_untilText;
     bool m_hasProgress = false;
     double m_progress = 0;
+    double m_progressTrackWidth = 0;
+    double m_progressFill = 0;
+    GlyphRowsModel m_countdownGlyphs;
+    // What the countdown's texts were last made from; -1 makes them anew.
+    qint64 m_countdownSeconds = -1;
+    long m_progressPercent = -1;
     QString m_progressStartText;
     QString m_progressPercentText;
     QString m_progressEndText;
@@ -240,4 +263,7 @@ private:
     bool m_morning = false;
     QString m_next;
     std::optional<QDateTime> m_windowStart;
+    // The progress window in milliseconds since the epoch, read every second.
+    qint64 m_windowStartMs = 0;
+    qint64 m_windowEndMs = 0;
 };

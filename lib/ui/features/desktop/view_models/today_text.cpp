@@ -24,11 +24,21 @@ QString span(std::chrono::milliseconds duration)
 
 QString hms(qint64 seconds)
 {
+    // Written out by hand: it is made every second, and three QString::arg
+    // calls cost more than the rest of the second's text work.
     seconds = std::max<qint64>(seconds, 0);
-    return QStringLiteral("%1:%2:%3")
-        .arg(seconds / 3600, 2, 10, QLatin1Char('0'))
-        .arg((seconds % 3600) / 60, 2, 10, QLatin1Char('0'))
-        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+    char16_t text[32];
+    qsizetype end = std::size(text);
+    auto put = [&text, &end](qint64 value, int least) {
+        for (int digits = 0; digits < least || value > 0; ++digits, value /= 10)
+            text[--end] = char16_t(u'0' + value % 10);
+    };
+    put(seconds % 60, 2);
+    text[--end] = u':';
+    put((seconds % 3600) / 60, 2);
+    text[--end] = u':';
+    put(seconds / 3600, 2);
+    return QString::fromUtf16(text + end, std::size(text) - end);
 }
 
 qint64 countdownSeconds(std::chrono::milliseconds countdown)

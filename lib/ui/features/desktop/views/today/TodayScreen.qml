@@ -26,6 +26,7 @@ Item {
         objectName: "todayPresenter"
         viewModel: root.viewModel
         infoRowWidth: root.frame.contentWidth
+        progressTrackWidth: progressTrack.width
         dialogContext: root
     }
 
@@ -407,7 +408,6 @@ Item {
                                 Row {
                                     id: hms
                                     objectName: "countdownText"
-                                    readonly property string text: presenter.hmsText
                                     readonly property real naturalWidth: {
                                         let sum = 0
                                         // Read once: each read of `children`
@@ -419,23 +419,25 @@ Item {
                                     }
                                     readonly property real shrink: naturalWidth > 0
                                                                    ? Math.min(1, parent.width / naturalWidth) : 1
+                                    // A second tells only the rows of the
+                                    // figures that moved.
                                     Repeater {
-                                        model: hms.text.length
+                                        model: presenter.countdownGlyphs
                                         Item {
-                                            required property int index
+                                            id: digit
+                                            required property string glyph
                                             readonly property real naturalWidth: figure.implicitWidth
                                             width: figure.implicitWidth * hms.shrink
                                             height: figure.implicitHeight * hms.shrink
                                             ShadowedText {
                                                 id: figure
-                                                readonly property string glyph: hms.text.charAt(index)
                                                 asPicture: true
                                                 shownScale: hms.shrink
-                                                measuredText: glyph === ":" ? ":" : "0"
+                                                measuredText: digit.glyph === ":" ? ":" : "0"
                                                 shadowColor: "transparent"
                                                 shadowBlur: 0
                                                 shadowOffset: Qt.point(0, 0)
-                                                text: glyph
+                                                text: digit.glyph
                                                 style: DesktopType.numeral(58)
                                                 color: "white"
                                             }
@@ -455,6 +457,7 @@ Item {
                                     height: 6
                                 }
                                 Rectangle {
+                                    id: progressTrack
                                     objectName: "progressBar"
                                     visible: presenter.hasProgress
                                     width: parent.width
@@ -463,7 +466,7 @@ Item {
                                     color: Qt.rgba(1, 1, 1, 0.2)
                                     Rectangle {
                                         // Whole pixels: the bar is drawn again only when it visibly grows.
-                                        width: Math.round(parent.width * presenter.progress)
+                                        width: presenter.progressFill
                                         height: parent.height
                                         radius: 2
                                         color: "#E3C07E"

@@ -342,7 +342,7 @@ TEST_F(TodayPresenterTest, TickByTickThePageReadsAsWorkedOutAfresh)
         at(kThursday, QTime(15, 14, 58).addMSecs(phaseMs));
         int compared = 0;
         // After the presenter's own connection, so it has read the tick.
-        const QMetaObject::Connection reading = QObject::connect(fixture.model.get(), &TodayViewModel::changed, [&]() {
+        const QMetaObject::Connection reading = QObject::connect(fixture.model.get(), &TodayViewModel::countdownChanged, [&]() {
             TodayPresenter fresh;
             fresh.setClock(&fixture.time);
             fresh.setInfoRowWidth(1120);

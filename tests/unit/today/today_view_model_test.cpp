@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <coroutine>
@@ -420,6 +421,37 @@ TEST_F(TodayModel, TheMorningsSceneComesWithTheTickAfterSunrise)
     EXPECT_EQ(lastSent("current_prayer"), "");
     EXPECT_EQ(lastSent("window_start_time_millis"), millis(QDateTime(kMonday, QTime(6, 15))));
     EXPECT_EQ(lastSent("next_prayer_name"), std::nullopt);
+}
+
+// A second that moves only the countdown tells only of it; the listeners of
+// the rest (the calendar's current prayer) hear of the seconds in which the
+// next prayer moves, a prayer passes or the morning begins.
+TEST_F(TodayModel, OnlyTheSecondsThatMoveMoreThanTheCountdownAnnounceAChange)
+{
+    struct Tick {
+        bool changes;
+        QString current;
+    };
+    const std::pair<QTime, QList<Tick>> cases[] = {
+        // Sunrise at 6:15: the morning has begun a second after it.
+        {QTime(6, 14, 58), {{false, "Fajr"}, {false, "Fajr"}, {true, ""}, {false, ""}}},
+        // Asr at 15:30: the next prayer moves on at it, Asr is current a second after.
+        {QTime(15, 29, 58), {{false, "Dhuhr"}, {true, "Dhuhr"}, {true, "Asr"}, {false, "Asr"}}},
+    };
+    for (const auto &[from, ticks] : cases) {
+        SCOPED_TRACE(from.toString().toStdString());
+        start(QDateTime(kMonday, from));
+        runTask(model->loadAndWait());
+        QSignalSpy changed(model.get(), &TodayViewModel::changed);
+        QSignalSpy countdown(model.get(), &TodayViewModel::countdownChanged);
+        for (int i = 0; i < ticks.size(); ++i) {
+            const int changesBefore = int(changed.count());
+            time.advance(1s);
+            EXPECT_EQ(countdown.count(), i + 1) << i;
+            EXPECT_EQ(changed.count() > changesBefore, ticks[i].changes) << i;
+            EXPECT_EQ(model->currentPrayer().value_or(QString()), ticks[i].current) << i;
+        }
+    }
 }
 
 TEST_F(TodayModel, AStaleScheduleBlanksExactlyTheDaysKeys)

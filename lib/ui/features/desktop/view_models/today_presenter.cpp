@@ -104,9 +104,12 @@ void TodayPresenter::setViewModel(TodayViewModel *model)
     if (model == m_model)
         return;
     disconnect(m_modelConnection);
+    disconnect(m_countdownConnection);
     m_model = model;
-    if (model)
+    if (model) {
         m_modelConnection = connect(model, &TodayViewModel::changed, this, &TodayPresenter::recompute);
+        m_countdownConnection = connect(model, &TodayViewModel::countdownChanged, this, &TodayPresenter::recompute);
+    }
     recomputeAll();
     emit changed();
 }

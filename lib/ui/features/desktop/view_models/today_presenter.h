@@ -212,6 +212,7 @@ private:
     QPointer<TodayViewModel> m_model;
     Clock *m_clock;
     QMetaObject::Connection m_modelConnection;
+    QMetaObject::Connection m_countdownConnection;
     QPointer<QQuickItem> m_dialogContext;
     std::shared_ptr<DesktopDialogs> m_dialogs;
     // The dialogs follow dialogContext (not when a test gave its own).

@@ -154,14 +154,14 @@ QVariant TodayViewModel::hijriInfoValue() const
                        {"monthName", m_hijriInfo->monthName}};
 }
 
-std::tuple<QString, std::chrono::milliseconds, QDateTime>
+std::pair<QString, QDateTime>
 TodayViewModel::computeNext(const QList<PrayerSlot> &prayerSlots, const QDateTime &tomorrowFajr, const QDateTime &now)
 {
     for (const PrayerSlot &slot : prayerSlots) {
         if (slot.time > now)
-            return {slot.name, std::chrono::milliseconds(now.msecsTo(slot.time)), slot.time};
+            return {slot.name, slot.time};
     }
-    return {QStringLiteral("Fajr"), std::chrono::milliseconds(now.msecsTo(tomorrowFajr)), tomorrowFajr};
+    return {QStringLiteral("Fajr"), tomorrowFajr};
 }
 
 // ---- the clock -------------------------------------------------------------
@@ -228,11 +228,14 @@ void TodayViewModel::tick(const QDateTime &now, bool afterResume)
 {
     if (m_disposed || m_loading || m_needsCity)
         return;
-    const std::optional<QDateTime> previous = std::exchange(m_lastTick, now);
+    // Every span of the tick is measured in milliseconds since the epoch: a
+    // local time is converted to them afresh each time it is asked.
+    const qint64 nowMs = now.toMSecsSinceEpoch();
+    const std::optional<qint64> previousMs = std::exchange(m_lastTickMs, nowMs);
 
     // The machine slept or the clock was set: armed alert timers measured the
     // wrong interval.
-    if (previous && std::abs(previous->msecsTo(now)) > 30'000 && hasSchedule())
+    if (previousMs && std::abs(nowMs - *previousMs) > 30'000 && hasSchedule())
         spawnGuarded(QStringLiteral("Could not reset prayer alerts after sleep"), refreshNotifications());
 
     if (isStale(now)) {
@@ -241,16 +244,23 @@ void TodayViewModel::tick(const QDateTime &now, bool afterResume)
     }
     if (hasSchedule()) {
         if (m_tomorrowFajr)
-            recompute(*m_tomorrowFajr, now);
+            recompute(*m_tomorrowFajr, now, nowMs);
     } else if (m_error && (afterResume || retryAllowed(now))) {
         load();
     }
 }
 
-void TodayViewModel::recompute(const QDateTime &tomorrowFajr, const QDateTime &now)
+void TodayViewModel::recompute(const QDateTime &tomorrowFajr, const QDateTime &now, qint64 nowMs)
 {
-    auto [name, countdown, time] = computeNext(m_slots, tomorrowFajr, now);
-    bool beyondCountdown = name != m_nextName || time != m_nextTime;
+    auto [name, time] = computeNext(m_slots, tomorrowFajr, now);
+    // The morning moves the current prayer though no slot passed.
+    const bool morning = isMorningAt(now);
+    const bool nextMoved = name != m_nextName || time != m_nextTime;
+    bool beyondCountdown = nextMoved || morning != m_morning;
+    if (nextMoved || !m_nextTimeMs)
+        m_nextTimeMs = time.toMSecsSinceEpoch();
+    const std::chrono::milliseconds countdown(*m_nextTimeMs - nowMs);
+    m_morning = morning;
     m_nextName = name;
     m_countdown = countdown;
     m_nextTime = time;
@@ -259,9 +269,10 @@ void TodayViewModel::recompute(const QDateTime &tomorrowFajr, const QDateTime &n
         beyondCountdown = beyondCountdown || slot.passed != passed;
         slot.passed = passed;
     }
+    // Listeners of the rest hear nothing on a second that moved only the countdown.
     if (beyondCountdown)
-        ++m_revision;
-    emit changed();
+        announceChange();
+    emit countdownChanged();
 
     const QString displayName = PrayerUtils::getPrayerDisplayName(m_nextName, time);
 
@@ -269,11 +280,18 @@ void TodayViewModel::recompute(const QDateTime &tomorrowFajr, const QDateTime &n
     const MenubarTitleFormat format = MenubarChannel::format() == MenubarTitleFormat::time
                                           ? MenubarTitleFormat::time
                                           : MenubarTitleFormat::nameCountdown;
-    const QString title = menubarTitle(format, displayName, time, countdown);
-    const QString titleSignature = title + u'|' + kNone;
-    if (titleSignature != m_lastTitleSignature) {
-        m_lastTitleSignature = titleSignature;
-        sendTitle(title);
+    // A countdown title moves with the countdown's whole minutes.
+    const qint64 titleMinutes = std::chrono::duration_cast<std::chrono::minutes>(countdown).count();
+    if (beyondCountdown || !m_lastTitleSignature || format != m_titleFormat ||
+        format == MenubarTitleFormat::time || titleMinutes != m_titleMinutes) {
+        m_titleFormat = format;
+        m_titleMinutes = titleMinutes;
+        const QString title = menubarTitle(format, displayName, time, countdown);
+        const QString titleSignature = title + u'|' + kNone;
+        if (titleSignature != m_lastTitleSignature) {
+            m_lastTitleSignature = titleSignature;
+            sendTitle(title);
+        }
     }
 
     // The next prayer and its time move only with what lies beyond the countdown.
@@ -286,7 +304,6 @@ void TodayViewModel::recompute(const QDateTime &tomorrowFajr, const QDateTime &n
     }
 
     // The scene moves only when a prayer passes or the morning begins or ends.
-    const bool morning = isMorningAt(now);
     if (!beyondCountdown && m_lastSceneSignature && morning == m_sceneMorning)
         return;
     m_sceneMorning = morning;
@@ -321,7 +338,9 @@ void TodayViewModel::clearSchedule()
     m_tomorrowSunrise.reset();
     m_sunrise.reset();
     m_followsNearestLatitude = false;
+    m_morning = false;
     m_nextTime.reset();
+    m_nextTimeMs.reset();
     m_hijriInfo.reset();
     m_lastNextStamp.reset();
     m_lastSceneSignature.reset();
@@ -503,7 +522,8 @@ QCoro::Task<> TodayViewModel::runLoad()
             }
             send(std::move(day));
             ++m_revision; // a new schedule, whatever the next prayer
-            recompute(tomorrowFajr, later);
+            m_nextTimeMs.reset();
+            recompute(tomorrowFajr, later, later.toMSecsSinceEpoch());
             if (!self || !isCurrent(generation))
                 co_return;
 

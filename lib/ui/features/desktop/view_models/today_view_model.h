@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <tuple>
+#include <utility>
 
 #include "domain/models/desktop_prayer_time.h"
 #include "domain/models/desktop_reminder.h"
@@ -23,6 +24,7 @@
 #include "domain/models/windows_prayer_alert.h"
 #include "ui/features/desktop/view_models/today_alert_arming.h"
 #include "ui/features/desktop/view_models/today_day_reading.h"
+#include "ui/features/desktop/services/menubar_channel.h"
 #include "ui/features/desktop/services/windows_tray_channel.h"
 #include "utils/timer_driver.h"
 
@@ -66,7 +68,7 @@ class TodayViewModel : public QObject {
     Q_PROPERTY(QString nextName READ nextName NOTIFY changed)
     Q_PROPERTY(QDateTime nextTime READ nextTimeValue NOTIFY changed)
     // Milliseconds to the next prayer at the last tick.
-    Q_PROPERTY(qint64 countdown READ countdownMs NOTIFY changed)
+    Q_PROPERTY(qint64 countdown READ countdownMs NOTIFY countdownChanged)
     Q_PROPERTY(QDateTime sunrise READ sunriseValue NOTIFY changed)
     // {day, month, year, monthName}, or null.
     Q_PROPERTY(QVariant hijriInfo READ hijriInfoValue NOTIFY changed)
@@ -120,7 +122,7 @@ public:
     // Back in the foreground: tick at once, reloading a failed day.
     void didChangeAppLifecycleState(Qt::ApplicationState state);
     // The next prayer after now: the first later slot, else tomorrow's Fajr.
-    static std::tuple<QString, std::chrono::milliseconds, QDateTime>
+    static std::pair<QString, QDateTime>
     computeNext(const QList<PrayerSlot> &prayerSlots, const QDateTime &tomorrowFajr, const QDateTime &now);
 
     bool loading() const { return m_loading; }
@@ -157,7 +159,11 @@ public:
     quint64 revision() const { return m_revision; }
 
 signals:
+    // Anything but the countdown moved (a load, a prayer passing, the
+    // morning beginning or ending); a tick sends it before countdownChanged.
     void changed();
+    // Every tick: the countdown moved, and only it unless changed came first.
+    void countdownChanged();
 
 private:
     QDateTime nextTimeValue() const { return m_nextTime.value_or(QDateTime()); }
@@ -177,7 +183,7 @@ private:
     bool isStale(const QDateTime &now) const;
     bool retryAllowed(const QDateTime &now) const;
     void clearSchedule();
-    void recompute(const QDateTime &tomorrowFajr, const QDateTime &now);
+    void recompute(const QDateTime &tomorrowFajr, const QDateTime &now, qint64 nowMs);
     QCoro::Task<> runLoad();
     QCoro::Task<PrayerDayMap> fetchWithinLimit(QString city, QString country, QDate date);
     TodayAlertSchedule alertSchedule() const;
@@ -205,6 +211,8 @@ private:
     QList<PrayerSlot> m_slots;
     QString m_nextName;
     std::optional<QDateTime> m_nextTime;
+    // m_nextTime in milliseconds since the epoch, for the countdown.
+    std::optional<qint64> m_nextTimeMs;
     std::chrono::milliseconds m_countdown{0};
     std::optional<QDateTime> m_sunrise;
     bool m_followsNearestLatitude = false;
@@ -226,10 +234,14 @@ private:
     QList<DesktopReminder> m_reminders;
     std::optional<QDateTime> m_tomorrowSunrise;
     std::optional<QDateTime> m_lastAttempt;
-    std::optional<QDateTime> m_lastTick;
+    std::optional<qint64> m_lastTickMs;
     std::optional<QString> m_lastNextStamp;
     std::optional<QString> m_lastSceneSignature;
     // Whether the scene last sent was the morning's.
     bool m_sceneMorning = false;
+    // Whether the last tick fell in the morning.
+    bool m_morning = false;
     std::optional<QString> m_lastTitleSignature;
+    MenubarTitleFormat m_titleFormat = MenubarTitleFormat::nameCountdown;
+    qint64 m_titleMinutes = 0;
 };

@@ -238,6 +238,30 @@ TEST_F(DesktopShellView, BannerAndHijriCardInLightAndDark)
     EXPECT_EQ(stack->mapToScene(QPointF(0, 0)).y(), 0);
 }
 
+// An entry lights up under the pointer and fades out of the scene once the
+// pointer leaves it, for the sidebar's margin or for the page.
+TEST_F(DesktopShellView, ASidebarEntryFollowsThePointer)
+{
+    QQuickItem *entry = harness.find("navCalendar");
+    QQuickItem *button = harness.find("navCalendarButton");
+    ASSERT_TRUE(entry && button);
+    const auto background = [entry] { return entry->childItems().value(0); };
+    const QColor resting = entry->property("textColor").value<QColor>();
+    EXPECT_FALSE(background()->isVisible());
+
+    const QPoint outside[] = {QPoint(8, 8), harness.find("sectionStack")->mapToScene(QPointF(20, 20)).toPoint()};
+    for (const QPoint at : outside) {
+        harness.hover(button);
+        QTRY_VERIFY(button->property("hovered").toBool());
+        EXPECT_NE(entry->property("textColor").value<QColor>(), resting);
+        QTRY_VERIFY(background()->isVisible());
+        QTest::mouseMove(harness.window(), at);
+        QTRY_VERIFY(!button->property("hovered").toBool());
+        EXPECT_EQ(entry->property("textColor").value<QColor>(), resting);
+        QTRY_VERIFY(!background()->isVisible());
+    }
+}
+
 TEST_F(DesktopShellView, TheSidebarAndTheNoticeByKeyboard)
 {
     using namespace keyboard_focus;

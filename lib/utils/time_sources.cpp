@@ -4,7 +4,7 @@
 #include "utils/service_locator.h"
 #include "utils/timer_driver.h"
 
-#include <QTimer>
+#include <QTimerEvent>
 
 #include <cstdlib>
 
@@ -50,29 +50,52 @@ Clock *locatedClock() { return sl.isRegistered<Clock>() ? sl.get<Clock>().get() 
 
 QDateTime locatedNow() { return locatedClock()->now(); }
 
+class QtTimerDriver::Context : public QObject {
+public:
+    explicit Context(QtTimerDriver &driver) : m_driver(driver) {}
+
+protected:
+    void timerEvent(QTimerEvent *event) override { m_driver.fire(event->timerId()); }
+
+private:
+    QtTimerDriver &m_driver;
+};
+
+QtTimerDriver::QtTimerDriver() : m_context(std::make_unique<Context>(*this)) {}
+
+QtTimerDriver::~QtTimerDriver() = default;
+
 TimerDriver::TimerId QtTimerDriver::start(std::chrono::milliseconds delay, std::function<void()> callback)
 {
     const TimerId id = m_nextId++;
-    auto *timer = new QTimer(&m_context);
-    timer->setSingleShot(true);
-    timer->setTimerType(Qt::PreciseTimer);
-    QObject::connect(timer, &QTimer::timeout, timer, [this, id, timer, callback = std::move(callback)]() {
-        m_timers.remove(id);
-        timer->deleteLater();
-        // Whatever the callback throws stops here, not in Qt's event loop.
-        runGuarded(QStringLiteral("timer"), callback);
-    });
-    m_timers.insert(id, timer);
-    timer->start(delay);
+    // As QTimer's: a negative delay arms nothing (Qt warns).
+    const int qtTimer = m_context->startTimer(delay, Qt::PreciseTimer);
+    if (qtTimer != 0) {
+        m_timers.insert(id, {qtTimer, std::move(callback)});
+        m_ids.insert(qtTimer, id);
+    }
     return id;
 }
 
 void QtTimerDriver::cancel(TimerId id)
 {
-    if (QTimer *timer = m_timers.take(id)) {
-        timer->stop();
-        timer->deleteLater();
-    }
+    const auto armed = m_timers.constFind(id);
+    if (armed == m_timers.cend())
+        return;
+    m_context->killTimer(armed->qtTimer);
+    m_ids.remove(armed->qtTimer);
+    m_timers.erase(armed);
+}
+
+void QtTimerDriver::fire(int qtTimer)
+{
+    // One shot: the timer is gone before its callback can arm the next.
+    m_context->killTimer(qtTimer);
+    const TimerId id = m_ids.take(qtTimer);
+    const std::function<void()> callback = m_timers.take(id).callback;
+    // Whatever the callback throws stops here, not in Qt's event loop.
+    if (callback)
+        runGuarded(QStringLiteral("timer"), callback);
 }
 
 QtTimerDriver &QtTimerDriver::instance()

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <coroutine>
 #include <functional>
+#include <memory>
 
 // Arms one-shot timers, injected so that tests fire them by moving time.
 class TimerDriver {
@@ -21,17 +22,30 @@ public:
 };
 
 // Real timers on the Qt event loop (precise, so a 3-second toast is not
-// shortened by coarse timer slack).
+// shortened by coarse timer slack). They are the event loop's own timers on
+// one object, not a QTimer each: the clock arms one every second, and a
+// QTimer costs an object, a connection and a deferred delete each time.
 class QtTimerDriver : public TimerDriver {
 public:
+    QtTimerDriver();
+    ~QtTimerDriver() override;
+
     TimerId start(std::chrono::milliseconds delay, std::function<void()> callback) override;
     void cancel(TimerId id) override;
 
     static QtTimerDriver &instance();
 
 private:
-    QObject m_context;
-    QHash<TimerId, class QTimer *> m_timers;
+    class Context;
+    struct Armed {
+        int qtTimer = 0;
+        std::function<void()> callback;
+    };
+    void fire(int qtTimer);
+
+    std::unique_ptr<Context> m_context;
+    QHash<TimerId, Armed> m_timers;
+    QHash<int, TimerId> m_ids;
     TimerId m_nextId = 1;
 };
 

@@ -2,14 +2,28 @@
 
 int GlyphRowsModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(m_text.size()); }
 
+namespace {
+
+QChar measured(QChar glyph) { return glyph.isDigit() ? QChar(u'0') : glyph; }
+
+} // namespace
+
 QVariant GlyphRowsModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_text.size() || role != GlyphRole)
+    if (!index.isValid() || index.row() >= m_text.size())
         return {};
-    return QString(m_text[index.row()]);
+    const QChar glyph = m_text[index.row()];
+    switch (role) {
+    case GlyphRole:
+        return QString(glyph);
+    case MeasuredRole:
+        return QString(measured(glyph));
+    default:
+        return {};
+    }
 }
 
-QHash<int, QByteArray> GlyphRowsModel::roleNames() const { return {{GlyphRole, "glyph"}}; }
+QHash<int, QByteArray> GlyphRowsModel::roleNames() const { return {{GlyphRole, "glyph"}, {MeasuredRole, "measured"}}; }
 
 void GlyphRowsModel::setText(const QString &text)
 {
@@ -22,8 +36,10 @@ void GlyphRowsModel::setText(const QString &text)
     for (qsizetype i = 0; i < text.size(); ++i) {
         if (text[i] == m_text[i])
             continue;
+        const bool measureMoved = measured(text[i]) != measured(m_text[i]);
         m_text[i] = text[i];
-        emit dataChanged(index(int(i)), index(int(i)), {GlyphRole});
+        emit dataChanged(index(int(i)), index(int(i)),
+                         measureMoved ? QList<int>{GlyphRole, MeasuredRole} : QList<int>{GlyphRole});
     }
 }
 

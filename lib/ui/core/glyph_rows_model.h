@@ -7,13 +7,15 @@
 // A text as rows of one character each, under "glyph", for a row of
 // figures drawn a picture per character. A clock's second moves a figure or
 // two: setText tells only the rows whose character changed, so only their
-// delegates take a new picture.
+// delegates take a new picture. "measured" is what a row's box is measured
+// from: "0" for a figure (tabular figures are all as wide), else the
+// character; it moves only when a figure and another character trade places.
 class GlyphRowsModel : public QAbstractListModel {
     Q_OBJECT
     QML_ANONYMOUS
 
 public:
-    enum Roles { GlyphRole = Qt::UserRole + 1 };
+    enum Roles { GlyphRole = Qt::UserRole + 1, MeasuredRole };
     Q_ENUM(Roles)
 
     using QAbstractListModel::QAbstractListModel;

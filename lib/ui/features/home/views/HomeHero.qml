@@ -158,8 +158,9 @@ Item {
                 model: root.model.countdownGlyphs
                 ShadowedText {
                     required property string glyph
+                    required property string measured
                     asPicture: true
-                    measuredText: glyph === ":" ? ":" : "0"
+                    measuredText: measured
                     color: root.textColor
                     shadowColor: root.shadow
                     text: glyph

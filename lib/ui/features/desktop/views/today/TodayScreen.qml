@@ -426,6 +426,7 @@ Item {
                                         Item {
                                             id: digit
                                             required property string glyph
+                                            required property string measured
                                             readonly property real naturalWidth: figure.implicitWidth
                                             width: figure.implicitWidth * hms.shrink
                                             height: figure.implicitHeight * hms.shrink
@@ -433,7 +434,7 @@ Item {
                                                 id: figure
                                                 asPicture: true
                                                 shownScale: hms.shrink
-                                                measuredText: digit.glyph === ":" ? ":" : "0"
+                                                measuredText: digit.measured
                                                 shadowColor: "transparent"
                                                 shadowBlur: 0
                                                 shadowOffset: Qt.point(0, 0)

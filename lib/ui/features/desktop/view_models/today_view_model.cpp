@@ -189,14 +189,14 @@ void TodayViewModel::armTick(qint64 nowMs)
         const qint64 atMs = m_clock->nowMs();
         armTick(atMs);
         runGuarded(QStringLiteral("Today clock tick failed"),
-                   [this, atMs]() { tick(QDateTime::fromMSecsSinceEpoch(atMs), false); });
+                   [this, atMs]() { tick(QDateTime::fromMSecsSinceEpoch(atMs), atMs, false); });
     });
 }
 
 void TodayViewModel::didChangeAppLifecycleState(Qt::ApplicationState state)
 {
     if (state == Qt::ApplicationActive)
-        tick(m_clock->now(), true);
+        tickNow(true);
 }
 
 bool TodayViewModel::eveningRunsPastMidnight(const QDateTime &now) const
@@ -224,13 +224,18 @@ bool TodayViewModel::retryAllowed(const QDateTime &now) const
     return now < *m_lastAttempt || m_lastAttempt->msecsTo(now) >= 60'000;
 }
 
-void TodayViewModel::tick(const QDateTime &now, bool afterResume)
+void TodayViewModel::tickNow(bool afterResume)
+{
+    const QDateTime now = m_clock->now();
+    tick(now, now.toMSecsSinceEpoch(), afterResume);
+}
+
+// Every span of the tick is measured in milliseconds since the epoch (nowMs
+// is now's): a local time is converted to them afresh each time it is asked.
+void TodayViewModel::tick(const QDateTime &now, qint64 nowMs, bool afterResume)
 {
     if (m_disposed || m_loading || m_needsCity)
         return;
-    // Every span of the tick is measured in milliseconds since the epoch: a
-    // local time is converted to them afresh each time it is asked.
-    const qint64 nowMs = now.toMSecsSinceEpoch();
     const std::optional<qint64> previousMs = std::exchange(m_lastTickMs, nowMs);
 
     // The machine slept or the clock was set: armed alert timers measured the
@@ -569,7 +574,7 @@ QCoro::Task<> TodayViewModel::runLoad()
     if (self && isCurrent(generation)) {
         m_loading = false;
         announceChange();
-        tick(m_clock->now(), false);
+        tickNow(false);
     }
 }
 

@@ -174,7 +174,8 @@ private:
 
     void startClock();
     void armTick(qint64 nowMs);
-    void tick(const QDateTime &now, bool afterResume);
+    void tick(const QDateTime &now, qint64 nowMs, bool afterResume);
+    void tickNow(bool afterResume);
     bool hasSchedule() const { return m_scheduleDay.has_value(); }
     // On short summer nights far from the equator the evening's Isha falls
     // after midnight: until it (or the next Fajr) has come, the night still

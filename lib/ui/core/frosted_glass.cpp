@@ -195,7 +195,9 @@ QSGNode *FrostedGlass::updatePaintNode(QSGNode *node, UpdatePaintNodeData *)
 {
     const Glass now = glass();
     const QImage &image = now.pixels.isEmpty() ? QImage() : m_glass.picture(now);
-    return pictureNode(*this, node, image, QRectF(image.rect()), QSizeF(now.size), m_shown);
+    QSGNode *shown = pictureNode(*this, node, image, QRectF(image.rect()), QSizeF(now.size), m_shown);
+    showOpaqueCore(*this, shown, image, m_coreShown);
+    return shown;
 }
 
 #include "moc_frosted_glass.cpp"

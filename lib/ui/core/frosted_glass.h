@@ -116,8 +116,9 @@ private:
         return blurredCrop(in.sky.isValid() ? in.sky.result() : QImage(), in.area, in.sigmaPixels);
     }};
     PictureAhead<Glass> m_glass{&FrostedGlass::draw};
-    // The picture the node shows.
+    // The picture the node shows, and the one its opaque core was cut from.
     qint64 m_shown = 0;
+    qint64 m_coreShown = 0;
     // Where the glass stood on the sky when its picture was last asked for.
     QRect m_area;
     BeforeNextSync m_drawAhead{this, [this]() { prepare(); }};

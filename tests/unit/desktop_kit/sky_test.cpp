@@ -10,6 +10,7 @@
 #include "ui/features/desktop/views/sky/sky_picture_cache.h"
 #include "ui/core/sky/sky_scene.h"
 #include "ui/core/frosted_glass.h"
+#include "ui/core/picture_node.h"
 #include "utils/gaussian_blur.h"
 
 namespace {
@@ -377,4 +378,49 @@ TEST(FrostedGlass, TheCropLooksLikeTheWholeCropBlurredAndCut)
         }
         EXPECT_LE(worst, glass.tolerance);
     }
+}
+
+// The opaque band a picture's node shows over itself must hold only fully
+// opaque pixels (elsewhere it would hide what shows through), and reach as
+// far as they do through the middle: a rounded pane's band runs between its
+// corners, a pane with a see-through middle has none, a square one is whole.
+TEST(PictureNode, TheOpaqueBandHoldsOnlyOpaquePixelsAndRunsBetweenTheCorners)
+{
+    const auto pane = [](QColor fill, double radius) {
+        QImage image(280, 155, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(image.rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+        p.fillPath(shape, fill);
+        p.setPen(QPen(QColor::fromRgbF(1, 1, 1, 0.22), 1));
+        p.drawPath(shape);
+        return image;
+    };
+    const QImage rounded = pane(QColor(40, 90, 160), 22);
+    const QRect band = opaqueBand(rounded);
+    ASSERT_FALSE(band.isEmpty());
+    for (int y = band.top(); y <= band.bottom(); ++y) {
+        for (int x = band.left(); x <= band.right(); ++x)
+            ASSERT_EQ(qAlpha(rounded.pixel(x, y)), 255) << x << "," << y;
+    }
+    EXPECT_LE(band.left(), 2);
+    EXPECT_GE(band.right(), 277);
+    EXPECT_LE(band.top(), 22);
+    EXPECT_GE(band.bottom(), 155 - 23);
+    const auto translucentRow = [&](int y) {
+        for (int x = band.left(); x <= band.right(); ++x) {
+            if (qAlpha(rounded.pixel(x, y)) != 255)
+                return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(translucentRow(band.top() - 1));
+    EXPECT_TRUE(translucentRow(band.bottom() + 1));
+
+    EXPECT_TRUE(opaqueBand(pane(QColor::fromRgbF(0.2, 0.4, 0.6, 0.9), 22)).isEmpty());
+    QImage square(40, 30, QImage::Format_ARGB32_Premultiplied);
+    square.fill(QColor(10, 20, 30));
+    EXPECT_EQ(opaqueBand(square), square.rect());
 }

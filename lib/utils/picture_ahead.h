@@ -82,6 +82,18 @@ public:
         return m_picture;
     }
 
+    // The future for these inputs, with a key that changes whenever the
+    // inputs asked for here do: whoever keeps what it made from the picture
+    // (a glass that crops it) knows by the key when to make it again.
+    std::pair<quint64, QFuture<QImage>> keyed(const Inputs &inputs)
+    {
+        if (!(m_keyed && *m_keyed == inputs)) {
+            m_keyed = inputs;
+            ++m_key;
+        }
+        return {m_key, future(inputs)};
+    }
+
     // Whether the picture for these inputs is kept or under way.
     bool has(const Inputs &inputs) const
     {
@@ -94,6 +106,8 @@ private:
     QImage m_picture;
     std::optional<Inputs> m_pending;
     QFuture<QImage> m_future;
+    std::optional<Inputs> m_keyed;
+    quint64 m_key = 0;
     // The serial of the picture last asked for, shared with the workers.
     std::shared_ptr<std::atomic<quint64>> m_wanted = std::make_shared<std::atomic<quint64>>(0);
 };

@@ -157,6 +157,22 @@ TEST(PictureAhead, PicturesMadeFromAnotherWaitForIt)
     EXPECT_EQ(drawn.count[2].loadRelaxed(), 1);
 }
 
+// A glass that crops a picture keeps its crop while the key stays: the key
+// must move with the inputs asked for, and only with them.
+TEST(PictureAhead, TheKeyMovesWhenTheInputsAskedForDo)
+{
+    Drawn drawn;
+    PictureAhead<int> picture = recordingPicture(drawn);
+    const auto [first, firstPicture] = picture.keyed(1);
+    EXPECT_EQ(picture.keyed(1).first, first);
+    EXPECT_EQ(drawnFor(picture.picture(1)), 1);
+    EXPECT_EQ(picture.keyed(1).first, first) << "taking the picture is no new input";
+    const quint64 second = picture.keyed(2).first;
+    EXPECT_NE(second, first);
+    EXPECT_EQ(drawnFor(picture.keyed(2).second.result()), 2);
+    EXPECT_NE(picture.keyed(1).first, second) << "inputs asked for again are new to the keeper";
+}
+
 // What the items take from a worker is what their own paint would draw.
 TEST(PictureAhead, TheSkyAndTheShadowDrawnAheadEqualThoseDrawnInPlace)
 {

@@ -126,12 +126,8 @@ LivingSkyInputs LivingSkyCanvas::pictureInputs() const
 
 LivingSkyCanvas::Upcoming LivingSkyCanvas::upcomingPicture()
 {
-    const LivingSkyInputs inputs = pictureInputs();
-    if (!(m_upcomingInputs && *m_upcomingInputs == inputs)) {
-        m_upcomingInputs = inputs;
-        ++m_upcomingSerial;
-    }
-    return {m_upcomingSerial, m_picture.future(inputs)};
+    auto [serial, picture] = m_picture.keyed(pictureInputs());
+    return {serial, std::move(picture)};
 }
 
 QSGNode *LivingSkyCanvas::updatePaintNode(QSGNode *node, UpdatePaintNodeData *)

@@ -69,8 +69,6 @@ private:
     // The picture is begun on a worker once a frame's layout has settled,
     // before that frame is synced.
     BeforeNextSync m_drawAhead{this, [this]() { m_picture.future(pictureInputs()); }};
-    std::optional<LivingSkyInputs> m_upcomingInputs;
-    quint64 m_upcomingSerial = 0;
     // The picture the node shows.
     qint64 m_shown = 0;
     bool m_shownOnce = false;

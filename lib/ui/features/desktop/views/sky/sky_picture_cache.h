@@ -38,6 +38,7 @@ public:
     }
     const QImage &image(const LivingSkyInputs &inputs) { return m_picture.picture(inputs); }
     QFuture<QImage> future(const LivingSkyInputs &inputs) { return m_picture.future(inputs); }
+    std::pair<quint64, QFuture<QImage>> keyed(const LivingSkyInputs &inputs) { return m_picture.keyed(inputs); }
 
 private:
     PictureAhead<LivingSkyInputs> m_picture{[](const LivingSkyInputs &in) {

@@ -50,9 +50,9 @@ FrostedGlass::SkySource HomeFrostedSky::skySource(const QRect &needed)
     if (!m_partInputs || m_partInputs->size != size || m_partInputs->scene != scene ||
         m_partInputs->background != background || !m_partInputs->drawn.contains(needed)) {
         m_partInputs = Part{scene, background, size, needed};
-        ++m_partKey;
     }
-    return {m_partKey * 2, m_part.future(*m_partInputs)};
+    auto [key, picture] = m_part.keyed(*m_partInputs);
+    return {key * 2, std::move(picture)};
 }
 
 QImage HomeFrostedSky::draw(const Part &part)

@@ -44,5 +44,4 @@ private:
     QPointer<HomeSkyBase> m_sky;
     PictureAhead<Part> m_part{&HomeFrostedSky::draw};
     std::optional<Part> m_partInputs;
-    quint64 m_partKey = 0;
 };

@@ -148,12 +148,7 @@ QImage HomeSkyItem::draw(const Picture &picture)
 
 std::pair<quint64, QFuture<QImage>> HomeSkyItem::pictureAhead()
 {
-    const Picture inputs = pictureFor(drawnScene());
-    if (!(m_keyed && *m_keyed == inputs)) {
-        m_keyed = inputs;
-        ++m_pictureKey;
-    }
-    return {m_pictureKey, m_picture.future(inputs)};
+    return m_picture.keyed(pictureFor(drawnScene()));
 }
 
 QSGNode *HomeSkyItem::shownNode(QSGNode *node, UpdatePaintNodeData *)

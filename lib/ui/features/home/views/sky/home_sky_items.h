@@ -113,8 +113,6 @@ private:
     PictureAhead<Picture> m_picture{&HomeSkyItem::draw};
     BeforeNextSync m_drawAhead{this, [this]() { prepare(); }};
     qint64 m_shownKey = 0;
-    std::optional<Picture> m_keyed;
-    quint64 m_pictureKey = 0;
 };
 
 // The calm sky: the three-colour gradient, no stars, no orb.

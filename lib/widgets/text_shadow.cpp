@@ -235,15 +235,7 @@ QImage TextShadow::withText(QImage image, qreal devicePixelRatio) const
     }
     // As the shadow's painter, given the ratio itself.
     image.setDevicePixelRatio(1);
-    {
-        QPainter painter(&image);
-        painter.scale(devicePixelRatio, devicePixelRatio);
-        painter.setRenderHint(QPainter::TextAntialiasing);
-        painter.setPen(m_textColor);
-        QTextLayout layout(m_text, m_font);
-        layOut(layout);
-        layout.draw(&painter, m_textOffset + QPointF(0, m_textRowShift / devicePixelRatio));
-    }
+    drawText(image, devicePixelRatio, m_textColor, m_textOffset + QPointF(0, m_textRowShift / devicePixelRatio));
     image.setDevicePixelRatio(devicePixelRatio);
     return image;
 }
@@ -269,16 +261,21 @@ QImage TextShadow::drawShadowText(qreal devicePixelRatio) const
     const QSize small = GaussianBlur::shrunkSize(size, factor);
     QImage image(small * factor, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
+    drawText(image, devicePixelRatio, m_color, QPointF(0, 0));
+    return image;
+}
+
+void TextShadow::drawText(QImage &image, qreal devicePixelRatio, const QColor &colour, QPointF at) const
+{
     // A painter takes no ratio below one from its image (a picture drawn
     // shrunk): it is given the ratio itself.
     QPainter painter(&image);
     painter.scale(devicePixelRatio, devicePixelRatio);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.setPen(m_color);
+    painter.setPen(colour);
     QTextLayout layout(m_text, m_font);
     layOut(layout);
-    layout.draw(&painter, QPointF(0, 0));
-    return image;
+    layout.draw(&painter, at);
 }
 
 QImage TextShadow::blurShadow(QImage image, QSize size, qreal devicePixelRatio, qreal blurRadius, QRgb colour)

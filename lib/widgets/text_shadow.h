@@ -107,6 +107,9 @@ private:
     // The shadow's text drawn at full size, for blurShadow(), or a null
     // picture when there is no shadow to draw.
     QImage drawShadowText(qreal devicePixelRatio) const;
+    // The text laid out as shown, in one colour, onto an image whose painter
+    // is scaled by the ratio.
+    void drawText(QImage &image, qreal devicePixelRatio, const QColor &colour, QPointF at) const;
     // Any thread: the drawn text shrunk, blurred, coloured and grown back.
     static QImage blurShadow(QImage drawn, QSize size, qreal devicePixelRatio, qreal blurRadius, QRgb colour);
     // The text over its shadow, when it has a colour.

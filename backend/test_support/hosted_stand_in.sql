@@ -3,7 +3,9 @@
 --
 -- Requests run as the role "anon" (the public key) or "authenticated" (a
 -- user's session) with the token's claims in request.jwt.claims; the service
--- role and the migrations' owner pass row-level security. New objects in
+-- role and the migrations' owner pass row-level security. An anonymous
+-- sign-in makes a user of its own (is_anonymous) whose sessions run as
+-- "authenticated" too, their claims saying "is_anonymous": true. New objects in
 -- "public" are granted to the client roles by default, as hosted projects do,
 -- so the migrations must take back what clients may not have.
 
@@ -18,6 +20,7 @@ create table auth.users (
   id uuid primary key default gen_random_uuid(),
   email text,
   raw_user_meta_data jsonb not null default '{}'::jsonb,
+  is_anonymous boolean not null default false,
   created_at timestamptz not null default now()
 );
 
@@ -25,6 +28,12 @@ create function auth.uid() returns uuid
 language sql stable
 as $$
   select nullif(nullif(current_setting('request.jwt.claims', true), '')::json ->> 'sub', '')::uuid
+$$;
+
+create function auth.jwt() returns jsonb
+language sql stable
+as $$
+  select nullif(current_setting('request.jwt.claims', true), '')::jsonb
 $$;
 
 create function auth.role() returns text

@@ -78,6 +78,88 @@ TEST_F(ProcedureRulesTest, AdminHandoverAndDemotionWork)
     EXPECT_EQ(as(Who::Member, "select count(*) from family_members where status = 'active'").value(), "1");
 }
 
+// Member becomes a co-admin and makes two codes, one for himself and one for
+// a stranger, then loses his admin rights one way or another: neither code
+// opens the family any more, and the admin can see and withdraw the codes
+// while they are open.
+TEST_F(ProcedureRulesTest, FamilyCodesDieWithTheirMakersAdminRights)
+{
+    struct Loss {
+        const char *name;
+        Who who;
+        const char *sql;
+    };
+    const Loss losses[] = {
+        {"removed by the admin", Who::Admin, "select remove_family_member('{Family}', '{Member}')"},
+        {"leaving", Who::Member, "select leave_family('{Family}')"},
+        {"demoted", Who::Admin, "select demote_family_admin('{Family}', '{Member}')"},
+    };
+    const std::string dead = "invite_invalid_or_expired";
+    for (const Loss &loss : losses) {
+        SCOPED_TRACE(loss.name);
+        beginCase();
+        ASSERT_TRUE(as(Who::Admin, "select promote_family_member('{Family}', '{Member}')").ok());
+        const auto makeCode = [this] {
+            const SqlOutcome made = as(Who::Member, "insert into family_invites (family_id, inviter_id) "
+                                                    "values ('{Family}', '{Member}') returning token");
+            EXPECT_TRUE(made.ok()) << made.message;
+            return made.value();
+        };
+        const std::string own = makeCode();
+        const std::string forStranger = makeCode();
+        EXPECT_EQ(as(Who::Admin, "select count(*) from family_invites where consumed_at is null").value(), "3");
+
+        const SqlOutcome lost = as(loss.who, loss.sql);
+        ASSERT_TRUE(lost.ok()) << lost.message;
+        EXPECT_EQ(ownerValue("select count(*) from family_invites where inviter_id = '{Member}'"), "0");
+        const SqlOutcome back = as(Who::Member, "select accept_family_invite($1)::json ->> 'message'", {own});
+        EXPECT_EQ(back.value(), dead) << back.message;
+        EXPECT_EQ(as(Who::Stranger, "select accept_family_invite($1)::json ->> 'message'", {forStranger}).value(), dead);
+        EXPECT_EQ(ownerValue("select count(*) from family_members where status = 'active' and role = 'admin'"), "1");
+        EXPECT_EQ(ownerValue("select count(*) from family_members where status = 'active' and user_id <> '{Admin}'"),
+                  loss.name == std::string("demoted") ? "1" : "0");
+        // The admin's own code still works.
+        EXPECT_EQ(as(Who::Stranger, "select accept_family_invite('{FamilyCode}')").value(),
+                  std::string("\"") + Ids::Family + "\"");
+        endCase();
+    }
+
+    // A code that outlived its maker's rights (made while he was being
+    // demoted) is refused all the same.
+    ownerRun("insert into family_invites (family_id, inviter_id) values ('{Family}', '{Member}'); "
+             "update family_invites set token = 'STALEC0DE1' where inviter_id = '{Member}'");
+    EXPECT_EQ(as(Who::Stranger, "select accept_family_invite('STALEC0DE1')::json ->> 'message'").value(), dead);
+    EXPECT_EQ(ownerValue("select count(*) from family_members where user_id = '{Stranger}'"), "0");
+}
+
+TEST_F(ProcedureRulesTest, AnAdminSeesAndWithdrawsTheFamilysOpenCodes)
+{
+    ASSERT_TRUE(as(Who::Admin, "select promote_family_member('{Family}', '{Member}')").ok());
+    ASSERT_TRUE(as(Who::Member, "insert into family_invites (family_id, inviter_id) values ('{Family}', '{Member}')").ok());
+    ownerRun("insert into family_invites (family_id, inviter_id) values ('{Family}', '{Admin}'); "
+             "update family_invites set consumed_at = now(), consumed_by = '{A}' "
+             "where token <> '{FamilyCode}' and inviter_id = '{Admin}'");
+    const std::string open = "select count(*) from family_invites where consumed_at is null";
+    const ReadCase reads[] = {
+        {Who::Admin, "select count(*) from family_invites", "3"},
+        {Who::Member, open.c_str(), "2"},
+        {Who::Stranger, "select count(*) from family_invites", "0"},
+        // Neither a stranger nor a used code is withdrawn.
+        {Who::Stranger, "with gone as (delete from family_invites returning 1) select count(*) from gone", "0"},
+        {Who::Admin, "with gone as (delete from family_invites where consumed_at is not null returning 1) "
+                     "select count(*) from gone", "0"},
+    };
+    for (const ReadCase &c : reads)
+        expectRead(c);
+    // The first admin withdraws the co-admin's code, and after him no plain
+    // member sees or withdraws any.
+    EXPECT_EQ(as(Who::Admin, "delete from family_invites where inviter_id = '{Member}'").affected, 1);
+    ASSERT_TRUE(as(Who::Admin, "select demote_family_admin('{Family}', '{Member}')").ok());
+    EXPECT_EQ(as(Who::Member, "select count(*) from family_invites").value(), "0");
+    EXPECT_EQ(as(Who::Member, "delete from family_invites").affected, 0);
+    EXPECT_EQ(ownerValue(open), "1");
+}
+
 TEST_F(ProcedureRulesTest, BuddyInvitesAreAcceptedOnceBySomeoneElse)
 {
     runCases({
@@ -98,9 +180,23 @@ TEST_F(ProcedureRulesTest, BuddyInvitesAreAcceptedOnceBySomeoneElse)
          "select count(*) || (select consumed_by::text from buddy_invites) from buddy_links "
          "where status = 'active' and user_a_id = '{A}' and user_b_id = '{Stranger}'",
          "10000000c-0000-4000-8000-000000000003"},
-        {"a relink after revoking", Who::B, "select accept_buddy_invite('{B}', '{BuddyCode}')", nullptr, -1,
+        {"a relink after revoking, with a code made since", Who::B, "select accept_buddy_invite('{B}', '{BuddyCode}')",
+         nullptr, -1, "select count(*) from buddy_links where status = 'active'", "1",
+         "update buddy_links set status = 'revoked'; "
+         "update buddy_invites set created_at = now() + interval '1 second'"},
+        // Either side may have kept a code from before: it does not bring
+        // the link back, and a stranger may still use it.
+        {"a relink after revoking, with a code from before", Who::B,
+         "select accept_buddy_invite('{B}', '{BuddyCode}')::json ->> 'message'", nullptr, -1,
+         "select count(*) from buddy_links where status = 'active'", "0",
+         "update buddy_links set status = 'revoked'; "
+         "update buddy_invites set created_at = now() - interval '1 minute'",
+         "invite_invalid_or_expired"},
+        {"a stranger with a code from before someone else's link ended", Who::Stranger,
+         "select accept_buddy_invite('{Stranger}', '{BuddyCode}')", nullptr, -1,
          "select count(*) from buddy_links where status = 'active'", "1",
-         "update buddy_links set status = 'revoked'"},
+         "update buddy_links set status = 'revoked'; "
+         "update buddy_invites set created_at = now() - interval '1 minute'"},
     });
 
     const SqlOutcome refused = as(Who::Stranger, "select accept_buddy_invite('{Stranger}', 'NOSUCHCODE')");

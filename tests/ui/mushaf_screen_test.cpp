@@ -82,6 +82,23 @@ protected:
         }));
         EXPECT_TRUE(waitForStillFrame(harness.window()).still);
     }
+    // A tap in the middle of the pages, by mouse or by finger, as a user
+    // gives it: pressed and let go where the views would take it.
+    void tapPage(bool touch)
+    {
+        QQuickItem *area = item(QStringLiteral("mushafPageArea"));
+        ASSERT_TRUE(area);
+        const QPoint at = area->mapToScene(QPointF(area->width() / 2, area->height() / 2)).toPoint();
+        if (touch) {
+            static QPointingDevice *finger = QTest::createTouchDevice();
+            QTest::touchEvent(harness.window(), finger).press(0, at);
+            QTest::qWait(20);
+            QTest::touchEvent(harness.window(), finger).release(0, at);
+        } else {
+            QTest::mouseClick(harness.window(), Qt::LeftButton, {}, at);
+        }
+        EXPECT_TRUE(waitForStillFrame(harness.window()).still);
+    }
     MushafViewModel *model() const
     {
         QQuickItem *page = nav().currentPage();
@@ -142,11 +159,12 @@ TEST_F(MushafScreenTest, ThePagerRunsRightToLeftBetweenTheBars)
     EXPECT_TRUE(item(QStringLiteral("mushafPreviousPage"))->property("hasAction").toBool());
     shots(QStringLiteral("mushaf-pager"));
 
-    model()->toggleBars();
+    tapPage(false);
     EXPECT_TRUE(QTest::qWaitFor([this] { return !shown(QStringLiteral("mushafHeader")); }));
     EXPECT_FALSE(shown(QStringLiteral("mushafMiniPlayer")));
     shots(QStringLiteral("mushaf-bars-hidden"));
-    model()->toggleBars();
+    tapPage(false);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return shown(QStringLiteral("mushafHeader")); }));
 
     model()->jumpToPage();
     waitForModalIn();
@@ -213,6 +231,28 @@ TEST_F(MushafScreenTest, TheContinuousListAsksForAnAyahToStartFrom)
 
     list->setProperty("contentY", list->property("contentY").toReal() + 2000);
     EXPECT_TRUE(QTest::qWaitFor([this] { return model()->currentPage() > 1; }));
+}
+
+// The bars come and go by taps on the page itself, in the pager and in the
+// continuous list, with a mouse and with a finger; a swipe is no tap.
+TEST_F(MushafScreenTest, ATapOnThePageHidesAndShowsTheBars)
+{
+    for (const int mode : {2, 0}) {
+        SCOPED_TRACE(mode);
+        preferences.setInt(QStringLiteral("mushaf_read_mode"), mode);
+        openMushaf(300);
+        for (const bool touch : {false, true}) {
+            SCOPED_TRACE(touch ? "touch" : "mouse");
+            tapPage(touch);
+            EXPECT_TRUE(QTest::qWaitFor([this] { return !model()->barsVisible(); }));
+            EXPECT_FALSE(shown(QStringLiteral("mushafHeader")));
+            EXPECT_FALSE(shown(QStringLiteral("mushafMarkNext")));
+            tapPage(touch);
+            EXPECT_TRUE(QTest::qWaitFor([this] { return model()->barsVisible(); }));
+            EXPECT_TRUE(shown(QStringLiteral("mushafHeader")));
+        }
+        EXPECT_EQ(model()->currentPage(), 300) << "a tap turns no page";
+    }
 }
 
 // The page whose top stands at the top of the continuous list's viewport.

@@ -24,10 +24,6 @@ Item {
 
     clip: true
 
-    TapHandler {
-        onTapped: area.model.toggleBars()
-    }
-
     Connections {
         target: area.model
         function onJumpRequested(index) {
@@ -95,14 +91,22 @@ Item {
                 target: list
                 property: "contentY"
                 easing.type: Easing.InOutQuad
+                // The page the move is for: the pages it passes on the way
+                // are made as it goes, and a page made above the one in view
+                // moves the list's start, so the end it was given is off by
+                // however much they differ from the list's estimate.
+                property int landing: -1
+                onFinished: if (landing >= 0 && !list.dragging && !list.flicking) list.jumpTo(landing)
             }
             function jumpTo(index) {
                 listMove.stop()
+                listMove.landing = -1
                 positionViewAtIndex(index, ListView.Beginning)
                 report()
             }
             function animateTo(index, durationMs) {
                 listMove.stop()
+                listMove.landing = index
                 const from = contentY
                 positionViewAtIndex(index, ListView.Beginning)
                 const to = contentY
@@ -200,6 +204,21 @@ Item {
                 currentIndex = index
                 area.model.pagerPageChanged(index)
             }
+        }
+    }
+
+    // Over the views, not under them: a list or pager takes the press of
+    // a tap for itself, so a handler on the area would never hear it. This
+    // one only watches (a passive grab), so swipes and scrolls still reach
+    // the views, and a drag past the threshold is no tap. While an ayah is
+    // being picked, a tap on a word picks it and leaves the bars alone.
+    Item {
+        objectName: "mushafPageTaps"
+        anchors.fill: parent
+        TapHandler {
+            enabled: !area.model.showStartPrompt
+            gesturePolicy: TapHandler.DragThreshold
+            onTapped: area.model.toggleBars()
         }
     }
 

@@ -1,0 +1,173 @@
+#include <QQuickWindow>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "asset_bundle/asset_bundle.h"
+#include "data/repositories/quran/quran_reading_local_storage.h"
+#include "data/repositories/quran/quran_reading_repository.h"
+#include "data/repositories/quran/quran_repository.h"
+#include "data/services/content_pack_service.h"
+#include "data/services/quran/mushaf_page_drawings.h"
+#include "data/services/quran/quran_audio_player.h"
+#include "data/services/quran/quran_font_loader.h"
+#include "paths/app_directories.h"
+#include "phone_screen_test.h"
+#include "qt_printers.h"
+#include "quran/fake_audio_backend.h"
+#include "still_frame.h"
+#include "task_wait.h"
+#include "ui/core/app_fonts.h"
+#include "ui/core/kit_text_scale.h"
+#include "ui/features/mushaf/view_models/mushaf_reader_rules.h"
+#include "ui/features/mushaf/view_models/mushaf_view_model.h"
+#include "ui/features/quran/kit/quran_kit.h"
+#include "ui/features/quran/view_models/quran_reading_view_model.h"
+#include "utils/edition.h"
+#include "utils/ordered_json.h"
+
+namespace {
+
+// The mushaf over the pack and the Quran face the build ships, as a user
+// meets it: no page fonts from a host, so every page is set in the face.
+class MushafShippedPagesTest : public PhoneScreenTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        assets = std::make_unique<AssetBundle>(AssetBundle::defaultRoot());
+        packFolder = std::make_unique<QTemporaryDir>();
+        ContentPackOptions options;
+        options.documentsFolder = packFolder->path();
+        options.assets = assets.get();
+        pack = std::make_shared<ContentPackService>(
+            ContentPackDescriptor{"quran", "assets/content_packs/quran.sqlite", "quran.sqlite"}, options);
+        runTask(pack->ensureReady());
+    }
+    static void TearDownTestSuite()
+    {
+        pack.reset();
+        packFolder.reset();
+        assets.reset();
+    }
+
+    void registerServices() override
+    {
+        setCurrentEdition(Edition::Phone);
+        KitTextScale::instance().follow(providers.themeProvider());
+        QuranKit::instance().follow(providers.themeProvider());
+        m_documents = AppDirectories::documents();
+        AppDirectories::setDocuments(folder.filePath(QStringLiteral("documents")));
+        sl.registerLazySingleton<QuranRepository>([this]() { return repository; });
+        sl.registerLazySingleton<QuranFontLoader>([this]() { return fonts; });
+        sl.registerLazySingleton<MushafPageDrawings>(
+            []() { return std::make_shared<MushafPageDrawings>(QuranSources{}); });
+        sl.registerLazySingleton<QuranReadingRepository>([this]() { return reading; });
+        sl.registerFactory<QuranAudioPlayer>(
+            []() { return std::make_shared<QuranAudioPlayer>(std::make_shared<FakeAudioBackend>()); });
+    }
+    void TearDown() override
+    {
+        PhoneScreenTest::TearDown();
+        session.reset();
+        QuranKit::instance().follow(nullptr);
+        KitTextScale::instance().follow(nullptr);
+        AppDirectories::setDocuments(m_documents);
+        setCurrentEdition(Edition::Desktop);
+    }
+
+    void openMushaf(int page)
+    {
+        session = std::make_unique<QuranReadingViewModel>(QuranReadingViewModel::Dependencies{});
+        open(QStringLiteral("MushafOpener"));
+        const QVariantMap args{{QStringLiteral("initialPage"), page},
+                               {QStringLiteral("surahName"), QStringLiteral("Al-Fatihah")},
+                               {QStringLiteral("readingModel"), QVariant::fromValue<QObject *>(session.get())}};
+        pending.push_back(std::make_unique<QCoro::Task<PhoneNavigator::Result>>(
+            nav().push(QStringLiteral("MushafScreen"), args, PageTransitions::Instant)));
+        settle();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return model() && !model()->surahs().isEmpty(); }));
+        ASSERT_TRUE(QTest::qWaitFor([this] {
+            QQuickItem *lines = item(QStringLiteral("mushafTextLines"));
+            return lines && lines->isVisible();
+        }));
+        EXPECT_TRUE(waitForStillFrame(harness.window()).still);
+    }
+    MushafViewModel *model() const
+    {
+        QQuickItem *page = nav().currentPage();
+        return page ? page->property("model").value<MushafViewModel *>() : nullptr;
+    }
+    // The page whose top stands at the top of the continuous list's viewport.
+    int pageAtTop() const
+    {
+        QQuickItem *list = item(QStringLiteral("mushafContinuousList"));
+        QQuickItem *found = nullptr;
+        const qreal y = list->property("contentY").toReal() + 1;
+        QMetaObject::invokeMethod(list, "itemAt", Q_RETURN_ARG(QQuickItem *, found), Q_ARG(qreal, 10), Q_ARG(qreal, y));
+        return found ? found->property("page").toInt() : 0;
+    }
+    QStringList ayahsReadToday() const
+    {
+        const auto record = preferences.getString(QuranReadingLocalStorage::kProgressKey);
+        if (!record)
+            return {};
+        return QuranReadingProgress::fromJson(ordered_json::readObject(*record).value())
+            .day(QDateTime::currentDateTime())
+            .ayahs;
+    }
+
+    static std::unique_ptr<AssetBundle> assets;
+    static std::unique_ptr<QTemporaryDir> packFolder;
+    static std::shared_ptr<ContentPackService> pack;
+
+    std::shared_ptr<QuranRepository> repository = std::make_shared<QuranRepository>(pack);
+    std::shared_ptr<QuranFontLoader> fonts = std::make_shared<QuranFontLoader>(QuranSources{}, AppFonts::quran());
+    std::shared_ptr<QuranReadingRepository> reading =
+        std::make_shared<QuranReadingRepository>(std::make_shared<QuranReadingLocalStorage>(), SystemClock::instance());
+    std::unique_ptr<QuranReadingViewModel> session;
+
+private:
+    QString m_documents;
+};
+std::unique_ptr<AssetBundle> MushafShippedPagesTest::assets;
+std::unique_ptr<QTemporaryDir> MushafShippedPagesTest::packFolder;
+std::shared_ptr<ContentPackService> MushafShippedPagesTest::pack;
+
+// In the continuous list a jump, backward as well as forward, lands on the
+// page asked for: that page fills the screen, and the page label, the title
+// and "Mark page read and go next" all name it.
+TEST_F(MushafShippedPagesTest, AJumpInTheContinuousListNamesThePageItLandsOn)
+{
+    preferences.setInt(QStringLiteral("mushaf_read_mode"), 0);
+    openMushaf(300);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return pageAtTop() == 300; }));
+    // Backward after forward, as a reader goes; each jump after the mark
+    // before it has moved on by a page.
+    for (const int to : {310, 305, 604, 589, 585, 520, 530}) {
+        SCOPED_TRACE(to);
+        model()->goToPage(to);
+        EXPECT_TRUE(QTest::qWaitFor([this, to] { return pageAtTop() == to; }));
+        EXPECT_TRUE(waitForStillFrame(harness.window()).still);
+        EXPECT_EQ(pageAtTop(), to);
+        EXPECT_EQ(model()->currentPage(), to);
+        EXPECT_EQ(text(QStringLiteral("mushafPageLabel")), QStringLiteral("Page %1 of 604").arg(to));
+        EXPECT_EQ(item(QStringLiteral("mushafPagePill"))->property("label").toString(),
+                  QStringLiteral("Page %1 / 604").arg(to));
+        const QList<Surah> surahs = runTask(repository->fetchSurahList());
+        EXPECT_EQ(model()->title(), MushafRules::surahForPage(surahs, to)->name);
+        if (to == 604)
+            continue;
+
+        const QStringList before = ayahsReadToday();
+        model()->markPage(true);
+        EXPECT_TRUE(QTest::qWaitFor([this, to] { return model()->currentPage() == to + 1; }));
+        EXPECT_TRUE(QTest::qWaitFor([this, to] { return pageAtTop() == to + 1; }));
+        const QStringList expected = MushafRules::versesEndingOn(runTask(repository->fetchPage(to)), to);
+        ASSERT_FALSE(expected.isEmpty());
+        EXPECT_EQ(ayahsReadToday().mid(before.size()), expected);
+    }
+}
+
+} // namespace

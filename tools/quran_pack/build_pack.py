@@ -54,9 +54,14 @@ def heading_lines(chapter):
 # included; every other page takes all 15.
 OPENING_PAGE_LINES = {1: 7, 2: 8}
 
-# How far a page's widest line may stand out from its median line before the
-# breaker lets the page's last line run short to bring it in.
+# How far a page's widest line may stand out from its mean or median line
+# before the breaker lets the page's last line run short to bring it in.
 EVEN_ENOUGH = 1.10
+# How far it may stand out at most before the page leaves a line empty at the
+# end of its first surah (at most MOST_BLANK_LINES of them), a little inside
+# what the pack's test allows, as the application's shaping differs a hair.
+EVEN_AT_MOST = 1.14
+MOST_BLANK_LINES = 3
 
 
 def word_token(word, is_end):
@@ -184,11 +189,16 @@ def line_widths(widths, sizes):
 
 
 def evenness(widths):
-    """How much a page's widest line stands out: its width over the median's."""
+    """How much a page's widest line stands out: its width over the mean
+    line's or over the median line's, whichever is more. Against the median
+    alone a page could crowd its text onto a few lines and leave the rest
+    nearly empty (the median then is one of the crowded lines); against the
+    mean, the page's text shared by its lines, it cannot."""
     ordered = sorted(widths)
     middle = len(ordered) // 2
     median = ordered[middle] if len(ordered) % 2 else (ordered[middle - 1] + ordered[middle]) / 2
-    return ordered[-1] / median
+    mean = sum(ordered) / len(ordered)
+    return ordered[-1] / min(mean, median)
 
 
 def layout_page(page, verses, width):
@@ -223,25 +233,35 @@ def layout_page(page, verses, width):
 
     # Each run's breaks for every line count it can take, then the split of
     # the free lines among the runs whose widest line stands out least from
-    # the page's median line (the most even squares among equals).
+    # the page's others (the most even squares among equals).
     options = [break_runs(widths, free, longest) for _, widths, _ in runs]
-    plans = {0: [[]]}  # lines used so far -> the line counts that use them
-    for run_options in options:
-        following = {}
-        for used, splits in plans.items():
-            for lines in run_options:
-                if used + lines <= free:
-                    following.setdefault(used + lines, []).extend(split + [lines] for split in splits)
-        plans = following
-    if free not in plans:
-        raise SystemExit(f"page {page} has fewer words than lines")
+    narrowest = {}
+
+    def least_widest(split):
+        """The narrowest the page's widest line can be with the split: with
+        the page's text and lines given, its widest over its mean line."""
+        for index, ((_, run, _), lines) in enumerate(zip(runs, split)):
+            if (index, lines) not in narrowest:
+                narrowest[(index, lines)] = narrowest_widest(run, lines)
+        return max(narrowest[(index, lines)] for index, lines in enumerate(split))
+    def splits_of(word_lines):
+        """Every way to share word_lines lines among the runs."""
+        plans = {0: [[]]}  # lines used so far -> the line counts that use them
+        for run_options in options:
+            following = {}
+            for used, splits in plans.items():
+                for lines in run_options:
+                    if used + lines <= word_lines:
+                        following.setdefault(used + lines, []).extend(split + [lines] for split in splits)
+            plans = following
+        return plans.get(word_lines, [])
 
     def refined(split, fill_last=False, slack=1.0):
         """The split's breaks with no line wider than the page needs (times
         `slack`): a surah that ends before another fills its lines to that
         width (its last line as short as it comes out), the page's last
         surah is as even as the words allow, or filled the same way."""
-        cap = max(narrowest_widest(run, lines) for (_, run, _), lines in zip(runs, split)) * slack * (1 + 1e-9)
+        cap = least_widest(split) * slack * (1 + 1e-9)
         breaks = [fill_run(run, lines, cap) for (_, run, _), lines in zip(runs[:-1], split)]
         last = runs[-1][1]
         return breaks + [fill_run(last, split[-1], cap) if fill_last else break_runs(last, split[-1], cap)[split[-1]]]
@@ -255,26 +275,55 @@ def layout_page(page, verses, width):
         widths = [w for (_, run, _), sizes in zip(runs, breaks) for w in line_widths(run, sizes)]
         return evenness(widths), sum(w * w for w in widths)
 
-    # The few most promising splits are set again with their widest lines as
-    # narrow as they can be; the one whose widest line stands out least wins.
-    # A page ends on a full line unless that leaves a line standing out.
-    candidates = sorted(plans[free], key=rough)[:4]
-    chosen = min((refined(split) for split in candidates), key=score)
-    if score(chosen)[0] > EVEN_ENOUGH:
-        # A line a little wider than the least widest may let the others
-        # come up to it.
-        chosen = min([chosen] + [refined(split, fill_last, slack) for split in candidates for fill_last in (False, True)
-                                 for slack in (1.0, 1.02, 1.04, 1.06)], key=score)
+    def best(word_lines):
+        """The breaks that set the page's text on word_lines lines most
+        evenly, or None when it cannot take that many."""
+        splits = splits_of(word_lines)
+        if not splits:
+            return None
+        # The few most promising splits (those whose widest line can be
+        # least wide, and those most even as first set) are set again with
+        # their widest lines as narrow as they can be; the one whose widest
+        # line stands out least wins. A page ends on a full line unless that
+        # leaves a line standing out.
+        candidates = sorted(splits, key=least_widest)[:4]
+        candidates += [split for split in sorted(splits, key=rough)[:4] if split not in candidates]
+        chosen = min((refined(split) for split in candidates), key=score)
+        if score(chosen)[0] > EVEN_ENOUGH:
+            # A line a little wider than the least widest may let the others
+            # come up to it.
+            chosen = min([chosen] + [refined(split, fill_last, slack) for split in candidates
+                                     for fill_last in (False, True) for slack in (1.0, 1.02, 1.04, 1.06)], key=score)
+        return chosen
+
+    chosen = best(free)
+    if chosen is None:
+        raise SystemExit(f"page {page} has fewer words than lines")
+    # Where the words of a page with several surahs cannot be set evenly on
+    # all its free lines (a surah's short last line pulls its mean down), a
+    # surah that ends before another gives up a line, left empty before the
+    # next heading, so that no line stands out.
+    blank = 0
+    for fewer in range(1, MOST_BLANK_LINES + 1):
+        if len(runs) < 2 or score(chosen)[0] <= EVEN_AT_MOST:
+            break
+        trial = best(free - fewer)
+        if trial is not None and score(trial)[0] < score(chosen)[0]:
+            chosen, blank = trial, fewer
 
     lines = []
     line = 1
-    for (heading, _, sizes), breaks in zip(runs, chosen):
+    for index, ((heading, _, sizes), breaks) in enumerate(zip(runs, chosen)):
         line += heading
         units = iter(sizes)
         for per_line in breaks:
             for _ in range(per_line):
                 lines.extend([line] * next(units))
             line += 1
+        # The empty lines go one by one to the surahs that end before
+        # another, first surah first.
+        if index < len(runs) - 1:
+            line += blank // (len(runs) - 1) + (1 if index < blank % (len(runs) - 1) else 0)
     return lines
 
 

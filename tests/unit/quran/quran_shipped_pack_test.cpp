@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <numeric>
 
 #include "asset_bundle/asset_bundle.h"
 #include "checkout_path.h"
@@ -115,11 +116,15 @@ TEST_F(ShippedQuranPackTest, EachJuzStartsOnItsPrintedPage)
 }
 
 // Every page has ayahs and fills its lines: words on each line that no
-// chapter heading takes, each heading in the lines right above its chapter.
-// The two opening pages stand in a few short lines, as printed: Al-Fatihah
-// on 7, the start of Al-Baqarah on 6 below its banner and basmala.
+// chapter heading takes, each heading in the lines right above its chapter;
+// only a surah that ends before another may leave a line or two empty above
+// the next heading (where its words set on every line would leave one line
+// standing out). The two opening pages stand in a few short lines, as
+// printed: Al-Fatihah on 7, the start of Al-Baqarah on 6 below its banner
+// and basmala.
 TEST_F(ShippedQuranPackTest, EveryPageFillsItsLinesAroundItsHeadings)
 {
+    int pagesWithEmptyLines = 0;
     for (int number = 1; number <= 604; ++number) {
         const QuranPage page = runTask(repository->fetchPage(number));
         ASSERT_FALSE(page.verses.isEmpty()) << "page " << number;
@@ -143,15 +148,27 @@ TEST_F(ShippedQuranPackTest, EveryPageFillsItsLinesAroundItsHeadings)
                 headings.insert(heading);
             }
         }
-        for (qint64 line = 1; line <= lineCount; ++line)
-            EXPECT_TRUE(wordLines.contains(line) != headings.contains(line)) << "page " << number << " line " << line;
-        EXPECT_EQ(wordLines.size() + headings.size(), lineCount) << "page " << number;
+        bool empties = false;
+        for (qint64 line = lineCount; line >= 1; --line) {
+            EXPECT_FALSE(wordLines.contains(line) && headings.contains(line)) << "page " << number << " line " << line;
+            if (wordLines.contains(line) || headings.contains(line))
+                continue;
+            // Empty: only above a heading, or above another empty line that is.
+            EXPECT_TRUE(headings.contains(line + 1) || (empties && !wordLines.contains(line + 1)))
+                << "page " << number << " line " << line;
+            empties = true;
+        }
+        EXPECT_LE(lineCount - wordLines.size() - headings.size(), 3) << "page " << number;
+        pagesWithEmptyLines += empties ? 1 : 0;
     }
+    std::cout << "pages with an empty line: " << pagesWithEmptyLines << "\n";
 }
 
-// The text page draws each line at one size only when no line is much wider
-// than the page's others: measured as drawn (each word as the page writes it,
-// in the Quran face), the widest line of every page is at most 1.15 times its
+// The text page sets a page at the size its widest line allows, so no line
+// may be much wider than the page's others: measured as drawn (each word as
+// the page writes it, in the Quran face), the widest line of every page is at
+// most 1.15 times its mean line (the page's text shared by its lines: a page
+// cannot crowd its text onto a few lines beside nearly empty ones) and its
 // median line. An ayah's end marker stays with the ayah's last word, and the
 // page's words come in reading order, all of them on its lines.
 TEST_F(ShippedQuranPackTest, EveryPageSetsItsLinesEvenlyInTheQuranFace)
@@ -165,6 +182,8 @@ TEST_F(ShippedQuranPackTest, EveryPageSetsItsLinesEvenlyInTheQuranFace)
     qint64 wordsPlaced = 0;
     double worstRatio = 0;
     int worstPage = 0;
+    double worstMeanRatio = 0;
+    int worstMeanPage = 0;
     for (int number = 1; number <= 604; ++number) {
         const QuranPage page = runTask(repository->fetchPage(number));
         QMap<qint64, double> widths;
@@ -190,14 +209,22 @@ TEST_F(ShippedQuranPackTest, EveryPageSetsItsLinesEvenlyInTheQuranFace)
         const qsizetype middle = sorted.size() / 2;
         const double median = sorted.size() % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
         const double ratio = sorted.last() / median;
+        const double mean = std::accumulate(sorted.begin(), sorted.end(), 0.0) / double(sorted.size());
+        const double meanRatio = sorted.last() / mean;
         EXPECT_LE(ratio, 1.15) << "page " << number;
+        EXPECT_LE(meanRatio, 1.15) << "page " << number;
         if (ratio > worstRatio) {
             worstRatio = ratio;
             worstPage = number;
         }
+        if (meanRatio > worstMeanRatio) {
+            worstMeanRatio = meanRatio;
+            worstMeanPage = number;
+        }
     }
     EXPECT_EQ(wordsPlaced, single("SELECT count(*) FROM quran_words"));
     std::cout << "widest line / median line: at most " << worstRatio << " (page " << worstPage << ")\n";
+    std::cout << "widest line / mean line: at most " << worstMeanRatio << " (page " << worstMeanPage << ")\n";
 }
 
 TEST_F(ShippedQuranPackTest, TheQuranFaceDrawsEveryCharacterOfTheText)

@@ -38,7 +38,10 @@ TEST(CountryCities, SortsByNameAndSearchesIgnoringCase)
         const char *text;
         size_t count;
     } searches[] = {
-        {"", 4}, {"AN", 2}, {"évian", 1}, {"ÉVI", 1}, {"köy", 1}, {"i", 3}, {"Auvergne", 0}, {"zurich", 0},
+        {"", 4},        {"AN", 2},        {"évian", 1},     {"ÉVI", 1},       {"köy", 1},     {"i", 3},
+        {"Auvergne", 0}, {"zurich", 0},   {"EVIAN", 1},     {"izmir koy", 1}, {"Izmir-Köy", 1}, {"koy ", 0},
+        {" ", 1},       {"\u0301", 0},
+
     };
     for (const auto &s : searches) {
         const CountryCities::Matches matches = france.search(QString::fromUtf8(s.text), 2);
@@ -53,7 +56,7 @@ TEST(AssetCityCatalog, SharesTheResolversParsedLists)
     AssetCityCatalog catalog(&assets);
     const auto resolverTables = runTask(assetGeoTables(&assets));
     const QList<CatalogCountry> countries = runTask(catalog.countries());
-    EXPECT_TRUE(countries.contains(CatalogCountry{"Sri Lanka", "LK"}));
+    EXPECT_TRUE(countries.contains(CatalogCountry{"Sri Lanka", "LK", {}}));
     EXPECT_EQ(size_t(countries.size()), resolverTables->countries.size());
     const CountryCities lanka = runTask(catalog.citiesOf("LK"));
     EXPECT_EQ(lanka.size(), resolverTables->citiesOf("LK").size());
@@ -97,4 +100,49 @@ TEST(CountryCities, RanksTheNamedPlaceThenTheLargerOnes)
     EXPECT_EQ(kingdom.search(QString(10000, QLatin1Char('a')), 100).count, 0u);
     EXPECT_EQ(kingdom.search(QStringLiteral("Lon\u0000\u0007\ndon"), 100).count, 0u);
     EXPECT_EQ(kingdom.search(QStringLiteral("\u200f"), 100).count, 0u);
+}
+
+TEST(CountryCities, FindsAPlaceTypedWithoutItsAccentsAndRanksTheExactNameFirst)
+{
+    const auto tables = geoTables(R"([
+        {"name":"Tórshavn","countryCode":"FO","stateCode":"ST","latitude":"62","longitude":"-6.8","population":13200},
+        {"name":"Torshavnvik","countryCode":"FO","stateCode":"ST","latitude":"62.1","longitude":"-6.8","population":99999},
+        {"name":"Klaksvík","countryCode":"FO","stateCode":"NO","latitude":"62.2","longitude":"-6.6","population":4681}
+    ])",
+                                  R"([{"name":"Faroe Islands","isoCode":"FO"}])", "[]");
+    const CountryCities faroes(tables, "FO");
+    for (const char *typed : {"torshavn", "TORSHAVN", "Tórshavn", "tÓrshavn"}) {
+        const CountryCities::Matches found = faroes.search(QString::fromUtf8(typed), 10);
+        ASSERT_EQ(found.count, 2u) << typed;
+        EXPECT_EQ(faroes.name(found.first.front()), QString::fromUtf8("Tórshavn")) << typed;
+    }
+    EXPECT_EQ(faroes.name(faroes.search("klaksvik", 10).first.front()), QString::fromUtf8("Klaksvík"));
+}
+
+TEST(CountriesMatching, FindsCodesAndOtherNamesTheExactOneFirst)
+{
+    const QList<CatalogCountry> countries{
+        {"Türkiye", "TR", {"Turkey"}},
+        {"Ukraine", "UA", {}},
+        {"United Kingdom", "GB", {"UK", "Britain", "Great Britain"}},
+        {"United States", "US", {"USA", "America"}},
+    };
+    const auto shown = [&countries](const char *typed) {
+        QStringList codes;
+        for (const qsizetype index : countriesMatching(countries, QString::fromUtf8(typed)))
+            codes << countries[index].isoCode;
+        return codes;
+    };
+    EXPECT_EQ(shown("UK"), (QStringList{"GB", "UA"}));
+    EXPECT_EQ(shown(" uk "), (QStringList{"GB", "UA"}));
+    EXPECT_EQ(shown("gb"), QStringList{"GB"});
+    EXPECT_EQ(shown("Britain"), QStringList{"GB"});
+    EXPECT_EQ(shown("turkiye"), QStringList{"TR"});
+    EXPECT_EQ(shown("turkey"), QStringList{"TR"});
+    EXPECT_EQ(shown("us"), (QStringList{"US"}));
+    // A name that starts with the text comes before one that holds it.
+    EXPECT_EQ(shown("united"), (QStringList{"GB", "US"}));
+    EXPECT_EQ(shown("king"), QStringList{"GB"});
+    EXPECT_EQ(shown(""), (QStringList{"TR", "UA", "GB", "US"}));
+    EXPECT_TRUE(shown("Atlantis").isEmpty());
 }

@@ -26,12 +26,14 @@ public:
             {"name": "Şanlıurfa", "countryCode": "TR", "latitude": "37.16", "longitude": "38.79"},
             {"name": "İstanbul", "countryCode": "TR", "latitude": "41.01", "longitude": "28.95"},
             {"name": "Ağrı", "countryCode": "TR", "latitude": "39.72", "longitude": "43.05"},
-            {"name": "Hallstatt", "countryCode": "AT", "latitude": "47.56", "longitude": "13.65"}
+            {"name": "Hallstatt", "countryCode": "AT", "latitude": "47.56", "longitude": "13.65"},
+            {"name": "Tórshavn", "countryCode": "FO", "latitude": "62.01", "longitude": "-6.77"}
         ])");
         write("assets/geo/countries.json", R"([
             {"name": "Brazil", "isoCode": "BR"}, {"name": "Malaysia", "isoCode": "MY"},
             {"name": "United States", "isoCode": "US"}, {"name": "Turkey", "isoCode": "TR"},
-            {"name": "Atlantis", "isoCode": "AT"}
+            {"name": "Atlantis", "isoCode": "AT"},
+            {"name": "Faroe Lands", "isoCode": "FO", "otherNames": ["Faroe Isles of old", 7, null]}
         ])");
     }
     QString root() const { return folder.path(); }
@@ -60,7 +62,8 @@ TEST(DesktopCoordinateResolver, NormalisesNamesForComparison)
         const char *normalized;
     } cases[] = {{"São Paulo", "saopaulo"}, {"Sao-Paulo", "saopaulo"}, {"Kuala-Lumpur", "kualalumpur"},
                  {"Şanlıurfa", "sanliurfa"}, {"İstanbul", "istanbul"}, {"Ağrı", "agri"},
-                 {"St. John's", "stjohns"},  {"Zürich 2", "zurich2"}};
+                 {"St. John's", "stjohns"},  {"Zürich 2", "zurich2"}, {"Ærøskøbing", "aeroskobing"},
+                 {"Þórshöfn", "thorshofn"}};
     for (const auto &c : cases)
         EXPECT_EQ(normalizedPlaceName(QString::fromUtf8(c.text)), c.normalized) << c.text;
 }
@@ -92,6 +95,10 @@ TEST(DesktopCoordinateResolver, FindsACityByItsNameWithinItsCountry)
 
     // Unknown to the country facility, known to the list by its normalised name.
     EXPECT_DOUBLE_EQ(coordinates(resolver, "Hallstatt", "ATLANTIS!")->latitude, 47.56);
+    // A country stored under a name it went by earlier, a place typed plainly.
+    const auto torshavn = coordinates(resolver, "Torshavn", "Faroe Isles of old");
+    ASSERT_TRUE(torshavn);
+    EXPECT_DOUBLE_EQ(torshavn->latitude, 62.01);
 }
 
 TEST(DesktopCoordinateResolver, PlacesAPositionWithTheShippedLists)

@@ -172,16 +172,47 @@ TEST(GeoTables, KeepsEachCitysStateAndTheStateList)
     EXPECT_THROW(loadGeoTables(files.cities(), files.countries(), states.fileName()), GeoListError);
 }
 
-TEST(GeoTables, NormalisesNamesAsTheResolverDoes)
+TEST(PlaceNames, FoldCaseAccentsAndTheUsualTransliterations)
 {
-    // Latin letters go through a table, others through the resolver's rule.
-    for (const char *name : {"São Paulo", "Sao-Paulo", "Şanlıurfa", "İstanbul", "Ağrı", "St. John's", "Zürich 2",
-                             "Łódź", "Ærøskøbing", "Đà Nẵng", "Москва", "ﬁnale", "Ǆemal", ""}) {
+    const struct {
+        const char *text;
+        const char *folded;     // as searches compare
+        const char *normalized; // as whole names compare
+    } cases[] = {
+        {"Tórshavn", "torshavn", "torshavn"},
+        {"Tromsø", "tromso", "tromso"},
+        {"Ærøskøbing", "aeroskobing", "aeroskobing"},
+        {"Großenhain", "grossenhain", "grossenhain"},
+        {"Þórshöfn", "thorshofn", "thorshofn"},
+        {"Hafnarfjörður", "hafnarfjordur", "hafnarfjordur"},
+        {"Łódź", "lodz", "lodz"},
+        {"Đà Nẵng", "da nang", "danang"},
+        {"İstanbul", "istanbul", "istanbul"},
+        {"Şanlıurfa", "sanliurfa", "sanliurfa"},
+        {"Saint-Denis", "saint denis", "saintdenis"},
+        {"St. John's", "st johns", "stjohns"},
+        {"N’Djamena", "ndjamena", "ndjamena"},
+        {"Zürich 2", "zurich 2", "zurich2"},
+        {"Москва", "москва", ""},
+        {"ﬁnale", "finale", "finale"},
+        {"a\u200fb", "ab", "ab"},        // an invisible mark is dropped
+        {"Lon\adon", "lon don", "london"}, // a control character parts words
+        {"a  -  b", "a b", "ab"},
+        {" ", " ", ""},
+        {"", "", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(foldedPlaceText(QString::fromUtf8(c.text)), QString::fromUtf8(c.folded));
+        EXPECT_EQ(normalizedPlaceName(QString::fromUtf8(c.text)), QString::fromUtf8(c.normalized));
         std::string normalized;
-        appendNormalizedName(normalized, name);
-        EXPECT_EQ(QString::fromStdString(normalized), normalizedPlaceName(QString::fromUtf8(name)))
-            << name;
+        appendNormalizedName(normalized, c.text);
+        EXPECT_EQ(normalized, c.normalized);
     }
+    // Bytes that are not UTF-8 part words rather than fail.
+    std::string folded;
+    appendFoldedPlaceText(folded, std::string_view("a\xff\xc3", 3));
+    EXPECT_EQ(folded, "a ");
 }
 
 TEST(SharedGeoTables, LookupsThatStartTogetherShareOneParse)

@@ -124,7 +124,7 @@ public:
             throw std::runtime_error("the country list is unreadable");
         QList<CatalogCountry> all;
         for (const GeoCountry &country : m_tables->countries)
-            all.append({QString::fromStdString(country.name), QString::fromStdString(country.isoCode)});
+            all.append({QString::fromStdString(country.name), QString::fromStdString(country.isoCode), {}});
         co_return all;
     }
     QCoro::Task<CountryCities> citiesOf(QString isoCode) override

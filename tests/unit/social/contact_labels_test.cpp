@@ -75,8 +75,8 @@ TEST(WhatsAppNumberTest, DigitsForTypedNumbers)
 
 TEST(PhoneRegionTest, HintsFromTheCountryThenTheLanguages)
 {
-    const QList<CatalogCountry> countries{{QStringLiteral("Sri Lanka"), QStringLiteral("LK")},
-                                          {QStringLiteral("United Kingdom"), QStringLiteral("GB")}};
+    const QList<CatalogCountry> countries{{QStringLiteral("Sri Lanka"), QStringLiteral("LK"), {}},
+                                          {QStringLiteral("United Kingdom"), QStringLiteral("GB"), {QStringLiteral("UK")}}};
     struct Case {
         std::optional<QString> country;
         QStringList languages;

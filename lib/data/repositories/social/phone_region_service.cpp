@@ -30,8 +30,10 @@ std::optional<QString> codeOfCountry(const QString &country, const QList<Catalog
 {
     const QString wanted = country.trimmed();
     for (const CatalogCountry &entry : countries) {
+        // A country stored under a name it went by earlier still names its code.
         if (entry.name.compare(wanted, Qt::CaseInsensitive) == 0
-            || entry.isoCode.compare(wanted, Qt::CaseInsensitive) == 0)
+            || entry.isoCode.compare(wanted, Qt::CaseInsensitive) == 0
+            || entry.otherNames.contains(wanted, Qt::CaseInsensitive))
             return entry.isoCode;
     }
     return std::nullopt;

@@ -5,30 +5,12 @@
 
 #include <algorithm>
 
+#include "data/services/geo/place_name_normalization.h"
 #include "data/services/geo/shared_geo_tables.h"
 
 namespace {
 
 QString text(std::string_view utf8) { return QString::fromUtf8(utf8.data(), qsizetype(utf8.size())); }
-
-bool isAscii(std::string_view utf8)
-{
-    return std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
-char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
-
-// Whether an ASCII name holds the ASCII needle (already in lower case),
-// ignoring the case of the name: the same answer as lower-casing the name,
-// without building a string per city.
-bool asciiContains(std::string_view name, std::string_view lowerNeedle)
-{
-    if (lowerNeedle.size() > name.size())
-        return false;
-    const auto found = std::search(name.begin(), name.end(), lowerNeedle.begin(), lowerNeedle.end(),
-                                   [](char a, char b) { return asciiLower(a) == b; });
-    return found != name.end();
-}
 
 } // namespace
 
@@ -44,8 +26,12 @@ CountryCities::CountryCities(std::shared_ptr<const GeoTables> tables, const QStr
         named.emplace_back(text(m_tables->name(city)), city);
     std::stable_sort(named.begin(), named.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
     m_cities.reserve(named.size());
-    for (const auto &[name, city] : named)
+    m_foldedEnds.reserve(named.size());
+    for (const auto &[name, city] : named) {
         m_cities.push_back(city);
+        appendFoldedPlaceText(m_folded, m_tables->name(city));
+        m_foldedEnds.push_back(uint32_t(m_folded.size()));
+    }
     const GeoStates &states = m_tables->states;
     for (size_t index = 0; index < states.size(); ++index) {
         const GeoState state = states[index];
@@ -87,26 +73,16 @@ CountryCities::Matches CountryCities::search(const QString &needle, size_t limit
         bool exact;
     };
     std::vector<Found> found;
-    const QString lowerNeedle = needle.toLower();
-    const std::string utf8Needle = lowerNeedle.toStdString();
-    const bool asciiNeedle = isAscii(utf8Needle);
+    std::string folded;
+    appendFoldedPlaceText(folded, needle.toStdString());
+    // Text that folds to nothing (a mark, an invisible character) names nothing.
+    if (folded.empty())
+        return matches;
     for (size_t index = 0; index < m_cities.size(); ++index) {
-        const uint32_t city = m_cities[index];
-        const std::string_view name = m_tables->name(city);
-        bool contains = false;
-        bool exact = false;
-        if (!isAscii(name)) {
-            const QString lowerName = text(name).toLower();
-            contains = lowerName.contains(lowerNeedle);
-            exact = contains && lowerName == lowerNeedle;
-        } else if (asciiNeedle) {
-            // An ASCII name stays ASCII in lower case, so it cannot hold a
-            // needle that is not.
-            contains = asciiContains(name, utf8Needle);
-            exact = contains && name.size() == utf8Needle.size();
-        }
-        if (contains)
-            found.push_back({uint32_t(index), m_tables->populations[city], exact});
+        const uint32_t start = index == 0 ? 0 : m_foldedEnds[index - 1];
+        const std::string_view name(m_folded.data() + start, m_foldedEnds[index] - start);
+        if (name.find(folded) != std::string_view::npos)
+            found.push_back({uint32_t(index), m_tables->populations[m_cities[index]], name.size() == folded.size()});
     }
     matches.count = found.size();
     const auto ranksBefore = [](const Found &a, const Found &b) {
@@ -125,6 +101,44 @@ CountryCities::Matches CountryCities::search(const QString &needle, size_t limit
     return matches;
 }
 
+QList<qsizetype> countriesMatching(const QList<CatalogCountry> &countries, const QString &typed)
+{
+    const QString wanted = typed.trimmed();
+    QList<qsizetype> shown;
+    if (wanted.isEmpty()) {
+        for (qsizetype i = 0; i < countries.size(); ++i)
+            shown.append(i);
+        return shown;
+    }
+    const QString folded = foldedPlaceText(wanted);
+    enum Rank { Exact, Starts, Holds, None };
+    std::vector<std::pair<Rank, qsizetype>> ranked;
+    for (qsizetype i = 0; i < countries.size(); ++i) {
+        const CatalogCountry &country = countries[i];
+        Rank rank = country.isoCode.compare(wanted, Qt::CaseInsensitive) == 0 ? Exact : None;
+        const auto consider = [&](const QString &name) {
+            const QString foldedName = foldedPlaceText(name);
+            if (folded.isEmpty() || rank == Exact)
+                return;
+            if (foldedName == folded)
+                rank = Exact;
+            else if (foldedName.startsWith(folded))
+                rank = std::min(rank, Starts);
+            else if (foldedName.contains(folded))
+                rank = std::min(rank, Holds);
+        };
+        consider(country.name);
+        for (const QString &other : country.otherNames)
+            consider(other);
+        if (rank != None)
+            ranked.emplace_back(rank, i);
+    }
+    std::stable_sort(ranked.begin(), ranked.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    for (const auto &[rank, index] : ranked)
+        shown.append(index);
+    return shown;
+}
+
 AssetCityCatalog::AssetCityCatalog(AssetBundle *assets) : m_assets(assets) {}
 
 QCoro::Task<QList<CatalogCountry>> AssetCityCatalog::countries()
@@ -134,8 +148,12 @@ QCoro::Task<QList<CatalogCountry>> AssetCityCatalog::countries()
     QList<CatalogCountry> countries;
     countries.reserve(qsizetype(tables->countries.size()));
     for (const GeoCountry &country : tables->countries) {
-        if (!country.name.empty())
-            countries.append({QString::fromStdString(country.name), QString::fromStdString(country.isoCode)});
+        if (country.name.empty())
+            continue;
+        QStringList otherNames;
+        for (const std::string &other : country.otherNames)
+            otherNames.append(QString::fromStdString(other));
+        countries.append({QString::fromStdString(country.name), QString::fromStdString(country.isoCode), otherNames});
     }
     co_return countries;
 }

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <QCoroTask>
 
@@ -18,9 +19,17 @@ class AssetBundle;
 struct CatalogCountry {
     QString name;
     QString isoCode;
+    QStringList otherNames; // common and former names: "UK", "Turkey", "Swaziland"
 
     friend bool operator==(const CatalogCountry &, const CatalogCountry &) = default;
 };
+
+// The positions in `countries` of those that go by the typed text (trimmed,
+// then folded as place names are): its ISO code or a name, common or former,
+// that is the text first, then a name that starts with it, then one that
+// holds it, each in list order. "UK" offers the United Kingdom before
+// Ukraine. Every country, in list order, for a blank text.
+QList<qsizetype> countriesMatching(const QList<CatalogCountry> &countries, const QString &typed);
 
 // One row of a country's city list.
 struct CitySuggestion {
@@ -47,15 +56,20 @@ public:
         size_t count = 0;
         std::vector<uint32_t> first; // positions in this list, at most the limit asked for
     };
-    // The cities whose lower-cased name holds the lower-cased text anywhere:
-    // a name that is the text itself first, then the larger place before the
-    // smaller, then list order. Every city, in list order, for an empty text.
-    // The text is not trimmed.
+    // The cities whose folded name (foldedPlaceText: case, accents and the
+    // usual transliterations) holds the folded text anywhere: a name that
+    // folds to the text itself first, then the larger place before the
+    // smaller, then list order. Every city, in list order, for an empty
+    // text; none for a text that folds to nothing. The text is not trimmed.
     Matches search(const QString &text, size_t limit) const;
 
 private:
     std::shared_ptr<const GeoTables> m_tables;
     std::vector<uint32_t> m_cities; // indexes into the tables
+    // Each city's folded name, in this list's order, one after another:
+    // folded once when the country is chosen rather than at each keystroke.
+    std::string m_folded;
+    std::vector<uint32_t> m_foldedEnds;
     QHash<QString, QString> m_stateNames;
 };
 

@@ -7,7 +7,7 @@
 // The city and state parts of GeoTables as one compact file, made at build
 // time from the JSON lists: its arrays as they lie in memory, so the first
 // lookup of a run uses them where the file is mapped instead of parsing some
-// 23 MB of JSON or building anything of its own.
+// 27 MB of JSON or building anything of its own.
 //
 // Layout, every number little-endian, every array aligned to its numbers:
 //   "MQCITY02"

@@ -65,7 +65,7 @@ std::optional<Coordinates> findCity(const GeoTables &tables, const QString &city
     if (code.empty()) {
         const std::string wanted = normalizedPlaceName(country).toStdString();
         for (const GeoCountry &entry : tables.countries) {
-            if (entry.normalizedName == wanted) {
+            if (entry.isCalled(wanted)) {
                 code = entry.isoCode;
                 break;
             }

@@ -92,6 +92,21 @@ std::string_view textOf(ondemand::value value, ListName list)
     return take(value.get_string(), list);
 }
 
+// The strings of an array field; anything else in it, or a field that is
+// not an array, is passed over.
+std::vector<std::string> textsOf(ondemand::value value, ListName list)
+{
+    std::vector<std::string> texts;
+    if (take(value.type(), list) != ondemand::json_type::array)
+        return texts;
+    for (auto element : take(value.get_array(), list)) {
+        ondemand::value item = take(std::move(element), list);
+        if (isString(item, list))
+            texts.emplace_back(textOf(item, list));
+    }
+    return texts;
+}
+
 // A coordinate written as decimal text (the list's form) or as a number.
 std::optional<double> coordinateOf(ondemand::value value, ListName list)
 {
@@ -374,9 +389,13 @@ void loadCountries(const QString &path, qint64 maxBytes, GeoTables &tables)
                     country.name = textOf(field.value(), kCountryList);
                 else if (key.unsafe_is_equal("isoCode"))
                     country.isoCode = textOf(field.value(), kCountryList);
+                else if (key.unsafe_is_equal("otherNames"))
+                    country.otherNames = textsOf(field.value(), kCountryList);
             }
         }
         country.normalizedName = normalized(country.name);
+        for (const std::string &other : country.otherNames)
+            country.normalizedOtherNames.push_back(normalized(other));
         tables.countries.push_back(std::move(country));
     }
     requireEnd(document, kCountryList);

@@ -6,7 +6,7 @@
 
 #include "data/services/geo/geo_tables.h"
 
-// The largest list file read. The JSON city list is about 23 MB; the cap
+// The largest list file read. The JSON city list is about 27 MB; the cap
 // bounds what a damaged or replaced file can make the parser allocate.
 inline constexpr qint64 kMaxGeoListBytes = 64LL * 1024 * 1024;
 
@@ -17,7 +17,8 @@ inline constexpr qint64 kMaxGeoListBytes = 64LL * 1024 * 1024;
 // coordinates as decimal texts or numbers, the population an optional whole
 // number; an entry whose coordinates do not both parse to finite numbers
 // keeps no point.
-// Countries: a JSON array of {name, isoCode}. States: a JSON array of {name,
+// Countries: a JSON array of {name, isoCode, otherNames}, otherNames an
+// optional array of texts. States: a JSON array of {name,
 // countryCode, isoCode}, which takes the place of the ones a city table
 // holds; without a path there are the table's or none. Throws GeoListError
 // when a file cannot be read, is larger than maxBytes or is not such JSON.

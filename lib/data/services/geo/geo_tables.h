@@ -25,6 +25,24 @@ struct GeoCountry {
     std::string name;
     std::string normalizedName;
     std::string isoCode;
+    // Common and former names ("UK", "Turkey", "Swaziland") and the names
+    // earlier lists gave it, as users may have stored them.
+    std::vector<std::string> otherNames;
+    std::vector<std::string> normalizedOtherNames;
+
+    // Whether the country goes by this normalised name (normalizedPlaceName).
+    bool isCalled(std::string_view normalized) const
+    {
+        if (normalized.empty())
+            return false;
+        if (normalizedName == normalized)
+            return true;
+        for (const std::string &other : normalizedOtherNames) {
+            if (other == normalized)
+                return true;
+        }
+        return false;
+    }
 };
 
 // Texts one after another in one UTF-8 buffer: each ends at its end and

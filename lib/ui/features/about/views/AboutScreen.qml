@@ -379,7 +379,7 @@ Item {
                 width: Math.min(implicitWidth, parent.width)
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
-                text: "City list from GeoNames (geonames.org), CC BY 4.0"
+                text: "Places, regions and populations from GeoNames (geonames.org), CC BY 4.0"
                 style: AppTypography.base(400, 11)
                 color: AppColors.withOpacity(Theme.colors.textSecondary, 0.6)
             }

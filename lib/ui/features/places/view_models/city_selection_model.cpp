@@ -167,16 +167,11 @@ QCoro::Task<> CitySelectionModel::_loadCountries()
 void CitySelectionModel::setCountryQuery(const QString &text)
 {
     m_countryQuery = text;
-    const QString wanted = text.trimmed();
     QList<QString> names;
-    QList<qsizetype> shown;
     names.reserve(m_allCountries.size());
-    for (qsizetype i = 0; i < m_allCountries.size(); ++i) {
-        names.append(m_allCountries[i].name);
-        if (m_allCountries[i].name.contains(wanted, Qt::CaseInsensitive))
-            shown.append(i);
-    }
-    m_countryRows->setShown(std::move(names), std::move(shown));
+    for (const CatalogCountry &country : m_allCountries)
+        names.append(country.name);
+    m_countryRows->setShown(std::move(names), countriesMatching(m_allCountries, text));
     emit changed();
 }
 

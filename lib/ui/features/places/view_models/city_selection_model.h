@@ -95,7 +95,8 @@ public:
     bool saving() const { return m_saving; }
     size_t matchCount() const { return m_matchCount; }
 
-    // Narrows the picker's countries to those whose name holds the text.
+    // Narrows the picker's countries to those that go by the text (by code,
+    // name or another name), the closest first (countriesMatching).
     Q_INVOKABLE void setCountryQuery(const QString &text);
     // The picker's row; a row that is not shown (a cleared choice) does nothing.
     Q_INVOKABLE void chooseCountry(int row);

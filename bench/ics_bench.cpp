@@ -107,11 +107,27 @@ BENCHMARK(BM_IcsParseAndExpandOneWeek)->Unit(benchmark::kMillisecond);
 void BM_IcsExpandOneWeekOfACachedFeed(benchmark::State &state) { readWeek(state, generatedFeed(), kJune2, false); }
 BENCHMARK(BM_IcsExpandOneWeekOfACachedFeed)->Unit(benchmark::kMillisecond);
 
-// Feeds built to attack the reader: each must end within a second and
-// 100 MB, whatever it answers.
+// Feeds built to attack the reader: each must cost at most 2 s of
+// processor time and 100 MB per read, whatever it answers (the CPU column
+// is the figure per read; peak_rss_mib that of the process so far, so run
+// one case per process for a figure of its own).
 QByteArray hostileFeed(int which)
 {
     switch (which) {
+    case 8:
+        return hostile_feed::fifthWeekdaysEarlyInTheMonth();
+    case 9:
+        return hostile_feed::fortiethOfTwentyEight();
+    case 10:
+        return hostile_feed::lateWeekdaysEarlyInTheMonth();
+    case 11:
+        return hostile_feed::dailyFirstMondaysFromYearOne();
+    case 12:
+        return hostile_feed::zoneOfLateWeekdays();
+    case 13:
+        return hostile_feed::thirtyThousandMoves();
+    case 14:
+        return hostile_feed::millionParameters();
     case 0:
         return hostile_feed::neverMatchingRules();
     case 1:
@@ -137,8 +153,10 @@ void BM_IcsHostileFeed(benchmark::State &state)
     readWeek(state, hostileFeed(int(state.range(0))), QDateTime(QDate(2025, 3, 10), QTime(0, 0), Qt::UTC), true);
     state.SetLabel(std::array{"never matching rules", "every second", "long zone id", "many overrides",
                               "weekly from year one", "zone of 2,000 observances", "zone of 80,000 observances",
-                              "84,000 refused rules"}[size_t(state.range(0))]);
+                              "84,000 refused rules", "342 B fifth weekdays", "1.4 KB 40th of 28, counted",
+                              "1.9 KB 385 late weekdays", "5.9 KB daily first Mondays", "zone of late weekdays",
+                              "30,000 moves (cut)", "1.3 M parameters"}[size_t(state.range(0))]);
 }
-BENCHMARK(BM_IcsHostileFeed)->DenseRange(0, 7)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IcsHostileFeed)->DenseRange(0, 14)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -47,7 +47,10 @@ public:
         co_return overlapping;
     }
 
+    bool feedTooComplex() const override { return tooComplex; }
+
     bool stored = false;
+    bool tooComplex = false;
     bool refreshes = true;
     CalendarLinkResult answer = CalendarLinkResult::accepted;
     // Awaited before setLink answers, to hold it.

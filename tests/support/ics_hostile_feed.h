@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
 
 // Feeds that attacked the calendar reader, built at run time (the largest
 // is megabytes). Each is a whole calendar; their events lie in the week
@@ -106,6 +107,119 @@ inline QByteArray manyRefusedRules(int count = 84000)
         feed += "BEGIN:VEVENT\r\nDTSTART:20250601T090000Z\r\nDURATION:PT1H\r\nRRULE:FREQ=DAILY;BYMONTH=2;BYMONTHDAY="
               + QByteArray::number(30 + i % 2) + "\r\nEND:VEVENT\r\n";
     return feed + "END:VCALENDAR\r\n";
+}
+
+// ---- rules that held the reader for seconds in one call of the expander ----
+// Each feed ends with the user's real meeting, Thursday 13 March 2025 from
+// 14:00 to 15:00 UTC, which a read must not lose.
+
+inline QByteArray withRealMeeting(const QByteArray &body)
+{
+    return "BEGIN:VCALENDAR\r\n" + body
+         + "BEGIN:VEVENT\r\nUID:real-meeting\r\nDTSTART:20250313T140000Z\r\nDTEND:20250313T150000Z\r\n"
+           "END:VEVENT\r\nEND:VCALENDAR\r\n";
+}
+
+// The days 1 to `last` of a month, as a BYMONTHDAY list.
+inline QByteArray monthDaysUpTo(int last)
+{
+    QByteArray days;
+    for (int day = 1; day <= last; ++day)
+        days += (day > 1 ? "," : "") + QByteArray::number(day);
+    return days;
+}
+
+// 385 weekday picks (the most a rule holds), each the fifth or a later one of
+// its month, so never on days 1 to 28.
+inline QByteArray lateWeekdayPicks()
+{
+    const char *weekdays[] = {"MO", "TU", "WE", "TH", "FR", "SA", "SU"};
+    QByteArray picks;
+    for (int i = 0; i < 385; ++i)
+        picks += (i ? "," : "") + QByteArray::number(5 + i / 7 % 49) + weekdays[i % 7];
+    return picks;
+}
+
+// One monthly rule on the fifth weekdays that only allows days 1 to 22
+// (342 bytes with its meeting left out).
+inline QByteArray fifthWeekdaysEarlyInTheMonth()
+{
+    return withRealMeeting("BEGIN:VEVENT\r\nUID:fifth\r\nDTSTART:20250310T090000Z\r\nDURATION:PT30M\r\n"
+                           "RRULE:FREQ=MONTHLY;BYDAY=5MO,5TU,5WE,5TH,5FR,5SA,5SU;BYMONTHDAY="
+                           + monthDaysUpTo(22) + "\r\nEND:VEVENT\r\n");
+}
+
+// 385 late weekday picks with the days 1 to 28 (1.9 KB).
+inline QByteArray lateWeekdaysEarlyInTheMonth()
+{
+    return withRealMeeting("BEGIN:VEVENT\r\nUID:late\r\nDTSTART:20250310T090000Z\r\nDURATION:PT30M\r\n"
+                           "RRULE:FREQ=MONTHLY;BYDAY=" + lateWeekdayPicks() + ";BYMONTHDAY=" + monthDaysUpTo(28)
+                           + "\r\nEND:VEVENT\r\n");
+}
+
+// Every weekday 55 times over with the days 1 to 28, and the 40th of a
+// month's at most 28 picked, counted two thousand million times (1.4 KB).
+inline QByteArray fortiethOfTwentyEight()
+{
+    QByteArray weekdays;
+    for (int i = 0; i < 55; ++i)
+        weekdays += QByteArray(i ? "," : "") + "MO,TU,WE,TH,FR,SA,SU";
+    return withRealMeeting("BEGIN:VEVENT\r\nUID:fortieth\r\nDTSTART:20250310T090000Z\r\nDURATION:PT30M\r\n"
+                           "RRULE:FREQ=MONTHLY;BYDAY=" + weekdays + ";BYMONTHDAY=" + monthDaysUpTo(28)
+                           + ";BYSETPOS=40;COUNT=2000000000\r\nEND:VEVENT\r\n");
+}
+
+// A zone of its own whose summer time follows the 385 late weekday picks,
+// and a meeting at 09:00 in it on Tuesday 11 March 2025. Its summer rule
+// never matches, so summer time begins once, in March 1970, and the zone is
+// two hours ahead of UTC from then on.
+inline QByteArray zoneOfLateWeekdays()
+{
+    return withRealMeeting(
+        "BEGIN:VTIMEZONE\r\nTZID:Late\r\nBEGIN:STANDARD\r\nDTSTART:19700101T000000\r\nTZOFFSETFROM:+0100\r\n"
+        "TZOFFSETTO:+0100\r\nEND:STANDARD\r\nBEGIN:DAYLIGHT\r\nDTSTART:19700301T020000\r\nTZOFFSETFROM:+0100\r\n"
+        "TZOFFSETTO:+0200\r\nRRULE:FREQ=MONTHLY;BYDAY=" + lateWeekdayPicks() + ";BYMONTHDAY=" + monthDaysUpTo(28)
+        + "\r\nEND:DAYLIGHT\r\nEND:VTIMEZONE\r\n"
+          "BEGIN:VEVENT\r\nUID:in-late\r\nDTSTART;TZID=Late:20250311T090000\r\nDURATION:PT1H\r\nEND:VEVENT\r\n");
+}
+
+// 50 daily rules from year 1 on the first Monday, which a day never is
+// (5.9 KB).
+inline QByteArray dailyFirstMondaysFromYearOne()
+{
+    QByteArray body;
+    for (int i = 0; i < 50; ++i)
+        body += "BEGIN:VEVENT\r\nUID:first-monday-" + QByteArray::number(i)
+              + "\r\nDTSTART:00010101T090000Z\r\nDURATION:PT30M\r\nRRULE:FREQ=DAILY;BYDAY=1MO\r\nEND:VEVENT\r\n";
+    return withRealMeeting(body);
+}
+
+// One line of 1.3 million parameters (about 5 MB) before the real meeting.
+inline QByteArray millionParameters()
+{
+    QByteArray line = "X-NOTE";
+    line.reserve(1300000 * 4 + 16);
+    for (int i = 0; i < 1300000; ++i)
+        line += ";A=";
+    return withRealMeeting(line + ":x\r\n");
+}
+
+// One weekly meeting moved 30,000 times, every move inside the week: more
+// blocks than a feed may give, so it can only be read in part.
+inline QByteArray thirtyThousandMoves()
+{
+    QByteArray body = "BEGIN:VEVENT\r\nUID:moved-often\r\nDTSTART:20250310T080000Z\r\nDURATION:PT1M\r\n"
+                      "RRULE:FREQ=WEEKLY\r\nEND:VEVENT\r\n";
+    body.reserve(30000 * 140);
+    const QDateTime week(QDate(2025, 3, 10), QTime(0, 0), Qt::UTC);
+    for (int i = 0; i < 30000; ++i) {
+        const QByteArray moved = week.addSecs(qint64(i) * 20).toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'")).toLatin1();
+        const QByteArray original = week.addDays(7 * (i + 1)).addSecs(8 * 3600)
+                                        .toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'")).toLatin1();
+        body += "BEGIN:VEVENT\r\nUID:moved-often\r\nRECURRENCE-ID:" + original + "\r\nDTSTART:" + moved
+              + "\r\nDURATION:PT1M\r\nEND:VEVENT\r\n";
+    }
+    return withRealMeeting(body);
 }
 
 } // namespace hostile_feed

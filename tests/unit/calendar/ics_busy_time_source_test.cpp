@@ -48,9 +48,8 @@ const QString kSecretPath = QStringLiteral("/private/s3cr3t-t0ken/basic.ics");
 
 QByteArray calendarOfSize(qsizetype size)
 {
-    QByteArray body = "BEGIN:VCALENDAR\r\n";
-    body += QByteArray(size - body.size(), 'X');
-    return body;
+    const QByteArray begin = "BEGIN:VCALENDAR\r\n", end = "\r\nEND:VCALENDAR\r\n";
+    return begin + QByteArray(size - begin.size() - end.size(), 'X') + end;
 }
 
 class IcsBusyTimeSourceTest : public ::testing::Test {
@@ -221,6 +220,40 @@ TEST_F(IcsBusyTimeSourceTest, AReadUnderWayStopsWhenItsFeedIsUnlinked)
         QStringLiteral("📅 calendar feed read stopped: nobody waits for it any more")));
 }
 
+// A feed the reader finds too complex is never planned from in part: the
+// last feed read whole answers instead, the source says so, and every read
+// of the same feed answers the same until the feed changes.
+TEST_F(IcsBusyTimeSourceTest, AFeedTooComplexToReadWholeKeepsTheLastWholeRead)
+{
+    const QDateTime from(QDate(2025, 3, 10), QTime(0, 0), Qt::UTC), to = from.addDays(7);
+    const auto week = [&] { return runTask(source->busyBlocks(from, to)); };
+    const QByteArray whole = hostile_feed::withRealMeeting("");
+    const QList<BusyBlock> meeting{{QDateTime(QDate(2025, 3, 13), QTime(14, 0), Qt::UTC),
+                                    QDateTime(QDate(2025, 3, 13), QTime(15, 0), Qt::UTC)}};
+    server.setAnswer(kSecretPath, {200, "text/calendar", whole});
+    ASSERT_EQ(link(server.url(kSecretPath).toString()), CalendarLinkResult::accepted);
+    EXPECT_EQ(week(), meeting);
+    EXPECT_FALSE(source->feedTooComplex());
+
+    server.setAnswer(kSecretPath, {200, "text/calendar", hostile_feed::thirtyThousandMoves()});
+    for (int read = 0; read < 3; ++read) {
+        time.advance(std::chrono::seconds(IcsBusyTimeSource::kFreshSeconds));
+        EXPECT_EQ(week(), meeting) << "read " << read;
+        EXPECT_TRUE(source->feedTooComplex()) << "read " << read;
+    }
+    EXPECT_EQ(server.requests(kSecretPath), 4);
+
+    // A new link starts without a last whole read.
+    ASSERT_EQ(link(server.url(kSecretPath).toString()), CalendarLinkResult::accepted);
+    EXPECT_TRUE(week().isEmpty());
+    EXPECT_TRUE(source->feedTooComplex());
+
+    server.setAnswer(kSecretPath, {200, "text/calendar", whole});
+    time.advance(std::chrono::seconds(IcsBusyTimeSource::kFreshSeconds));
+    EXPECT_EQ(week(), meeting);
+    EXPECT_FALSE(source->feedTooComplex());
+}
+
 // A feed whose gzip stream is cut before its end is no feed: the copy
 // downloaded before stays in use, all its events with it.
 TEST(IcsBusyTimeSourceTransfer, ACutFeedNeverReplacesTheWholeOne)
@@ -259,6 +292,14 @@ TEST(IcsBusyTimeSourceTransfer, ACutFeedNeverReplacesTheWholeOne)
     time.advance(std::chrono::seconds(IcsBusyTimeSource::kFreshSeconds));
     EXPECT_EQ(blocks().size(), 4);
     EXPECT_EQ(server.answered(), 2);
+
+    // An answer without a length that ends when the connection closes, cut
+    // after half its events: it lacks END:VCALENDAR, so it is no feed either.
+    server.setAnswer(RawHttpFixture::answer("Connection: close\r\n", feed.left(feed.indexOf("BEGIN:VEVENT\r\nDTSTART:20260301T12"))));
+    time.advance(std::chrono::seconds(IcsBusyTimeSource::kFreshSeconds));
+    EXPECT_EQ(blocks().size(), 4);
+    EXPECT_EQ(server.answered(), 3);
+    EXPECT_FALSE(runTask(source.refresh()));
 }
 
 } // namespace

@@ -138,32 +138,36 @@ TEST_F(IcsCalendarTest, RunawayRulesDoNotHoldUpTheFeedOrTheUiThread)
     // Read in feed order: the normal event, a rule that can never match
     // (read as its single start, in 2020), a minutely series counted from
     // 2020 (one block a minute), then a series busy every second, which
-    // fills the blocks a feed may give.
-    const QByteArray feed = calendar(
+    // gives more blocks than a feed may: that feed is not read whole, and
+    // no part of it is answered.
+    const QByteArray head =
         event("UID:normal\r\nDTSTART:20250314T090000Z\r\nDURATION:PT1H\r\n")
         + event("UID:never\r\nDTSTART:20200101T000000Z\r\nDURATION:PT1S\r\n"
                 "RRULE:FREQ=SECONDLY;BYMONTH=2;BYMONTHDAY=30\r\n")
-        + event("UID:c\r\nDTSTART:20200101T000000Z\r\nDURATION:PT1S\r\nRRULE:FREQ=MINUTELY;COUNT=2147483647\r\n")
-        + event("UID:s\r\nDTSTART:20200101T000000Z\r\nDURATION:PT1S\r\nRRULE:FREQ=SECONDLY\r\n"));
+        + event("UID:c\r\nDTSTART:20200101T000000Z\r\nDURATION:PT1S\r\nRRULE:FREQ=MINUTELY;COUNT=2147483647\r\n");
+    const QByteArray feed =
+        calendar(head + event("UID:s\r\nDTSTART:20200101T000000Z\r\nDURATION:PT1S\r\nRRULE:FREQ=SECONDLY\r\n"));
     const QDateTime from = utc(2025, 3, 14, 0, 0), to = utc(2025, 3, 15, 0, 0);
 
     QTimer ticker;
     int ticks = 0;
     QObject::connect(&ticker, &QTimer::timeout, [&ticks]() { ++ticks; });
     ticker.start(1);
-    QFutureWatcher<QList<BusyBlock>> watcher;
-    watcher.setFuture(QtConcurrent::run([&]() { return IcsCalendar::busyBlocks(feed, from, to); }));
+    QFutureWatcher<IcsCalendar::Read> watcher;
+    watcher.setFuture(QtConcurrent::run([&]() { return IcsCalendar::read(feed, from, to); }));
     while (!watcher.isFinished())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
 
-    const QList<BusyBlock> found = watcher.result();
-    ASSERT_EQ(found.size(), IcsCalendar::kMaxBlocks);
+    const IcsCalendar::Read read = watcher.result();
+    EXPECT_FALSE(read.whole);
+    EXPECT_TRUE(read.blocks.isEmpty());
+    EXPECT_GT(ticks, 0);
+
+    const QList<BusyBlock> found = blocks(calendar(head), from, to);
+    ASSERT_EQ(found.size(), 1 + 1440);
     EXPECT_EQ(found[0], (BusyBlock{utc(2025, 3, 14, 9, 0), utc(2025, 3, 14, 10, 0)}));
     EXPECT_EQ(found[1].start, from);
     EXPECT_EQ(found[1440].start, utc(2025, 3, 14, 23, 59));
-    EXPECT_EQ(found[1441].start, from);
-    EXPECT_EQ(found.last().start, from.addSecs(IcsCalendar::kMaxBlocks - 1442));
-    EXPECT_GT(ticks, 0);
 }
 
 } // namespace

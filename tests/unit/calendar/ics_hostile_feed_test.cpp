@@ -52,15 +52,49 @@ TEST_F(IcsHostileFeedTest, NeverMatchingRulesGiveTheirStartsAlone)
     EXPECT_TRUE(breadcrumbs->breadcrumbs.isEmpty());
 }
 
-TEST_F(IcsHostileFeedTest, ABudgetRunOutEndsWithTheBlocksFoundAndABreadcrumb)
+TEST_F(IcsHostileFeedTest, ABudgetRunOutAnswersNoPartOfTheFeedAndLeavesABreadcrumb)
 {
-    const QList<BusyBlock> found = week(hostile_feed::everySecond());
-    // The first event's seconds, in order, up to the blocks a feed may give.
-    ASSERT_EQ(found.size(), IcsCalendar::kMaxBlocks);
-    EXPECT_EQ(found.first(), (BusyBlock{utc(2025, 3, 11, 9, 0), utc(2025, 3, 11, 9, 0, 1)}));
-    EXPECT_EQ(found.last().start, utc(2025, 3, 11, 9, 0).addSecs(IcsCalendar::kMaxBlocks - 1));
+    const IcsCalendar::Read read = IcsCalendar::read(hostile_feed::everySecond(), utc(2025, 3, 10, 0, 0),
+                                                     utc(2025, 3, 17, 0, 0));
+    EXPECT_FALSE(read.whole);
+    EXPECT_TRUE(read.blocks.isEmpty());
     ASSERT_EQ(breadcrumbs->breadcrumbs.size(), 1);
-    EXPECT_TRUE(breadcrumbs->breadcrumbs[0].contains(QLatin1String("blocks ran out"))) << breadcrumbs->breadcrumbs[0].toStdString();
+    EXPECT_TRUE(breadcrumbs->breadcrumbs[0].contains(QLatin1String("too complex to read whole: its blocks ran out")))
+        << breadcrumbs->breadcrumbs[0].toStdString();
+}
+
+// The attacks that held the reader for seconds to a minute per read: their
+// rules are refused as never matching (ordinals, BYSETPOS and all), read
+// line by line within the bounds, or the read is cut and answers nothing;
+// the real meeting at the end is never lost from a read that is whole, and
+// a second read answers the same.
+TEST_F(IcsHostileFeedTest, AttackFeedsAreRefusedOrCutAndNeverLoseTheRealMeeting)
+{
+    const BusyBlock meeting{utc(2025, 3, 13, 14, 0), utc(2025, 3, 13, 15, 0)};
+    const BusyBlock startAlone{utc(2025, 3, 10, 9, 0), utc(2025, 3, 10, 9, 30)};
+    struct Case {
+        const char *name;
+        QByteArray feed;
+        bool whole;
+        QList<BusyBlock> expected;
+    };
+    const Case cases[] = {
+        {"fifth weekdays on days 1 to 22", hostile_feed::fifthWeekdaysEarlyInTheMonth(), true, {startAlone, meeting}},
+        {"385 late weekdays on days 1 to 28", hostile_feed::lateWeekdaysEarlyInTheMonth(), true, {startAlone, meeting}},
+        {"the 40th of at most 28, counted", hostile_feed::fortiethOfTwentyEight(), true, {startAlone, meeting}},
+        {"a zone's summer on late weekdays", hostile_feed::zoneOfLateWeekdays(), true,
+         {{utc(2025, 3, 11, 7, 0), utc(2025, 3, 11, 8, 0)}, meeting}},
+        {"50 daily first Mondays from year 1", hostile_feed::dailyFirstMondaysFromYearOne(), true, {meeting}},
+        {"a line of 1.3 million parameters", hostile_feed::millionParameters(), true, {meeting}},
+        {"30,000 moves inside the week", hostile_feed::thirtyThousandMoves(), false, {}},
+    };
+    for (const Case &c : cases) {
+        for (int time = 0; time < 2; ++time) {
+            const IcsCalendar::Read read = IcsCalendar::read(c.feed, utc(2025, 3, 10, 0, 0), utc(2025, 3, 17, 0, 0));
+            EXPECT_EQ(read.whole, c.whole) << c.name;
+            EXPECT_EQ(read.blocks, c.expected) << c.name;
+        }
+    }
 }
 
 TEST_F(IcsHostileFeedTest, AnOverlongZoneIdIsReadInTheMachineZone)

@@ -191,6 +191,32 @@ TEST_F(SmartRemindersDesktopViewModelTest, checkNowReportsAndKeepsTheLink)
     EXPECT_EQ(refreshes, 1);
 }
 
+TEST_F(SmartRemindersDesktopViewModelTest, aCalendarTooComplexToReadWholeIsToldInTheGroup)
+{
+    const QString told = QStringLiteral("Your calendar is too complex to read whole, so smart reminders keep to the "
+                                        "last copy that could be read in full.");
+    link->stored = true;
+    link->tooComplex = true;
+    auto model = make();
+    EXPECT_EQ(model->statusMessage(), told) << "on opening";
+    EXPECT_TRUE(model->statusIsError());
+
+    runTask(model->checkNow());
+    EXPECT_EQ(model->statusMessage(), "Checked just now. " + told);
+    EXPECT_TRUE(model->statusIsError());
+
+    runTask(model->disconnect());
+    link->answer = CalendarLinkResult::accepted;
+    EXPECT_TRUE(runTask(model->connect(kLink)));
+    EXPECT_EQ(model->statusMessage(), "Connected. " + told);
+    EXPECT_TRUE(model->statusIsError());
+
+    link->tooComplex = false;
+    runTask(model->checkNow());
+    EXPECT_EQ(model->statusMessage(), "Checked just now. No timed events found for today.");
+    EXPECT_FALSE(model->statusIsError());
+}
+
 TEST_F(SmartRemindersDesktopViewModelTest, testFollowUpOutcomes)
 {
     struct Case {

@@ -75,6 +75,21 @@ std::optional<QUrl> IcsBusyTimeSource::normalize(const QString &link)
 
 bool IcsBusyTimeSource::_looksLikeCalendar(const QByteArray &body) { return body.contains("BEGIN:VCALENDAR"); }
 
+bool IcsBusyTimeSource::_endsLikeCalendar(const QByteArray &body)
+{
+    static constexpr QByteArrayView kEnd = "END:VCALENDAR";
+    const QByteArrayView trimmed = QByteArrayView(body).trimmed();
+    return trimmed.size() >= kEnd.size()
+        && trimmed.last(kEnd.size()).compare(kEnd, Qt::CaseInsensitive) == 0;
+}
+
+void IcsBusyTimeSource::forgetReads()
+{
+    abandonReads();
+    m_lastWhole.reset();
+    m_tooComplex.reset();
+}
+
 QCoro::Task<std::optional<QString>> IcsBusyTimeSource::storedLink()
 {
     if (!m_linkLoaded) {
@@ -101,7 +116,7 @@ QCoro::Task<void> IcsBusyTimeSource::clearLink()
 {
     m_link.reset();
     m_linkLoaded = true;
-    abandonReads();
+    forgetReads();
     m_cached.reset();
     m_fetchedAt = QDateTime();
     co_await m_linkStore->clear();
@@ -120,6 +135,8 @@ QCoro::Task<std::optional<IcsBusyTimeSource::Feed>> IcsBusyTimeSource::_download
         const HttpResponse response = co_await m_http->send(std::move(request));
         if (response.status != 200)
             CrashReporter::log(QStringLiteral("📅 calendar link answered %1").arg(response.status));
+        else if (_looksLikeCalendar(response.body) && !_endsLikeCalendar(response.body))
+            CrashReporter::log(QStringLiteral("📅 calendar feed ended before END:VCALENDAR"));
         else
             feed = Feed{response.body, charsetOf(response.header("content-type"))};
     } catch (const HttpSizeError &error) {
@@ -157,7 +174,7 @@ QCoro::Task<CalendarLinkResult> IcsBusyTimeSource::setLink(QString link)
         co_return CalendarLinkResult::notSaved;
     m_link = normalized;
     m_linkLoaded = true;
-    abandonReads();
+    forgetReads();
     m_cached = body;
     m_fetchedAt = m_clock->now();
     co_return CalendarLinkResult::accepted;
@@ -193,15 +210,40 @@ QCoro::Task<QList<BusyBlock>> IcsBusyTimeSource::busyBlocks(QDateTime from, QDat
     const auto feed = co_await _currentBody();
     if (!feed)
         co_return QList<BusyBlock>();
+    // A feed found too complex is not read again: its answer would be the
+    // same, after the same cost.
+    if (!(m_tooComplex && *m_tooComplex == feed->body)) {
+        QCoro::Task<IcsCalendar::Read> reading = readOnWorker(*feed, from, to);
+        const IcsCalendar::Read read = co_await reading;
+        if (read.whole) {
+            m_lastWhole = feed;
+            m_tooComplex.reset();
+            co_return read.blocks;
+        }
+        // An abandoned read says nothing of the feed.
+        if (!m_cached || m_cached->body != feed->body)
+            co_return QList<BusyBlock>();
+        m_tooComplex = feed->body;
+    }
+    // Never a part of the feed: the last one read whole stands in.
+    if (!m_lastWhole || m_lastWhole->body == feed->body)
+        co_return QList<BusyBlock>();
+    QCoro::Task<IcsCalendar::Read> reading = readOnWorker(*m_lastWhole, from, to);
+    const IcsCalendar::Read read = co_await reading;
+    co_return read.blocks;
+}
+
+QCoro::Task<IcsCalendar::Read> IcsBusyTimeSource::readOnWorker(Feed feed, QDateTime from, QDateTime to)
+{
     // Parsing and expanding a large feed takes long enough to stall the UI.
     // Reads of a feed that is unlinked, replaced or whose source goes stop
     // where they are: nobody plans with that feed any more.
-    QFuture<QList<BusyBlock>> work =
-        QtConcurrent::run([body = feed->body, charset = feed->charset, from, to, abandoned = m_readsAbandoned]() {
-            return IcsCalendar::busyBlocks(body, from, to, charset, abandoned.get());
+    QFuture<IcsCalendar::Read> work =
+        QtConcurrent::run([body = feed.body, charset = feed.charset, from, to, abandoned = m_readsAbandoned]() {
+            return IcsCalendar::read(body, from, to, charset, abandoned.get());
         });
-    const QList<BusyBlock> blocks = co_await work;
-    co_return blocks;
+    const IcsCalendar::Read read = co_await work;
+    co_return read;
 }
 
 QCoro::Task<bool> IcsBusyTimeSource::refresh()

@@ -12,6 +12,7 @@
 
 #include "data/services/calendar/busy_time_source.h"
 #include "data/services/calendar/calendar_link_store.h"
+#include "data/services/calendar/ics_calendar.h"
 
 class Clock;
 class HttpClient;
@@ -40,6 +41,12 @@ public:
     // Downloads the stored link now; false leaves the cached feed as it was.
     QCoro::Task<bool> refresh();
 
+    // Whether the last read found the current feed too complex to read
+    // whole: reads then answer from the last feed read whole (none when
+    // there is none), never from a part, and the same feed is not read
+    // again until it changes.
+    bool feedTooComplex() const { return m_tooComplex.has_value(); }
+
     // The link as an https address (webcal becomes https), or none.
     static std::optional<QUrl> normalize(const QString &link);
 
@@ -63,6 +70,13 @@ private:
     QCoro::Task<std::optional<Feed>> _currentBody();
     QCoro::Task<std::optional<Feed>> _download(QUrl uri);
     static bool _looksLikeCalendar(const QByteArray &body);
+    // A calendar cut short (the connection closed early) has lost its end;
+    // such a download counts as failed.
+    static bool _endsLikeCalendar(const QByteArray &body);
+    // The blocks of one feed read on a worker thread.
+    QCoro::Task<IcsCalendar::Read> readOnWorker(Feed feed, QDateTime from, QDateTime to);
+    // Forgets what was learnt about the feeds of the link.
+    void forgetReads();
     // Stops the reads under way: their feed is no longer the one linked.
     void abandonReads();
 
@@ -75,6 +89,10 @@ private:
     std::optional<QString> m_link;
     std::optional<Feed> m_cached;
     QDateTime m_fetchedAt;
+    // The last feed read whole, and the feed found too complex to read
+    // whole (as long as it is the one served).
+    std::optional<Feed> m_lastWhole;
+    std::optional<QByteArray> m_tooComplex;
     // Set for the reads under way when they are abandoned; each read holds
     // the one current when it began.
     std::shared_ptr<std::atomic<bool>> m_readsAbandoned = std::make_shared<std::atomic<bool>>(false);

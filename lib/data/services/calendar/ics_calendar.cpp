@@ -150,7 +150,7 @@ void busyBlocksUtc(const QByteArray &feed, qint64 fromMs, qint64 toMs, const QBy
                                QDateTime::fromMSecsSinceEpoch(s + *durationMs, Qt::UTC)});
         };
         auto rule = event.rule && budget.spendTime(Budget::kCall) ? Rule::tryParse(*event.rule) : std::nullopt;
-        if (!rule) {
+        if (!rule || !rule->canMatchFrom(start.wall, budget)) {
             add(zones.instantMs(start));
             continue;
         }
@@ -186,8 +186,8 @@ void busyBlocksUtc(const QByteArray &feed, qint64 fromMs, qint64 toMs, const QBy
 
 } // namespace
 
-QList<BusyBlock> IcsCalendar::busyBlocks(const QByteArray &feed, const QDateTime &from, const QDateTime &to,
-                                         const QByteArray &charset, const std::atomic<bool> *abandoned)
+IcsCalendar::Read IcsCalendar::read(const QByteArray &feed, const QDateTime &from, const QDateTime &to,
+                                    const QByteArray &charset, const std::atomic<bool> *abandoned)
 {
     static const bool quiet = [] {
         // A rule libical cannot read must not end the process.
@@ -201,13 +201,17 @@ QList<BusyBlock> IcsCalendar::busyBlocks(const QByteArray &feed, const QDateTime
         Budget budget({kMaxExpanderSteps, kMaxBlocks, kMaxZoneTransitions, kMaxCpuMs}, abandoned);
         QList<BusyBlock> blocks;
         busyBlocksUtc(feed, from.toMSecsSinceEpoch(), to.toMSecsSinceEpoch(), charset, budget, blocks);
-        if (budget.abandoned())
+        if (budget.abandoned()) {
             CrashReporter::log(QStringLiteral("📅 calendar feed read stopped: nobody waits for it any more"));
-        else if (budget.exhausted())
-            CrashReporter::log(QStringLiteral("📅 calendar feed read in part: its %1 ran out after %2 blocks")
+            return {{}, false};
+        }
+        if (budget.exhausted()) {
+            CrashReporter::log(QStringLiteral("📅 calendar feed too complex to read whole: its %1 ran out after %2 blocks")
                                    .arg(QLatin1String(budget.reason()))
                                    .arg(blocks.size()));
-        return blocks;
+            return {{}, false};
+        }
+        return {blocks, true};
     } catch (...) {
         return {};
     }

@@ -9,15 +9,28 @@ namespace {
 
 // ---- content lines --------------------------------------------------------
 
+// The longest content line read, in characters after unfolding: ten
+// thousand excluded dates fit in a fifth of it. A property needs a handful
+// of parameters. A line past either bound is dropped before anything of it
+// is copied, so one line cannot cost the memory of millions of parameters.
+constexpr qsizetype kMaxLineChars = 1 << 20;
+constexpr int kMaxLineParameters = 64;
+
 std::optional<Prop> parseProp(QStringView line)
 {
+    if (line.size() > kMaxLineChars)
+        return std::nullopt;
     qsizetype colon = -1;
     bool quoted = false;
+    int parameters = 0;
     for (qsizetype i = 0; i < line.size(); ++i) {
         const QChar c = line[i];
-        if (c == u'"')
+        if (c == u'"') {
             quoted = !quoted;
-        else if (c == u':' && !quoted) {
+        } else if (c == u';' && !quoted) {
+            if (++parameters > kMaxLineParameters)
+                return std::nullopt;
+        } else if (c == u':' && !quoted) {
             colon = i;
             break;
         }
@@ -226,15 +239,13 @@ QString unfoldAndDecode(const QByteArray &feed, const QByteArray &charset)
         runStart = i + 1;
     }
     bytes.append(data + runStart, size - runStart);
-    std::optional<QStringDecoder> decoder;
+    QStringDecoder decoder(QStringDecoder::Utf8);
     if (!charset.isEmpty()) {
-        decoder.emplace(charset.constData());
-        if (!decoder->isValid())
-            decoder.reset();
+        QStringDecoder named(charset.constData());
+        if (named.isValid())
+            decoder = std::move(named);
     }
-    if (!decoder)
-        decoder.emplace(QStringDecoder::Utf8);
-    QString text = decoder->decode(bytes);
+    QString text = decoder.decode(bytes);
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
     return text;

@@ -58,18 +58,7 @@ struct TimePart {
 
     bool allows(int value) const { return !limits || given.empty() || contains(given, value); }
 
-    std::vector<int> spread(int own, int count) const
-    {
-        if (given.empty())
-            return {own};
-        std::vector<int> result;
-        for (const int value : given)
-            if (value >= 0 && value < count)
-                result.push_back(value);
-        std::sort(result.begin(), result.end());
-        result.erase(std::unique(result.begin(), result.end()), result.end());
-        return result;
-    }
+    std::vector<int> spread(int own, int count) const { return timeValues(given, own, count); }
 };
 
 } // namespace
@@ -79,6 +68,19 @@ std::vector<int> values(const short *array, int size)
     std::vector<int> result;
     for (int i = 0; i < size && array[i] != ICAL_RECURRENCE_ARRAY_MAX; ++i)
         result.push_back(array[i]);
+    return result;
+}
+
+std::vector<int> timeValues(const std::vector<int> &given, int own, int count)
+{
+    if (given.empty())
+        return {own};
+    std::vector<int> result;
+    for (const int value : given)
+        if (value >= 0 && value < count)
+            result.push_back(value);
+    std::sort(result.begin(), result.end());
+    result.erase(std::unique(result.begin(), result.end()), result.end());
     return result;
 }
 

@@ -32,6 +32,10 @@ constexpr qint64 floorDiv(qint64 a, qint64 b) { return a / b - ((a % b != 0) && 
 // The values of one of libical's BY arrays.
 std::vector<int> values(const short *array, int size);
 
+// The values of a time part (BYHOUR, BYMINUTE, BYSECOND) in [0, count),
+// sorted and once each; own, the series start's, when none are given.
+std::vector<int> timeValues(const std::vector<int> &given, int own, int count);
+
 bool isSubDaily(const icalrecurrencetype &rule);
 
 // Whether some date of a common or a leap year satisfies BYMONTH,

@@ -1,11 +1,12 @@
 #include "data/services/calendar/ics_rule.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <numeric>
 #include <vector>
 
 #include "data/services/calendar/ics_expansion.h"
-#include "data/services/calendar/ics_period_count.h"
+#include "data/services/calendar/ics_calendar_walk.h"
 
 namespace ics {
 namespace {
@@ -36,11 +37,6 @@ std::optional<Wall> fromIcal(const icaltimetype &time)
 
 qint64 msOf(const Wall &wall) { return wall.toMSecsSinceEpoch(); }
 
-// Setting up one of libical's iterators costs as much as this many of its
-// steps (it opens calendars of its own), so a feed of many short series
-// is bounded too.
-constexpr qint64 kIteratorSteps = 50;
-
 // Daily and weekly series without a date filter repeat exactly every
 // period (a week for the weekday list of a daily rule): the length of that
 // period in days, or 0 when the rule has parts that break the repetition.
@@ -59,56 +55,6 @@ qint64 repeatDays(const icalrecurrencetype &rule)
     if (rule.freq == ICAL_DAILY_RECURRENCE)
         return days.empty() ? interval : std::lcm(interval, qint64(7));
     return 0;
-}
-
-// Steps libical's iterator from start (or from lower, where it can begin
-// there) and calls take for each occurrence up to limit; take answers false
-// to stop.
-// An uncounted series is the same from any of its period starts on, so one
-// that began long before lower is begun again at its last period start a
-// whole period before lower: libical, begun late or not, walks from its
-// start (ages for a series from year 1, and it misplaces weekdays there).
-// Daily and weekly periods are their interval; any series repeats after
-// 400 years times its interval, the length of the calendar's own cycle.
-Wall lateStart(const icalrecurrencetype &rule, const Wall &start, const Wall &lower)
-{
-    const qint64 interval = std::max<short>(rule.interval, 1);
-    const qint64 startMs = msOf(start), lowerMs = msOf(lower);
-    if (rule.freq == ICAL_DAILY_RECURRENCE || rule.freq == ICAL_WEEKLY_RECURRENCE) {
-        const qint64 period = interval * (rule.freq == ICAL_WEEKLY_RECURRENCE ? 7 : 1) * kDayMs;
-        const qint64 periods = (lowerMs - startMs) / period - 1;
-        return periods > 0 ? start.addMSecs(periods * period) : start;
-    }
-    const qint64 cycleYears = 400 * interval;
-    const qint64 cycles = (qint64(lower.date().year()) - start.date().year()) / cycleYears - 1;
-    return cycles > 0 ? start.addYears(int(cycles * cycleYears)) : start;
-}
-
-template <typename Take>
-void walkLibical(const icalrecurrencetype &rule, const Wall &start, const Wall &lower, qint64 limit, Budget &budget,
-                 Take take)
-{
-    if (!budget.spendSteps(kIteratorSteps) || !budget.spendTime(Budget::kCall))
-        return;
-    // libical can begin late only without a count, and each of its steps is
-    // costly, so an uncounted series starts at lower.
-    const bool late = lower > start && rule.count == 0;
-    icalrecur_iterator *iterator = icalrecur_iterator_new(rule, icalWall(late ? lateStart(rule, start, lower) : start));
-    if (!iterator) {
-        icalerror_clear_errno();
-        return;
-    }
-    if (late && !icalrecur_iterator_set_start(iterator, icalWall(lower)))
-        icalerror_clear_errno();
-    while (budget.spendExpanderCall()) {
-        const icaltimetype next = icalrecur_iterator_next(iterator);
-        if (icaltime_is_null_time(next))
-            break;
-        const auto wall = fromIcal(next);
-        if (!wall || msOf(*wall) > limit || !take(msOf(*wall)))
-            break;
-    }
-    icalrecur_iterator_free(iterator);
 }
 
 } // namespace
@@ -167,36 +113,17 @@ void Rule::expand(const Wall &start, const Wall &lower, const Wall &upper, Budge
         open.until = icaltime_null_time();
         const qint64 period = days * kDayMs;
         std::vector<qint64> firstTwo;
-        walkLibical(open, start, start, startMs + 2 * period - 1, budget, [&](qint64 ms) {
-            firstTwo.push_back(ms);
-            return true;
-        });
+        CalendarWalk(open, startMs).expand(startMs, startMs + 2 * period - 1, budget,
+                                           [&](qint64 ms) { firstTwo.push_back(ms); });
         expandPeriodic(firstTwo, startMs, period, m_rule.count, lowerMs, limit, budget, visitMs);
         return;
     }
-    if (m_rule.count > 0 && lowerMs > startMs) {
-        if (const auto before = occurrencesBefore(m_rule, startMs, lowerMs, budget)) {
-            // What is left of the count is walked from lower, where libical
-            // can begin a series only without a count.
-            qint64 left = m_rule.count - *before;
-            if (left <= 0)
-                return;
-            icalrecurrencetype open = m_rule;
-            open.count = 0;
-            walkLibical(open, start, lower, limit, budget, [&](qint64 ms) {
-                if (ms < lowerMs)
-                    return true;
-                visitMs(ms);
-                return --left > 0;
-            });
-            return;
-        }
-    }
-    walkLibical(m_rule, start, lower, limit, budget, [&](qint64 ms) {
-        if (ms >= lowerMs)
-            visitMs(ms);
-        return true;
-    });
+    CalendarWalk(m_rule, startMs).expand(lowerMs, limit, budget, visitMs);
+}
+
+bool Rule::canMatchFrom(const Wall &start, Budget &budget) const
+{
+    return isSubDaily(m_rule) || CalendarWalk(m_rule, msOf(start)).canMatch(budget);
 }
 
 } // namespace ics

@@ -42,7 +42,9 @@ const VTimezone::Transitions &VTimezone::transitionsFor(int year)
         // Rules are parsed again for each year rather than kept: a parsed
         // rule is kilobytes, and a hostile zone has thousands of them.
         const bool hasRule = observance.rule && m_budget.spendTime(Budget::kCall);
-        const auto rule = hasRule ? Rule::tryParse(*observance.rule) : std::nullopt;
+        auto rule = hasRule ? Rule::tryParse(*observance.rule) : std::nullopt;
+        if (rule && !rule->canMatchFrom(*observance.start, m_budget))
+            rule.reset();
         if (!rule) {
             if (m_budget.spendTransition())
                 transitions.emplace_back(observance.start->toMSecsSinceEpoch(), observance.offsetTo);

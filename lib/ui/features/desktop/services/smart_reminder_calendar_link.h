@@ -24,6 +24,8 @@ public:
     virtual QCoro::Task<bool> refresh() = 0;
     // Every calendar's busy blocks overlapping [from, to].
     virtual QCoro::Task<QList<BusyBlock>> busyBlocks(QDateTime from, QDateTime to) = 0;
+    // Whether the last read found the calendar too complex to read whole.
+    virtual bool feedTooComplex() const = 0;
 };
 
 // The private ICS link of the user's calendar.
@@ -36,6 +38,7 @@ public:
     QCoro::Task<> clearLink() override;
     QCoro::Task<bool> refresh() override;
     QCoro::Task<QList<BusyBlock>> busyBlocks(QDateTime from, QDateTime to) override;
+    bool feedTooComplex() const override { return m_source->feedTooComplex(); }
 
 private:
     std::shared_ptr<IcsBusyTimeSource> m_source;

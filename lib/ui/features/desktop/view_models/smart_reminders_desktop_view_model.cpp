@@ -18,6 +18,9 @@
 namespace {
 
 const char *const kPrayers[] = {"Fajr", "Dhuhr", "Asr", "Maghrib", "Isha"};
+// A feed that costs more than its share is not planned from in part.
+const char *const kTooComplex = "Your calendar is too complex to read whole, so smart reminders keep to the last "
+                                "copy that could be read in full.";
 constexpr int kDelays[] = {10, 15, 20, 30};
 
 SmartRemindersDesktopViewModel::Dependencies applicationDependencies()
@@ -130,6 +133,8 @@ QCoro::Task<> SmartRemindersDesktopViewModel::load()
     m_delay = delay;
     m_prayers = prayers;
     m_loading = false;
+    if (connected && link->feedTooComplex())
+        setStatus(QString::fromUtf8(kTooComplex), true);
     emit changed();
 }
 
@@ -212,7 +217,7 @@ QCoro::Task<bool> SmartRemindersDesktopViewModel::connect(QString link)
     const QString sentence = co_await describing;
     if (!self)
         co_return true;
-    setStatus(sentence, false);
+    setStatus(sentence, source->feedTooComplex());
     emit changed();
     QCoro::Task<> refreshing = _refresh();
     co_await refreshing;
@@ -273,7 +278,7 @@ QCoro::Task<> SmartRemindersDesktopViewModel::checkNow()
     const QString sentence = co_await describing;
     if (!self)
         co_return;
-    setStatus(sentence, false);
+    setStatus(sentence, source->feedTooComplex());
     emit changed();
     QCoro::Task<> refreshing = _refresh();
     co_await refreshing;
@@ -356,6 +361,8 @@ QCoro::Task<QString> SmartRemindersDesktopViewModel::_describeToday(QString pref
             blocks.clear();
         }
     }
+    if (source && source->feedTooComplex())
+        co_return prefix + QStringLiteral(" ") + QString::fromUtf8(kTooComplex);
     const qsizetype count = blocks.size();
     if (count == 0)
         co_return prefix + QStringLiteral(" No timed events found for today.");

@@ -143,6 +143,8 @@ void BackendClient::resetForTests()
     m_url.clear();
     m_anonKey.clear();
     m_session.reset();
+    m_guest.reset();
+    m_guestRead = false;
     m_pendingVerifier.clear();
     m_auth = BackendAuthOptions();
     m_warnedMemoryOnly = false;
@@ -152,10 +154,10 @@ void BackendClient::resetForTests()
 
 QString BackendClient::timestamp(const QDateTime &moment) { return moment.toUTC().toString(Qt::ISODateWithMs); }
 
-BackendTable BackendClient::from(const QString &table)
+BackendTable BackendClient::from(const QString &table, GuestUse guest)
 {
     requireName(table, identifierPattern(), "a table name");
-    return BackendTable(this, table);
+    return BackendTable(this, table, guest);
 }
 
 QCoro::Task<Reply> BackendClient::send(Call call)
@@ -187,6 +189,8 @@ QCoro::Task<Reply> BackendClient::transmit(Call call)
         url.setQuery(encodeQuery(call.query), QUrl::StrictMode);
     request.url = url;
     QString bearer = m_session && !m_session->accessToken.isEmpty() ? m_session->accessToken : m_anonKey;
+    if (!m_session && call.asGuest && m_guest && !m_guest->accessToken.isEmpty())
+        bearer = m_guest->accessToken;
     if (call.bearer)
         bearer = *call.bearer;
     request.headers.emplaceBack("apikey", m_anonKey.toUtf8());
@@ -211,10 +215,11 @@ QCoro::Task<Reply> BackendClient::transmit(Call call)
     co_return Reply{response.status, std::move(response.body), response.header("content-type")};
 }
 
-QCoro::Task<QJsonValue> BackendClient::rpc(QString name, QJsonObject arguments)
+QCoro::Task<QJsonValue> BackendClient::rpc(QString name, QJsonObject arguments, GuestUse guest)
 {
     requireName(name, identifierPattern(), "a procedure name");
     Call call;
+    call.asGuest = guest == GuestUse::ifHeld;
     call.method = "POST";
     call.path = QStringLiteral("/rest/v1/rpc/") + name;
     call.headers.emplaceBack("Accept", "application/json");

@@ -143,11 +143,30 @@ public:
     // nobody is signed in, and the backend's failures as every call does.
     QCoro::Task<> updateUserMetadata(QJsonObject entries);
 
+    // ---- the guest ----
+    // Someone who is not signed in takes part (where the backend lets a
+    // guest) as a user the backend makes: the session of an anonymous
+    // sign-in, kept in the secret store under its own name beside a user's
+    // session, never in place of it, and used only by the requests that ask
+    // for it (GuestUse::ifHeld) while nobody is signed in. It outlives a
+    // user's sign-in and sign-out: the same guest again.
+    //
+    // The guest's user id. The session is read from the store at the first
+    // call and renewed here when it is about to expire (a renewal the
+    // backend refuses forgets it). With none held, signIn makes one (the
+    // backend's refusal or its absence throws as every call does) or answers
+    // none. One call at a time: calls that come meanwhile wait and share its
+    // outcome, so two first actions make one guest.
+    enum class GuestStart { ifHeld, signIn };
+    QCoro::Task<std::optional<QString>> guestUserId(GuestStart start);
+    // Forgets the guest here and in the store (the device is wiped).
+    QCoro::Task<> forgetGuest();
+
     // Tables.
-    BackendTable from(const QString &table);
+    BackendTable from(const QString &table, GuestUse guest = GuestUse::none);
     // A remote procedure called with named JSON arguments; answers its JSON
     // (null for a procedure that returns nothing).
-    QCoro::Task<QJsonValue> rpc(QString name, QJsonObject arguments = {});
+    QCoro::Task<QJsonValue> rpc(QString name, QJsonObject arguments = {}, GuestUse guest = GuestUse::none);
     // An edge function invoked with a JSON body; answers its JSON (or its
     // text when the answer is not JSON; null when empty).
     QCoro::Task<QJsonValue> invokeFunction(QString name, QJsonValue body = QJsonObject());
@@ -194,6 +213,9 @@ private:
     QCoro::Task<> forgetSession();
     void armRefresh();
     void armRetry();
+    QCoro::Task<std::optional<QString>> settleGuest(GuestStart start);
+    QCoro::Task<std::optional<BackendSession>> guestSessionAnswer(backend_detail::Call call);
+    QCoro::Task<> keepGuest(std::optional<BackendSession> session);
     void armTimer(std::chrono::milliseconds delay);
     void disarmRefresh();
     void warnOnce(const QString &line);
@@ -218,8 +240,13 @@ private:
     // that finishes late does not bring an old session back.
     quint64 m_sessionGeneration = 0;
 
+    std::optional<BackendSession> m_guest;
+    bool m_guestRead = false;
+    bool m_guestBusy = false;
+
 signals:
     // Internal: a refresh or an exchange finished (waiters go on).
     void refreshSettled();
     void exchangeSettled();
+    void guestSettled();
 };

@@ -48,18 +48,6 @@ QCoro::Task<> detached(QCoro::Task<> task)
     }
 }
 
-Call authCall(const QString &path, QList<std::pair<QString, QString>> query, const QJsonObject &body)
-{
-    Call call;
-    call.method = "POST";
-    call.path = path;
-    call.query = std::move(query);
-    call.headers.emplaceBack("Content-Type", "application/json");
-    call.body = QJsonDocument(body).toJson(QJsonDocument::Compact);
-    call.authService = true;
-    return call;
-}
-
 } // namespace
 
 void BackendClient::setAuthOptions(BackendAuthOptions options)
@@ -143,7 +131,7 @@ QCoro::Task<bool> BackendClient::handleIncomingLink(QString text)
 QCoro::Task<bool> BackendClient::exchangeCode(QString code)
 {
     const QByteArray verifier = m_pendingVerifier;
-    Call call = authCall(QStringLiteral("/auth/v1/token"), {{QStringLiteral("grant_type"), QStringLiteral("pkce")}},
+    Call call = backend_session::authServiceCall(QStringLiteral("/auth/v1/token"), {{QStringLiteral("grant_type"), QStringLiteral("pkce")}},
                          QJsonObject{{"auth_code", code}, {"code_verifier", QString::fromLatin1(verifier)}});
     call.bearer = m_anonKey;
     Reply reply;
@@ -244,7 +232,7 @@ QCoro::Task<> BackendClient::runRefresh()
         co_return;
     const quint64 generation = m_sessionGeneration;
     const BackendUser user = m_session->user;
-    Call call = authCall(QStringLiteral("/auth/v1/token"),
+    Call call = backend_session::authServiceCall(QStringLiteral("/auth/v1/token"),
                          {{QStringLiteral("grant_type"), QStringLiteral("refresh_token")}},
                          QJsonObject{{"refresh_token", m_session->refreshToken}});
     call.bearer = m_anonKey;
@@ -342,7 +330,7 @@ QCoro::Task<> BackendClient::signOut()
         throw BackendNotInitializedError();
     if (!m_session)
         co_return;
-    Call call = authCall(QStringLiteral("/auth/v1/logout"), {}, QJsonObject());
+    Call call = backend_session::authServiceCall(QStringLiteral("/auth/v1/logout"), {}, QJsonObject());
     try {
         QCoro::Task<Reply> sending = transmit(std::move(call));
         co_await sending;

@@ -139,8 +139,8 @@ QString BackendFilter::render() const
     return m_column + QLatin1Char('.') + m_op + QLatin1Char('.') + operand;
 }
 
-BackendQuery::BackendQuery(BackendClient *client, QString table, Kind kind)
-    : m_client(client), m_table(std::move(table)), m_kind(kind)
+BackendQuery::BackendQuery(BackendClient *client, QString table, Kind kind, GuestUse guest)
+    : m_client(client), m_table(std::move(table)), m_kind(kind), m_guest(guest)
 {
     requireIdentifier(m_table, "a table name");
 }
@@ -218,6 +218,7 @@ Call BackendQuery::call(Shape shape) const
     Call call;
     call.path = QStringLiteral("/rest/v1/") + m_table;
     call.matchesNothing = m_matchesNothing;
+    call.asGuest = m_guest == GuestUse::ifHeld;
     const bool isRead = m_kind == Kind::Select;
     if (isRead || m_returning)
         call.query.emplaceBack(QStringLiteral("select"), m_columns);
@@ -334,11 +335,14 @@ QCoro::Task<> BackendQuery::runExecute(BackendClient *client, Call call)
     co_await sending;
 }
 
-BackendTable::BackendTable(BackendClient *client, QString name) : m_client(client), m_name(std::move(name)) {}
+BackendTable::BackendTable(BackendClient *client, QString name, GuestUse guest)
+    : m_client(client), m_name(std::move(name)), m_guest(guest)
+{
+}
 
 BackendQuery BackendTable::select(const QString &columns) const
 {
-    BackendQuery query(m_client, m_name, BackendQuery::Kind::Select);
+    BackendQuery query(m_client, m_name, BackendQuery::Kind::Select, m_guest);
     query.m_columns = cleanColumns(columns);
     return query;
 }
@@ -347,7 +351,7 @@ BackendQuery BackendTable::insert(const QJsonValue &rows) const
 {
     if (!rows.isObject() && !rows.isArray())
         throw std::invalid_argument("an insert takes an object or an array of objects");
-    BackendQuery query(m_client, m_name, BackendQuery::Kind::Insert);
+    BackendQuery query(m_client, m_name, BackendQuery::Kind::Insert, m_guest);
     query.m_body = rows;
     return query;
 }
@@ -357,7 +361,7 @@ BackendQuery BackendTable::upsert(const QJsonValue &rows, const QString &onConfl
 {
     if (!rows.isObject() && !rows.isArray())
         throw std::invalid_argument("an upsert takes an object or an array of objects");
-    BackendQuery query(m_client, m_name, BackendQuery::Kind::Upsert);
+    BackendQuery query(m_client, m_name, BackendQuery::Kind::Upsert, m_guest);
     query.m_body = rows;
     query.m_onConflict = onConflict.trimmed().isEmpty() ? QString() : conflictColumns(onConflict);
     query.m_resolution = resolution;
@@ -366,9 +370,9 @@ BackendQuery BackendTable::upsert(const QJsonValue &rows, const QString &onConfl
 
 BackendQuery BackendTable::update(const QJsonObject &values) const
 {
-    BackendQuery query(m_client, m_name, BackendQuery::Kind::Update);
+    BackendQuery query(m_client, m_name, BackendQuery::Kind::Update, m_guest);
     query.m_body = values;
     return query;
 }
 
-BackendQuery BackendTable::remove() const { return BackendQuery(m_client, m_name, BackendQuery::Kind::Delete); }
+BackendQuery BackendTable::remove() const { return BackendQuery(m_client, m_name, BackendQuery::Kind::Delete, m_guest); }

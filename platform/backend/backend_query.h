@@ -33,6 +33,9 @@ struct Call {
     bool authService = false;
     // The bearer of this call in place of the session's token or the key.
     std::optional<QString> bearer;
+    // Without a signed-in user, the call goes with the guest's session (when
+    // one is held) in place of the key.
+    bool asGuest = false;
 };
 struct Reply {
     int status = 0;
@@ -88,6 +91,10 @@ private:
     bool m_list = false;
 };
 
+// Whom a request goes as while nobody is signed in: the public key, or the
+// guest (an anonymous sign-in's session) when the client holds one.
+enum class GuestUse { none, ifHeld };
+
 enum class SortOrder { Ascending, Descending };
 enum class NullsOrder { Last, First };
 enum class DuplicateResolution {
@@ -140,7 +147,7 @@ private:
     friend class BackendTable;
     enum class Kind { Select, Insert, Upsert, Update, Delete };
     enum class Shape { Rows, Single, MaybeSingle, Nothing };
-    BackendQuery(BackendClient *client, QString table, Kind kind);
+    BackendQuery(BackendClient *client, QString table, Kind kind, GuestUse guest);
     BackendQuery &filter(const QString &column, const char *op, const BackendValue &value);
     backend_detail::Call call(Shape shape) const;
     static QCoro::Task<QJsonArray> runRows(BackendClient *client, backend_detail::Call call);
@@ -161,6 +168,7 @@ private:
     QString m_onConflict;
     DuplicateResolution m_resolution = DuplicateResolution::Merge;
     bool m_matchesNothing = false;
+    GuestUse m_guest = GuestUse::none;
 };
 
 // A table of the backend: the start of every table request.
@@ -181,7 +189,8 @@ public:
 
 private:
     friend class BackendClient;
-    BackendTable(BackendClient *client, QString name);
+    BackendTable(BackendClient *client, QString name, GuestUse guest);
     BackendClient *m_client;
     QString m_name;
+    GuestUse m_guest;
 };

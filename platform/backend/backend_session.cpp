@@ -111,6 +111,19 @@ std::optional<BackendSession> fromTokenAnswer(const QJsonValue &answer, const QD
     return session;
 }
 
+backend_detail::Call authServiceCall(const QString &path, QList<std::pair<QString, QString>> query,
+                                     const QJsonObject &body)
+{
+    backend_detail::Call call;
+    call.method = "POST";
+    call.path = path;
+    call.query = std::move(query);
+    call.headers.emplaceBack("Content-Type", "application/json");
+    call.body = QJsonDocument(body).toJson(QJsonDocument::Compact);
+    call.authService = true;
+    return call;
+}
+
 QByteArray encode(const BackendSession &session)
 {
     return QJsonDocument(QJsonObject{{"access_token", session.accessToken},

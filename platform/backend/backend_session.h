@@ -38,7 +38,14 @@ std::optional<BackendSession> fromTokenAnswer(const QJsonValue &answer, const QD
 QByteArray encode(const BackendSession &session);
 std::optional<BackendSession> decode(const QByteArray &bytes);
 
+// A POST to the auth service (/auth/v1/...) with a JSON body: sent as it
+// is, never held back for a refresh of the session.
+backend_detail::Call authServiceCall(const QString &path, QList<std::pair<QString, QString>> query,
+                                     const QJsonObject &body);
+
 // The name of the stored session in the secret store.
 inline QString secretName() { return QStringLiteral("backend_session"); }
+// The name of the stored guest session (an anonymous sign-in's).
+inline QString guestSecretName() { return QStringLiteral("backend_guest_session"); }
 
 } // namespace backend_session

@@ -154,9 +154,11 @@ BackendFixture::~BackendFixture() = default;
 
 QString BackendFixture::url() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_port); }
 
-void BackendFixture::addSession(const QString &accessToken, const QString &userId)
+void BackendFixture::addSession(const QString &accessToken, const QString &userId, bool anonymous)
 {
     m_sessions.insert(accessToken, userId);
+    if (anonymous && !m_anonymousUsers.contains(userId))
+        m_anonymousUsers << userId;
 }
 
 void BackendFixture::setAuthorizingUser(const QString &userId, const QString &email, const QJsonObject &metadata)
@@ -259,6 +261,7 @@ Answer BackendFixture::answer(FixtureRequest &request)
                 return pgError(401, QStringLiteral("PGRST301"), QStringLiteral("invalid JWT"));
             }
             request.caller.userId = *session;
+            request.caller.isAnonymous = m_anonymousUsers.contains(*session);
         }
         m_requests.append(request);
 

@@ -19,10 +19,13 @@
 class SqlConnection;
 
 // Who made a request, taken from its bearer token (never from a parameter):
-// a registered session's user, or nobody for the public key.
+// a session's user, or nobody for the public key. A session of an anonymous
+// sign-in (a guest the server made) is a session too, but no account.
 struct FixtureCaller {
     QString userId;
+    bool isAnonymous = false;
     bool isSignedIn() const { return !userId.isEmpty(); }
+    bool isAccount() const { return isSignedIn() && !isAnonymous; }
 };
 
 // A remote procedure's call as its handler sees it.
@@ -131,8 +134,9 @@ public:
     // The public key that requests must carry.
     QString anonKey() const { return m_anonKey; }
 
-    // A session token and the user it signs in.
-    void addSession(const QString &accessToken, const QString &userId);
+    // A session token and the user it signs in (an anonymous sign-in's user
+    // when anonymous is set).
+    void addSession(const QString &accessToken, const QString &userId, bool anonymous = false);
 
     // ---- the auth service (/auth/v1) ----
     // GET /authorize?provider=google|apple&code_challenge=C&code_challenge_method=s256
@@ -141,12 +145,20 @@ public:
     // code for tokens when SHA-256 of the verifier matches C; POST
     // /token?grant_type=refresh_token rotates (a refresh token works once);
     // GET /user answers the caller, PUT /user {data} merges data into the
-    // caller's metadata; POST /logout ends the caller's session.
+    // caller's metadata; POST /logout ends the caller's session. POST /signup
+    // without an address or password is the anonymous sign-in: a new user
+    // (is_anonymous; in auth.users too when the database answers) and its
+    // session.
     void setAuthorizingUser(const QString &userId, const QString &email = {}, const QJsonObject &metadata = {});
     // Where /authorize sends the browser; "miqvera://auth-callback" unless set.
     void setAuthRedirect(const QString &url) { m_authRedirect = url; }
     // expires_in of the tokens handed out; 3600 unless set.
     void setTokenLifetime(qint64 seconds) { m_tokenLifetime = seconds; }
+    // Anonymous sign-ins are switched off (422), as a project has them
+    // until its owner turns them on.
+    void setAnonymousSignInsRefused(bool refused) { m_anonymousSignInsRefused = refused; }
+    // The users the anonymous sign-ins made, in order.
+    const QStringList &anonymousUsers() const { return m_anonymousUsers; }
     // Every refresh is refused (a revoked session).
     void setRefreshRefused(bool refused) { m_refreshRefused = refused; }
     // Every connection is dropped without an answer (a server out of reach).
@@ -245,6 +257,7 @@ private:
     Answer answerAuthorize(const FixtureRequest &request);
     Answer answerAuth(const FixtureRequest &request, const QString &route);
     Answer mintSession(const QString &userId);
+    Answer answerAnonymousSignIn(const FixtureRequest &request);
     QJsonObject withDefaults(const Table &table, QJsonObject row) const;
 
     class Server;
@@ -275,6 +288,8 @@ private:
     QString m_authRedirect = QStringLiteral("miqvera://auth-callback");
     qint64 m_tokenLifetime = 3600;
     bool m_refreshRefused = false;
+    bool m_anonymousSignInsRefused = false;
+    QStringList m_anonymousUsers;
     bool m_unreachable = false;
     struct Fault {
         QString pathPrefix;

@@ -6,6 +6,7 @@
 #include <QUuid>
 
 #include "backend_fixture_query.h"
+#include "throwaway_postgres.h"
 
 // The fixture's sign-in: the provider's authorize page, the token endpoint's
 // code and refresh grants, and the signed-in user's own record.
@@ -69,7 +70,28 @@ Answer BackendFixture::mintSession(const QString &userId)
                                  {"user", QJsonObject{{"id", userId},
                                                       {"aud", "authenticated"},
                                                       {"email", user.email},
-                                                      {"user_metadata", user.metadata}}}});
+                                                      {"user_metadata", user.metadata},
+                                                      {"is_anonymous", m_anonymousUsers.contains(userId)}}}});
+}
+
+Answer BackendFixture::answerAnonymousSignIn(const FixtureRequest &request)
+{
+    const QJsonObject body = bodyObject(request);
+    if (body.contains(QLatin1String("email")) || body.contains(QLatin1String("phone"))
+        || body.contains(QLatin1String("password")))
+        return authError(422, QStringLiteral("validation_failed"), QStringLiteral("Signups are not open here"));
+    if (m_anonymousSignInsRefused)
+        return authError(422, QStringLiteral("anonymous_provider_disabled"),
+                         QStringLiteral("Anonymous sign-ins are disabled"));
+    const QString userId = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    if (m_database) {
+        const SqlOutcome made = m_database->exec("insert into auth.users (id, is_anonymous) values ($1, true)",
+                                                 {userId.toStdString()});
+        if (!made.ok())
+            return authError(500, QStringLiteral("unexpected_failure"), QString::fromStdString(made.message));
+    }
+    m_anonymousUsers << userId;
+    return mintSession(userId);
 }
 
 Answer BackendFixture::answerAuth(const FixtureRequest &request, const QString &route)
@@ -102,6 +124,8 @@ Answer BackendFixture::answerAuth(const FixtureRequest &request, const QString &
         }
         return authError(400, QStringLiteral("unsupported_grant_type"), QStringLiteral("unsupported grant type"));
     }
+    if (route == QLatin1String("signup") && request.method == "POST")
+        return answerAnonymousSignIn(request);
     if (!request.caller.isSignedIn())
         return authError(401, QStringLiteral("no_authorization"), QStringLiteral("This endpoint requires a bearer"));
     if (route == QLatin1String("user") && request.method == "GET") {

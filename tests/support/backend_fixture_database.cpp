@@ -145,8 +145,10 @@ Answer BackendFixture::runAsCaller(const FixtureRequest &request, const QString 
     SqlConnection &db = *m_database;
     const bool signedIn = request.caller.isSignedIn();
     QJsonObject claims{{"role", signedIn ? "authenticated" : "anon"}};
-    if (signedIn)
+    if (signedIn) {
         claims.insert(QStringLiteral("sub"), request.caller.userId);
+        claims.insert(QStringLiteral("is_anonymous"), request.caller.isAnonymous);
+    }
     db.must("begin");
     db.exec("select set_config('request.jwt.claims', $1, true)", {serialize(claims).toStdString()});
     db.must(signedIn ? "set local role authenticated" : "set local role anon");

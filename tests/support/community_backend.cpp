@@ -30,7 +30,7 @@ CommunityBackend::CommunityBackend(BackendFixture &fixture) : m_fixture(fixture)
     requests.canRead = [](const FixtureCaller &, const QJsonObject &) { return true; };
     requests.canWrite = own;
     requests.canDelete = [](const FixtureCaller &caller, const QJsonObject &row) {
-        return caller.isSignedIn() && community_fixture::textOf(row, "user_id") == caller.userId;
+        return caller.isAccount() && community_fixture::textOf(row, "user_id") == caller.userId;
     };
     m_fixture.defineTable(community_fixture::kRequests, requests);
 
@@ -58,13 +58,9 @@ CommunityBackend::CommunityBackend(BackendFixture &fixture) : m_fixture(fixture)
     });
 }
 
-bool CommunityBackend::isAccount(const QString &id) const { return m_fixture.isSessionLive(SocialBackend::tokenOf(id)); }
-
 bool CommunityBackend::actsAs(const FixtureCaller &caller, const QString &id) const
 {
-    if (caller.isSignedIn())
-        return id == caller.userId;
-    return !id.isEmpty() && !isAccount(id);
+    return caller.isSignedIn() && id == caller.userId;
 }
 
 QJsonValue CommunityBackend::toggleVote(const FixtureCall &call)
@@ -126,7 +122,7 @@ QJsonValue CommunityBackend::checkFeedbackLimit(const FixtureCall &call)
         if (QDateTime::fromString(community_fixture::textOf(row, "created_at"), Qt::ISODateWithMs) >= since)
             ++recent;
     }
-    if (call.caller.isSignedIn() ? recent > 0 : all >= 3)
+    if (call.caller.isAccount() ? recent > 0 : all >= 3)
         throw FixtureRefusal(QStringLiteral("feedback_limit_reached"));
     return QJsonValue(QJsonValue::Null);
 }

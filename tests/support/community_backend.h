@@ -11,15 +11,13 @@
 // The rules of the community board's tables and procedures, beside the
 // social ones (SocialBackend): every check takes the caller from the
 // session. An account is a user with a live session (SocialBackend::addUser);
-// a guest calls with the public key and acts under a guest id, which may
-// never be an account's id.
+// a guest is the user of an anonymous sign-in (BackendFixture's /signup)
+// calling with its session. The public key alone acts as nobody.
 //
-// - feature_requests: read by everyone; inserted with user_id = the caller
-//   (a guest: any id but an account's); deleted only by their signed-in
-//   author. id, status "pending", vote_count 0 and created_at are the
-//   backend's.
-// - feature_request_votes: rows read and written only as one's own (a guest:
-//   guest ids only).
+// - feature_requests: read by everyone; inserted with user_id = the caller;
+//   deleted only by their author, an account. id, status "pending",
+//   vote_count 0 and created_at are the backend's.
+// - feature_request_votes: rows read and written only as one's own.
 // - app_feedback: rows inserted and read only as one's own; created_at is the
 //   backend's.
 // - toggle_feature_vote(p_user_id, p_request_id): refuses an id that is not
@@ -27,8 +25,8 @@
 //   {voted, vote_count}.
 // - check_feedback_limit(p_user_id, p_is_signed_in): refuses an id that is
 //   not the caller's; decides "signed in" itself; refuses
-//   "feedback_limit_reached" for a signed-in caller with feedback within the
-//   last 604,800 seconds and for a guest id with three feedbacks.
+//   "feedback_limit_reached" for an account with feedback within the last
+//   604,800 seconds and for a guest with three feedbacks.
 // - notify-feature-upvote {request_id, voter_user_id}: refuses a voter that
 //   is not the caller.
 class CommunityBackend {
@@ -43,7 +41,6 @@ public:
 
     // Whether the caller may act under id.
     bool actsAs(const FixtureCaller &caller, const QString &id) const;
-    bool isAccount(const QString &id) const;
 
     // The backend's own clock (the system's unless set).
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTimeUtc(); };

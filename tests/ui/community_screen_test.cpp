@@ -15,13 +15,14 @@
 #include "phone_screen_test.h"
 #include "recording_url_launcher.h"
 #include "social_people.h"
+#include "task_wait.h"
 #include "ui/features/community/view_models/community_model.h"
 #include "yield_to_event_loop.h"
 
 namespace {
 
-// The guest id this device keeps for a guest.
-const QString kGuest = QStringLiteral("0123abcd-0123-4567-89ab-0123456789ab");
+// A guest on some other device (an anonymous sign-in's user there).
+const QString kOtherGuest = QStringLiteral("0123abcd-0123-4567-89ab-0123456789ab");
 
 // The community board over the backend's database, its loads counted and
 // any call held back on demand before it is sent.
@@ -77,7 +78,6 @@ protected:
     {
         for (const QString &user : {kSelf, kAmina})
             backend.addUser(user);
-        preferences.setString(QString::fromLatin1(CommunityRepository::kGuestIdKey), kGuest);
         sl.registerLazySingleton<CommunityRepository>([this]() { return repository; });
         sl.registerLazySingleton<UrlLauncher>([this]() { return launcher; });
         ShareSignature::setStoreListingUrl(QStringLiteral("https://store.example/miqvera"));
@@ -180,6 +180,14 @@ protected:
         backend.run("insert into app_feedback (user_id, rating, created_at) values ($1, 4, now() - $2::interval)",
                     {user, age});
     }
+    // The guests the backend made for this device, in order: the
+    // application signs in anonymously when a guest first acts.
+    QStringList guestsMade() const { return backend.fixture.anonymousUsers(); }
+    // A device that already took part as a guest: the backend made it then.
+    QString alreadyAGuest()
+    {
+        return runTask(backend.client.guestUserId(BackendClient::GuestStart::signIn)).value_or(QString());
+    }
     int requestsTo(const QString &path, const QByteArray &method) const
     {
         int count = 0;
@@ -190,7 +198,7 @@ protected:
 
     DatabaseBackend backend;
     std::shared_ptr<HeldCommunityRepository> repository =
-        std::make_shared<HeldCommunityRepository>(CommunitySources{&backend.client, nullptr, nullptr});
+        std::make_shared<HeldCommunityRepository>(CommunitySources{&backend.client, nullptr});
     std::shared_ptr<RecordingUrlLauncher> launcher = std::make_shared<RecordingUrlLauncher>();
 };
 
@@ -244,7 +252,7 @@ TEST_F(CommunityScreenTest, TheRequestsTabShowsEachState)
                 {mine, "Prayer times on the lock screen, so a glance is enough to know how long is left before "
                        "the next one."});
     seedRequest(kAmina, "Request r2", 7, "done");
-    seedRequest(kGuest, "Request r3", 4, "completed");
+    seedRequest(kOtherGuest, "Request r3", 4, "completed");
     seedRequest(kSelf, "Request r4", 2);
     seedRequest(kAmina, "Request r5", 0);
     openRequests();
@@ -311,7 +319,7 @@ TEST_F(CommunityScreenTest, ALongTitleIsCutShortInItsCardAndInTheSheet)
 TEST_F(CommunityScreenTest, AGuestNeverSeesTheBin)
 {
     // Neither on the guest's own request nor on an account's.
-    seedRequest(kGuest, "Request r1", 1);
+    seedRequest(alreadyAGuest(), "Request r1", 1);
     seedRequest(kAmina, "Request r2", 1);
     openRequests();
     EXPECT_FALSE(cardShows(0, "removeRequest"));
@@ -323,6 +331,9 @@ TEST_F(CommunityScreenTest, AVoteShowsAtOnceAndRollsBackOnFailure)
     const QString first = seedRequest(kAmina, "Request r1", 4);
     const QString second = seedRequest(kAmina, "Request r2", 3);
     openRequests();
+    // Reading the board makes no guest.
+    EXPECT_TRUE(guestsMade().isEmpty());
+    EXPECT_TRUE(backend.fixture.requestsTo("/auth/v1/").isEmpty());
     repository->holdVotes = {first};
     harness.click(inCard(0, "votePill"));
     ASSERT_TRUE(waitFor([this] { return cardText(0, "voteCount") == "5"; }));
@@ -336,7 +347,10 @@ TEST_F(CommunityScreenTest, AVoteShowsAtOnceAndRollsBackOnFailure)
     EXPECT_EQ(repository->votes, (QStringList{first, second}));
     ASSERT_TRUE(waitFor([this] { return !cardShows(1, "voteSpinner"); }));
     EXPECT_EQ(cardText(1, "voteCount"), "4");
-    EXPECT_EQ(backend.value("select count(*) from feature_request_votes where user_id = $1", {kGuest}), "1");
+    // The first vote signed the guest in, once for both votes; the vote that
+    // went through is that guest's.
+    ASSERT_EQ(guestsMade().size(), 1);
+    EXPECT_EQ(backend.value("select count(*) from feature_request_votes where user_id = $1", {guestsMade()[0]}), "1");
 
     backend.fixture.failRequest("/rest/v1/rpc/toggle_feature_vote", 1, 0);
     repository->holdVotes.clear();
@@ -406,7 +420,8 @@ TEST_F(CommunityScreenTest, TheSheetClosesOnlyAfterTheReload)
     // Stored trimmed, under the guest's id, pending with no votes.
     EXPECT_EQ(backend.value("select concat_ws('|', title, description, user_id, status, vote_count) "
                             "from feature_requests where title like 'Dark%'"),
-              "Dark mode|For the night|" + kGuest + "|pending|0");
+              "Dark mode|For the night|" + guestsMade().value(0) + "|pending|0");
+    EXPECT_EQ(guestsMade().size(), 1);
     EXPECT_NE(inWindow("addRequestSheet"), nullptr);
     EXPECT_TRUE(nav().isInOpenModal(sheet));
     repository->holdLoads = false;
@@ -451,12 +466,12 @@ TEST_F(CommunityScreenTest, FeedbackNeedsAStarAndThanksTheSender)
     // An empty message is sent with its rating, under the guest's id.
     EXPECT_EQ(backend.value("select string_agg(rating || ':' || message, ',' order by created_at) from app_feedback "
                             "where user_id = $1",
-                            {kGuest}),
+                            {guestsMade().value(0)}),
               "3:,4:,5:");
+    EXPECT_EQ(guestsMade().size(), 1);
 
-    // That was all a guest may send; another guest on another device.
-    preferences.setString(QString::fromLatin1(CommunityRepository::kGuestIdKey),
-                          QStringLiteral("0123abcd-0123-4567-89ab-0123456789ac"));
+    // That was all a guest may send; a device wiped since is a new guest.
+    runTask(backend.client.forgetGuest());
     openBoard(0);
     harness.click(item("star_5"));
     harness.click(item("submitFeedback"));
@@ -522,8 +537,9 @@ TEST_F(CommunityScreenTest, TheLimitMessageReplacesTheForm)
     // It may arrive after typing began.
     // A guest who has sent three already.
     backend.signOut();
+    const QString guest = alreadyAGuest();
     for (const char *age : {"30 days", "20 days", "1 day"})
-        seedFeedback(kGuest, age);
+        seedFeedback(guest, age);
     repository->holdLimit = true;
     openBoard(0);
     typeInto(item("feedbackField"), "Half a thought");

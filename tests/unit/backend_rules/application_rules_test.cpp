@@ -38,7 +38,7 @@ protected:
                                              co_return false;
                                          }}};
     FamilyRepository families{FamilySources{&client, &time}};
-    CommunityRepository community{CommunitySources{&client, &preferences, &time}};
+    CommunityRepository community{CommunitySources{&client, &time}};
 };
 
 TEST_F(ApplicationRulesTest, BuddiesLinkByTheServersCodeAndSeeOnlyEachOther)

@@ -11,7 +11,7 @@ namespace {
 const char *roleOf(Who who)
 {
     switch (who) {
-    case Who::Guest:
+    case Who::Public:
         return "anon";
     case Who::Service:
         return "service_role";
@@ -45,6 +45,9 @@ const char *BackendRulesTest::idOf(Who who)
         return Ids::Member;
     case Who::Guest:
         return Ids::Guest;
+    case Who::OtherGuest:
+        return Ids::OtherGuest;
+    case Who::Public:
     case Who::Service:
         return "";
     }
@@ -55,7 +58,7 @@ std::string BackendRulesTest::expand(std::string sql)
 {
     const std::map<std::string, std::string> names{
         {"{A}", Ids::A},           {"{B}", Ids::B},           {"{Stranger}", Ids::Stranger},
-        {"{Admin}", Ids::Admin},   {"{Member}", Ids::Member}, {"{Guest}", Ids::Guest},
+        {"{Admin}", Ids::Admin},   {"{Member}", Ids::Member}, {"{Guest}", Ids::Guest}, {"{OtherGuest}", Ids::OtherGuest},
         {"{Family}", Ids::Family}, {"{Link}", Ids::Link},     {"{Request}", Ids::Request},
         {"{GuestRequest}", Ids::GuestRequest}, {"{BuddyCode}", Ids::BuddyCode}, {"{FamilyCode}", Ids::FamilyCode},
     };
@@ -73,6 +76,7 @@ void BackendRulesTest::SetUp()
         insert into auth.users (id, email) values
           ('{A}', 'a@example.org'), ('{B}', 'b@example.org'), ('{Stranger}', 's@example.org'),
           ('{Admin}', 'admin@example.org'), ('{Member}', 'member@example.org');
+        insert into auth.users (id, is_anonymous) values ('{Guest}', true), ('{OtherGuest}', true);
         insert into profiles (id, display_name) values
           ('{A}', 'A'), ('{B}', 'B'), ('{Stranger}', 'S'), ('{Admin}', 'Admin'), ('{Member}', 'Member');
         insert into buddy_links (id, user_a_id, user_b_id) values ('{Link}', '{A}', '{B}');
@@ -107,8 +111,10 @@ SqlOutcome BackendRulesTest::as(Who who, const std::string &sql,
 {
     SqlConnection &db = database();
     std::string claims = std::string("{\"role\":\"") + roleOf(who) + "\"";
-    if (who != Who::Guest && who != Who::Service)
+    if (who != Who::Public && who != Who::Service)
         claims += std::string(",\"sub\":\"") + idOf(who) + "\"";
+    if (who == Who::Guest || who == Who::OtherGuest)
+        claims += ",\"is_anonymous\":true";
     claims += "}";
     db.must("savepoint request");
     db.exec("select set_config('request.jwt.claims', $1, true), set_config('response.status', '', true)", {claims});

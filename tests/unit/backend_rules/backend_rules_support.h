@@ -14,10 +14,12 @@
 // PostgREST runs one request in one transaction.
 namespace backend_rules {
 
-enum class Who { Guest, A, B, Stranger, Admin, Member, Service };
+enum class Who { Public, Guest, OtherGuest, A, B, Stranger, Admin, Member, Service };
 
 // The seeded world: A and B are active buddies; Admin runs family F with
-// Member in it; Stranger knows nobody; Guest is a guest id nobody registered.
+// Member in it; Stranger knows nobody. Guest and OtherGuest are users that
+// anonymous sign-ins made, each calling with its own session; Public calls
+// with the public key alone.
 struct Ids {
     static constexpr const char *A = "0000000a-0000-4000-8000-000000000001";
     static constexpr const char *B = "0000000b-0000-4000-8000-000000000002";
@@ -25,6 +27,7 @@ struct Ids {
     static constexpr const char *Admin = "0000000d-0000-4000-8000-000000000004";
     static constexpr const char *Member = "0000000e-0000-4000-8000-000000000005";
     static constexpr const char *Guest = "0000000f-0000-4000-8000-000000000006";
+    static constexpr const char *OtherGuest = "0000001f-0000-4000-8000-00000000000b";
     static constexpr const char *Family = "000000f1-0000-4000-8000-000000000007";
     static constexpr const char *Link = "000000f2-0000-4000-8000-000000000008";
     static constexpr const char *Request = "000000f3-0000-4000-8000-000000000009";

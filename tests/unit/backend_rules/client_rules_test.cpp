@@ -14,7 +14,8 @@
 
 namespace {
 
-const QString kGuest = QStringLiteral("5d1e2f3a-4b5c-6d7e-8f90-a1b2c3d4e5f6");
+// An id a client makes up for itself: never taken for a guest.
+const QString kMadeUpId = QStringLiteral("5d1e2f3a-4b5c-6d7e-8f90-a1b2c3d4e5f6");
 
 class ClientRulesTest : public ThreeUsersTest {
 protected:
@@ -194,9 +195,20 @@ TEST_F(ClientRulesTest, FamiliesKeepTheirRulesOnTheServer)
 TEST_F(ClientRulesTest, TheBoardCountsVotesAndLimitsFeedbackOnTheServer)
 {
     signOut();
-    runTask(client.from(QStringLiteral("feature_requests"))
-                .insert(QJsonObject{{"user_id", kGuest}, {"title", "Qibla on the lock screen"}, {"description", ""}})
-                .execute());
+    const auto post = [&](const QString &user) {
+        return client.from(QStringLiteral("feature_requests"), GuestUse::ifHeld)
+            .insert(QJsonObject{{"user_id", user}, {"title", "Qibla on the lock screen"}, {"description", ""}})
+            .execute();
+    };
+    // The public key reads the board and does nothing on it.
+    EXPECT_EQ(refusalOf(post(kMadeUpId)), "permission denied for table feature_requests 401");
+    EXPECT_EQ(runTask(client.guestUserId(BackendClient::GuestStart::ifHeld)), std::nullopt);
+
+    // A guest is who the anonymous sign-in made.
+    const QString guest = runTask(client.guestUserId(BackendClient::GuestStart::signIn)).value_or(QString());
+    EXPECT_EQ(value("select is_anonymous::text from auth.users where id = $1", {guest}), "true");
+    EXPECT_EQ(refusalOf(post(kMadeUpId)), "new row violates row-level security policy for table \"feature_requests\" 403");
+    runTask(post(guest));
     const QJsonArray requests = runTask(client.from(QStringLiteral("feature_requests"))
                                             .select()
                                             .order(QStringLiteral("vote_count"), SortOrder::Descending)
@@ -207,40 +219,48 @@ TEST_F(ClientRulesTest, TheBoardCountsVotesAndLimitsFeedbackOnTheServer)
     EXPECT_EQ(request.value(QStringLiteral("vote_count")).toInt(-1), 0);
     EXPECT_FALSE(request.value(QStringLiteral("created_at")).toString().isEmpty());
     const QString requestId = request.value(QStringLiteral("id")).toString();
-    const QJsonObject vote = runTask(client.rpc(QStringLiteral("toggle_feature_vote"),
-                                                {{"p_user_id", kGuest}, {"p_request_id", requestId}}))
-                                 .toObject();
-    EXPECT_EQ(vote, (QJsonObject{{"voted", true}, {"vote_count", 1}}));
-    EXPECT_EQ(refusalOf(client.from(QStringLiteral("feature_requests"))
+    const auto vote = [&](const QString &user) {
+        return client.rpc(QStringLiteral("toggle_feature_vote"), {{"p_user_id", user}, {"p_request_id", requestId}},
+                          GuestUse::ifHeld);
+    };
+    EXPECT_EQ(runTask(vote(guest)).toObject(), (QJsonObject{{"voted", true}, {"vote_count", 1}}));
+    EXPECT_EQ(refusalOf(client.from(QStringLiteral("feature_requests"), GuestUse::ifHeld)
                             .update(QJsonObject{{"vote_count", 100000}})
                             .eq(QStringLiteral("id"), requestId)
                             .execute()),
-              "permission denied for table feature_requests 401");
-    EXPECT_EQ(refusalOf(client.rpc(QStringLiteral("toggle_feature_vote"),
-                                   {{"p_user_id", kA}, {"p_request_id", requestId}})),
-              "not_authorized 401");
+              "permission denied for table feature_requests 403");
+    for (const QString &other : {kA, kMadeUpId})
+        EXPECT_EQ(refusalOf(vote(other)), "not_authorized 403");
+    // Nobody else reads who voted.
+    EXPECT_EQ(refusalOf(client.from(QStringLiteral("feature_request_votes")).select().rows()),
+              "permission denied for table feature_request_votes 401");
 
     const auto feedback = [&](const QString &user) {
-        return client.from(QStringLiteral("app_feedback"))
+        return client.from(QStringLiteral("app_feedback"), GuestUse::ifHeld)
             .insert(QJsonObject{{"user_id", user}, {"rating", 5}, {"message", ""}})
             .execute();
     };
+    const auto check = [&] {
+        return client.rpc(QStringLiteral("check_feedback_limit"), {{"p_user_id", guest}, {"p_is_signed_in", true}},
+                          GuestUse::ifHeld);
+    };
     for (int i = 0; i < 3; ++i) {
-        runTask(client.rpc(QStringLiteral("check_feedback_limit"), {{"p_user_id", kGuest}, {"p_is_signed_in", false}}));
-        runTask(feedback(kGuest));
+        runTask(check());
+        runTask(feedback(guest));
     }
-    EXPECT_EQ(refusalOf(client.rpc(QStringLiteral("check_feedback_limit"),
-                                   {{"p_user_id", kGuest}, {"p_is_signed_in", false}})),
-              "feedback_limit_reached 400");
-    EXPECT_EQ(refusalOf(feedback(kGuest)), "feedback_limit_reached 400");
-    EXPECT_EQ(runTask(client.from(QStringLiteral("app_feedback"))
+    EXPECT_EQ(refusalOf(check()), "feedback_limit_reached 400");
+    EXPECT_EQ(refusalOf(feedback(guest)), "feedback_limit_reached 400");
+    EXPECT_EQ(refusalOf(feedback(kMadeUpId)),
+              "new row violates row-level security policy for table \"app_feedback\" 403");
+    EXPECT_EQ(runTask(client.from(QStringLiteral("app_feedback"), GuestUse::ifHeld)
                           .select(QStringLiteral("id"))
-                          .eq(QStringLiteral("user_id"), kGuest)
+                          .eq(QStringLiteral("user_id"), guest)
                           .rows())
                   .size(),
               3);
-    EXPECT_EQ(refusalOf(client.from(QStringLiteral("app_feedback")).select(QStringLiteral("message")).rows()),
-              "permission denied for table app_feedback 401");
+    // A guest is no account: nothing social is open to it.
+    EXPECT_EQ(refusalOf(client.rpc(QStringLiteral("create_family"), {{"p_name", "Guests"}}, GuestUse::ifHeld)),
+              "not_authorized 403");
 
     signIn(kA);
     runTask(client.from(QStringLiteral("feature_requests")).remove().eq(QStringLiteral("id"), requestId).execute());

@@ -11,7 +11,7 @@ class ProcedureRulesTest : public BackendRulesTest {};
 
 const char *kThreeMore = "insert into auth.users (id) select gen_random_uuid() from generate_series(1, 3); "
                          "insert into family_members (family_id, user_id) "
-                         "select '{Family}', id from auth.users where email is null";
+                         "select '{Family}', id from auth.users where email is null and not is_anonymous";
 
 TEST_F(ProcedureRulesTest, FamilyProceduresKeepTheFamilysRules)
 {
@@ -43,6 +43,9 @@ TEST_F(ProcedureRulesTest, FamilyProceduresKeepTheFamilysRules)
          "insert into family_members (family_id, user_id, role) values "
          "('00000000-0000-4000-8000-0000000000ff', '{A}', 'admin'), ('{Family}', '{A}', 'member')"},
         {"a guest calls a family procedure", Who::Guest, "select create_family('Guests')", "42501"},
+        {"the public key calls a family procedure", Who::Public, "select create_family('Guests')", "42501"},
+        {"a guest joins a family", Who::Guest, "select accept_family_invite('{FamilyCode}')", "42501", -1,
+         "select count(*) from family_members", "2"},
         {"a sixth member joins", Who::Stranger, "select accept_family_invite('{FamilyCode}')", "family_full", -1,
          "select count(*) from family_members where status = 'active'", "5", kThreeMore},
         {"a member joins twice", Who::Member, "select accept_family_invite('{FamilyCode}')", "already_family_member"},
@@ -236,6 +239,14 @@ TEST_F(ProcedureRulesTest, VotesAreToggledByTheServerUnderTheCallersId)
     runCases({
         {"a guest votes as a registered user", Who::Guest, "select toggle_feature_vote('{A}', '{GuestRequest}')",
          "42501", -1, "select vote_count from feature_requests where id = '{GuestRequest}'", "0"},
+        // One client, one vote: a fresh id of its own making is no voter.
+        {"a guest votes again under an id of its choosing", Who::Guest,
+         "select toggle_feature_vote(gen_random_uuid(), '{Request}')", "42501", -1,
+         "select vote_count from feature_requests where id = '{Request}'", "2"},
+        {"the public key votes", Who::Public, "select toggle_feature_vote(gen_random_uuid(), '{Request}')", "42501",
+         -1, "select vote_count from feature_requests where id = '{Request}'", "2"},
+        {"a guest withdraws another guest's vote", Who::OtherGuest, "select toggle_feature_vote('{Guest}', '{Request}')",
+         "42501", -1, "select count(*) from feature_request_votes where user_id = '{Guest}'", "1"},
         {"a user votes as another", Who::A, "select toggle_feature_vote('{B}', '{GuestRequest}')", "42501"},
         {"a vote for no request", Who::A, "select toggle_feature_vote('{A}', gen_random_uuid())",
          "feature_request_not_found"},
@@ -245,6 +256,10 @@ TEST_F(ProcedureRulesTest, VotesAreToggledByTheServerUnderTheCallersId)
     EXPECT_EQ(as(Who::Guest, "select toggle_feature_vote('{Guest}', '{Request}')").value(),
               R"({"voted" : false, "vote_count" : 2})");
     EXPECT_EQ(as(Who::B, "select toggle_feature_vote('{B}', '{Request}')").value(),
+              R"({"voted" : false, "vote_count" : 1})");
+    EXPECT_EQ(as(Who::OtherGuest, "select toggle_feature_vote('{OtherGuest}', '{Request}')").value(),
+              R"({"voted" : true, "vote_count" : 2})");
+    EXPECT_EQ(as(Who::OtherGuest, "select toggle_feature_vote('{OtherGuest}', '{Request}')").value(),
               R"({"voted" : false, "vote_count" : 1})");
     EXPECT_EQ(ownerValue("select vote_count from feature_requests where id = '{Request}'"), "1");
 }
@@ -256,6 +271,8 @@ TEST_F(ProcedureRulesTest, UpVoteNoticesAreRecordedByTheServerForTheAuthorAlone)
     EXPECT_EQ(notices(), "0:0");
     as(Who::A, "select toggle_feature_vote('{A}', '{GuestRequest}')");
     EXPECT_EQ(notices(), "0:0") << "a guest's request has nobody to tell";
+    as(Who::OtherGuest, "select toggle_feature_vote('{OtherGuest}', '{Request}')");
+    EXPECT_EQ(notices(), "0:0") << "a guest's vote names nobody";
 
     as(Who::B, "select toggle_feature_vote('{B}', '{Request}')");
     EXPECT_EQ(ownerValue("select recipient_id::text || voter_id::text from feature_upvote_notices"),
@@ -264,7 +281,8 @@ TEST_F(ProcedureRulesTest, UpVoteNoticesAreRecordedByTheServerForTheAuthorAlone)
         {Who::A, "select count(*) from feature_upvote_notices", "1"},
         {Who::B, "select count(*) from feature_upvote_notices", "0"},
         {Who::Stranger, "select count(*) from feature_upvote_notices", "0"},
-        {Who::Guest, "select count(*) from feature_upvote_notices", nullptr, "42501"},
+        {Who::Public, "select count(*) from feature_upvote_notices", nullptr, "42501"},
+        {Who::Guest, "select count(*) from feature_upvote_notices", "0"},
         // Who voted stays the voter's business.
         {Who::A, "select voter_id from feature_upvote_notices", nullptr, "42501"},
         // Only the server writes them and sends them.
@@ -318,6 +336,18 @@ TEST_F(ProcedureRulesTest, FeedbackLimitsHoldOnTheServer)
          "update app_feedback set created_at = now() - interval '1 year'"},
         {"a guest checks under a registered user's id", Who::Guest, "select check_feedback_limit('{B}', false)",
          "42501"},
+        {"a guest with three, claiming to be signed in", Who::Guest, "select check_feedback_limit('{Guest}', true)",
+         "feedback_limit_reached", -1, nullptr, nullptr,
+         "insert into app_feedback (user_id, rating) values ('{Guest}', 1), ('{Guest}', 1)"},
+        // The limit is not passed by changing ids.
+        {"a guest with three sends under a fresh id", Who::Guest,
+         "insert into app_feedback (user_id, rating) values (gen_random_uuid(), 3)", "42501", -1,
+         "select count(*) from app_feedback", "4",
+         "insert into app_feedback (user_id, rating) values ('{Guest}', 1), ('{Guest}', 1)"},
+        {"a guest checks under another guest's id", Who::OtherGuest, "select check_feedback_limit('{Guest}', false)",
+         "42501"},
+        {"the public key sends feedback", Who::Public,
+         "insert into app_feedback (user_id, rating) values (gen_random_uuid(), 3)", "42501"},
         {"a signed-in user checks another's", Who::B, "select check_feedback_limit('{A}', true)", "42501"},
         {"a user without recent feedback", Who::B, "select check_feedback_limit('{B}', true)", nullptr},
     });
@@ -350,6 +380,7 @@ TEST_F(ProcedureRulesTest, DeletingAnAccountLeavesNoRowOfTheUser)
     ASSERT_TRUE(as(Who::A, "select delete_my_buddy_family_data()").ok());
     EXPECT_TRUE(refusedWith(as(Who::A, "select process_deletion_requests()"), "42501"));
     EXPECT_TRUE(refusedWith(as(Who::Guest, "select delete_my_buddy_family_data()"), "42501"));
+    EXPECT_TRUE(refusedWith(as(Who::Public, "select delete_my_buddy_family_data()"), "42501"));
     // The family A ran passes to its member; nobody else's rows change.
     EXPECT_EQ(ownerValue("select role || created_by::text from family_members m join families f on f.id = m.family_id "
                          "where f.name = 'A''s' and m.status = 'active'"),

@@ -17,17 +17,20 @@ TEST_F(BackendRulesTest, EachCallerReadsOnlyTheRowsTheRulesGiveIt)
         {Who::A, "select count(*) from profiles where id = '{Admin}'", "0"},
         {Who::Member, "select count(*) from profiles", "2"},
         {Who::Stranger, "select count(*) from profiles", "1"},
-        {Who::Guest, "select count(*) from profiles", nullptr, "42501"},
+        {Who::Public, "select count(*) from profiles", nullptr, "42501"},
+        {Who::Guest, "select count(*) from profiles", "0"},
         // prayer status: the same audience.
         {Who::B, "select count(*) from buddy_prayer_status", "2"},
         {Who::Admin, "select count(*) from buddy_prayer_status where user_id = '{Member}'", "1"},
         {Who::Stranger, "select count(*) from buddy_prayer_status", "1"},
-        {Who::Guest, "select count(*) from buddy_prayer_status", nullptr, "42501"},
+        {Who::Public, "select count(*) from buddy_prayer_status", nullptr, "42501"},
+        {Who::Guest, "select count(*) from buddy_prayer_status", "0"},
         // links: their two parties.
         {Who::A, "select count(*) from buddy_links", "1"},
         {Who::B, "select count(*) from buddy_links", "1"},
         {Who::Stranger, "select count(*) from buddy_links", "0"},
-        {Who::Guest, "select count(*) from buddy_links", nullptr, "42501"},
+        {Who::Public, "select count(*) from buddy_links", nullptr, "42501"},
+        {Who::Guest, "select count(*) from buddy_links", "0"},
         // invites: their inviter.
         {Who::A, "select count(*) from buddy_invites", "1"},
         {Who::B, "select count(*) from buddy_invites", "0"},
@@ -39,22 +42,32 @@ TEST_F(BackendRulesTest, EachCallerReadsOnlyTheRowsTheRulesGiveIt)
         {Who::Stranger, "select count(*) from families", "0"},
         {Who::Stranger, "select count(*) from family_members", "0"},
         {Who::A, "select count(*) from family_members", "0"},
-        {Who::Guest, "select count(*) from families", nullptr, "42501"},
-        // the board: everyone reads requests; votes and feedback by their owner.
+        {Who::Public, "select count(*) from families", nullptr, "42501"},
+        {Who::Guest, "select count(*) from families", "0"},
+        {Who::Guest, "select count(*) from family_invites", "0"},
+        // the board: everyone reads requests; votes and feedback by their owner
+        // alone, so no voter's id reaches anyone else.
+        {Who::Public, "select count(*) from feature_requests", "2"},
         {Who::Guest, "select count(*) from feature_requests", "2"},
         {Who::Stranger, "select count(*) from feature_requests", "2"},
         {Who::A, "select count(*) from feature_request_votes", "1"},
         {Who::Stranger, "select count(*) from feature_request_votes", "0"},
         {Who::Guest, "select count(*) from feature_request_votes where user_id = '{A}'", "0"},
+        {Who::Guest, "select user_id from feature_request_votes", Ids::Guest},
+        {Who::OtherGuest, "select count(*) from feature_request_votes", "0"},
+        {Who::Public, "select count(*) from feature_request_votes", nullptr, "42501"},
         {Who::A, "select count(*) from app_feedback", "1"},
         {Who::Stranger, "select count(*) from app_feedback", "0"},
         {Who::Guest, "select count(id) from app_feedback where user_id = '{Guest}'", "1"},
         {Who::Guest, "select count(id) from app_feedback where user_id = '{A}'", "0"},
-        {Who::Guest, "select message from app_feedback", nullptr, "42501"},
-        {Who::Guest, "select rating from app_feedback", nullptr, "42501"},
+        {Who::Guest, "select message from app_feedback", "Guest words"},
+        {Who::OtherGuest, "select count(*) from app_feedback", "0"},
+        {Who::Public, "select count(id) from app_feedback", nullptr, "42501"},
+        {Who::Public, "select message from app_feedback", nullptr, "42501"},
         // server-side bookkeeping is nobody's to read.
         {Who::Stranger, "select count(*) from invite_attempts", nullptr, "42501"},
-        {Who::Guest, "select count(*) from deletion_requests", nullptr, "42501"},
+        {Who::Public, "select count(*) from deletion_requests", nullptr, "42501"},
+        {Who::Guest, "select count(*) from deletion_requests", "0"},
         {Who::A, "select count(*) from auth.users", nullptr, "42501"},
     };
     for (const ReadCase &c : cases)
@@ -86,7 +99,7 @@ TEST_F(BackendRulesTest, PublicContentIsReadByEveryoneAndWrittenByNoClient)
     };
     for (const auto &[table, change] : tables) {
         SCOPED_TRACE(table);
-        for (Who who : {Who::Guest, Who::Stranger}) {
+        for (Who who : {Who::Public, Who::Guest, Who::Stranger}) {
             EXPECT_EQ(as(who, std::string("select count(*) from ") + table).value(), "1");
             EXPECT_TRUE(refusedWith(as(who, std::string("delete from ") + table), "42501"));
             EXPECT_TRUE(refusedWith(as(who, std::string("update ") + table + " set " + change), "42501"));
@@ -172,8 +185,27 @@ TEST_F(BackendRulesTest, WritesReachOnlyTheCallersOwnRows)
         {"a user posts under another's id", Who::A,
          "insert into feature_requests (user_id, title) values ('{B}', 't')", "42501", -1,
          "select count(*) from feature_requests", "2"},
-        {"a guest deletes a request", Who::Guest, "delete from feature_requests", "42501", -1,
+        {"the public key deletes a request", Who::Public, "delete from feature_requests", "42501", -1,
          "select count(*) from feature_requests", "2"},
+        {"a guest deletes its own request", Who::Guest, "delete from feature_requests", nullptr, 0,
+         "select count(*) from feature_requests", "2"},
+        {"the public key posts a request", Who::Public,
+         "insert into feature_requests (user_id, title) values ('{Guest}', 't')", "42501", -1,
+         "select count(*) from feature_requests", "2"},
+        {"a guest posts under an id of its choosing", Who::Guest,
+         "insert into feature_requests (user_id, title) values (gen_random_uuid(), 't')", "42501", -1,
+         "select count(*) from feature_requests", "2"},
+        {"a guest posts under another guest's id", Who::OtherGuest,
+         "insert into feature_requests (user_id, title) values ('{Guest}', 't')", "42501", -1,
+         "select count(*) from feature_requests", "2"},
+        {"a guest makes itself a profile", Who::Guest, "insert into profiles (id, display_name) values ('{Guest}', 'G')",
+         "42501", -1, "select count(*) from profiles", "5"},
+        {"a guest makes a buddy code", Who::Guest, "insert into buddy_invites (inviter_id) values ('{Guest}')", "42501",
+         -1, "select count(*) from buddy_invites", "1"},
+        {"a guest writes a prayer status row", Who::Guest,
+         "insert into buddy_prayer_status (user_id, prayer_date, prayer_name, window_end_at) "
+         "values ('{Guest}', current_date, 'Isha', now())",
+         "42501", -1, "select count(*) from buddy_prayer_status", "5"},
         {"a stranger deletes another's request", Who::Stranger, "delete from feature_requests", nullptr, 0,
          "select count(*) from feature_requests", "2"},
         {"a user votes by inserting", Who::Stranger,
@@ -370,15 +402,14 @@ TEST_F(BackendRulesTest, ClientsCanCallOnlyTheApplicationsProcedures)
               "accept_buddy_invite,accept_family_invite,check_feedback_limit,create_family,delete_my_buddy_family_data,"
               "demote_family_admin,get_distinct_collections_from_detailed,leave_family,promote_family_member,"
               "remove_family_member,toggle_feature_vote");
-    EXPECT_EQ(owner(callable, {"anon"}).value(),
-              "check_feedback_limit,get_distinct_collections_from_detailed,toggle_feature_vote");
+    EXPECT_EQ(owner(callable, {"anon"}).value(), "get_distinct_collections_from_detailed");
 }
 
 // A refusal tells nothing of another user's rows: feedback under the id of
 // A (who sent some this week) and of B (who sent none) is refused alike.
 TEST_F(BackendRulesTest, FeedbackUnderAnothersIdIsRefusedAlikeWhateverThatUserSent)
 {
-    for (Who who : {Who::Stranger, Who::Guest}) {
+    for (Who who : {Who::Stranger, Who::Guest, Who::Public}) {
         SCOPED_TRACE(idOf(who));
         const SqlOutcome underA = as(who, "insert into app_feedback (user_id, rating) values ('{A}', 1)");
         const SqlOutcome underB = as(who, "insert into app_feedback (user_id, rating) values ('{B}', 1)");
@@ -399,7 +430,7 @@ TEST_F(BackendRulesTest, NoClientRoleHoldsAPrivilegeItDoesNotUse)
         "or has_sequence_privilege(r.rolname, c.oid, 'SELECT') or has_sequence_privilege(r.rolname, c.oid, 'UPDATE'))";
     ASSERT_EQ(ownerValue("select count(*) from pg_class where relkind = 'S'"), "3");
     EXPECT_EQ(ownerValue(onSequences), "");
-    for (Who who : {Who::Guest, Who::Stranger}) {
+    for (Who who : {Who::Public, Who::Guest, Who::Stranger}) {
         EXPECT_TRUE(refusedWith(as(who, "select setval('public.books_id_seq', 999999)"), "42501"));
         EXPECT_TRUE(refusedWith(as(who, "select nextval('public.hadiths_id_seq')"), "42501"));
     }

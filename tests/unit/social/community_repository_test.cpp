@@ -2,9 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "backend/backend_session.h"
 #include "community_backend.h"
 #include "data/repositories/social/community_repository.h"
-#include "sqlite/sqlite_database.h"
+#include "memory_secret_store.h"
 #include "social_test_support.h"
 
 namespace {
@@ -15,11 +16,24 @@ protected:
     {
         SocialBackendTest::SetUp();
         community.now = [this] { return time.now().toUTC(); };
+        BackendAuthOptions options;
+        options.secrets = secrets;
+        options.now = [this] { return time.now().toUTC(); };
+        client.setAuthOptions(options);
     }
 
-    QString storedGuestId() const
+    // The guest's session as the secret store keeps it: its user's id.
+    QString storedGuest() const
     {
-        return prefs.store->getString(QString::fromLatin1(CommunityRepository::kGuestIdKey)).value_or(QString());
+        const auto session = backend_session::decode(secrets->secrets.value(backend_session::guestSecretName()));
+        return session ? session->user.id : QString();
+    }
+    int anonymousSignIns() const
+    {
+        int count = 0;
+        for (const FixtureRequest &request : fixture.requestsTo(QStringLiteral("/auth/v1/signup")))
+            count += request.method == "POST" ? 1 : 0;
+        return count;
     }
     // Whether the call went through (false when the backend or the client refused it).
     template <typename T>
@@ -51,42 +65,85 @@ protected:
     }
 
     CommunityBackend community{fixture};
-    CommunityRepository repository{CommunitySources{&client, prefs.store.get(), &time}};
+    std::shared_ptr<MemorySecretStore> secrets = std::make_shared<MemorySecretStore>();
+    CommunityRepository repository{CommunitySources{&client, &time}};
 };
 
-TEST_F(CommunityRepositoryTest, AGuestIdIsMadeOnceAndAnAccountUsesItsOwn)
+TEST_F(CommunityRepositoryTest, AGuestIsMadeByTheBackendWhenItFirstActsAndKeptInTheSecretStore)
 {
-    for (int i = 0; i < 20; ++i) {
-        const QString id = CommunityRepository::generateGuestId();
-        ASSERT_EQ(id.size(), 36);
-        EXPECT_TRUE(CommunityRepository::isGuestIdShape(id)) << id.toStdString();
-    }
-    EXPECT_FALSE(CommunityRepository::isGuestIdShape(QStringLiteral("ABCDEF01-2345-6789-abcd-ef0123456789")));
-
-    // The board's load and the limit check start together as the screen opens.
+    const QString request = community.seedRequest(kB, QStringLiteral("Widgets"), 0);
+    // The board's load and the limit check start together as the screen
+    // opens: reading makes no guest, and a guest who never acted has no
+    // votes and no feedback to ask for.
     QCoro::Task<QList<FeatureRequest>> listing = repository.getFeatureRequests();
     QCoro::Task<std::optional<QString>> limit = repository.checkFeedbackLimit();
-    runTask(std::move(listing));
-    runTask(std::move(limit));
-    const QString guest = storedGuestId();
-    ASSERT_TRUE(CommunityRepository::isGuestIdShape(guest));
-    EXPECT_EQ(userFilters(QStringLiteral("feature_request_votes")), QStringList{guest});
-    EXPECT_EQ(userFilters(QStringLiteral("app_feedback")), QStringList{guest});
+    EXPECT_FALSE(runTask(std::move(listing)).first().hasVoted);
+    EXPECT_EQ(runTask(std::move(limit)), std::nullopt);
+    EXPECT_EQ(anonymousSignIns(), 0);
+    EXPECT_TRUE(fixture.requestsTo(QStringLiteral("/rest/v1/feature_request_votes")).isEmpty());
+    EXPECT_TRUE(fixture.requestsTo(QStringLiteral("/rest/v1/app_feedback")).isEmpty());
 
+    // Two first acts at once sign in once, and both go as that guest.
+    QCoro::Task<VoteResult> voting = repository.toggleVote(request);
+    QCoro::Task<> posting = repository.submitFeatureRequest(QStringLiteral("Qibla"), QString());
+    EXPECT_TRUE(runTask(std::move(voting)).voted);
+    runTask(std::move(posting));
+    EXPECT_EQ(anonymousSignIns(), 1);
+    ASSERT_EQ(fixture.anonymousUsers().size(), 1);
+    const QString guest = fixture.anonymousUsers().first();
+    EXPECT_EQ(storedGuest(), guest);
+    EXPECT_EQ(rowsOf("feature_request_votes").last().toObject().value("user_id"), guest);
+    EXPECT_EQ(rowsOf("feature_requests").last().toObject().value("user_id"), guest);
+    EXPECT_TRUE(runTask(repository.getFeatureRequests()).first().hasVoted);
+    EXPECT_EQ(userFilters(QStringLiteral("feature_request_votes")), QStringList{guest});
+
+    // An account takes part as itself; after signing out the same guest is
+    // back, and after a restart too, without signing in again.
     fixture.clearRequests();
     signIn(kA);
-    runTask(repository.getFeatureRequests());
+    EXPECT_FALSE(runTask(repository.getFeatureRequests()).first().hasVoted);
     EXPECT_EQ(userFilters(QStringLiteral("feature_request_votes")), QStringList{kA});
-    EXPECT_EQ(storedGuestId(), guest);
+    signOut();
+    BackendClient restarted;
+    restarted.initialize(fixture.url(), fixture.anonKey());
+    BackendAuthOptions options;
+    options.secrets = secrets;
+    options.now = [this] { return time.now().toUTC(); };
+    restarted.setAuthOptions(options);
+    CommunityRepository again{CommunitySources{&restarted, &time}};
+    EXPECT_FALSE(runTask(again.toggleVote(request)).voted);
+    EXPECT_EQ(anonymousSignIns(), 0);
+    EXPECT_EQ(rowsOf("feature_request_votes").size(), 0);
+
+    // A guest whose session the backend no longer renews is gone: the next
+    // act makes a new one.
+    time.advance(std::chrono::hours(2));
+    fixture.setRefreshRefused(true);
+    runTask(again.toggleVote(request));
+    EXPECT_EQ(anonymousSignIns(), 1);
+    ASSERT_EQ(fixture.anonymousUsers().size(), 2);
+    EXPECT_EQ(rowsOf("feature_request_votes").last().toObject().value("user_id"), fixture.anonymousUsers().last());
 }
 
-TEST_F(CommunityRepositoryTest, AFailingStoreWriteFailsTheOperation)
+TEST_F(CommunityRepositoryTest, AnExpiringGuestIsRenewedAndAProjectWithoutGuestsRefusesTheAct)
 {
-    SqliteDatabase(prefs.folder.filePath(QStringLiteral("prefs.sqlite")))
-        .exec("CREATE TRIGGER refuse_writes BEFORE INSERT ON preferences BEGIN SELECT RAISE(ABORT, 'disk full'); END");
-    EXPECT_THROW(runTask(repository.getFeatureRequests()), PreferencesError);
-    EXPECT_TRUE(storedGuestId().isEmpty());
-    EXPECT_TRUE(fixture.requestsTo(QStringLiteral("/rest/v1/")).isEmpty());
+    const QString request = community.seedRequest(kB, QStringLiteral("Widgets"), 0);
+    runTask(repository.toggleVote(request));
+    const QString guest = storedGuest();
+    const QStringList tokensBefore = fixture.issuedAccessTokens();
+    time.advance(std::chrono::minutes(59) + std::chrono::seconds(30));
+    EXPECT_FALSE(runTask(repository.toggleVote(request)).voted);
+    EXPECT_EQ(fixture.issuedAccessTokens().size(), tokensBefore.size() + 1);
+    EXPECT_EQ(storedGuest(), guest);
+    EXPECT_EQ(fixture.anonymousUsers().size(), 1);
+
+    // Anonymous sign-ins switched off: the act fails and nothing is kept.
+    runTask(client.forgetGuest());
+    EXPECT_TRUE(storedGuest().isEmpty());
+    fixture.setAnonymousSignInsRefused(true);
+    EXPECT_FALSE(succeeds(repository.submitFeedback(QStringLiteral("Lovely"), 5)));
+    EXPECT_TRUE(storedGuest().isEmpty());
+    EXPECT_EQ(rowsOf("app_feedback").size(), 0);
 }
 
 TEST_F(CommunityRepositoryTest, RowsAreReadStrictlyAndOrderedByVotes)
@@ -213,8 +270,16 @@ TEST_F(CommunityRepositoryTest, TheBackendTakesIdentityFromTheSession)
     EXPECT_FALSE(succeeds(client.rpc("check_feedback_limit", {{"p_user_id", kB}, {"p_is_signed_in", true}})));
     EXPECT_TRUE(runTask(client.from("feature_request_votes").select().eq("user_id", kB).rows()).isEmpty());
 
-    // A guest may not act under an account's id either.
+    // Nor may a guest, nor the public key alone.
     signOut();
+    EXPECT_FALSE(succeeds(insert("feature_requests", {{"user_id", kB}, {"title", "Made up"}})));
+    runTask(client.guestUserId(BackendClient::GuestStart::signIn));
+    const auto asGuest = [this](const char *table, QJsonObject row) {
+        return client.from(QString::fromLatin1(table), GuestUse::ifHeld).insert(row).execute();
+    };
+    EXPECT_FALSE(succeeds(asGuest("feature_requests", {{"user_id", kB}, {"title", "As B"}})));
+    EXPECT_FALSE(succeeds(client.rpc("toggle_feature_vote", {{"p_user_id", kA}, {"p_request_id", request}},
+                                     GuestUse::ifHeld)));
     EXPECT_FALSE(succeeds(client.rpc("toggle_feature_vote", {{"p_user_id", kA}, {"p_request_id", request}})));
     EXPECT_FALSE(succeeds(insert("app_feedback", {{"user_id", kA}, {"rating", 5}, {"message", ""}})));
     EXPECT_FALSE(succeeds(insert("feature_requests", {{"user_id", kA}, {"title", "As A"}})));
@@ -245,8 +310,8 @@ TEST_F(CommunityRepositoryTest, FeedbackLimitsFollowTheClock)
         SCOPED_TRACE(c.why);
         fixture.clearRows(QStringLiteral("app_feedback"));
         c.signedIn ? signIn(kA) : signOut();
-        runTask(repository.checkFeedbackLimit()); // makes the guest id
-        const QString id = c.signedIn ? kA : storedGuestId();
+        const QString id =
+            c.signedIn ? kA : runTask(client.guestUserId(BackendClient::GuestStart::signIn)).value_or(QString());
         for (qint64 age : c.ageSeconds)
             community.seedFeedback(id, now.addSecs(-age));
         EXPECT_EQ(runTask(repository.checkFeedbackLimit()), c.message);
@@ -311,7 +376,9 @@ TEST_F(CommunityRepositoryTest, AnUnsetBackendFailsAtOnce)
     client.resetForTests();
     EXPECT_THROW(runTask(repository.getFeatureRequests()), BackendNotInitializedError);
     EXPECT_THROW(runTask(repository.checkFeedbackLimit()), BackendNotInitializedError);
-    EXPECT_TRUE(storedGuestId().isEmpty());
+    EXPECT_THROW(runTask(repository.toggleVote(QStringLiteral("r1"))), BackendNotInitializedError);
+    EXPECT_TRUE(fixture.requests().isEmpty());
+    EXPECT_TRUE(storedGuest().isEmpty());
 }
 
 } // namespace

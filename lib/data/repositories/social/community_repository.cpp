@@ -1,15 +1,12 @@
 #include "data/repositories/social/community_repository.h"
 
 #include <QJsonArray>
-#include <QRandomGenerator>
 #include <QSet>
 
-#include <array>
 #include <climits>
 
 #include "backend/backend_client.h"
 #include "data/services/diagnostics/analytics_service.h"
-#include "preferences/preferences.h"
 #include "utils/clock.h"
 #include "utils/guarded.h"
 
@@ -92,14 +89,6 @@ BackendClient &CommunityRepository::backend() const
     return m_sources.backend ? *m_sources.backend : BackendClient::instance();
 }
 
-Preferences &CommunityRepository::preferences() const
-{
-    Preferences *store = m_sources.preferences ? m_sources.preferences : Preferences::shared();
-    if (!store)
-        throw PreferencesError("the preferences store is not open");
-    return *store;
-}
-
 QDateTime CommunityRepository::now() const
 {
     return (m_sources.clock ? *m_sources.clock : static_cast<const Clock &>(SystemClock::instance())).now();
@@ -132,51 +121,34 @@ void CommunityRepository::requireBackend() const
         throw BackendNotInitializedError();
 }
 
-QString CommunityRepository::generateGuestId()
-{
-    std::array<quint32, 4> words{};
-    QRandomGenerator::system()->fillRange(words.data(), words.size());
-    QByteArray bytes(reinterpret_cast<const char *>(words.data()), 16);
-    const QString hex = QString::fromLatin1(bytes.toHex());
-    return hex.mid(0, 8) + u'-' + hex.mid(8, 4) + u'-' + hex.mid(12, 4) + u'-' + hex.mid(16, 4) + u'-'
-           + hex.mid(20, 12);
-}
-
-bool CommunityRepository::isGuestIdShape(const QString &id)
-{
-    if (id.size() != 36)
-        return false;
-    for (int i = 0; i < id.size(); ++i) {
-        const QChar c = id.at(i);
-        const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
-        if (dash ? c != u'-' : !((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f')))
-            return false;
-    }
-    return true;
-}
-
-QString CommunityRepository::communityUserId()
+QCoro::Task<QString> CommunityRepository::actingUserId()
 {
     requireBackend();
     if (const std::optional<QString> userId = signedInUserId())
-        return *userId;
-    Preferences &store = preferences();
-    const QString key = QString::fromLatin1(kGuestIdKey);
-    const std::optional<QString> kept = store.getString(key);
-    // A kept value of another shape was not made here: it is replaced.
-    if (kept && isGuestIdShape(*kept))
-        return *kept;
-    const QString made = generateGuestId();
-    if (!store.setString(key, made))
-        throw PreferencesError("the guest community id could not be stored");
-    return made;
+        co_return *userId;
+    QCoro::Task<std::optional<QString>> signing = backend().guestUserId(BackendClient::GuestStart::signIn);
+    const std::optional<QString> guest = co_await signing;
+    if (!guest)
+        throw BackendNetworkError(QStringLiteral("no guest to act as"));
+    co_return *guest;
+}
+
+QCoro::Task<std::optional<QString>> CommunityRepository::readingUserId()
+{
+    requireBackend();
+    if (const std::optional<QString> userId = signedInUserId())
+        co_return userId;
+    QCoro::Task<std::optional<QString>> held = backend().guestUserId(BackendClient::GuestStart::ifHeld);
+    const std::optional<QString> guest = co_await held;
+    co_return guest;
 }
 
 QCoro::Task<QList<FeatureRequest>> CommunityRepository::getFeatureRequests()
 {
-    const QString userId = communityUserId();
+    QCoro::Task<std::optional<QString>> reading = readingUserId();
+    const std::optional<QString> userId = co_await reading;
     QCoro::Task<QJsonArray> listing = backend()
-                                          .from(community_detail::kRequests)
+                                          .from(community_detail::kRequests, GuestUse::ifHeld)
                                           .select()
                                           .order(QStringLiteral("vote_count"), SortOrder::Descending, NullsOrder::Last)
                                           .rows();
@@ -189,10 +161,13 @@ QCoro::Task<QList<FeatureRequest>> CommunityRepository::getFeatureRequests()
         requests << FeatureRequest::fromMap(row.toObject());
     }
 
+    // Someone who never acted has no votes to mark.
+    if (!userId)
+        co_return requests;
     QCoro::Task<QJsonArray> voting = backend()
-                                         .from(community_detail::kVotes)
+                                         .from(community_detail::kVotes, GuestUse::ifHeld)
                                          .select(QStringLiteral("feature_request_id"))
-                                         .eq(QStringLiteral("user_id"), userId)
+                                         .eq(QStringLiteral("user_id"), *userId)
                                          .rows();
     const QJsonArray votes = co_await std::move(voting);
     QSet<QString> voted;
@@ -208,11 +183,12 @@ QCoro::Task<QList<FeatureRequest>> CommunityRepository::getFeatureRequests()
 
 QCoro::Task<VoteResult> CommunityRepository::toggleVote(QString requestId)
 {
-    const QString voterId = communityUserId();
+    QCoro::Task<QString> acting = actingUserId();
+    const QString voterId = co_await acting;
     BackendClient *client = &backend();
     QCoro::Task<QJsonValue> call = client->rpc(
         QStringLiteral("toggle_feature_vote"),
-        {{QStringLiteral("p_user_id"), voterId}, {QStringLiteral("p_request_id"), requestId}});
+        {{QStringLiteral("p_user_id"), voterId}, {QStringLiteral("p_request_id"), requestId}}, GuestUse::ifHeld);
     const QJsonValue answer = co_await std::move(call);
     const QJsonValue voted = answer.toObject().value(QStringLiteral("voted"));
     if (!answer.isObject() || !voted.isBool())
@@ -231,11 +207,12 @@ QCoro::Task<> CommunityRepository::submitFeatureRequest(QString title, QString d
     // Counted in characters, as the backend counts them.
     if (title.trimmed().toUcs4().size() > kMaxTitleLength)
         throw CommunityDataError("the request's title is longer than the board allows");
-    const QString userId = communityUserId();
+    QCoro::Task<QString> acting = actingUserId();
+    const QString userId = co_await acting;
     const QJsonObject row{{QStringLiteral("user_id"), userId},
                           {QStringLiteral("title"), title.trimmed()},
                           {QStringLiteral("description"), description.trimmed()}};
-    QCoro::Task<> insert = backend().from(community_detail::kRequests).insert(row).execute();
+    QCoro::Task<> insert = backend().from(community_detail::kRequests, GuestUse::ifHeld).insert(row).execute();
     co_await std::move(insert);
     AnalyticsService::logFeatureRequestSubmitted();
 }
@@ -255,11 +232,16 @@ QCoro::Task<std::optional<QString>> CommunityRepository::checkFeedbackLimit()
 {
     requireBackend();
     const bool signedIn = signedInUserId().has_value();
-    const QString userId = communityUserId();
+    QCoro::Task<std::optional<QString>> reading = readingUserId();
+    const std::optional<QString> reader = co_await reading;
+    // A guest who never acted has sent nothing.
+    if (!reader)
+        co_return std::nullopt;
+    const QString userId = *reader;
     if (signedIn) {
         const QDateTime since = now().toUTC().addSecs(-kSignedInFeedbackWindowSeconds);
         QCoro::Task<QJsonArray> recent = backend()
-                                             .from(community_detail::kFeedback)
+                                             .from(community_detail::kFeedback, GuestUse::ifHeld)
                                              .select(QStringLiteral("id"))
                                              .eq(QStringLiteral("user_id"), userId)
                                              .gte(QStringLiteral("created_at"), BackendClient::timestamp(since))
@@ -269,8 +251,11 @@ QCoro::Task<std::optional<QString>> CommunityRepository::checkFeedbackLimit()
             co_return weeklyLimitMessage();
         co_return std::nullopt;
     }
-    QCoro::Task<QJsonArray> all =
-        backend().from(community_detail::kFeedback).select(QStringLiteral("id")).eq(QStringLiteral("user_id"), userId).rows();
+    QCoro::Task<QJsonArray> all = backend()
+                                      .from(community_detail::kFeedback, GuestUse::ifHeld)
+                                      .select(QStringLiteral("id"))
+                                      .eq(QStringLiteral("user_id"), userId)
+                                      .rows();
     const QJsonArray rows = co_await std::move(all);
     if (rows.size() >= kGuestFeedbackLimit)
         co_return guestLimitMessage();
@@ -279,16 +264,17 @@ QCoro::Task<std::optional<QString>> CommunityRepository::checkFeedbackLimit()
 
 QCoro::Task<> CommunityRepository::submitFeedback(QString message, int rating)
 {
-    const QString userId = communityUserId();
+    QCoro::Task<QString> acting = actingUserId();
+    const QString userId = co_await acting;
     const bool signedIn = signedInUserId().has_value();
     QCoro::Task<QJsonValue> check = backend().rpc(
         QStringLiteral("check_feedback_limit"),
-        {{QStringLiteral("p_user_id"), userId}, {QStringLiteral("p_is_signed_in"), signedIn}});
+        {{QStringLiteral("p_user_id"), userId}, {QStringLiteral("p_is_signed_in"), signedIn}}, GuestUse::ifHeld);
     co_await std::move(check);
     const QJsonObject row{{QStringLiteral("user_id"), userId},
                           {QStringLiteral("rating"), rating},
                           {QStringLiteral("message"), message.trimmed()}};
-    QCoro::Task<> insert = backend().from(community_detail::kFeedback).insert(row).execute();
+    QCoro::Task<> insert = backend().from(community_detail::kFeedback, GuestUse::ifHeld).insert(row).execute();
     co_await std::move(insert);
     AnalyticsService::logFeedbackSubmitted(rating);
 }

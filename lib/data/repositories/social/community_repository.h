@@ -11,7 +11,6 @@
 
 class BackendClient;
 class Clock;
-class Preferences;
 
 // A feature request's row could not be read, or the backend answered a vote
 // in a shape the board cannot use.
@@ -23,7 +22,7 @@ public:
 // One feature request of the community board.
 struct FeatureRequest {
     QString id;
-    // The author's community id: an account's id or a guest id.
+    // The author's id: an account's or a guest's (a user the backend made).
     QString userId;
     QString title;
     QString description;
@@ -43,26 +42,26 @@ struct VoteResult {
     bool voted = false;
 };
 
-// Where the repository reaches the backend, the preferences store and the
-// time. Each empty member means the process's own.
+// Where the repository reaches the backend and the time. Each empty member
+// means the process's own.
 struct CommunitySources {
     BackendClient *backend = nullptr;
-    Preferences *preferences = nullptr;
     const Clock *clock = nullptr;
 };
 
 // The community board's access to the backend: feature requests and their
 // votes, and star-rated feedback. A signed-in user takes part under the
-// account's id, anyone else under a guest id made once and kept in the
-// preferences store. Holds nothing in memory; every backend failure reaches
-// the caller, and nothing is retried. The backend decides who the caller
-// is: the ids sent along are only what it checks them against.
+// account, anyone else as a guest: a user the backend makes by an anonymous
+// sign-in when the guest first acts (votes, posts, sends feedback), whose
+// session the backend client keeps (BackendClient::guestUserId). Reading the
+// board makes no guest. Holds nothing in memory; every backend failure
+// reaches the caller, and nothing is retried. The backend decides who the
+// caller is: the ids sent along are only what it checks them against.
 class CommunityRepository {
 public:
     explicit CommunityRepository(CommunitySources sources = {});
     virtual ~CommunityRepository() = default;
 
-    static constexpr auto kGuestIdKey = "community_anon_id";
     static constexpr qint64 kSignedInFeedbackWindowSeconds = 604800;
     static constexpr int kGuestFeedbackLimit = 3;
 
@@ -84,21 +83,18 @@ public:
     virtual QCoro::Task<std::optional<QString>> checkFeedbackLimit();
     virtual QCoro::Task<> submitFeedback(QString message, int rating);
 
-    // A new guest id: 16 random bytes as lower-case hex in the 8-4-4-4-12
-    // groups of a UUID.
-    static QString generateGuestId();
-    static bool isGuestIdShape(const QString &id);
-
     static const QString &weeklyLimitMessage();
     static const QString &guestLimitMessage();
 
 private:
     BackendClient &backend() const;
-    Preferences &preferences() const;
     QDateTime now() const;
-    // The id the user takes part under; makes and stores the guest id on
-    // first use (a failing write fails the caller).
-    QString communityUserId();
+    // The id the user acts under: the account's, or the guest's, signing in
+    // anonymously first when there is no guest yet.
+    QCoro::Task<QString> actingUserId();
+    // The id whose rows the user reads: the account's, the guest's when
+    // there is one, or none.
+    QCoro::Task<std::optional<QString>> readingUserId();
     void requireBackend() const;
 
     CommunitySources m_sources;

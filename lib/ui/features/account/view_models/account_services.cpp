@@ -80,6 +80,10 @@ AccountServices AccountServices::defaults()
         };
         stores.cancelNotifications = []() { sl.get<LocalNotificationClient>()->cancelAll(); };
         stores.widgets = []() { return sl.get<WidgetStorage>(); };
+        stores.forgetGuest = []() -> QCoro::Task<> {
+            QCoro::Task<> forgetting = BackendClient::instance().forgetGuest();
+            co_await forgetting;
+        };
         QCoro::Task<> wiping = wipeDevice(std::move(stores));
         co_await wiping;
     };

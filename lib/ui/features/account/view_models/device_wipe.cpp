@@ -68,4 +68,12 @@ QCoro::Task<> wipeDevice(DeviceStores stores)
             reportSkipped(QStringLiteral("the widgets"));
         }
     }
+    if (stores.forgetGuest) {
+        try {
+            QCoro::Task<> forgetting = stores.forgetGuest();
+            co_await forgetting;
+        } catch (...) {
+            reportSkipped(QStringLiteral("the community guest"));
+        }
+    }
 }

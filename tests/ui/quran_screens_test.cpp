@@ -197,6 +197,25 @@ TEST_F(QuranScreensTest, TheHomeListsEachTabThroughOneSearchField)
     EXPECT_EQ(nav().currentRoute(), QStringLiteral("QuranTranslationScreen"));
 }
 
+// The rows change with every key typed into the search; the field keeps the
+// keys (and on a phone its keyboard) all the same.
+TEST_F(QuranScreensTest, TheSearchKeepsItsFocusWhileItsRowsChange)
+{
+    fixture.ready();
+    openHome();
+    waitLoaded();
+    click(QStringLiteral("quranSearchField"));
+    QQuickItem *field = item(QStringLiteral("quranSearchField"));
+    ASSERT_TRUE(field->hasActiveFocus());
+    for (const QChar key : QStringLiteral("18:54")) {
+        QTest::keyClick(harness.window(), key.toLatin1());
+        waitForRowsPlaced(harness.window());
+        EXPECT_TRUE(field->hasActiveFocus()) << "after " << key.toLatin1();
+    }
+    EXPECT_EQ(field->property("text").toString(), QStringLiteral("18:54"));
+    EXPECT_TRUE(shown(QStringLiteral("quranSurahRow18")));
+}
+
 TEST_F(QuranScreensTest, TheGoalDialogStaysOpenUntilAGoalFromOneToAHundredIsSaved)
 {
     fixture.ready();

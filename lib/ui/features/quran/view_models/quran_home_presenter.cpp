@@ -102,6 +102,18 @@ void QuranHomePresenter::recompute()
         m_pageRows = std::move(pageRows);
         emit rowsChanged();
     }
+    QVariantList shown;
+    if (m_model->tab() == QuranHomeViewModel::kJuzTab) {
+        for (const QuranListRow &row : std::as_const(m_juzRows))
+            shown.append(QVariant::fromValue(row));
+    } else if (m_model->tab() == QuranHomeViewModel::kPageTab) {
+        for (const QuranListRow &row : std::as_const(m_pageRows))
+            shown.append(QVariant::fromValue(row));
+    } else {
+        for (const QuranSurahRow &row : std::as_const(m_surahRows))
+            shown.append(QVariant::fromValue(row));
+    }
+    m_rows.setRows(shown, m_model->tab());
     emit changed();
 }
 

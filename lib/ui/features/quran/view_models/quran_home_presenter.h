@@ -36,6 +36,8 @@ class QuranHomePresenter : public QObject {
     Q_PROPERTY(QList<QuranSurahRow> surahRows READ surahRows NOTIFY rowsChanged)
     Q_PROPERTY(QList<QuranListRow> juzRows READ juzRows NOTIFY rowsChanged)
     Q_PROPERTY(QList<QuranListRow> pageRows READ pageRows NOTIFY rowsChanged)
+    // The selected tab's rows, as the home's list shows them.
+    Q_PROPERTY(QuranHomeListModel *rows READ rows CONSTANT)
 
 public:
     static const QString kEmptyNotice;
@@ -59,6 +61,7 @@ public:
     QList<QuranSurahRow> surahRows() const { return m_surahRows; }
     QList<QuranListRow> juzRows() const { return m_juzRows; }
     QList<QuranListRow> pageRows() const { return m_pageRows; }
+    QuranHomeListModel *rows() { return &m_rows; }
     QuranHomeViewModel &viewModel() const { return *m_model; }
 
     Q_INVOKABLE void retry();
@@ -108,4 +111,5 @@ private:
     QList<QuranSurahRow> m_surahRows;
     QList<QuranListRow> m_juzRows;
     QList<QuranListRow> m_pageRows;
+    QuranHomeListModel m_rows;
 };

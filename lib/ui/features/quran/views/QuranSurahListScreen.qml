@@ -94,8 +94,10 @@ Item {
                 bottomMargin: 24
                 spacing: 4
                 cacheBuffer: 400
-                model: screen.model.tab === 0 ? screen.model.surahRows
-                     : screen.model.tab === 1 ? screen.model.juzRows : screen.model.pageRows
+                // One model whose rows change in place, and no current row:
+                // the search field in the header keeps the focus as they change.
+                model: screen.model.rows
+                Component.onCompleted: currentIndex = -1
 
                 header: Column {
                     width: body.width - 32
@@ -170,8 +172,9 @@ Item {
                 delegate: Loader {
                     id: rowLoader
                     required property var modelData
+                    required property int rowTab
                     required property int index
-                    readonly property int tab: screen.model.tab
+                    readonly property int tab: rowTab
                     width: body.width - 32
                     sourceComponent: tab === 0 ? surahRow : listRow
                 }

@@ -155,8 +155,8 @@ public:
     // call and renewed here when it is about to expire (a renewal the
     // backend refuses forgets it). With none held, signIn makes one (the
     // backend's refusal or its absence throws as every call does) or answers
-    // none. One call at a time: calls that come meanwhile wait and share its
-    // outcome, so two first actions make one guest.
+    // none. One call at a time: a call that comes meanwhile waits for it and
+    // then finds its guest, so two first actions make one guest.
     enum class GuestStart { ifHeld, signIn };
     QCoro::Task<std::optional<QString>> guestUserId(GuestStart start);
     // Forgets the guest here and in the store (the device is wiped).

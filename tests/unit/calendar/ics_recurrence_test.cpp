@@ -46,6 +46,32 @@ TEST_F(IcsRecurrenceTest, SubDailyRulesWithByPartsAreExpanded)
     }
 }
 
+TEST_F(IcsRecurrenceTest, SetPositionsWeekNumbersOrdinalsAndWeekStartsPickTheirDays)
+{
+    struct Case {
+        const char *start;
+        const char *rule;
+        QList<QDateTime> expected;
+    };
+    const auto march = [](int day, int hour = 9) { return utc(2025, 3, day, hour, 0); };
+    const Case cases[] = {
+        {"20250101T090000Z", "FREQ=MONTHLY;BYDAY=MO,TU,WE,TH,FR;BYSETPOS=-1", {march(31)}},
+        {"20250101T090000Z", "FREQ=MONTHLY;BYDAY=MO,TU,WE,TH,FR;BYSETPOS=1,3", {march(3), march(5)}},
+        {"20250101T090000Z", "FREQ=MONTHLY;BYMONTHDAY=-1;BYHOUR=8,17;BYSETPOS=-1", {march(31, 17)}},
+        {"20250101T090000Z", "FREQ=YEARLY;BYWEEKNO=11;BYDAY=MO", {march(10)}},
+        {"20250101T090000Z", "FREQ=YEARLY;BYDAY=10MO", {march(10)}},
+        {"20250101T090000Z", "FREQ=MONTHLY;BYDAY=-1SU", {march(30)}},
+        {"20250101T090000Z", "FREQ=YEARLY;BYYEARDAY=-300", {march(7)}},
+        // A daily rule has no n-th weekday: only the plain one counts.
+        {"20250101T090000Z", "FREQ=DAILY;BYDAY=MO,1TU", {march(3), march(10), march(17), march(24), march(31)}},
+        // Every other week, the weeks beginning on Monday or on Sunday.
+        {"20250304T090000Z", "FREQ=WEEKLY;INTERVAL=2;BYDAY=TU,SU;WKST=MO", {march(4), march(9), march(18), march(23)}},
+        {"20250304T090000Z", "FREQ=WEEKLY;INTERVAL=2;BYDAY=TU,SU;WKST=SU", {march(4), march(16), march(18), march(30)}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(seriesStarts(c.start, c.rule, utc(2025, 3, 1, 0, 0), utc(2025, 4, 1, 0, 0)), c.expected) << c.rule;
+}
+
 TEST_F(IcsRecurrenceTest, CountedRulesStartedLongAgoGiveTheirOccurrencesInTheSpan)
 {
     // Counted from 2000 and from the series' start: the occurrences in the
@@ -102,7 +128,7 @@ TEST_F(IcsRecurrenceTest, CountedMonthlyAndYearlyRulesCountTheirYearsBeforeTheSp
         "FREQ=YEARLY;BYDAY=-43WE",
         "FREQ=YEARLY;BYMONTHDAY=13,-29",
         "FREQ=YEARLY;INTERVAL=5;BYMONTH=3",
-        // Parts counted by libical's own walk.
+        // Parts with set positions and day numbers of the year.
         "FREQ=MONTHLY;BYDAY=MO;BYSETPOS=2",
         "FREQ=YEARLY;BYYEARDAY=71",
     };
@@ -162,6 +188,13 @@ TEST_F(IcsRecurrenceTest, RulesThatCanNeverMatchAreReadAsTheirStartAlone)
         "FREQ=DAILY;BYYEARDAY=367",
         "FREQ=DAILY;BYMONTH=1;BYYEARDAY=40",
         "FREQ=HOURLY;BYHOUR=24",
+        // The fifth Monday is never among the first three days, no month
+        // has a third of two days, week 53 never falls in June, and a day
+        // is never the first Monday of anything.
+        "FREQ=MONTHLY;BYDAY=5MO;BYMONTHDAY=1,2,3",
+        "FREQ=MONTHLY;BYMONTHDAY=1,2;BYSETPOS=3",
+        "FREQ=YEARLY;BYWEEKNO=53;BYMONTH=6",
+        "FREQ=DAILY;BYDAY=1MO",
         // Refused with a calendar scale that must be freed as well.
         "RSCALE=GREGORIAN;FREQ=NOTAFREQUENCY",
     };

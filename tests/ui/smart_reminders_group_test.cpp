@@ -105,6 +105,23 @@ TEST_F(SmartRemindersGroupTest, ConnectedGroupShowsItsControlsInBothBrightnesses
     EXPECT_EQ(shots(QStringLiteral("smart-reminders-connected")).size(), 2);
 }
 
+TEST_F(SmartRemindersGroupTest, ACalendarTooComplexToReadWholeIsToldUnderTheLink)
+{
+    link->stored = true;
+    link->tooComplex = true;
+    preferences.setBool(SmartReminderRepository::kEnabledKey, true);
+    auto model = makeModel();
+    show(model.get());
+    if (HasFatalFailure())
+        return;
+    ASSERT_NE(item("connectedStatus"), nullptr);
+    EXPECT_TRUE(item("connectedStatus")->isVisible());
+    EXPECT_EQ(item("connectedStatus")->property("text").toString(),
+              "Your calendar is too complex to read whole, so smart reminders keep to the last copy that could be "
+              "read in full.");
+    EXPECT_EQ(shots(QStringLiteral("smart-reminders-too-complex")).size(), 2);
+}
+
 TEST_F(SmartRemindersGroupTest, WithoutSettingsOrACalendarTheGroupIsEmpty)
 {
     auto model = makeModel(false);

@@ -64,6 +64,20 @@ inline QByteArray makePdfOf(const QList<QByteArray> &objects)
     return out;
 }
 
+// pages blank pages of side by side points, in a few hundred bytes.
+inline QByteArray makeLargePagePdf(int side, int pages = 1)
+{
+    QByteArray kids;
+    QList<QByteArray> objects{"<< /Type /Catalog /Pages 2 0 R >>", {}};
+    for (int page = 0; page < pages; ++page) {
+        kids += QByteArray::number(page + 3) + " 0 R ";
+        objects << "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + QByteArray::number(side) + ' '
+                       + QByteArray::number(side) + "] >>";
+    }
+    objects[1] = "<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(pages) + " >>";
+    return makePdfOf(objects);
+}
+
 // A page tree whose only kid is the tree itself.
 inline QByteArray makeSelfContainingPdf()
 {

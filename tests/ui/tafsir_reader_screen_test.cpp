@@ -237,6 +237,44 @@ TEST_F(TafsirReaderTest, ADocumentThatDoesNotOpenInTimeCannotBeReadAndTheWindowA
     EXPECT_EQ(text("tafsirPill"), "Page 1 / 2");
 }
 
+// A page is drawn whole at the viewer's zoom: a file of a few hundred bytes
+// can declare pages whose drawing would take gigabytes. Such a book cannot
+// be read, and the viewer is never handed it.
+TEST_F(TafsirReaderTest, PagesTooLargeToDrawCannotBeRead)
+{
+    const struct {
+        const char *name;
+        int side;
+        int pages;
+        bool opens;
+    } cases[] = {
+        {"one page of 200 by 200 inches", 14400, 1, false},
+        {"five of them", 14400, 5, false},
+        {"one page of 50,000 points", 50000, 1, false},
+        {"two pages of 1,000 points square", 1000, 2, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray bytes = makeLargePagePdf(c.side, c.pages);
+        if (c.pages == 1)
+            EXPECT_LT(bytes.size(), 400);
+        const QString path = folder.filePath("large.pdf");
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        openReader(path);
+        if (c.opens) {
+            EXPECT_TRUE(waitReady());
+            EXPECT_EQ(text("tafsirPill"), QStringLiteral("Page 1 / %1").arg(c.pages));
+            continue;
+        }
+        EXPECT_TRUE(waitFor([this] { return shown("tafsirError"); }));
+        EXPECT_EQ(text("tafsirMissing"), "This file cannot be read as a PDF. It may be damaged; download it again.");
+        EXPECT_TRUE(pageModel()->property("localPath").toString().isEmpty()) << "the viewer never opened it";
+    }
+}
+
 // A reader closed while its check still runs drops the check after the app
 // may have let go of its timer driver; the check keeps the driver to cancel
 // its limit on.

@@ -98,4 +98,6 @@ ContentDecoder::Result ContentDecoder::feed(const QByteArray &bytes, QByteArray 
     return Result::ok;
 }
 
-bool ContentDecoder::finished() const { return !m_inflater || m_inflater->ended || !m_inflater->started; }
+// An encoded body that never started is no stream either: an empty body is
+// not what an empty text compresses to.
+bool ContentDecoder::finished() const { return !m_inflater || m_inflater->ended; }

@@ -25,7 +25,8 @@ public:
     // is tooLarge, bytes that cannot be decoded (or any after the stream's
     // end) broken.
     Result feed(const QByteArray &bytes, QByteArray &decoded, qint64 limit);
-    // After the last bytes: whether the encoding ended where it must.
+    // After the last bytes: whether the encoding ended where it must (an
+    // encoded body of no bytes never does).
     bool finished() const;
 
 private:

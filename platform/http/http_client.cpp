@@ -61,9 +61,14 @@ bool HttpClient::isPermitted(const QUrl &url, bool allowLoopbackHttp)
 
 void HttpClient::checkPermitted(const QUrl &url) const
 {
-    if (!isPermitted(url, m_options.allowLoopbackHttp))
-        throw HttpError("refused to connect: only https addresses are allowed (" + text(url.scheme()) + "://"
-                        + text(url.host()) + ")");
+    if (isPermitted(url, m_options.allowLoopbackHttp))
+        return;
+    // Credentials in an address go to whoever it names, and into every log
+    // line that prints it.
+    if (!url.userInfo().isEmpty())
+        throw HttpError("refused to connect: the address carries a user name or password");
+    throw HttpError("refused to connect: only https addresses are allowed (" + text(url.scheme()) + "://"
+                    + text(url.host()) + ")");
 }
 
 namespace {
@@ -92,6 +97,8 @@ std::optional<QUrl> HttpClient::redirectTarget(const QUrl &from, const HttpRespo
     // Never to a less safe address: from https only to https.
     if (from.scheme() == QLatin1String("https") && next.scheme() != QLatin1String("https"))
         throw HttpError("refused to follow a redirect away from https");
+    if (!next.userInfo().isEmpty())
+        throw HttpError("refused to follow a redirect to an address that carries a user name or password");
     checkPermitted(next);
     return next;
 }
@@ -168,7 +175,7 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
             throw HttpError("the answer's content encoding cannot be read");
         if (exchange.failure() != HttpExchange::Failure::none)
             throw HttpError(text(exchange.errorText()));
-        if (!decoder || !decoder->finished())
+        if (!decoder || (exchange.response().carriesBody() && !decoder->finished()))
             throw HttpError("the answer's content encoding was cut short");
 
         HttpResponse response;
@@ -216,6 +223,11 @@ QCoro::Task<qint64> HttpClient::download(QUrl url, QString filePath, DownloadOpt
     };
 
     const qint64 maxBytes = options.maxBytes;
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    bool pastDeadline = false;
+    if (options.deadline.count() > 0)
+        deadline.start(options.deadline);
     for (int hop = 0;; ++hop) {
         HttpExchange exchange({"GET", url, {}, {}}, m_options.extraCaCertificates,
                               {m_options.stallTimeout, options.connectTimeout});
@@ -266,8 +278,13 @@ QCoro::Task<qint64> HttpClient::download(QUrl url, QString filePath, DownloadOpt
                     guarded->abort();
             };
         }
+        const QMetaObject::Connection onDeadline = QObject::connect(&deadline, &QTimer::timeout, &exchange, [&]() {
+            pastDeadline = true;
+            exchange.abort();
+        });
         exchange.start();
         co_await finishOf(exchange);
+        QObject::disconnect(onDeadline);
         if (token)
             token->m_abort = nullptr;
 
@@ -276,6 +293,10 @@ QCoro::Task<qint64> HttpClient::download(QUrl url, QString filePath, DownloadOpt
         if (token && token->isCancelled()) {
             remove();
             throw HttpCancelledError("the download was cancelled");
+        }
+        if (pastDeadline) {
+            remove();
+            throw HttpError("the download did not finish in time");
         }
         if (redirect.refused) {
             remove();
@@ -314,7 +335,7 @@ QCoro::Task<qint64> HttpClient::download(QUrl url, QString filePath, DownloadOpt
             remove();
             throw HttpError(text(exchange.errorText()));
         }
-        if (!decoder || !decoder->finished()) {
+        if (!decoder || (exchange.response().carriesBody() && !decoder->finished())) {
             remove();
             throw HttpError("the download's content encoding was cut short");
         }

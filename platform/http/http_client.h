@@ -162,6 +162,10 @@ public:
         // Until the request has gone out over an open (TLS) connection; zero:
         // no limit beyond the stall timeout. Past it: HttpConnectTimeoutError.
         std::chrono::milliseconds connectTimeout{0};
+        // The whole download, redirects included, must be over within this
+        // time (zero: no limit): a server that trickles a byte now and then
+        // never stalls, but it cannot hold the download for good.
+        std::chrono::milliseconds deadline{0};
     };
     // As above, and: a cancelled token throws HttpCancelledError, a refused
     // or unreachable host HttpConnectionError, a file that cannot be made or

@@ -38,6 +38,10 @@ void HttpExchange::start()
         ssl.setAllowedNextProtocols({QByteArrayLiteral("http/1.1")});
         socket->setSslConfiguration(ssl);
         connect(socket, &QSslSocket::encrypted, this, &HttpExchange::sendRequest);
+        connect(socket, &QSslSocket::alertReceived, this, [this](QSsl::AlertLevel, QSsl::AlertType type, const QString &) {
+            if (type == QSsl::AlertType::CloseNotify)
+                m_tlsClosed = true;
+        });
         m_socket = socket;
     } else {
         m_socket = new QTcpSocket(this);
@@ -128,6 +132,11 @@ void HttpExchange::connectionClosed()
     if (m_finished)
         return;
     const bool hadHeaders = m_parser.headersDone();
+    if (m_parser.endsAtClose() && !m_tlsClosed) {
+        finish(Failure::malformed,
+               QStringLiteral("the answer may be cut short: it ended without its length, its last chunk or its TLS close"));
+        return;
+    }
     if (!m_parser.closed()) {
         finish(Failure::malformed, m_parser.error());
         return;

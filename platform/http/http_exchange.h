@@ -19,7 +19,10 @@ class QTcpSocket;
 
 // One HTTP/1.1 request and its answer over a connection of its own (https,
 // or plain http where the client allows it), closed after the answer. The
-// answer is read by HttpResponseParser, so only a whole one counts.
+// answer is read by HttpResponseParser, so only a whole one counts; an answer
+// that only the closing of the connection ends is whole only when the server
+// closed its TLS session properly (its close message came), since a cut
+// connection looks the same otherwise.
 class HttpExchange : public QObject {
     Q_OBJECT
 public:
@@ -85,6 +88,8 @@ private:
     QTimer m_stallTimer;
     QTimer m_connectTimer;
     bool m_finished = false;
+    // The server sent TLS's close message.
+    bool m_tlsClosed = false;
     Failure m_failure = Failure::none;
     QString m_error;
 };

@@ -155,6 +155,7 @@ bool HttpResponseParser::startBody()
     }
     const bool noBody = m_headRequest || m_status == 204 || m_status == 304 || (m_status >= 100 && m_status < 200);
     if (noBody) {
+        m_noBody = true;
         m_state = State::done;
         return true;
     }

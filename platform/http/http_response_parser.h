@@ -26,6 +26,13 @@ public:
     bool closed();
 
     bool headersDone() const { return m_state > State::headers; }
+    // The body has no end of its own (neither a length nor chunks): only the
+    // closing of the connection ends it. Nothing in the bytes then tells a
+    // body cut short from a whole one.
+    bool endsAtClose() const { return m_state == State::untilClose; }
+    // Whether the answer has a body at all: the answer to a HEAD request,
+    // 204 and 304 have none, whatever their headers say.
+    bool carriesBody() const { return !m_noBody; }
     bool done() const { return m_state == State::done; }
     bool failed() const { return m_state == State::failed; }
     QString error() const { return m_error; }
@@ -54,6 +61,7 @@ private:
     bool readChunkSize(const QByteArray &line);
 
     bool m_headRequest;
+    bool m_noBody = false;
     State m_state = State::statusLine;
     QString m_error;
     QByteArray m_pending; // bytes of an unfinished line

@@ -6,6 +6,8 @@
 #include <QSslSocket>
 #include <QTimer>
 
+#include <sys/socket.h>
+
 namespace {
 
 QByteArray readFile(const char *path)
@@ -129,6 +131,15 @@ void HttpsFixture::answer(QSslSocket *socket, const QString &path)
     }
     if (answer.holdAfter >= 0) {
         socket->write(payload.left(answer.holdAfter));
+        return;
+    }
+    if (answer.withoutTlsClose) {
+        // Once the last encrypted byte is out, the connection itself ends.
+        socket->write(payload);
+        connect(socket, &QSslSocket::encryptedBytesWritten, socket, [socket]() {
+            if (socket->bytesToWrite() == 0 && socket->encryptedBytesToWrite() == 0)
+                ::shutdown(int(socket->socketDescriptor()), SHUT_RDWR);
+        });
         return;
     }
     if (answer.trickleMs <= 0) {

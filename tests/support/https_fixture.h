@@ -15,7 +15,8 @@
 // only the clients of the tests that use it trust. Each path gets a scripted
 // answer: status, body, framing (Content-Length, chunked or ended by closing),
 // a trickle of one byte at a time, a redirect, a body cut short of its
-// declared length, a declared content encoding, a body held part-way.
+// declared length, a declared content encoding, a body held part-way, a
+// connection that ends without TLS's close message.
 class HttpsFixture : public QTcpServer {
 public:
     enum class Framing { contentLength, chunked, closeDelimited };
@@ -35,6 +36,9 @@ public:
         // Only this many bytes of the body are sent, and the connection is
         // then held open: a download that stays part-way.
         qsizetype holdAfter = -1;
+        // The connection ends without TLS's close message, as a connection
+        // cut on the way does.
+        bool withoutTlsClose = false;
     };
 
     // One request as it arrived: the headers in the order they were sent,

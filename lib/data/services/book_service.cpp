@@ -34,6 +34,35 @@ bool isPdf(const QString &path)
     return file.open(QIODevice::ReadOnly) && file.read(kPdfMagic.size()) == kPdfMagic;
 }
 
+// Names Windows keeps for its devices, whatever follows them after a dot:
+// a file "CON.pdf" or "nul.x.pdf" cannot be made there. Compared without
+// case and without the spaces Windows drops before the dot.
+bool isWindowsDeviceName(const QString &name)
+{
+    static const QStringList devices{QStringLiteral("CON"), QStringLiteral("PRN"), QStringLiteral("AUX"),
+                                     QStringLiteral("NUL")};
+    QString base = name.left(name.indexOf(QLatin1Char('.')));
+    while (base.endsWith(QLatin1Char(' ')))
+        base.chop(1);
+    if (devices.contains(base, Qt::CaseInsensitive))
+        return true;
+    if (base.size() != 4 || !(base.startsWith(QLatin1String("COM"), Qt::CaseInsensitive)
+                              || base.startsWith(QLatin1String("LPT"), Qt::CaseInsensitive)))
+        return false;
+    // COM1 to COM9 and LPT1 to LPT9, and with the superscript digits one to three.
+    const char16_t digit = base.at(3).unicode();
+    return (digit >= u'1' && digit <= u'9') || digit == u'\u00b9' || digit == u'\u00b2' || digit == u'\u00b3';
+}
+
+// %XX for each UTF-8 byte of the character.
+QString escapedCharacter(QChar c)
+{
+    QString out;
+    for (const char byte : QString(c).toUtf8())
+        out += QStringLiteral("%%1").arg(uint(quint8(byte)), 2, 16, QLatin1Char('0')).toUpper();
+    return out;
+}
+
 BookDownloadError unexpected(const QString &description)
 {
     return BookDownloadError(QStringLiteral("Unexpected error: %1").arg(description).toStdString());
@@ -67,12 +96,15 @@ QString BookService::getFileName(const QString &key)
             // Half a pair has no UTF-8 form of its own.
             name += QStringLiteral("%u%1").arg(uint(u), 4, 16, QLatin1Char('0'));
         } else if (u < 0x20 || u == 0x7f || QStringView(u"/\\:*?\"<>|%~").contains(c)) {
-            for (const char byte : QString(c).toUtf8())
-                name += QStringLiteral("%%1").arg(uint(quint8(byte)), 2, 16, QLatin1Char('0')).toUpper();
+            name += escapedCharacter(c);
         } else {
             name += c;
         }
     }
+    // A device's name takes its first character escaped, which no other key's
+    // name starts with.
+    if (isWindowsDeviceName(name))
+        name = escapedCharacter(name.at(0)) + name.mid(1);
     if (name.toUtf8().size() > kMaxNameBytes) {
         // A long key keeps a readable start and takes its digest, after a
         // "~" that no shorter name holds.
@@ -156,6 +188,7 @@ QCoro::Task<> BookService::downloadBook(QString key, std::function<void(double)>
         download.maxBytes = m_options.maxBytes;
         download.cancel = token;
         download.connectTimeout = m_options.connectTimeout;
+        download.deadline = m_options.deadline;
         download.progress = [onProgress](qint64 received, qint64 total) {
             if (total > 0 && onProgress)
                 onProgress(double(received) / double(total));

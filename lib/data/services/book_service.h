@@ -38,6 +38,10 @@ public:
         std::chrono::milliseconds connectTimeout{30000};
         // A transfer that moves no bytes for this long is abandoned.
         std::chrono::milliseconds receiveTimeout{3600 * 1000};
+        // However it moves, a download is over within this time: a server
+        // that sends a byte now and then never stalls. Two hours bring the
+        // largest volume at a little over a megabit a second.
+        std::chrono::milliseconds deadline{2 * 3600 * 1000};
         qint64 maxBytes = qint64(1) << 30;
         // Plain http to loopback, and the tests' own certificate authority.
         bool allowLoopbackHttp = false;

@@ -116,6 +116,14 @@ TEST(HttpClientTransfer, AnAnswerIsWholeOrItIsAFailure)
     gzip.contentEncoding = "gzip";
     HttpsFixture::Answer deflate{200, "text/calendar", deflated};
     deflate.contentEncoding = "deflate";
+    // Without a length or chunks, only TLS's close message tells the end of
+    // the answer from a connection cut on the way.
+    const QByteArray half = text.left(text.size() / 2);
+    const HttpsFixture::Answer closedProperly{200, "text/calendar", text, HttpsFixture::Framing::closeDelimited};
+    HttpsFixture::Answer cutUnframed{200, "text/calendar", half, HttpsFixture::Framing::closeDelimited};
+    cutUnframed.withoutTlsClose = true;
+    HttpsFixture::Answer framedUnclosed{200, "text/calendar", text};
+    framedUnclosed.withoutTlsClose = true;
     const struct {
         const char *name;
         HttpsFixture::Answer answer;
@@ -126,6 +134,9 @@ TEST(HttpClientTransfer, AnAnswerIsWholeOrItIsAFailure)
         {"gzip that does not decompress", gzip, std::nullopt},
         {"deflate that does", deflate, std::pair{200, text}},
         {"a whole error page", {404, "text/plain", "not here"}, std::pair{404, QByteArray("not here")}},
+        {"ended by the close, with TLS's close message", closedProperly, std::pair{200, text}},
+        {"ended by the close, without TLS's close message", cutUnframed, std::nullopt},
+        {"its length whole, without TLS's close message", framedUnclosed, std::pair{200, text}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -212,7 +223,13 @@ std::vector<RawCase> rawCases()
                                     deflate),
          text},
         {"one length said twice", F::answer(length + "5\r\n" + length + "5\r\n", "hello"), QByteArray("hello")},
-        {"a body ended by the close", F::answer({}, "hello"), QByteArray("hello")},
+        // Over plain http nothing tells a body ended by the close from one
+        // cut on the way.
+        {"a body ended by the close", F::answer({}, "hello"), std::nullopt},
+        {"gzip with an empty body", F::answer("Content-Encoding: gzip\r\n" + length + "0\r\n", {}), std::nullopt},
+        {"deflate in chunks with none", F::answer("Content-Encoding: deflate\r\nTransfer-Encoding: chunked\r\n", "0\r\n\r\n"),
+         std::nullopt},
+        {"an empty body", F::answer(length + "0\r\n", {}), QByteArray()},
         {"chunks with an extension", F::answer("Transfer-Encoding: chunked\r\n", "5;name=value\r\nhello\r\n0\r\n\r\n"),
          QByteArray("hello")},
     };
@@ -265,4 +282,23 @@ TEST(HttpClientTransfer, ABrokenDownloadLeavesNoFile)
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_EQ(file.readAll(), *c.body);
     }
+}
+
+TEST(HttpClientTransfer, ARedirectToAnAddressWithCredentialsIsRefusedSayingWhy)
+{
+    HttpsFixture server;
+    HttpsFixture::Answer moved{302, "text/plain", {}};
+    moved.location = "https://reader:secret@127.0.0.1:" + QByteArray::number(server.serverPort()) + "/book.pdf";
+    server.setAnswer("/moved", moved);
+    server.setAnswer("/book.pdf", {200, "application/pdf", "%PDF-1.4"});
+    HttpClient::Options options;
+    options.extraCaCertificates = {HttpsFixture::certificate()};
+    options.followRedirects = true;
+    HttpClient http(options);
+    QTemporaryDir dir;
+    const auto refused = failureOf<HttpError>(http.download(server.url("/moved"), dir.filePath("book.pdf"), 1024));
+    ASSERT_TRUE(refused);
+    EXPECT_STREQ(refused->what(), "refused to follow a redirect to an address that carries a user name or password");
+    EXPECT_EQ(server.requests("/book.pdf"), 0);
+    EXPECT_FALSE(QFile::exists(dir.filePath("book.pdf")));
 }

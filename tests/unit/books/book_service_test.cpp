@@ -8,6 +8,7 @@
 
 #include "data/services/book_service.h"
 #include "https_fixture.h"
+#include "raw_http_fixture.h"
 #include "paths/app_directories.h"
 #include "task_wait.h"
 #include "test_pdfs.h"
@@ -27,6 +28,10 @@ protected:
         trickle.trickleMs = 5;
         server.setAnswer("/trickle.pdf", trickle);
         server.setAnswer("/page.html", {200, "text/html", "<html><body>Sign in</body></html>"});
+        // Half the book, ended by a connection cut without TLS's close message.
+        HttpsFixture::Answer cut{200, "application/pdf", pdf.left(pdf.size() / 2), HttpsFixture::Framing::closeDelimited};
+        cut.withoutTlsClose = true;
+        server.setAnswer("/cut.pdf", cut);
     }
     void TearDown() override { AppDirectories::setDocuments(previous); }
 
@@ -163,16 +168,39 @@ TEST_F(BookServiceTest, OnlyTheCompleteFileCountsAndDeletingIsAlwaysSafe)
 
 TEST_F(BookServiceTest, AFailedDownloadKeepsTheCopyDownloadedBefore)
 {
-    ASSERT_EQ(outcome(books.downloadBook("tafsir_5", {}, server.url("/book.pdf").toString())), "");
-    for (const char *url : {"/missing.pdf", "/page.html"}) {
-        SCOPED_TRACE(url);
-        EXPECT_EQ(outcome(books.downloadBook("tafsir_5", {}, server.url(url).toString())), "Download failed.");
-        EXPECT_TRUE(runTask(books.isBookDownloaded("tafsir_5")));
-        QFile file(runTask(books.getBookPath("tafsir_5")));
+    // Half the book over plain http, ended by the connection's end alone.
+    RawHttpFixture plain;
+    plain.setAnswer(RawHttpFixture::answer("Content-Type: application/pdf\r\n", pdf.left(pdf.size() / 2)));
+    BookService::Options withLoopback = options();
+    withLoopback.allowLoopbackHttp = true;
+    BookService service(withLoopback);
+    ASSERT_EQ(outcome(service.downloadBook("tafsir_5", {}, server.url("/book.pdf").toString())), "");
+    for (const QUrl &url : {server.url("/missing.pdf"), server.url("/page.html"), server.url("/cut.pdf"),
+                            plain.url("/book.pdf")}) {
+        SCOPED_TRACE(url.toString().toStdString());
+        EXPECT_EQ(outcome(service.downloadBook("tafsir_5", {}, url.toString())), "Download failed.");
+        EXPECT_TRUE(runTask(service.isBookDownloaded("tafsir_5")));
+        QFile file(runTask(service.getBookPath("tafsir_5")));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_EQ(file.readAll(), pdf);
         EXPECT_EQ(leftovers(), QStringList{"tafsir_5.pdf"});
     }
+}
+
+TEST_F(BookServiceTest, ADownloadStillTricklingAtItsDeadlineFails)
+{
+    HttpsFixture::Answer slow{200, "application/pdf", pdf};
+    slow.trickleMs = 20; // never a stall, and about half a minute for the book
+    server.setAnswer("/slow.pdf", slow);
+    BookService::Options limited = options();
+    limited.deadline = std::chrono::milliseconds(2000);
+    BookService service(limited);
+    bool moving = false;
+    EXPECT_EQ(outcome(service.downloadBook("tafsir_6", [&](double) { moving = true; }, server.url("/slow.pdf").toString())),
+              "Download failed.");
+    EXPECT_TRUE(moving) << "bytes were still arriving";
+    EXPECT_FALSE(service.isDownloading("tafsir_6"));
+    EXPECT_TRUE(leftovers().isEmpty());
 }
 
 TEST_F(BookServiceTest, AKeyTooLongForAFileNameStillDownloads)
@@ -203,6 +231,16 @@ TEST(BookServiceNames, EachKeyHasAFileOfItsOwnInsideTheDocumentsFolder)
         {QString("a") + QChar(0) + QChar(0x1f) + "_1", "a%00%1F_1.pdf"},
         {QString("a") + QChar(0xd800) + "_1", "a%ud800_1.pdf"},
         {QString::fromUtf8("\xe6\x96\x87_\xf0\x9f\x93\x96"), QString::fromUtf8("\xe6\x96\x87_\xf0\x9f\x93\x96.pdf")},
+        // Windows' device names, with any extension after them.
+        {"CON", "%43ON.pdf"},
+        {"nul.x", "%6Eul.x.pdf"},
+        {"Aux ", "%41ux .pdf"},
+        {"com1", "%63om1.pdf"},
+        {"LPT9", "%4CPT9.pdf"},
+        {QString("COM") + QChar(0xb9), QString("%43OM") + QChar(0xb9) + ".pdf"},
+        {"COM0", "COM0.pdf"},
+        {"CONSOLE", "CONSOLE.pdf"},
+        {"con_1", "con_1.pdf"},
     };
     QTemporaryDir folder;
     const QString previous = AppDirectories::documents();

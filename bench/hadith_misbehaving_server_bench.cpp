@@ -4,6 +4,11 @@
 // the backend fixture. Reported per opening: the requests made (bounded at
 // two: the first page, then its repetition ends the read) and the process's
 // resident memory, its peak included.
+//
+// And the reader against servers that answer what they like: a million
+// empty rows a page, or every page a thousand rows of about 14 KB with ids
+// never sent before. Reported: the requests, the resident memory at its
+// peak and once the reader is gone (as after Back).
 #include <benchmark/benchmark.h>
 
 #include <QFile>
@@ -35,6 +40,14 @@ double statusMegabytes(const char *field)
             return line.mid(prefix.size()).trimmed().split(' ').first().toDouble() / 1024.0;
     }
     return 0;
+}
+
+// Starts the peak of resident memory (VmHWM) again from what is resident now.
+void resetPeakMemory()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
 }
 
 struct MisbehavingServer {
@@ -95,5 +108,46 @@ void BM_ReaderOpening(benchmark::State &state)
     report(state, s.fixture.requestsTo(kHadithPath).size(), before);
 }
 BENCHMARK(BM_ReaderOpening)->Unit(benchmark::kMillisecond);
+
+// The reader over a server made to answer as the attack does; a server of
+// its own for each attack.
+struct HostileServer {
+    BackendFixture fixture;
+    BackendClient client;
+
+    explicit HostileServer(int attack)
+    {
+        if (attack == 0)
+            hadith_fixture::answerMillionEmptyRows(fixture);
+        else
+            hadith_fixture::answerFreshRows(fixture, 14 * 1024);
+        client.initialize(fixture.url(), fixture.anonKey());
+    }
+};
+
+void BM_ReaderOpeningAgainstAHostileServer(benchmark::State &state)
+{
+    ensureApplication();
+    HostileServer s(int(state.range(0)));
+    resetPeakMemory();
+    const double before = statusMegabytes("VmRSS");
+    qsizetype hadiths = 0;
+    for (auto _ : state) {
+        HadithReaderModel reader(ReaderServices{}, HadithReads(&s.client));
+        reader.setCollection(hadith_fixture::kSecond);
+        runTask(reader.load(false));
+        hadiths += reader.count();
+    }
+    report(state, s.fixture.requestsTo(kHadithPath).size(), before);
+    state.counters["hadiths_per_opening"] = double(hadiths) / double(state.iterations());
+    // The reader is gone: what it held is let go.
+    state.counters["rss_after_back_mb"] = statusMegabytes("VmRSS");
+}
+BENCHMARK(BM_ReaderOpeningAgainstAHostileServer)
+    ->ArgName("fresh_14kb_rows")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 } // namespace

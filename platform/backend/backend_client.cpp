@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <QUrl>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "http/http_client.h"
@@ -198,7 +199,7 @@ QCoro::Task<Reply> BackendClient::transmit(Call call)
     request.headers.emplaceBack("X-Client-Info", "miqvera");
     request.headers.append(call.headers);
     request.body = std::move(call.body);
-    request.maxResponseBytes = m_maxResponseBytes;
+    request.maxResponseBytes = std::min(m_maxResponseBytes, call.maxResponseBytes.value_or(m_maxResponseBytes));
     request.deadline = m_requestDeadline;
 
     HttpResponse response;

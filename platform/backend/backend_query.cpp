@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "backend/backend_client.h"
@@ -82,6 +83,52 @@ QJsonValue parseJson(const QByteArray &body)
     if (error.error != QJsonParseError::NoError || !document.isArray() || document.array().size() != 1)
         throw BackendNetworkError(QStringLiteral("the backend's answer is not JSON"));
     return document.array().first();
+}
+
+// Whether a JSON array's text holds more than rows elements, told from the
+// commas between its elements before anything is built: an answer of a
+// million tiny rows costs no million objects to refuse. Text that is no
+// array is left to the parser.
+bool holdsMoreRowsThan(const QByteArray &body, qint64 rows)
+{
+    int depth = 0;
+    bool inText = false;
+    bool escaped = false;
+    bool anyElement = false;
+    qint64 commas = 0;
+    for (const char c : body) {
+        if (inText) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inText = false;
+            continue;
+        }
+        if (depth == 1 && c != ',' && c != ']' && c != ' ' && c != '\n' && c != '\r' && c != '\t')
+            anyElement = true;
+        switch (c) {
+        case '"':
+            inText = true;
+            break;
+        case '[':
+        case '{':
+            ++depth;
+            break;
+        case ']':
+        case '}':
+            --depth;
+            break;
+        case ',':
+            if (depth == 1 && ++commas >= rows)
+                return true;
+            break;
+        default:
+            break;
+        }
+    }
+    return anyElement && commas + 1 > rows;
 }
 
 BackendRequestError severalRows(qsizetype count)
@@ -206,6 +253,12 @@ BackendQuery &BackendQuery::range(qint64 from, qint64 to)
     return *this;
 }
 
+BackendQuery &BackendQuery::maxAnswerBytes(qint64 bytes)
+{
+    m_maxAnswerBytes = std::max<qint64>(0, bytes);
+    return *this;
+}
+
 BackendQuery &BackendQuery::select(const QString &columns)
 {
     m_columns = cleanColumns(columns);
@@ -219,6 +272,7 @@ Call BackendQuery::call(Shape shape) const
     call.path = QStringLiteral("/rest/v1/") + m_table;
     call.matchesNothing = m_matchesNothing;
     call.asGuest = m_guest == GuestUse::ifHeld;
+    call.maxResponseBytes = m_maxAnswerBytes;
     const bool isRead = m_kind == Kind::Select;
     if (isRead || m_returning)
         call.query.emplaceBack(QStringLiteral("select"), m_columns);
@@ -281,7 +335,15 @@ Call BackendQuery::call(Shape shape) const
     return call;
 }
 
-QCoro::Task<QJsonArray> BackendQuery::rows() const { return runRows(m_client, call(Shape::Rows)); }
+QCoro::Task<QJsonArray> BackendQuery::rows() const
+{
+    QCoro::Task<BackendRows> reading = runRows(m_client, call(Shape::Rows), m_limit);
+    BackendRows answer = co_await std::move(reading);
+    QJsonArray rows = std::move(answer.rows);
+    co_return rows;
+}
+
+QCoro::Task<BackendRows> BackendQuery::sizedRows() const { return runRows(m_client, call(Shape::Rows), m_limit); }
 QCoro::Task<QJsonObject> BackendQuery::single() const { return runSingle(m_client, call(Shape::Single)); }
 QCoro::Task<std::optional<QJsonObject>> BackendQuery::maybeSingle() const
 {
@@ -291,16 +353,21 @@ QCoro::Task<> BackendQuery::execute() const { return runExecute(m_client, call(S
 
 // Tasks are named locals: GCC 12 mishandles non-trivial temporaries inside a
 // co_await expression.
-QCoro::Task<QJsonArray> BackendQuery::runRows(BackendClient *client, Call call)
+QCoro::Task<BackendRows> BackendQuery::runRows(BackendClient *client, Call call, std::optional<qint64> maxRows)
 {
     QCoro::Task<Reply> sending = client->send(std::move(call));
     const Reply reply = co_await sending;
+    BackendRows answer;
+    answer.answerBytes = reply.body.size();
+    if (maxRows && holdsMoreRowsThan(reply.body, *maxRows))
+        throw BackendNetworkError(QStringLiteral("the backend answered more rows than were asked for"));
     const QJsonValue value = parseJson(reply.body);
     if (value.isNull())
-        co_return QJsonArray();
+        co_return answer;
     if (!value.isArray())
         throw BackendNetworkError(QStringLiteral("the backend answered something other than rows"));
-    co_return value.toArray();
+    answer.rows = value.toArray();
+    co_return answer;
 }
 
 QCoro::Task<QJsonObject> BackendQuery::runSingle(BackendClient *client, Call call)
@@ -318,8 +385,9 @@ QCoro::Task<QJsonObject> BackendQuery::runSingle(BackendClient *client, Call cal
 
 QCoro::Task<std::optional<QJsonObject>> BackendQuery::runMaybeSingle(BackendClient *client, Call call)
 {
-    QCoro::Task<QJsonArray> reading = runRows(client, std::move(call));
-    const QJsonArray rows = co_await reading;
+    QCoro::Task<BackendRows> reading = runRows(client, std::move(call), std::nullopt);
+    const BackendRows answer = co_await reading;
+    const QJsonArray &rows = answer.rows;
     if (rows.isEmpty())
         co_return std::nullopt;
     if (rows.size() > 1)

@@ -36,6 +36,8 @@ struct Call {
     // Without a signed-in user, the call goes with the guest's session (when
     // one is held) in place of the key.
     bool asGuest = false;
+    // The answer may not be larger than this (nor than the client's own cap).
+    std::optional<qint64> maxResponseBytes;
 };
 struct Reply {
     int status = 0;
@@ -104,6 +106,12 @@ enum class DuplicateResolution {
     Ignore,
 };
 
+// Rows as a table request answered them, with the size of that answer.
+struct BackendRows {
+    QJsonArray rows;
+    qint64 answerBytes = 0;
+};
+
 // One request to a table, built step by step and then run with one of
 // rows(), single(), maybeSingle() or execute(). Building never talks to the
 // backend; a column name that is not a plain identifier throws
@@ -129,13 +137,19 @@ public:
     BackendQuery &limit(qint64 count);
     // Rows from..to, both included, counted from 0.
     BackendQuery &range(qint64 from, qint64 to);
+    // The answer may not be larger than this; a larger one fails the request.
+    BackendQuery &maxAnswerBytes(qint64 bytes);
 
     // On an insert, upsert, update or delete: answer the written rows with
     // these columns (without it the backend answers nothing).
     BackendQuery &select(const QString &columns = QStringLiteral("*"));
 
     // Every row (for a write: the rows written, when select() asked for them).
+    // An answer of more rows than a limit or range asked for is refused
+    // (BackendNetworkError) before its rows are built.
     QCoro::Task<QJsonArray> rows() const;
+    // The same, with the size of the answer.
+    QCoro::Task<BackendRows> sizedRows() const;
     // Exactly one row; none or several fail with a BackendRequestError.
     QCoro::Task<QJsonObject> single() const;
     // At most one row; several fail with a BackendRequestError.
@@ -150,7 +164,8 @@ private:
     BackendQuery(BackendClient *client, QString table, Kind kind, GuestUse guest);
     BackendQuery &filter(const QString &column, const char *op, const BackendValue &value);
     backend_detail::Call call(Shape shape) const;
-    static QCoro::Task<QJsonArray> runRows(BackendClient *client, backend_detail::Call call);
+    static QCoro::Task<BackendRows> runRows(BackendClient *client, backend_detail::Call call,
+                                           std::optional<qint64> maxRows);
     static QCoro::Task<QJsonObject> runSingle(BackendClient *client, backend_detail::Call call);
     static QCoro::Task<std::optional<QJsonObject>> runMaybeSingle(BackendClient *client, backend_detail::Call call);
     static QCoro::Task<> runExecute(BackendClient *client, backend_detail::Call call);
@@ -164,6 +179,7 @@ private:
     QStringList m_order;
     std::optional<qint64> m_limit;
     std::optional<qint64> m_offset;
+    std::optional<qint64> m_maxAnswerBytes;
     QJsonValue m_body;
     QString m_onConflict;
     DuplicateResolution m_resolution = DuplicateResolution::Merge;

@@ -399,6 +399,8 @@ Answer BackendFixture::answerTable(const FixtureRequest &request, const QString 
         return json(status, projected);
     };
 
+    if (request.method == "GET" && table.options.selectBody)
+        return Answer(200, table.options.selectBody(query.limit));
     if (request.method == "GET") {
         QList<QJsonObject> selected;
         for (const QJsonObject &row : table.rows) {

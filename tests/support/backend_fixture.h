@@ -109,6 +109,9 @@ struct FixtureTableOptions {
     // A server that misbehaves: the offset of a select is ignored, so every
     // page starts at the first row.
     bool ignoresOffset = false;
+    // A server that answers what it likes: when set, each select is answered
+    // with the body this makes of the limit it asked for, whatever the rows.
+    std::function<QByteArray(std::optional<qint64> limit)> selectBody;
 };
 
 // A stand-in for the hosted backend over real HTTP on 127.0.0.1: the subset

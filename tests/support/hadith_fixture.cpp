@@ -4,6 +4,8 @@
 #include <QJsonValue>
 #include <QSet>
 
+#include <algorithm>
+#include <memory>
 #include <stdexcept>
 
 #include "backend_fixture.h"
@@ -117,6 +119,56 @@ void ignoreOffsets(BackendFixture &backend)
     FixtureTableOptions options;
     options.columns = kColumns;
     options.ignoresOffset = true;
+    backend.defineTable("hadiths_detailed", options);
+}
+
+void answerMillionEmptyRows(BackendFixture &backend)
+{
+    FixtureTableOptions options;
+    options.columns = kColumns;
+    options.selectBody = [](std::optional<qint64>) {
+        QByteArray body = "[{}";
+        for (int i = 1; i < 1000000; ++i)
+            body += ",{}";
+        return body + ']';
+    };
+    backend.defineTable("hadiths_detailed", options);
+}
+
+void answerFreshRows(BackendFixture &backend, int rowBytes)
+{
+    FixtureTableOptions options;
+    options.columns = kColumns;
+    auto nextId = std::make_shared<qint64>(1);
+    // Written out directly: the server's own cost stays one answer's bytes.
+    const QByteArray text = filler(QStringLiteral("Fresh text"), rowBytes).toUtf8();
+    options.selectBody = [nextId, text](std::optional<qint64> limit) {
+        const qint64 count = std::min<qint64>(limit.value_or(1000), 4000);
+        QByteArray page = "[";
+        for (qint64 i = 0; i < count; ++i) {
+            const QByteArray id = QByteArray::number((*nextId)++);
+            page += (i > 0 ? ",{\"id\":" : "{\"id\":") + id + ",\"collection\":\"" + kSecond.toUtf8()
+                + "\",\"hadith_number\":" + id + ",\"chapter_english\":\"Chapter 1\",\"english_text\":\"" + text
+                + "\"}";
+        }
+        return page + ']';
+    };
+    backend.defineTable("hadiths_detailed", options);
+}
+
+void answerRowsWithoutIds(BackendFixture &backend)
+{
+    FixtureTableOptions options;
+    options.columns = kColumns;
+    options.selectBody = [](std::optional<qint64>) {
+        QJsonArray page;
+        for (int i = 0; i < 5; ++i) {
+            QJsonObject made = generatedRow(0, kSecond, i + 1, QStringLiteral("Chapter 1"));
+            made.remove("id");
+            page.append(made);
+        }
+        return QJsonDocument(page).toJson(QJsonDocument::Compact);
+    };
     backend.defineTable("hadiths_detailed", options);
 }
 

@@ -52,5 +52,12 @@ void seedDatabase(SqlConnection &database);
 // Makes the seeded table misbehave: every page is answered from its first
 // row, whatever offset is asked for.
 void ignoreOffsets(BackendFixture &backend);
+// Makes the table answer every read with a million empty rows.
+void answerMillionEmptyRows(BackendFixture &backend);
+// Makes the table answer every read with as many rows as it asked for (no
+// more than 4,000), each of about rowBytes with an id never sent before.
+void answerFreshRows(BackendFixture &backend, int rowBytes);
+// Makes the table answer every read with rows that have no id.
+void answerRowsWithoutIds(BackendFixture &backend);
 
 } // namespace hadith_fixture

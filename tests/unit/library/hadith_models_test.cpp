@@ -369,18 +369,17 @@ TEST_F(HadithModelsTest, ReferenceShareTextAndBookmarkTitle)
     EXPECT_EQ(model->bookmarkTitle(HadithReaderModel::entryOf(numbered, "x")), "Hadith");
 }
 
-TEST_F(HadithModelsTest, AHadithWithoutAnIdCannotBeBookmarked)
+// Rows are told apart by their ids (a repeated page brings none not seen):
+// a row without one could be any row again, so the reader does not take it.
+TEST_F(HadithModelsTest, AHadithRowWithoutAnIdFailsTheRead)
 {
     QJsonObject row = generatedRow(1, "lonely", 1, "Only");
     row.insert("id", QJsonValue::Null);
     fixture.seed("hadiths_detailed", QJsonArray{row, generatedRow(2, "lonely", 2, "Only")});
     auto model = reader("lonely");
     loadFirst(*model);
-    ASSERT_EQ(model->count(), 2);
-    EXPECT_FALSE(model->canBookmark(0));
-    EXPECT_TRUE(model->canBookmark(1));
-    model->toggleBookmark(0);
-    EXPECT_TRUE(host->modals.isEmpty());
+    EXPECT_EQ(model->state(), ReaderModel::Failed);
+    EXPECT_EQ(model->count(), 0);
 }
 
 } // namespace

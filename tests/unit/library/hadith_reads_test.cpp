@@ -1,4 +1,5 @@
 #include <QUrlQuery>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "../theme/recording_crash_backend.h"
@@ -202,6 +203,36 @@ TEST_F(HadithReadsTest, AReadStopsAtItsPageLimit)
     EXPECT_EQ(runTask(limited.hadiths(kSecond, {})).size(), 2000);
     EXPECT_EQ(fixture.requestsTo(kHadithPath).size(), 2);
     EXPECT_EQ(lines.count("⚠️ Hadith read stopped at its limit of 2 pages"), 1);
+}
+
+TEST_F(HadithReadsTest, AnswersAreBoundedByRowsIdsAndBytes)
+{
+    // Rows of about 1.4 KB: three pages fit the read's budget of 5 MB and a
+    // fourth does not; the query that then stands for the pages asks for
+    // 10,000 rows and would bring 4,000, over the budget too.
+    const qint64 budget = 5 * 1000 * 1000;
+    const struct {
+        const char *name;
+        std::function<void(BackendFixture &)> misbehave;
+        qsizetype hadithRequests; // the pages, then the one query standing for them
+        qsizetype chapterRequests;
+    } cases[] = {
+        {"a million empty rows a page", &answerMillionEmptyRows, 2, 1},
+        {"rows without ids", &answerRowsWithoutIds, 2, 1},
+        {"new rows of 1.4 KB on every page", [](BackendFixture &f) { answerFreshRows(f, 1400); }, 5, 4},
+    };
+    const HadithReads bounded(&client, HadithReads::kMaxPages, budget);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.misbehave(fixture);
+        fixture.clearRequests();
+        EXPECT_ANY_THROW(runTask(bounded.hadiths(kSecond, {})));
+        EXPECT_EQ(fixture.requestsTo(kHadithPath).size(), c.hadithRequests);
+        fixture.clearRequests();
+        EXPECT_ANY_THROW(runTask(bounded.chapters(kSecond)));
+        EXPECT_EQ(fixture.requestsTo(kHadithPath).size(), c.chapterRequests);
+    }
+    EXPECT_GE(HadithReads::kAnswerBudgetBytes, 7563 * 4096) << "the largest collection at 4 KB a row fits";
 }
 
 TEST_F(HadithReadsTest, AReadWhoseOwnerIsGoneAsksForNothingMore)

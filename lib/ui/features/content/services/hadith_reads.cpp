@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <exception>
 #include <stdexcept>
+#include <utility>
 
 #include "backend/backend_client.h"
 #include "utils/crash_reporter.h"
@@ -66,8 +67,8 @@ const HadithSettings &HadithSettings::current() { return settings(); }
 
 void HadithSettings::setCurrent(HadithSettings value) { settings() = std::move(value); }
 
-HadithReads::HadithReads(BackendClient *backend, int maxPages)
-    : m_backend(backend), m_maxPages(std::max(1, maxPages))
+HadithReads::HadithReads(BackendClient *backend, int maxPages, qint64 answerBudgetBytes)
+    : m_backend(backend), m_maxPages(std::max(1, maxPages)), m_answerBudget(std::max<qint64>(0, answerBudgetBytes))
 {
 }
 
@@ -197,11 +198,19 @@ QCoro::Task<QList<HadithCollection>> HadithReads::collections() const
     co_return list;
 }
 
-QCoro::Task<QJsonArray> HadithReads::pagedRows(BackendQuery query) const
+void HadithReads::requireIds(const QJsonArray &rows)
+{
+    for (const QJsonValue &row : rows) {
+        if (!row.toObject().value(QStringLiteral("id")).isDouble())
+            throw std::runtime_error("a hadith row without an id");
+    }
+}
+
+QCoro::Task<> HadithReads::pagedRows(BackendQuery query, std::function<void(const QJsonArray &)> takePage) const
 {
     const HadithReads self = *this;
-    QJsonArray rows;
     QSet<qint64> seen;
+    qint64 budgetLeft = self.m_answerBudget;
     for (int page = 0;; ++page) {
         if (page == self.m_maxPages) {
             debugPrint(QStringLiteral("⚠️ Hadith read stopped at its limit of %1 pages").arg(self.m_maxPages));
@@ -209,33 +218,33 @@ QCoro::Task<QJsonArray> HadithReads::pagedRows(BackendQuery query) const
         }
         self.throwIfCancelled();
         BackendQuery asking = query;
-        asking.range(page * kPageSize, page * kPageSize + kPageSize - 1);
-        QCoro::Task<QJsonArray> reading = asking.rows();
-        const QJsonArray answer = co_await std::move(reading);
+        asking.range(page * kPageSize, page * kPageSize + kPageSize - 1).maxAnswerBytes(budgetLeft);
+        QCoro::Task<BackendRows> reading = asking.sizedRows();
+        BackendRows answer = co_await std::move(reading);
         // Nothing of a closed screen's read is kept, nor asked for again.
         self.throwIfCancelled();
-        qsizetype fresh = 0;
-        for (const QJsonValue &row : answer) {
-            const QJsonValue id = row.toObject().value(QStringLiteral("id"));
-            if (id.isDouble()) {
-                const qint64 key = id.toInteger();
-                if (seen.contains(key))
-                    continue;
-                seen.insert(key);
-            }
-            rows.append(row);
-            ++fresh;
+        budgetLeft -= answer.answerBytes;
+        requireIds(answer.rows);
+        const qsizetype received = answer.rows.size();
+        QJsonArray fresh;
+        for (const QJsonValue &row : std::exchange(answer.rows, {})) {
+            const qint64 id = row.toObject().value(QStringLiteral("id")).toInteger();
+            if (seen.contains(id))
+                continue;
+            seen.insert(id);
+            fresh.append(row);
         }
-        if (answer.size() < kPageSize)
+        const bool anyFresh = !fresh.isEmpty();
+        takePage(std::exchange(fresh, {}));
+        if (received < kPageSize)
             break;
         // A page that repeats one before it (a server that ignores the
         // offset) brings no row not seen.
-        if (fresh == 0) {
+        if (!anyFresh) {
             debugPrint(QStringLiteral("⚠️ Hadith read stopped: a page brought no new rows"));
             break;
         }
     }
-    co_return rows;
 }
 
 QCoro::Task<QList<HadithChapter>> HadithReads::chapters(QString collection) const
@@ -247,8 +256,12 @@ QCoro::Task<QList<HadithChapter>> HadithReads::chapters(QString collection) cons
                              .select(QStringLiteral("id, chapter_english, chapter_arabic"))
                              .eq(QStringLiteral("collection"), collection);
     query.order(QStringLiteral("id"));
-    QCoro::Task<QJsonArray> reading = pagedRows(query);
-    const QJsonArray rows = co_await std::move(reading);
+    QJsonArray rows;
+    QCoro::Task<> reading = pagedRows(query, [&rows](const QJsonArray &page) {
+        for (const QJsonValue &row : page)
+            rows.append(row);
+    });
+    co_await std::move(reading);
     co_return groupChapters(rows, collection);
 }
 
@@ -267,11 +280,16 @@ QCoro::Task<QList<Hadith>> HadithReads::hadiths(QString collection, QString chap
     // Offset pages only hold together over a total order: the id breaks ties.
     query.order(QStringLiteral("hadith_number"), SortOrder::Ascending, NullsOrder::Last).order(QStringLiteral("id"));
 
-    QJsonArray rows;
+    // Each page becomes hadith as it comes: the read never holds the rows
+    // of all its pages beside the hadith they make.
+    QList<Hadith> list;
+    int skipped = 0;
     bool paged = true;
     try {
-        QCoro::Task<QJsonArray> reading = self.pagedRows(query);
-        rows = co_await std::move(reading);
+        QCoro::Task<> reading = self.pagedRows(query, [&list, &skipped](const QJsonArray &page) {
+            list.append(readRows(page, skipped));
+        });
+        co_await std::move(reading);
     } catch (const HadithReadCancelled &) {
         throw;
     } catch (...) {
@@ -282,14 +300,16 @@ QCoro::Task<QList<Hadith>> HadithReads::hadiths(QString collection, QString chap
     if (!paged) {
         // The single query replaces what the pages gathered; its failure is
         // the read's, so a cut list never passes for the whole collection.
+        list = {};
+        skipped = 0;
         self.throwIfCancelled();
         BackendQuery whole = query;
-        whole.limit(kFallbackLimit);
+        whole.limit(kFallbackLimit).maxAnswerBytes(self.m_answerBudget);
         QCoro::Task<QJsonArray> reading = whole.rows();
-        rows = co_await std::move(reading);
+        const QJsonArray rows = co_await std::move(reading);
+        requireIds(rows);
+        list = readRows(rows, skipped);
     }
-    int skipped = 0;
-    QList<Hadith> list = readRows(rows, skipped);
     if (!title.isEmpty()) {
         list.removeIf([&title](const Hadith &hadith) {
             return !hadith.chapterEnglish || hadith.chapterEnglish->trimmed() != title;

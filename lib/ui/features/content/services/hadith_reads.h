@@ -9,6 +9,7 @@
 
 #include <QCoroTask>
 
+#include <functional>
 #include <optional>
 #include <stdexcept>
 
@@ -55,17 +56,25 @@ struct HadithSettings {
 //
 // Paged reads are bounded whatever the server answers: a page that brings
 // no row (by id) not seen before, as a repeated page (a server that ignores
-// the offset), ends the read, as does the page limit; and a read bound to a
-// screen asks for nothing more once the screen is gone.
+// the offset), ends the read, as does the page limit; a page of more rows
+// than asked for, or with a row without an id (which no repetition could be
+// told by), fails like a page that did not come; all the answers of one read
+// together may not be larger than its budget; and a read bound to a screen
+// asks for nothing more once the screen is gone.
 class HadithReads {
 public:
     static constexpr qint64 kPageSize = 1000;
     static constexpr qint64 kFallbackLimit = 10000;
     // Twenty thousand rows: well above the largest collection (7,563).
     static constexpr int kMaxPages = 20;
+    // The bytes of answers that one read, and so one screen, may take in
+    // all: over six kilobytes a row for the largest collection, whose rows
+    // take far less. Each request may bring no more than what is left.
+    static constexpr qint64 kAnswerBudgetBytes = 48 * 1024 * 1024;
 
     // backend: null for the process's client.
-    explicit HadithReads(BackendClient *backend = nullptr, int maxPages = kMaxPages);
+    explicit HadithReads(BackendClient *backend = nullptr, int maxPages = kMaxPages,
+                         qint64 answerBudgetBytes = kAnswerBudgetBytes);
 
     // The same reads, cancelled (HadithReadCancelled) before any further
     // request once the owner is destroyed.
@@ -95,7 +104,8 @@ public:
     // The hadith of a collection, or of one chapter when the title is not
     // empty (matched trimmed, as the chapters are listed), numbered ones
     // first. Pages of 1,000; when a page fails, one query of at most 10,000
-    // rows stands for all of them, and when that fails too the read fails.
+    // rows, within the whole budget, stands for all of them, and when that
+    // fails too the read fails.
     QCoro::Task<QList<Hadith>> hadiths(QString collection, QString chapter) const;
     // The hadith with this id in this collection; nothing for none, for
     // several, or for any failure.
@@ -104,11 +114,15 @@ public:
 private:
     BackendClient &backend() const;
     void throwIfCancelled() const;
-    // Every new row of the query's pages, within the bounds above.
-    QCoro::Task<QJsonArray> pagedRows(BackendQuery query) const;
+    // Hands each page's new rows to takePage as the page comes, within the
+    // bounds above; no page is kept once it has been handed on.
+    QCoro::Task<> pagedRows(BackendQuery query, std::function<void(const QJsonArray &)> takePage) const;
+    // Throws when a row has no id.
+    static void requireIds(const QJsonArray &rows);
 
     BackendClient *m_backend;
     int m_maxPages;
+    qint64 m_answerBudget;
     bool m_bound = false;
     QPointer<const QObject> m_owner;
 };

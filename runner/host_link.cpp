@@ -37,9 +37,9 @@ loopback::Secret makeSecret()
     return secret;
 }
 
-std::optional<uid_t> kernelPeerOwner(const QTcpSocket &socket)
+LoopbackPeer kernelPeerOwner(const QTcpSocket &socket)
 {
-    return tcpPeerOwner(socket.peerAddress().toIPv4Address(), socket.peerPort(), socket.localAddress().toIPv4Address(),
+    return loopbackPeer(socket.peerAddress().toIPv4Address(), socket.peerPort(), socket.localAddress().toIPv4Address(),
                         socket.localPort());
 }
 
@@ -51,6 +51,17 @@ HostLink::HostLink(std::chrono::milliseconds helloDeadline, PeerOwner peerOwner,
       m_self(std::make_shared<HostLink *>(this))
 {
     connect(&m_server, &QTcpServer::newConnection, this, &HostLink::acceptConnections);
+    // Qt stops accepting after a failed accept, as when a stranger's
+    // connection is reset before it is taken: the link goes on listening
+    // for its host. Out of descriptors, it waits a moment for some to free.
+    connect(&m_server, &QTcpServer::acceptError, this, [this](QAbstractSocket::SocketError error) {
+        const auto pause = error == QAbstractSocket::SocketResourceError ? std::chrono::milliseconds(100)
+                                                                         : std::chrono::milliseconds(0);
+        QTimer::singleShot(pause, this, [this]() {
+            if (!m_host && m_server.isListening())
+                m_server.resumeAccepting();
+        });
+    });
 }
 
 HostLink::~HostLink()
@@ -95,11 +106,11 @@ void HostLink::close()
 void HostLink::acceptConnections()
 {
     while (QTcpSocket *socket = m_server.nextPendingConnection()) {
-        // Another user's program never holds a place. One whose owner cannot
-        // be told (gone already, or no table to ask) waits under the limit
-        // below like any other.
-        const std::optional<uid_t> owner = m_peerOwner(*socket);
-        if (owner && *owner != ::getuid()) {
+        // Another user's program never holds a place, nor does a connection
+        // whose other end has gone. One whose owner cannot be told (no way
+        // to ask the kernel) waits under the limit below like any other.
+        const LoopbackPeer peer = m_peerOwner(*socket);
+        if (peer.gone || (peer.owner && *peer.owner != ::getuid())) {
             socket->abort();
             socket->deleteLater();
             continue;

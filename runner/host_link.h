@@ -18,6 +18,7 @@
 
 #include "engine/binary_messenger.h"
 #include "loopback_wire.h"
+#include "socket_trust.h"
 
 class QTcpSocket;
 
@@ -29,8 +30,10 @@ class QTcpSocket;
 //
 // Each link makes a random secret; the host learns it from the environment
 // it is started with (hostEnvironment). A connection from another user's
-// program is closed at once: the host runs as this user, and strangers on a
-// shared machine cannot hold the places it needs. A connection whose first bytes are
+// program is closed at once, as is one whose other end the kernel no longer
+// holds open: the host runs as this user, and strangers on a shared machine
+// cannot hold the places it needs. Each connection's owner is one lookup in
+// the kernel, so a flood of them costs the window little. A connection whose first bytes are
 // not the hello with that secret, or that has not sent it within the hello
 // deadline, is closed unread, and the link goes on waiting for the real
 // host. While a few connections are still sending their hello, newer ones
@@ -43,11 +46,11 @@ public:
     // The host sends its hello as soon as it has connected.
     static constexpr std::chrono::milliseconds kHelloDeadline{2000};
 
-    // The user whose program holds the other end of a connection, when it
-    // can be told.
-    using PeerOwner = std::function<std::optional<uid_t>(const QTcpSocket &)>;
+    // What the kernel tells of the program that holds the other end of a
+    // connection.
+    using PeerOwner = std::function<LoopbackPeer(const QTcpSocket &)>;
 
-    // Without a peerOwner the kernel's table of connections tells.
+    // Without a peerOwner the kernel tells.
     explicit HostLink(std::chrono::milliseconds helloDeadline = kHelloDeadline, PeerOwner peerOwner = {},
                       QObject *parent = nullptr);
     ~HostLink() override;

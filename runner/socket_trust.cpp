@@ -9,9 +9,17 @@
 #include <cstring>
 #include <optional>
 
+#include <arpa/inet.h>
+#include <linux/inet_diag.h>
+#include <linux/netlink.h>
+#include <linux/sock_diag.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
-#include <sys/un.h>
 #include <sys/stat.h>
+#include <sys/time.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include "paths/app_directories.h"
 
@@ -37,6 +45,76 @@ std::optional<struct stat> linkStatus(const QString &path, QString *problem)
         return std::nullopt;
     }
     return info;
+}
+
+// The answer of the kernel's socket diagnostics on one connection.
+enum class DiagnosticsAnswer { Listed, NotListed, Unavailable };
+
+// One exact lookup of the socket whose own address and port are the first
+// pair and whose remote ones the second; its owner lands in owner.
+DiagnosticsAnswer askSocketDiagnostics(quint32 ownAddress, quint16 ownPort, quint32 remoteAddress,
+                                       quint16 remotePort, uid_t &owner)
+{
+    const int channel = ::socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC, NETLINK_SOCK_DIAG);
+    if (channel < 0)
+        return DiagnosticsAnswer::Unavailable;
+    // The kernel answers at once; the limit only guards against one that
+    // never does.
+    const timeval wait{0, 200 * 1000};
+    ::setsockopt(channel, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof(wait));
+
+    struct {
+        nlmsghdr header;
+        inet_diag_req_v2 request;
+    } message{};
+    message.header.nlmsg_len = sizeof(message);
+    message.header.nlmsg_type = SOCK_DIAG_BY_FAMILY;
+    message.header.nlmsg_flags = NLM_F_REQUEST;
+    message.request.sdiag_family = AF_INET;
+    message.request.sdiag_protocol = IPPROTO_TCP;
+    message.request.idiag_states = ~0U;
+    message.request.id.idiag_sport = htons(ownPort);
+    message.request.id.idiag_dport = htons(remotePort);
+    message.request.id.idiag_src[0] = htonl(ownAddress);
+    message.request.id.idiag_dst[0] = htonl(remoteAddress);
+    message.request.id.idiag_cookie[0] = INET_DIAG_NOCOOKIE;
+    message.request.id.idiag_cookie[1] = INET_DIAG_NOCOOKIE;
+    sockaddr_nl kernel{};
+    kernel.nl_family = AF_NETLINK;
+
+    DiagnosticsAnswer answer = DiagnosticsAnswer::Unavailable;
+    alignas(nlmsghdr) char reply[8192];
+    if (::sendto(channel, &message, sizeof(message), 0, reinterpret_cast<const sockaddr *>(&kernel), sizeof(kernel))
+        == ssize_t(sizeof(message))) {
+        const ssize_t received = ::recv(channel, reply, sizeof(reply), 0);
+        if (received > 0) {
+            auto left = static_cast<unsigned int>(received);
+            for (auto *header = reinterpret_cast<nlmsghdr *>(reply); NLMSG_OK(header, left);
+                 header = NLMSG_NEXT(header, left)) {
+                if (header->nlmsg_type == NLMSG_ERROR) {
+                    const auto *error = static_cast<const nlmsgerr *>(NLMSG_DATA(header));
+                    answer = error->error == -ENOENT ? DiagnosticsAnswer::NotListed : DiagnosticsAnswer::Unavailable;
+                    break;
+                }
+                if (header->nlmsg_type == SOCK_DIAG_BY_FAMILY
+                    && header->nlmsg_len >= NLMSG_LENGTH(sizeof(inet_diag_msg))) {
+                    const auto *socket = static_cast<const inet_diag_msg *>(NLMSG_DATA(header));
+                    // Only an open connection has a program at its end: one
+                    // that is closing is left to the kernel, and its owner
+                    // is no longer told.
+                    if (socket->idiag_state == TCP_ESTABLISHED) {
+                        owner = socket->idiag_uid;
+                        answer = DiagnosticsAnswer::Listed;
+                    } else {
+                        answer = DiagnosticsAnswer::NotListed;
+                    }
+                    break;
+                }
+            }
+        }
+    }
+    ::close(channel);
+    return answer;
 }
 
 } // namespace
@@ -129,4 +207,18 @@ std::optional<uid_t> tcpPeerOwner(quint32 peerAddress, quint16 peerPort, quint32
             return uid_t(owner);
     }
     return std::nullopt;
+}
+
+LoopbackPeer loopbackPeer(quint32 peerAddress, quint16 peerPort, quint32 localAddress, quint16 localPort)
+{
+    uid_t owner = 0;
+    switch (askSocketDiagnostics(peerAddress, peerPort, localAddress, localPort, owner)) {
+    case DiagnosticsAnswer::Listed:
+        return {owner, false};
+    case DiagnosticsAnswer::NotListed:
+        return {std::nullopt, true};
+    case DiagnosticsAnswer::Unavailable:
+        break;
+    }
+    return {tcpPeerOwner(peerAddress, peerPort, localAddress, localPort), false};
 }

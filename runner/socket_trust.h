@@ -43,3 +43,19 @@ bool peerIsUser(qintptr socketDescriptor, uid_t user);
 // remote one. None when the table does not list it.
 std::optional<uid_t> tcpPeerOwner(quint32 peerAddress, quint16 peerPort, quint32 localAddress, quint16 localPort,
                                   const QString &table = QStringLiteral("/proc/net/tcp"));
+
+// What the kernel tells of the program at the other end of a TCP connection
+// over IPv4 loopback.
+struct LoopbackPeer {
+    // The user whose socket it is, when the kernel could be asked and lists it.
+    std::optional<uid_t> owner;
+    // The kernel was asked and holds no such open connection: the peer has
+    // closed its end, or the connection was never what it claimed.
+    bool gone = false;
+};
+
+// Asks the kernel's socket diagnostics for the one socket at the other end
+// (a single lookup, however many connections the machine holds); where they
+// cannot be asked, the table above tells, and a connection it does not list
+// is not taken for gone.
+LoopbackPeer loopbackPeer(quint32 peerAddress, quint16 peerPort, quint32 localAddress, quint16 localPort);

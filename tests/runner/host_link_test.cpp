@@ -10,7 +10,17 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
 
 #include "engine/method_channel.h"
 #include "loopback_wire.h"
@@ -112,6 +122,122 @@ std::unique_ptr<ScriptedHost> ConnectUntilWelcomed(quint16 port, const loopback:
     }
     return nullptr;
 }
+
+// One try of the host as the real one makes it, with the test's event loop
+// running throughout: connect, send the hello, and wait for the welcome as
+// long as the host does.
+bool TryAsTheHost(quint16 port, const loopback::Secret &secret)
+{
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, port);
+    if (!QTest::qWaitFor([&] { return socket.state() != QAbstractSocket::ConnectingState
+                                      && socket.state() != QAbstractSocket::HostLookupState; },
+                         5000)
+        || socket.state() != QAbstractSocket::ConnectedState)
+        return false;
+    socket.write(Bytes(loopback::EncodeHello(secret)));
+    const QByteArray welcome = Bytes(loopback::EncodeWelcome());
+    QByteArray received;
+    (void)QTest::qWaitFor([&] {
+        received += socket.readAll();
+        return received.size() >= welcome.size() || socket.state() == QAbstractSocket::UnconnectedState;
+    }, 5000);
+    return received.startsWith(welcome);
+}
+
+// Another user's program flooding the link from a process of its own: as
+// another user where the test may become one (as root), and always from
+// 127.0.0.2, which a test without a second user takes for another user's
+// address. It keeps a few hundred connections, each replaced by a new one
+// in turn, half of them sending a byte that is no hello, until it is killed.
+class FloodingProcess {
+public:
+    static constexpr quint32 kAddress = (127U << 24) | 2U;
+
+    explicit FloodingProcess(quint16 port)
+    {
+        int ends[2];
+        if (::pipe2(ends, O_CLOEXEC) != 0)
+            return;
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            ::close(ends[0]);
+            flood(port, ends[1]);
+        }
+        ::close(ends[1]);
+        m_progress = ends[0];
+    }
+    ~FloodingProcess()
+    {
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGKILL);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+        if (m_progress >= 0)
+            ::close(m_progress);
+    }
+    FloodingProcess(const FloodingProcess &) = delete;
+    FloodingProcess &operator=(const FloodingProcess &) = delete;
+
+    bool started() const { return m_pid > 0; }
+    // The connections made so far, in thousands.
+    int thousandsMade()
+    {
+        pollfd readable{m_progress, POLLIN, 0};
+        char mark = 0;
+        while (::poll(&readable, 1, 0) == 1 && ::read(m_progress, &mark, 1) == 1)
+            ++m_thousands;
+        return m_thousands;
+    }
+
+private:
+    // In the child: system calls only, as after a fork of a program with threads.
+    [[noreturn]] static void flood(quint16 port, int progress)
+    {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(3);
+        constexpr int kHeld = 256;
+        int held[kHeld];
+        for (int &socket : held)
+            socket = -1;
+        sockaddr_in target{};
+        target.sin_family = AF_INET;
+        target.sin_port = htons(port);
+        target.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        sockaddr_in source{};
+        source.sin_family = AF_INET;
+        source.sin_addr.s_addr = htonl(kAddress);
+        long made = 0;
+        for (long attempt = 0;; ++attempt) {
+            int &socket = held[attempt % kHeld];
+            if (socket >= 0)
+                ::close(socket);
+            socket = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+            if (socket < 0)
+                continue;
+            if (::bind(socket, reinterpret_cast<const sockaddr *>(&source), sizeof(source)) != 0)
+                continue;
+            // A port whose last connection the link still remembers answers
+            // late: such a try is given up rather than waited for.
+            if (::connect(socket, reinterpret_cast<const sockaddr *>(&target), sizeof(target)) != 0) {
+                pollfd writable{socket, POLLOUT, 0};
+                int failure = 0;
+                socklen_t size = sizeof(failure);
+                if (errno != EINPROGRESS || ::poll(&writable, 1, 100) != 1
+                    || ::getsockopt(socket, SOL_SOCKET, SO_ERROR, &failure, &size) != 0 || failure != 0)
+                    continue;
+            }
+            if (attempt % 2 == 0)
+                (void)::send(socket, "x", 1, MSG_NOSIGNAL);
+            if (++made % 1000 == 0)
+                (void)::write(progress, "k", 1);
+        }
+    }
+
+    pid_t m_pid = -1;
+    int m_progress = -1;
+    int m_thousands = 0;
+};
 
 } // namespace
 
@@ -283,8 +409,8 @@ TEST(HostLink, AnotherUsersConnectionsAreClosedAtOnceSoTheirFloodCannotKeepTheHo
     // Connections from these ports are another user's program's.
     QSet<quint16> strangers;
     const uid_t stranger = ::getuid() + 1;
-    HostLink link(std::chrono::minutes(1), [&](const QTcpSocket &socket) -> std::optional<uid_t> {
-        return strangers.contains(socket.peerPort()) ? stranger : ::getuid();
+    HostLink link(std::chrono::minutes(1), [&](const QTcpSocket &socket) {
+        return LoopbackPeer{strangers.contains(socket.peerPort()) ? stranger : ::getuid(), false};
     });
     ASSERT_TRUE(link.listen(0));
     std::vector<std::unique_ptr<ScriptedHost>> flood;
@@ -320,4 +446,53 @@ TEST(HostLink, TheKernelTellsWhoseProgramHoldsALoopbackConnection)
     EXPECT_EQ(tcpPeerOwner(loopback, accepted->peerPort(), loopback, accepted->localPort(),
                            QStringLiteral("/nonexistent/tcp")),
               std::nullopt);
+
+    // One lookup of the one connection: its owner while it is open, gone
+    // once its program has closed it or for a port that holds none.
+    const LoopbackPeer open = loopbackPeer(loopback, accepted->peerPort(), loopback, accepted->localPort());
+    EXPECT_EQ(open.owner, ::getuid());
+    EXPECT_FALSE(open.gone);
+    EXPECT_TRUE(loopbackPeer(loopback, accepted->peerPort(), loopback, quint16(accepted->localPort() + 1)).gone);
+    client.abort();
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return loopbackPeer(loopback, accepted->peerPort(), loopback, accepted->localPort()).gone;
+    }));
+}
+
+TEST(HostLink, AnotherUsersFloodFromAProcessOfItsOwnDoesNotKeepOutAHostThatComesLate)
+{
+    int strangersLookedUp = 0;
+    HostLink link(HostLink::kHelloDeadline, [&](const QTcpSocket &socket) {
+        LoopbackPeer peer = loopbackPeer(socket.peerAddress().toIPv4Address(), socket.peerPort(),
+                                         socket.localAddress().toIPv4Address(), socket.localPort());
+        if (socket.peerAddress().toIPv4Address() == FloodingProcess::kAddress) {
+            ++strangersLookedUp;
+            // Without a second user to flood as, the stand-in's connections
+            // are taken for another user's.
+            if (peer.owner == ::getuid())
+                peer.owner = ::getuid() + 1;
+        }
+        return peer;
+    });
+    ASSERT_TRUE(link.listen(0));
+    FloodingProcess flood(link.port());
+    ASSERT_TRUE(flood.started());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return flood.thousandsMade() >= 5; }, 60000)) << "the flood is under way";
+
+    // The host comes late, into the flood, and tries as often as the real
+    // one does (40 times, a quarter of a second apart).
+    const loopback::Secret secret = SecretOf(link);
+    int tries = 0;
+    bool welcomed = false;
+    while (!welcomed && tries < 40) {
+        ++tries;
+        welcomed = TryAsTheHost(link.port(), secret);
+        if (!welcomed)
+            QTest::qWait(250);
+    }
+    EXPECT_TRUE(welcomed) << "after " << tries << " tries";
+    EXPECT_TRUE(link.isConnected());
+    EXPECT_GE(strangersLookedUp, 5000);
+    std::printf("the host got in at try %d, with %d of the flood's connections turned away\n", tries,
+                strangersLookedUp);
 }

@@ -123,6 +123,29 @@ TEST_F(AboutScreenTest, OnAWideScreenTheColumnIsCentredAndTheHeaderSpansIt)
     wideShots("privacy-policy-wide");
 }
 
+// The legal card's third row opens the notices of what ships from others;
+// a part opens to its licence text and goes back to the list.
+TEST_F(AboutScreenTest, TheThirdPartyNoticesOpenFromTheLegalCard)
+{
+    openAbout();
+    reveal("aboutList", "legalCard");
+    EXPECT_EQ(text("rightsLine").contains("All rights reserved"), false);
+    harness.click(item("noticesRow"));
+    EXPECT_TRUE(waitForPhoneAtRest(harness.window()));
+    ASSERT_EQ(nav().currentRoute(), "ThirdPartyNoticesScreen");
+    ASSERT_NE(item("notice_0"), nullptr) << "build the third_party_notices target";
+    EXPECT_TRUE(text("noticesIntroduction").startsWith("Third-party notices for Miqvera"));
+    shots("third-party-notices");
+
+    harness.click(QuickViewHarness::itemBelow(item("notice_0"), "noticeRow"));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return shown("noticeText"); }));
+    EXPECT_EQ(text("openedTitle"), "Amiri");
+    EXPECT_FALSE(shown("noticesList"));
+    shots("third-party-notice-open");
+    harness.click(item("allNoticesButton"));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return shown("noticesList"); }));
+}
+
 // Every text whole and apart at each offered text size on a small and a common phone.
 TEST_F(AboutScreenTest, EveryTextFitsAtEveryTextSizeAndPhoneSize)
 {
@@ -130,5 +153,6 @@ TEST_F(AboutScreenTest, EveryTextFitsAtEveryTextSizeAndPhoneSize)
         {"AboutScreen", [this] { openAbout(); }},
         {"TermsScreen", [this] { open("TermsScreen", false); }},
         {"PrivacyPolicyScreen", [this] { open("PrivacyPolicyScreen", false); }},
+        {"ThirdPartyNoticesScreen", [this] { open("ThirdPartyNoticesScreen", false); }},
     });
 }

@@ -122,6 +122,36 @@ TEST_F(PreferencesDesktopGroupsTest, BusyRestsTheServiceControlsOnly)
     EXPECT_TRUE(item("googleButton") && item("googleButton")->isEnabled());
 }
 
+// The desktop's way to the notices: the Updates group opens them in a dialog,
+// which its close button closes.
+TEST_F(PreferencesDesktopGroupsTest, TheThirdPartyNoticesOpenInADialog)
+{
+    show();
+    if (HasFatalFailure())
+        return;
+    ASSERT_NE(item("noticesButton"), nullptr);
+    // The Updates group closes the right column, below the window's first fold.
+    harness.window()->resize(1100, int(harness.rootItem()->implicitHeight()));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return harness.window()->height() >= harness.rootItem()->implicitHeight(); }));
+    harness.click(item("noticesButton"));
+    const auto dialogItem = [this](const char *name) {
+        return QuickViewHarness::findInTree(harness.window()->contentItem(), QString::fromUtf8(name));
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogItem("notice_0") && dialogItem("notice_0")->isVisible(); }))
+        << "build the third_party_notices target";
+    EXPECT_TRUE(dialogItem("closeNoticesButton")->isVisible());
+    EXPECT_EQ(harness.saveThemeShots(QStringLiteral("preferences-notices-dialog"), [this](bool dark) {
+        providers.themeProvider()->setThemeMode(dark ? ThemeProvider::Dark : ThemeProvider::Light);
+    }).size(), 2);
+    harness.click(QuickViewHarness::itemBelow(dialogItem("notice_0"), "noticeRow"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogItem("noticeText") && dialogItem("noticeText")->isVisible(); }));
+    EXPECT_EQ(harness.saveThemeShots(QStringLiteral("preferences-notices-dialog-open"), [this](bool dark) {
+        providers.themeProvider()->setThemeMode(dark ? ThemeProvider::Dark : ThemeProvider::Light);
+    }).size(), 2);
+    harness.click(dialogItem("closeNoticesButton"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialogItem("thirdPartyNoticesScreen"); }));
+}
+
 TEST_F(PreferencesDesktopGroupsTest, GroupsRenderInBothBrightnesses)
 {
     runTask(service.setVisible(WindowsDesktopWidget::nextPrayer, true));

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Writes one TrueType font from the web-font subsets of one face.
 
-usage: woff2_to_ttf.py [--tabular-figures] OUTPUT.ttf FAMILY STYLE SUBSET.woff2 [SUBSET.woff2 ...]
+usage: woff2_to_ttf.py [--tabular-figures] [--ofl] OUTPUT.ttf FAMILY STYLE SUBSET.woff2 [SUBSET.woff2 ...]
 
 The font packages split each face into subsets by script (latin, latin-ext,
 arabic, ...). The text engine picks a face by family, weight and style, so two
@@ -21,6 +21,11 @@ countdowns drawn in proportional figures jitter on every tick. A face without
 tabular forms gets them made: every digit takes the widest digit's advance
 with its outline centred in it, and the face's kerning goes, since a kerned
 pair of digits would be narrower again.
+
+With --ofl a face that names no licence gets the name table's licence
+entries (name IDs 13 and 14) of the SIL Open Font License, under which its
+package publishes it: the web-font subsets leave them out, and the licence
+asks that it travel with the font.
 """
 
 import os
@@ -33,6 +38,22 @@ from fontTools.ttLib import TTFont
 
 TYPOGRAPHIC_FAMILY = 16
 TYPOGRAPHIC_SUBFAMILY = 17
+LICENSE_DESCRIPTION = 13
+LICENSE_INFO_URL = 14
+OFL_DESCRIPTION = ("This Font Software is licensed under the SIL Open Font License, Version 1.1. "
+                   "This license is available with a FAQ at: https://openfontlicense.org")
+OFL_URL = "https://openfontlicense.org"
+
+
+def name_ofl_licence(font):
+    names = font["name"]
+    if names.getDebugName(LICENSE_DESCRIPTION):
+        return
+    # In the Windows and the Macintosh English records, as the face's other names are.
+    names.setName(OFL_DESCRIPTION, LICENSE_DESCRIPTION, 3, 1, 0x409)
+    names.setName(OFL_URL, LICENSE_INFO_URL, 3, 1, 0x409)
+    names.setName(OFL_DESCRIPTION, LICENSE_DESCRIPTION, 1, 0, 0)
+    names.setName(OFL_URL, LICENSE_INFO_URL, 1, 0, 0)
 
 
 def name_typographic_family(font, family, style):
@@ -133,9 +154,9 @@ def rename_family(font, family):
 
 
 def main(argv):
-    tabular = len(argv) > 1 and argv[1] == "--tabular-figures"
-    if tabular:
-        argv = argv[:1] + argv[2:]
+    flags = {arg for arg in argv[1:3] if arg in ("--tabular-figures", "--ofl")}
+    argv = argv[:1] + [arg for arg in argv[1:] if arg not in flags]
+    tabular = "--tabular-figures" in flags
     if len(argv) < 5:
         sys.stderr.write(__doc__)
         return 2
@@ -154,6 +175,8 @@ def main(argv):
             use_tabular_figures(merged)
             rename_family(merged, family)
         name_typographic_family(merged, family, style)
+        if "--ofl" in flags:
+            name_ofl_licence(merged)
         # Written beside the target and renamed, so an interrupted build never
         # leaves a truncated font that looks up to date.
         partial = output + ".partial"

@@ -73,7 +73,7 @@ TEST_F(AboutModelTest, TheVersionPillReadsOneUntilAVersionArrives)
 TEST_F(AboutModelTest, EveryLinkGoesThroughTheLauncherToItsConfiguredAddress)
 {
     AboutModel model(services());
-    for (const QString &link : {"email", "website", "credits", "icons", "code", "maker0", "maker1", "elsewhere"})
+    for (const char *link : {"email", "website", "credits", "icons", "code", "maker0", "maker1", "elsewhere"})
         model.launch(link);
     EXPECT_EQ(launcher->opened,
               (QList<QUrl>{QUrl("mailto:help@example.org?subject=Miqvera%20App%20Feedback"),
@@ -97,5 +97,5 @@ TEST_F(AboutModelTest, EveryLinkGoesThroughTheLauncherToItsConfiguredAddress)
 TEST_F(AboutModelTest, TheRightsLineFollowsTheClocksYear)
 {
     today = QDate(2027, 1, 1);
-    EXPECT_EQ(AboutModel(services()).rightsLine(), "© 2027 Miqvera. All rights reserved.");
+    EXPECT_EQ(AboutModel(services()).rightsLine(), "© 2027 Miqvera. Third-party parts under their own licences.");
 }

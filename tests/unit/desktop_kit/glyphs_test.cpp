@@ -26,7 +26,7 @@ bool hasPaint(const QImage &image)
 
 TEST(Glyphs, EveryNameHasAFileInEachStyleFolderAndNothingElseIsThere)
 {
-    EXPECT_EQ(DesktopGlyphs::names().size(), 42);
+    EXPECT_EQ(DesktopGlyphs::names().size(), 43);
     for (const QString &style : DesktopGlyphs::styles()) {
         SCOPED_TRACE(style.toStdString());
         const QDir folder(QDir(assetRoot()).filePath(QStringLiteral("assets/icons/desktop/") + style));

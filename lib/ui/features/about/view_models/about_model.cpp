@@ -65,7 +65,9 @@ QString AboutModel::versionText() const
 QString AboutModel::rightsLine() const
 {
     const QDate today = m_services.today ? m_services.today() : QDate::currentDate();
-    return QStringLiteral("© %1 Miqvera. All rights reserved.").arg(today.year());
+    // The application's own copyright only: what it ships from others stays
+    // under its authors' licences (the third-party notices).
+    return QStringLiteral("© %1 Miqvera. Third-party parts under their own licences.").arg(today.year());
 }
 
 QVariantList AboutModel::makers() const
@@ -130,6 +132,12 @@ void AboutModel::openTerms()
         m_services.push(QStringLiteral("TermsScreen"));
 }
 
+void AboutModel::openNotices()
+{
+    if (m_services.push)
+        m_services.push(QStringLiteral("ThirdPartyNoticesScreen"));
+}
+
 void LegalTextModel::setDocument(const QString &document)
 {
     if (document == m_document)
@@ -143,6 +151,7 @@ void LegalTextModel::setDocument(const QString &document)
 QString LegalTextModel::lastUpdated() { return LegalTexts::kLastUpdated; }
 
 MIQVERA_PHONE_ROUTE(Page, "AboutScreen", "qrc:/Miqvera/ui/features/about/views/AboutScreen.qml")
+MIQVERA_PHONE_ROUTE(Page, "ThirdPartyNoticesScreen", "qrc:/Miqvera/ui/features/about/views/ThirdPartyNoticesScreen.qml")
 MIQVERA_PHONE_ROUTE(Page, "PrivacyPolicyScreen", "qrc:/Miqvera/ui/features/about/views/PrivacyPolicyScreen.qml")
 MIQVERA_PHONE_ROUTE(Page, "TermsScreen", "qrc:/Miqvera/ui/features/about/views/TermsScreen.qml")
 

@@ -72,6 +72,8 @@ public:
     Q_INVOKABLE void launch(const QString &link);
     Q_INVOKABLE void openPrivacyPolicy();
     Q_INVOKABLE void openTerms();
+    // The notices of the fonts, icons, data and libraries that ship from others.
+    Q_INVOKABLE void openNotices();
     QCoro::Task<> loadVersion();
 
 signals:

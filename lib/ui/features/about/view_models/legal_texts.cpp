@@ -26,7 +26,8 @@ const RawSection kPrivacy[] = {
      "• Personal Data: when you create an account, your name, e-mail address and profile information from your "
      "Google account.\n"
      "• Location Data: with your permission, your location for accurate prayer times and the Qibla direction. It is "
-     "processed on your device by an open-source prayer-times library and never sent to our servers.\n"
+     "processed on your device by Miqvera's own prayer-time calculation and never sent to our servers. The city list "
+     "it is matched against ships with the app (GeoNames, CC BY 4.0).\n"
      "• Usage Data: prayer tracking, streak data and preferences, kept in a database on your device and optionally "
      "synced to your account.\n"
      "• Device Information: device type, operating system, app version and the push-notification tokens used for "
@@ -45,9 +46,12 @@ const RawSection kPrivacy[] = {
      "• Improve our service\n"
      "• Provide customer support"},
     {"Prayer Time Calculations",
-     "Prayer times are computed entirely on your device with an open-source prayer-times calculation library. No "
-     "prayer-time request goes to any outside service. Your location is used only locally and is not stored on our "
-     "servers."},
+     "Prayer times are computed entirely on your device by Miqvera's own calculation: the sun's position for your "
+     "place and date, by published astronomical formulas, with the calculation method, Asr school and adjustments "
+     "you choose. No prayer-time request goes to any outside service; only for Sri Lanka are the days taken from "
+     "the published timetable on our servers, looked up by district, not by your position. Your location is used "
+     "only locally and is not stored on our servers. Places are found in a city list that ships with the app, made "
+     "from GeoNames data (CC BY 4.0)."},
     {"Audio & Microphone",
      "• Adhan: the adhan sound is played at prayer times through local notifications, also in the background.\n"
      "• Quran Audio Recitations: recitations by various reciters are streamed from outside hosting services.\n"
@@ -108,7 +112,7 @@ const RawSection kTerms[] = {
      "Policy. If you disagree with any part of them, do not use the application."},
     {"Description of Service",
      "Miqvera is an Islamic companion app that provides:\n"
-     "• Accurate prayer times computed on your device with an open-source prayer-times library\n"
+     "• Accurate prayer times computed on your device by Miqvera's own calculation\n"
      "• A Qibla direction finder\n"
      "• Prayer tracking and streaks\n"
      "• The Hijri calendar and Islamic events\n"
@@ -145,8 +149,11 @@ const RawSection kTerms[] = {
      "• Circumvent the technical measures that protect the app or its content"},
     {"Intellectual Property",
      "The app, its design, its own content, features and functionality belong to Miqvera and are protected by "
-     "copyright, trademark and other intellectual property law. The prayer-times library is open-source software "
-     "under its own licence. Quran text and audio belong to their own rights holders."},
+     "copyright, trademark and other intellectual property law. The prayer-time calculation is Miqvera's own. The "
+     "fonts, icons, city and country data, Quran text and translation, du'a collection and software libraries that "
+     "ship with the app belong to their authors and are used under their own licences, which Miqvera does not "
+     "replace: each is named, with its licence, under Third-party notices on the About page. Quran audio belongs "
+     "to its own rights holders."},
     {"Religious Disclaimer",
      "The Islamic content of Miqvera serves information and spiritual guidance:\n"
      "• Prayer times may differ from those announced by local mosques.\n"

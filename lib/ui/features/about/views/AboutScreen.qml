@@ -320,6 +320,15 @@ Item {
                         opensPage: true
                         onTapped: screen.model.openTerms()
                     }
+                    AboutDivider { width: parent.width }
+                    AboutLinkRow {
+                        objectName: "noticesRow"
+                        width: parent.width
+                        icon: "description"
+                        label: "Third-party notices"
+                        opensPage: true
+                        onTapped: screen.model.openNotices()
+                    }
                 }
             }
             Item { width: 1; height: 40 }
@@ -350,6 +359,7 @@ Item {
                 objectName: "rightsLine"
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
                 text: screen.model.rightsLine
                 style: AppTypography.base(400, 11)
                 color: Theme.colors.textSecondary

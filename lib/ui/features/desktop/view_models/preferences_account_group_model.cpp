@@ -1,6 +1,10 @@
 #include "ui/features/desktop/view_models/preferences_account_group_model.h"
 
+#include <QSize>
+
+#include "ui/core/user_action.h"
 #include "ui/features/desktop/services/maker_site.h"
+#include "widgets/app_dialog.h"
 
 void PreferencesAccountGroupModel::setPage(PreferencesModel *page)
 {
@@ -30,6 +34,17 @@ PreferencesAccountCard PreferencesAccountGroupModel::card() const
 QString PreferencesAccountGroupModel::updatesSubtitle() const
 {
     return QStringLiteral("Get new versions from ") + MakerSite::fromBuild().host();
+}
+
+void PreferencesAccountGroupModel::openNotices(QQuickItem *context)
+{
+    // The same page the phone's About pushes, as a dialog with its own close button.
+    const auto showNotices = [](QQuickItem *over) -> QCoro::Task<> {
+        auto showing = AppDialog::show(over, QStringLiteral("ThirdPartyNoticesScreen"), QSize(700, 650),
+                                       {{QStringLiteral("inDialog"), true}});
+        co_await std::move(showing);
+    };
+    user_action::spawn(QStringLiteral("preferences: third-party notices"), showNotices(context));
 }
 
 #include "moc_preferences_account_group_model.cpp"

@@ -5,13 +5,15 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
+class QQuickItem;
+
 #include "ui/features/desktop/view_models/preferences_account_card.h"
 #include "ui/features/desktop/view_models/preferences_model.h"
 
 // The "Account" and "Updates" groups' texts: the account card, rebuilt from
 // the page's account on every change of the page (sign-in and sign-out
 // events and the profile refresh all change it), and the update row's
-// subtitle. The actions are the page's own.
+// subtitle. The actions are the page's own, but for opening the notices.
 class PreferencesAccountGroupModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -27,6 +29,9 @@ public:
     void setPage(PreferencesModel *page);
     PreferencesAccountCard card() const;
     QString updatesSubtitle() const;
+
+    // The third-party notices in a dialog over the context item's window.
+    Q_INVOKABLE void openNotices(QQuickItem *context);
 
 signals:
     void changed();

@@ -34,4 +34,14 @@ PreferencesGroup {
             Accessible.name: text
         }
     }
+
+    PreferencesButtonRow {
+        divided: true
+        glyph: "info"
+        title: "About Miqvera"
+        subtitle: "The fonts, icons, data and libraries it ships, with their licences"
+        buttonLabel: "Third-party notices"
+        buttonName: "noticesButton"
+        onActivated: root.groupModel.openNotices(root)
+    }
 }

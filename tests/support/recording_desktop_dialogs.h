@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <QTimer>
 #include <QVariantList>
 
 #include <QCoroSignal>
@@ -12,13 +11,13 @@
 #include <vector>
 
 #include "ui/features/desktop/services/desktop_dialogs.h"
+#include "gate_signal.h"
 
 // Desktop dialogs that record what was asked and answer what the test set.
 // With holdOpen set, every dialog stays "open" until release(), so a test
 // can act while a model waits on one.
 class RecordingDesktopDialogs : public DesktopDialogs {
 public:
-    RecordingDesktopDialogs() { m_release.setSingleShot(true); }
 
     struct Call {
         QString dialog; // "city", "method", "confirmLocation", "chooseMethod", "milestone"
@@ -40,7 +39,7 @@ public:
         return n;
     }
     // Lets every dialog held open answer (at the next turn of the event loop).
-    void release() { m_release.start(0); }
+    void release() { m_release.raise(); }
 
     QCoro::Task<bool> showCitySelectionDialog() override
     {
@@ -79,13 +78,13 @@ public:
     }
 
 private:
-    QTimer m_release;
+    GateSignal m_release;
 
     QCoro::Task<> wait()
     {
         if (!holdOpen)
             co_return;
-        auto releasing = qCoro(&m_release, &QTimer::timeout);
+        auto releasing = qCoro(&m_release, &GateSignal::raised);
         co_await std::move(releasing);
     }
 };

@@ -11,6 +11,7 @@
 #include "desktop_view_assets.h"
 #include "fake_busy_time_source.h"
 #include "fake_preferences_services.h"
+#include "gate_signal.h"
 #include "keyboard_focus.h"
 #include "preferences/preferences.h"
 #include "providers/desktop_theme_provider.h"
@@ -33,17 +34,17 @@ public:
     {
         if (m_open)
             co_return;
-        auto opening = qCoro(&m_signal, &QObject::objectNameChanged);
+        auto opening = qCoro(&m_signal, &GateSignal::raised);
         co_await opening;
     }
     void open()
     {
         m_open = true;
-        m_signal.setObjectName(QStringLiteral("open"));
+        m_signal.raise();
     }
 
 private:
-    QObject m_signal;
+    GateSignal m_signal;
     bool m_open = false;
 };
 

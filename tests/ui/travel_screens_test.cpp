@@ -13,6 +13,7 @@
 #include "drawn_contrast.h"
 #include "full_text_tip.h"
 #include "http/http_client.h"
+#include "gate_signal.h"
 #include "phone_screen_test.h"
 #include "tile_fixture.h"
 #include "ui/features/travel/picker/map_tile_source.h"
@@ -22,11 +23,11 @@ namespace {
 // A geocoding service that answers only when released, and then fails.
 class HeldGeocoder : public Geocoder {
 public:
-    QTimer release;
+    GateSignal release;
 
     QCoro::Task<QList<Placemark>> placemarksAt(double, double) override
     {
-        auto released = qCoro(&release, &QTimer::timeout);
+        auto released = qCoro(&release, &GateSignal::raised);
         co_await released;
         throw GeocodingError("no service");
     }
@@ -207,7 +208,7 @@ TEST_F(TravelScreensTest, ThePickerOverTilesDescribesTheDraggedPoint)
     EXPECT_TRUE(QTest::qWaitFor([this] { return text("pickerPlace") == "Finding address…"; }, 3000));
     shots("picker-finding-address");
 
-    geocoder->release.start(0);
+    geocoder->release.raise();
     EXPECT_TRUE(QTest::qWaitFor([this] { return text("pickerPlace").startsWith("21.3"); }));
     shots("picker-coordinates");
 

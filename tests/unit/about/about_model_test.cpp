@@ -1,5 +1,4 @@
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -7,6 +6,7 @@
 
 #include <QCoroSignal>
 
+#include "gate_signal.h"
 #include "recording_url_launcher.h"
 #include "ui/features/about/view_models/about_model.h"
 
@@ -18,7 +18,7 @@ protected:
     {
         AboutServices s;
         s.version = [this, version]() -> QCoro::Task<QString> {
-            auto arrived = qCoro(&versionArrives, &QTimer::timeout);
+            auto arrived = qCoro(&versionArrives, &GateSignal::raised);
             co_await arrived;
             co_return version;
         };
@@ -39,12 +39,11 @@ protected:
     }
     void arrive()
     {
-        versionArrives.setSingleShot(true);
-        versionArrives.start(0);
+        versionArrives.raise();
         QTest::qWait(20);
     }
 
-    QTimer versionArrives;
+    GateSignal versionArrives;
     std::shared_ptr<RecordingUrlLauncher> launcher = std::make_shared<RecordingUrlLauncher>();
     QDate today{2026, 12, 15};
     QStringList pushed;

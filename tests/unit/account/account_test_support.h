@@ -13,6 +13,7 @@
 #include <stdexcept>
 
 #include "data/services/user_profile_service.h"
+#include "gate_signal.h"
 #include "preferences/preferences.h"
 #include "task_wait.h"
 #include "ui/features/account/view_models/account_services.h"
@@ -25,13 +26,13 @@ class AccountGate {
 public:
     QCoro::Task<> wait()
     {
-        auto opened = qCoro(&m_signal, &QObject::objectNameChanged);
+        auto opened = qCoro(&m_signal, &GateSignal::raised);
         co_await opened;
     }
-    void open() { m_signal.setObjectName(m_signal.objectName() + QLatin1Char('x')); }
+    void open() { m_signal.raise(); }
 
 private:
-    QObject m_signal;
+    GateSignal m_signal;
 };
 
 // Lets queued calls and finished replies run.

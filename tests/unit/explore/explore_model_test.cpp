@@ -1,6 +1,5 @@
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -11,6 +10,7 @@
 #include "preferences/preferences.h"
 #include "ui/features/explore/view_models/explore_model.h"
 #include "ui/features/explore/view_models/whats_new_model.h"
+#include "gate_signal.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ protected:
             pushed << route;
             pushedArgs << args;
             if (route == "StreakDashboardScreen") {
-                auto closed = qCoro(&dashboardCloses, &QTimer::timeout);
+                auto closed = qCoro(&dashboardCloses, &GateSignal::raised);
                 co_await closed;
             }
         };
@@ -60,7 +60,7 @@ protected:
     bool streak = true;
     QStringList pushed;
     QList<QVariantMap> pushedArgs;
-    QTimer dashboardCloses;
+    GateSignal dashboardCloses;
 };
 
 } // namespace
@@ -168,8 +168,7 @@ TEST_F(ExploreModelTest, TheDashboardClosingReadsTheStreakSwitchAgain)
     ASSERT_EQ(pushed, QStringList{"StreakDashboardScreen"});
     streak = false;
     EXPECT_EQ(model->reorderTiles().size(), 8);
-    dashboardCloses.setSingleShot(true);
-    dashboardCloses.start(0);
+    dashboardCloses.raise();
     ASSERT_TRUE(QTest::qWaitFor([&] { return model->reorderTiles().size() == 7; }));
     EXPECT_FALSE(model->orderedIds().contains("streak"));
 }

@@ -14,6 +14,7 @@
 #include "debug_print_capture.h"
 #include "dua_pack_fixture.h"
 #include "fake_time.h"
+#include "gate_signal.h"
 #include "preferences/preferences.h"
 #include "quran/quran_fixture_server.h"
 #include "screens/search_results_model.h"
@@ -287,19 +288,19 @@ TEST_F(SearchEngineTest, AnUnreadableHadithRowIsLeftOutWithoutANotice)
 
 TEST_F(SearchEngineTest, NothingIsFoundOnlyOnceTheQuranHasAnsweredToo)
 {
-    QObject gate;
+    GateSignal gate;
     SearchSources sources = instantSources();
     sources.hadithRows = [](QString) -> QCoro::Task<QJsonArray> { co_return QJsonArray(); };
     sources.duas = [](QString) -> QCoro::Task<QList<Dua>> { co_return QList<Dua>(); };
     sources.quran = [&gate](QString) -> QCoro::Task<QList<QuranSearchHit>> {
-        co_await qCoro(&gate, &QObject::objectNameChanged);
+        co_await qCoro(&gate, &GateSignal::raised);
         co_return QList<QuranSearchHit>();
     };
     auto search = model(sources);
     QCoro::Task<> searching = search->performSearch("zqxjv");
     QTest::qWait(20);
     EXPECT_EQ(search->state(), SearchResultsModel::Loading) << "the Quran has not answered";
-    gate.setObjectName("answered");
+    gate.raise();
     runTask(std::move(searching));
     EXPECT_EQ(search->state(), SearchResultsModel::NoResults);
 }
@@ -322,12 +323,12 @@ TEST_F(SearchEngineTest, EverySourceFailingShowsTheOfflineViewAndKeepsNoRecentEn
 
 TEST_F(SearchEngineTest, ASlowAnswerOfAnOlderQueryChangesNothing)
 {
-    // The older query's Quran answer waits until the gate's name is set.
-    QObject gate;
+    // The older query's Quran answer waits until the gate is raised.
+    GateSignal gate;
     SearchSources sources = instantSources();
     sources.quran = [&gate](QString text) -> QCoro::Task<QList<QuranSearchHit>> {
         if (text == "a")
-            co_await qCoro(&gate, &QObject::objectNameChanged);
+            co_await qCoro(&gate, &GateSignal::raised);
         co_return QList<QuranSearchHit>{{"9:" + QString::number(text.size()), "", {text}}};
     };
     auto search = model(sources);
@@ -335,7 +336,7 @@ TEST_F(SearchEngineTest, ASlowAnswerOfAnOlderQueryChangesNothing)
     runTask(search->performSearch("ab"));
     const QStringList labels = search->tabLabels();
     EXPECT_EQ(search->results()->value(0, SearchResultListModel::ChipRole), "9:2");
-    gate.setObjectName("open");
+    gate.raise();
     runTask(std::move(older));
     EXPECT_EQ(search->currentQuery(), "ab");
     EXPECT_EQ(search->tabLabels(), labels);

@@ -1,6 +1,5 @@
 #include <QSignalSpy>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -11,6 +10,7 @@
 #include "data/services/geo/geocoder.h"
 #include "fake_time.h"
 #include "http/http_client.h"
+#include "gate_signal.h"
 #include "tile_fixture.h"
 #include "ui/features/travel/picker/coordinate_label.h"
 #include "ui/features/travel/picker/home_location_picker_model.h"
@@ -108,14 +108,14 @@ public:
     QList<Placemark> placemarks;
     QList<GeoLocation> locations;
     bool holdBack = false;
-    QTimer release;
+    GateSignal release;
     int reverseLookups = 0;
 
     QCoro::Task<QList<Placemark>> placemarksAt(double, double) override
     {
         ++reverseLookups;
         if (holdBack) {
-            auto released = qCoro(&release, &QTimer::timeout);
+            auto released = qCoro(&release, &GateSignal::raised);
             co_await released;
         }
         if (fail)
@@ -195,14 +195,14 @@ TEST_F(HomeLocationPickerTest, FindingAddressWhileTheLookupRunsAndLateAnswersFor
     model->confirm(); // confirming while the lookup runs gives coordinates
     EXPECT_EQ(closed.last().toMap().value("label"), "21.3891, 39.8579");
 
-    geocoder->release.start(0);
+    geocoder->release.raise();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !model->resolving(); }));
     EXPECT_EQ(model->placeText(), "Masjid al-Haram, Makkah, Saudi Arabia");
 
     model->mapMoveEnded(22.0, 40.0);
     time.advance(milliseconds(600));
     model->mapMoved(23.0, 41.0);
-    geocoder->release.start(0);
+    geocoder->release.raise();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !model->resolving(); }));
     EXPECT_EQ(model->placeText(), "Move the map to position the pin");
 }

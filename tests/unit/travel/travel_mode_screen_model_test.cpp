@@ -1,6 +1,5 @@
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -9,6 +8,7 @@
 #include "../prayer_day/location_fakes.h"
 #include "data/repositories/travel/travel_mode_repository.h"
 #include "fake_time.h"
+#include "gate_signal.h"
 #include "preferences/preferences.h"
 #include "ui/features/travel/travel_mode_screen_model.h"
 
@@ -21,20 +21,19 @@ public:
     ScriptedTravelRepository()
         : TravelModeRepository(std::make_shared<TravelModeLocalStorage>(), std::make_shared<FakePositionSource>())
     {
-        release.setSingleShot(true);
     }
 
     std::optional<double> distance;
     QString failure;
     bool holdBack = false;
     int measurements = 0;
-    QTimer release;
+    GateSignal release;
 
     QCoro::Task<std::optional<double>> getDistanceFromHome() override
     {
         ++measurements;
         if (holdBack) {
-            auto released = qCoro(&release, &QTimer::timeout);
+            auto released = qCoro(&release, &GateSignal::raised);
             co_await released;
         }
         if (!failure.isEmpty())
@@ -237,7 +236,7 @@ TEST_F(TravelModeScreenModelTest, CheckIgnoresTapsWhileChecking)
     model->check();
     EXPECT_EQ(repository->measurements, 1);
 
-    repository->release.start(0);
+    repository->release.raise();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !model->checking(); }));
     EXPECT_TRUE(model->hasVerdict());
     EXPECT_EQ(logged, QList<bool>{true});

@@ -11,6 +11,7 @@
 #include "phone_text_sweep.h"
 #include "providers/desktop_theme_provider.h"
 #include "providers/home_variant.h"
+#include "next_frame.h"
 #include "quick_view_harness.h"
 #include "still_frame.h"
 #include "ui/core/navigation/phone_navigator.h"
@@ -358,7 +359,7 @@ TEST_F(HomeScreenViewTest, APolarNightDaySaysItsTimesFollowTheNearestLatitude)
     at(QDate(2026, 12, 15), {9, 0});
     show();
     EXPECT_TRUE(shown("homeRuleNote"));
-    EXPECT_EQ(item("homeRuleNote")->property("text").toString(), highLatitudeNote());
+    EXPECT_EQ(item("homeRuleNote")->property("text").toString(), highLatitudeNote(kNearestLatitudeRule));
     bothVariants("home-polar-night");
     // The largest text the phone's own setting gives.
     setCurrentEdition(Edition::Phone);
@@ -366,9 +367,16 @@ TEST_F(HomeScreenViewTest, APolarNightDaySaysItsTimesFollowTheNearestLatitude)
     providers.themeProvider()->setFontScale(ThemeProvider::kMaxFontScale);
     EXPECT_GT(KitTextScale::instance().scale(), 1.0);
     shots("home-polar-night-largest-text");
-    // The note's two lines keep clear of the next prayer below them.
-    const QQuickItem *note = item("homeRuleNote");
-    EXPECT_LE(note->mapToScene({0, note->height()}).y(), item("homeStatusPill")->mapToScene({0, 0}).y());
+    // The note's lines keep clear of the next prayer below them, whole on
+    // the smallest phone too.
+    for (const QSize size : {QSize(390, 844), QSize(360, 640)}) {
+        ASSERT_TRUE(resizeAndWait(harness.window(), size));
+        const QQuickItem *note = item("homeRuleNote");
+        EXPECT_FALSE(note->property("truncated").toBool()) << size.width();
+        EXPECT_LE(note->mapToScene({0, note->height()}).y(), item("homeStatusPill")->mapToScene({0, 0}).y())
+            << size.width();
+    }
+    ASSERT_TRUE(resizeAndWait(harness.window(), QSize(390, 844)));
     providers.themeProvider()->setFontScale(ThemeProvider::kMinFontScale);
     KitTextScale::instance().follow(nullptr);
     setCurrentEdition(Edition::Desktop);

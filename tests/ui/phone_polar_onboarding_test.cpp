@@ -147,7 +147,7 @@ TEST_F(PhonePolarOnboardingTest, OnboardingInTromsoInDecemberEndsOnTodayWithTime
             << prayers[slot];
     }
     EXPECT_TRUE(shown("homeRuleNote"));
-    EXPECT_EQ(item("homeRuleNote")->property("text").toString(), highLatitudeNote());
+    EXPECT_EQ(item("homeRuleNote")->property("text").toString(), highLatitudeNote(kNearestLatitudeRule));
     // The shots wait for the home's timeline to come to rest.
     shots("onboarding-tromso-december-home");
 }

@@ -327,7 +327,7 @@ TEST_F(TodayScreenTest, APolarNightDaySaysItsTimesFollowTheNearestLatitude)
         return;
     EXPECT_TRUE(shown("todayHero"));
     EXPECT_TRUE(shown("todayRuleNote"));
-    EXPECT_EQ(text("todayRuleNote"), highLatitudeNote());
+    EXPECT_EQ(text("todayRuleNote"), highLatitudeNote(kNearestLatitudeRule));
     EXPECT_EQ(shots("today-polar-night-1280").size(), 2);
     DesktopTextScale::instance().setTextScale(1.25);
     EXPECT_TRUE(waitForNextFrame(harness.window()));

@@ -6,7 +6,7 @@
 
 #include "preferences/preferences.h"
 #include "utils/app_formatters.h"
-#include "utils/iso_date_time.h"
+#include "domain/models/prayer_day_times.h"
 #include "utils/ordered_json.h"
 
 QString PrayerDayCache::key(const QString &city, QDate date)
@@ -45,12 +45,12 @@ std::optional<QMap<QString, QDateTime>> PrayerDayCache::readTimes(const QString 
         const QVariant value = cached->value(name);
         const std::optional<QDateTime> parsed =
             value.typeId() == QMetaType::QString
-                ? iso_date_time::parse(value.toString().trimmed().remove(QLatin1Char(' ')))
+                ? prayer_day_times::fromValue(value.toString().trimmed().remove(QLatin1Char(' ')))
                 : std::nullopt;
         if (!parsed)
             throw PrayerDayCacheError("the cached day under " + key.toStdString() + " has an unreadable " +
                                       name.toStdString() + " time");
-        times.insert(name, parsed->toLocalTime());
+        times.insert(name, *parsed);
     }
     return times;
 }

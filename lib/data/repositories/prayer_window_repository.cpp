@@ -5,6 +5,7 @@
 
 #include <stdexcept>
 
+#include "domain/models/prayer_day_times.h"
 #include "preferences/preferences.h"
 
 namespace {
@@ -81,14 +82,35 @@ std::optional<PrayerWindowRepository::DayTimes> PrayerWindowRepository::_readCac
     return today;
 }
 
-std::optional<PrayerWindowRepository::DayTimes> PrayerWindowRepository::_getTodaysPrayerTimes() const
+std::optional<PrayerWindowRepository::DayTimes> PrayerWindowRepository::_dayInForce(const QDateTime &time) const
 {
     // The home screen writes the cache only when it loads a day; yesterday's
-    // times would put every window a day in the past.
+    // times would put every window a day in the past, except while
+    // yesterday's evening runs past midnight: when its Isha falls after
+    // midnight (short summer nights far from the equator), its prayers are
+    // the ones being prayed until that Isha and this morning's Fajr have
+    // come. Dhuhr dates the day: the rules can put Fajr or Isha on another
+    // date.
     std::optional<DayTimes> cached = _readCachedTimes();
-    if (!cached || cached->fajr.date() != m_clock.now().toLocalTime().date())
+    if (!cached)
         return std::nullopt;
-    return cached;
+    const QDate date = time.toLocalTime().date();
+    if (cached->dhuhr.date() == date)
+        return cached;
+    if (cached->dhuhr.date().addDays(1) == date
+        && prayer_day_times::dayInForce(time, cached->isha, sameTimeDaysAway(cached->fajr, 1)) != date)
+        return cached;
+    return std::nullopt;
+}
+
+std::optional<PrayerWindowRepository::DayTimes> PrayerWindowRepository::_getTodaysPrayerTimes() const
+{
+    return _dayInForce(m_clock.now());
+}
+
+bool PrayerWindowRepository::_eveningPastMidnight(const DayTimes &day, const QDateTime &time)
+{
+    return day.dhuhr.date() != time.toLocalTime().date();
 }
 
 std::optional<PrayerWindowRepository::DayTimes> PrayerWindowRepository::_lastNightsTimes(const QDateTime &time) const
@@ -97,7 +119,7 @@ std::optional<PrayerWindowRepository::DayTimes> PrayerWindowRepository::_lastNig
     // whose Isha is being prayed: until this morning's Fajr (taken at
     // yesterday's clock time) its Maghrib and Fajr bound the night in question.
     std::optional<DayTimes> cached = _readCachedTimes();
-    if (!cached || cached->fajr.date().addDays(1) != m_clock.now().toLocalTime().date())
+    if (!cached || cached->dhuhr.date().addDays(1) != m_clock.now().toLocalTime().date())
         return std::nullopt;
     if (time >= sameTimeDaysAway(cached->fajr, 1))
         return std::nullopt;
@@ -173,8 +195,11 @@ QMap<QString, PrayerWindow> PrayerWindowRepository::getAllPrayerWindows() const
 PrayerWindowValidation PrayerWindowRepository::canMarkPrayer(const QString &prayer, const QDateTime &time) const
 {
     const bool strict = isStrictMode();
+    // Yesterday's evening running past midnight is judged by its own windows.
+    const std::optional<DayTimes> evening = _dayInForce(time);
+    const bool lateEvening = evening && _eveningPastMidnight(*evening, time);
 
-    if (prayer == kIsha && isIshaAfterMidnight(time)) {
+    if (prayer == kIsha && !lateEvening && isIshaAfterMidnight(time)) {
         if (!strict)
             return verdict(true, QStringLiteral("Marking Isha for yesterday (after midnight)"), false, true);
         const std::optional<QDateTime> midnight = calculateIslamicMidnight({.referenceTime = time});
@@ -183,7 +208,7 @@ PrayerWindowValidation PrayerWindowRepository::canMarkPrayer(const QString &pray
         return verdict(false, QStringLiteral("Isha time has passed (Islamic midnight)"), true, false, midnight);
     }
 
-    const std::optional<DayTimes> today = _getTodaysPrayerTimes();
+    const std::optional<DayTimes> today = lateEvening ? evening : _getTodaysPrayerTimes();
     if (!today)
         return verdict(true, QStringLiteral("Prayer times not loaded"), false, false);
     const std::optional<PrayerWindow> window = _getPrayerWindow(*today, prayer, _ishaEnd(*today, time, strict));
@@ -228,11 +253,14 @@ std::optional<QString> PrayerWindowRepository::getCurrentPrayerName() const
 
 bool PrayerWindowRepository::isIshaAfterMidnight(const QDateTime &time) const
 {
+    const std::optional<DayTimes> inForce = _dayInForce(time);
+    if (inForce && _eveningPastMidnight(*inForce, time))
+        return true;
     const int hour = time.toLocalTime().time().hour();
     if (hour >= 6)
         return false;
-    if (const std::optional<DayTimes> today = _getTodaysPrayerTimes())
-        return time < today->fajr;
+    if (inForce)
+        return time < inForce->fajr;
     if (_lastNightsTimes(time))
         return true;
     return hour < 5;
@@ -240,6 +268,10 @@ bool PrayerWindowRepository::isIshaAfterMidnight(const QDateTime &time) const
 
 QDateTime PrayerWindowRepository::getEffectivePrayerDate(const QString &prayer, const QDateTime &time) const
 {
+    // Every prayer of an evening running past midnight is that day's.
+    const std::optional<DayTimes> inForce = _dayInForce(time);
+    if (inForce && _eveningPastMidnight(*inForce, time))
+        return inForce->dhuhr.date().startOfDay();
     if (prayer == kIsha && isIshaAfterMidnight(time))
         return time.toLocalTime().date().addDays(-1).startOfDay();
     return time;

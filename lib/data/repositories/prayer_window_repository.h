@@ -23,10 +23,12 @@ struct IslamicMidnightArgs {
 
 // Prayer windows, Islamic midnight and the rules for marking a prayer as
 // prayed, over today's times as the phone home screen caches them in the
-// preference "prayer_times_cache". Where that preference is absent, holds
-// another day than today or cannot be read, every answer takes its
-// no-times form; only Isha and Islamic midnight before this morning's Fajr
-// are also answered from yesterday's cached times. The strictness ("strict" or "flexible") lives in the
+// preference "prayer_times_cache", each time the full local date-time the
+// day holds. Yesterday's times stay in force while its Isha, after midnight,
+// is still ahead, and every mark then counts for yesterday. Where that
+// preference is absent, holds another day or cannot be read, every answer
+// takes its no-times form; only Isha and Islamic midnight before this
+// morning's Fajr are also answered from yesterday's cached times. The strictness ("strict" or "flexible") lives in the
 // preference "prayer_time_strictness" and decides whether the window rules
 // bind or only warn.
 //
@@ -51,7 +53,8 @@ public:
     // Whether an Isha marked at this time belongs to the night before.
     bool isIshaAfterMidnight(const QDateTime &time) const;
     // The moment on whose day a mark counts: the start of yesterday for an
-    // Isha marked after midnight, else the time itself.
+    // Isha marked after midnight and for any prayer of yesterday's evening
+    // running past midnight, else the time itself.
     QDateTime getEffectivePrayerDate(const QString &prayer, const QDateTime &time) const;
 
     // "strict" or "flexible" (another stored text comes back unchanged); an
@@ -74,7 +77,13 @@ private:
     Preferences &preferences() const;
     // The cached times, whatever day they hold.
     std::optional<DayTimes> _readCachedTimes() const;
+    // The cached day whose prayers hold `time`: today's, or yesterday's
+    // while its Isha, after midnight, is still ahead.
+    std::optional<DayTimes> _dayInForce(const QDateTime &time) const;
+    // The day in force at now.
     std::optional<DayTimes> _getTodaysPrayerTimes() const;
+    // The day in force is yesterday's, its evening running past midnight.
+    static bool _eveningPastMidnight(const DayTimes &day, const QDateTime &time);
     // Yesterday's cached times while `time` lies before this morning's Fajr.
     std::optional<DayTimes> _lastNightsTimes(const QDateTime &time) const;
     std::optional<PrayerWindow> _getPrayerWindow(const DayTimes &today, const QString &prayer,

@@ -1,6 +1,7 @@
 #include "data/repositories/stored_place_calculation.h"
 
 #include "data/services/astronomy/prayer_time_calculator.h"
+#include "domain/models/recommended_method.h"
 #include "preferences/preferences.h"
 
 std::optional<StoredPlaceCalculation> StoredPlaceCalculation::read(const Preferences &preferences)
@@ -14,9 +15,17 @@ std::optional<StoredPlaceCalculation> StoredPlaceCalculation::read(const Prefere
 
 StoredPlaceCalculation StoredPlaceCalculation::at(const Preferences &preferences, double latitude, double longitude)
 {
-    return StoredPlaceCalculation{latitude, longitude,
-                                  int(preferences.getInt(QStringLiteral("prayer_calculation_method")).value_or(2)),
+    return StoredPlaceCalculation{latitude, longitude, methodOf(preferences),
                                   preferences.getBool(QStringLiteral("asr_hanafi")).value_or(false)};
+}
+
+int StoredPlaceCalculation::methodOf(const Preferences &preferences)
+{
+    if (const std::optional<qint64> stored = preferences.getInt(QStringLiteral("prayer_calculation_method")))
+        return int(*stored);
+    // No method chosen: the stored country's own, never another country's.
+    return RecommendedMethod::forCountry(preferences.getString(QStringLiteral("user_country")).value_or(QString()))
+        .value_or(RecommendedMethod::kWorldwide);
 }
 
 PrayerDayMap StoredPlaceCalculation::day(const std::optional<QString> &city, QDate date) const

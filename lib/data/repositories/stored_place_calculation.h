@@ -15,7 +15,7 @@ class Preferences;
 struct StoredPlaceCalculation {
     double latitude = 0;
     double longitude = 0;
-    int method = 2;
+    int method = 3;
     bool hanafiAsr = false;
 
     // Nothing without both stored coordinates.
@@ -23,6 +23,10 @@ struct StoredPlaceCalculation {
     // The stored method and Asr school at a place found another way (looked
     // up for a city that is not the stored one, or just resolved).
     static StoredPlaceCalculation at(const Preferences &preferences, double latitude, double longitude);
+
+    // The stored method; without one, the method recommended for the stored
+    // country (the Muslim World League's without a country).
+    static int methodOf(const Preferences &preferences);
 
     // Throws as the calculator does (a polar day, a date outside the Hijri table).
     PrayerDayMap day(const std::optional<QString> &city, QDate date) const;

@@ -2,6 +2,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "ui/core/high_latitude_note.h"
+
 #include "../prayer/scoped_time_zone.h"
 
 #include <map>
@@ -223,6 +225,22 @@ TEST_F(CalendarModelTest, DayPanelFetchesOtherDaysOnly)
     ASSERT_EQ(panel.times()->size(), 5);
     EXPECT_EQ(panel.times()->at(0), DayPanelModel::PrayerTime("Fajr", QDateTime(QDate(2026, 3, 6), QTime(4, 40))));
     EXPECT_EQ(panel.times()->at(4).first, "Isha");
+    EXPECT_TRUE(panel.ruleNote().isEmpty());
+
+    // A day whose twilight lasts all night says which rule gave its times,
+    // and its Isha after midnight keeps its date.
+    PrayerDayMap allNight = FakeDaySource::day(QStringLiteral("2026-03-09"));
+    allNight.insert(QStringLiteral("isha"), QStringLiteral("2026-03-10T01:02"));
+    allNight.insert(kHighLatitudeRuleKey, kMiddleOfTheNightRule);
+    source->days[QDate(2026, 3, 9)] = allNight;
+    panel.setDay(QDate(2026, 3, 9), QStringLiteral("Doha"), QStringLiteral("Qatar"));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(panel.hasTimes());
+    EXPECT_EQ(panel.ruleNote(), highLatitudeNote(kMiddleOfTheNightRule));
+    EXPECT_EQ(panel.times()->at(4).second, QDateTime(QDate(2026, 3, 10), QTime(1, 2)));
+    panel.setDay(QDate(2026, 3, 6), QStringLiteral("Doha"), QStringLiteral("Qatar"));
+    QCoreApplication::processEvents();
+    source->fetched = {QDate(2026, 3, 6)};
 
     // The same date again does not reload.
     panel.setDay(QDate(2026, 3, 6), QStringLiteral("Doha"), QStringLiteral("Qatar"));

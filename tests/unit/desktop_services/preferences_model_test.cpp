@@ -123,7 +123,8 @@ TEST_F(PreferencesModelTest, AnEmptyStoreGivesTheDefaults)
     EXPECT_EQ(page->prayerAlerts().size(), 5);
     for (const auto &on : page->prayerAlerts())
         EXPECT_TRUE(on.toBool());
-    EXPECT_EQ(page->calculationMethod(), 2);
+    // No method chosen and no country: the Muslim World League's.
+    EXPECT_EQ(page->calculationMethod(), 3);
     EXPECT_FALSE(page->hanafiAsr());
     EXPECT_EQ(page->offsets().value("isha").toInt(), 0);
     EXPECT_EQ(page->offsets().size(), 5);

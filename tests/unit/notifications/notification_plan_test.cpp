@@ -330,3 +330,33 @@ TEST_F(PlanTest, ARunAsksForTodaysIqamahAlertsAgainAfterCancellingEverything)
 }
 
 } // namespace
+
+TEST_F(PlanTest, AnIshaAfterMidnightKeepsItsDaysAlertAndNoWarningComesBeforeIt)
+{
+    // London on 21 June with the Muslim World League's angles: Isha in the
+    // middle of the night, on the 22nd; the 22nd's Fajr a minute after it.
+    const QDate longest(2027, 6, 21);
+    const QDate next = longest.addDays(1);
+    for (const QDate date : {longest, next}) {
+        const QString d = date.toString(Qt::ISODate);
+        const OrderedVariantMap day{{"fajr", d + "T01:03"},    {"sunrise", d + "T04:43"},
+                                    {"dhuhr", d + "T13:02"},   {"asr", d + "T17:25"},
+                                    {"maghrib", d + "T21:21"}, {"isha", date.addDays(1).toString(Qt::ISODate) + "T01:02"}};
+        PrayerDayCache(preferences).write(PrayerDayCache::key("Colombo", date), day);
+    }
+    const int ishaAlert = NotificationService::_getPrayerBaseId("isha", longest) + NotificationService::alert;
+    const int fajrWarning = NotificationService::_getPrayerBaseId("fajr", next) + NotificationService::warning30;
+
+    time.advance(std::chrono::milliseconds(time.now().msecsTo(QDateTime(longest, QTime(20, 0)))));
+    runTask(service->schedulePrayers(true));
+    EXPECT_EQ(client->plan.value(ishaAlert).at, QDateTime(next, QTime(1, 2)));
+    // Islamic midnight (23:12) comes before this Isha begins: no warning to
+    // pray an Isha whose time has not come.
+    EXPECT_FALSE(client->plan.contains(fajrWarning));
+
+    // After midnight the evening's Isha is still ahead, and still planned.
+    time.advance(std::chrono::milliseconds(time.now().msecsTo(QDateTime(next, QTime(0, 30)))));
+    runTask(service->schedulePrayers(true));
+    EXPECT_EQ(client->plan.value(ishaAlert).at, QDateTime(next, QTime(1, 2)));
+    EXPECT_EQ(client->plan.value(ishaAlert).title, "Time for Isha");
+}

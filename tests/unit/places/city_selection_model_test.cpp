@@ -13,9 +13,11 @@
 #include "backend/backend_client.h"
 #include "backend_fixture.h"
 #include "data/repositories/prayer_zone_lookup.h"
+#include "data/repositories/stored_place_calculation.h"
 #include "fake_time.h"
 #include "place_test_support.h"
 #include "preferences/preferences.h"
+#include "ui/features/desktop/view_models/onboarding_model.h"
 #include "ui/features/places/view_models/city_selection_model.h"
 
 using namespace std::chrono_literals;
@@ -473,4 +475,57 @@ TEST_F(CitySelectionTest, BadInputEndsInAPlainMessage)
         EXPECT_FALSE(model->saving());
     }
     EXPECT_TRUE(resolved.isEmpty());
+}
+
+TEST_F(CitySelectionTest, ANewCountryTakesItsOwnMethodUnlessTheUserChoosesAnother)
+{
+    // Karachi's method, chosen in Pakistan, does not follow the user to
+    // France: with the method dialog closed unanswered, France's own stands
+    // and the set-up summary names it.
+    preferences->setString("user_country", "Pakistan");
+    preferences->setInt("prayer_calculation_method", 1);
+    methodAnswer = std::nullopt;
+    auto model = makeModel(true);
+    chooseCountry(*model, "France");
+    search(*model, "Marseille");
+    EXPECT_EQ(pickAndWait(*model, 0), QVariant(true));
+    EXPECT_FALSE(preferences->containsKey("prayer_calculation_method"));
+    EXPECT_EQ(StoredPlaceCalculation::methodOf(*preferences), 12);
+    EXPECT_EQ(OnboardingModel().methodLine(), "Prayer times by Union Organization islamic de France.");
+
+    // Another city of the same country keeps the method the user chose.
+    preferences->setInt("prayer_calculation_method", 3);
+    auto again = makeModel(true);
+    chooseCountry(*again, "France");
+    search(*again, "Abbeville");
+    EXPECT_EQ(pickAndWait(*again, 0), QVariant(true));
+    EXPECT_EQ(preferences->getInt("prayer_calculation_method"), 3);
+}
+
+TEST(StoredPlaceMethod, WithoutAChoiceEveryCountryGetsItsOwnMethod)
+{
+    QTemporaryDir folder;
+    Preferences preferences(folder.filePath("preferences.sqlite"));
+    Preferences::setShared(&preferences);
+    const struct {
+        const char *country;
+        int method;
+        const char *line;
+    } cases[] = {
+        {"United Kingdom", 3, "Prayer times by Muslim World League (MWL)."},
+        {"Indonesia", 11, "Prayer times by Majlis Ugama Islam Singapura, Singapore."},
+        {"United States", 2, "Prayer times by Islamic Society of North America (ISNA)."},
+        {"Sri Lanka", 3, "Prayer times by the ACJU timetable."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.country);
+        preferences.setString("user_country", c.country);
+        EXPECT_EQ(StoredPlaceCalculation::methodOf(preferences), c.method);
+        EXPECT_EQ(OnboardingModel().methodLine(), c.line);
+    }
+    // A choice made stands.
+    preferences.setString("user_country", "Indonesia");
+    preferences.setInt("prayer_calculation_method", 3);
+    EXPECT_EQ(StoredPlaceCalculation::methodOf(preferences), 3);
+    Preferences::setShared(nullptr);
 }

@@ -83,7 +83,7 @@ protected:
 
 } // namespace
 
-TEST_F(MethodSelectionTest, PreselectsTheStoredMethodOnlyInADialogAndOnlyBeforeAClick)
+TEST_F(MethodSelectionTest, PreselectsTheStoredMethodElseTheCountrysOwnAndOnlyBeforeAClick)
 {
     const struct {
         const char *name;
@@ -92,8 +92,10 @@ TEST_F(MethodSelectionTest, PreselectsTheStoredMethodOnlyInADialogAndOnlyBeforeA
         std::optional<int> selected;
     } cases[] = {
         {"dialog, 3 stored", true, 3, 3},
-        {"dialog, nothing stored", true, std::nullopt, std::nullopt},
-        {"journey, 3 stored", false, 3, std::nullopt},
+        // Saudi Arabia follows Umm al-Qura.
+        {"dialog, nothing stored", true, std::nullopt, 4},
+        {"journey, nothing stored", false, std::nullopt, 4},
+        {"journey, 3 stored", false, 3, 3},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -107,7 +109,9 @@ TEST_F(MethodSelectionTest, PreselectsTheStoredMethodOnlyInADialogAndOnlyBeforeA
         EXPECT_EQ(model->body(), MethodSelectionModel::Cards);
         EXPECT_EQ(model->selectedMethod(), c.selected);
         EXPECT_EQ(model->canConfirm(), c.selected.has_value());
-        EXPECT_EQ(model->cards()->data(model->cards()->index(1), MethodCardListModel::SelectedRole).toBool(),
+        // The country's own method leads the list.
+        EXPECT_EQ(model->cards()->cards().first().methodId, 4);
+        EXPECT_EQ(model->cards()->data(model->cards()->index(2), MethodCardListModel::SelectedRole).toBool(),
                   c.selected == 3);
     }
 
@@ -116,9 +120,9 @@ TEST_F(MethodSelectionTest, PreselectsTheStoredMethodOnlyInADialogAndOnlyBeforeA
     storedGate = std::make_unique<SettlingGate>();
     auto model = makeModel(true);
     model->start();
-    model->selectCard(2);
+    model->selectCard(1);
     storedGate->open();
-    EXPECT_EQ(model->selectedMethod(), 4);
+    EXPECT_EQ(model->selectedMethod(), 2);
 }
 
 TEST_F(MethodSelectionTest, StoringAMethodWritesThePlaceAndDropsItsDays)
@@ -129,7 +133,7 @@ TEST_F(MethodSelectionTest, StoringAMethodWritesThePlaceAndDropsItsDays)
     auto model = makeModel(true);
     QSignalSpy closed(model.get(), &MethodSelectionModel::finished);
     model->start();
-    model->selectCard(2);
+    model->selectCard(0);
     model->confirm();
     ASSERT_EQ(closed.size(), 1);
     EXPECT_EQ(closed[0][0], QVariant(true));
@@ -145,7 +149,7 @@ TEST_F(MethodSelectionTest, StoringAMethodWritesThePlaceAndDropsItsDays)
     auto journey = makeModel(false);
     QSignalSpy next(journey.get(), &MethodSelectionModel::journeyNext);
     journey->start();
-    journey->selectCard(0);
+    journey->selectCard(1);
     journey->confirm();
     ASSERT_EQ(next.size(), 1);
     EXPECT_EQ(next[0][0].toString(), "OnboardingSummaryScreenV2");
@@ -207,7 +211,7 @@ TEST_F(MethodSelectionTest, FormatsCardTimesByTheClockSettingAndShowsJunkRaw)
               (QStringList{"Fajr  5:07 AM", "Dhuhr  12:31 PM", "Asr  3:52 PM", "Maghrib  6:33 PM", "Isha  7:50 PM"}));
 }
 
-TEST_F(MethodSelectionTest, MarksTheMethodTheCountryFollowsWithoutSelectingIt)
+TEST_F(MethodSelectionTest, MarksPreselectsAndLeadsWithTheMethodTheCountryFollows)
 {
     const struct {
         const char *country;
@@ -231,7 +235,9 @@ TEST_F(MethodSelectionTest, MarksTheMethodTheCountryFollowsWithoutSelectingIt)
                 marked << index.data(MethodCardListModel::MethodIdRole).toInt();
         }
         EXPECT_EQ(marked, c.recommended ? QList<int>{*c.recommended} : QList<int>{});
-        // The journey still asks the user to choose.
-        EXPECT_EQ(model->selectedMethod(), std::nullopt);
+        EXPECT_EQ(model->selectedMethod(), c.recommended);
+        if (c.recommended) {
+            EXPECT_EQ(model->cards()->cards().first().methodId, *c.recommended);
+        }
     }
 }

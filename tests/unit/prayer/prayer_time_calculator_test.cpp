@@ -351,6 +351,36 @@ TEST_F(PrayerTimeCalculatorTest, UnreachedTwilightFallsOnTheMiddleOfTheNight)
     EXPECT_EQ(today[Prayer::Isha], today[Prayer::Maghrib] + night / 2.0);
 }
 
+// A day whose twilight never ends names the rule that gave its Fajr and Isha;
+// a day whose Sun reaches the method's angles names none.
+TEST(PrayerTimesWhereTwilightNeverEnds, NameTheRuleThatGaveFajrAndIsha)
+{
+    const struct {
+        const char *place;
+        double latitude;
+        double longitude;
+        QDate date;
+        int method;
+        QString rule;
+    } cases[] = {
+        {"London", 51.5074, -0.1278, QDate(2027, 6, 21), 3, kMiddleOfTheNightRule},
+        {"Ushuaia", -54.8019, -68.3030, QDate(2027, 12, 18), 3, kMiddleOfTheNightRule},
+        {"London", 51.5074, -0.1278, QDate(2027, 12, 21), 3, QString()},
+        {"Cairo", 30.0444, 31.2357, QDate(2027, 6, 21), 3, QString()},
+        // Umm al-Qura's Isha is an interval: only its Fajr angle goes unreached.
+        {"London", 51.5074, -0.1278, QDate(2027, 6, 21), 4, kMiddleOfTheNightRule},
+        {"London", 51.5074, -0.1278, QDate(2027, 6, 21), 15, kSeasonalTwilightRule},
+        {"Edinburgh", 55.9533, -3.1883, QDate(2027, 6, 21), 15, kSeventhOfTheNightRule},
+        {"Tromso", 69.6492, 18.9553, QDate(2027, 12, 15), 3, kNearestLatitudeRule},
+    };
+    for (const auto &c : cases) {
+        const PrayerDayMap day =
+            PrayerTimeCalculator::calculatePrayerTimes(QString(c.place), c.date, c.latitude, c.longitude, c.method);
+        EXPECT_EQ(highLatitudeRule(day), c.rule) << c.place << " " << c.date.toString(Qt::ISODate).toStdString()
+                                                 << " method " << c.method;
+    }
+}
+
 // Tehran's Maghrib is the Sun 4.5° down, after sunset.
 TEST_F(PrayerTimeCalculatorTest, TehranMaghribFollowsSunset)
 {

@@ -591,8 +591,15 @@ TEST_F(TodayPresenterTest, TromsoInThePolarNightEndsOnTodayWithTimes)
     presenter.setViewModel(fixture.model.get());
     EXPECT_EQ(presenter.pageState(), TodayPresenter::Data);
     ASSERT_EQ(fixture.model->prayerSlots().size(), 5);
-    EXPECT_EQ(presenter.ruleNote(), highLatitudeNote());
+    EXPECT_EQ(presenter.ruleNote(), highLatitudeNote(kNearestLatitudeRule));
     EXPECT_EQ(presenter.nextNameText(), "Dhuhr");
+    // The nearest latitude's sunrise is no event here: no sunrise is shown,
+    // and the polar night's sky is no daylight one.
+    for (const TodayFact &fact : presenter.factList())
+        EXPECT_FALSE(fact.text.startsWith("Sunrise")) << fact.text.toStdString();
+    EXPECT_FALSE(presenter.statusText().contains("sunrise")) << presenter.statusText().toStdString();
+    EXPECT_NE(presenter.sceneName(), "Dhuhr");
+    EXPECT_NE(presenter.sceneName(), "Asr");
 
     // A day the sun rises and sets says nothing of the rule.
     fixture.start(QDateTime(QDate(2026, 3, 15), QTime(9, 0)));

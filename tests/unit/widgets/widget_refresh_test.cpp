@@ -219,8 +219,9 @@ TEST_F(WidgetRefreshTest, AMissingDayIsCalculatedWithTheUsersAsrSchoolAndCachedA
     DebugPrintCapture lines;
     refreshAt(QDateTime(QDate(2025, 3, 12), QTime(9, 0)));
 
+    // No method chosen: the United Kingdom's own, the Muslim World League's.
     const PrayerDayMap expected =
-        PrayerTimeCalculator::calculatePrayerTimes(QStringLiteral("London"), QDate(2025, 3, 12), kLondonLat, kLondonLng, 2, true);
+        PrayerTimeCalculator::calculatePrayerTimes(QStringLiteral("London"), QDate(2025, 3, 12), kLondonLat, kLondonLng, 3, true);
     EXPECT_EQ(preferences->getString("London_2025-03-12"), ordered_json::write(expected));
     EXPECT_EQ(widget("asr_time"),
               QDateTime::fromString(expected.value("asr").toString(), Qt::ISODate).toString("h:mm AP"));
@@ -271,15 +272,64 @@ TEST_F(WidgetRefreshTest, ABridgeFailureMidwayKeepsWhatWasWritten)
     EXPECT_EQ(lines.count("Error in backgroundCallback: the widget bridge went away"), 1);
 }
 
-TEST(WidgetRefreshParts, PrayerTimesArePlacedOnNowsDate)
+TEST(WidgetRefreshParts, PrayerTimesKeepTheDatesTheDayHolds)
 {
-    const QDateTime now(QDate(2025, 3, 12), QTime(9, 0));
-    const PrayerDayMap day{{"fajr", "2025-03-11T05:10"}, {"dhuhr", "2025-03-12T13:05"}, {"asr", "2025-03-12T16:30"},
-                           {"maghrib", "2025-03-12T18:40"}, {"isha", "2025-03-12T20:00"}};
-    const QList<widget_refresh::Prayer> prayers = widget_refresh::_parsePrayerData(day, now);
+    const PrayerDayMap day{{"fajr", "2025-03-12T05:10"}, {"dhuhr", "2025-03-12T13:05"}, {"asr", "2025-03-12T16:30"},
+                           {"maghrib", "2025-03-12T21:40"}, {"isha", "2025-03-13T00:50"}};
+    const QList<widget_refresh::Prayer> prayers = widget_refresh::_parsePrayerData(day);
     ASSERT_EQ(prayers.size(), 5);
-    EXPECT_EQ(prayers.first(), (widget_refresh::Prayer{"Fajr", QDateTime(now.date(), QTime(5, 10))}));
+    EXPECT_EQ(prayers.first(), (widget_refresh::Prayer{"Fajr", QDateTime(QDate(2025, 3, 12), QTime(5, 10))}));
+    EXPECT_EQ(prayers.last(), (widget_refresh::Prayer{"Isha", QDateTime(QDate(2025, 3, 13), QTime(0, 50))}));
     PrayerDayMap broken = day;
     broken.insert("isha", "soon");
-    EXPECT_THROW(widget_refresh::_parsePrayerData(broken, now), std::runtime_error);
+    EXPECT_THROW(widget_refresh::_parsePrayerData(broken), std::runtime_error);
+}
+
+TEST_F(WidgetRefreshTest, AnIshaAfterMidnightStaysTheEveningsNextPrayerUntilItComes)
+{
+    // London on 21 June with the Muslim World League's angles: twilight never
+    // ends, so Isha falls in the middle of the night, on the next date.
+    const QDate longest(2027, 6, 21);
+    const QDate next = longest.addDays(1);
+    cacheDay(longest, "01:03", "13:02", "17:25", "21:21");
+    cacheDay(next, "01:03", "13:02", "17:25", "21:21");
+    for (const QDate date : {longest, next}) {
+        const QString key = "London_" + date.toString(Qt::ISODate);
+        PrayerDayMap day = *ordered_json::readObject(*preferences->getString(key));
+        day.insert("isha", date.addDays(1).toString(Qt::ISODate) + "T01:02");
+        preferences->setString(key, ordered_json::write(day));
+    }
+    const struct {
+        QDateTime now;
+        const char *name;
+        const char *raw;
+    } cases[] = {
+        {QDateTime(longest, QTime(14, 0)), "Asr", "2027-06-21T17:25:00"},
+        {QDateTime(longest, QTime(21, 30)), "Isha", "2027-06-22T01:02:00"},
+        // After midnight the evening of the 21st is still the one in force.
+        {QDateTime(next, QTime(0, 30)), "Isha", "2027-06-22T01:02:00"},
+        {QDateTime(next, QTime(1, 2, 30)), "Fajr", "2027-06-22T01:03:00"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.now.toString(Qt::ISODate).toStdString());
+        refreshAt(c.now);
+        EXPECT_EQ(preferences->getString("next_prayer_name"), c.name);
+        EXPECT_EQ(preferences->getString("next_prayer_time_raw"), c.raw);
+    }
+    // The evening of the 21st, read last, holds its Isha on the 22nd.
+    EXPECT_EQ(preferences->getInt("prayer_time_isha"), QDateTime(next, QTime(1, 2)).toMSecsSinceEpoch());
+}
+
+TEST_F(WidgetRefreshTest, PastTheHijriTableTheTimesGoOutWithoutAHijriDate)
+{
+    preferences->setDouble("city_lat", 51.5074);
+    preferences->setDouble("city_lng", -0.1278);
+    preferences->setInt("prayer_calculation_method", 3);
+    DebugPrintCapture lines;
+    const QDate far(2090, 3, 1);
+    setNow(QDateTime(far, QTime(9, 0)));
+    EXPECT_TRUE(runTask(backgroundCallback(std::nullopt, context()))) << qPrintable(lines.lines().join('\n'));
+    EXPECT_EQ(widget("hijri_date"), "");
+    EXPECT_EQ(widget("next_prayer_name"), "Dhuhr");
+    EXPECT_EQ(storage->redraws, kRedraws);
 }

@@ -93,9 +93,10 @@ TEST_F(WidgetWritersTest, TheLookaheadTakesCachedDaysFirstAndCalculatesTheRest)
     EXPECT_EQ(instant(written.at(0), "fajr"), QDateTime(first, QTime(3, 0)));
     EXPECT_EQ(instant(written.at(1), "fajr"), QDateTime(first.addDays(1), QTime(3, 10)));
     EXPECT_EQ(instant(written.at(0), "isha"), QDateTime(first, QTime(19, 30)));
-    // The days after the two bad ones are calculated for their own dates.
+    // The days after the two bad ones are calculated for their own dates,
+    // with no method chosen and no country by the Muslim World League's.
     const PrayerDayMap calculated =
-        PrayerTimeCalculator::calculatePrayerTimes(QStringLiteral("London"), first.addDays(4), kLondonLat, kLondonLng, 2);
+        PrayerTimeCalculator::calculatePrayerTimes(QStringLiteral("London"), first.addDays(4), kLondonLat, kLondonLng, 3);
     EXPECT_EQ(instant(written.at(2), "fajr"),
               QDateTime::fromString(calculated.value("fajr").toString(), Qt::ISODate));
     EXPECT_EQ(instant(written.at(4), "fajr").date(), first.addDays(6));

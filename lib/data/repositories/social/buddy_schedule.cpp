@@ -6,8 +6,8 @@
 #include "backend/backend_client.h"
 #include "data/repositories/prayer_times_repository.h"
 #include "data/repositories/prayer_window_repository.h"
+#include "domain/models/prayer_day_times.h"
 #include "preferences/preferences.h"
-#include "utils/iso_date_time.h"
 #include "utils/service_locator.h"
 
 namespace {
@@ -39,13 +39,10 @@ QMap<QString, QDateTime> BuddyRepository::parsePrayerTimes(const PrayerDayMap &d
         const QVariant value = day.value(key);
         if (value.typeId() != QMetaType::QString)
             throw std::invalid_argument(QStringLiteral("the day has no %1 time").arg(key).toStdString());
-        const std::optional<QDateTime> moment = iso_date_time::parse(value.toString());
+        const std::optional<QDateTime> moment = prayer_day_times::fromValue(value);
         if (!moment)
             throw std::invalid_argument(QStringLiteral("the %1 time is not a date-time").arg(key).toStdString());
-        // Each time keeps its own date: an Isha after midnight lies on the
-        // next day, after the Maghrib it ends.
-        const QDateTime local = moment->toLocalTime();
-        times.insert(name, QDateTime(local.date(), QTime(local.time().hour(), local.time().minute())));
+        times.insert(name, *moment);
     }
     return times;
 }

@@ -94,12 +94,13 @@ std::optional<PrayerInstants> computePrayerInstants(astronomy::Coordinates coord
 
     // Fajr: the dawn angle, but never earlier than the bound; where the Sun
     // never gets that low, the bound itself.
+    const std::optional<double> fajrByAngle = today.hourAngle(Angle::fromDegrees(-parameters.fajrAngle), false);
+    bool twilightAllNight = !fajrByAngle;
     std::optional<Instant> fajr;
-    if (seventhOfNight) {
+    if (seventhOfNight)
         fajr = sunrise - night / 7.0;
-    } else if (const auto hours = today.hourAngle(Angle::fromDegrees(-parameters.fajrAngle), false)) {
-        fajr = atHours(date, *hours);
-    }
+    else if (fajrByAngle)
+        fajr = atHours(date, *fajrByAngle);
     const Instant earliestFajr = moonsighting
         ? sunrise - twilightLength(moonsighting::morningTwilightMinutes(coordinates.latitude, day))
         : sunrise - night / 2.0;
@@ -112,11 +113,12 @@ std::optional<PrayerInstants> computePrayerInstants(astronomy::Coordinates coord
     if (parameters.ishaInterval > 0) {
         isha = sunset + minutesOf(parameters.ishaInterval);
     } else {
-        if (seventhOfNight) {
+        const std::optional<double> ishaByAngle = today.hourAngle(Angle::fromDegrees(-parameters.ishaAngle), true);
+        twilightAllNight = twilightAllNight || !ishaByAngle;
+        if (seventhOfNight)
             isha = sunset + night / 7.0;
-        } else if (const auto hours = today.hourAngle(Angle::fromDegrees(-parameters.ishaAngle), true)) {
-            isha = atHours(date, *hours);
-        }
+        else if (ishaByAngle)
+            isha = atHours(date, *ishaByAngle);
         const Instant latestIsha = moonsighting
             ? sunset + twilightLength(moonsighting::eveningTwilightMinutes(coordinates.latitude, day))
             : sunset + night / 2.0;
@@ -134,7 +136,12 @@ std::optional<PrayerInstants> computePrayerInstants(astronomy::Coordinates coord
         }
     }
 
-    PrayerInstants result{{*fajr, sunrise, dhuhr, asr, maghrib, *isha}};
+    PrayerInstants result{{*fajr, sunrise, dhuhr, asr, maghrib, *isha}, TwilightRule::None};
+    if (twilightAllNight) {
+        result.twilightRule = seventhOfNight ? TwilightRule::SeventhOfTheNight
+            : moonsighting                   ? TwilightRule::SeasonalTwilight
+                                             : TwilightRule::MiddleOfTheNight;
+    }
     for (Prayer prayer : kPrayers) {
         Instant &time = result.times[static_cast<std::size_t>(prayer)];
         time += minutesOf(parameters.methodAdjustments[prayer]);

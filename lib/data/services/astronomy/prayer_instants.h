@@ -10,9 +10,22 @@
 // A UTC instant with fractions of a second, before any rounding.
 using Instant = std::chrono::sys_time<std::chrono::duration<double>>;
 
+// The rule that gave Fajr or Isha on a night the Sun never got as far below
+// the horizon as the method's angle (twilight lasted all night).
+enum class TwilightRule {
+    None,
+    // Sunrise minus, or sunset plus, half the night.
+    MiddleOfTheNight,
+    // The Moonsighting Committee's one seventh of the night (55° and beyond).
+    SeventhOfTheNight,
+    // The Moonsighting Committee's seasonal twilight lengths.
+    SeasonalTwilight,
+};
+
 struct PrayerInstants
 {
     std::array<Instant, kPrayerCount> times;
+    TwilightRule twilightRule = TwilightRule::None;
 
     Instant operator[](Prayer prayer) const { return times[static_cast<std::size_t>(prayer)]; }
 };

@@ -97,8 +97,15 @@ PrayerDayMap PrayerTimeCalculator::calculatePrayerTimes(const std::optional<QStr
         map.insert(QStringLiteral("hijri"), QVariant::fromValue(getHijriDate(date)));
     } catch (const HijriRangeError &) {
     }
-    if (times->atNearestLatitude)
+    if (times->atNearestLatitude) {
         map.insert(kHighLatitudeRuleKey, kNearestLatitudeRule);
+    } else if (times->instants.twilightRule == TwilightRule::MiddleOfTheNight) {
+        map.insert(kHighLatitudeRuleKey, kMiddleOfTheNightRule);
+    } else if (times->instants.twilightRule == TwilightRule::SeventhOfTheNight) {
+        map.insert(kHighLatitudeRuleKey, kSeventhOfTheNightRule);
+    } else if (times->instants.twilightRule == TwilightRule::SeasonalTwilight) {
+        map.insert(kHighLatitudeRuleKey, kSeasonalTwilightRule);
+    }
     return map;
 }
 

@@ -8,6 +8,7 @@
 #include "data/services/phone/background_tasks.h"
 #include "data/services/widgets/widget_storage.h"
 #include "data/services/widgets/widget_update_service.h"
+#include "domain/models/prayer_day_times.h"
 #include "preferences/preferences.h"
 #include "utils/crash_reporter.h"
 #include "utils/debug_print.h"
@@ -37,12 +38,7 @@ void progress(const QString &line)
 
 std::optional<QDateTime> timeOf(const PrayerDayMap &day, const QString &key)
 {
-    if (!day.contains(key))
-        return std::nullopt;
-    const std::optional<QDateTime> parsed = iso_date_time::parse(day.value(key).toString());
-    if (!parsed)
-        return std::nullopt;
-    return parsed->toLocalTime();
+    return prayer_day_times::read(day, key);
 }
 
 } // namespace

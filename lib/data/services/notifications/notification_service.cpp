@@ -186,7 +186,14 @@ QCoro::Task<> NotificationService::schedulePrayersForMultipleDays()
             CrashReporter::log(QStringLiteral("⚠️ Could not check smart reminders: ") + currentError());
         }
 
-        int total = 0;
+        // Yesterday's evening can run past midnight (an Isha after midnight on
+        // short summer nights far from the equator): what of it is still
+        // ahead keeps its alerts.
+        const QDate yesterday = start.date().addDays(-1);
+        QCoro::Task<QMap<QString, bool>> yesterdaysMarks = m_deps.completion(yesterday.startOfDay());
+        const QMap<QString, bool> yesterdayCompletion = co_await std::move(yesterdaysMarks);
+        QCoro::Task<int> evening = _scheduleForDate(yesterday, city, yesterdayCompletion, {}, {});
+        int total = co_await std::move(evening);
         for (int i = 0; i < kPlanDays; ++i) {
             // Calendar dates: across a clock change 24-hour steps would take
             // one date twice and skip another.
@@ -299,6 +306,11 @@ QCoro::Task<int> NotificationService::_scheduleForDate(QDate date, QString city,
             ++count;
         }
 
+        // The prayer a Qada warning is about began here; a warning before it
+        // would urge a prayer whose time has not come.
+        std::optional<QDateTime> previousStart;
+        if (key != QLatin1String("fajr") && day->contains(previousKey.toLower()))
+            previousStart = day->value(previousKey.toLower());
         QDateTime anchor = time;
         QString label = name;
         QString body30 = QStringLiteral("Please pray %1 before it becomes Qada!").arg(previous);
@@ -313,6 +325,8 @@ QCoro::Task<int> NotificationService::_scheduleForDate(QDate date, QString city,
                 maghrib = dayBefore->value(QStringLiteral("maghrib"));
             else if (day->contains(QStringLiteral("maghrib")))
                 maghrib = QDateTime(date.addDays(-1), day->value(QStringLiteral("maghrib")).time());
+            if (dayBefore && dayBefore->contains(QStringLiteral("isha")))
+                previousStart = dayBefore->value(QStringLiteral("isha"));
             const std::optional<QDateTime> midnight =
                 maghrib ? m_deps.windows->calculateIslamicMidnight({.fajrTime = time, .maghribTime = *maghrib})
                         : std::nullopt;
@@ -335,7 +349,7 @@ QCoro::Task<int> NotificationService::_scheduleForDate(QDate date, QString city,
         for (const int minutes : {30, 10}) {
             const bool on = isFajr ? midnightOn : (minutes == 30 ? warn30 : warn10);
             const QDateTime at = anchor.addSecs(-60 * minutes);
-            if (!on || previousDone || at <= current)
+            if (!on || previousDone || at <= current || (previousStart && at <= *previousStart))
                 continue;
             const int id = base + (minutes == 30 ? warning30 : warning10);
             const QString body = minutes == 30 ? body30 : body10;

@@ -83,25 +83,35 @@ QCoro::Task<PrayerDayMap> loadToday(const WidgetRefreshContext &context, QString
     throw std::runtime_error("Could not determine location for " + city.toStdString());
 }
 
-// After Isha: tomorrow's Fajr, from tomorrow's cached day when it is there,
-// else at today's Fajr time.
-Prayer fajrAfterIsha(Preferences &preferences, const QString &city, const Prayer &todaysFajr, QDate tomorrow)
+// A day of the cache, or nothing when it is not there or cannot be read.
+std::optional<PrayerDayMap> cachedWidgetDay(Preferences &preferences, const QString &city, QDate date)
 {
-    QTime time = todaysFajr.time.time();
     try {
-        if (std::optional<PrayerDayMap> day = PrayerDayCache(preferences).read(PrayerDayCache::key(city, tomorrow))) {
-            if (std::optional<QTime> fajr = localTimeOfDay(day->value(QStringLiteral("fajr"))))
-                time = *fajr;
-        }
+        return PrayerDayCache(preferences).read(PrayerDayCache::key(city, date));
     } catch (...) {
-        // An unreadable tomorrow is no tomorrow.
+        return std::nullopt; // an unreadable day is no day
     }
-    return {QStringLiteral("Fajr"), QDateTime(tomorrow, time)};
 }
 
+// After Isha: the next day's Fajr, from its cached day when it is there, else
+// a day after this day's Fajr.
+Prayer fajrAfterIsha(Preferences &preferences, const QString &city, const Prayer &daysFajr, QDate nextDate)
+{
+    QDateTime time = daysFajr.time.addDays(1);
+    if (const std::optional<PrayerDayMap> day = cachedWidgetDay(preferences, city, nextDate)) {
+        if (const std::optional<QDateTime> fajr = widgetPrayerTime(day->value(QStringLiteral("fajr"))))
+            time = *fajr;
+    }
+    return {QStringLiteral("Fajr"), time};
+}
+
+// Beyond the converter's table a calculated day has no `hijri`: its times
+// still go out, with no Hijri date, as the home shows them.
 QString hijriText(const PrayerDayMap &day)
 {
     const QVariant hijri = day.value(QStringLiteral("hijri"));
+    if (!hijri.isValid())
+        return {};
     if (hijri.metaType() != QMetaType::fromType<OrderedVariantMap>())
         throw std::runtime_error("the day has no Hijri date");
     const OrderedVariantMap date = hijri.value<OrderedVariantMap>();
@@ -121,9 +131,22 @@ QCoro::Task<> refresh(const WidgetRefreshContext &context, QString city, QString
     const QDateTime now = context.clock->now().toLocalTime();
     const QDate today = now.date();
 
-    QCoro::Task<PrayerDayMap> load = loadToday(context, city, country, today);
-    const PrayerDayMap day = co_await std::move(load);
-    const QList<Prayer> prayers = widget_refresh::_parsePrayerData(day, now);
+    // Just after midnight yesterday's evening may still run (its Isha comes
+    // after midnight on short summer nights): its times are the ones in force.
+    std::optional<PrayerDayMap> evening = cachedWidgetDay(preferences, city, today.addDays(-1));
+    const std::optional<PrayerDayMap> morning = cachedWidgetDay(preferences, city, today);
+    const QDate dayDate = evening ? prayer_day_times::dayInForce(
+                                        now, widgetPrayerTime(evening->value(QStringLiteral("isha"))),
+                                        morning ? widgetPrayerTime(morning->value(QStringLiteral("fajr"))) : std::nullopt)
+                                  : today;
+    PrayerDayMap day;
+    if (dayDate != today) {
+        day = std::move(*evening);
+    } else {
+        QCoro::Task<PrayerDayMap> load = loadToday(context, city, country, today);
+        day = co_await std::move(load);
+    }
+    const QList<Prayer> prayers = widget_refresh::_parsePrayerData(day);
 
     // A prayer at the current minute has begun: it is no longer the next one.
     const QDateTime reference(today, QTime(now.time().hour(), now.time().minute()));
@@ -135,7 +158,7 @@ QCoro::Task<> refresh(const WidgetRefreshContext &context, QString city, QString
         }
     }
     if (!next)
-        next = fajrAfterIsha(preferences, city, prayers.first(), today.addDays(1));
+        next = fajrAfterIsha(preferences, city, prayers.first(), dayDate.addDays(1));
 
     const QString time = shortTime(next->time);
     const QString raw = rawTime(next->time);
@@ -233,14 +256,14 @@ QCoro::Task<bool> backgroundCallback(std::optional<QString> uri, WidgetRefreshCo
 
 namespace widget_refresh {
 
-QList<Prayer> _parsePrayerData(const PrayerDayMap &day, const QDateTime &now)
+QList<Prayer> _parsePrayerData(const PrayerDayMap &day)
 {
     QList<Prayer> prayers;
     for (const auto &[name, key] : kPrayerKeys) {
-        const std::optional<QTime> time = localTimeOfDay(day.value(QString::fromLatin1(key)));
+        const std::optional<QDateTime> time = widgetPrayerTime(day.value(QString::fromLatin1(key)));
         if (!time)
             throw std::runtime_error(std::string("the day's ") + key + " time is missing or unreadable");
-        prayers.append({QString::fromLatin1(name), QDateTime(now.date(), *time)});
+        prayers.append({QString::fromLatin1(name), *time});
     }
     return prayers;
 }

@@ -57,10 +57,10 @@ struct Prayer {
     friend bool operator==(const Prayer &, const Prayer &) = default;
 };
 
-// The five times of a day ("fajr" … "isha"), each turned to local time and
-// its hour and minute put on now's date, in prayer order. Throws when a time
-// is missing or unreadable.
-QList<Prayer> _parsePrayerData(const PrayerDayMap &day, const QDateTime &now);
+// The five times of a day ("fajr" … "isha"), each the full local date-time
+// the day holds (an Isha after midnight on the next date), in prayer order.
+// Throws when a time is missing or unreadable.
+QList<Prayer> _parsePrayerData(const PrayerDayMap &day);
 
 // "now", "in 4m" or "in 1h 1m": the whole hours and minutes left.
 QString countdownText(const QDateTime &now, const QDateTime &next);

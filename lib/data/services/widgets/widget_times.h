@@ -1,22 +1,13 @@
 #pragma once
 
-#include <QTime>
+#include <QDateTime>
 #include <QVariant>
 
 #include <optional>
 
-#include "utils/iso_date_time.h"
+#include "domain/models/prayer_day_times.h"
 
-// The local hour and minute a stored prayer time stands for (a UTC time
-// turned to local time first); nothing for a value that is not a readable
-// time text. The widgets place it on the day they show.
-inline std::optional<QTime> localTimeOfDay(const QVariant &value)
-{
-    if (value.metaType().id() != QMetaType::QString)
-        return std::nullopt;
-    const std::optional<QDateTime> parsed = iso_date_time::parse(value.toString());
-    if (!parsed)
-        return std::nullopt;
-    const QTime time = parsed->toLocalTime().time();
-    return QTime(time.hour(), time.minute());
-}
+// The local date-time a stored prayer time stands for, whole minutes, on the
+// date the day holds it (an Isha after midnight on the next one); nothing for
+// a value that is not a readable time text.
+inline std::optional<QDateTime> widgetPrayerTime(const QVariant &value) { return prayer_day_times::fromValue(value); }

@@ -36,16 +36,17 @@ void require(bool written, const QString &key)
         throw std::runtime_error("the preference " + key.toStdString() + " could not be written");
 }
 
-// The five instants of one day, each the local hour and minute of the day's
-// text placed on that date; nothing when a time is missing or unreadable.
-std::optional<OrderedVariantMap> dayInstants(const PrayerDayMap &day, QDate date)
+// The five instants of one day, each the full local date-time the day holds
+// (an Isha after midnight on the next date); nothing when a time is missing
+// or unreadable.
+std::optional<OrderedVariantMap> dayInstants(const PrayerDayMap &day)
 {
     OrderedVariantMap instants;
     for (const QString &key : kTimeKeys) {
-        const std::optional<QTime> time = localTimeOfDay(day.value(key));
+        const std::optional<QDateTime> time = widgetPrayerTime(day.value(key));
         if (!time)
             return std::nullopt;
-        instants.insert(key, QDateTime(date, *time).toMSecsSinceEpoch());
+        instants.insert(key, time->toMSecsSinceEpoch());
     }
     return instants;
 }
@@ -123,8 +124,15 @@ QCoro::Task<> WidgetUpdateService::writePrayerTimesLookahead(QDateTime now, Pref
     const std::optional<StoredPlaceCalculation> calculation = StoredPlaceCalculation::read(preferences);
 
     // Calendar days, not 24-hour steps: across a clock change a step of 24
-    // hours lands on the same date twice or skips one.
-    const QDate base = now.toLocalTime().date();
+    // hours lands on the same date twice or skips one. Yesterday leads while
+    // its Isha, after midnight, is still ahead.
+    QDate base = now.toLocalTime().date();
+    if (const std::optional<PrayerDayMap> evening = cachedDay(preferences, PrayerDayCache::key(city, base.addDays(-1)))) {
+        const std::optional<PrayerDayMap> morning = cachedDay(preferences, PrayerDayCache::key(city, base));
+        base = prayer_day_times::dayInForce(now, widgetPrayerTime(evening->value(QStringLiteral("isha"))),
+                                            morning ? widgetPrayerTime(morning->value(QStringLiteral("fajr")))
+                                                    : std::nullopt);
+    }
     QVariantList days;
     for (int i = 0; i < kLookaheadDays; ++i) {
         const QDate date = base.addDays(i);
@@ -138,7 +146,7 @@ QCoro::Task<> WidgetUpdateService::writePrayerTimesLookahead(QDateTime now, Pref
         }
         if (!day)
             continue;
-        if (std::optional<OrderedVariantMap> instants = dayInstants(*day, date))
+        if (std::optional<OrderedVariantMap> instants = dayInstants(*day))
             days.append(QVariant::fromValue(*instants));
     }
     if (days.isEmpty())

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "backend/backend_client.h"
+#include "data/repositories/stored_place_calculation.h"
 #include "data/services/astronomy/prayer_time_calculator.h"
 #include "data/services/hijri/hijri_cache_service.h"
 #include "preferences/preferences.h"
@@ -74,7 +75,7 @@ PrayerDayMap PrayerCalendarDaySource::computedDay(QDate date)
     const std::optional<double> longitude = store.getDouble(QStringLiteral("city_lng"));
     if (!latitude || !longitude)
         throw std::runtime_error("No location");
-    const int method = int(store.getInt(QStringLiteral("prayer_calculation_method")).value_or(2));
+    const int method = StoredPlaceCalculation::methodOf(store);
     return PrayerTimeCalculator::calculatePrayerTimes(store.getString(QStringLiteral("user_city")).value_or(QString()),
                                                       date, *latitude, *longitude, method, false);
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "data/repositories/cycle_tracking_repository.h"
+#include "domain/models/prayer_day_times.h"
 #include "data/repositories/streak_repository.h"
 #include "data/services/user_profile_service.h"
 #include "ui/core/navigation/phone_routes.h"
@@ -129,18 +130,14 @@ bool PrayerCalendarModel::selectedIsToday() const { return m_selected.date() == 
 
 bool PrayerCalendarModel::selectedIsRestDay() const { return m_restDays.contains(dayKey()); }
 
-std::optional<QDateTime> PrayerCalendarModel::onSelectedDay(const QString &value) const
+std::optional<QDateTime> PrayerCalendarModel::storedTime(const QString &value)
 {
-    QDateTime parsed = QDateTime::fromString(value, Qt::ISODateWithMs);
-    if (!parsed.isValid())
-        return std::nullopt;
-    parsed = parsed.toLocalTime();
-    return QDateTime(m_selected.date(), QTime(parsed.time().hour(), parsed.time().minute()));
+    return prayer_day_times::fromValue(value);
 }
 
 QString PrayerCalendarModel::formatTime(const QString &value) const
 {
-    const std::optional<QDateTime> time = onSelectedDay(value);
+    const std::optional<QDateTime> time = storedTime(value);
     return time ? DesktopDateFormat::format(*time, u"h:mm a") : value;
 }
 
@@ -151,7 +148,7 @@ QString PrayerCalendarModel::currentKey() const
     const QDateTime now = m_services.now();
     QString current;
     for (const Entry &entry : kEntries) {
-        const std::optional<QDateTime> time = onSelectedDay(textOf(*m_times, entry.key));
+        const std::optional<QDateTime> time = storedTime(textOf(*m_times, entry.key));
         if (time && *time < now)
             current = QLatin1String(entry.key);
     }

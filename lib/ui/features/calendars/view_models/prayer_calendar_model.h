@@ -95,7 +95,8 @@ private:
     QCoro::Task<> load(QDateTime day);
     QCoro::Task<> loadCompletionForMonth(QDate month);
     QCoro::Task<> loadRestDays();
-    std::optional<QDateTime> onSelectedDay(const QString &value) const;
+    // A stored time as the full local date-time it holds.
+    static std::optional<QDateTime> storedTime(const QString &value);
     QString currentKey() const;
     void syncGrid();
 

@@ -17,4 +17,9 @@ std::optional<QString> TodayViewModelPrayerSource::currentPrayer() const
     return m_today ? m_today->currentPrayer() : std::nullopt;
 }
 
+QString TodayViewModelPrayerSource::highLatitudeRule() const
+{
+    return m_today ? m_today->highLatitudeRule() : QString();
+}
+
 #include "moc_today_prayer_source.cpp"

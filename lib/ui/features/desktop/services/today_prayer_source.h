@@ -18,6 +18,8 @@ public:
 
     virtual QList<PrayerSlot> prayerSlots() const = 0;
     virtual std::optional<QString> currentPrayer() const = 0;
+    // The high-latitude rule today's times follow, or empty.
+    virtual QString highLatitudeRule() const { return {}; }
 
 signals:
     void changed();
@@ -31,6 +33,7 @@ public:
 
     QList<PrayerSlot> prayerSlots() const override;
     std::optional<QString> currentPrayer() const override;
+    QString highLatitudeRule() const override;
 
 private:
     QPointer<TodayViewModel> m_today;

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "domain/models/prayer_day_times.h"
+#include "ui/core/high_latitude_note.h"
 #include "ui/core/hijri_month_names.h"
 #include "ui/features/desktop/services/calendar_day_sources.h"
 #include "ui/features/desktop/services/desktop_clock.h"
@@ -74,6 +76,7 @@ QCoro::Task<> DayPanelModel::_loadTimes()
 {
     const int generation = ++m_timesGeneration;
     m_times.reset();
+    m_rule.clear();
     m_failed = false;
     m_loadedAsToday = isToday();
     emit changed();
@@ -84,6 +87,7 @@ QCoro::Task<> DayPanelModel::_loadTimes()
     const std::shared_ptr<PrayerDaySource> source = m_source;
     const QDate date = m_day.date;
     std::optional<QList<PrayerTime>> times;
+    QString rule;
     try {
         if (!source)
             throw std::runtime_error("no source of prayer days");
@@ -92,20 +96,21 @@ QCoro::Task<> DayPanelModel::_loadTimes()
         QList<PrayerTime> list;
         for (const char *name : {"Fajr", "Dhuhr", "Asr", "Maghrib", "Isha"}) {
             const QString key = QString::fromLatin1(name).toLower();
-            const QVariant value = day.value(key);
-            const QDateTime time = QDateTime::fromString(value.toString(), QStringLiteral("yyyy-MM-dd'T'HH:mm"));
-            if (value.typeId() != QMetaType::QString || !time.isValid())
+            const std::optional<QDateTime> time = prayer_day_times::read(day, key);
+            if (!time)
                 throw std::runtime_error("the day has no valid " + key.toStdString() + " time");
-            list.append({QString::fromLatin1(name), time});
+            list.append({QString::fromLatin1(name), *time});
         }
         times = std::move(list);
+        rule = highLatitudeRule(day);
     } catch (...) {
     }
     if (!self || generation != m_timesGeneration)
         co_return;
-    if (times)
+    if (times) {
         m_times = std::move(times);
-    else
+        m_rule = rule;
+    } else
         m_failed = true;
     emit changed();
 }
@@ -177,6 +182,13 @@ QString DayPanelModel::timesNote() const
     if (isToday() || m_times)
         return {};
     return QString::fromUtf8(m_failed ? kUnavailable : kLoading);
+}
+
+QString DayPanelModel::ruleNote() const
+{
+    if (isToday())
+        return m_today ? highLatitudeNote(m_today->highLatitudeRule()) : QString();
+    return m_times ? highLatitudeNote(m_rule) : QString();
 }
 
 QString DayPanelModel::eventsHeading() const

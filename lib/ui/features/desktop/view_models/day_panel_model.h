@@ -61,6 +61,8 @@ class DayPanelModel : public QObject {
     Q_PROPERTY(QList<CalendarPrayerRow> rows READ rows NOTIFY changed)
     // "Loading…", "Times unavailable for this day." or empty.
     Q_PROPERTY(QString timesNote READ timesNote NOTIFY changed)
+    // The line naming the high-latitude rule the day's times follow, or empty.
+    Q_PROPERTY(QString ruleNote READ ruleNote NOTIFY changed)
     Q_PROPERTY(QString eventsHeading READ eventsHeading NOTIFY changed)
     Q_PROPERTY(QList<CalendarMonthEvent> events READ events NOTIFY changed)
     Q_PROPERTY(QString closingNote READ closingNote NOTIFY changed)
@@ -99,6 +101,7 @@ public:
     QString arabicDate() const;
     QList<CalendarPrayerRow> rows() const;
     QString timesNote() const;
+    QString ruleNote() const;
     QString eventsHeading() const;
     QList<CalendarMonthEvent> events() const { return m_events; }
     QString closingNote() const;
@@ -118,6 +121,8 @@ private:
     QString m_city;
     QString m_country;
     std::optional<QList<PrayerTime>> m_times;
+    // The high-latitude rule of the fetched day.
+    QString m_rule;
     bool m_failed = false;
     // Whether the last times load was for today.
     bool m_loadedAsToday = false;

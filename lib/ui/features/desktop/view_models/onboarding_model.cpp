@@ -4,6 +4,8 @@
 #include <QQuickItem>
 
 #include "data/repositories/permission_repository.h"
+#include "data/repositories/prayer_times_repository.h"
+#include "data/repositories/stored_place_calculation.h"
 #include "data/services/geo/qt_position_source.h"
 #include "data/services/windows_alerts/windows_prayer_notification_service.h"
 #include "preferences/preferences.h"
@@ -51,6 +53,14 @@ OnboardingModel::Services runningServices()
         if (TodayViewModel *today = runningToday())
             co_await today->refreshNotifications();
     };
+    s.storedMethodName = []() {
+        Preferences *preferences = Preferences::shared();
+        if (!preferences)
+            return QString();
+        if (preferences->getString(QStringLiteral("user_country")) == QStringLiteral("Sri Lanka"))
+            return QStringLiteral("the ACJU timetable");
+        return PrayerTimesRepository::getCalculationMethodName(StoredPlaceCalculation::methodOf(*preferences));
+    };
     s.storedCity = []() {
         Preferences *preferences = Preferences::shared();
         return preferences ? preferences->getString(QStringLiteral("user_city")).value_or(QString()) : QString();
@@ -75,6 +85,12 @@ QString OnboardingModel::cityLine() const
     if (city.isEmpty() && m_services.storedCity)
         city = m_services.storedCity().trimmed();
     return city + QLatin1Char('.');
+}
+
+QString OnboardingModel::methodLine() const
+{
+    const QString name = m_services.storedMethodName ? m_services.storedMethodName() : QString();
+    return name.isEmpty() ? QString() : QStringLiteral("Prayer times by ") + name + QLatin1Char('.');
 }
 
 void OnboardingModel::setAvailableWidth(double width)

@@ -29,6 +29,9 @@ class OnboardingModel : public QObject {
     Q_PROPERTY(bool wide READ wide NOTIFY changed)
     // The second line of the set-up title: the city and a full stop.
     Q_PROPERTY(QString cityLine READ cityLine NOTIFY changed)
+    // Where the times come from: the calculation method, or the timetable;
+    // empty when that cannot be told.
+    Q_PROPERTY(QString methodLine READ methodLine NOTIFY changed)
 public:
     static constexpr double kWideWidth = 900;
 
@@ -50,6 +53,9 @@ public:
         std::function<QCoro::Task<>()> refreshNotifications;
         // The stored "user_city", for a day that failed to load.
         std::function<QString()> storedCity;
+        // The display name of the method the stored place's days are
+        // computed with ("Muslim World League (MWL)"), or of its timetable.
+        std::function<QString()> storedMethodName;
     };
 
     explicit OnboardingModel(QObject *parent = nullptr);
@@ -61,6 +67,7 @@ public:
     bool notifications() const { return m_notifications; }
     bool wide() const { return m_wide; }
     QString cityLine() const;
+    QString methodLine() const;
 
     Q_INVOKABLE void setAvailableWidth(double width);
     // The dialogs open over this item's window.

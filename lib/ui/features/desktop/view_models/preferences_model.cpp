@@ -5,6 +5,7 @@
 #include <exception>
 #include <stdexcept>
 
+#include "data/repositories/stored_place_calculation.h"
 #include "data/services/diagnostics/app_log.h"
 #include "data/services/host_channels/host_channels.h"
 #include "preferences/preferences.h"
@@ -226,7 +227,7 @@ QCoro::Task<> PreferencesModel::loadState()
         const QString lower = name.toLower();
         m_offsets.insert(lower, int(preferences->getInt(QStringLiteral("prayer_offset_") + lower).value_or(0)));
     }
-    m_calculationMethod = int(preferences->getInt(QStringLiteral("prayer_calculation_method")).value_or(2));
+    m_calculationMethod = StoredPlaceCalculation::methodOf(*preferences);
     m_hanafiAsr = preferences->getBool(QStringLiteral("asr_hanafi")).value_or(false);
     if (m_focusAccount)
         ++m_accountScrollRequests;

@@ -7,36 +7,24 @@
 
 #include "backend/backend_errors.h"
 #include "data/services/astronomy/prayer_time_calculator.h"
-#include "utils/iso_date_time.h"
+#include "domain/models/prayer_day_times.h"
 #include "utils/task_limit.h"
 
 namespace TodayDayReading {
 
-QDateTime parseDayTime(const PrayerDayMap &day, QDate date, const QString &name)
+QDateTime parseDayTime(const PrayerDayMap &day, const QString &name)
 {
     const QVariant value = day.value(name);
     if (value.typeId() != QMetaType::QString)
         throw DayMapError(QStringLiteral("The day has no %1 time").arg(name).toStdString());
-    const std::optional<QDateTime> parsed = iso_date_time::parse(value.toString());
-    if (!parsed)
-        throw DayMapError(QStringLiteral("Invalid %1 time: %2").arg(name, value.toString()).toStdString());
-    // A time written on the next day stays there: on short summer nights far
-    // from the equator Isha falls after midnight, and on the day itself it
-    // would read as the small hours before Fajr.
-    const QDateTime local = parsed->toLocalTime();
-    const QDate onDay = local.date() == date.addDays(1) ? local.date() : date;
-    return QDateTime(onDay, QTime(local.time().hour(), local.time().minute()));
+    if (const std::optional<QDateTime> time = prayer_day_times::fromValue(value))
+        return *time;
+    throw DayMapError(QStringLiteral("Invalid %1 time: %2").arg(name, value.toString()).toStdString());
 }
 
-std::optional<QDateTime> parseSunrise(const PrayerDayMap &day, QDate date)
+std::optional<QDateTime> parseSunrise(const PrayerDayMap &day)
 {
-    if (day.value(QStringLiteral("sunrise")).typeId() != QMetaType::QString)
-        return std::nullopt;
-    try {
-        return parseDayTime(day, date, QStringLiteral("sunrise"));
-    } catch (const DayMapError &) {
-        return std::nullopt;
-    }
+    return prayer_day_times::read(day, QStringLiteral("sunrise"));
 }
 
 DayFailure classifyFailure(const std::exception_ptr &failure, bool fromTimetable)

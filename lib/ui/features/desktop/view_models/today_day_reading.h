@@ -30,11 +30,11 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The prayer's hour and minute on the given day, from the day map's text
-// under name ("fajr" … "isha", "sunrise"); throws DayMapError.
-QDateTime parseDayTime(const PrayerDayMap &day, QDate date, const QString &name);
+// The prayer's full local date-time from the day map's text under name
+// ("fajr" … "isha", "sunrise"); throws DayMapError.
+QDateTime parseDayTime(const PrayerDayMap &day, const QString &name);
 // Sunrise when the day map has a readable one; nothing otherwise.
-std::optional<QDateTime> parseSunrise(const PrayerDayMap &day, QDate date);
+std::optional<QDateTime> parseSunrise(const PrayerDayMap &day);
 
 // What a failed day means for the user, as far as they can act on it.
 enum class DayFailure {

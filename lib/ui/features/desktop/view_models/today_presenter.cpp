@@ -278,7 +278,7 @@ void TodayPresenter::computeAll(const QDateTime &now)
             place << part;
     }
     m_placeText = place.join(QStringLiteral(", "));
-    m_ruleNote = model->followsNearestLatitude() ? highLatitudeNote() : QString();
+    m_ruleNote = highLatitudeNote(model->highLatitudeRule());
 
     m_morning = model->isMorningAt(now);
     m_current = model->currentPrayerAt(now);
@@ -301,14 +301,34 @@ void TodayPresenter::computeAll(const QDateTime &now)
     computeInfoCards(now);
 }
 
+std::optional<QDateTime> TodayPresenter::shownSunrise() const
+{
+    // Where the Sun neither rises nor sets today, the nearest latitude's
+    // sunrise bounds the times but is no event here.
+    return m_model->followsNearestLatitude() ? std::nullopt : m_model->sunrise();
+}
+
+bool TodayPresenter::inPolarNight() const
+{
+    const TodayViewModel &model = *m_model;
+    const QList<PrayerSlot> daySlots = model.prayerSlots();
+    // The nearest latitude's day is short in the polar night, long in the
+    // midnight sun.
+    return model.followsNearestLatitude() && model.sunrise() && daySlots.size() == 5 &&
+           model.sunrise()->secsTo(daySlots[3].time) < 12 * 3600;
+}
+
 void TodayPresenter::computeHero(const QDateTime &now)
 {
     const TodayViewModel &model = *m_model;
-    const std::optional<QDateTime> &sunrise = model.sunrise();
+    const std::optional<QDateTime> sunrise = shownSunrise();
     const std::optional<HijriDateInfo> &hijri = model.hijriInfo();
     const QList<PrayerSlot> daySlots = model.prayerSlots();
 
     m_sceneName = m_morning ? QStringLiteral("Dhuhr") : m_current.value_or(QString());
+    // No daylight sky in the polar night: the Sun stays below the horizon.
+    if (inPolarNight() && (m_sceneName == u"Dhuhr" || m_sceneName == u"Asr"))
+        m_sceneName = QStringLiteral("Fajr");
     m_factInk = skyHorizonIsLight(skySceneFor(m_sceneName)) ? QColor::fromRgbF(0x17 / 255.0, 0x3F / 255.0, 0x6B / 255.0, 0.85)
                                                             : QColor::fromRgbF(1, 1, 1, 0.78);
 
@@ -356,7 +376,7 @@ void TodayPresenter::computeWindow()
     m_untilText = nextTime ? QStringLiteral("until ") + m_next + QStringLiteral(" at ") + DesktopClock::time(*nextTime)
                            : QStringLiteral("until the next prayer");
 
-    QString startLabel = QStringLiteral("Sunrise");
+    QString startLabel = shownSunrise() ? QStringLiteral("Sunrise") : QStringLiteral("Morning");
     m_windowStart.reset();
     if (m_current && m_currentTime) {
         m_windowStart = m_currentTime;
@@ -465,7 +485,7 @@ void TodayPresenter::computeCards(const QDateTime &now)
 void TodayPresenter::computeInfoCards(const QDateTime &now)
 {
     const TodayViewModel &model = *m_model;
-    const std::optional<QDateTime> &sunrise = model.sunrise();
+    const std::optional<QDateTime> sunrise = shownSunrise();
     const std::optional<HijriDateInfo> &hijri = model.hijriInfo();
     const QList<PrayerSlot> daySlots = model.prayerSlots();
 

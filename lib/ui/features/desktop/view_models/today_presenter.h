@@ -197,6 +197,10 @@ private:
     // Works every value out again, whatever moved.
     void recomputeAll();
     void computeAll(const QDateTime &now);
+    // Sunrise as an event at the place: none on a day that follows the
+    // nearest latitude.
+    std::optional<QDateTime> shownSunrise() const;
+    bool inPolarNight() const;
     void computeHero(const QDateTime &now);
     // The window the progress bar spans, and the texts around it.
     void computeWindow();

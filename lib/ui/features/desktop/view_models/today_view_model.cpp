@@ -342,7 +342,7 @@ void TodayViewModel::clearSchedule()
     m_tomorrowFajr.reset();
     m_tomorrowSunrise.reset();
     m_sunrise.reset();
-    m_followsNearestLatitude = false;
+    m_highLatitudeRule.clear();
     m_morning = false;
     m_nextTime.reset();
     m_nextTimeMs.reset();
@@ -493,23 +493,23 @@ QCoro::Task<> TodayViewModel::runLoad()
             QList<PrayerSlot> todaySlots;
             for (const display_map::PrayerKeys &prayer : display_map::kPrayers) {
                 const QString name = key(prayer.name);
-                const QDateTime time = parseDayTime(todayMap, today, name.toLower());
+                const QDateTime time = parseDayTime(todayMap, name.toLower());
                 todaySlots.append({name, time, time < later});
             }
-            const std::optional<QDateTime> sunrise = parseSunrise(todayMap, today);
-            const QDateTime tomorrowFajr = parseDayTime(tomorrowMap, tomorrow, QStringLiteral("fajr"));
+            const std::optional<QDateTime> sunrise = parseSunrise(todayMap);
+            const QDateTime tomorrowFajr = parseDayTime(tomorrowMap, QStringLiteral("fajr"));
             QList<DesktopPrayerTime> tomorrowTimes;
             for (const display_map::PrayerKeys &prayer : display_map::kPrayers) {
                 const QString name = key(prayer.name);
-                tomorrowTimes.append({name, parseDayTime(tomorrowMap, tomorrow, name.toLower())});
+                tomorrowTimes.append({name, parseDayTime(tomorrowMap, name.toLower())});
             }
-            const std::optional<QDateTime> tomorrowSunrise = parseSunrise(tomorrowMap, tomorrow);
+            const std::optional<QDateTime> tomorrowSunrise = parseSunrise(tomorrowMap);
 
             m_city = city;
             m_country = country;
             m_slots = todaySlots;
             m_sunrise = sunrise;
-            m_followsNearestLatitude = ::followsNearestLatitude(todayMap);
+            m_highLatitudeRule = ::highLatitudeRule(todayMap);
             m_tomorrowFajr = tomorrowFajr;
             m_scheduleDay = today;
             m_scheduleSignature = signature;

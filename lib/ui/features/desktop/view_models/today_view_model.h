@@ -20,6 +20,7 @@
 #include "domain/models/desktop_prayer_time.h"
 #include "domain/models/desktop_reminder.h"
 #include "domain/models/hijri_date_info.h"
+#include "domain/models/high_latitude_rule.h"
 #include "domain/models/prayer_day_map.h"
 #include "domain/models/windows_prayer_alert.h"
 #include "ui/features/desktop/view_models/today_alert_arming.h"
@@ -141,7 +142,10 @@ public:
     const std::optional<HijriDateInfo> &hijriInfo() const { return m_hijriInfo; }
     // Today's times are those of the nearest latitude where the Sun rises and
     // sets (it does neither at the place today).
-    bool followsNearestLatitude() const { return m_followsNearestLatitude; }
+    bool followsNearestLatitude() const { return m_highLatitudeRule == kNearestLatitudeRule; }
+    // The high-latitude rule today's times follow (high_latitude_rule.h), or
+    // empty.
+    const QString &highLatitudeRule() const { return m_highLatitudeRule; }
     // Between sunrise and Dhuhr, when no prayer is current.
     bool isMorning() const;
     // The last passed slot's name; nothing before Fajr and in the morning.
@@ -216,7 +220,7 @@ private:
     std::optional<qint64> m_nextTimeMs;
     std::chrono::milliseconds m_countdown{0};
     std::optional<QDateTime> m_sunrise;
-    bool m_followsNearestLatitude = false;
+    QString m_highLatitudeRule;
     std::optional<HijriDateInfo> m_hijriInfo;
 
     std::optional<TimerDriver::TimerId> m_timer;

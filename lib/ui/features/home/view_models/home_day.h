@@ -21,7 +21,8 @@ public:
     QString name;
     // "Jummah" for Dhuhr on a Friday, else the name.
     QString label;
-    // On the slot's day, whole minutes.
+    // Whole minutes, the full local date-time of the day's time: an Isha
+    // after midnight is on the next date.
     QDateTime adhanTime;
     bool done = false;
 
@@ -45,8 +46,12 @@ public:
     // Day, month name and year separated by single spaces.
     QString hijriText;
     // The times are those of the nearest latitude where the Sun rises and
-    // sets (it does neither at the place that day).
+    // sets (it does neither at the place that day): its sunrise is a bound
+    // of the times, no event at the place.
     bool followsNearestLatitude = false;
+    // The high-latitude rule the times follow (high_latitude_rule.h), or
+    // empty.
+    QString highLatitudeRule;
 
     bool operator==(const HomeDay &) const = default;
 };

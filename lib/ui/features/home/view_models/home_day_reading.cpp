@@ -3,19 +3,17 @@
 
 #include "home_statistics.h"
 #include "data/services/hijri/umm_al_qura_calendar.h"
-#include "utils/iso_date_time.h"
+#include "domain/models/prayer_day_times.h"
 
 namespace HomeDayReading {
 
 namespace {
 
-QDateTime timeOn(QDate date, const PrayerDayMap &map, const QString &key)
+QDateTime homeDayTime(const PrayerDayMap &map, const QString &key)
 {
-    const std::optional<QDateTime> parsed = iso_date_time::parse(map.value(key).toString());
-    if (!parsed)
-        throw HomeDayError(QStringLiteral("The day has no readable %1 time").arg(key).toStdString());
-    const QTime local = parsed->toLocalTime().time();
-    return QDateTime(date, QTime(local.hour(), local.minute()));
+    if (std::optional<QDateTime> time = prayer_day_times::read(map, key))
+        return *time;
+    throw HomeDayError(QStringLiteral("The day has no readable %1 time").arg(key).toStdString());
 }
 
 QString text(const QVariant &value)
@@ -66,17 +64,18 @@ HomeDay parseDay(QDate date, const PrayerDayMap &map, const QMap<QString, bool> 
 {
     HomeDay day;
     day.date = date;
-    day.sunrise = timeOn(date, map, QStringLiteral("sunrise"));
+    day.sunrise = homeDayTime(map, QStringLiteral("sunrise"));
     for (const QString &name : HomeStatistics::prayerNames()) {
         HomePrayerSlot slot;
         slot.name = name;
         slot.label = name == QStringLiteral("Dhuhr") && date.dayOfWeek() == Qt::Friday ? QStringLiteral("Jummah") : name;
-        slot.adhanTime = timeOn(date, map, name.toLower());
+        slot.adhanTime = homeDayTime(map, name.toLower());
         slot.done = marks.value(name, false);
         day.slots_ << slot;
     }
     day.hijriText = hijriText(date, map);
     day.followsNearestLatitude = ::followsNearestLatitude(map);
+    day.highLatitudeRule = ::highLatitudeRule(map);
     return day;
 }
 

@@ -17,8 +17,9 @@ public:
 // A HomeDay out of a day map of the prayer-times repository.
 namespace HomeDayReading {
 
-// Each time is the local hour and minute of its ISO-8601 text placed on the
-// date; a missing or unreadable time throws HomeDayError. The Hijri text
+// Each time is the full local date-time the map holds (an Isha after
+// midnight stays on the next date); a missing or unreadable time throws
+// HomeDayError. The Hijri text
 // comes from the map's "hijri" (its month a name or a map with "en") when
 // day, month and year are all there, else from the Umm al-Qura table.
 HomeDay parseDay(QDate date, const PrayerDayMap &map, const QMap<QString, bool> &marks);

@@ -177,7 +177,7 @@ QString HomeScreenModel::locationLine() const
 
 QString HomeScreenModel::ruleNote() const
 {
-    return hasDay() && m_vm->days().first().followsNearestLatitude ? highLatitudeNote() : QString();
+    return hasDay() ? highLatitudeNote(m_vm->days().first().highLatitudeRule) : QString();
 }
 
 QString HomeScreenModel::statusPill() const
@@ -354,7 +354,10 @@ QList<QVariantMap> HomeScreenModel::timelineRows() const
                                     {QStringLiteral("slotIndex"), -1},
                                     {QStringLiteral("sunrise"), true},
                                     {QStringLiteral("label"), QStringLiteral("Sunrise")},
-                                    {QStringLiteral("time"), clockText(day->sunrise)},
+                                    // The nearest latitude's sunrise is no event here.
+                                    {QStringLiteral("time"), day->followsNearestLatitude
+                                                                 ? QStringLiteral("—")
+                                                                 : clockText(day->sunrise)},
                                     {QStringLiteral("entryState"), QStringLiteral("sunrise")},
                                     {QStringLiteral("tappable"), false},
                                     {QStringLiteral("ring"), ColorMath::withOpacity(m_textTertiary, 0.30)},

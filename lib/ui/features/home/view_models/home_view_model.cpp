@@ -11,6 +11,7 @@
 #include "data/repositories/streak_repository.h"
 #include "data/services/notifications/notification_service.h"
 #include "data/services/user_profile_service.h"
+#include "domain/models/prayer_day_times.h"
 #include "home_day_reading.h"
 #include "home_load_failure.h"
 #include "ui/core/user_action.h"
@@ -142,6 +143,8 @@ QCoro::Task<> HomeViewModel::load()
         if (!isCurrent(generation))
             co_return;
         m_isLoading = false;
+        if (!m_days.isEmpty() && (m_daysCity != m_city || m_daysCountry != m_country))
+            forgetOtherPlace();
         if (isAuthError(error)) {
             debugPrint(QStringLiteral("⚠️ Auth hiccup during Home load (ignored): ") + describeException(error));
             if (m_days.isEmpty())
@@ -182,6 +185,8 @@ QCoro::Task<> HomeViewModel::runLoad(quint64 generation)
     if (!days || !isCurrent(generation))
         co_return;
     m_days = *days;
+    m_daysCity = m_city;
+    m_daysCountry = m_country;
     StartupTrace::mark("day read");
 
     writePrayerTimesCache(m_days.first());
@@ -189,7 +194,7 @@ QCoro::Task<> HomeViewModel::runLoad(quint64 generation)
     // first frame.
     FirstFrame::after(this, [this, day = m_days.first()]() { schedule(day); });
 
-    const QList<HomeDay> pastDays = co_await loadPastDays();
+    const QList<HomeDay> pastDays = co_await loadPastDays(m_days.first().date);
     if (!isCurrent(generation))
         co_return;
     m_pastDays = pastDays;
@@ -255,13 +260,18 @@ QCoro::Task<std::optional<QList<HomeDay>>> HomeViewModel::loadDays(quint64 gener
     const QString country = m_country;
     const QDate first = today();
     QList<HomeDay> days;
+    QCoro::Task<std::optional<HomeDay>> readingEvening = lateEvening(city, country, first);
+    if (std::optional<HomeDay> evening = co_await std::move(readingEvening))
+        days << *evening;
+    if (!isCurrent(generation))
+        co_return std::nullopt;
     for (int offset = 0; offset <= kFollowingDays; ++offset) {
         const QDate date = first.addDays(offset);
         try {
             const PrayerDayMap map = co_await fetchDay(city, country, date);
             days << HomeDayReading::parseDay(date, map, offset == 0 ? todayMarks : QMap<QString, bool>());
         } catch (...) {
-            if (offset == 0)
+            if (offset == 0 && days.isEmpty())
                 throw;
             debugPrint(QStringLiteral("Could not load day %1 ahead (e.g. offline): ").arg(offset) +
                        describeException(std::current_exception()));
@@ -272,11 +282,48 @@ QCoro::Task<std::optional<QList<HomeDay>>> HomeViewModel::loadDays(quint64 gener
     co_return days;
 }
 
-QCoro::Task<QList<HomeDay>> HomeViewModel::loadPastDays()
+QCoro::Task<std::optional<HomeDay>> HomeViewModel::lateEvening(QString city, QString country, QDate calendarDay)
+{
+    const QDateTime at = now();
+    // Only in the small hours can yesterday's evening still run.
+    if (at.time().hour() >= 12)
+        co_return std::nullopt;
+    const QDate yesterday = calendarDay.addDays(-1);
+    try {
+        const PrayerDayMap map = co_await fetchDay(city, country, yesterday);
+        const HomeDay day = HomeDayReading::parseDay(yesterday, map, {});
+        // Only an evening whose Isha fell after midnight is checked against
+        // this morning's Fajr, so an ordinary night costs no second day.
+        const QDateTime isha = day.slots_.last().adhanTime;
+        if (isha.date() != calendarDay)
+            co_return std::nullopt;
+        const PrayerDayMap morning = co_await fetchDay(city, country, calendarDay);
+        if (prayer_day_times::dayInForce(at, isha, prayer_day_times::read(morning, QStringLiteral("fajr"))) != yesterday)
+            co_return std::nullopt;
+        const std::shared_ptr<StreakRepository> streaks = m_locator->get<StreakRepository>();
+        QCoro::Task<QMap<QString, bool>> reading = streaks->getPrayerCompletionForDate(yesterday.startOfDay());
+        const QMap<QString, bool> marks = co_await std::move(reading);
+        co_return withMarks(day, marks);
+    } catch (...) {
+        // Without yesterday the home shows today, as on any other night.
+        co_return std::nullopt;
+    }
+}
+
+QDate HomeViewModel::dayInForce(const QDateTime &at) const
+{
+    if (m_days.isEmpty() || m_days.first().date.addDays(1) != at.date())
+        return at.date();
+    std::optional<QDateTime> fajr;
+    if (m_days.size() > 1 && m_days[1].date == at.date())
+        fajr = m_days[1].slots_.first().adhanTime;
+    return prayer_day_times::dayInForce(at, m_days.first().slots_.last().adhanTime, fajr);
+}
+
+QCoro::Task<QList<HomeDay>> HomeViewModel::loadPastDays(QDate first)
 {
     const QString city = m_city;
     const QString country = m_country;
-    const QDate first = today();
     QList<QDate> dates;
     try {
         const Box &history = sharedBox(QStringLiteral("prayer_history"));
@@ -302,6 +349,38 @@ QCoro::Task<QList<HomeDay>> HomeViewModel::loadPastDays()
     co_return days;
 }
 
+void HomeViewModel::forgetOtherPlace()
+{
+    // The chosen place could not be loaded: the days still held are another
+    // place's, and neither they nor their alerts may pass for this one's.
+    m_days.clear();
+    m_pastDays.clear();
+    m_nextTime.reset();
+    m_tickerRunning = false;
+    if (m_tick)
+        m_timers->cancel(std::exchange(m_tick, 0));
+    try {
+        sharedPreferences().remove(QStringLiteral("prayer_times_cache"));
+    } catch (...) {
+        // The windows then answer from the other place's day until a load.
+    }
+    // Forced: the plan of the other place was made moments ago.
+    planAlerts(true);
+}
+
+void HomeViewModel::planAlerts(bool force)
+{
+    try {
+        const std::shared_ptr<NotificationService> notifications = m_locator->get<NotificationService>();
+        spawnGuarded(QStringLiteral("Home prayer notifications"),
+                     logFailure(QStringLiteral("Prayer notification scheduling failed: "),
+                                notifications->schedulePrayers(force)));
+    } catch (...) {
+        debugPrint(QStringLiteral("Prayer notification scheduling failed: ") +
+                   describeException(std::current_exception()));
+    }
+}
+
 void HomeViewModel::writePrayerTimesCache(const HomeDay &day) const
 {
     try {
@@ -314,15 +393,7 @@ void HomeViewModel::writePrayerTimesCache(const HomeDay &day) const
 
 void HomeViewModel::schedule(const HomeDay &day)
 {
-    try {
-        const std::shared_ptr<NotificationService> notifications = m_locator->get<NotificationService>();
-        spawnGuarded(QStringLiteral("Home prayer notifications"),
-                     logFailure(QStringLiteral("Prayer notification scheduling failed: "),
-                                notifications->schedulePrayers(false)));
-    } catch (...) {
-        debugPrint(QStringLiteral("Prayer notification scheduling failed: ") +
-                   describeException(std::current_exception()));
-    }
+    planAlerts(false);
     try {
         QList<IqamahAdhan> entries;
         for (const HomePrayerSlot &slot : day.slots_)
@@ -356,6 +427,13 @@ void HomeViewModel::recomputeNow()
         m_countdown = std::chrono::milliseconds(at.msecsTo(present.next->time));
     }
     m_skyState = present.skyState;
+    // No daylight sky in the polar night (the nearest latitude's day is a
+    // short one): the Sun stays below the horizon.
+    const HomeDay &shown = m_days.first();
+    const bool polarNight = shown.followsNearestLatitude && shown.slots_.size() == 5 &&
+                            shown.sunrise.secsTo(shown.slots_[3].adhanTime) < 12 * 3600;
+    if (polarNight && (m_skyState == HomeSkyState::dhuhr || m_skyState == HomeSkyState::asr))
+        m_skyState = HomeSkyState::fajr;
     m_sunProgress = present.sunProgress;
 }
 
@@ -385,10 +463,13 @@ void HomeViewModel::tick(const QDateTime &at, qint64 atMs)
 {
     if (m_days.isEmpty())
         return;
-    // A new local day: the days, the marks and the cache belong to
-    // yesterday, so they are loaded afresh (once per day, whatever comes of it).
-    if (at.date() != m_days.first().date && !m_isLoading && m_reloadedFor != at.date()) {
-        m_reloadedFor = at.date();
+    // A new prayer day (at midnight, or when an evening that ran past
+    // midnight has had its Isha): the days, the marks and the cache belong to
+    // the day before, so they are loaded afresh (once per day, whatever comes
+    // of it).
+    const QDate inForce = dayInForce(at);
+    if (inForce != m_days.first().date && !m_isLoading && m_reloadedFor != inForce) {
+        m_reloadedFor = inForce;
         reload();
         return;
     }
@@ -521,7 +602,10 @@ QCoro::Task<MarkResult> HomeViewModel::toggleMark(int slotIndex)
         if (!validation.canMark)
             co_return failed(validation.reason);
         co_await streaks->markPrayerCompleted(slot.name);
-        co_await m_locator->get<NotificationService>()->cancelPrayerNotifications(slot.name, slot.adhanTime);
+        // The plan numbers a prayer's alerts by its day, which an Isha after
+        // midnight is not on.
+        co_await m_locator->get<NotificationService>()->cancelPrayerNotifications(slot.name,
+                                                                                  m_days.first().date.startOfDay());
         co_await refreshToday();
         co_return MarkResult{true,
                              slot.label + (validation.warning ? QStringLiteral(" marked (outside window)")
@@ -567,13 +651,22 @@ HomeDay HomeViewModel::withMarks(const HomeDay &day, const QMap<QString, bool> &
 
 QCoro::Task<> HomeViewModel::refreshToday()
 {
-    const PrayerStreak streak = co_await m_locator->get<StreakRepository>()->getPrayerStreak();
+    const std::shared_ptr<StreakRepository> streaks = m_locator->get<StreakRepository>();
+    const PrayerStreak streak = co_await streaks->getPrayerStreak();
     if (m_disposed || m_days.isEmpty())
         co_return;
-    m_days[0] = withMarks(m_days.first(), streak.todayPrayers);
+    // Yesterday's evening running past midnight keeps its marks in the history.
+    const QDate shown = m_days.first().date;
+    QMap<QString, bool> marks = streak.todayPrayers;
+    if (shown != today()) {
+        marks = co_await streaks->getPrayerCompletionForDate(shown.startOfDay());
+        if (m_disposed || m_days.isEmpty() || m_days.first().date != shown)
+            co_return;
+    }
+    m_days[0] = withMarks(m_days.first(), marks);
     m_currentStreak = streak.currentStreak;
     m_longestStreak = streak.longestStreak;
-    m_statistics.dailyCounts.insert(dayKey(m_days.first().date), streak.completedToday());
+    m_statistics.dailyCounts.insert(dayKey(shown), HomeStatistics::countDone(marks));
     announce();
 }
 

@@ -183,7 +183,19 @@ private:
     QCoro::Task<> loadRestDays(quint64 generation);
     QCoro::Task<std::optional<HomeStatistics>> loadStatistics(PrayerStreak streak);
     QCoro::Task<std::optional<QList<HomeDay>>> loadDays(quint64 generation, QMap<QString, bool> todayMarks);
-    QCoro::Task<QList<HomeDay>> loadPastDays();
+    // Up to seven days before first that have a history record.
+    QCoro::Task<QList<HomeDay>> loadPastDays(QDate first);
+    // Yesterday, with its marks, while its Isha (after midnight on short
+    // summer nights) is still ahead: its prayers are the ones being prayed.
+    QCoro::Task<std::optional<HomeDay>> lateEvening(QString city, QString country, QDate calendarDay);
+    // The date whose prayers hold `at`: the first loaded day while its
+    // evening runs past midnight, else at's date.
+    QDate dayInForce(const QDateTime &at) const;
+    // Drops the days, the windows' cache and the alert plan of a place that
+    // is no longer the chosen one.
+    void forgetOtherPlace();
+    // Starts the phone's alert plan for the stored place, not awaited.
+    void planAlerts(bool force);
     QCoro::Task<PrayerDayMap> fetchDay(QString city, QString country, QDate date);
     void writePrayerTimesCache(const HomeDay &day) const;
     void schedule(const HomeDay &day);
@@ -205,6 +217,9 @@ private:
     std::optional<QString> m_userError;
     QString m_city;
     QString m_country;
+    // The place the held days are of.
+    QString m_daysCity;
+    QString m_daysCountry;
     QList<HomeDay> m_days;
     QList<HomeDay> m_pastDays;
     int m_currentStreak = 0;

@@ -54,8 +54,8 @@ Item {
         TapHandler { onTapped: root.model.open("HijriCalendarScreen") }
     }
 
-    // Said on a day the sun neither rises nor sets at the place; made only
-    // on such a day.
+    // Said on a day whose times follow a high-latitude rule (the sun neither
+    // rises nor sets, or twilight lasts all night); made only on such a day.
     Loader {
         id: ruleNote
         x: root.insets.left
@@ -66,9 +66,8 @@ Item {
         sourceComponent: AppText {
             objectName: "homeRuleNote"
             width: ruleNote.width
+            // Whole, however many lines: the rule's name is the point.
             wrapMode: Text.WordWrap
-            maximumLineCount: 2
-            elide: Text.ElideRight
             text: root.model.ruleNote
             style: AppTypography.base(400, 12)
             color: root.textColor

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "data/repositories/prayer_times_repository.h"
+#include "data/repositories/stored_place_calculation.h"
 #include "data/services/user_profile_service.h"
 #include "preferences/preferences.h"
 #include "ui/core/user_action.h"
@@ -87,6 +88,9 @@ QCoro::Task<> OnboardingSummaryModel::load()
     m_country = country;
     if (method)
         m_methodName = PrayerTimesRepository::getCalculationMethodName(int(*method));
+    else if (store && country && *country != QStringLiteral("Sri Lanka"))
+        // No choice made: the days follow the country's own method.
+        m_methodName = PrayerTimesRepository::getCalculationMethodName(StoredPlaceCalculation::methodOf(*store));
     m_isSister = gender == QStringLiteral("female");
     m_cycleTracking = cycleTracking;
     m_fajrTime = fajr;

@@ -9,6 +9,7 @@
 #include "preferences/preferences.h"
 #include "ui/core/user_action.h"
 #include "ui/features/desktop/services/desktop_dialogs.h"
+#include "ui/features/places/view_models/method_selection_model.h"
 #include "ui/core/navigation/phone_routes.h"
 #include "utils/busy_flag_reset.h"
 #include "utils/crash_reporter.h"
@@ -316,6 +317,11 @@ QCoro::Task<> CitySelectionModel::_selectCity(QString city, QString country, std
     // must not leave them standing under the new place's name.
     require(store.remove(kCityLatitude), kCityLatitude);
     require(store.remove(kCityLongitude), kCityLongitude);
+    // A method chosen for another country is not this one's: without a
+    // choice every reader computes with the new country's own method, which
+    // the method dialog then preselects and keeps when it is closed.
+    if (store.getString(kUserCountry) != country)
+        require(store.remove(MethodSelectionModel::kPreferenceKey), MethodSelectionModel::kPreferenceKey);
     require(store.setString(kUserCity, city), kUserCity);
     require(store.setString(kUserCountry, country), kUserCountry);
 

@@ -2,12 +2,14 @@
 
 #include <QPointer>
 
+#include <algorithm>
+
 #include "data/repositories/prayer_times_repository.h"
 #include "preferences/preferences.h"
 #include "ui/core/user_action.h"
 #include "ui/features/desktop/services/desktop_clock.h"
 #include "ui/core/navigation/phone_routes.h"
-#include "ui/features/places/view_models/recommended_method.h"
+#include "domain/models/recommended_method.h"
 #include "utils/busy_flag_reset.h"
 #include "utils/clock.h"
 #include "utils/crash_reporter.h"
@@ -105,9 +107,7 @@ void MethodSelectionModel::start()
         return;
     m_started = true;
     spawnGuarded(QStringLiteral("method selection: comparison"), _loadPrayerTimesComparison());
-    // In a dialog the stored method is preselected; the journey preselects nothing.
-    if (m_isFromSettings)
-        spawnGuarded(QStringLiteral("method selection: stored method"), _preselectStoredMethod());
+    spawnGuarded(QStringLiteral("method selection: stored method"), _preselectStoredMethod());
 }
 
 QCoro::Task<> MethodSelectionModel::_preselectStoredMethod()
@@ -115,10 +115,13 @@ QCoro::Task<> MethodSelectionModel::_preselectStoredMethod()
     QPointer<MethodSelectionModel> self(this);
     QCoro::Task<std::optional<int>> reading = m_services.storedMethod();
     const std::optional<int> stored = co_await std::move(reading);
-    // A card the user clicked meanwhile keeps its selection.
-    if (!self || !stored || m_userSelected)
+    // A card the user clicked meanwhile keeps its selection. Without a stored
+    // choice the country's own method stands, as every reader computes with
+    // it (a place change to another country drops the choice).
+    const std::optional<int> preselected = stored ? stored : RecommendedMethod::forCountry(m_country);
+    if (!self || !preselected || m_userSelected)
         co_return;
-    m_selected = stored;
+    m_selected = preselected;
     m_cards->setSelected(m_selected);
     emit changed();
 }
@@ -145,6 +148,10 @@ QCoro::Task<> MethodSelectionModel::_loadPrayerTimesComparison()
     if (!error) {
         for (const PrayerDayMap &day : days)
             cards.append(_card(day));
+        // The country's own method leads, in view without scrolling.
+        const std::optional<int> recommended = RecommendedMethod::forCountry(m_country);
+        std::stable_partition(cards.begin(), cards.end(),
+                              [&recommended](const MethodCard &card) { return card.methodId == recommended; });
     }
     m_cards->setCards(std::move(cards));
     m_error = error;

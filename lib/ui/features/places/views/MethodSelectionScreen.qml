@@ -164,6 +164,7 @@ Item {
                 required property string name
                 required property var prayers
                 required property bool selected
+                required property bool recommended
                 objectName: "methodCard" + index
                 width: ListView.view.width
                 height: cardColumn.implicitHeight + 32
@@ -173,13 +174,20 @@ Item {
                 borderColor: selected ? Theme.desktopPalette.highlight : Theme.desktopPalette.line
                 borderWidth: selected ? 1.5 : 1
                 Accessible.role: Accessible.RadioButton
-                Accessible.name: name
+                Accessible.name: recommended ? name + ", recommended" : name
                 Accessible.checked: selected
 
                 Column {
                     id: cardColumn
                     width: parent.width - 22 - 12
                     spacing: 6
+                    AppText {
+                        objectName: "recommendedLabel"
+                        visible: card.recommended
+                        text: "RECOMMENDED HERE"
+                        style: DesktopType.eyebrow(10)
+                        color: Theme.desktopPalette.highlight
+                    }
                     AppText {
                         width: parent.width
                         wrapMode: Text.Wrap

@@ -130,6 +130,16 @@ DesktopCard {
                     }
                 }
             }
+            AppText {
+                objectName: "panelRuleNote"
+                visible: text.length > 0
+                width: column.width
+                topPadding: 6
+                wrapMode: Text.Wrap
+                text: root.panel.ruleNote
+                style: DesktopType.sans(11, 400, 1.5)
+                color: Theme.desktopPalette.text3
+            }
 
             Item { width: 1; height: 18 }
             Rectangle { width: parent.width; height: 1; color: Theme.desktopPalette.line }

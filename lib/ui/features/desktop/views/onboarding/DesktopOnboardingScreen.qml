@@ -138,6 +138,16 @@ Rectangle {
                         wrapMode: Text.Wrap
                     }
                     AppText {
+                        objectName: "setupMethod"
+                        Layout.topMargin: 12
+                        Layout.fillWidth: true
+                        visible: text.length > 0
+                        text: root.model.methodLine
+                        style: DesktopType.sans(14, 500, 1.5)
+                        color: root.palette.text
+                        wrapMode: Text.Wrap
+                    }
+                    AppText {
                         Layout.topMargin: 16
                         Layout.fillWidth: true
                         text: "Two small choices, and you can change them any time in Preferences."

@@ -1,4 +1,4 @@
-#include "ui/features/places/view_models/recommended_method.h"
+#include "domain/models/recommended_method.h"
 
 #include <QHash>
 
@@ -7,7 +7,7 @@ namespace {
 // Method ids as the comparison numbers them.
 constexpr int kKarachi = 1;
 constexpr int kIsna = 2;
-constexpr int kMwl = 3;
+constexpr int kMwl = RecommendedMethod::kWorldwide;
 constexpr int kUmmAlQura = 4;
 constexpr int kEgyptian = 5;
 constexpr int kTehran = 7;

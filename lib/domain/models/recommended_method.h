@@ -10,6 +10,9 @@
 // for an empty name.
 namespace RecommendedMethod {
 
+// The Muslim World League's method, for a country not in the table.
+inline constexpr int kWorldwide = 3;
+
 std::optional<int> forCountry(const QString &country);
 
 } // namespace RecommendedMethod

@@ -186,6 +186,9 @@ TEST_F(PhonePolarOnboardingTest, ThePlacePagesMarkTheUsualMethodAndFitEveryTextS
             marked << item(QStringLiteral("methodCard%1").arg(row))->property("name").toString();
     }
     EXPECT_EQ(marked, QStringList{"Muslim World League (MWL)"});
-    EXPECT_TRUE(shown("useMethodButtonDisabled"));
+    // It leads the list, chosen already: "Use this method" takes it.
+    EXPECT_EQ(item("methodCard0")->property("name").toString(), "Muslim World League (MWL)");
+    EXPECT_TRUE(item("methodCard0")->property("selected").toBool());
+    EXPECT_FALSE(shown("useMethodButtonDisabled"));
     sweep(QStringLiteral("MethodSelectionScreen"));
 }

@@ -347,7 +347,9 @@ TEST_F(PlacesScreensTest, MethodScreenSelectsACardAndUsesIt)
 
     QSignalSpy closed(harness.rootItem(), SIGNAL(closeDialog(QVariant)));
     QTRY_VERIFY(QuickViewHarness::findInTree(harness.rootItem(), "methodCard2") != nullptr);
-    harness.click(item("methodCard2"));
+    // Saudi Arabia's own method, Umm al-Qura, leads the list.
+    EXPECT_TRUE(shown("recommendedLabel"));
+    harness.click(item("methodCard0"));
     EXPECT_EQ(model.selectedMethod(), 4);
     harness.click(item("useMethodButton"));
     ASSERT_EQ(closed.size(), 1);
@@ -400,14 +402,15 @@ TEST_F(PlacesScreensTest, MethodScreenByKeyboard)
     EXPECT_EQ(spokenName(focused(window)), focused(window)->property("name").toString());
     shots("method-selection-focus");
     pressKey(window, Qt::Key_Space);
-    EXPECT_EQ(model.selectedMethod(), 4);
+    // The third card, after Saudi Arabia's own that leads: the Muslim World League's.
+    EXPECT_EQ(model.selectedMethod(), 3);
     pressKey(window, Qt::Key_Tab);
     EXPECT_EQ(nameOf(focused(window)), "useMethodButton");
     EXPECT_TRUE(ringShown(focused(window)));
     pressKey(window, Qt::Key_Return);
     ASSERT_EQ(closed.size(), 1);
     EXPECT_EQ(closed[0][0], QVariant(true));
-    EXPECT_EQ(preferences->getInt(MethodSelectionModel::kPreferenceKey), 4);
+    EXPECT_EQ(preferences->getInt(MethodSelectionModel::kPreferenceKey), 3);
 }
 
 TEST_F(PlacesScreensTest, DetectedLocationDialogAnswersWithItsButtons)

@@ -200,7 +200,7 @@ void MethodSelectionModel::selectCard(int row)
 
 void MethodSelectionModel::confirm()
 {
-    if (!m_selected || m_saving)
+    if (!canConfirm())
         return;
     user_action::spawn(QStringLiteral("method selection: storing the method"), _selectMethod(*m_selected));
 }

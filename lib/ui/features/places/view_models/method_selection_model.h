@@ -64,7 +64,9 @@ public:
     QString subtitle() const;
     QString failureTitle() const;
     Body body() const;
-    bool canConfirm() const { return m_selected.has_value() && !m_saving; }
+    // A method is selected among the listed ones (none while loading or after
+    // a failure) and none is being stored.
+    bool canConfirm() const { return m_selected.has_value() && !m_saving && body() == Cards; }
     bool saving() const { return m_saving; }
     std::optional<int> selectedMethod() const { return m_selected; }
     std::optional<QString> errorText() const { return m_error; }

@@ -15,6 +15,8 @@
 
 #include <memory>
 
+#include <malloc.h>
+
 #include "backend/backend_client.h"
 #include "backend_fixture.h"
 #include "bench_application.h"
@@ -140,14 +142,17 @@ void BM_ReaderOpeningAgainstAHostileServer(benchmark::State &state)
     }
     report(state, s.fixture.requestsTo(kHadithPath).size(), before);
     state.counters["hadiths_per_opening"] = double(hadiths) / double(state.iterations());
-    // The reader is gone: what it held is let go.
+    // The reader is gone: what it held is let go. What the allocator then
+    // still keeps of the freed memory is told apart by handing it back.
     state.counters["rss_after_back_mb"] = statusMegabytes("VmRSS");
+    malloc_trim(0);
+    state.counters["rss_after_back_trimmed_mb"] = statusMegabytes("VmRSS");
 }
 BENCHMARK(BM_ReaderOpeningAgainstAHostileServer)
     ->ArgName("fresh_14kb_rows")
     ->Arg(0)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
+    ->Iterations(1);
 
 } // namespace

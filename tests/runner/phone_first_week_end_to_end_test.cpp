@@ -464,7 +464,7 @@ TEST(PhoneFirstWeek, FromTheSignInPageThroughADayAndIntoTheNext)
 
         // The reading week holds today; the mushaf opens at page 1 and turns.
         EXPECT_TRUE(runner.waitForText(QStringLiteral("QuranSurahListScreen/quranWeekCompleted"),
-                                       QStringLiteral("1 days completed")));
+                                       QStringLiteral("1 day completed")));
         EXPECT_EQ(runner.text(QStringLiteral("QuranSurahListScreen/quranDailyCount")), QStringLiteral("7"));
         runner.shot(shots, QStringLiteral("reading-week"));
         ASSERT_TRUE(runner.tap(QStringLiteral("QuranSurahListScreen/quranSurahRow1")));

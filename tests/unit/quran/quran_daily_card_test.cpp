@@ -83,7 +83,7 @@ TEST(QuranReadingWeek, TheLastSevenDaysRollOverTheMonthWithTheirOwnWeekdays)
     progress.days.insert(QStringLiteral("2026-03-01"), dayWith(10, true));
     progress.days.insert(QStringLiteral("2026-02-20"), dayWith(10, true)); // outside the week
     const QuranReadingWeekModel week = QuranReadingWeekModel::build(progress, kToday);
-    EXPECT_EQ(week.completedLine, QStringLiteral("1 days completed"));
+    EXPECT_EQ(week.completedLine, QStringLiteral("1 day completed"));
     ASSERT_EQ(week.days.size(), 7);
     QStringList letters;
     QStringList labels;

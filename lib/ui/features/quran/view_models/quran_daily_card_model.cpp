@@ -61,7 +61,8 @@ QuranReadingWeekModel QuranReadingWeekModel::build(const QuranReadingProgress &p
                     (reached ? QStringLiteral(": goal reached") : QStringLiteral(": goal not reached"));
         week.days.append(day);
     }
-    week.completedLine = QString::number(completed) + QStringLiteral(" days completed");
+    week.completedLine =
+        QString::number(completed) + (completed == 1 ? QStringLiteral(" day completed") : QStringLiteral(" days completed"));
     return week;
 }
 

@@ -22,6 +22,7 @@
 #include "task_wait.h"
 #include "ui/core/app_fonts.h"
 #include "ui/core/root_providers.h"
+#include "ui/features/mushaf/mushaf_text_layout.h"
 #include "ui/features/mushaf/surah_name_glyph.h"
 #include "utils/service_locator.h"
 
@@ -123,16 +124,14 @@ TEST_F(MushafPagesViewTest, PagesWithoutTheirFontAreSetInTheQuranFace)
 }
 
 // Al-Fatihah stands in its few lines in the middle of the page, at the size
-// a full page's words have.
+// a full page's words have (its own short lines would allow more).
 TEST_F(MushafPagesViewTest, TheOpeningPageStandsInTheMiddleAtAFullPagesSize)
 {
     const auto wordSize = [this] { return words().first()->property("font").value<QFont>().pixelSize(); };
-    show({{"page", 3}}, textShown());
-    const int fullPageSize = wordSize();
     show({{"page", 1}}, textShown());
-    EXPECT_EQ(wordSize(), fullPageSize);
     QQuickItem *lines = harness.find("mushafTextLines");
-    QQuickItem *page = lines->parentItem();
+    EXPECT_EQ(wordSize(), int(mushaf_text_layout::pageFontSize(1, lines->width() + 48, 0)));
+    QQuickItem *page = harness.find("mushafPageScroll");
     const qreal middle = lines->y() + lines->height() / 2;
     EXPECT_NEAR(middle, 8 + (page->height() - 18) / 2, 2);
     EXPECT_LT(lines->height(), page->height() * 0.8) << "a few lines, not the page's height";

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iostream>
 #include <memory>
 
 #include "asset_bundle/asset_bundle.h"
@@ -167,6 +169,106 @@ TEST_F(MushafShippedPagesTest, AJumpInTheContinuousListNamesThePageItLandsOn)
         const QStringList expected = MushafRules::versesEndingOn(runTask(repository->fetchPage(to)), to);
         ASSERT_FALSE(expected.isEmpty());
         EXPECT_EQ(ayahsReadToday().mid(before.size()), expected);
+    }
+}
+
+// Every item named so below the item, in the order they are met.
+QList<QQuickItem *> namedBelow(QQuickItem *item, const QString &name)
+{
+    QList<QQuickItem *> found;
+    for (QQuickItem *child : item->childItems()) {
+        if (child->objectName() == name)
+            found << child;
+        found << namedBelow(child, name);
+    }
+    return found;
+}
+
+// How a page's lines are drawn: the size of their glyphs and their widths
+// as the frame shows them (a line shrunk to its slot shows smaller glyphs).
+struct DrawnLines {
+    double column = 0;
+    double smallestGlyph = 1e9;
+    double largestGlyph = 0;
+    double widest = 0;
+    double tallestOverSlot = 0;
+};
+
+DrawnLines drawnLines(QQuickItem *page)
+{
+    DrawnLines drawn;
+    QQuickItem *content = QuickViewHarness::itemBelow(page, QStringLiteral("mushafTextLines"));
+    drawn.column = content ? content->width() : 0;
+    for (QQuickItem *line : namedBelow(page, QStringLiteral("mushafWordLine"))) {
+        const QList<QQuickItem *> words = namedBelow(line, QStringLiteral("mushafWord"));
+        if (words.isEmpty())
+            continue;
+        const double glyph = words.first()->property("font").value<QFont>().pixelSize() * line->scale();
+        drawn.smallestGlyph = std::min(drawn.smallestGlyph, glyph);
+        drawn.largestGlyph = std::max(drawn.largestGlyph, glyph);
+        drawn.widest = std::max(drawn.widest, line->implicitWidth() * line->scale());
+        drawn.tallestOverSlot =
+            std::max(drawn.tallestOverSlot, line->implicitHeight() / line->parentItem()->height());
+    }
+    return drawn;
+}
+
+// On a small and a common phone, with the bars shown, the pager sets each
+// page at the size its widest line allows: that line spans the column (to a
+// whole pixel size), every
+// line's glyphs are of that one size, each slot holds a whole line of the
+// face, and a page taller than the pager scrolls to its last line. The
+// continuous list sets each page at one size too.
+TEST_F(MushafShippedPagesTest, EachPageStandsAtTheSizeItsWidthAllows)
+{
+    for (const QSize size : {QSize(360, 640), QSize(390, 844)}) {
+        resizeTo(size);
+        for (const int mode : {2, 0}) {
+            preferences.setInt(QStringLiteral("mushaf_read_mode"), mode);
+            for (const int number : {3, 42, 313, 589}) {
+                SCOPED_TRACE(std::to_string(size.width()) + (mode == 2 ? " pager, page " : " list, page ") +
+                             std::to_string(number));
+                openMushaf(number);
+                QQuickItem *page =
+                    item((mode == 2 ? QStringLiteral("mushafPagerPage") : QStringLiteral("mushafListPage")) +
+                         QString::number(number));
+                ASSERT_TRUE(page);
+                const DrawnLines drawn = drawnLines(page);
+                std::cout << size.width() << "x" << size.height() << (mode == 2 ? " pager" : " list")
+                          << " page " << number << ": glyphs " << drawn.smallestGlyph << ".." << drawn.largestGlyph
+                          << " px, widest line " << drawn.widest << " of " << drawn.column << " px\n";
+                EXPECT_NEAR(drawn.smallestGlyph, drawn.largestGlyph, 0.01) << "one size per page";
+                EXPECT_LE(drawn.widest, drawn.column + 0.5);
+                // Text sizes are whole pixels: a pixel more would not fit.
+                EXPECT_GE(drawn.widest, drawn.column * drawn.largestGlyph / (drawn.largestGlyph + 1))
+                    << "the widest line spans the column";
+                EXPECT_LE(drawn.tallestOverSlot, 1.0 + 1e-6) << "a slot holds a whole line";
+                EXPECT_GE(drawn.smallestGlyph, 12.0);
+                if (mode != 2)
+                    continue;
+                QQuickItem *scroller = QuickViewHarness::itemBelow(page, QStringLiteral("mushafPageScroll"));
+                ASSERT_TRUE(scroller);
+                const double reach = scroller->property("contentHeight").toDouble() - scroller->height();
+                EXPECT_EQ(scroller->property("interactive").toBool(), reach > 0.5);
+                if (reach > 0.5) {
+                    scroller->setProperty("contentY", reach);
+                    QList<QQuickItem *> lines = namedBelow(page, QStringLiteral("mushafWordLine"));
+                    std::sort(lines.begin(), lines.end(), [](QQuickItem *a, QQuickItem *b) {
+                        return a->parentItem()->y() < b->parentItem()->y();
+                    });
+                    const QRectF last = lines.last()->mapRectToItem(scroller, lines.last()->boundingRect());
+                    EXPECT_LE(last.bottom(), scroller->height() + 0.5) << "the last line scrolls into view";
+                }
+                harness.saveThemeShots(QStringLiteral("mushaf-shipped-%1-%2-%3")
+                                           .arg(mode == 2 ? QStringLiteral("pager") : QStringLiteral("list"))
+                                           .arg(number)
+                                           .arg(size.width()),
+                                       [this](bool dark) {
+                                           providers.themeProvider()->setThemeMode(dark ? ThemeProvider::Dark
+                                                                                         : ThemeProvider::Light);
+                                       });
+            }
+        }
     }
 }
 

@@ -195,7 +195,8 @@ TEST_F(MushafPagesTest, APagesWordsAreSetOnceItIsSizedAndOnlyAgainWhenTheyChange
     page->setActive(true);
     page->setNaturalHeight(true);
     EXPECT_EQ(lines.count(), 1);
-    EXPECT_EQ(layout.count(), 4);
+    // Each of the four, and once for the words' widths when they were set.
+    EXPECT_EQ(layout.count(), 5);
     EXPECT_NE(page->fontSize(), size);
 
     page->setHighlightedVerseKey("2:1");

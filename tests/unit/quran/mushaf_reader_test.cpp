@@ -33,6 +33,8 @@ TEST(MushafRules, PagesModesPairsAndTexts)
     EXPECT_EQ(MushafRules::topPage({{4, -300, -2}, {5, -2, 500}, {6, 500, 900}}), 6);
     EXPECT_EQ(MushafRules::topPage({{6, 500, 900}, {5, 0, 500}, {7, 0, 10}}), 6) << "the first of equals";
     EXPECT_EQ(MushafRules::topPage({{4, -300, 0}}), std::nullopt);
+    EXPECT_EQ(MushafRules::topPage({{303, -900, 2}, {304, 2, 900}}), 305) << "a blank foot is no page in view";
+    EXPECT_EQ(MushafRules::topPage({{303, -900, 9}, {304, 9, 900}}), 304);
 
     const Reciter seven{7, QStringLiteral("Seven")};
     const Reciter nine{9, QStringLiteral("Nine")};

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "qt_printers.h"
 #include "ui/features/mushaf/mushaf_text_layout.h"
 
@@ -71,39 +73,44 @@ TEST(MushafLinePlan, TheOpeningPagesRunOverTheirOwnLinesOnly)
     EXPECT_TRUE(linePlan(1, {}, {}).isEmpty());
 }
 
-TEST(MushafFontSize, TheSlotsAndTheWidthBoundTheSize)
+// A page is set at the largest whole pixel size at which its widest line
+// fits the column (the width less 24 each side), whatever its height; the
+// opening pages at a full page's size; never above 40.
+TEST(MushafFontSize, TheWidestLineFillsTheColumn)
 {
     struct Case {
         int page;
-        int slotCount;
-        double width;
-        double height;
+        double column;
+        double widestEm;
         double expected;
     };
-    // Sizes inside the margins (24 left and right, 8 above, 6 below).
     const Case cases[] = {
-        {2, 15, 360, 700, 360.0 / 13},
-        {2, 15, 1000, 2000, 40},
-        {2, 15, 150, 700, 16},
-        // The opening pages take a full page's size, whatever their slots.
-        {1, 7, 360, 600, 600.0 / (15 * 1.6)},
-        {1, 7, 360, 2000, 360.0 / 13},
-        {2, 8, 360, 700, 360.0 / 13},
-        {3, 15, 360, 700, 360.0 / 13},
+        {42, 312, 18.68, 312 / 18.68},
+        {589, 312, 23.5, 312 / 23.5},
+        {42, 342, 18.68, 342 / 18.68},
+        {42, 2000, 18.68, 40},
+        // Not had yet: a full page's widest.
+        {42, 312, 0, 312 / kFullPageEm},
+        // The opening pages' short lines stand at a full page's size.
+        {1, 312, 11.9, 312 / kFullPageEm},
+        {2, 312, 14.8, 312 / kFullPageEm},
+        {2, 312, 25, 312 / 25.0},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.width);
-        EXPECT_NEAR(pagerFontSize(c.page, c.slotCount, c.width + 48, c.height + 14), c.expected, 1e-9);
+        SCOPED_TRACE(c.page);
+        EXPECT_EQ(pageFontSize(c.page, c.column + 48, c.widestEm), std::floor(c.expected));
     }
-    EXPECT_NEAR(pagerFontSize(2, 15, 408, 714), 27.6923, 1e-4);
-    EXPECT_DOUBLE_EQ(continuousSlotHeight(20), 39);
-    EXPECT_DOUBLE_EQ(continuousFontSize(2, 13 * 20 + 48), 20);
-    EXPECT_DOUBLE_EQ(continuousFontSize(1, 13 * 20 + 48), 20);
-    // Pager slots share the height inside the margins and the bottom gap;
-    // the opening pages' as a full page's 15 do.
-    EXPECT_DOUBLE_EQ(pagerSlotHeight(3, 15, 300 + 18), 20);
-    EXPECT_DOUBLE_EQ(pagerSlotHeight(1, 7, 300 + 18), 20);
-    EXPECT_DOUBLE_EQ(pagerSlotHeight(2, 8, 300 + 18), 20);
+}
+
+// A slot is never lower than a line of the face; in the pager the slots
+// share the height inside the margins and the bottom gap when it is more,
+// the opening pages' as a full page's 15 do.
+TEST(MushafFontSize, ASlotHoldsALineOfTheFace)
+{
+    EXPECT_DOUBLE_EQ(pagerSlotHeight(3, 15, 300 + 18, 16), 20);
+    EXPECT_DOUBLE_EQ(pagerSlotHeight(3, 15, 300 + 18, 41), 41);
+    EXPECT_DOUBLE_EQ(pagerSlotHeight(1, 7, 300 + 18, 16), 20);
+    EXPECT_DOUBLE_EQ(pagerSlotHeight(2, 8, 300 + 18, 16), 20);
 }
 
 TEST(MushafWordLook, FormAndColourFollowTheFontAndTheRecitation)
@@ -118,7 +125,12 @@ TEST(MushafWordLook, FormAndColourFollowTheFontAndTheRecitation)
 
     EXPECT_EQ(wordLook(word, true, {}, 0), (WordLook{QString(QChar(0xE123)) + " ", true, ColorRole::ink}));
     EXPECT_EQ(wordLook(word, false, {}, 0).text, QStringLiteral("كَلِمَةٌ "));
-    EXPECT_EQ(wordLook(marker, true, {}, 0).text, QStringLiteral("﴿٢٥٥﴾ "));
+    EXPECT_EQ(wordLook(marker, true, {}, 0).text, QStringLiteral("\u200F﴿٢٥٥﴾ "));
+    // Each word is a text of its own, set in the direction its first strong
+    // character gives: the marker too reads right to left, so its space
+    // stands before the next ayah and not against its own ayah's last word.
+    EXPECT_TRUE(wordLook(marker, false, {}, 0).text.isRightToLeft());
+    EXPECT_TRUE(wordLook(word, false, {}, 0).text.isRightToLeft());
     EXPECT_EQ(wordLook(plain, false, {}, 0).text, QStringLiteral("كَلِمَة "));
 
     EXPECT_EQ(wordLook(word, true, "2:255", 3).role, ColorRole::gold);

@@ -45,19 +45,32 @@ inline constexpr double kMarginLeftRight = 24;
 inline constexpr double kMarginTop = 8;
 inline constexpr double kMarginBottom = 6;
 inline constexpr double kOpeningBannerHeight = 52;
-inline constexpr double kMinFontSize = 16;
 inline constexpr double kMaxFontSize = 40;
+// The widest line of a full page in ems of the Quran face, about the
+// median of the shipped pages': the opening pages, whose few lines are
+// short, are set at the size of such a page rather than blown up to their
+// own width; and a page is sized by it until its lines are had.
+inline constexpr double kFullPageEm = 19;
 
-// The font size in the pager, where the slots share the page's height, and
-// in the continuous list, where each slot is slotHeight high; width and
-// height are the page's, margins included. The opening pages take a full
-// page's size, whatever their slots.
-double pagerFontSize(int page, int slotCount, double width, double height);
-double continuousFontSize(int page, double width);
-// The height of each slot in the pager: the page's height shared by its
-// slots, or by a full page's 15 on the opening pages.
-double pagerSlotHeight(int page, int slotCount, double height);
-inline double continuousSlotHeight(double fontSize) { return 1.95 * fontSize; }
+// A page is set at one size, the largest whole pixel size at which its widest
+// line still fits the column (width less the margins): widestEm is that line's width in ems
+// of the face it is drawn in. Every line then fits without being shrunk, so
+// all lines of a page stand at one size, in the pager and in the list alike.
+double pageFontSize(int page, double width, double widestEm);
+// Each slot is at least a line of the face tall (lineHeight: its ascent and
+// descent at the page's size), so no line is shrunk to its slot either. In
+// the pager the slots share the page's height when it has more (a full
+// page's 15 on the opening pages); a page that needs more than its height
+// scrolls.
+double pagerSlotHeight(int page, int slotCount, double height, double lineHeight);
+
+// Widths and the line height of text in a face, in ems, as the text page
+// draws it (each word a text of its own, so a line is as wide as the sum of
+// its words): measured once per word and face, and scaled to any size.
+double textWidthEm(const QString &family, const QString &text);
+// The height of a line of the face at a whole pixel size, as a text draws
+// it: its ascent and descent, each rounded up to a pixel at that size.
+double lineHeightAt(const QString &family, int pixelSize);
 
 enum class ColorRole { ink, gold, recited };
 

@@ -152,9 +152,33 @@ void MushafTextPageModel::changeLines()
             ornaments.append(line);
     }
     m_lineCount = int(all.size());
+    measureLines(words);
     m_wordLines.setLines(words);
     m_ornaments.setLines(ornaments);
     emit linesChanged();
+}
+
+// The page's widest line in ems and the face its lines are drawn in, from
+// the words as they are drawn; a change of either moves its size and slots.
+void MushafTextPageModel::measureLines(const QList<MushafLine> &lines)
+{
+    double widest = 0;
+    QString family;
+    for (const MushafLine &line : lines) {
+        double width = 0;
+        for (const MushafWordCell &word : line.words) {
+            width += textWidthEm(word.family, word.text);
+            // The page's own font where it has one: its lines are that tall.
+            if (family.isEmpty() || word.family != fallbackFamily())
+                family = word.family;
+        }
+        widest = std::max(widest, width);
+    }
+    if (widest == m_widestEm && family == m_lineFamily)
+        return;
+    m_widestEm = widest;
+    m_lineFamily = family;
+    emit layoutChanged();
 }
 
 QString MushafTextPageModel::errorText() const
@@ -169,15 +193,13 @@ QColor MushafTextPageModel::gold() const { return QColor::fromRgba(m_dark ? kGol
 QColor MushafTextPageModel::recited() const { return QColor::fromRgba(m_dark ? kRecitedDark : kRecitedLight); }
 QString MushafTextPageModel::fallbackFamily() const { return m_services.fonts->fallbackFamily(); }
 
-double MushafTextPageModel::fontSize() const
-{
-    return m_naturalHeight ? continuousFontSize(m_page, m_width)
-                           : pagerFontSize(m_page, m_slotCount, m_width, m_height);
-}
+double MushafTextPageModel::fontSize() const { return pageFontSize(m_page, m_width, m_widestEm); }
 
 double MushafTextPageModel::slotHeight() const
 {
-    return m_naturalHeight ? continuousSlotHeight(fontSize()) : pagerSlotHeight(m_page, m_slotCount, m_height);
+    const double lineHeight =
+        lineHeightAt(m_lineFamily.isEmpty() ? fallbackFamily() : m_lineFamily, int(fontSize()));
+    return m_naturalHeight ? lineHeight : pagerSlotHeight(m_page, m_slotCount, m_height, lineHeight);
 }
 
 bool MushafTextPageModel::centred() const { return isOpeningPage(m_page); }

@@ -56,9 +56,11 @@ class MushafTextPageModel : public QObject {
     Q_PROPERTY(bool openingBanner READ openingBanner NOTIFY stateChanged)
     // The opening pages' few lines stand in the middle of a full page's height.
     Q_PROPERTY(bool centred READ centred NOTIFY stateChanged)
+    // The one size of all the page's lines: the largest its widest line allows.
     Q_PROPERTY(double fontSize READ fontSize NOTIFY layoutChanged)
-    // Each slot's height: fixed in the continuous list; in the pager the
-    // page's height shared by its slots (a full page's 15 on the opening pages).
+    // Each slot's height: a line of the face in the continuous list; in the
+    // pager at least that, and the page's height shared by its slots when it
+    // has more (a full page's 15 on the opening pages).
     Q_PROPERTY(double slotHeight READ slotHeight NOTIFY layoutChanged)
     // The page's lines of words, and its banners and basmalas, each at its
     // slot among lineCount slots from the top. None while the page has no
@@ -144,6 +146,7 @@ private:
     void emitLoadChanged();
     // Sets the views' lines from the page's, then says so.
     void changeLines();
+    void measureLines(const QList<MushafLine> &lines);
 
     Services m_services;
     int m_page = 1;
@@ -166,6 +169,10 @@ private:
     // The slots of the page's plan; a full page's 15 until its data is had.
     int m_slotCount = 15;
     QHash<int, QString> m_surahNames;
+    // The widest line of the page in ems (0 until its lines are had) and
+    // the face its lines are drawn in.
+    double m_widestEm = 0;
+    QString m_lineFamily;
     MushafTextLines m_wordLines;
     MushafTextLines m_ornaments;
     int m_lineCount = 0;

@@ -53,7 +53,7 @@ std::optional<int> topPage(const QList<VisibleItem> &items)
 {
     const VisibleItem *top = nullptr;
     for (const VisibleItem &item : items) {
-        if (item.trailing > 0 && (!top || item.leading < top->leading))
+        if (item.trailing > kPageFoot && (!top || item.leading < top->leading))
             top = &item;
     }
     return top ? std::optional<int>(top->index + 1) : std::nullopt;

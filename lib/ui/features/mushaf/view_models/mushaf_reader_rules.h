@@ -47,7 +47,11 @@ struct VisibleItem {
     double trailing = 0;
 };
 // The page at the top of the continuous list: of the items reaching below
-// the viewport's top, the one that starts highest. None when none does.
+// the viewport's top, the one that starts highest. None when none does. An
+// item that reaches no more than its blank foot below the top shows none of
+// its text: the page under it is the one on the screen (a list that lands a
+// hair short of a page after a jump shows a sliver of the page before).
+inline constexpr double kPageFoot = 8;
 std::optional<int> topPage(const QList<VisibleItem> &items);
 
 // The keys of the ayahs that end on the page (an ayah that only begins here

@@ -85,6 +85,18 @@ Item {
             }
             Component.onCompleted: Qt.callLater(() => jumpTo(area.model.currentPage - 1))
             onContentYChanged: Qt.callLater(report)
+            // Pages differ in height (each is set at the size its lines
+            // allow), and a page made or loaded above the one landed on moves
+            // it with no scroll: until the user moves the list, it is held on
+            // the page it landed on.
+            property int landed: -1
+            property bool placed: false
+            onMovementStarted: landed = -1
+            onContentHeightChanged: {
+                if (landed >= 0 && !dragging && !flicking && !listMove.running)
+                    positionViewAtIndex(landed, ListView.Beginning)
+                Qt.callLater(report)
+            }
 
             NumberAnimation {
                 id: listMove
@@ -101,12 +113,15 @@ Item {
             function jumpTo(index) {
                 listMove.stop()
                 listMove.landing = -1
+                landed = index
                 positionViewAtIndex(index, ListView.Beginning)
+                placed = true
                 report()
             }
             function animateTo(index, durationMs) {
                 listMove.stop()
                 listMove.landing = index
+                landed = -1
                 const from = contentY
                 positionViewAtIndex(index, ListView.Beginning)
                 const to = contentY
@@ -116,8 +131,11 @@ Item {
                 listMove.duration = durationMs
                 listMove.start()
             }
-            // Every built page with its edges from the viewport's top.
+            // Every built page with its edges from the viewport's top; none
+            // before the list is placed on its opening page.
             function report() {
+                if (!placed)
+                    return
                 const items = []
                 const children = contentItem.children
                 for (let i = 0; i < children.length; ++i) {

@@ -34,7 +34,8 @@ Item {
         verseTapEnabled: root.verseTapEnabled
         dark: Theme.dark
         pageWidth: root.width
-        pageHeight: root.height
+        // In the list the page takes the height its lines give it.
+        pageHeight: root.naturalHeight ? 0 : root.height
         onVerseTapped: (verseKey) => root.verseTapped(verseKey)
     }
     Component.onCompleted: textModel.start()
@@ -57,69 +58,86 @@ Item {
         onRetry: textModel.retry()
     }
 
-    // The slots stand one under the other, each slotHeight high, under the
-    // opening page's banner; a repeater sets only those that hold something.
-    Item {
-        id: content
-        objectName: "mushafTextLines"
+    // A page set at the size its width allows may need more height than the
+    // pager has (a small phone, the bars shown): it scrolls, up and down,
+    // inside its page; the pager still turns pages sideways. In the
+    // continuous list the page is as tall as its lines and never scrolls.
+    Flickable {
+        id: scroller
+        objectName: "mushafPageScroll"
+        anchors.fill: parent
         visible: textModel.shown
-        x: 24
-        y: textModel.centred ? 8 + Math.max(0, (root.height - 18 - height) / 2) : 8
-        width: Math.max(0, root.width - 48)
-        implicitHeight: root.bannerHeight + textModel.lineCount * textModel.slotHeight
+        contentWidth: width
+        contentHeight: content.y + content.implicitHeight + 6
+        interactive: !root.naturalHeight && contentHeight > height + 0.5
+        clip: interactive
+        flickableDirection: Flickable.VerticalFlick
+        boundsBehavior: Flickable.StopAtBounds
 
+        // The slots stand one under the other, each slotHeight high, under the
+        // opening page's banner; a repeater sets only those that hold something.
         Item {
-            visible: textModel.openingBanner
-            width: content.width
-            height: root.bannerHeight
+            id: content
+            objectName: "mushafTextLines"
+            visible: textModel.shown
+            x: 24
+            y: textModel.centred ? 8 + Math.max(0, (root.height - 18 - height) / 2) : 8
+            width: Math.max(0, root.width - 48)
+            implicitHeight: root.bannerHeight + textModel.lineCount * textModel.slotHeight
 
-            Row {
-                anchors.horizontalCenter: parent.horizontalCenter
-                height: 44
-                Rectangle {
-                    anchors.verticalCenter: parent.verticalCenter
-                    width: (content.width - 164) / 2
-                    height: 1
-                    color: root.palette.border
-                }
-                Text {
-                    width: 164
+            Item {
+                visible: textModel.openingBanner
+                width: content.width
+                height: root.bannerHeight
+
+                Row {
+                    anchors.horizontalCenter: parent.horizontalCenter
                     height: 44
-                    horizontalAlignment: Text.AlignHCenter
-                    verticalAlignment: Text.AlignVCenter
-                    // A hidden Text is still shaped: only the first page sets it.
-                    text: textModel.openingBanner ? "سُورَةُ الْفَاتِحَةِ" : ""
-                    font.family: AppFonts.amiri
-                    font.pixelSize: 22
-                    lineHeight: 40
-                    lineHeightMode: Text.FixedHeight
-                    color: root.palette.accent
-                }
-                Rectangle {
-                    anchors.verticalCenter: parent.verticalCenter
-                    width: (content.width - 164) / 2
-                    height: 1
-                    color: root.palette.border
+                    Rectangle {
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: (content.width - 164) / 2
+                        height: 1
+                        color: root.palette.border
+                    }
+                    Text {
+                        width: 164
+                        height: 44
+                        horizontalAlignment: Text.AlignHCenter
+                        verticalAlignment: Text.AlignVCenter
+                        // A hidden Text is still shaped: only the first page sets it.
+                        text: textModel.openingBanner ? "سُورَةُ الْفَاتِحَةِ" : ""
+                        font.family: AppFonts.amiri
+                        font.pixelSize: 22
+                        lineHeight: 40
+                        lineHeightMode: Text.FixedHeight
+                        color: root.palette.accent
+                    }
+                    Rectangle {
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: (content.width - 164) / 2
+                        height: 1
+                        color: root.palette.border
+                    }
                 }
             }
-        }
 
-        Repeater {
-            model: textModel.wordLines
-            delegate: MushafWordLine {
-                y: root.bannerHeight + slotIndex * textModel.slotHeight
-                width: content.width
-                height: textModel.slotHeight
-                pageModel: textModel
+            Repeater {
+                model: textModel.wordLines
+                delegate: MushafWordLine {
+                    y: root.bannerHeight + slotIndex * textModel.slotHeight
+                    width: content.width
+                    height: textModel.slotHeight
+                    pageModel: textModel
+                }
             }
-        }
-        Repeater {
-            model: textModel.ornaments
-            delegate: MushafTextSlot {
-                y: root.bannerHeight + slotIndex * textModel.slotHeight
-                width: content.width
-                height: textModel.slotHeight
-                pageModel: textModel
+            Repeater {
+                model: textModel.ornaments
+                delegate: MushafTextSlot {
+                    y: root.bannerHeight + slotIndex * textModel.slotHeight
+                    width: content.width
+                    height: textModel.slotHeight
+                    pageModel: textModel
+                }
             }
         }
     }

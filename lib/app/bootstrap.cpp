@@ -19,6 +19,7 @@
 #include "data/repositories/iqamah_repository.h"
 #include "data/services/auth/backend_auth_settings.h"
 #include "data/services/content_pack_service.h"
+#include "data/services/messages/snack_bar_service.h"
 #include "data/services/user_profile_service.h"
 #include "paths/app_directories.h"
 #include "preferences/preferences.h"
@@ -194,13 +195,13 @@ void Bootstrap::openStores()
     AppDirectories::setDocuments(m_options.dataFolder);
     AppDirectories::setApplicationSupport(m_options.dataFolder);
     try {
-        m_boxStore = app_stores::openBoxStore(m_options.dataFolder);
+        m_boxStore = app_stores::openBoxStore(m_options.dataFolder, &m_storeResets);
         BoxStore::setShared(m_boxStore.get());
     } catch (...) {
         throw StartupFailure("The saved data could not be opened: " + currentError().toStdString());
     }
     try {
-        m_preferences = app_stores::openPreferences(m_options.dataFolder);
+        m_preferences = app_stores::openPreferences(m_options.dataFolder, &m_storeResets);
         Preferences::setShared(m_preferences.get());
     } catch (...) {
         throw StartupFailure("The settings could not be opened: " + currentError().toStdString());
@@ -275,7 +276,17 @@ void Bootstrap::runRoot()
                 m_firstScreenFonts->remember(*m_window);
         });
     releaseAfterFirstFrame();
+    announceStoreResets();
     emit rootShown(m_window);
+}
+
+void Bootstrap::announceStoreResets()
+{
+    // Long enough to be read on a screen the user did not expect to see.
+    constexpr auto kStoreResetNotice = 8s;
+    for (const app_stores::StoreReset &reset : std::as_const(m_storeResets))
+        SnackBarService::instance().showQueued(reset.notice(), QColor(0x32, 0x32, 0x32), kStoreResetNotice);
+    m_storeResets.clear();
 }
 
 void Bootstrap::drawGlyphsAhead()

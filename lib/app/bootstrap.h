@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "app/app_edition.h"
+#include "data/app_stores.h"
 
 class AssetBundle;
 class BoxStore;
@@ -47,8 +48,9 @@ struct BootstrapOptions {
 // The application library's start-up: configuration, box store, locator,
 // content packs, backend client, home variant, then the root; one frame later
 // the background start. Failures of ordinary input are printed and start-up
-// goes on; a failure that leaves the application without its stores or
-// services shows an error window with the reason instead of the root.
+// goes on. A store that cannot be read is kept aside and replaced by a fresh
+// one, and the root says so; a failure that leaves the application without
+// its stores or services shows an error window with the reason instead.
 class Bootstrap : public QObject {
     Q_OBJECT
 public:
@@ -109,6 +111,8 @@ private:
     // this start's for the next.
     void drawGlyphsAhead();
     void showStartupError(const QString &reason);
+    // Tells the user of each store that could not be read and was reset.
+    void announceStoreResets();
     void registerPostFrameStart();
     // Lets the work that waits for the first frame run once it is drawn.
     void releaseAfterFirstFrame();
@@ -119,6 +123,7 @@ private:
     BootstrapOptions m_options;
     std::unique_ptr<BoxStore> m_boxStore;
     std::unique_ptr<Preferences> m_preferences;
+    QList<app_stores::StoreReset> m_storeResets;
     std::unique_ptr<RootProviders> m_providers;
     QPointer<QQuickWindow> m_window;
     bool m_failed = false;

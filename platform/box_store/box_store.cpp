@@ -2,9 +2,13 @@
 
 #include "box_store/box_value_codec.h"
 #include "paths/app_directories.h"
+#include "sqlite/damaged_database.h"
 #include "sqlite/sqlite_database.h"
 
 #include <QDir>
+
+#include <map>
+#include <tuple>
 
 namespace {
 
@@ -21,7 +25,7 @@ decltype(auto) storeCall(Call &&call)
     try {
         return call();
     } catch (const SqliteError &error) {
-        throw BoxStoreError(error.what());
+        throw BoxStoreError(error.what(), error.isDamage());
     }
 }
 
@@ -216,6 +220,47 @@ Box &BoxStore::openBox(const QString &name)
     Box &opened = *box;
     m_boxes.emplace(name, std::move(box));
     return opened;
+}
+
+int BoxStore::carryOver(const QString &damagedPath)
+{
+    struct Row {
+        QString box;
+        qint64 kind;
+        QVariant key;
+        QByteArray value;
+    };
+    // Keyed as the table is, so a row read from both ends counts once.
+    std::map<std::tuple<QString, qint64, QString>, Row> found;
+    damaged_database::readRemains(
+        damagedPath, "SELECT box, kind, key, value FROM entries ORDER BY box, kind, key",
+        "SELECT box, kind, key, value FROM entries ORDER BY box DESC, kind DESC, key DESC",
+        [&found](const SqliteStatement &row) {
+            const qint64 kind = row.columnInt(1);
+            // Only what a later open could read back as a key: the rest
+            // stays in the kept file.
+            if (!keyProblem(kind, row.columnType(2)).isEmpty())
+                return;
+            Row entry{row.columnText(0), kind,
+                      kind == KeyInt ? QVariant(row.columnInt(2)) : QVariant(row.columnText(2)), row.columnBlob(3)};
+            found.insert_or_assign({entry.box, kind, entry.key.toString()}, std::move(entry));
+        });
+    int carried = 0;
+    storeCall([&] {
+        for (const auto &[where, row] : found) {
+            if (m_boxes.count(row.box))
+                continue; // an open box would not see it
+            auto statement = m_db->prepare("INSERT OR IGNORE INTO entries (box, kind, key, value) VALUES (?1, ?2, ?3, ?4)");
+            statement.bindText(1, row.box).bindInt(2, row.kind).bindBlob(4, row.value);
+            if (row.kind == KeyInt)
+                statement.bindInt(3, row.key.toLongLong());
+            else
+                statement.bindText(3, row.key.toString());
+            statement.run();
+            ++carried;
+        }
+    });
+    return carried;
 }
 
 bool BoxStore::isBoxOpen(const QString &name) const { return m_boxes.count(name) != 0; }

@@ -84,6 +84,12 @@ public:
     // An open box; throws BoxStoreError when it is not open.
     Box &box(const QString &name);
 
+    // Takes in the records that can still be read of a damaged store's file,
+    // as they are stored, into boxes not yet open; a record already held is
+    // kept. Returns how many were taken. Throws BoxStoreError when this
+    // store cannot be written.
+    int carryOver(const QString &damagedPath);
+
     // The process's store, set by start-up (and by tests). Null until then.
     static BoxStore *shared();
     static void setShared(BoxStore *store);

@@ -10,7 +10,17 @@
 // encoded (a type without adapter) and a stored record that cannot be read.
 class BoxStoreError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit BoxStoreError(const std::string &message, bool damaged = false)
+        : std::runtime_error(message), m_damaged(damaged)
+    {
+    }
+    // The store's file is there but cannot be read as the store (not a
+    // database, damaged, or of another shape), as opposed to a folder that
+    // cannot be made, a full disk or a file held by another process.
+    bool damaged() const { return m_damaged; }
+
+private:
+    bool m_damaged;
 };
 
 // Writes the fields of one record, in order, in the store's own encodings.

@@ -1,6 +1,7 @@
 #include "preferences/preferences.h"
 
 #include "paths/app_directories.h"
+#include "sqlite/damaged_database.h"
 #include "sqlite/sqlite_database.h"
 
 #include <QDebug>
@@ -72,6 +73,31 @@ bool sameValue(const QVariant &a, const QVariant &b)
     return a == b;
 }
 
+// The value of a row (its type in column 1, its value in column 2), or an
+// invalid QVariant when the row does not hold one of the five types.
+QVariant storedPreference(const SqliteStatement &row)
+{
+    switch (row.columnInt(1)) {
+    case StoredBool:
+        return QVariant(row.columnInt(2) != 0);
+    case StoredInt:
+        return QVariant(row.columnInt(2));
+    case StoredDouble:
+        // SQLite stores a NaN as NULL.
+        return row.columnType(2) == SqliteStatement::ColumnType::Null ? QVariant(std::numeric_limits<double>::quiet_NaN())
+                                                                       : QVariant(row.columnDouble(2));
+    case StoredString:
+        return QVariant(row.columnText(2));
+    case StoredStringList:
+        if (auto list = decodeStringList(row.columnBlob(2)))
+            return QVariant(*list);
+        break;
+    default:
+        break;
+    }
+    return {};
+}
+
 template <typename T>
 std::optional<T> typed(const QHash<QString, QVariant> &values, const QString &key)
 {
@@ -99,30 +125,7 @@ Preferences::Preferences(const QString &databasePath)
         auto rows = m_db->prepare("SELECT key, type, value FROM preferences");
         while (rows.next()) {
             const QString key = rows.columnText(0);
-            QVariant value;
-            switch (rows.columnInt(1)) {
-            case StoredBool:
-                value = QVariant(rows.columnInt(2) != 0);
-                break;
-            case StoredInt:
-                value = QVariant(rows.columnInt(2));
-                break;
-            case StoredDouble:
-                // SQLite stores a NaN as NULL.
-                value = rows.columnType(2) == SqliteStatement::ColumnType::Null
-                            ? QVariant(std::numeric_limits<double>::quiet_NaN())
-                            : QVariant(rows.columnDouble(2));
-                break;
-            case StoredString:
-                value = QVariant(rows.columnText(2));
-                break;
-            case StoredStringList:
-                if (auto list = decodeStringList(rows.columnBlob(2)))
-                    value = QVariant(*list);
-                break;
-            default:
-                break;
-            }
+            QVariant value = storedPreference(rows);
             // A damaged row costs that one preference (it reads as absent and
             // the next set replaces it), never the whole store.
             if (!value.isValid()) {
@@ -132,8 +135,26 @@ Preferences::Preferences(const QString &databasePath)
             m_values.insert(key, std::move(value));
         }
     } catch (const SqliteError &error) {
-        throw PreferencesError(error.what());
+        throw PreferencesError(error.what(), error.isDamage());
     }
+}
+
+int Preferences::carryOver(const QString &damagedPath)
+{
+    QHash<QString, QVariant> found;
+    damaged_database::readRemains(damagedPath, "SELECT key, type, value FROM preferences ORDER BY key",
+                                  "SELECT key, type, value FROM preferences ORDER BY key DESC",
+                                  [&found](const SqliteStatement &row) {
+                                      QVariant value = storedPreference(row);
+                                      if (value.isValid())
+                                          found.insert(row.columnText(0), std::move(value));
+                                  });
+    int carried = 0;
+    for (auto it = found.cbegin(); it != found.cend(); ++it) {
+        if (!m_values.contains(it.key()) && store(it.key(), it.value()))
+            ++carried;
+    }
+    return carried;
 }
 
 Preferences::~Preferences()

@@ -13,13 +13,23 @@ class SqliteDatabase;
 
 class PreferencesError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit PreferencesError(const std::string &message, bool damaged = false)
+        : std::runtime_error(message), m_damaged(damaged)
+    {
+    }
+    // The file is there but cannot be read as the store (not a database,
+    // damaged, or of another shape), as opposed to a folder that cannot be
+    // made or a file held by another process.
+    bool damaged() const { return m_damaged; }
+
+private:
+    bool m_damaged;
 };
 
 // A key asked for as one type holds a value of another.
 class PreferenceTypeError : public PreferencesError {
 public:
-    using PreferencesError::PreferencesError;
+    explicit PreferenceTypeError(const std::string &message) : PreferencesError(message) {}
 };
 
 // The string-keyed preferences store: typed values (bool, integer, double,
@@ -62,6 +72,10 @@ public:
     bool setStringList(const QString &key, const QStringList &value);
     bool remove(const QString &key);
     bool clear();
+
+    // Takes in what can still be read of a damaged store's file, for keys
+    // this store does not hold; returns how many values were taken.
+    int carryOver(const QString &damagedPath);
 
     // The process's store, set by start-up (and by tests). Null until then.
     static Preferences *shared();

@@ -40,7 +40,7 @@ SqliteDatabase::SqliteDatabase(const QString &path, OpenMode mode) : m_path(path
         const std::string message =
             describe(path, "cannot open the database", m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc));
         close();
-        throw SqliteError(message);
+        throw SqliteError(message, rc);
     }
     sqlite3_extended_result_codes(m_db, 1);
     // Another process of the app (a second instance starting up) may hold the
@@ -77,7 +77,27 @@ void SqliteDatabase::close()
     m_db = nullptr;
 }
 
-void SqliteDatabase::fail(const char *what) const { throw SqliteError(describe(m_path, what, sqlite3_errmsg(m_db))); }
+void SqliteDatabase::fail(const char *what) const
+{
+    throw SqliteError(describe(m_path, what, sqlite3_errmsg(m_db)), sqlite3_extended_errcode(m_db));
+}
+
+SqliteError SqliteError::damage(const std::string &message) { return SqliteError(message, SQLITE_CORRUPT); }
+
+bool SqliteError::isDamage() const
+{
+    switch (m_code & 0xff) {
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+    case SQLITE_FORMAT:
+    // The statements are fixed: an error in one means the tables are not
+    // the ones it was written for (no such table or column).
+    case SQLITE_ERROR:
+        return true;
+    default:
+        return false;
+    }
+}
 
 void SqliteDatabase::exec(const char *sql)
 {
@@ -135,7 +155,8 @@ void SqliteStatement::checkBind(int rc, int index) const
 {
     if (rc != SQLITE_OK)
         throw SqliteError(describe(m_db->path(), "cannot bind a parameter", sqlite3_errstr(rc)) + " (parameter "
-                          + std::to_string(index) + ")");
+                          + std::to_string(index) + ")",
+                          rc);
 }
 
 SqliteStatement &SqliteStatement::bindNull(int index)

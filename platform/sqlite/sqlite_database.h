@@ -13,7 +13,20 @@ struct sqlite3_stmt;
 
 class SqliteError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit SqliteError(const std::string &message, int code = 0) : std::runtime_error(message), m_code(code) {}
+
+    // A file found damaged by a check of its own rather than by a statement.
+    static SqliteError damage(const std::string &message);
+
+    // SQLite's extended result code, or 0 for a failure found outside SQLite.
+    int code() const { return m_code; }
+    // The file is not a database, is damaged, or holds tables of another
+    // shape than the statements expect: trying again cannot help, unlike a
+    // lock held by another process, a full disk or a folder without rights.
+    bool isDamage() const;
+
+private:
+    int m_code;
 };
 
 class SqliteDatabase;

@@ -1,9 +1,12 @@
+#include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "backend_fixture.h"
 #include "box_store/box_store.h"
@@ -188,4 +191,43 @@ TEST(WidgetRefreshRunner, AFailedWidgetRefreshExitsWithFalseAndSaysWhy)
     EXPECT_EQ(refresh.code, 1) << qPrintable(refresh.out);
     EXPECT_TRUE(refresh.out.contains("background task backgroundCallback answered false")) << qPrintable(refresh.out);
     EXPECT_TRUE(refresh.err.contains("Error in backgroundCallback: ")) << qPrintable(refresh.err);
+}
+
+// A widget storage that cannot be read is rebuilt from the application's own
+// data by the next refresh, whether the damage shows at opening (no database)
+// or only at the first write (a table of another shape); the damaged file is
+// kept aside.
+TEST(WidgetRefreshRunner, ADamagedWidgetStorageIsRebuiltByTheNextRefresh)
+{
+    BackendFixture backend;
+    QTemporaryDir assets;
+    ASSERT_TRUE(pointAtBackend(assets, backend));
+    const auto noDatabase = [](const QString &path) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(3000, '\x33'));
+    };
+    const auto otherShape = [](const QString &path) {
+        SqliteDatabase db(path);
+        db.exec("CREATE TABLE widget_data (name TEXT PRIMARY KEY, payload BLOB)");
+    };
+    const struct {
+        const char *damage;
+        std::function<void(const QString &)> make;
+    } cases[] = {{"no database", noDatabase}, {"a table of another shape", otherShape}};
+    for (const auto &damaged : cases) {
+        SCOPED_TRACE(damaged.damage);
+        QTemporaryDir data;
+        storeLondon(data);
+        damaged.make(data.filePath(LocalWidgetStorage::kFileName));
+
+        const RunnerRun refresh = runRunner(data.path(), assets.path(), {"--background-task", "backgroundCallback"});
+        EXPECT_EQ(refresh.code, 0) << qPrintable(refresh.err) << qPrintable(refresh.out);
+        EXPECT_TRUE(refresh.err.contains("The widget storage could not be read")) << qPrintable(refresh.err);
+        const RunnerRun dump = runRunner(data.path(), assets.path(), {"--widget-dump"});
+        ASSERT_EQ(dump.code, 0) << qPrintable(dump.err);
+        EXPECT_TRUE(dump.out.contains("\"next_prayer_name\"\tstring\t")) << qPrintable(dump.out);
+        EXPECT_TRUE(dump.out.contains("\"prayer_fajr_completed\"\tbool\tfalse\n")) << qPrintable(dump.out);
+        EXPECT_EQ(QDir(data.path()).entryList({"home_widgets.sqlite.damaged-*"}, QDir::Files).size(), 1);
+    }
 }

@@ -18,6 +18,8 @@
 #include "data/repositories/activity_tracker_repository.h"
 #include "data/repositories/iqamah_repository.h"
 #include "data/services/content_pack_service.h"
+#include "data/services/messages/snack_bar_service.h"
+#include "preferences/preferences.h"
 #include "debug_print_capture.h"
 #include "dua_pack_fixture.h"
 #include "fake_time.h"
@@ -117,6 +119,15 @@ protected:
         if (shown.isEmpty())
             shown.wait(5000);
         return m_bootstrap->window();
+    }
+
+    // The store files left in the data folder whose names say they were
+    // kept aside (their journal files, moved with them, left out).
+    QStringList keptAside() const
+    {
+        QStringList kept = QDir(m_folders.filePath("data")).entryList({"*.damaged-*"}, QDir::Files, QDir::Name);
+        kept.removeIf([](const QString &name) { return name.endsWith("-wal") || name.endsWith("-shm"); });
+        return kept;
     }
 
     void waitForFirstFrame(QQuickWindow *window)
@@ -281,4 +292,135 @@ TEST_F(BootstrapTest, ABoxWithOneUnreadableRecordStillOpensAndTheRecordIsKept)
     auto row = db.prepare("SELECT value FROM entries WHERE box = 'bookmarks' AND key = 'broken'");
     ASSERT_TRUE(row.next());
     EXPECT_EQ(row.columnBlob(0), QByteArray("\x83"));
+}
+
+namespace {
+
+// A settings file as the application wrote it, holding a chosen city, so a
+// start that read it would open the shell rather than onboarding.
+QByteArray settingsWithACity(const QString &folder)
+{
+    const QString path = folder + "/made.sqlite";
+    {
+        Preferences made(path);
+        made.setString("user_city", "Colombo");
+        made.setString("user_country", "Sri Lanka");
+        for (int n = 0; n < 200; ++n)
+            made.setString(QStringLiteral("filler_%1").arg(n), QString(60, QLatin1Char('x')));
+    }
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    file.close();
+    QFile::remove(path);
+    return bytes;
+}
+
+QByteArray wrongSchemaSettings(const QString &folder)
+{
+    const QString path = folder + "/other.sqlite";
+    {
+        SqliteDatabase db(path);
+        db.exec("CREATE TABLE preferences (name TEXT PRIMARY KEY, setting TEXT)");
+        db.exec("INSERT INTO preferences VALUES ('user_city', 'Colombo')");
+    }
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    file.close();
+    QFile::remove(path);
+    return bytes;
+}
+
+} // namespace
+
+// Settings that cannot be read never lock the user out: whatever the damage,
+// the start ends at onboarding with a line saying the settings were reset,
+// and the damaged file is kept beside the fresh one, byte for byte.
+TEST_F(BootstrapTest, DamagedSettingsAreKeptAsideAndTheStartEndsAtOnboardingWithANotice)
+{
+    QByteArray random(6000, Qt::Uninitialized);
+    for (qsizetype at = 0; at < random.size(); ++at)
+        random[at] = char((at * 7919 + 13) % 251);
+    const QByteArray whole = settingsWithACity(m_folders.path());
+    ASSERT_GT(whole.size(), 8192);
+    const struct {
+        const char *damage;
+        QByteArray bytes;
+    } cases[] = {
+        {"random bytes", random},
+        // The header and the first page survive; the table's pages are cut off.
+        {"a truncated file", whole.left(whole.size() / 3)},
+        {"a store with a wrong schema", wrongSchemaSettings(m_folders.path())},
+    };
+    const QString data = m_folders.filePath("data");
+    for (const auto &damaged : cases) {
+        SCOPED_TRACE(damaged.damage);
+        QDir(data).removeRecursively();
+        QDir().mkpath(data);
+        {
+            QFile file(data + "/preferences.sqlite");
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(damaged.bytes);
+        }
+        SnackBarService::instance().clear();
+        printed.clear();
+        sl.reset();
+
+        QQuickWindow *window = start();
+        ASSERT_NE(window, nullptr);
+        EXPECT_FALSE(m_bootstrap->failed());
+        EXPECT_EQ(window->objectName(), "desktopWindow");
+        EXPECT_TRUE(QTest::qWaitFor([window] { return window->findChild<QQuickItem *>("onboarding") != nullptr; }, 5000))
+            << "the start ends at onboarding";
+        EXPECT_TRUE(SnackBarService::instance().isVisible());
+        EXPECT_EQ(SnackBarService::instance().message(), "Your settings could not be read and were reset.");
+
+        const QStringList kept = keptAside();
+        ASSERT_EQ(kept.size(), 1) << kept.join(", ").toStdString();
+        EXPECT_TRUE(kept.first().startsWith("preferences.sqlite.damaged-"));
+        QFile keptFile(data + "/" + kept.first());
+        ASSERT_TRUE(keptFile.open(QIODevice::ReadOnly));
+        EXPECT_EQ(keptFile.readAll(), damaged.bytes) << "the damaged copy is kept as it was";
+        EXPECT_EQ(printed.count("⚠️ The settings could not be read; preferences.sqlite was kept as " + kept.first()), 1)
+            << printed.lines().join('\n').toStdString();
+
+        // The fresh store is the one in use, and it keeps what is set now.
+        ASSERT_NE(Preferences::shared(), nullptr);
+        EXPECT_TRUE(Preferences::shared()->setString("user_city", "Kandy"));
+        EXPECT_EQ(Preferences(data + "/preferences.sqlite").getString("user_city"), "Kandy");
+        m_bootstrap.reset();
+        m_engine.reset();
+    }
+    SnackBarService::instance().clear();
+}
+
+// The saved records (streaks, bookmarks, iqamah times) likewise: a box store
+// that is no database is kept aside and the start goes on into the shell,
+// with its own line.
+TEST_F(BootstrapTest, ADamagedBoxStoreIsKeptAsideAndTheStartGoesOn)
+{
+    const QString data = m_folders.filePath("data");
+    {
+        Preferences settings(data + "/preferences.sqlite");
+        settings.setString("user_city", "Colombo");
+        settings.setString("user_country", "Sri Lanka");
+    }
+    {
+        QFile file(data + "/boxes.sqlite");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(5000, '\x5a'));
+    }
+    SnackBarService::instance().clear();
+    QQuickWindow *window = start();
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(m_bootstrap->failed());
+    EXPECT_EQ(window->objectName(), "desktopWindow");
+    EXPECT_EQ(SnackBarService::instance().message(), "Your saved records could not be read and were reset.");
+    const QStringList kept = keptAside();
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_TRUE(kept.first().startsWith("boxes.sqlite.damaged-"));
+    ASSERT_NE(BoxStore::shared(), nullptr);
+    EXPECT_TRUE(BoxStore::shared()->isBoxOpen("bookmarks"));
+    SnackBarService::instance().clear();
 }

@@ -1,4 +1,5 @@
 #include "preferences/preferences.h"
+#include "sqlite/damaged_database.h"
 #include "sqlite/sqlite_database.h"
 #include "storage_test_support.h"
 
@@ -190,6 +191,55 @@ TEST(PreferencesOpening, AFileThatCannotBeUsedThrows)
     file.write(QByteArray("this is not a database\n").repeated(200));
     file.close();
 
-    for (const QString &path : {QString(), plainFile, plainFile + QStringLiteral("/preferences.sqlite"), dir.path()})
-        EXPECT_THROW(Preferences preferences(path), PreferencesError) << path.toStdString();
+    // Only a file that is there but is no store counts as damaged: the rest
+    // cannot be helped by putting the file aside.
+    const struct {
+        QString path;
+        bool damaged;
+    } cases[] = {{QString(), false},
+                 {plainFile, true},
+                 {plainFile + QStringLiteral("/preferences.sqlite"), false},
+                 {dir.path(), false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        try {
+            Preferences preferences(c.path);
+            ADD_FAILURE() << "opened";
+        } catch (const PreferencesError &error) {
+            EXPECT_EQ(error.damaged(), c.damaged) << error.what();
+        }
+    }
+}
+
+// A page lost in the middle of the store costs only the values on it: those
+// before it are read in key order, those after it in reverse order.
+TEST_F(PreferencesTest, ValuesOnBothSidesOfADamagedPageAreCarriedOver)
+{
+    constexpr int kValues = 400;
+    {
+        auto preferences = open();
+        for (int n = 0; n < kValues; ++n)
+            preferences->setString(QStringLiteral("key_%1").arg(n, 3, 10, QLatin1Char('0')), QString(60, QLatin1Char('a' + n % 26)));
+    }
+    {
+        QFile file(path());
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_GT(file.size(), 6 * 4096) << "the values span several pages";
+        file.seek(4 * 4096); // a leaf page: not the schema, not the table's root
+        file.write(QByteArray(4096, '\xff'));
+    }
+    EXPECT_THROW(open(), PreferencesError);
+    const QString kept = damaged_database::setAside(path(), QDateTime(QDate(2026, 3, 1), QTime(6, 30)));
+    EXPECT_EQ(kept, path() + QStringLiteral(".damaged-20260301-063000"));
+    EXPECT_FALSE(QFile::exists(path()));
+
+    auto fresh = open();
+    fresh->setString(QStringLiteral("key_000"), QStringLiteral("set since"));
+    const int carried = fresh->carryOver(kept);
+    EXPECT_GT(carried, kValues / 2);
+    EXPECT_LT(carried, kValues - 1) << "the damaged page's values are lost";
+    EXPECT_EQ(fresh->getString(QStringLiteral("key_000")), QStringLiteral("set since")) << "what the fresh store holds wins";
+    EXPECT_EQ(fresh->getString(QStringLiteral("key_001")), QString(60, QLatin1Char('b')));
+    EXPECT_EQ(fresh->getString(QStringLiteral("key_399")), QString(60, QLatin1Char('a' + 399 % 26)));
+    EXPECT_EQ(open()->keys().size(), carried + 1) << "carried values are written through";
 }

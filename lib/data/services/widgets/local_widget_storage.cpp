@@ -1,11 +1,15 @@
 #include "data/services/widgets/local_widget_storage.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTimeZone>
 
 #include <limits>
 
+#include "sqlite/damaged_database.h"
 #include "sqlite/sqlite_database.h"
+#include "utils/crash_reporter.h"
+#include "utils/debug_print.h"
 
 namespace {
 
@@ -42,40 +46,87 @@ StoredType typeOf(const QVariant &value)
 } // namespace
 
 LocalWidgetStorage::LocalWidgetStorage(const QString &folder)
-    : m_db(std::make_unique<SqliteDatabase>(QDir(folder).filePath(QString::fromLatin1(kFileName))))
+    : m_path(QDir(folder).filePath(QString::fromLatin1(kFileName)))
 {
-    m_db->exec("CREATE TABLE IF NOT EXISTS widget_data (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, "
-               "value NOT NULL)");
-    m_db->exec("CREATE TABLE IF NOT EXISTS widget_redraws (id INTEGER PRIMARY KEY AUTOINCREMENT, "
-               "provider TEXT NOT NULL, at_ms INTEGER NOT NULL)");
+    try {
+        openFile();
+    } catch (const SqliteError &error) {
+        if (!error.isDamage())
+            throw;
+        replaceDamagedFile(error);
+    }
 }
 
 LocalWidgetStorage::~LocalWidgetStorage() = default;
 
-QCoro::Task<QVariant> LocalWidgetStorage::getWidgetData(QString key) { co_return read(key); }
+void LocalWidgetStorage::openFile()
+{
+    m_db = std::make_unique<SqliteDatabase>(m_path);
+    m_db->exec("CREATE TABLE IF NOT EXISTS widget_data (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, "
+               "value NOT NULL)");
+    m_db->exec("CREATE TABLE IF NOT EXISTS widget_redraws (id INTEGER PRIMARY KEY AUTOINCREMENT, "
+               "provider TEXT NOT NULL, at_ms INTEGER NOT NULL)");
+    // A damaged page would otherwise show only when a sync reads it, and fail
+    // every sync after; the file is small, so it is checked whole.
+    auto check = m_db->prepare("PRAGMA quick_check");
+    if (!check.next() || check.columnText(0) != QLatin1String("ok"))
+        throw SqliteError::damage(QStringLiteral("%1 did not pass its check").arg(m_path).toStdString());
+}
+
+void LocalWidgetStorage::replaceDamagedFile(const SqliteError &damage)
+{
+    m_db.reset();
+    const QString kept = damaged_database::setAside(m_path, QDateTime::currentDateTime());
+    const QString line = QStringLiteral("(Widget) The widget storage could not be read (%1); it was kept as %2 and is "
+                                        "rebuilt from the application's data")
+                             .arg(QString::fromUtf8(damage.what()), QFileInfo(kept).fileName());
+    debugPrint(QStringLiteral("⚠️ ") + line);
+    CrashReporter::log(line);
+    openFile();
+}
+
+template <typename Call>
+decltype(auto) LocalWidgetStorage::rebuildingIfDamaged(Call &&call)
+{
+    try {
+        return call();
+    } catch (const SqliteError &error) {
+        if (!error.isDamage())
+            throw;
+        replaceDamagedFile(error);
+    }
+    // The fresh file holds nothing: the sync this call belongs to writes
+    // what the widgets show again.
+    return call();
+}
+
+QCoro::Task<QVariant> LocalWidgetStorage::getWidgetData(QString key)
+{
+    co_return rebuildingIfDamaged([&] { return read(key); });
+}
 
 QCoro::Task<> LocalWidgetStorage::saveWidgetData(QString key, QVariant value)
 {
-    write(key, value);
+    rebuildingIfDamaged([&] { write(key, value); });
     co_return;
 }
 
 QCoro::Task<> LocalWidgetStorage::clearWidgetData()
 {
-    m_db->exec("DELETE FROM widget_data");
+    rebuildingIfDamaged([&] { m_db->exec("DELETE FROM widget_data"); });
     co_return;
 }
 
 QCoro::Task<> LocalWidgetStorage::requestRedraw(QString providerName)
 {
-    logRedraw(providerName, QDateTime::currentDateTimeUtc());
+    rebuildingIfDamaged([&] { logRedraw(providerName, QDateTime::currentDateTimeUtc()); });
     co_return;
 }
 
 QCoro::Task<bool> LocalWidgetStorage::saveWidgetDataUnlessNewer(QList<std::pair<QString, QVariant>> values,
                                                                 QString stampKey, qint64 stamp)
 {
-    co_return writeUnlessNewer(values, stampKey, stamp);
+    co_return rebuildingIfDamaged([&] { return writeUnlessNewer(values, stampKey, stamp); });
 }
 
 bool LocalWidgetStorage::writeUnlessNewer(const QList<std::pair<QString, QVariant>> &values, const QString &stampKey,

@@ -11,6 +11,7 @@
 #include "data/services/widgets/widget_storage.h"
 
 class SqliteDatabase;
+class SqliteError;
 
 // A value of a type the native widgets cannot read (a double, a list, an
 // empty value): refused before anything is written.
@@ -32,13 +33,17 @@ struct WidgetRedraw {
 // in a process of its own). Each value keeps its type; redraw requests are
 // logged with their time, the newest kRedrawLogLimit kept. The file is in WAL
 // mode with a busy timeout, so a second process waits for a writer instead of
-// failing, and the last write of a key wins.
+// failing, and the last write of a key wins. A file that cannot be read
+// (found at opening or by a later call) is moved aside and a fresh one made:
+// what the widgets show is the application's own data, which the sync
+// writes again.
 class LocalWidgetStorage : public WidgetStorage {
 public:
     static constexpr int kRedrawLogLimit = 500;
     static constexpr const char *kFileName = "home_widgets.sqlite";
 
-    // Opens (or creates) the file in this folder. Throws when it cannot.
+    // Opens (or creates) the file in this folder. Throws when it cannot, a
+    // damaged file aside.
     explicit LocalWidgetStorage(const QString &folder);
     ~LocalWidgetStorage() override;
 
@@ -63,5 +68,14 @@ public:
     QList<WidgetRedraw> redraws() const;
 
 private:
+    // Throws SqliteError, a damaged file's with isDamage().
+    void openFile();
+    void replaceDamagedFile(const SqliteError &damage);
+    // Runs the call; when it finds the file damaged, replaces the file and
+    // runs it once more on the fresh one.
+    template <typename Call>
+    decltype(auto) rebuildingIfDamaged(Call &&call);
+
+    QString m_path;
     std::unique_ptr<SqliteDatabase> m_db;
 };

@@ -181,7 +181,13 @@ QCoro::Task<> SearchResultsModel::performSearch(QString query)
     m_loading = true;
     m_quranPending = false;
     m_currentQuery = query;
+    // The last query's cards and counts go at once: none of them answers
+    // this query, and the Quran may take seconds to.
     m_quran.clear();
+    m_entries.clear();
+    m_offline = false;
+    m_hadithFailed = false;
+    m_list.reset({}, m_currentQuery);
     emit changed();
 
     const QString text = query.toLower().trimmed();
@@ -246,6 +252,10 @@ QCoro::Task<> SearchResultsModel::performSearch(QString query)
     m_offline = false;
     m_loading = false;
     m_quranPending = true;
+    // What the first sources found is shown while the Quran is asked.
+    applyFilter();
+    if (m_list.rowCount() > 0)
+        m_revealed = true;
     emit changed();
 
     QCoro::Task<QList<QuranSearchHit>> asking = sources.quran(text);

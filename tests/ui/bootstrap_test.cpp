@@ -296,6 +296,17 @@ TEST_F(BootstrapTest, ABoxWithOneUnreadableRecordStillOpensAndTheRecordIsKept)
 
 namespace {
 
+// The file's bytes; the file itself goes.
+QByteArray takeFile(const QString &path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    file.close();
+    QFile::remove(path);
+    return bytes;
+}
+
 // A settings file as the application wrote it, holding a chosen city, so a
 // start that read it would open the shell rather than onboarding.
 QByteArray settingsWithACity(const QString &folder)
@@ -308,12 +319,7 @@ QByteArray settingsWithACity(const QString &folder)
         for (int n = 0; n < 200; ++n)
             made.setString(QStringLiteral("filler_%1").arg(n), QString(60, QLatin1Char('x')));
     }
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray bytes = file.readAll();
-    file.close();
-    QFile::remove(path);
-    return bytes;
+    return takeFile(path);
 }
 
 QByteArray wrongSchemaSettings(const QString &folder)
@@ -324,12 +330,7 @@ QByteArray wrongSchemaSettings(const QString &folder)
         db.exec("CREATE TABLE preferences (name TEXT PRIMARY KEY, setting TEXT)");
         db.exec("INSERT INTO preferences VALUES ('user_city', 'Colombo')");
     }
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray bytes = file.readAll();
-    file.close();
-    QFile::remove(path);
-    return bytes;
+    return takeFile(path);
 }
 
 } // namespace

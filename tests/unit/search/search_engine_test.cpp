@@ -305,6 +305,51 @@ TEST_F(SearchEngineTest, NothingIsFoundOnlyOnceTheQuranHasAnsweredToo)
     EXPECT_EQ(search->state(), SearchResultsModel::NoResults);
 }
 
+// A new query's cards never mix with the last query's: they go the moment it
+// starts, the screen searches until the first sources answer, and what those
+// found shows while the Quran is still asked.
+TEST_F(SearchEngineTest, ANewQueryClearsTheLastQuerysCardsAtOnce)
+{
+    GateSignal hadithGate;
+    GateSignal quranGate;
+    SearchSources sources = instantSources();
+    const SearchSources instant = sources;
+    sources.hadithRows = [&hadithGate, instant](QString text) -> QCoro::Task<QJsonArray> {
+        if (text == "zzqy")
+            co_await qCoro(&hadithGate, &GateSignal::raised);
+        QCoro::Task<QJsonArray> rows = instant.hadithRows(text);
+        co_return co_await std::move(rows);
+    };
+    sources.quran = [&quranGate, instant](QString text) -> QCoro::Task<QList<QuranSearchHit>> {
+        if (text == "zzqy")
+            co_await qCoro(&quranGate, &GateSignal::raised);
+        QCoro::Task<QList<QuranSearchHit>> hits = instant.quran(text);
+        co_return co_await std::move(hits);
+    };
+    auto search = model(sources);
+    runTask(search->performSearch("forgive"));
+    ASSERT_EQ(search->results()->rowCount(), 3);
+
+    QCoro::Task<> searching = search->performSearch("zzqy");
+    EXPECT_EQ(search->results()->rowCount(), 0) << "at once";
+    EXPECT_EQ(search->tabLabels().first(), "All (0)");
+    EXPECT_EQ(search->state(), SearchResultsModel::Loading);
+    EXPECT_EQ(search->resultLine(), "0 results found");
+
+    hadithGate.raise();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return search->results()->rowCount() == 2; }));
+    EXPECT_EQ(kinds(*search), (QStringList{"hadith", "dua"})) << "the Quran is still being asked";
+    EXPECT_EQ(search->state(), SearchResultsModel::Results);
+    EXPECT_TRUE(search->revealed());
+    for (int row = 0; row < search->results()->rowCount(); ++row)
+        EXPECT_FALSE(search->results()->value(row, SearchResultListModel::ExcerptRole).toString().contains("forgive"));
+
+    quranGate.raise();
+    runTask(std::move(searching));
+    EXPECT_EQ(kinds(*search), (QStringList{"quran", "hadith", "dua"}));
+    EXPECT_EQ(search->tabLabels().first(), "All (3)");
+}
+
 TEST_F(SearchEngineTest, EverySourceFailingShowsTheOfflineViewAndKeepsNoRecentEntry)
 {
     backend.setUnreachable(true);

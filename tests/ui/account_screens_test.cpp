@@ -11,6 +11,7 @@
 #include "data/repositories/social/buddy_repository.h"
 #include "data/services/auth/connectivity_service.h"
 #include "data/services/auth/google_sign_in_client.h"
+#include "data/services/messages/snack_bar_service.h"
 #include "data/services/messages/toast_service.h"
 #include "data/services/url_launcher.h"
 #include "data/services/user_profile_service.h"
@@ -171,6 +172,41 @@ TEST_F(AccountScreensTest, WhileSigningInTheGooglePillRingsAndTheGuestWayIsInert
     ASSERT_TRUE(QTest::qWaitFor([] { return nav().currentRoute() == "OnboardingIntroScreen"; }, 3000));
     EXPECT_EQ(launcher->opened.size(), 1);
     EXPECT_EQ(preferences.getInt("onboarding_step"), 1);
+}
+
+// Without a backend in the build no sign-in can ever work: the login page
+// and the sheet say so in place of their sign-in buttons. With one that does
+// not answer, a tap says it cannot be reached.
+TEST_F(AccountScreensTest, WithoutABackendTheSignInChoicesSayAccountsAreNotAvailable)
+{
+    open("LoginScreen");
+    settle(1600);
+    auth.fixture.setUnreachable(true);
+    harness.click(item("googlePill"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model()->property("busy").toBool(); }, 5000));
+    EXPECT_TRUE(launcher->opened.isEmpty());
+    EXPECT_EQ(SnackBarService::instance().message(),
+              "The account service cannot be reached. Please check your connection and try again.");
+    SnackBarService::instance().clear();
+    auth.fixture.setUnreachable(false);
+
+    auth.client.resetForTests();
+    open("LoginScreen");
+    settle(1600);
+    EXPECT_TRUE(shown("loginAccountsUnavailable"));
+    EXPECT_EQ(item("loginAccountsUnavailable")->property("text").toString(), "Accounts are not available in this build.");
+    EXPECT_FALSE(shown("googlePill"));
+    EXPECT_TRUE(shown("guestButton"));
+    shots("login-without-backend");
+
+    open("SettingsScreenStandIn");
+    openSheet();
+    EXPECT_TRUE(anywhere("sheetAccountsUnavailable")->isVisible());
+    EXPECT_FALSE(anywhere("sheetGoogle")->isVisible());
+    EXPECT_FALSE(anywhere("sheetApple")->isVisible());
+    shots("sign-in-sheet-without-backend");
+    harness.click(anywhere("sheetCancel"));
+    waitForAnswer(false);
 }
 
 TEST_F(AccountScreensTest, TheSheetAnswersFalseForEveryWayOutButAStartedSignIn)

@@ -151,7 +151,14 @@ TEST_F(LoginModelTest, ABrowserThatDidNotOpenShowsNothingAndFailuresTheSnack)
         {"AuthException: network_error", "Network error. Please check your connection.",
          "Network error. Please check your connection."},
         {"sign_in_failed: cancelled", "Sign-In failed. Please try again.", "Sign-in failed. Please try again."},
-        {"the backend client is not initialised", "Login Failed", "Sign-in failed. Please try again."},
+        {"the backend client is not initialised", "Accounts are not available in this build.",
+         "Accounts are not available in this build."},
+        {"Accounts are not available in this build.", "Accounts are not available in this build.",
+         "Accounts are not available in this build."},
+        {"The account service cannot be reached. Please check your connection and try again.",
+         "The account service cannot be reached. Please check your connection and try again.",
+         "The account service cannot be reached. Please check your connection and try again."},
+        {"AuthException: invalid_grant", "Login Failed", "Sign-in failed. Please try again."},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(loginFailureMessage(c.error), c.login);

@@ -62,11 +62,25 @@ TEST_F(AuthServiceTest, AnswersWhetherTheBrowserOpenedTheProvidersPage)
     EXPECT_EQ(toString(SignInProvider::apple), QStringLiteral("SignInProvider.apple"));
 }
 
-TEST_F(AuthServiceTest, WithoutABackendTheFailureReachesTheCaller)
+// A build without a backend, and a backend that does not answer, each say so
+// before anything is opened: a browser sent there could only fail.
+TEST_F(AuthServiceTest, WithoutABackendOrWithOneThatDoesNotAnswerItSaysSoAndOpensNothing)
 {
+    const auto failure = []() -> std::string {
+        try {
+            runTask(AuthService::signIn(SignInProvider::google));
+        } catch (const std::runtime_error &error) {
+            return error.what();
+        }
+        return "no error";
+    };
+    harness.fixture.setUnreachable(true);
+    EXPECT_EQ(failure(), "The account service cannot be reached. Please check your connection and try again.");
+    harness.fixture.setUnreachable(false);
     harness.client.resetForTests();
-    EXPECT_THROW(runTask(AuthService::signIn(SignInProvider::google)), BackendNotInitializedError);
+    EXPECT_EQ(failure(), "Accounts are not available in this build.");
     EXPECT_TRUE(launcher->opened.isEmpty());
+    EXPECT_FALSE(harness.client.hasPendingSignIn());
 }
 
 TEST(WindowsAccountService, SignOutAwaitsTheGivenOperationAndPassesItsFailure)

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <stdexcept>
+#include <string>
 
 #include "fake_time.h"
 #include "gate.h"
@@ -23,6 +24,8 @@ public:
         providers.append(provider);
         if (offline)
             throw std::runtime_error("No internet connection. Please check your network.");
+        if (!signInFailure.empty())
+            throw std::runtime_error(signInFailure);
         co_return browserOpened;
     }
     QCoro::Task<> signOut() override
@@ -43,6 +46,7 @@ public:
 
     QList<SignInProvider> providers;
     bool offline = false;
+    std::string signInFailure;
     bool browserOpened = true;
     bool signOutFails = false;
     bool refreshFails = false;
@@ -178,13 +182,23 @@ TEST_F(PreferencesModelTest, AccountActionsTellTheUserWhatHappened)
     } cases[] = {
         {"browser opened", [](FakeAccount &) {}, false, "Finish signing in with your browser.", false},
         {"browser not opened", [](FakeAccount &a) { a.browserOpened = false; }, false, "Could not open sign-in.", true},
-        {"offline", [](FakeAccount &a) { a.offline = true; }, false, "Sign-in did not complete. Please try again.", true},
+        {"offline", [](FakeAccount &a) { a.offline = true; }, false, "No internet connection. Please check your network.", true},
+        {"no backend in the build", [](FakeAccount &a) { a.signInFailure = "the backend client is not initialised"; },
+         false, "Accounts are not available in this build.", true},
+        {"backend unreachable",
+         [](FakeAccount &a) {
+             a.signInFailure = "The account service cannot be reached. Please check your connection and try again.";
+         },
+         false, "The account service cannot be reached. Please check your connection and try again.", true},
+        {"sign-in refused", [](FakeAccount &a) { a.signInFailure = "invalid_grant"; }, false,
+         "Sign-in did not complete. Please try again.", true},
         {"signed out", [](FakeAccount &) {}, true, "Signed out.", false},
         {"sign-out refused", [](FakeAccount &a) { a.signOutFails = true; }, true, "Could not sign out. Please try again.", true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         account.offline = false;
+        account.signInFailure.clear();
         account.browserOpened = true;
         account.signOutFails = false;
         c.arrange(account);

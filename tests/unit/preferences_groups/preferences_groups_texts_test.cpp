@@ -69,6 +69,10 @@ TEST(PreferencesAccountCardTest, CardFollowsTheSessionAndNeverFailsOnIt)
         EXPECT_EQ(card.subtitle, c.subtitle);
         EXPECT_EQ(card.actions, c.actions);
     }
+    // A build without a backend offers no button that could never work.
+    const PreferencesAccountCard none = buildAccountCard(cases[0].session, false);
+    EXPECT_EQ(none.subtitle, "Accounts are not available in this build.");
+    EXPECT_TRUE(none.actions.isEmpty());
 }
 
 TEST(PreferencesAppearance, EveryColourThemeCanBeChosenAndTheTileFollows)

@@ -48,6 +48,7 @@ AccountServices AccountServices::defaults()
     services.preferences = Preferences::shared();
     services.backend = &BackendClient::instance();
     services.signIn = [](SignInProvider provider) { return AuthService::signIn(provider); };
+    services.accountsAvailable = []() { return AuthService::accountsAvailable(); };
     services.connectivity = []() -> QCoro::Task<QStringList> {
         auto connectivity = sl.get<ConnectivityService>();
         QCoro::Task<QStringList> checking = connectivity->checkConnectivity();

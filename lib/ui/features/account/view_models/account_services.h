@@ -41,6 +41,8 @@ struct AccountServices {
     BackendClient *backend = nullptr;
 
     std::function<QCoro::Task<bool>(SignInProvider provider)> signIn;
+    // Whether this build has a backend to sign in to; unset counts as yes.
+    std::function<bool()> accountsAvailable;
     // The device's kinds of connection (["none"] when offline).
     std::function<QCoro::Task<QStringList>()> connectivity;
     std::function<QCoro::Task<>()> googleSignOut;

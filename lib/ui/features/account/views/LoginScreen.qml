@@ -149,10 +149,20 @@ Item {
                     width: parent.width - 48
                     spacing: 14
 
+                    AppText {
+                        objectName: "loginAccountsUnavailable"
+                        visible: !screen.model.accountsAvailable
+                        width: parent.width
+                        horizontalAlignment: Text.AlignHCenter
+                        wrapMode: Text.WordWrap
+                        text: screen.model.accountsUnavailableText
+                        style: AppTypography.base(500, 14)
+                        color: Qt.rgba(1, 1, 1, 0.85)
+                    }
                     LoginPill {
                         objectName: "applePill"
                         width: parent.width
-                        visible: screen.model.offersApple
+                        visible: screen.model.offersApple && screen.model.accountsAvailable
                         enabled: !screen.model.busy
                         fillColor: "#111111"
                         textColor: "white"
@@ -164,6 +174,7 @@ Item {
                     LoginPill {
                         objectName: "googlePill"
                         width: parent.width
+                        visible: screen.model.accountsAvailable
                         enabled: !screen.model.busy
                         loading: screen.model.busy
                         fillColor: "white"

@@ -87,8 +87,19 @@ Rectangle {
             color: "#6B7280"
         }
         Item { width: 1; height: 24 }
+        AppText {
+            objectName: "sheetAccountsUnavailable"
+            visible: !root.model.accountsAvailable
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.WordWrap
+            text: root.model.accountsUnavailableText
+            style: AppTypography.base(600, 15)
+            color: "#111827"
+        }
         SignInSheetButton {
             objectName: "sheetApple"
+            visible: root.model.accountsAvailable
             width: parent.width
             inert: root.model.busy
             loading: root.model.pendingProvider === "apple"
@@ -101,6 +112,7 @@ Rectangle {
         Item { width: 1; height: 12 }
         SignInSheetButton {
             objectName: "sheetGoogle"
+            visible: root.model.accountsAvailable
             width: parent.width
             inert: root.model.busy
             loading: root.model.pendingProvider === "google"

@@ -56,6 +56,8 @@ QCoro::Task<> BackendAccountGateway::signOut()
 
 bool BackendAccountGateway::hasSignedInUser() const { return m_backend.currentUser().has_value(); }
 
+bool BackendAccountGateway::accountsAvailable() const { return m_backend.isInitialized(); }
+
 std::optional<QString> BackendAccountGateway::email() const
 {
     const std::optional<BackendUser> user = m_backend.currentUser();

@@ -23,6 +23,7 @@ public:
     QCoro::Task<bool> signIn(SignInProvider provider) override;
     QCoro::Task<> signOut() override;
     bool hasSignedInUser() const override;
+    bool accountsAvailable() const override;
     // The user's e-mail, and a name and picture from the user's metadata
     // (the name falls back to the e-mail's local part).
     std::optional<QString> email() const override;

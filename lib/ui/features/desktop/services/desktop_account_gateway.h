@@ -22,6 +22,8 @@ public:
     virtual QCoro::Task<bool> signIn(SignInProvider provider) = 0;
     virtual QCoro::Task<> signOut() = 0;
     virtual bool hasSignedInUser() const = 0;
+    // Whether this build has a backend to sign in to at all.
+    virtual bool accountsAvailable() const { return true; }
     // The signed-in user's e-mail; none without one. May throw.
     virtual std::optional<QString> email() const { return std::nullopt; }
     // The signed-in user's display name; none until the profile is known.

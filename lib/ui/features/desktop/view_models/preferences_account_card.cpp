@@ -1,5 +1,7 @@
 #include "ui/features/desktop/view_models/preferences_account_card.h"
 
+#include "data/services/auth/auth_service.h"
+
 namespace {
 
 bool safeSignedIn(const PreferencesAccountSession &session)
@@ -36,9 +38,14 @@ std::optional<PreferencesAccountProfile> safeProfile(const PreferencesAccountSes
 
 } // namespace
 
-PreferencesAccountCard buildAccountCard(const PreferencesAccountSession &session)
+PreferencesAccountCard buildAccountCard(const PreferencesAccountSession &session, bool accountsAvailable)
 {
     PreferencesAccountCard card;
+    if (!accountsAvailable) {
+        card.title = QStringLiteral("Make yourself at home");
+        card.subtitle = AuthService::accountsUnavailableMessage();
+        return card;
+    }
     card.signedIn = safeSignedIn(session);
     if (!card.signedIn) {
         card.title = QStringLiteral("Make yourself at home");

@@ -45,7 +45,9 @@ struct PreferencesAccountSession {
     std::function<std::optional<PreferencesAccountProfile>()> profile;
 };
 
+// A build without a backend: "Make yourself at home" over the sentence that
+// accounts are not available, and no buttons, since none could work.
 // Signed out, or unable to tell: "Make yourself at home" with the two
 // sign-in buttons. Signed in: the profile's name over the e-mail, or "Your
 // Miqvera account" without one, and "Sign out".
-PreferencesAccountCard buildAccountCard(const PreferencesAccountSession &session);
+PreferencesAccountCard buildAccountCard(const PreferencesAccountSession &session, bool accountsAvailable = true);

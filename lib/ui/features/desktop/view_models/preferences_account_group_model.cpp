@@ -28,7 +28,7 @@ PreferencesAccountCard PreferencesAccountGroupModel::card() const
             return std::nullopt;
         return PreferencesAccountProfile{*name, account->avatarUrl()};
     };
-    return buildAccountCard(session);
+    return buildAccountCard(session, !account || account->accountsAvailable());
 }
 
 QString PreferencesAccountGroupModel::updatesSubtitle() const

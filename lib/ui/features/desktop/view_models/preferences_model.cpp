@@ -9,6 +9,7 @@
 #include "data/services/diagnostics/app_log.h"
 #include "data/services/host_channels/host_channels.h"
 #include "preferences/preferences.h"
+#include "ui/features/account/view_models/sign_in_errors.h"
 #include "ui/features/desktop/services/windows_update_service.h"
 #include "utils/guarded.h"
 
@@ -288,8 +289,25 @@ QCoro::Task<> PreferencesModel::signIn(SignInProvider provider)
                   [self, account, provider]() -> QCoro::Task<bool> {
                       if (!account)
                           throw std::runtime_error("no account service");
-                      auto starting = account->signIn(provider);
-                      const bool started = co_await starting;
+                      bool started = false;
+                      QString error;
+                      QString sentence;
+                      try {
+                          auto starting = account->signIn(provider);
+                          started = co_await starting;
+                      } catch (...) {
+                          // No backend in this build, none answering, no
+                          // connection: said as such, not as a retry.
+                          error = describe(std::current_exception());
+                          sentence = accountFailureSentence(error);
+                          if (sentence.isEmpty())
+                              throw;
+                      }
+                      if (!sentence.isEmpty()) {
+                          if (self)
+                              self->fail(sentence, error);
+                          co_return false;
+                      }
                       if (self && !started)
                           self->status(QStringLiteral("Could not open sign-in."), true);
                       co_return started;

@@ -58,39 +58,31 @@ function(miqvera_precompile_reuse target from)
   endif()
 endfunction()
 
-# miqvera_unity_sources(<target> <batch size> <sources...>)
-# Compiles the sources a batch to a translation unit, as CMake's unity build
-# does, but each unit includes its sources by paths relative to itself. CMake's
-# own units name them by absolute path, so their text, and with it the
-# compiler cache's key, differs in every checkout: a clone in another folder
-# would compile every unit again. Sources that moc must see (Q_OBJECT in a
-# .cpp) stay on their own.
-function(miqvera_unity_sources target batch_size)
-  get_target_property(source_dir ${target} SOURCE_DIR)
-  set(batch "")
-  set(unit_index 0)
-  set(sources ${ARGN})
-  list(LENGTH sources remaining)
-  foreach(source IN LISTS sources)
-    math(EXPR remaining "${remaining} - 1")
-    get_filename_component(path "${source}" ABSOLUTE BASE_DIR "${source_dir}")
-    set(own_unit FALSE)
-    if(EXISTS "${path}")
-      file(STRINGS "${path}" moc_lines REGEX "Q_OBJECT|Q_GADGET" LIMIT_COUNT 1)
-      if(moc_lines)
-        set(own_unit TRUE)
-      endif()
-    endif()
-    if(NOT own_unit)
-      list(APPEND batch "${path}")
-    endif()
-    list(LENGTH batch batch_length)
-    if(batch_length GREATER 0 AND (batch_length EQUAL batch_size OR remaining EQUAL 0))
-      miqvera_unity_unit(${target} unit_${unit_index} ${batch})
-      math(EXPR unit_index "${unit_index} + 1")
-      set(batch "")
-    endif()
-  endforeach()
+# miqvera_unity_build(<target> <batch size>)
+# The target's sources compile a batch to a translation unit (CMake's unity
+# build): each unit pays seconds for the precompiled headers and the templates
+# its sources share, so a clean build takes a fraction of the time of one
+# source to a unit. A source with options of its own (definitions, include
+# folders) compiles alone, as CMake does with any such source.
+#
+# In a unit the sources read as one file, so a name private to one source
+# (in an anonymous namespace, `static`, a file-scope alias or macro) is seen by
+# the sources after it: such names are unique within a target, and a source
+# never opens a namespace with `using namespace` at file scope.
+#
+# GCC reads every source of a unit but its first as a header, and warns
+# (subobject-linkage) about each type of external linkage with a member of a
+# type of the source's own anonymous namespace: a coroutine's frame that holds
+# a file-local helper, a test fixture. Within one translation unit that is
+# exactly what such a type may do; the warning is for headers shared by
+# several units, which these sources are not.
+option(MIQVERA_UNITY_BUILD "Compile the library and the tests a batch of sources to a unit" ON)
+function(miqvera_unity_build target batch_size)
+  if(NOT MIQVERA_UNITY_BUILD)
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch_size})
+  target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
 endfunction()
 
 # miqvera_cache_moc()
@@ -132,86 +124,4 @@ MIQVERA_MOC_SKIP_INCLUDES='@standard_library@' \
     get_directory_property(children DIRECTORY ${folder} SUBDIRECTORIES)
     list(APPEND folders ${children})
   endwhile()
-endfunction()
-
-# miqvera_unity_sources_apart(<target> <batch size> <sources...>)
-# Handwritten sources keep helpers to themselves under names other sources
-# use too; tools/unity_batches puts together only sources where neither
-# declares a file-local name the other can see. A source with options of its
-# own compiles alone. The batches are planned when the build is configured, so
-# before each build a check reads the sources again: an edit that makes a
-# batch unsafe fails it and the next run configures the units anew.
-function(miqvera_unity_sources_apart target batch_size)
-  get_target_property(source_dir ${target} SOURCE_DIR)
-  get_target_property(binary_dir ${target} BINARY_DIR)
-  set(unit_dir ${binary_dir}/CMakeFiles/${target}.dir/units)
-  set(candidates "")
-  foreach(source IN LISTS ARGN)
-    get_filename_component(path "${source}" ABSOLUTE BASE_DIR "${source_dir}")
-    set(own_options "")
-    foreach(property COMPILE_DEFINITIONS COMPILE_OPTIONS INCLUDE_DIRECTORIES SKIP_UNITY_BUILD_INCLUSION)
-      get_source_file_property(value "${path}" ${property})
-      if(value)
-        set(own_options TRUE)
-      endif()
-    endforeach()
-    if(NOT own_options)
-      list(APPEND candidates "${path}")
-    endif()
-  endforeach()
-  set(tool ${CMAKE_SOURCE_DIR}/tools/unity_batches/unity_batches.py)
-  set(include_dirs ${source_dir} ${CMAKE_SOURCE_DIR}/engine/include ${CMAKE_SOURCE_DIR}/platform)
-  list(TRANSFORM include_dirs PREPEND "-I" OUTPUT_VARIABLE include_options)
-  execute_process(
-    COMMAND ${MIQVERA_PYTHON} ${tool} ${batch_size} ${include_options} ${candidates}
-    OUTPUT_VARIABLE batches
-    COMMAND_ERROR_IS_FATAL ANY)
-  set(batches_file ${unit_dir}/batches.txt)
-  file(CONFIGURE OUTPUT ${batches_file} CONTENT "${batches}" @ONLY)
-  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${batches_file} ${tool})
-
-  set(headers "")
-  foreach(dir IN LISTS include_dirs)
-    file(GLOB_RECURSE found "${dir}/*.h")
-    list(APPEND headers ${found})
-  endforeach()
-  set(checked ${unit_dir}/batches.checked)
-  add_custom_command(OUTPUT ${checked}
-    COMMAND ${MIQVERA_PYTHON} ${tool} --check ${batches_file} ${include_options}
-    COMMAND ${CMAKE_COMMAND} -E touch ${checked}
-    DEPENDS ${tool} ${batches_file} ${candidates} ${headers}
-    COMMENT "Checking the sources compiled together as one unit"
-    VERBATIM)
-  add_custom_target(${target}_unity_check DEPENDS ${checked})
-  add_dependencies(${target} ${target}_unity_check)
-
-  string(REPLACE "\n" ";" batches "${batches}")
-  set(unit_index 0)
-  foreach(batch IN LISTS batches)
-    string(REPLACE "|" ";" members "${batch}")
-    list(LENGTH members count)
-    if(count GREATER 1)
-      miqvera_unity_unit(${target} apart_${unit_index} ${members})
-      math(EXPR unit_index "${unit_index} + 1")
-    endif()
-  endforeach()
-endfunction()
-
-# miqvera_unity_unit(<target> <name> <sources...>)
-# One unit that includes the sources by paths relative to itself; the sources
-# themselves are no longer compiled on their own.
-function(miqvera_unity_unit target name)
-  get_target_property(binary_dir ${target} BINARY_DIR)
-  set(unit_dir ${binary_dir}/CMakeFiles/${target}.dir/units)
-  set(text "/* generated: sources of ${target} compiled as one unit */\n")
-  foreach(member IN LISTS ARGN)
-    file(RELATIVE_PATH relative "${unit_dir}" "${member}")
-    string(APPEND text "#include \"${relative}\"\n")
-  endforeach()
-  set(unit ${unit_dir}/${name}.cpp)
-  # Written only when it changes, so a new configure rebuilds nothing.
-  file(CONFIGURE OUTPUT ${unit} CONTENT "${text}" @ONLY)
-  set_source_files_properties(${ARGN} PROPERTIES HEADER_FILE_ONLY ON)
-  target_sources(${target} PRIVATE ${unit})
-  set_source_files_properties(${unit} PROPERTIES SKIP_AUTOGEN ON)
 endfunction()

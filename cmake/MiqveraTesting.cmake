@@ -125,14 +125,8 @@ function(miqvera_add_test_executable target)
   miqvera_test_code(${target})
   # Test files share most of their headers and templates: compiled a dozen to
   # a unit they cost about a third of the time apart, and each unit pays some
-  # eight seconds of CPU for the precompiled headers alone. Names private to a
-  # test file must therefore be unique within its executable.
-  set(unit_sources ${ARG_SOURCES})
-  list(FILTER unit_sources INCLUDE REGEX "\\.cpp$")
-  miqvera_unity_sources(${target} 12 ${unit_sources})
-  # In a unit every file but the first reads as included, so GCC would warn
-  # about each test whose fixture is file-local.
-  target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  # eight seconds of CPU for the precompiled headers alone.
+  miqvera_unity_build(${target} 12)
   # The Qt tests share the precompiled Qt, QCoro and GoogleTest headers of
   # one library (tests/support), compiled with the same options.
   if(ARG_QT)

@@ -8,6 +8,7 @@
 
 #ifdef MIQVERA_TEST_SEAMS
 #include "process_seams.h"
+#include "time_text.h"
 #endif
 
 namespace {
@@ -112,7 +113,7 @@ public:
     {
 #ifdef MIQVERA_TEST_SEAMS
         if (m_soundRecord) {
-            AppendSoundRecord(*m_soundRecord, sound);
+            AppendSoundRecord(*m_soundRecord, sound, NowMillis());
             return true;
         }
 #endif

@@ -22,6 +22,9 @@ inline constexpr WPARAM kHostQueryTrayTip = 1;
 // The open flyout's next prayer and its countdown, "Isha 01:23:45"; no
 // answer while the flyout is closed.
 inline constexpr WPARAM kHostQueryFlyoutText = 2;
+// The host's clock, in decimal milliseconds since the epoch: the clock its
+// countdowns are worked out by (a test's pinned clock where one is set).
+inline constexpr WPARAM kHostQueryClock = 3;
 
 // dwData of an answer, so a stray WM_COPYDATA is not taken for one.
 inline constexpr ULONG_PTR kHostQueryReplyTag = 0x4D514852;

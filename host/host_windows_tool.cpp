@@ -4,9 +4,10 @@
 // prayer flyout as a click on the tray icon does, hides the main window
 // (which stands in front of the application's window here), asks the host to
 // quit as the tray menu's Quit does, prints the tray icon's tooltip or the
-// flyout's next prayer with its countdown, or moves a widget as a drag does.
+// flyout's next prayer with its countdown, prints the host's clock (what its
+// countdowns are worked out by), or moves a widget as a drag does.
 // Usage: miqvera_host_windows list | open-flyout | hide-main | quit | tray-tip
-//        | flyout-text | move-widget N X Y
+//        | flyout-text | clock | move-widget N X Y
 // Output is UTF-8, lines end in a bare line feed.
 // Exit codes: 0 done, 1 no running host (or it did not do or answer what was
 // asked), 2 usage.
@@ -47,7 +48,7 @@ constexpr DWORD kFlyoutWaitStepMs = 100;
 constexpr UINT kAnswerTimeoutMs = 5000;
 
 constexpr wchar_t kUsage[] =
-    L"usage: miqvera_host_windows list | open-flyout | hide-main | quit | tray-tip | flyout-text | "
+    L"usage: miqvera_host_windows list | open-flyout | hide-main | quit | tray-tip | flyout-text | clock | "
     L"move-widget N X Y\n";
 
 struct HostWindow {
@@ -214,7 +215,8 @@ int wmain(int argc, wchar_t **argv)
     _setmode(_fileno(stdout), _O_BINARY);
     const std::wstring_view command = argc >= 2 ? argv[1] : L"";
     const bool plain = argc == 2 && (command == L"list" || command == L"open-flyout" || command == L"hide-main" ||
-                                     command == L"quit" || command == L"tray-tip" || command == L"flyout-text");
+                                     command == L"quit" || command == L"tray-tip" || command == L"flyout-text" ||
+                                     command == L"clock");
     std::optional<int> number;
     std::optional<int> x;
     std::optional<int> y;
@@ -249,9 +251,11 @@ int wmain(int argc, wchar_t **argv)
         if (command == L"open-flyout")
             return 0;
     }
-    if (command == L"tray-tip" || command == L"flyout-text") {
-        const std::optional<std::wstring> answer =
-            AskHost(mainWindow, command == L"tray-tip" ? kHostQueryTrayTip : kHostQueryFlyoutText);
+    if (command == L"tray-tip" || command == L"flyout-text" || command == L"clock") {
+        const WPARAM question = command == L"tray-tip"      ? kHostQueryTrayTip
+                                : command == L"flyout-text" ? kHostQueryFlyoutText
+                                                            : kHostQueryClock;
+        const std::optional<std::wstring> answer = AskHost(mainWindow, question);
         if (!answer) {
             std::fprintf(stderr, "the host did not answer\n");
             return 1;

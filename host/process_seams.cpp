@@ -51,9 +51,10 @@ int64_t ClockOffsetFromEnvironment()
     return text ? ParseClockOffset(*text) : 0;
 }
 
-void AppendSoundRecord(const std::wstring &file, const wchar_t *sound)
+void AppendSoundRecord(const std::wstring &file, const wchar_t *sound, int64_t nowMs)
 {
-    const std::string line = (sound ? "play " + Utf16ToUtf8(sound) : std::string("stop")) + "\n";
+    const std::string line =
+        std::to_string(nowMs) + ' ' + (sound ? "play " + Utf16ToUtf8(sound) : std::string("stop")) + "\n";
     const HANDLE opened = CreateFileW(file.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                       OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (opened == INVALID_HANDLE_VALUE)

@@ -32,7 +32,8 @@ int64_t ParseClockOffset(std::wstring_view text);
 // kClockOffsetVariable parsed now; 0 when it is absent or malformed.
 int64_t ClockOffsetFromEnvironment();
 
-// Appends "play <sound>" (a null sound: "stop") as one UTF-8 line to the
-// file. A file that cannot be written loses the line: the record is for
-// tests and must never stop the host.
-void AppendSoundRecord(const std::wstring &file, const wchar_t *sound);
+// Appends "<nowMs> play <sound>" (a null sound: "<nowMs> stop") as one UTF-8
+// line to the file, nowMs being the host's clock, so a test can tell how long
+// a sound played by the clock it pinned. A file that cannot be written loses
+// the line: the record is for tests and must never stop the host.
+void AppendSoundRecord(const std::wstring &file, const wchar_t *sound, int64_t nowMs);

@@ -128,6 +128,9 @@ void TrayIcon::AnswerQuery(WPARAM question, HWND replyWindow) const
         if (const std::optional<std::wstring> line = m_flyout->NextPrayerLine())
             SendHostQueryReply(m_args.mainWindow, replyWindow, *line);
         break;
+    case kHostQueryClock:
+        SendHostQueryReply(m_args.mainWindow, replyWindow, std::to_wstring(Now()));
+        break;
     }
 }
 

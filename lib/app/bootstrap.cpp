@@ -48,8 +48,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-QString currentError() { return describeException(std::current_exception()); }
-
 // A failure that leaves the application without its stores or services.
 class StartupFailure : public std::runtime_error {
 public:
@@ -101,7 +99,7 @@ QCoro::Task<> Bootstrap::guardedZone(QCoro::Task<> body)
         CrashReporter::recordFatal(QString::fromUtf8(failure.what()), QString());
         showStartupError(QString::fromUtf8(failure.what()));
     } catch (...) {
-        CrashReporter::recordFatal(currentError(), QString());
+        CrashReporter::recordFatal(describeCurrentException(), QString());
     }
 }
 
@@ -148,7 +146,7 @@ QCoro::Task<bool> Bootstrap::_prepare()
         EnvConfig::setShared(EnvConfig::load(*m_options.assets));
     } catch (...) {
         EnvConfig::setShared(EnvConfig());
-        debugPrint(QStringLiteral("⚠️ .env failed to load: ") + currentError());
+        debugPrint(QStringLiteral("⚠️ .env failed to load: ") + describeCurrentException());
     }
 
     openStores();
@@ -159,7 +157,7 @@ QCoro::Task<bool> Bootstrap::_prepare()
         if (m_options.afterRegistration)
             m_options.afterRegistration(sl);
     } catch (...) {
-        throw StartupFailure("The services could not be set up: " + currentError().toStdString());
+        throw StartupFailure("The services could not be set up: " + describeCurrentException().toStdString());
     }
 
     try {
@@ -168,7 +166,7 @@ QCoro::Task<bool> Bootstrap::_prepare()
         auto bookmarks = sl.get<BookmarkRepository>();
         co_await bookmarks->seedDefaultsIfNeeded();
     } catch (...) {
-        throw StartupFailure("The default bookmark categories could not be saved: " + currentError().toStdString());
+        throw StartupFailure("The default bookmark categories could not be saved: " + describeCurrentException().toStdString());
     }
     if (!self)
         co_return false;
@@ -184,7 +182,7 @@ QCoro::Task<bool> Bootstrap::_prepare()
     try {
         HomeVariant::load();
     } catch (...) {
-        debugPrint(QStringLiteral("❌ HomeVariant load failed: ") + currentError());
+        debugPrint(QStringLiteral("❌ HomeVariant load failed: ") + describeCurrentException());
     }
     co_return true;
 }
@@ -198,13 +196,13 @@ void Bootstrap::openStores()
         m_boxStore = app_stores::openBoxStore(m_options.dataFolder, &m_storeResets);
         BoxStore::setShared(m_boxStore.get());
     } catch (...) {
-        throw StartupFailure("The saved data could not be opened: " + currentError().toStdString());
+        throw StartupFailure("The saved data could not be opened: " + describeCurrentException().toStdString());
     }
     try {
         m_preferences = app_stores::openPreferences(m_options.dataFolder, &m_storeResets);
         Preferences::setShared(m_preferences.get());
     } catch (...) {
-        throw StartupFailure("The settings could not be opened: " + currentError().toStdString());
+        throw StartupFailure("The settings could not be opened: " + describeCurrentException().toStdString());
     }
 }
 
@@ -231,7 +229,7 @@ QCoro::Task<> Bootstrap::readyContentPacks()
         if (failure)
             std::rethrow_exception(failure);
     } catch (...) {
-        debugPrint(QStringLiteral("❌ Content pack init failed: ") + currentError());
+        debugPrint(QStringLiteral("❌ Content pack init failed: ") + describeCurrentException());
     }
 }
 
@@ -247,7 +245,7 @@ void Bootstrap::initializeBackend()
     try {
         BackendClient::instance().initialize(*url, *anonKey);
     } catch (...) {
-        debugPrint(QStringLiteral("❌ Supabase init failed: ") + currentError());
+        debugPrint(QStringLiteral("❌ Supabase init failed: ") + describeCurrentException());
         return;
     }
     BackendClient::instance().setAuthOptions(appBackendAuthOptions(config.get(QStringLiteral("AUTH_RETURN_URL"))));
@@ -467,7 +465,7 @@ QCoro::Task<> Bootstrap::_initializeServicesInBackground()
         auto duas = sl.get<ContentPackService>(QStringLiteral("duasPack"));
         co_await duas->checkForUpdate();
     } catch (...) {
-        debugPrint(QStringLiteral("❌ Content pack update check failed: ") + currentError());
+        debugPrint(QStringLiteral("❌ Content pack update check failed: ") + describeCurrentException());
     }
     co_await _step(QStringLiteral("iqamah live countdown"),
                    []() -> QCoro::Task<> {
@@ -484,7 +482,7 @@ QCoro::Task<> Bootstrap::_step(QString name, std::function<QCoro::Task<>()> acti
     try {
         co_await action();
     } catch (...) {
-        CrashReporter::recordNonFatal(currentError(), QString(), QStringLiteral("bootstrap step failed: ") + name);
+        CrashReporter::recordNonFatal(describeCurrentException(), QString(), QStringLiteral("bootstrap step failed: ") + name);
     }
 }
 

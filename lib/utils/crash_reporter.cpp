@@ -63,6 +63,8 @@ void CrashReporter::recordFatal(const QString &error, const QString &stack)
     }
 }
 
+QString describeCurrentException() { return describeException(std::current_exception()); }
+
 QString describeException(const std::exception_ptr &error)
 {
     if (!error)

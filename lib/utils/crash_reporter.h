@@ -28,3 +28,5 @@ public:
 
 // The text of an exception for a report ("unknown error" for non-standard ones).
 QString describeException(const std::exception_ptr &error);
+// The text of the exception being handled, from inside a catch block.
+QString describeCurrentException();

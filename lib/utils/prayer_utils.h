@@ -4,6 +4,9 @@
 #include <QDateTime>
 #include <QString>
 
+// The five daily prayers by their display names, in the day's order.
+inline constexpr const char *kFivePrayerNames[] = {"Fajr", "Dhuhr", "Asr", "Maghrib", "Isha"};
+
 class PrayerUtils
 {
 public:

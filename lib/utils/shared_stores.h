@@ -15,6 +15,13 @@ inline Box &sharedBox(const QString &name)
     return store->box(name);
 }
 
+// A preference write that did not take stops the work that relied on it.
+inline void requireStored(bool written, const QString &key)
+{
+    if (!written)
+        throw PreferencesError("could not store " + key.toStdString());
+}
+
 // The process's preferences store; throws when start-up has not opened it.
 inline Preferences &sharedPreferences()
 {

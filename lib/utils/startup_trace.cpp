@@ -10,14 +10,14 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using TraceClock = std::chrono::steady_clock;
 
 struct Trace {
     std::mutex lock;
     bool enabled = false;
     bool begun = false;
-    Clock::time_point zero;
-    Clock::time_point last;
+    TraceClock::time_point zero;
+    TraceClock::time_point last;
     std::set<std::string> seen;
 };
 
@@ -27,7 +27,7 @@ Trace &trace()
     return instance;
 }
 
-double msBetween(Clock::time_point from, Clock::time_point to)
+double msBetween(TraceClock::time_point from, TraceClock::time_point to)
 {
     return std::chrono::duration<double, std::milli>(to - from).count();
 }
@@ -50,12 +50,12 @@ void begin()
         return;
     t.begun = true;
     t.enabled = qEnvironmentVariableIsSet("MIQVERA_START_TRACE");
-    t.zero = t.last = Clock::now();
+    t.zero = t.last = TraceClock::now();
     if (!t.enabled)
         return;
     bool ok = false;
     const qlonglong launchedUs = qEnvironmentVariable("MIQVERA_START_TRACE").toLongLong(&ok);
-    const Clock::time_point launched{std::chrono::microseconds(launchedUs)};
+    const TraceClock::time_point launched{std::chrono::microseconds(launchedUs)};
     // A stamp from another clock or another boot is no launch of this process.
     if (ok && launched <= t.zero && t.zero - launched < std::chrono::minutes(1)) {
         t.seen.insert("process");
@@ -69,7 +69,7 @@ void mark(const char *phase)
     const std::lock_guard guard(t.lock);
     if (!t.enabled || !t.seen.insert(phase).second)
         return;
-    const Clock::time_point now = Clock::now();
+    const TraceClock::time_point now = TraceClock::now();
     print(phase, msBetween(t.zero, now), msBetween(t.last, now));
     t.last = now;
 }

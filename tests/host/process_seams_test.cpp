@@ -85,13 +85,14 @@ TEST(ProcessSeams, TheSoundRecordAppendsOneUtf8LinePerCall)
         earlier << "stop\n";
     }
 
-    AppendSoundRecord(record, L"C:\\Programme\\Miqvera\\data\\s\u00F6und\\azan_short.wav");
-    AppendSoundRecord(record, nullptr);
-    EXPECT_EQ(ReadBytes(record), "stop\nplay C:\\Programme\\Miqvera\\data\\s\xC3\xB6und\\azan_short.wav\nstop\n");
+    AppendSoundRecord(record, L"C:\\Programme\\Miqvera\\data\\s\u00F6und\\azan_short.wav", 1750532400000);
+    AppendSoundRecord(record, nullptr, 1750532412000);
+    EXPECT_EQ(ReadBytes(record), "stop\n1750532400000 play C:\\Programme\\Miqvera\\data\\s\xC3\xB6und\\azan_short.wav\n"
+                                 "1750532412000 stop\n");
 
     // A record that cannot be written is passed over without a trace.
     const std::wstring missing = folder + L"\\no such folder\\sounds.txt";
-    AppendSoundRecord(missing, nullptr);
+    AppendSoundRecord(missing, nullptr, 0);
     EXPECT_EQ(GetFileAttributesW(missing.c_str()), INVALID_FILE_ATTRIBUTES);
 
     DeleteFileW(record.c_str());

@@ -84,6 +84,14 @@ QString HostTool(const QStringList &arguments)
     return RunWine(QStringList{checkoutPath(MIQVERA_HOST_TOOL)} + arguments).second;
 }
 
+// The host's clock (the pinned clock it counts down by) as it reads now.
+std::optional<qint64> HostClock()
+{
+    bool number = false;
+    const qint64 now = HostTool({QStringLiteral("clock")}).toLongLong(&number);
+    return number ? std::optional<qint64>(now) : std::nullopt;
+}
+
 // The first floating widget's top left corner on the screen, from the
 // host's list of its windows ("widget-1 left top right bottom").
 std::optional<QPoint> FirstWidgetPlace()
@@ -275,19 +283,18 @@ TEST(FirstDay, ALondonSummerDayFromOnboardingToTheMaghribAlert)
         const QDateTime maghrib = at(QStringLiteral("Maghrib"));
         const QDateTime isha = at(QStringLiteral("Isha"));
         const QDateTime pinned = maghrib.addSecs(-20);
-        const qint64 startedAt = QDateTime::currentMSecsSinceEpoch();
         Runner runner(environmentAt(pinned), shots);
         const auto showLog = qScopeGuard([&] {
             if (::testing::Test::HasFailure())
                 std::fprintf(stderr, "runner output:\n%s\n", qPrintable(runner.log()));
         });
-        // The pinned clock as it reads now.
-        auto pinnedNow = [&] { return pinned.addMSecs(QDateTime::currentMSecsSinceEpoch() - startedAt); };
 
         ASSERT_TRUE(runner.waitShown(QStringLiteral("todayScreen")));
 
         // Maghrib: its toast, and the short azan played, then stopped when
-        // the clip has run its 12 s.
+        // the clip has run its 12 s. The application and the host run on one
+        // pinned clock, by which the host stamps each sound it is asked for;
+        // the application times the clip from the host's answer to the play.
         auto soundLines = [&] {
             QFile file(sounds);
             return file.open(QIODevice::ReadOnly)
@@ -303,53 +310,65 @@ TEST(FirstDay, ALondonSummerDayFromOnboardingToTheMaghribAlert)
         auto toastShown = [&] {
             return summaries().join(QLatin1Char('\n')).contains(QStringLiteral("Maghrib"));
         };
-        qint64 playSeenAt = 0;
-        qint64 stopSeenAt = 0;
         QStringList played;
-        QTest::qWaitFor(
+        EXPECT_TRUE(QTest::qWaitFor(
             [&] {
                 played = soundLines();
-                const qint64 now = QDateTime::currentMSecsSinceEpoch();
-                if (played.size() == 1 && !playSeenAt)
-                    playSeenAt = now;
-                if (played.size() >= 2 && !stopSeenAt)
-                    stopSeenAt = now;
                 return toastShown() && played.size() >= 2;
             },
-            kDayWaitMs);
+            kDayWaitMs));
         EXPECT_TRUE(toastShown()) << summaries().join(QLatin1Char('|')).toStdString();
         ASSERT_EQ(played.size(), 2) << played.join(QLatin1Char('|')).toStdString();
-        EXPECT_TRUE(played.at(0).startsWith(QLatin1String("play ")) &&
-                    played.at(0).endsWith(QLatin1String("\\assets\\sounds\\azan_short.wav")))
+        const QStringList play = played.at(0).split(QLatin1Char(' '));
+        const QStringList stop = played.at(1).split(QLatin1Char(' '));
+        ASSERT_TRUE(play.size() >= 3 && stop.size() == 2) << played.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(play.at(1) == u"play" && played.at(0).endsWith(QLatin1String("\\assets\\sounds\\azan_short.wav")))
             << played.at(0).toStdString();
-        EXPECT_EQ(played.at(1), QStringLiteral("stop"));
-        // Not stopped much sooner than the clip's length after the play was
-        // seen (a loaded machine only delays the stop).
-        EXPECT_TRUE(playSeenAt && stopSeenAt - playSeenAt >= 6000) << "play seen at " << playSeenAt << ", stop at " << stopSeenAt;
+        EXPECT_EQ(stop.at(1), QStringLiteral("stop"));
+        const qint64 playedAt = play.at(0).toLongLong();
+        const qint64 stoppedAt = stop.at(0).toLongLong();
+        EXPECT_GE(playedAt, maghrib.toMSecsSinceEpoch()) << "played before Maghrib";
+        EXPECT_GE(stoppedAt - playedAt, 12000) << "stopped before the clip had run";
 
         EXPECT_TRUE(QTest::qWaitFor([&] { return FirstWidgetPlace() == moved; }, kDayWaitMs))
             << "the widget is not back at its moved place";
 
         // The tray and the flyout now count down to Isha: the tray's tip in
         // whole minutes ("Miqvera · Isha · 1h 52m"), the flyout to the second.
+        // The host hears of Isha from the application after the application
+        // shows it, and the tray's tip and the flyout from two messages: each
+        // is waited for before it is read against the host's clock.
         EXPECT_TRUE(runner.waitForText(QStringLiteral("nextName"), QStringLiteral("Isha")));
+        const qint64 ishaMs = isha.toMSecsSinceEpoch();
+        QString tip;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return (tip = HostTool({QStringLiteral("tray-tip")})).startsWith(QStringLiteral("Miqvera · Isha · ")); },
+            kDayWaitMs))
+            << tip.toStdString();
         {
-            const qint64 before = pinnedNow().secsTo(isha);
-            const QString tip = HostTool({QStringLiteral("tray-tip")});
-            const qint64 after = pinnedNow().secsTo(isha);
-            EXPECT_TRUE(tip.startsWith(QStringLiteral("Miqvera · Isha · "))) << tip.toStdString();
+            const std::optional<qint64> before = HostClock();
+            tip = HostTool({QStringLiteral("tray-tip")});
+            const std::optional<qint64> after = HostClock();
+            ASSERT_TRUE(before && after);
+            // The tip moves with the countdown's whole minutes.
             const qint64 minutes = CountdownMinutes(tip);
-            EXPECT_GE(minutes * 60, after - 60 - 3) << tip.toStdString();
-            EXPECT_LE(minutes * 60, before + 3) << tip.toStdString();
+            EXPECT_GE(minutes, (ishaMs - *after) / 60000 - 1) << tip.toStdString();
+            EXPECT_LE(minutes, (ishaMs - *before) / 60000 + 1) << tip.toStdString();
         }
+        QString flyout;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return (flyout = HostTool({QStringLiteral("flyout-text")})).startsWith(QStringLiteral("Isha ")); },
+            kDayWaitMs))
+            << flyout.toStdString();
         {
-            const qint64 before = pinnedNow().secsTo(isha);
-            const QString flyout = HostTool({QStringLiteral("flyout-text")});
-            const qint64 after = pinnedNow().secsTo(isha);
-            EXPECT_TRUE(flyout.startsWith(QStringLiteral("Isha "))) << flyout.toStdString();
+            // The flyout counts down by the host's clock as it answers.
+            const std::optional<qint64> before = HostClock();
+            flyout = HostTool({QStringLiteral("flyout-text")});
+            const std::optional<qint64> after = HostClock();
+            ASSERT_TRUE(before && after);
             const qint64 countdown = CountdownSeconds(flyout);
-            EXPECT_GE(countdown, after - 3) << flyout.toStdString();
-            EXPECT_LE(countdown, before + 3) << flyout.toStdString();
+            EXPECT_GE(countdown, (ishaMs - *after) / 1000) << flyout.toStdString();
+            EXPECT_LE(countdown, (ishaMs - *before + 999) / 1000) << flyout.toStdString();
         }
         runner.ask(QStringLiteral("screenshot ") + shots + QStringLiteral("/first-day-maghrib.png"));
 

@@ -121,6 +121,17 @@ ToolRun RunHostWindowsTool(const QStringList &arguments)
     return {exitCode, tool.readAllStandardOutput()};
 }
 
+// The host's clock as it reads now (the pinned clock where the test set one).
+std::optional<qint64> HostClock()
+{
+    const ToolRun clock = RunHostWindowsTool({QStringLiteral("clock")});
+    bool number = false;
+    const qint64 now = clock.output.trimmed().toLongLong(&number);
+    if (clock.exitCode != 0 || !number)
+        return std::nullopt;
+    return now;
+}
+
 // The place of a window in the tool's list ("widget-1 300 200 264 52").
 std::optional<QPoint> ListedPlace(const QByteArray &list, const QByteArray &name)
 {
@@ -298,17 +309,21 @@ TEST(HostEndToEnd, TheToolReadsTheTrayAndFlyoutAndMovesAWidgetAsADragDoes)
         EXPECT_EQ(tip.exitCode, 0);
         EXPECT_EQ(tip.output, QByteArray("Miqvera \xC2\xB7 Isha \xC2\xB7 2h\n"));
 
+        // The countdown, between what the host's own clock read before and
+        // after it was asked.
+        const std::optional<qint64> before = HostClock();
         const ToolRun flyout = RunHostWindowsTool({QStringLiteral("flyout-text")});
-        const qint64 elapsedSeconds = (QDateTime::currentMSecsSinceEpoch() - startedAt) / 1000 + 1;
+        const std::optional<qint64> after = HostClock();
+        ASSERT_TRUE(before && after);
+        EXPECT_GE(*before, pinned) << "the host's clock starts at the pinned time";
         EXPECT_EQ(flyout.exitCode, 0);
         const QRegularExpressionMatch countdown =
             QRegularExpression(QStringLiteral("^Isha (\\d\\d):(\\d\\d):(\\d\\d)\n$")).match(QString::fromUtf8(flyout.output));
         ASSERT_TRUE(countdown.hasMatch()) << flyout.output.constData();
         const qint64 left = countdown.captured(1).toLongLong() * 3600 + countdown.captured(2).toLongLong() * 60 +
                             countdown.captured(3).toLongLong();
-        // The host's clock started at the pinned time and has run since.
-        EXPECT_LE(left, 7200);
-        EXPECT_GE(left, 7200 - elapsedSeconds) << flyout.output.constData();
+        EXPECT_LE(left, (isha - *before + 999) / 1000) << flyout.output.constData();
+        EXPECT_GE(left, (isha - *after) / 1000) << flyout.output.constData();
 
         runTask(invokeHostMethod(channels.tray(), "playAzan", engine::EncodableMap{}));
         runTask(invokeHostMethod(channels.tray(), "stopAzan", engine::EncodableMap{}));
@@ -316,9 +331,15 @@ TEST(HostEndToEnd, TheToolReadsTheTrayAndFlyoutAndMovesAWidgetAsADragDoes)
         ASSERT_TRUE(record.open(QIODevice::ReadOnly));
         const QList<QByteArray> lines = record.readAll().split('\n');
         ASSERT_EQ(lines.size(), 3) << "two lines and the end";
-        EXPECT_TRUE(lines[0].startsWith("play ") && lines[0].endsWith("\\assets\\sounds\\azan_short.wav"))
-            << lines[0].constData();
-        EXPECT_EQ(lines[1], "stop");
+        // Each line opens with the host's clock: past the pinned time.
+        const QList<QByteArray> play = lines[0].split(' ');
+        const QList<QByteArray> stop = lines[1].split(' ');
+        ASSERT_TRUE(play.size() >= 3 && stop.size() == 2) << lines[0].constData() << " / " << lines[1].constData();
+        EXPECT_GE(play[0].toLongLong(), pinned);
+        EXPECT_GE(stop[0].toLongLong(), play[0].toLongLong());
+        EXPECT_EQ(play[1], "play");
+        EXPECT_TRUE(lines[0].endsWith("\\assets\\sounds\\azan_short.wav")) << lines[0].constData();
+        EXPECT_EQ(stop[1], "stop");
 
         // Moved as a drag moves it: the host stores the place it ends at.
         const auto cleanUp = qScopeGuard([&] {

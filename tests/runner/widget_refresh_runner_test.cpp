@@ -38,7 +38,7 @@ bool pointAtBackend(const QTemporaryDir &assets, const BackendFixture &backend)
 // The runner as the stand-in widget host starts it, on a data folder and an
 // asset folder of its own. The event loop keeps running meanwhile, so the
 // backend fixture of this thread answers the runner.
-RunnerRun runRunner(const QString &dataFolder, const QString &assetFolder, const QStringList &arguments)
+RunnerRun runWidgetRefreshRunner(const QString &dataFolder, const QString &assetFolder, const QStringList &arguments)
 {
     QProcess runner;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -112,7 +112,7 @@ TEST(WidgetRefreshRunner, ARefreshThatReadTheStreakBeforeAMarkUndoesItInNeitherD
         // The refresh's process reads the record as it is before the user's change...
         const QDateTime read = QDateTime::currentDateTime().addSecs(-2);
         storeStreak(data, read, markedBefore);
-        const RunnerRun refresh = runRunner(data.path(), assets.path(), {"--background-task", "backgroundCallback"});
+        const RunnerRun refresh = runWidgetRefreshRunner(data.path(), assets.path(), {"--background-task", "backgroundCallback"});
         ASSERT_EQ(refresh.code, 0) << qPrintable(refresh.err);
         // ...and the application's process then records the change.
         storeStreak(data, read.addSecs(1), !markedBefore);
@@ -142,11 +142,11 @@ TEST(WidgetRefreshRunner, TheWidgetHostsRefreshFillsTheWidgetStorage)
     ASSERT_TRUE(pointAtBackend(assets, backend));
     storeLondon(data);
 
-    const RunnerRun refresh = runRunner(data.path(), assets.path(), {"--background-task", "backgroundCallback"});
+    const RunnerRun refresh = runWidgetRefreshRunner(data.path(), assets.path(), {"--background-task", "backgroundCallback"});
     ASSERT_EQ(refresh.code, 0) << qPrintable(refresh.err);
     EXPECT_TRUE(refresh.out.contains("background task backgroundCallback answered true")) << qPrintable(refresh.out);
 
-    const RunnerRun dump = runRunner(data.path(), assets.path(), {"--widget-dump"});
+    const RunnerRun dump = runWidgetRefreshRunner(data.path(), assets.path(), {"--widget-dump"});
     ASSERT_EQ(dump.code, 0) << qPrintable(dump.err);
     for (const char *line : {"\"next_prayer_name\"\tstring\t", "\"next_prayer_time\"\tstring\t",
                              "\"next_prayer_time_raw\"\tstring\t", "\"prayer_streak\"\tint\t0\n",
@@ -165,7 +165,7 @@ TEST(WidgetRefreshRunner, ThePhoneRefreshTaskPlansTheWeekIntoTheLocalNotificatio
     QTemporaryDir assets;
     storeLondon(data);
 
-    const RunnerRun refresh = runRunner(data.path(), assets.path(), {"--background-task", "callbackDispatcher"});
+    const RunnerRun refresh = runWidgetRefreshRunner(data.path(), assets.path(), {"--background-task", "callbackDispatcher"});
     ASSERT_EQ(refresh.code, 0) << qPrintable(refresh.err) << qPrintable(refresh.out);
     EXPECT_TRUE(refresh.out.contains("background task callbackDispatcher answered true")) << qPrintable(refresh.out);
     // Its progress is printed, for whoever runs it by hand or reads the scheduler's log.
@@ -187,7 +187,7 @@ TEST(WidgetRefreshRunner, AFailedWidgetRefreshExitsWithFalseAndSaysWhy)
     // A Sri Lanka day comes only from the backend, and this installation has none.
     QTemporaryDir data;
     QTemporaryDir assets;
-    const RunnerRun refresh = runRunner(data.path(), assets.path(), {"--background-task", "backgroundCallback"});
+    const RunnerRun refresh = runWidgetRefreshRunner(data.path(), assets.path(), {"--background-task", "backgroundCallback"});
     EXPECT_EQ(refresh.code, 1) << qPrintable(refresh.out);
     EXPECT_TRUE(refresh.out.contains("background task backgroundCallback answered false")) << qPrintable(refresh.out);
     EXPECT_TRUE(refresh.err.contains("Error in backgroundCallback: ")) << qPrintable(refresh.err);

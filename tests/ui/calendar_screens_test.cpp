@@ -78,6 +78,11 @@ protected:
         open("PrayerCalendarScreen");
         PrayerCalendarModel *calendar = model<PrayerCalendarModel>();
         EXPECT_TRUE(QTest::qWaitFor([calendar] { return calendar->dayState() != PrayerCalendarModel::Loading; }, 10000));
+        // The day's card fades in; on a loaded machine its first frames come late.
+        EXPECT_TRUE(QTest::qWaitFor([this] {
+            const QList<QQuickItem *> fading = item("prayerDayArea")->childItems();
+            return !fading.isEmpty() && fading.first()->opacity() == 1.0;
+        }));
         // Until its day cards have come in (a page that keeps moving, as long as that takes at most).
         waitForStillFrame(harness.window(), 400);
         return calendar;

@@ -1,13 +1,18 @@
 #!/usr/bin/env python3
-"""Refuses a co_return that names a data member, or a reference (a parameter
-or a local) to something that outlives the coroutine, as it stands.
+"""Refuses a co_return whose operand is an lvalue the coroutine does not own:
+a data member, a reference (a parameter or a local) to something that outlives
+the coroutine, a member reached through `.` or `->`, an element (`a[i]`), or
+what a pointer or iterator points at (`*it`), as it stands.
 
-GCC 12 treats such an operand as movable: `co_return m_numbers;` has emptied
-a member that the object still needed, and `auto &numbers = m_byPerson[id];
+QCoro's task promise takes the operand as a forwarding reference and moves from
+it (`return_value(U &&value) { mValue = std::move(value); }`), so with any
+compiler an lvalue operand is emptied: `co_return m_numbers;` has emptied a
+member that the object still needed, and `auto &numbers = m_byPerson[id];
 co_return numbers;` emptied stored phone numbers the same way. Returning a
-copy says what is meant and is safe with every compiler:
-`co_return QString(m_name);`. By-value parameters and locals belong to the
-coroutine, and const references cannot be moved from: both pass.
+copy says what is meant: `co_return QString(m_name);`; a part of a local that
+may be given away says so: `co_return std::move(reply.body);`. By-value
+parameters and locals belong to the coroutine, and const references cannot be
+moved from: both pass. A call's result is not looked into.
 
 Usage: co_return_check.py <folder or file>...   (exit status 1 on findings)
 """
@@ -17,7 +22,7 @@ import sys
 
 SOURCE_SUFFIXES = ('.cpp', '.h', '.hpp', '.cc')
 CONTROL_KEYWORDS = {'if', 'for', 'while', 'switch', 'catch', 'return', 'co_await', 'co_return', 'sizeof'}
-CO_RETURN = re.compile(r'\bco_return\s+(?:this\s*->\s*)?([A-Za-z_]\w*)\s*;')
+CO_RETURN = re.compile(r'\bco_return\b')
 IDENTIFIER = re.compile(r'[A-Za-z_]\w*')
 
 
@@ -145,22 +150,93 @@ def is_local_mutable_reference(body, name):
     return False
 
 
+def is_const_local(body, name):
+    """A local declared const (`const Reply reply = ...`): nothing of it can be
+    moved from."""
+    return re.search(r'\bconst\b[^;{}()=]*?\b' + re.escape(name) + r'\s*[=({]', body) is not None
+
+
+def operand_at(code, start):
+    """The operand of the co_return whose keyword ends at `start`: the text up
+    to the `;` outside any brackets."""
+    depth = 0
+    for i in range(start, len(code)):
+        c = code[i]
+        if c in '([{':
+            depth += 1
+        elif c in ')]}':
+            depth -= 1
+        elif c == ';' and depth == 0:
+            return code[start:i].strip()
+    return ''
+
+
+def without_outer_parentheses(expression):
+    while expression.startswith('(') and expression.endswith(')') and matching_open(expression, len(expression) - 1) == 0:
+        expression = expression[1:-1].strip()
+    return expression
+
+
+def conditional_branches(expression):
+    """The two results of a top-level `c ? a : b`, or None."""
+    depth, question = 0, -1
+    for i, c in enumerate(expression):
+        if c in '([{<':
+            depth += 1
+        elif c in ')]}>':
+            depth -= 1
+        elif depth == 0 and c == '?' and question < 0:
+            question = i
+        elif depth == 0 and c == ':' and question >= 0 and expression[i - 1] != ':' and \
+                expression[i + 1:i + 2] != ':':
+            return expression[question + 1:i].strip(), expression[i + 1:].strip()
+    return None
+
+
+# A name, then any number of members and elements, ending in one of them.
+ACCESS_PATH = re.compile(r'^(?:this\s*->\s*)?[A-Za-z_]\w*(?:\s*(?:\.|->)\s*[A-Za-z_]\w*|\s*\[[^\]]*\])+$')
+NAME = re.compile(r'^(?:this\s*->\s*)?([A-Za-z_]\w*)$')
+
+
+def problem(code, at, expression):
+    """Why the operand would be moved from, or None."""
+    expression = without_outer_parentheses(expression)
+    branches = conditional_branches(expression)
+    if branches:
+        for branch in branches:
+            found = problem(code, at, branch)
+            if found:
+                return found
+        return None
+    root = re.match(r'^\*?\s*([A-Za-z_]\w*)', expression)
+    function = enclosing_function(code, at)
+    if root and function and is_const_local(code[function[1]:at], root.group(1)):
+        return None
+    if expression.startswith('*'):
+        return f"co_return of what '{expression[1:].strip()}' points at: QCoro moves from it; return a copy"
+    if ACCESS_PATH.match(expression):
+        return f"co_return of '{expression}', a part of another object: QCoro moves from it; " \
+               "return a copy (or std::move a part of a local)"
+    name = NAME.match(expression)
+    if not name:
+        return None
+    name = name.group(1)
+    if name.startswith('m_') or expression.startswith('this'):
+        return f"co_return of the data member '{name}': QCoro moves from it; return a copy"
+    if not function:
+        return None
+    params, body_start = function
+    if name in mutable_reference_parameters(params) or is_local_mutable_reference(code[body_start:at], name):
+        return f"co_return of the reference '{name}': QCoro moves from what it refers to; return a copy"
+    return None
+
+
 def findings(path, text):
     code = strip_comments_and_strings(text)
     for m in CO_RETURN.finditer(code):
-        name = m.group(1)
-        line = code.count('\n', 0, m.start()) + 1
-        if name.startswith('m_') or 'this' in m.group(0):
-            yield (path, line, f"co_return of the data member '{name}': GCC 12 moves from it; return a copy")
-            continue
-        function = enclosing_function(code, m.start())
-        if not function:
-            continue
-        params, body_start = function
-        if name in mutable_reference_parameters(params) or \
-                is_local_mutable_reference(code[body_start:m.start()], name):
-            yield (path, line, f"co_return of the reference '{name}': GCC 12 moves from what it refers to; "
-                               "return a copy")
+        found = problem(code, m.start(), operand_at(code, m.end()))
+        if found:
+            yield (path, code.count('\n', 0, m.start()) + 1, found)
 
 
 def sources(arguments):

@@ -19,6 +19,13 @@ REFUSED = {
         }''',
     'a reference parameter of a lambda': '''
         auto read = [](QList<int> &rows) -> QCoro::Task<QList<int>> { co_return rows; };''',
+    'a member of a member': 'QCoro::Task<QStringList> A::items() { co_return m_state.items; }',
+    'a member through a pointer': 'QCoro::Task<QString> A::name() { co_return m_person->name; }',
+    'an element': 'QCoro::Task<QString> A::at(int i) { co_return m_names[i]; }',
+    'an element of a parameter': 'QCoro::Task<QString> at(QStringList &names) { co_return names[0]; }',
+    'what an iterator points at': 'QCoro::Task<QString> A::find() { auto it = m_names.begin(); co_return *it; }',
+    'a member in parentheses': 'QCoro::Task<QString> A::name() { co_return (m_name); }',
+    'one side of a choice': 'QCoro::Task<QString> A::name(bool a) { co_return a ? QString() : m_name; }',
 }
 
 PASSED = {
@@ -42,6 +49,13 @@ PASSED = {
         // co_return m_name; would move from the member
         QCoro::Task<QString> A::text() { co_return QStringLiteral("co_return m_name;"); }''',
     'an expression over a member': 'QCoro::Task<bool> A::empty() { co_return m_names.isEmpty(); }',
+    'a part of a local given away': 'QCoro::Task<QByteArray> get() { Reply r = co_await send(); co_return std::move(r.body); }',
+    'a call on an element': 'QCoro::Task<int> A::size() { co_return m_rows[0].size(); }',
+    'a choice of copies': 'QCoro::Task<QString> A::name(bool a) { co_return a ? QString(m_name) : QString(); }',
+    'a part of a const local': 'QCoro::Task<QByteArray> get() { const Reply r = co_await send(); co_return r.body; }',
+    'a bare co_return': 'QCoro::Task<> A::run() { co_return; }',
+    'a sum': 'QCoro::Task<int> A::total() { co_return m_a + m_b; }',
+    'a constructed value': 'QCoro::Task<Row> A::row() { co_return Row{m_name, 3}; }',
 }
 
 

@@ -12,12 +12,6 @@ namespace {
 const QString kSriLanka = QStringLiteral("Sri Lanka");
 const QString kZoneKey = QStringLiteral("prayer_zone_id");
 
-void require(bool written, const QString &key)
-{
-    if (!written)
-        throw PreferencesError("could not store " + key.toStdString());
-}
-
 } // namespace
 
 AutoLocationRepository::AutoLocationRepository(std::shared_ptr<DesktopCoordinateResolver> resolver,
@@ -86,8 +80,8 @@ QCoro::Task<> AutoLocationRepository::applyLocationChange(DetectedLocationChange
 
     // From here on nothing waits, so no other work runs between the writes.
     Preferences &store = sharedPreferences();
-    const auto writeText = [&store](const QString &key, const QString &value) { require(store.setString(key, value), key); };
-    const auto writeNumber = [&store](const QString &key, double value) { require(store.setDouble(key, value), key); };
+    const auto writeText = [&store](const QString &key, const QString &value) { requireStored(store.setString(key, value), key); };
+    const auto writeNumber = [&store](const QString &key, double value) { requireStored(store.setDouble(key, value), key); };
     writeText(QStringLiteral("user_city"), change.city);
     writeText(QStringLiteral("user_country"), change.country);
     // Prayer times use the device's exact position, not the named city's.
@@ -106,9 +100,9 @@ QCoro::Task<> AutoLocationRepository::applyLocationChange(DetectedLocationChange
     if (change.country != kSriLanka)
         PrayerDayCache(store).clear(change.city);
     if (zone)
-        require(store.setInt(kZoneKey, *zone), kZoneKey);
+        requireStored(store.setInt(kZoneKey, *zone), kZoneKey);
     else
-        require(store.remove(kZoneKey), kZoneKey);
+        requireStored(store.remove(kZoneKey), kZoneKey);
 }
 
 QCoro::Task<std::optional<qint64>> AutoLocationRepository::_lookUpPrayerZone(QString city)

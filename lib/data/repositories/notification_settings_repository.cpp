@@ -29,7 +29,7 @@ const QString kAzanVoiceKey = QStringLiteral("azan_voice");
 const QString kCustomFilenameKey = QStringLiteral("azan_custom_filename");
 const QString kChannelVersionKey = QStringLiteral("azan_channel_version");
 
-constexpr std::array<const char *, 5> kPrayers{"fajr", "dhuhr", "asr", "maghrib", "isha"};
+constexpr std::array<const char *, 5> kSettingPrayerKeys{"fajr", "dhuhr", "asr", "maghrib", "isha"};
 
 // The picker's list: what the players on both platforms take.
 constexpr std::array<const char *, 6> kSoundExtensions{"mp3", "wav", "aiff", "aif", "m4a", "caf"};
@@ -130,7 +130,7 @@ QCoro::Task<> NotificationSettingsRepository::setSoundSetting(QString prayer, QS
 QCoro::Task<OrderedVariantMap> NotificationSettingsRepository::getAllSettings() const
 {
     OrderedVariantMap settings;
-    for (const char *prayer : kPrayers)
+    for (const char *prayer : kSettingPrayerKeys)
         settings.insert(QString::fromLatin1(prayer), soundSetting(QString::fromLatin1(prayer)));
     const OrderedVariantMap result = settings;
     co_return result;

@@ -15,6 +15,7 @@
 #include "utils/guarded.h"
 #include "utils/ordered_json.h"
 #include "utils/shared_stores.h"
+#include "data/stored_place_keys.h"
 
 namespace {
 
@@ -46,7 +47,6 @@ const QString kOffsetPrayers[] = {QStringLiteral("fajr"), QStringLiteral("dhuhr"
                                   QStringLiteral("maghrib"), QStringLiteral("isha")};
 
 const QString kHijri = QStringLiteral("hijri");
-const QString kUserCity = QStringLiteral("user_city");
 const QString kCityLat = QStringLiteral("city_lat");
 const QString kCityLng = QStringLiteral("city_lng");
 
@@ -124,7 +124,7 @@ QCoro::Task<PrayerDayMap> PrayerTimesRepository::obtainDay(QString city, QString
         // cached; the check runs behind the caller and shows on the next read.
         if (sriLanka)
             spawnGuarded(QStringLiteral("Hijri revalidation"), _maybeRevalidateHijri(key, *cached, date));
-        co_return *cached;
+        co_return std::move(*cached);
     }
     PrayerDayMap day;
     if (sriLanka)
@@ -141,7 +141,7 @@ QCoro::Task<PrayerDayMap> PrayerTimesRepository::_fetchDayFromCalculation(QStrin
     if (!coordinates)
         throw PrayerTimesRepositoryError(QStringLiteral("Could not determine location for ") + city);
     Preferences &store = sharedPreferences();
-    if (store.getString(kUserCity) == city) {
+    if (store.getString(stored_place::kUserCity) == city) {
         store.setDouble(kCityLat, coordinates->latitude);
         store.setDouble(kCityLng, coordinates->longitude);
     }
@@ -189,7 +189,7 @@ QCoro::Task<std::optional<Coordinates>> PrayerTimesRepository::_coordinatesFor(Q
     const Preferences &store = sharedPreferences();
     const std::optional<double> latitude = store.getDouble(kCityLat);
     const std::optional<double> longitude = store.getDouble(kCityLng);
-    if (store.getString(kUserCity) == city && latitude && longitude) {
+    if (store.getString(stored_place::kUserCity) == city && latitude && longitude) {
         const Coordinates own{*latitude, *longitude};
         storeCityCoordinates(city, country, own);
         co_return own;

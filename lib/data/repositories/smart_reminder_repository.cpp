@@ -13,7 +13,7 @@
 
 namespace {
 
-const std::array<QString, 5> kPrayers{QStringLiteral("Fajr"), QStringLiteral("Dhuhr"), QStringLiteral("Asr"),
+const std::array<QString, 5> kReminderPrayers{QStringLiteral("Fajr"), QStringLiteral("Dhuhr"), QStringLiteral("Asr"),
                                       QStringLiteral("Maghrib"), QStringLiteral("Isha")};
 const std::array<QString, 6> kDayKeys{QStringLiteral("fajr"), QStringLiteral("sunrise"), QStringLiteral("dhuhr"),
                                       QStringLiteral("asr"),  QStringLiteral("maghrib"), QStringLiteral("isha")};
@@ -124,7 +124,7 @@ QCoro::Task<QStringList> SmartReminderRepository::prayersWithFollowUp() const
         co_return QStringList();
     const bool travel = travelling();
     QStringList prayers;
-    for (const QString &prayer : kPrayers) {
+    for (const QString &prayer : kReminderPrayers) {
         if (prayerEnabled(prayer) && !(travel && prayer == u"Asr"))
             prayers.append(prayer);
     }
@@ -197,7 +197,7 @@ QCoro::Task<QList<PlannedFollowUp>> SmartReminderRepository::planForWindows(Pray
             QCoro::Task<QMap<QString, bool>> read = completionsOf(day);
             completions = co_await read;
         }
-        for (const QString &prayer : kPrayers) {
+        for (const QString &prayer : kReminderPrayers) {
             const PrayerWindow *window = findWindow(windows, prayer);
             if (!window || !prayerEnabled(prayer))
                 continue;

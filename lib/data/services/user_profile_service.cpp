@@ -15,7 +15,7 @@ const QString kCycleTracking = QStringLiteral("cycle_tracking_enabled");
 const QString kStreakTracking = QStringLiteral("streak_tracking_enabled");
 const QString kFoundingMember = QStringLiteral("is_founding_member");
 
-void require(bool written)
+void requireProfileSaved(bool written)
 {
     if (!written)
         throw PreferencesError("the profile switch could not be saved");
@@ -30,11 +30,11 @@ int UserProfileService::getOnboardingStep() const
     return int(sharedPreferences().getChecked<qint64>(kOnboardingStep).value_or(0));
 }
 
-void UserProfileService::setOnboardingStep(int step) { require(sharedPreferences().setInt(kOnboardingStep, step)); }
+void UserProfileService::setOnboardingStep(int step) { requireProfileSaved(sharedPreferences().setInt(kOnboardingStep, step)); }
 
 std::optional<QString> UserProfileService::getGender() const { return sharedPreferences().getChecked<QString>(kGender); }
 
-void UserProfileService::setGender(const QString &gender) { require(sharedPreferences().setString(kGender, gender)); }
+void UserProfileService::setGender(const QString &gender) { requireProfileSaved(sharedPreferences().setString(kGender, gender)); }
 
 bool UserProfileService::isFemale() const { return getGender() == QStringLiteral("female"); }
 
@@ -43,7 +43,7 @@ bool UserProfileService::isCycleTrackingEnabled() const
     return sharedPreferences().getChecked<bool>(kCycleTracking).value_or(false);
 }
 
-void UserProfileService::setCycleTrackingEnabled(bool enabled) { require(sharedPreferences().setBool(kCycleTracking, enabled)); }
+void UserProfileService::setCycleTrackingEnabled(bool enabled) { requireProfileSaved(sharedPreferences().setBool(kCycleTracking, enabled)); }
 
 bool UserProfileService::isStreakTrackingEnabled() const
 {
@@ -52,7 +52,7 @@ bool UserProfileService::isStreakTrackingEnabled() const
 
 void UserProfileService::setStreakTrackingEnabled(bool enabled)
 {
-    require(sharedPreferences().setBool(kStreakTracking, enabled));
+    requireProfileSaved(sharedPreferences().setBool(kStreakTracking, enabled));
 }
 
 bool UserProfileService::isFoundingMember() const
@@ -73,7 +73,7 @@ QCoro::Task<bool> UserProfileService::fetchFoundingMemberStatus()
                                                              .maybeSingle();
         const std::optional<QJsonObject> row = co_await asking;
         const bool founding = row && row->value(kFoundingMember).isBool() && row->value(kFoundingMember).toBool();
-        require(sharedPreferences().setBool(kFoundingMember, founding));
+        requireProfileSaved(sharedPreferences().setBool(kFoundingMember, founding));
         co_return founding;
     } catch (...) {
         debugPrint(QStringLiteral("Error fetching founding member status: ")

@@ -7,9 +7,9 @@ namespace {
 
 // A stored record is decoded field by field: a key that is missing or null
 // keeps the field's default, any other value must have the field's own type.
-class Fields {
+class TasbihFields {
 public:
-    Fields(const OrderedVariantMap &map, const char *record) : m_map(map), m_record(record) {}
+    TasbihFields(const OrderedVariantMap &map, const char *record) : m_map(map), m_record(record) {}
 
     void text(const QString &key, QString &field) const
     {
@@ -96,7 +96,7 @@ OrderedVariantMap TasbihItem::toMap() const
 
 TasbihItem TasbihItem::fromMap(const OrderedVariantMap &map)
 {
-    const Fields fields(map, "TasbihItem");
+    const TasbihFields fields(map, "TasbihItem");
     TasbihItem item;
     fields.text(QStringLiteral("id"), item.id);
     fields.text(QStringLiteral("name"), item.name);
@@ -124,7 +124,7 @@ OrderedVariantMap TasbihCategory::toMap() const
 
 TasbihCategory TasbihCategory::fromMap(const OrderedVariantMap &map)
 {
-    const Fields fields(map, "TasbihCategory");
+    const TasbihFields fields(map, "TasbihCategory");
     TasbihCategory category;
     fields.text(QStringLiteral("id"), category.id);
     fields.text(QStringLiteral("name"), category.name);

@@ -4,11 +4,11 @@
 
 namespace {
 
-using Fields = QHash<int, QVariant>;
+using TrackingFields = QHash<int, QVariant>;
 
-Fields readFields(BoxReader &reader, int known)
+TrackingFields readTrackingFields(BoxReader &reader, int known)
 {
-    Fields fields;
+    TrackingFields fields;
     const int count = reader.readByte();
     for (int i = 0; i < count; ++i) {
         const int index = reader.readByte();
@@ -19,35 +19,35 @@ Fields readFields(BoxReader &reader, int known)
     return fields;
 }
 
-[[noreturn]] void wrongKind(int index, const char *record)
+[[noreturn]] void wrongTrackingKind(int index, const char *record)
 {
     throw BoxStoreError(std::string("type error: field ") + std::to_string(index) + " of " + record
                         + " is of the wrong kind");
 }
 
-bool present(const Fields &f, int index)
+bool present(const TrackingFields &f, int index)
 {
     const QVariant value = f.value(index);
     return value.isValid() && !value.isNull();
 }
 
 template <typename T>
-T typed(const Fields &f, int index, T fallback, const char *record)
+T typed(const TrackingFields &f, int index, T fallback, const char *record)
 {
     if (!present(f, index))
         return fallback;
     const QVariant value = f.value(index);
     if (value.metaType() != QMetaType::fromType<T>())
-        wrongKind(index, record);
+        wrongTrackingKind(index, record);
     return value.value<T>();
 }
 
-int integer(const Fields &f, int index, int fallback, const char *record)
+int integer(const TrackingFields &f, int index, int fallback, const char *record)
 {
     return int(typed<qint64>(f, index, fallback, record));
 }
 
-void writeField(BoxWriter &writer, int index, const QVariant &value)
+void writeTrackingField(BoxWriter &writer, int index, const QVariant &value)
 {
     writer.writeByte(quint8(index));
     writer.writeValue(value);
@@ -58,7 +58,7 @@ void writeField(BoxWriter &writer, int index, const QVariant &value)
 PrayerStreak PrayerStreakAdapter::readRecord(BoxReader &reader) const
 {
     const char *record = "PrayerStreak";
-    const Fields f = readFields(reader, 5);
+    const TrackingFields f = readTrackingFields(reader, 5);
     if (!present(f, 2))
         throw BoxStoreError("PrayerStreak: the required field 2 (lastPrayerDate) is missing");
 
@@ -69,12 +69,12 @@ PrayerStreak PrayerStreakAdapter::readRecord(BoxReader &reader) const
     const QVariantMap prayers = typed<QVariantMap>(f, 3, {}, record);
     for (auto it = prayers.cbegin(); it != prayers.cend(); ++it) {
         if (it.value().metaType().id() != QMetaType::Bool)
-            wrongKind(3, record);
+            wrongTrackingKind(3, record);
         streak.todayPrayers.insert(it.key(), it.value().toBool());
     }
     for (const QVariant &day : typed<QVariantList>(f, 4, {}, record)) {
         if (day.metaType().id() != QMetaType::QDateTime)
-            wrongKind(4, record);
+            wrongTrackingKind(4, record);
         streak.streakHistory.append(day.toDateTime());
     }
     return streak;
@@ -90,17 +90,17 @@ void PrayerStreakAdapter::writeRecord(BoxWriter &writer, const PrayerStreak &rec
         history.append(day);
 
     writer.writeByte(5);
-    writeField(writer, 0, record.currentStreak);
-    writeField(writer, 1, record.longestStreak);
-    writeField(writer, 2, record.lastPrayerDate);
-    writeField(writer, 3, prayers);
-    writeField(writer, 4, history);
+    writeTrackingField(writer, 0, record.currentStreak);
+    writeTrackingField(writer, 1, record.longestStreak);
+    writeTrackingField(writer, 2, record.lastPrayerDate);
+    writeTrackingField(writer, 3, prayers);
+    writeTrackingField(writer, 4, history);
 }
 
 Achievement AchievementAdapter::readRecord(BoxReader &reader) const
 {
     const char *record = "Achievement";
-    const Fields f = readFields(reader, 10);
+    const TrackingFields f = readTrackingFields(reader, 10);
     const Achievement defaults;
     Achievement a;
     a.id = typed<QString>(f, 0, QString(), record);
@@ -120,14 +120,14 @@ Achievement AchievementAdapter::readRecord(BoxReader &reader) const
 void AchievementAdapter::writeRecord(BoxWriter &writer, const Achievement &record) const
 {
     writer.writeByte(10);
-    writeField(writer, 0, record.id);
-    writeField(writer, 1, record.title);
-    writeField(writer, 2, record.description);
-    writeField(writer, 3, QVariant::fromValue(record.icon));
-    writeField(writer, 4, record.color);
-    writeField(writer, 5, record.target);
-    writeField(writer, 6, record.current);
-    writeField(writer, 7, record.isUnlocked);
-    writeField(writer, 8, record.unlockedDate ? QVariant(*record.unlockedDate) : QVariant());
-    writeField(writer, 9, record.category);
+    writeTrackingField(writer, 0, record.id);
+    writeTrackingField(writer, 1, record.title);
+    writeTrackingField(writer, 2, record.description);
+    writeTrackingField(writer, 3, QVariant::fromValue(record.icon));
+    writeTrackingField(writer, 4, record.color);
+    writeTrackingField(writer, 5, record.target);
+    writeTrackingField(writer, 6, record.current);
+    writeTrackingField(writer, 7, record.isUnlocked);
+    writeTrackingField(writer, 8, record.unlockedDate ? QVariant(*record.unlockedDate) : QVariant());
+    writeTrackingField(writer, 9, record.category);
 }

@@ -34,7 +34,7 @@ double contrast(const QColor &a, const QColor &b)
 
 namespace {
 
-constexpr QRgb kWhite = 0xFFFFFFFFu;
+constexpr QRgb kOpaqueWhite = 0xFFFFFFFFu;
 // The dark base of the night palettes: a black that does not glare.
 constexpr QRgb kInk = 0xFF0B110Fu;
 
@@ -42,7 +42,7 @@ constexpr QRgb kInk = 0xFF0B110Fu;
 
 QColor textOn(const QColor &fill)
 {
-    const QColor white(kWhite);
+    const QColor white(kOpaqueWhite);
     const QColor ink(kInk);
     if (contrast(white, fill) >= kReadableContrast)
         return white;
@@ -83,7 +83,7 @@ GradientText textAcross(const QColor &from, const QColor &to, double softOpacity
 
 GradientText textAcross(const QList<QColor> &shades, double softOpacity)
 {
-    const QColor white(kWhite);
+    const QColor white(kOpaqueWhite);
     const QColor ink(kInk);
     const auto readsOnAll = [&](const QColor &text, const QColor &scrim) {
         for (const QColor &shade : shades) {

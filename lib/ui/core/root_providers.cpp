@@ -58,3 +58,4 @@ std::shared_ptr<void> &RootProviders::kept(const void *key) { return m_kept[key]
 
 RootProviders *RootProviders::current() { return currentProviders(); }
 void RootProviders::setCurrent(RootProviders *providers) { currentProviders() = providers; }
+DesktopThemeProvider *RootProviders::currentTheme() { return current() ? current()->themeProvider() : nullptr; }

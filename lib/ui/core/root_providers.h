@@ -32,6 +32,8 @@ public:
     // The providers of the running root, or null.
     static RootProviders *current();
     static void setCurrent(RootProviders *providers);
+    // The running root's theme, or null without a root.
+    static DesktopThemeProvider *currentTheme();
 
 private:
     std::unique_ptr<DesktopThemeProvider> m_theme;

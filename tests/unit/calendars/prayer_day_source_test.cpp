@@ -67,7 +67,8 @@ protected:
     // The fixture answers over a socket: wait for the day, not for a time.
     static void settle(const PrayerCalendarModel &model)
     {
-        QTest::qWaitFor([&model]() { return model.dayState() != PrayerCalendarModel::Loading; }, 10000);
+        ASSERT_TRUE(QTest::qWaitFor([&model]() { return model.dayState() != PrayerCalendarModel::Loading; }, 10000))
+            << "the day did not arrive";
     }
 
     QTemporaryDir folder;

@@ -1,5 +1,4 @@
 #include <QAtomicInt>
-#include <QElapsedTimer>
 #include <QSemaphore>
 #include <QThread>
 #include <QThreadPool>
@@ -42,13 +41,15 @@ void waitForWorker(const QFuture<QImage> &future)
 }
 
 // Holds every worker of the pool until released (or, should a test wait on
-// them, for a few seconds), so what is started after it waits in the queue.
+// them, for a minute), so what is started after it waits in the queue.
 class BusyPool {
 public:
     BusyPool()
     {
         m_timeout = std::thread([this]() {
-            if (!m_done.tryAcquire(1, 3000))
+            // Only a paint that wrongly waits for the workers is still here
+            // after a minute: it is let go, to fail rather than hang.
+            if (!m_done.tryAcquire(1, 60000))
                 m_gate.release(PictureAheadPool::pool()->maxThreadCount());
         });
         const int threads = PictureAheadPool::pool()->maxThreadCount();
@@ -120,12 +121,9 @@ TEST(PictureAhead, APictureNoWorkerHasBegunIsSkippedWhenStaleAndDrawnByThePaintT
         picture.prepare(1);
         picture.prepare(2);
         // The paint does not wait for the busy workers: it draws the
-        // picture itself.
-        QElapsedTimer clock;
-        clock.start();
+        // picture itself, on its own thread.
         EXPECT_EQ(drawnFor(picture.picture(2)), 2);
         EXPECT_EQ(drawn.thread[2], QThread::currentThread());
-        EXPECT_LT(clock.elapsed(), 2000);
     }
     // The workers free again, the picture no longer wanted is never drawn.
     EXPECT_EQ(drawn.count[1].loadRelaxed(), 0);

@@ -135,8 +135,7 @@ TEST_F(OnboardingModelTest, ButtonsWaitWhileDetecting)
     EXPECT_EQ(dialogs->calls.size(), 1u); // only the confirmation
     EXPECT_EQ(log.count("permission"), 1);
     dialogs->release();
-    QTest::qWaitFor([&] { return !model.busy(); }, 1000);
-    EXPECT_FALSE(model.busy());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !model.busy(); }, 1000));
 }
 
 TEST_F(OnboardingModelTest, NotificationSwitch)

@@ -87,7 +87,7 @@ protected:
     int reads = 0;
 };
 
-QStringList namesOf(const QVariantList &tiles)
+QStringList tileNamesOf(const QVariantList &tiles)
 {
     QStringList names;
     for (const QVariant &tile : tiles)
@@ -125,8 +125,8 @@ TEST_F(HadithModelsTest, TheCollectionsSplitIntoTheirSections)
         collectionKeys(c.keys);
         HadithsScreenModel model(HadithReads(&client), navigator);
         runTask(model.load());
-        EXPECT_EQ(namesOf(model.fixedTiles()), c.fixed);
-        EXPECT_EQ(namesOf(model.otherTiles()), c.others);
+        EXPECT_EQ(tileNamesOf(model.fixedTiles()), c.fixed);
+        EXPECT_EQ(tileNamesOf(model.otherTiles()), c.others);
         EXPECT_EQ(model.state(), c.keys.isEmpty() ? HadithsScreenModel::Empty : HadithsScreenModel::Loaded);
     }
     fixture.setUnreachable(true);

@@ -172,7 +172,7 @@ bool inOrder(const Times &times)
     return std::is_sorted(times.begin(), times.end());
 }
 
-QString describe(const VectorRow &row)
+QString describeVector(const VectorRow &row)
 {
     return QStringLiteral("%1 %2 method %3%4").arg(QString::fromUtf8(row.city), row.date.toString(Qt::ISODate))
         .arg(row.method)
@@ -227,9 +227,9 @@ TEST(PrayerVectors, AgreeWithTheReferenceToTheMinuteAndWithinTwoSeconds)
             const PrayerDayMap ruled = PrayerTimeCalculator::calculatePrayerTimes(
                 QString::fromUtf8(row.city), row.date, row.latitude, row.longitude, row.method, row.hanafi);
             if (instants)
-                failures << describe(row) + ": the reference has no sunrise or sunset, but the place has a day";
+                failures << describeVector(row) + ": the reference has no sunrise or sunset, but the place has a day";
             else if (!followsNearestLatitude(ruled))
-                failures << describe(row) + ": a polar day does not follow the nearest latitude";
+                failures << describeVector(row) + ": a polar day does not follow the nearest latitude";
             else
                 ++exactRows;
             continue;
@@ -237,7 +237,7 @@ TEST(PrayerVectors, AgreeWithTheReferenceToTheMinuteAndWithinTwoSeconds)
 
         ++fullDays;
         if (!instants) {
-            failures << describe(row) + ": no day computed";
+            failures << describeVector(row) + ": no day computed";
             continue;
         }
         bool exact = true;
@@ -249,18 +249,18 @@ TEST(PrayerVectors, AgreeWithTheReferenceToTheMinuteAndWithinTwoSeconds)
             for (Prayer prayer : kPrayers)
                 written[std::size_t(prayer)] = day.value(QString::fromLatin1(kTimeColumns[std::size_t(prayer)])).toString();
             if (!inOrder(written))
-                failures << describe(row) + ": times out of order: " + QStringList(written.begin(), written.end()).join(' ');
+                failures << describeVector(row) + ": times out of order: " + QStringList(written.begin(), written.end()).join(' ');
             continue;
         }
         const VectorRow *unrounded = secondsByKey.value(row.key);
         if (!unrounded) {
-            failures << describe(row) + ": missing from " + secondsPath;
+            failures << describeVector(row) + ": missing from " + secondsPath;
             exact = false;
         }
         const sys_days date{year{y} / month{unsigned(m)} / std::chrono::day{unsigned(d)}};
         const std::optional<Instant> referenceAsr = singleStepAsr(row, date, parameters);
         if (!referenceAsr) {
-            failures << describe(row) + ": no single-step Asr";
+            failures << describeVector(row) + ": no single-step Asr";
             continue;
         }
         for (Prayer prayer : kPrayers) {
@@ -273,14 +273,14 @@ TEST(PrayerVectors, AgreeWithTheReferenceToTheMinuteAndWithinTwoSeconds)
             if (written.toLatin1() != row.times[i]) {
                 exact = false;
                 failures << QStringLiteral("%1 %2: wrote %3, reference %4 (unrounded %5)")
-                                .arg(describe(row), kTimeColumns[i], written, QString::fromLatin1(row.times[i]),
+                                .arg(describeVector(row), kTimeColumns[i], written, QString::fromLatin1(row.times[i]),
                                      unrounded ? QString::fromLatin1(unrounded->times[i]) : QStringLiteral("?"));
             }
             if (!unrounded)
                 continue;
             const std::optional<double> reference = wallClockSeconds(unrounded->times[i]);
             if (!reference) {
-                failures << describe(row) + ": unreadable unrounded time " + QString::fromLatin1(unrounded->times[i]);
+                failures << describeVector(row) + ": unreadable unrounded time " + QString::fromLatin1(unrounded->times[i]);
                 continue;
             }
             const double difference = wallClockSeconds(ours, zone) - *reference;
@@ -289,7 +289,7 @@ TEST(PrayerVectors, AgreeWithTheReferenceToTheMinuteAndWithinTwoSeconds)
             if (std::abs(difference) > kToleranceSeconds) {
                 exact = false;
                 failures << QStringLiteral("%1 %2: %3 s from the unrounded reference %4")
-                                .arg(describe(row), kTimeColumns[i])
+                                .arg(describeVector(row), kTimeColumns[i])
                                 .arg(difference, 0, 'f', 2)
                                 .arg(QString::fromLatin1(unrounded->times[i]));
             }
@@ -306,7 +306,7 @@ TEST(PrayerVectors, AgreeWithTheReferenceToTheMinuteAndWithinTwoSeconds)
             const duration<double> margin{kMomentMarginSeconds};
             if ((altitudeAt(moment - margin, row) - target) * (altitudeAt(moment + margin, row) - target) > 0.0) {
                 exact = false;
-                failures << describe(row) + ": the Sun is not at the Asr altitude at our Asr";
+                failures << describeVector(row) + ": the Sun is not at the Asr altitude at our Asr";
             }
         }
         if (day.value(QStringLiteral("asr")).toString().toLatin1() != row.times[std::size_t(Prayer::Asr)])

@@ -42,7 +42,7 @@ public:
             throw PositionError(PositionError::Kind::Unavailable, "no fix");
         if (fixTakes > timeLimit)
             throw PositionError(PositionError::Kind::Timeout, "no fix within the limit");
-        co_return *fix;
+        co_return DevicePosition(*fix);
     }
 };
 

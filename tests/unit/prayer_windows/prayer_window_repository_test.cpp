@@ -16,7 +16,7 @@ namespace {
 
 const QDate kWindowDay(2026, 3, 2);
 
-QDateTime at(int hour, int minute, int dayOffset = 0, QDate day = kWindowDay)
+QDateTime windowAt(int hour, int minute, int dayOffset = 0, QDate day = kWindowDay)
 {
     return QDateTime(day.addDays(dayOffset), QTime(hour, minute));
 }
@@ -71,30 +71,30 @@ struct VerdictCase {
 TEST_F(PrayerWindowRepositoryTest, VerdictsFollowTheWindowsAndTheStrictness)
 {
     const VerdictCase cases[] = {
-        {"no cached times", "strict", std::nullopt, "Fajr", at(5, 0), "Prayer times not loaded", true, false, false},
-        {"strict Isha after Islamic midnight", "strict", kStandardDay, "Isha", at(23, 30), "Prayer window has passed",
-         false, true, false, at(19, 20), at(23, 20)},
-        {"flexible Isha after Islamic midnight runs to the next Fajr", "flexible", kStandardDay, "Isha", at(23, 30),
-         "Within prayer window", true, false, false, at(19, 20), at(4, 40, 1)},
-        {"strict Isha before Islamic midnight", "strict", kStandardDay, "Isha", at(23, 10), "Within prayer window",
-         true, true, false, at(19, 20), at(23, 20)},
-        {"flexible early Asr only warns", "flexible", kStandardDay, "Asr", at(15, 0), "Prayer time has not arrived yet",
-         true, false, true, at(15, 30), at(18, 0)},
-        {"strict early Asr is refused", "strict", kStandardDay, "Asr", at(15, 0), "Prayer time has not arrived yet",
-         false, true, false, at(15, 30), at(18, 0)},
-        {"Dhuhr at its start minute", "strict", kStandardDay, "Dhuhr", at(12, 10), "Within prayer window", true, true,
-         false, at(12, 10), at(15, 30)},
-        {"flexible Fajr after sunrise", "flexible", kStandardDay, "Fajr", at(6, 0), "Prayer window has passed", true,
-         false, true, at(4, 40), at(6, 0)},
-        {"Sunrise is no prayer", "strict", kStandardDay, "Sunrise", at(6, 30), "Invalid prayer name", true, false,
+        {"no cached times", "strict", std::nullopt, "Fajr", windowAt(5, 0), "Prayer times not loaded", true, false, false},
+        {"strict Isha after Islamic midnight", "strict", kStandardDay, "Isha", windowAt(23, 30), "Prayer window has passed",
+         false, true, false, windowAt(19, 20), windowAt(23, 20)},
+        {"flexible Isha after Islamic midnight runs to the next Fajr", "flexible", kStandardDay, "Isha", windowAt(23, 30),
+         "Within prayer window", true, false, false, windowAt(19, 20), windowAt(4, 40, 1)},
+        {"strict Isha before Islamic midnight", "strict", kStandardDay, "Isha", windowAt(23, 10), "Within prayer window",
+         true, true, false, windowAt(19, 20), windowAt(23, 20)},
+        {"flexible early Asr only warns", "flexible", kStandardDay, "Asr", windowAt(15, 0), "Prayer time has not arrived yet",
+         true, false, true, windowAt(15, 30), windowAt(18, 0)},
+        {"strict early Asr is refused", "strict", kStandardDay, "Asr", windowAt(15, 0), "Prayer time has not arrived yet",
+         false, true, false, windowAt(15, 30), windowAt(18, 0)},
+        {"Dhuhr at its start minute", "strict", kStandardDay, "Dhuhr", windowAt(12, 10), "Within prayer window", true, true,
+         false, windowAt(12, 10), windowAt(15, 30)},
+        {"flexible Fajr after sunrise", "flexible", kStandardDay, "Fajr", windowAt(6, 0), "Prayer window has passed", true,
+         false, true, windowAt(4, 40), windowAt(6, 0)},
+        {"Sunrise is no prayer", "strict", kStandardDay, "Sunrise", windowAt(6, 30), "Invalid prayer name", true, false,
          false},
-        {"flexible Isha before Fajr counts for yesterday", "flexible", kStandardDay, "Isha", at(2, 0),
+        {"flexible Isha before Fajr counts for yesterday", "flexible", kStandardDay, "Isha", windowAt(2, 0),
          "Marking Isha for yesterday (after midnight)", true, false, true},
-        {"strict Isha before Fajr after last night's midnight", "strict", kStandardDay, "Isha", at(2, 0),
-         "Isha time has passed (Islamic midnight)", false, true, false, std::nullopt, at(23, 20, -1)},
-        {"strict Isha after midnight in a short night", "strict", kShortNight, "Isha", at(0, 5),
-         "Within Isha window (before Islamic midnight)", true, true, false, std::nullopt, at(0, 10)},
-        {"strict Isha after midnight without times", "strict", std::nullopt, "Isha", at(2, 0),
+        {"strict Isha before Fajr after last night's midnight", "strict", kStandardDay, "Isha", windowAt(2, 0),
+         "Isha time has passed (Islamic midnight)", false, true, false, std::nullopt, windowAt(23, 20, -1)},
+        {"strict Isha after midnight in a short night", "strict", kShortNight, "Isha", windowAt(0, 5),
+         "Within Isha window (before Islamic midnight)", true, true, false, std::nullopt, windowAt(0, 10)},
+        {"strict Isha after midnight without times", "strict", std::nullopt, "Isha", windowAt(2, 0),
          "Isha time has passed (Islamic midnight)", false, true, false},
     };
     for (const VerdictCase &c : cases) {
@@ -180,7 +180,7 @@ TEST_F(PrayerWindowRepositoryTest, UnusableOrStaleCacheMeansNoTimes)
         {"a null time", QString::fromUtf8(QJsonDocument(nullTime).toJson())},
         {"yesterday's day", cacheText(kWindowDay.addDays(-1), kStandardDay)},
     };
-    FakeTime clock(at(10, 0));
+    FakeTime clock(windowAt(10, 0));
     PrayerWindowRepository repository(&preferences, clock);
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -188,44 +188,44 @@ TEST_F(PrayerWindowRepositoryTest, UnusableOrStaleCacheMeansNoTimes)
         if (c.cache)
             preferences.setString("prayer_times_cache", *c.cache);
 
-        EXPECT_EQ(repository.canMarkPrayer("Dhuhr", at(10, 0)).reason, "Prayer times not loaded");
+        EXPECT_EQ(repository.canMarkPrayer("Dhuhr", windowAt(10, 0)).reason, "Prayer times not loaded");
         EXPECT_TRUE(repository.getAllPrayerWindows().isEmpty());
         EXPECT_EQ(repository.getCurrentPrayerName(), std::nullopt);
         EXPECT_EQ(repository.calculateIslamicMidnight(), std::nullopt);
     }
 
     // Without times only the hour tells whether an Isha mark belongs to last night.
-    EXPECT_TRUE(repository.isIshaAfterMidnight(at(4, 59)));
-    EXPECT_FALSE(repository.isIshaAfterMidnight(at(5, 0)));
+    EXPECT_TRUE(repository.isIshaAfterMidnight(windowAt(4, 59)));
+    EXPECT_FALSE(repository.isIshaAfterMidnight(windowAt(5, 0)));
 }
 
 TEST_F(PrayerWindowRepositoryTest, IslamicMidnightSplitsTheNight)
 {
-    FakeTime clock(at(10, 0));
+    FakeTime clock(windowAt(10, 0));
     PrayerWindowRepository repository(&preferences, clock);
 
-    EXPECT_EQ(repository.calculateIslamicMidnight({.fajrTime = at(4, 40, 1), .maghribTime = at(18, 0)}), at(23, 20));
+    EXPECT_EQ(repository.calculateIslamicMidnight({.fajrTime = windowAt(4, 40, 1), .maghribTime = windowAt(18, 0)}), windowAt(23, 20));
     // A Fajr of the same day is taken as the next morning's.
-    EXPECT_EQ(repository.calculateIslamicMidnight({.fajrTime = at(4, 40), .maghribTime = at(18, 0)}), at(23, 20));
+    EXPECT_EQ(repository.calculateIslamicMidnight({.fajrTime = windowAt(4, 40), .maghribTime = windowAt(18, 0)}), windowAt(23, 20));
 
     cacheDay();
-    EXPECT_EQ(repository.calculateIslamicMidnight(), at(23, 20));
-    EXPECT_EQ(repository.calculateIslamicMidnight({.referenceTime = at(3, 0)}), at(23, 20, -1));
+    EXPECT_EQ(repository.calculateIslamicMidnight(), windowAt(23, 20));
+    EXPECT_EQ(repository.calculateIslamicMidnight({.referenceTime = windowAt(3, 0)}), windowAt(23, 20, -1));
 }
 
 TEST_F(PrayerWindowRepositoryTest, WindowsAndTheCurrentPrayer)
 {
     cacheDay();
-    FakeTime clock(at(3, 0));
+    FakeTime clock(windowAt(3, 0));
     PrayerWindowRepository repository(&preferences, clock);
 
     const QMap<QString, PrayerWindow> flexible = repository.getAllPrayerWindows();
     EXPECT_EQ(flexible.keys(), QStringList({"Asr", "Dhuhr", "Fajr", "Isha", "Maghrib"}));
-    EXPECT_EQ(flexible["Fajr"], (PrayerWindow{at(4, 40), at(6, 0)}));
-    EXPECT_EQ(flexible["Maghrib"], (PrayerWindow{at(18, 0), at(19, 20)}));
-    EXPECT_EQ(flexible["Isha"], (PrayerWindow{at(19, 20), at(4, 40)}));
+    EXPECT_EQ(flexible["Fajr"], (PrayerWindow{windowAt(4, 40), windowAt(6, 0)}));
+    EXPECT_EQ(flexible["Maghrib"], (PrayerWindow{windowAt(18, 0), windowAt(19, 20)}));
+    EXPECT_EQ(flexible["Isha"], (PrayerWindow{windowAt(19, 20), windowAt(4, 40)}));
     repository.setStrictnessLevel("strict");
-    EXPECT_EQ(repository.getAllPrayerWindows()["Isha"], (PrayerWindow{at(19, 20), at(23, 20, -1)}));
+    EXPECT_EQ(repository.getAllPrayerWindows()["Isha"], (PrayerWindow{windowAt(19, 20), windowAt(23, 20, -1)}));
 
     const struct {
         QTime now;

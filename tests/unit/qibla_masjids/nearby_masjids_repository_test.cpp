@@ -24,7 +24,7 @@ QByteArray placesAnswer(const QList<QByteArray> &places)
 }
 
 // A mosque at the given point with a name and nothing else.
-QByteArray at(double lat, double lng, const QByteArray &name)
+QByteArray masjidAt(double lat, double lng, const QByteArray &name)
 {
     return place("\"id\":\"p\",\"displayName\":{\"text\":\"" + name + "\"},\"location\":{\"latitude\":"
                  + QByteArray::number(lat, 'g', 17) + ",\"longitude\":" + QByteArray::number(lng, 'g', 17) + "}");
@@ -98,9 +98,9 @@ TEST_F(NearbyMasjidsRepositoryTest, SendsTheSearchExactlyAsTheServiceDocumentsIt
 TEST_F(NearbyMasjidsRepositoryTest, ReadsEachPlaceAndSortsNearestFirstKeepingTiesInOrder)
 {
     answer(placesAnswer({
-        at(51.60, -0.1278, "Far"),
+        masjidAt(51.60, -0.1278, "Far"),
         place("\"location\":{\"latitude\":51.52,\"longitude\":-0.1278},\"accessibilityOptions\":{}"),
-        at(51.5074, -0.1178, "East tie"),
+        masjidAt(51.5074, -0.1178, "East tie"),
         place("\"displayName\":{\"text\":\"West tie\"},\"shortFormattedAddress\":\"1 Road\","
               "\"location\":{\"latitude\":51.5074,\"longitude\":-0.1178},"
               "\"accessibilityOptions\":{\"wheelchairAccessibleEntrance\":false}"),
@@ -136,7 +136,7 @@ TEST_F(NearbyMasjidsRepositoryTest, AnswersWithoutPlacesGiveAnEmptyListAndNoEven
 
 TEST_F(NearbyMasjidsRepositoryTest, AnyMalformedPlaceFailsTheWholeSearch)
 {
-    const QByteArray good = at(51.5, -0.12, "Good");
+    const QByteArray good = masjidAt(51.5, -0.12, "Good");
     const QList<QByteArray> bodies{
         "not json",
         "{\"places\":{}}",

@@ -36,8 +36,12 @@ TEST(MushafRules, PagesModesPairsAndTexts)
     EXPECT_EQ(MushafRules::topPage({{303, -900, 2}, {304, 2, 900}}), 305) << "a blank foot is no page in view";
     EXPECT_EQ(MushafRules::topPage({{303, -900, 9}, {304, 9, 900}}), 304);
 
-    const Reciter seven{7, QStringLiteral("Seven")};
-    const Reciter nine{9, QStringLiteral("Nine")};
+    Reciter seven;
+    seven.id = 7;
+    seven.name = QStringLiteral("Seven");
+    Reciter nine;
+    nine.id = 9;
+    nine.name = QStringLiteral("Nine");
     EXPECT_EQ(MushafRules::startingReciter({nine, seven}, 7), seven);
     EXPECT_EQ(MushafRules::startingReciter({nine}, 7), nine);
     EXPECT_EQ(MushafRules::startingReciter({}, 7), std::nullopt);

@@ -13,7 +13,7 @@ namespace {
 
 const QDate kDay(2025, 3, 13);
 
-QDateTime at(int hour, int minute, int second = 0)
+QDateTime todayAt(int hour, int minute, int second = 0)
 {
     return QDateTime(kDay, QTime(hour, minute, second));
 }
@@ -25,7 +25,7 @@ BusyBlock busy(QDateTime start, QDateTime end)
 
 // Dhuhr from 12:00 to 15:00 with a delay of 15 minutes: the earliest
 // follow-up is at 12:15.
-const PrayerWindow kDhuhr{at(12, 0), at(15, 0)};
+const PrayerWindow kDhuhr{todayAt(12, 0), todayAt(15, 0)};
 
 FollowUpPlanner plannerWithDelay(int minutes)
 {
@@ -55,43 +55,43 @@ protected:
 TEST_F(FollowUpPlannerTest, DhuhrFollowUpsAroundBusyTime)
 {
     const DhuhrCase cases[] = {
-        {"no busy time", {}, FollowUpKind::softReminder, at(12, 15), std::nullopt, "Have you prayed Dhuhr?",
+        {"no busy time", {}, FollowUpKind::softReminder, todayAt(12, 15), std::nullopt, "Have you prayed Dhuhr?",
          "Dhuhr is still open until 3:00 PM. A good moment to pray."},
-        {"free until a meeting", {busy(at(12, 40), at(13, 0))}, FollowUpKind::freeUntilBusy, at(12, 15), at(12, 40),
+        {"free until a meeting", {busy(todayAt(12, 40), todayAt(13, 0))}, FollowUpKind::freeUntilBusy, todayAt(12, 15), todayAt(12, 40),
          "Pray Dhuhr now", "You're free until 12:40 PM, then busy. Now is your best time to pray Dhuhr."},
-        {"busy from the window's start", {busy(at(12, 0), at(13, 0))}, FollowUpKind::nextFreeSlot, at(13, 0),
-         at(15, 0), "A free slot for Dhuhr", "You're free now. Dhuhr ends at 3:00 PM, so pray before then."},
+        {"busy from the window's start", {busy(todayAt(12, 0), todayAt(13, 0))}, FollowUpKind::nextFreeSlot, todayAt(13, 0),
+         todayAt(15, 0), "A free slot for Dhuhr", "You're free now. Dhuhr ends at 3:00 PM, so pray before then."},
         {"a five-minute gap is too short",
-         {busy(at(12, 20), at(12, 50)), busy(at(13, 30), at(15, 30))},
+         {busy(todayAt(12, 20), todayAt(12, 50)), busy(todayAt(13, 30), todayAt(15, 30))},
          FollowUpKind::nextFreeSlot,
-         at(12, 50),
-         at(13, 30),
+         todayAt(12, 50),
+         todayAt(13, 30),
          "A free slot for Dhuhr",
          "You're free now until 1:30 PM. A good time to pray Dhuhr before 3:00 PM."},
-        {"a gap of exactly ten minutes counts", {busy(at(12, 25), at(12, 30))}, FollowUpKind::freeUntilBusy,
-         at(12, 15), at(12, 25), "Pray Dhuhr now",
+        {"a gap of exactly ten minutes counts", {busy(todayAt(12, 25), todayAt(12, 30))}, FollowUpKind::freeUntilBusy,
+         todayAt(12, 15), todayAt(12, 25), "Pray Dhuhr now",
          "You're free until 12:25 PM, then busy. Now is your best time to pray Dhuhr."},
-        {"a gap one second short does not", {busy(at(12, 24, 59), at(12, 30))}, FollowUpKind::nextFreeSlot,
-         at(12, 30), at(15, 0), "A free slot for Dhuhr",
+        {"a gap one second short does not", {busy(todayAt(12, 24, 59), todayAt(12, 30))}, FollowUpKind::nextFreeSlot,
+         todayAt(12, 30), todayAt(15, 0), "A free slot for Dhuhr",
          "You're free now. Dhuhr ends at 3:00 PM, so pray before then."},
         {"an overlapped block keeps the later end",
-         {busy(at(12, 15), at(14, 30)), busy(at(13, 0), at(13, 30))},
+         {busy(todayAt(12, 15), todayAt(14, 30)), busy(todayAt(13, 0), todayAt(13, 30))},
          FollowUpKind::nextFreeSlot,
-         at(14, 30),
-         at(15, 0),
+         todayAt(14, 30),
+         todayAt(15, 0),
          "A free slot for Dhuhr",
          "You're free now. Dhuhr ends at 3:00 PM, so pray before then."},
         {"touching blocks leave too little",
-         {busy(at(13, 0), at(14, 55)), busy(at(12, 15), at(13, 0))},
+         {busy(todayAt(13, 0), todayAt(14, 55)), busy(todayAt(12, 15), todayAt(13, 0))},
          FollowUpKind::noFreeSlot,
-         at(12, 15),
+         todayAt(12, 15),
          std::nullopt,
          "Dhuhr is closing",
          "Your calendar is full until Dhuhr ends at 3:00 PM. Pray as soon as you can, even briefly."},
         {"busy only outside the window",
-         {busy(at(9, 0), at(11, 0)), busy(at(15, 0), at(16, 0))},
+         {busy(todayAt(9, 0), todayAt(11, 0)), busy(todayAt(15, 0), todayAt(16, 0))},
          FollowUpKind::softReminder,
-         at(12, 15),
+         todayAt(12, 15),
          std::nullopt,
          "Have you prayed Dhuhr?",
          "Dhuhr is still open until 3:00 PM. A good moment to pray."},
@@ -99,8 +99,8 @@ TEST_F(FollowUpPlannerTest, DhuhrFollowUpsAroundBusyTime)
         {"calendar blocks in UTC show as local time",
          {busy(QDateTime(kDay, QTime(7, 10), Qt::UTC), QDateTime(kDay, QTime(7, 30), Qt::UTC))},
          FollowUpKind::freeUntilBusy,
-         at(12, 15),
-         at(12, 40),
+         todayAt(12, 15),
+         todayAt(12, 40),
          "Pray Dhuhr now",
          "You're free until 12:40 PM, then busy. Now is your best time to pray Dhuhr."},
     };
@@ -113,7 +113,7 @@ TEST_F(FollowUpPlannerTest, DhuhrFollowUpsAroundBusyTime)
         EXPECT_EQ(alert->kind, c.kind);
         EXPECT_EQ(alert->time, c.time);
         EXPECT_EQ(alert->busyAt, c.busyAt);
-        EXPECT_EQ(alert->windowEnd, at(15, 0));
+        EXPECT_EQ(alert->windowEnd, todayAt(15, 0));
         const FollowUpMessage message = FollowUpMessageBuilder::build(*alert, "Dhuhr");
         EXPECT_EQ(message.title, c.title);
         EXPECT_EQ(message.body, c.body);
@@ -131,9 +131,9 @@ TEST_F(FollowUpPlannerTest, NoFollowUpWhenItCannotHelp)
         PrayerWindow window;
     } cases[] = {
         {"already prayed", true, "Dhuhr", false, 15, kDhuhr},
-        {"Asr while travelling", false, "Asr", true, 15, {at(15, 0), at(18, 0)}},
-        {"a delay longer than the window", false, "Maghrib", false, 30, {at(18, 0), at(18, 25)}},
-        {"a delay exactly as long as the window", false, "Maghrib", false, 25, {at(18, 0), at(18, 25)}},
+        {"Asr while travelling", false, "Asr", true, 15, {todayAt(15, 0), todayAt(18, 0)}},
+        {"a delay longer than the window", false, "Maghrib", false, 30, {todayAt(18, 0), todayAt(18, 25)}},
+        {"a delay exactly as long as the window", false, "Maghrib", false, 25, {todayAt(18, 0), todayAt(18, 25)}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -149,12 +149,12 @@ TEST_F(FollowUpPlannerTest, AFreeSlotThatOutlastsTheWindowIsToldByTheWindowEnd)
     // comes first; a Friday Dhuhr is called by the name the caller gives.
     FollowUpAlert alert{.prayer = "Dhuhr",
                         .kind = FollowUpKind::nextFreeSlot,
-                        .time = at(13, 0),
-                        .busyAt = at(15, 0),
-                        .windowEnd = at(15, 0)};
+                        .time = todayAt(13, 0),
+                        .busyAt = todayAt(15, 0),
+                        .windowEnd = todayAt(15, 0)};
     EXPECT_EQ(FollowUpMessageBuilder::build(alert, "Jummah").body,
               "You're free now. Jummah ends at 3:00 PM, so pray before then.");
-    alert.busyAt = at(14, 59);
+    alert.busyAt = todayAt(14, 59);
     EXPECT_EQ(FollowUpMessageBuilder::build(alert, "Jummah").body,
               "You're free now until 2:59 PM. A good time to pray Jummah before 3:00 PM.");
 

@@ -68,7 +68,7 @@ TEST_F(TasbihStorageTest, MissingOrNullKeysTakeTheDefaultsAndAValueOfAnotherType
 TEST_F(TasbihStorageTest, TheJsonKeepsTheKeyOrderANullDescriptionAndExactLargeTargets)
 {
     TasbihItem item = TasbihRepository::defaultItems().first();
-    TasbihItem custom{"1767970800000", "Astaghfirullah", "", "", "custom", 9223372036854775807LL, true, true, 999};
+    TasbihItem custom{"1767970800000", "Astaghfirullah", "", "", "custom", 9223372036854775807LL, true, true, 999, std::nullopt};
     runTask(storage.writeItems({item.toMap(), custom.toMap()}));
     EXPECT_EQ(*preferences.getString("tasbih_items"),
               QString::fromUtf8(

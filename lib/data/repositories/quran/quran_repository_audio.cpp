@@ -24,7 +24,7 @@ QString threeDigits(int number) { return QStringLiteral("%1").arg(number, 3, 10,
 bool isSet(const QUrl &host) { return QuranSources::isSet(host); }
 QUrl onHost(const QUrl &host, const QString &path) { return QuranSources::onHost(host, path); }
 
-QString reason(const std::exception &error) { return QString::fromUtf8(error.what()); }
+QString audioFailureText(const std::exception &error) { return QString::fromUtf8(error.what()); }
 
 } // namespace
 
@@ -115,7 +115,7 @@ QCoro::Task<ChapterAudioFile> QuranRepository::specialReciterAudio(int chapter)
         file.verseTimings = quran_pack::readReciterTimings(*database(), kSpecialReciter, chapter);
         co_return file;
     } catch (const std::exception &error) {
-        debugPrint(QStringLiteral("Error fetching special reciter timings: ") + reason(error));
+        debugPrint(QStringLiteral("Error fetching special reciter timings: ") + audioFailureText(error));
         throw;
     }
 }
@@ -162,7 +162,7 @@ QCoro::Task<ChapterAudioFile> QuranRepository::serviceAudio(qint64 reciterId, in
         }
         co_return file;
     } catch (const std::exception &error) {
-        debugPrint(QStringLiteral("Error fetching audio timings: ") + reason(error));
+        debugPrint(QStringLiteral("Error fetching audio timings: ") + audioFailureText(error));
         throw;
     }
 }

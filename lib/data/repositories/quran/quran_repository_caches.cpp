@@ -54,7 +54,7 @@ void writeCompressedSvg(int page, const QString &svg)
     writeWhole(svgCacheFile(page, true), gzipCompress(svg.toUtf8(), 6));
 }
 
-QString reason(const std::exception &error) { return QString::fromUtf8(error.what()); }
+QString cacheFailureText(const std::exception &error) { return QString::fromUtf8(error.what()); }
 
 } // namespace
 
@@ -77,7 +77,7 @@ QString QuranRepository::readCachedSvgPage(int page)
         plain.remove();
         return text;
     } catch (const std::exception &error) {
-        debugPrint(QStringLiteral("SVG file cache read error for page %1: ").arg(page) + reason(error));
+        debugPrint(QStringLiteral("SVG file cache read error for page %1: ").arg(page) + cacheFailureText(error));
         return QString();
     }
 }
@@ -87,7 +87,7 @@ void QuranRepository::writeCachedSvgPage(int page, const QString &svg)
     try {
         writeCompressedSvg(page, svg);
     } catch (const std::exception &error) {
-        debugPrint(QStringLiteral("SVG file cache write error for page %1: ").arg(page) + reason(error));
+        debugPrint(QStringLiteral("SVG file cache write error for page %1: ").arg(page) + cacheFailureText(error));
     }
 }
 
@@ -121,7 +121,7 @@ QCoro::Task<QString> QuranRepository::loadSurahNameSvg(int chapter)
         writeWhole(path, response.body);
         co_return QString::fromUtf8(response.body);
     } catch (const std::exception &error) {
-        debugPrint(QStringLiteral("Surah glyph load error for %1: ").arg(chapter) + reason(error));
+        debugPrint(QStringLiteral("Surah glyph load error for %1: ").arg(chapter) + cacheFailureText(error));
         co_return QString();
     }
 }

@@ -18,7 +18,7 @@ namespace {
 const QString kFajr = QStringLiteral("Fajr");
 const QString kFrozenMark = QStringLiteral("Prayers cannot be marked during menstrual cycle period");
 const QString kFrozenUnmark = QStringLiteral("Prayers cannot be unmarked during menstrual cycle period");
-constexpr qint64 kDayMillis = 24LL * 3600 * 1000;
+constexpr qint64 kMarkingDayMillis = 24LL * 3600 * 1000;
 
 bool sameDay(const QDateTime &a, const QDateTime &b) { return a.toLocalTime().date() == b.toLocalTime().date(); }
 
@@ -120,7 +120,7 @@ QCoro::Task<> StreakRepository::_markTodayLocked(QString prayer, QDateTime now)
         if (!continues) {
             QCoro::Task<int> frozenCount = _countFrozenDaysBetween(record.lastPrayerDate, now);
             const int frozenDays = co_await std::move(frozenCount);
-            const qint64 wholeDays = record.lastPrayerDate.msecsTo(now) / kDayMillis;
+            const qint64 wholeDays = record.lastPrayerDate.msecsTo(now) / kMarkingDayMillis;
             continues = frozenDays >= 1 && frozenDays >= wholeDays - 1;
         }
         if (continues) {

@@ -3,7 +3,6 @@
 #include "data/services/astronomy/solar_coordinates.h"
 
 namespace {
-constexpr double kUnixEpochJulianDay = 2440587.5; // 1970-01-01 0h UT (Meeus ch. 7)
 constexpr double kMillisecondsPerDay = 86'400'000.0;
 } // namespace
 

@@ -4,7 +4,6 @@ namespace astronomy {
 
 namespace {
 constexpr double kJ2000 = 2451545.0;
-constexpr double kUnixEpochJulianDay = 2440587.5;
 } // namespace
 
 double julianDay(std::chrono::sys_days day)

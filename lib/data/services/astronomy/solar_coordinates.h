@@ -8,7 +8,10 @@
 // 1998), cited below as "Meeus" with chapter, equation or page.
 namespace astronomy {
 
-// Julian Day at 0h UT of a calendar day. 1970-01-01 0h UT is JD 2440587.5 (Meeus ch. 7).
+// 1970-01-01 0h UT, the Unix epoch, as a Julian Day (Meeus ch. 7).
+inline constexpr double kUnixEpochJulianDay = 2440587.5;
+
+// Julian Day at 0h UT of a calendar day.
 double julianDay(std::chrono::sys_days day);
 
 // Julian centuries since J2000.0 (Meeus eq. 25.1).

@@ -83,7 +83,7 @@ bool isString(ondemand::value &value, ListName list)
 }
 
 // A field's text, or empty when it is not a string (as a missing name reads).
-std::string_view textOf(ondemand::value value, ListName list)
+std::string_view listTextOf(ondemand::value value, ListName list)
 {
     if (!isString(value, list))
         return {};
@@ -102,7 +102,7 @@ std::vector<std::string> textsOf(ondemand::value value, ListName list)
     for (auto element : take(value.get_array(), list)) {
         ondemand::value item = take(std::move(element), list);
         if (isString(item, list))
-            texts.emplace_back(textOf(item, list));
+            texts.emplace_back(listTextOf(item, list));
     }
     return texts;
 }
@@ -290,11 +290,11 @@ void parseCityArray(ondemand::parser &parser, simdjson::padded_string_view json,
             ondemand::field field = take(std::move(member), kCityList);
             const ondemand::raw_json_string key = field.key();
             if (key.unsafe_is_equal("name"))
-                name = textOf(field.value(), kCityList);
+                name = listTextOf(field.value(), kCityList);
             else if (key.unsafe_is_equal("countryCode"))
-                code = textOf(field.value(), kCityList);
+                code = listTextOf(field.value(), kCityList);
             else if (key.unsafe_is_equal("stateCode"))
-                state = textOf(field.value(), kCityList);
+                state = listTextOf(field.value(), kCityList);
             else if (key.unsafe_is_equal("latitude"))
                 latitude = coordinateOf(field.value(), kCityList);
             else if (key.unsafe_is_equal("longitude"))
@@ -386,9 +386,9 @@ void loadCountries(const QString &path, qint64 maxBytes, GeoTables &tables)
                 ondemand::field field = take(std::move(member), kCountryList);
                 const ondemand::raw_json_string key = field.key();
                 if (key.unsafe_is_equal("name"))
-                    country.name = textOf(field.value(), kCountryList);
+                    country.name = listTextOf(field.value(), kCountryList);
                 else if (key.unsafe_is_equal("isoCode"))
-                    country.isoCode = textOf(field.value(), kCountryList);
+                    country.isoCode = listTextOf(field.value(), kCountryList);
                 else if (key.unsafe_is_equal("otherNames"))
                     country.otherNames = textsOf(field.value(), kCountryList);
             }
@@ -440,11 +440,11 @@ void loadStates(const QString &path, qint64 maxBytes, GeoTables &tables)
             ondemand::field field = take(std::move(member), kStateList);
             const ondemand::raw_json_string key = field.key();
             if (key.unsafe_is_equal("name"))
-                state.name = textOf(field.value(), kStateList);
+                state.name = listTextOf(field.value(), kStateList);
             else if (key.unsafe_is_equal("countryCode"))
-                state.countryCode = textOf(field.value(), kStateList);
+                state.countryCode = listTextOf(field.value(), kStateList);
             else if (key.unsafe_is_equal("isoCode"))
-                state.isoCode = textOf(field.value(), kStateList);
+                state.isoCode = listTextOf(field.value(), kStateList);
         }
         columns.add(state.name, state.countryCode, state.isoCode);
     }

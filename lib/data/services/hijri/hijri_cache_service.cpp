@@ -71,12 +71,12 @@ QCoro::Task<HijriDateInfo> HijriCacheService::getHijriForDate(QDate date, QStrin
         co_return _libraryInfo(date, false);
     if (auto it = memory().days.constFind(date); it != memory().days.constEnd()) {
         _maybeRefreshMonth(date);
-        co_return *it;
+        co_return HijriDateInfo(*it);
     }
     if (auto stored = _readFromDisk(date)) {
         memory().days.insert(date, *stored);
         _maybeRefreshMonth(date);
-        co_return *stored;
+        co_return std::move(*stored);
     }
     co_return co_await _fetchAndCacheSriLankaDate(date);
 }
@@ -141,16 +141,16 @@ QCoro::Task<HijriDateInfo> HijriCacheService::_fetchAndCacheSriLankaDate(QDate d
         if (announced) {
             _saveToDisk(date, *announced, kSupabase);
             memory().days.insert(date, *announced);
-            co_return *announced;
+            co_return std::move(*announced);
         }
         co_await _fetchAndCacheSriLankaMonth(date);
         if (auto it = memory().days.constFind(date); it != memory().days.constEnd())
-            co_return *it;
+            co_return HijriDateInfo(*it);
     } catch (...) {
         try {
             if (auto stored = _readFromDisk(date)) {
                 memory().days.insert(date, *stored);
-                co_return *stored;
+                co_return std::move(*stored);
             }
         } catch (...) {
             // A stored value that does not decode is as good as none here.

@@ -42,7 +42,7 @@ constexpr std::array<Entry, 15> kEntries{{
 const QString kDateKey = QStringLiteral("daily_content_date");
 const QString kCacheKey = QStringLiteral("daily_hadith_cache");
 
-void require(bool written)
+void requireDailyTextCached(bool written)
 {
     if (!written)
         throw PreferencesError("the daily text could not be cached");
@@ -67,7 +67,7 @@ QCoro::Task<QString> DailyContentService::getDailyContent(const Clock &clock)
             co_return cached;
     }
     const QString text = _getDailyContent(day.index);
-    require(preferences.setString(kCacheKey, text));
-    require(preferences.setString(kDateKey, day.key));
+    requireDailyTextCached(preferences.setString(kCacheKey, text));
+    requireDailyTextCached(preferences.setString(kDateKey, day.key));
     co_return text;
 }

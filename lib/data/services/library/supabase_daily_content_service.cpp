@@ -17,7 +17,7 @@ const QString kSource = QStringLiteral("source");
 // The cache, in the order it is written; the date goes last.
 const std::array<QString, 4> kFields{kCategory, kArabic, kEnglish, kSource};
 const QString kCachePrefix = QStringLiteral("supabase_daily_content_cache_");
-const QString kDateKey = QStringLiteral("supabase_daily_content_date");
+const QString kSupabaseDateKey = QStringLiteral("supabase_daily_content_date");
 
 struct Fallback {
     const char *category;
@@ -73,7 +73,7 @@ QCoro::Task<Fetched> fetchFromSupabase(BackendClient &backend, int dayIndex)
                       true};
 }
 
-void require(bool written)
+void requireDailyContentCached(bool written)
 {
     if (!written)
         throw PreferencesError("the daily content could not be cached");
@@ -95,7 +95,7 @@ QCoro::Task<SupabaseDailyContentService::Entry> SupabaseDailyContentService::get
 {
     const DailyContentDay day = DailyContentDay::of(clock);
     Preferences &preferences = sharedPreferences();
-    if (preferences.getString(kDateKey) == day.key) {
+    if (preferences.getString(kSupabaseDateKey) == day.key) {
         Entry cached;
         for (const QString &field : kFields) {
             if (const auto value = preferences.getString(kCachePrefix + field))
@@ -108,8 +108,8 @@ QCoro::Task<SupabaseDailyContentService::Entry> SupabaseDailyContentService::get
         const Fetched fetched = co_await fetchFromSupabase(backend ? *backend : BackendClient::instance(), day.index);
         if (fetched.cacheable) {
             for (const QString &field : kFields)
-                require(preferences.setString(kCachePrefix + field, fetched.entry.value(field)));
-            require(preferences.setString(kDateKey, day.key));
+                requireDailyContentCached(preferences.setString(kCachePrefix + field, fetched.entry.value(field)));
+            requireDailyContentCached(preferences.setString(kSupabaseDateKey, day.key));
         }
         co_return fetched.entry;
     } catch (...) {

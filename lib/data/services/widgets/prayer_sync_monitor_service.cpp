@@ -13,7 +13,6 @@
 
 namespace {
 
-QString currentError() { return describeException(std::current_exception()); }
 QString boolText(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
 
 } // namespace
@@ -45,7 +44,7 @@ QCoro::Task<> PrayerSyncMonitorService::_checkForPrayerSync()
         QCoro::Task<QVariant> readStamp = m_storage->getWidgetData(QStringLiteral("last_sync_timestamp"));
         stamp = co_await std::move(readStamp);
     } catch (...) {
-        CrashReporter::log(QStringLiteral("❌ Error checking for prayer sync: ") + currentError());
+        CrashReporter::log(QStringLiteral("❌ Error checking for prayer sync: ") + describeCurrentException());
         co_return;
     }
     if (!name.isValid() || name.toString().isEmpty() || !completed.isValid() || !stamp.isValid()
@@ -76,7 +75,7 @@ QCoro::Task<> PrayerSyncMonitorService::_checkForPrayerSync()
         QCoro::Task<> clearFlag = m_storage->saveWidgetData(QStringLiteral("last_prayer_completed"), false);
         co_await std::move(clearFlag);
     } catch (...) {
-        CrashReporter::log(QStringLiteral("❌ Error parsing timestamp: ") + currentError());
+        CrashReporter::log(QStringLiteral("❌ Error parsing timestamp: ") + describeCurrentException());
     }
 }
 
@@ -127,6 +126,6 @@ QCoro::Task<> PrayerSyncMonitorService::_syncFromNativeSharedPrefs()
             co_await std::move(apply);
         }
     } catch (...) {
-        CrashReporter::log(QStringLiteral("❌ Error syncing prayer marks from the widget: ") + currentError());
+        CrashReporter::log(QStringLiteral("❌ Error syncing prayer marks from the widget: ") + describeCurrentException());
     }
 }

@@ -19,8 +19,7 @@
 
 namespace {
 
-QString currentError() { return describeException(std::current_exception()); }
-QString boolText(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
+QString syncBoolText(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
 
 void setFlag(Preferences &preferences, const QString &key, bool value)
 {
@@ -32,7 +31,7 @@ QString marksText(const QMap<QString, bool> &marks)
 {
     QStringList entries;
     for (auto it = marks.cbegin(); it != marks.cend(); ++it)
-        entries << it.key() + QStringLiteral(": ") + boolText(it.value());
+        entries << it.key() + QStringLiteral(": ") + syncBoolText(it.value());
     return QLatin1Char('{') + entries.join(QStringLiteral(", ")) + QLatin1Char('}');
 }
 
@@ -93,14 +92,14 @@ QCoro::Task<> PrayerWidgetSync::syncToWidget()
                                .arg(record.currentStreak)
                                .arg(record.completedToday()));
     } catch (...) {
-        CrashReporter::log(QStringLiteral("❌ Error syncing prayer completion to widget: ") + currentError());
+        CrashReporter::log(QStringLiteral("❌ Error syncing prayer completion to widget: ") + describeCurrentException());
     }
 }
 
 QCoro::Task<> PrayerWidgetSync::syncPrayerCompletionFromWidget(QString prayer, bool completed)
 {
     CrashReporter::log(QStringLiteral("📱 Syncing prayer completion from widget: ") + prayer + QStringLiteral(" = ")
-                       + boolText(completed));
+                       + syncBoolText(completed));
     const QString preferenceKey = QStringLiteral("prayer_") + prayer;
     try {
         if (completed) {
@@ -125,15 +124,15 @@ QCoro::Task<> PrayerWidgetSync::syncPrayerCompletionFromWidget(QString prayer, b
         co_await _refreshAppScreens();
         co_await syncToWidget();
         CrashReporter::log(QStringLiteral("✅ Prayer completion synced from widget for ") + prayer + QStringLiteral(": ")
-                           + boolText(completed));
+                           + syncBoolText(completed));
         co_return;
     } catch (...) {
-        CrashReporter::log(QStringLiteral("❌ Error syncing prayer completion from widget: ") + currentError());
+        CrashReporter::log(QStringLiteral("❌ Error syncing prayer completion from widget: ") + describeCurrentException());
     }
     try {
         setFlag(preferences(), preferenceKey, !completed);
     } catch (...) {
-        CrashReporter::log(QStringLiteral("❌ Error reverting widget state: ") + currentError());
+        CrashReporter::log(QStringLiteral("❌ Error reverting widget state: ") + describeCurrentException());
     }
     QCoro::Task<> restore = _restoreWidgetFlag(prayer);
     co_await std::move(restore);
@@ -148,7 +147,7 @@ QCoro::Task<> PrayerWidgetSync::_restoreWidgetFlag(QString prayer)
         co_await std::move(write);
     } catch (...) {
         CrashReporter::log(QStringLiteral("⚠️ The widget's mark of ") + prayer
-                           + QStringLiteral(" could not be set back: ") + currentError());
+                           + QStringLiteral(" could not be set back: ") + describeCurrentException());
     }
 }
 
@@ -161,7 +160,7 @@ QCoro::Task<> PrayerWidgetSync::_refreshAppScreens()
         CrashReporter::log(QStringLiteral("🔄 App screens asked to refresh after a widget mark"));
         co_await _verifyStreakData();
     } catch (...) {
-        CrashReporter::log(QStringLiteral("❌ Error refreshing app screens: ") + currentError());
+        CrashReporter::log(QStringLiteral("❌ Error refreshing app screens: ") + describeCurrentException());
     }
 }
 
@@ -176,8 +175,8 @@ QCoro::Task<> PrayerWidgetSync::_verifyStreakData()
         CrashReporter::log(QStringLiteral("   Last prayer date: ") + iso_date_time::write(record.lastPrayerDate));
         CrashReporter::log(QStringLiteral("   Today prayers: ") + marksText(record.todayPrayers));
         CrashReporter::log(QStringLiteral("   Is new day: ")
-                           + boolText(!_isSameDay(record.lastPrayerDate.toLocalTime(), now)));
+                           + syncBoolText(!_isSameDay(record.lastPrayerDate.toLocalTime(), now)));
     } catch (...) {
-        CrashReporter::log(QStringLiteral("❌ Error verifying streak data: ") + currentError());
+        CrashReporter::log(QStringLiteral("❌ Error verifying streak data: ") + describeCurrentException());
     }
 }

@@ -15,6 +15,7 @@
 #include "utils/debug_print.h"
 #include "utils/desktop_date_format.h"
 #include "utils/prayer_utils.h"
+#include "utils/shared_stores.h"
 
 // Calls with arguments are started as named tasks before they are awaited:
 // GCC 12 mishandles non-trivial temporaries inside a co_await expression.
@@ -31,7 +32,6 @@ const char *const kRedrawProviders[] = {"PrayerTimeWidgetProvider", "PrayerTimeW
 
 using Writes = QList<std::pair<QString, QVariant>>;
 
-QString currentError() { return describeException(std::current_exception()); }
 
 // The application's locale is English (United States): "5:12 AM".
 QString shortTime(const QDateTime &time) { return DesktopDateFormat::format(time, u"h:mm a"); }
@@ -40,12 +40,6 @@ QString shortTime(const QDateTime &time) { return DesktopDateFormat::format(time
 QString rawTime(const QDateTime &time)
 {
     return QString::number(time.date().year()) + time.toString(QStringLiteral("-MM-dd'T'HH:mm")) + QStringLiteral(":00");
-}
-
-void require(bool written, const QString &key)
-{
-    if (!written)
-        throw std::runtime_error("the preference " + key.toStdString() + " could not be written");
 }
 
 QCoro::Task<> writeAll(WidgetStorage &storage, Writes writes)
@@ -61,7 +55,7 @@ QCoro::Task<PrayerDayMap> loadToday(const WidgetRefreshContext &context, QString
 {
     Preferences &preferences = *context.preferences;
     if (std::optional<PrayerDayMap> cached = PrayerDayCache(preferences).read(PrayerDayCache::key(city, today)))
-        co_return *cached;
+        co_return std::move(*cached);
     if (country == kSriLanka) {
         // The timetable's day or nothing: no calculated day stands in for it.
         QCoro::Task<PrayerDayMap> fetch = context.days->obtainDay(city, country, today);
@@ -162,14 +156,14 @@ QCoro::Task<> refresh(const WidgetRefreshContext &context, QString city, QString
 
     const QString time = shortTime(next->time);
     const QString raw = rawTime(next->time);
-    require(preferences.setString(QStringLiteral("next_prayer_name"), next->name), QStringLiteral("next_prayer_name"));
-    require(preferences.setString(QStringLiteral("next_prayer_time"), time), QStringLiteral("next_prayer_time"));
-    require(preferences.setString(QStringLiteral("next_prayer_time_raw"), raw), QStringLiteral("next_prayer_time_raw"));
-    require(preferences.setString(QStringLiteral("countdown_text"), widget_refresh::countdownText(now, next->time)),
+    requireStored(preferences.setString(QStringLiteral("next_prayer_name"), next->name), QStringLiteral("next_prayer_name"));
+    requireStored(preferences.setString(QStringLiteral("next_prayer_time"), time), QStringLiteral("next_prayer_time"));
+    requireStored(preferences.setString(QStringLiteral("next_prayer_time_raw"), raw), QStringLiteral("next_prayer_time_raw"));
+    requireStored(preferences.setString(QStringLiteral("countdown_text"), widget_refresh::countdownText(now, next->time)),
             QStringLiteral("countdown_text"));
     for (const Prayer &prayer : prayers) {
         const QString key = QStringLiteral("prayer_time_") + prayer.name.toLower();
-        require(preferences.setInt(key, prayer.time.toMSecsSinceEpoch()), key);
+        requireStored(preferences.setInt(key, prayer.time.toMSecsSinceEpoch()), key);
     }
 
     const QString hijri = hijriText(day);
@@ -248,7 +242,7 @@ QCoro::Task<bool> backgroundCallback(std::optional<QString> uri, WidgetRefreshCo
         QCoro::Task<> pass = refresh(context, city, country);
         co_await std::move(pass);
     } catch (...) {
-        debugPrint(QStringLiteral("Error in backgroundCallback: ") + currentError());
+        debugPrint(QStringLiteral("Error in backgroundCallback: ") + describeCurrentException());
         co_return false;
     }
     co_return true;

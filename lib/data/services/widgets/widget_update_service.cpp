@@ -35,7 +35,6 @@ bool storedFlag(const QVariant &value)
     }
 }
 
-QString currentError() { return describeException(std::current_exception()); }
 
 } // namespace
 
@@ -51,7 +50,7 @@ QCoro::Task<> WidgetUpdateService::ensureHistoryMigrated()
     try {
         migrateLegacyHistory();
     } catch (...) {
-        CrashReporter::log(QStringLiteral("❌ Error migrating prayer history: ") + currentError());
+        CrashReporter::log(QStringLiteral("❌ Error migrating prayer history: ") + describeCurrentException());
     }
 }
 
@@ -105,7 +104,7 @@ QCoro::Task<> WidgetUpdateService::savePrayerCompletion(QString prayer, bool com
         day.insert(prayer, completed);
         history.put(key, day);
     } catch (...) {
-        CrashReporter::log(QStringLiteral("❌ Error saving prayer completion: ") + currentError());
+        CrashReporter::log(QStringLiteral("❌ Error saving prayer completion: ") + describeCurrentException());
         throw;
     }
     CrashReporter::log(QStringLiteral("Prayer completion saved: %1 = %2 for %3")
@@ -119,7 +118,7 @@ QCoro::Task<QMap<QString, bool>> WidgetUpdateService::getPrayerCompletionForDate
         const QMap<QString, bool> flags = readDay(date);
         co_return flags;
     } catch (...) {
-        CrashReporter::log(QStringLiteral("❌ Error getting prayer completion for date: ") + currentError());
+        CrashReporter::log(QStringLiteral("❌ Error getting prayer completion for date: ") + describeCurrentException());
     }
     const QMap<QString, bool> none = daily_prayers::unmarked();
     co_return none;

@@ -17,6 +17,7 @@
 #include "utils/day_key.h"
 #include "utils/ordered_json.h"
 #include "utils/service_locator.h"
+#include "utils/shared_stores.h"
 
 // Calls with arguments are started as named tasks before they are awaited:
 // GCC 12 mishandles non-trivial temporaries inside a co_await expression.
@@ -28,13 +29,6 @@ const std::array<QString, 5> kTimeKeys = {QStringLiteral("fajr"), QStringLiteral
                                           QStringLiteral("maghrib"), QStringLiteral("isha")};
 constexpr int kLookaheadDays = 7;
 
-QString currentError() { return describeException(std::current_exception()); }
-
-void require(bool written, const QString &key)
-{
-    if (!written)
-        throw std::runtime_error("the preference " + key.toStdString() + " could not be written");
-}
 
 // The five instants of one day, each the full local date-time the day holds
 // (an Isha after midnight on the next date); nothing when a time is missing
@@ -69,7 +63,7 @@ QCoro::Task<> WidgetUpdateService::updateTasbihWidget(qint64 count, qint64 targe
     try {
         storage = sl.get<WidgetStorage>();
     } catch (...) {
-        CrashReporter::log(QStringLiteral("❌ Error updating tasbih widget: ") + currentError());
+        CrashReporter::log(QStringLiteral("❌ Error updating tasbih widget: ") + describeCurrentException());
         co_return;
     }
     if (!preferences) {
@@ -92,17 +86,17 @@ QCoro::Task<> WidgetUpdateService::updateTasbihWidget(qint64 count, qint64 targe
             {QStringLiteral("tasbih_target"), target},
             {QStringLiteral("current_dhikr"), dhikr},
         };
-        require(preferences.setInt(values[0].first, count), values[0].first);
-        require(preferences.setInt(values[1].first, session), values[1].first);
-        require(preferences.setInt(values[2].first, target), values[2].first);
-        require(preferences.setString(values[3].first, dhikr), values[3].first);
+        requireStored(preferences.setInt(values[0].first, count), values[0].first);
+        requireStored(preferences.setInt(values[1].first, session), values[1].first);
+        requireStored(preferences.setInt(values[2].first, target), values[2].first);
+        requireStored(preferences.setString(values[3].first, dhikr), values[3].first);
         for (const auto &[key, value] : values) {
             QCoro::Task<> write = storage->saveWidgetData(key, value);
             co_await std::move(write);
         }
         CrashReporter::log(QStringLiteral("✅ Tasbih widget updated: %1/%2 %3").arg(count).arg(target).arg(dhikr));
     } catch (...) {
-        CrashReporter::log(QStringLiteral("❌ Error updating tasbih widget: ") + currentError());
+        CrashReporter::log(QStringLiteral("❌ Error updating tasbih widget: ") + describeCurrentException());
     }
 }
 
@@ -154,13 +148,13 @@ QCoro::Task<> WidgetUpdateService::writePrayerTimesLookahead(QDateTime now, Pref
 
     const QString json = ordered_json::write(
         {{QStringLiteral("base_date"), dayKey(base)}, {QStringLiteral("days"), days}});
-    require(preferences.setString(kLookaheadKey, json), kLookaheadKey);
+    requireStored(preferences.setString(kLookaheadKey, json), kLookaheadKey);
     try {
         if (!storage)
             throw std::runtime_error("no widget storage");
         QCoro::Task<> mirror = storage->saveWidgetData(kLookaheadKey, json);
         co_await std::move(mirror);
     } catch (...) {
-        AppLog::d(QStringLiteral("⚠️ Mirroring the prayer times lookahead to widget storage failed: ") + currentError());
+        AppLog::d(QStringLiteral("⚠️ Mirroring the prayer times lookahead to widget storage failed: ") + describeCurrentException());
     }
 }

@@ -10,7 +10,7 @@
 
 namespace {
 
-[[noreturn]] void wrongKind(const QString &key, const char *expected)
+[[noreturn]] void wrongProgressKind(const QString &key, const char *expected)
 {
     throw QuranRecordTypeError(key.toStdString() + " is not " + expected);
 }
@@ -29,7 +29,7 @@ std::optional<OrderedVariantMap> object(const QVariant &value, const QString &ke
             map.insert(it.key(), it.value());
         return map;
     }
-    wrongKind(key, "an object");
+    wrongProgressKind(key, "an object");
 }
 
 int clamped(qint64 value, int low, int high) { return int(std::clamp<qint64>(value, low, high)); }
@@ -38,16 +38,16 @@ int requiredInteger(const OrderedVariantMap &json, const QString &key, int low, 
 {
     const QVariant value = json.value(key);
     if (quran_fields::isAbsent(value))
-        wrongKind(key, "an integer");
+        wrongProgressKind(key, "an integer");
     return clamped(quran_fields::integer(value, key, 0), low, high);
 }
 
-bool flag(const QVariant &value, const QString &key)
+bool progressFlag(const QVariant &value, const QString &key)
 {
     if (quran_fields::isAbsent(value))
         return false;
     if (value.metaType().id() != QMetaType::Bool)
-        wrongKind(key, "true or false");
+        wrongProgressKind(key, "true or false");
     return value.toBool();
 }
 
@@ -61,7 +61,7 @@ QuranReadingPosition QuranReadingPosition::fromJson(const OrderedVariantMap &jso
     position.page = requiredInteger(json, QStringLiteral("page"), 1, 604);
     const std::optional<QString> name = quran_fields::optionalText(json, QStringLiteral("surahName"));
     if (!name)
-        wrongKind(QStringLiteral("surahName"), "a text");
+        wrongProgressKind(QStringLiteral("surahName"), "a text");
     position.surahName = *name;
     return position;
 }
@@ -80,14 +80,14 @@ QuranReadingDay QuranReadingDay::fromJson(const OrderedVariantMap &json)
     const QVariant ayahs = json.value(QStringLiteral("ayahs"));
     if (!quran_fields::isAbsent(ayahs)) {
         if (ayahs.metaType().id() != QMetaType::QVariantList)
-            wrongKind(QStringLiteral("ayahs"), "a list");
+            wrongProgressKind(QStringLiteral("ayahs"), "a list");
         const QVariantList list = ayahs.toList();
         QSet<QString> seen;
         seen.reserve(list.size());
         day.ayahs.reserve(list.size());
         for (const QVariant &element : list) {
             if (element.metaType().id() != QMetaType::QString)
-                wrongKind(QStringLiteral("ayahs"), "a list of texts");
+                wrongProgressKind(QStringLiteral("ayahs"), "a list of texts");
             QString key = element.toString();
             if (!seen.contains(key)) {
                 seen.insert(key);
@@ -97,7 +97,7 @@ QuranReadingDay QuranReadingDay::fromJson(const OrderedVariantMap &json)
     }
     day.seconds = int(std::clamp<qint64>(quran_fields::integer(json, QStringLiteral("seconds"), 0), 0,
                                           std::numeric_limits<int>::max()));
-    day.goalReached = flag(json.value(QStringLiteral("goalReached")), QStringLiteral("goalReached"));
+    day.goalReached = progressFlag(json.value(QStringLiteral("goalReached")), QStringLiteral("goalReached"));
     return day;
 }
 

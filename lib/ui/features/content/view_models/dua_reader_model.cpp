@@ -14,7 +14,7 @@
 namespace {
 
 // Counted without waiting; a failed count leaves the reader as it is.
-ReaderServices locatorServices()
+ReaderServices duaReaderServices()
 {
     return ReaderServices::ofPhone([]() {
         spawnGuarded(QStringLiteral("du'a read count failed"),
@@ -22,7 +22,7 @@ ReaderServices locatorServices()
     });
 }
 
-ReaderEntry entryOf(const Dua &dua)
+ReaderEntry duaEntryOf(const Dua &dua)
 {
     ReaderEntry entry;
     entry.id = dua.id;
@@ -39,7 +39,7 @@ ReaderEntry entryOf(const Dua &dua)
 
 } // namespace
 
-DuaReaderModel::DuaReaderModel(QObject *parent) : DuaReaderModel(locatorServices(), sl.get<DuaRepository>(), parent) {}
+DuaReaderModel::DuaReaderModel(QObject *parent) : DuaReaderModel(duaReaderServices(), sl.get<DuaRepository>(), parent) {}
 
 DuaReaderModel::DuaReaderModel(ReaderServices services, std::shared_ptr<DuaRepository> duas, QObject *parent)
     : ReaderModel(std::move(services), QStringLiteral("dua_"), parent), m_duas(std::move(duas))
@@ -68,7 +68,7 @@ QCoro::Task<QList<ReaderEntry>> DuaReaderModel::fetchEntries()
     QList<ReaderEntry> entries;
     entries.reserve(list.size());
     for (const Dua &dua : list)
-        entries.append(entryOf(dua));
+        entries.append(duaEntryOf(dua));
     co_return entries;
 }
 

@@ -10,7 +10,7 @@
 
 namespace {
 
-ReaderEntry entryOf(const FeelingDua &dua)
+ReaderEntry feelingEntryOf(const FeelingDua &dua)
 {
     ReaderEntry entry;
     entry.id = dua.id;
@@ -79,7 +79,7 @@ QCoro::Task<QList<ReaderEntry>> FeelingReaderModel::fetchEntries()
     QList<ReaderEntry> entries;
     entries.reserve(list.size());
     for (const FeelingDua &dua : list)
-        entries.append(entryOf(dua));
+        entries.append(feelingEntryOf(dua));
     co_return entries;
 }
 

@@ -11,7 +11,7 @@
 namespace {
 
 // Counted without waiting; a failed count leaves the reader as it is.
-ReaderServices locatorServices()
+ReaderServices hadithReaderServices()
 {
     return ReaderServices::ofPhone([]() {
         spawnGuarded(QStringLiteral("hadith read count failed"),
@@ -21,7 +21,7 @@ ReaderServices locatorServices()
 
 } // namespace
 
-HadithReaderModel::HadithReaderModel(QObject *parent) : HadithReaderModel(locatorServices(), HadithReads(), parent) {}
+HadithReaderModel::HadithReaderModel(QObject *parent) : HadithReaderModel(hadithReaderServices(), HadithReads(), parent) {}
 
 HadithReaderModel::HadithReaderModel(ReaderServices services, HadithReads reads, QObject *parent)
     : ReaderModel(std::move(services), QStringLiteral("hadith_"), parent), m_reads(reads)

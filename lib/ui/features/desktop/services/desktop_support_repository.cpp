@@ -10,6 +10,7 @@
 #include "http/http_client.h"
 #include "preferences/preferences.h"
 #include "utils/service_locator.h"
+#include "utils/shared_stores.h"
 
 const QString DesktopSupportRepository::kDismissedKey = QStringLiteral("desktop_support_dismissed_milestone");
 const QString DesktopSupportRepository::kStatusPath = QStringLiteral("/api/support-status");
@@ -18,14 +19,6 @@ const std::vector<int> DesktopSupportRepository::kMilestones = {3,   7,   14,  2
                                                                 150, 200, 250, 300, 365, 500, 730, 1000};
 
 namespace {
-
-Preferences &store()
-{
-    Preferences *preferences = Preferences::shared();
-    if (!preferences)
-        throw std::runtime_error("the preferences store is not open");
-    return *preferences;
-}
 
 int storedDismissed(const Preferences &preferences)
 {
@@ -82,7 +75,7 @@ std::optional<int> DesktopSupportRepository::dueMilestone(int days, int dismisse
 QCoro::Task<std::optional<std::pair<int, int>>> DesktopSupportRepository::promptMilestone()
 {
     const int days = m_options.daysSinceInstall();
-    const int dismissed = storedDismissed(store());
+    const int dismissed = storedDismissed(sharedPreferences());
     const std::optional<int> milestone = dueMilestone(days, dismissed);
     if (!milestone)
         co_return std::nullopt;
@@ -95,7 +88,7 @@ QCoro::Task<std::optional<std::pair<int, int>>> DesktopSupportRepository::prompt
 
 QCoro::Task<> DesktopSupportRepository::dismiss(int milestone)
 {
-    Preferences &preferences = store();
+    Preferences &preferences = sharedPreferences();
     if (storedDismissed(preferences) < milestone && !preferences.setInt(kDismissedKey, milestone))
         throw std::runtime_error("the shown milestone could not be stored");
     co_return;

@@ -10,6 +10,7 @@
 #include "data/services/url_launcher.h"
 #include "http/http_client.h"
 #include "preferences/preferences.h"
+#include "utils/shared_stores.h"
 
 const QString WindowsUpdateService::kLastCheckKey = QStringLiteral("windows_update_last_check_ms");
 const QString WindowsUpdateService::kCachedReleaseKey = QStringLiteral("windows_update_cached_release");
@@ -19,14 +20,6 @@ namespace {
 
 const char *const kInvalid = "Invalid Windows release information.";
 const char *const kTooLarge = "Windows release information is too large.";
-
-Preferences &store()
-{
-    Preferences *preferences = Preferences::shared();
-    if (!preferences)
-        throw std::runtime_error("the preferences store is not open");
-    return *preferences;
-}
 
 // A run of ASCII digits as a number; nothing when it is empty, holds anything
 // else or does not fit.
@@ -109,7 +102,7 @@ qint64 WindowsUpdateService::parseBuildNumber(const QString &text)
 
 QCoro::Task<std::optional<WindowsRelease>> WindowsUpdateService::checkForUpdate(bool force)
 {
-    Preferences &preferences = store();
+    Preferences &preferences = sharedPreferences();
     const qint64 now = m_clock.now().toMSecsSinceEpoch();
 
     const std::optional<qint64> lastCheck = preferences.getInt(kLastCheckKey);

@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr int kFriday = 5;
 
 CalendarCell dayCell(const CalendarDay &day, const CalendarGridInput &input)
 {
@@ -37,7 +36,7 @@ CalendarCell dayCell(const CalendarDay &day, const CalendarGridInput &input)
     if (cell.today)
         cell.tags << QStringLiteral("Today");
     if (hijri)
-        cell.tags << hijriDayTags(hijri->month, hijri->day, day.date.dayOfWeek() == kFriday);
+        cell.tags << hijriDayTags(hijri->month, hijri->day, day.date.dayOfWeek() == Qt::Friday);
     const QString tag = cell.tags.value(0);
     const bool whiteDay = tag == QLatin1String("White day");
 

@@ -12,7 +12,6 @@
 #include "utils/guarded.h"
 
 namespace {
-constexpr int kFriday = 5;
 } // namespace
 
 DayPanelModel::DayPanelModel(std::shared_ptr<PrayerDaySource> source, const Clock &clock, TodayPrayerSource *today,
@@ -170,7 +169,7 @@ QList<CalendarPrayerRow> DayPanelModel::rows() const
     const QStringView pattern = DesktopClock::use24() ? u"HH:mm" : u"h:mm a";
     QList<CalendarPrayerRow> rows;
     for (const auto &[name, time] : times) {
-        const bool jummah = name == QLatin1String("Dhuhr") && time.date().dayOfWeek() == kFriday;
+        const bool jummah = name == QLatin1String("Dhuhr") && time.date().dayOfWeek() == Qt::Friday;
         rows.append({name, jummah ? QStringLiteral("Jummah") : name, DesktopDateFormat::format(time, pattern),
                      current && *current == name});
     }

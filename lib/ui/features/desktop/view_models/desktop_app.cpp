@@ -9,7 +9,7 @@
 #include "utils/guarded.h"
 
 DesktopApp::DesktopApp(QObject *parent)
-    : DesktopApp(RootProviders::current() ? RootProviders::current()->themeProvider() : nullptr,
+    : DesktopApp(RootProviders::currentTheme(),
                  &AppearanceSync::shared(), std::make_shared<LinuxSystemAppearance>(), parent)
 {
 }

@@ -24,7 +24,7 @@ const QString kFailed = QStringLiteral("Could not detect your location. Choose y
 const QString kNoPositionSource = QStringLiteral("This computer cannot tell its location. Choose your city instead.");
 const QString kNotificationsFailed = QStringLiteral("Could not turn notifications on. Try again in Preferences.");
 
-OnboardingModel::Services runningServices()
+OnboardingModel::Services onboardingServices()
 {
     OnboardingModel::Services s;
     s.locationServiceEnabled = []() { return devicePositionSource()->isLocationServiceEnabled(); };
@@ -70,7 +70,7 @@ OnboardingModel::Services runningServices()
 
 } // namespace
 
-OnboardingModel::OnboardingModel(QObject *parent) : OnboardingModel(runningServices(), parent) {}
+OnboardingModel::OnboardingModel(QObject *parent) : OnboardingModel(onboardingServices(), parent) {}
 
 OnboardingModel::OnboardingModel(Services services, QObject *parent)
     : QObject(parent), m_services(std::move(services))

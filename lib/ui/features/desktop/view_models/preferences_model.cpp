@@ -12,10 +12,10 @@
 #include "ui/features/account/view_models/sign_in_errors.h"
 #include "ui/features/desktop/services/windows_update_service.h"
 #include "utils/guarded.h"
+#include "utils/prayer_utils.h"
 
 namespace {
 
-const char *const kPrayers[] = {"Fajr", "Dhuhr", "Asr", "Maghrib", "Isha"};
 const char *const kReminderKeys[] = {"notif_sunnah_reminder_enabled", "notif_qadha_30m_enabled",
                                      "notif_qadha_10m_enabled", "notif_midnight_warning_enabled"};
 
@@ -222,7 +222,7 @@ QCoro::Task<> PreferencesModel::loadState()
     m_alertSound = sound;
     m_prayerAlerts.clear();
     m_offsets.clear();
-    for (const char *prayer : kPrayers) {
+    for (const char *prayer : kFivePrayerNames) {
         const QString name = QString::fromLatin1(prayer);
         m_prayerAlerts.insert(name, preferences->getBool(QStringLiteral("windows_alert_") + name).value_or(true));
         const QString lower = name.toLower();

@@ -4,6 +4,7 @@
 
 #include "preferences/preferences.h"
 #include "utils/guarded.h"
+#include "utils/prayer_utils.h"
 
 namespace {
 
@@ -20,7 +21,6 @@ const ReminderText kReminders[] = {
     {"notif_midnight_warning_enabled", "Islamic midnight", "Remind you before the Isha window reaches Islamic midnight"},
 };
 
-const char *const kPrayers[] = {"Fajr", "Dhuhr", "Asr", "Maghrib", "Isha"};
 
 template <typename List>
 bool listed(const List &list, const QString &value)
@@ -73,7 +73,7 @@ QList<ReminderSwitchRow> PreferencesReminderActions::reminderRows() const
 QList<PrayerAlertChip> PreferencesReminderActions::prayerChips() const
 {
     QList<PrayerAlertChip> chips;
-    for (const char *prayer : kPrayers) {
+    for (const char *prayer : kFivePrayerNames) {
         const QString name = QString::fromLatin1(prayer);
         chips.append({name, name == QLatin1String("Dhuhr") ? QStringLiteral("Dhuhr / Jummah") : name,
                       m_page ? m_page->prayerAlerts().value(name, true).toBool() : true});
@@ -186,7 +186,7 @@ QCoro::Task<> PreferencesReminderActions::_toggleReminder(QString key, bool on)
 
 QCoro::Task<> PreferencesReminderActions::_togglePrayerAlert(QString name, bool on)
 {
-    if (!listed(kPrayers, name))
+    if (!listed(kFivePrayerNames, name))
         co_return;
     QPointer<PreferencesModel> page = m_page;
     const Services services = m_services;

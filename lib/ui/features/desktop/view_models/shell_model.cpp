@@ -33,7 +33,7 @@ constexpr ShortcutEntry kShortcuts[] = {
 
 const char *const kWeekdays[] = {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
 
-ShellModel::Services runningServices()
+ShellModel::Services shellServices()
 {
     ShellModel::Services services;
     services.timers = &QtTimerDriver::instance();
@@ -61,7 +61,7 @@ ShellModel::Services runningServices()
 
 } // namespace
 
-ShellModel::ShellModel(QObject *parent) : ShellModel(runningServices(), parent) {}
+ShellModel::ShellModel(QObject *parent) : ShellModel(shellServices(), parent) {}
 
 ShellModel::ShellModel(Services services, QObject *parent) : QObject(parent), m_services(std::move(services))
 {

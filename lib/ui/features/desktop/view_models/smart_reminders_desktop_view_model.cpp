@@ -14,10 +14,10 @@
 #include "utils/desktop_date_format.h"
 #include "utils/guarded.h"
 #include "utils/service_locator.h"
+#include "utils/prayer_utils.h"
 
 namespace {
 
-const char *const kPrayers[] = {"Fajr", "Dhuhr", "Asr", "Maghrib", "Isha"};
 // A feed that costs more than its share is not planned from in part.
 const char *const kTooComplex = "Your calendar is too complex to read whole, so smart reminders keep to the last "
                                 "copy that could be read in full.";
@@ -77,7 +77,7 @@ QVariantList SmartRemindersDesktopViewModel::delayOptions() const
 QVariantList SmartRemindersDesktopViewModel::prayerChips() const
 {
     QVariantList chips;
-    for (const char *prayer : kPrayers) {
+    for (const char *prayer : kFivePrayerNames) {
         const QString name = QString::fromLatin1(prayer);
         // The Dhuhr switch covers the Friday prayer too.
         const QString label = name == QStringLiteral("Dhuhr") ? QStringLiteral("Dhuhr / Jummah") : name;
@@ -122,7 +122,7 @@ QCoro::Task<> SmartRemindersDesktopViewModel::load()
     QCoro::Task<int> delayReading = repository->getDelayMinutes();
     const int delay = co_await delayReading;
     QVariantMap prayers;
-    for (const char *prayer : kPrayers) {
+    for (const char *prayer : kFivePrayerNames) {
         QCoro::Task<bool> reading = repository->isPrayerEnabled(QString::fromLatin1(prayer));
         prayers.insert(QString::fromLatin1(prayer), co_await reading);
     }
@@ -313,7 +313,7 @@ QCoro::Task<> SmartRemindersDesktopViewModel::setPrayerEnabled(QString prayer, b
 {
     QPointer<SmartRemindersDesktopViewModel> self(this);
     const std::shared_ptr<SmartReminderRepository> repository = m_deps.repository;
-    if (!repository || !std::any_of(std::begin(kPrayers), std::end(kPrayers),
+    if (!repository || !std::any_of(std::begin(kFivePrayerNames), std::end(kFivePrayerNames),
                                     [&](const char *name) { return prayer == QLatin1String(name); }))
         co_return;
     m_prayers.insert(prayer, on);

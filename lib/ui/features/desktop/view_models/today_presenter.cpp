@@ -27,7 +27,7 @@ std::chrono::milliseconds between(const QDateTime &from, const QDateTime &to)
     return std::chrono::milliseconds(from.msecsTo(to));
 }
 
-bool sameDay(const QDateTime &a, const QDateTime &b) { return a.toLocalTime().date() == b.toLocalTime().date(); }
+bool onSameLocalDay(const QDateTime &a, const QDateTime &b) { return a.toLocalTime().date() == b.toLocalTime().date(); }
 
 QString hijriMonthNameOf(const HijriDateInfo &info) { return hijriMonthName(info.month, info.monthName); }
 
@@ -357,7 +357,7 @@ void TodayPresenter::computeHero(const QDateTime &now)
     }
 
     const std::optional<QDateTime> &nextTime = model.nextTime();
-    m_eyebrowText = !nextTime || sameDay(*nextTime, now) ? QStringLiteral("NEXT PRAYER")
+    m_eyebrowText = !nextTime || onSameLocalDay(*nextTime, now) ? QStringLiteral("NEXT PRAYER")
                                                           : QStringLiteral("NEXT PRAYER · TOMORROW");
     m_nextNameText = m_next.isEmpty() ? QStringLiteral("—") : m_next;
     m_arabicName = arabicFor(m_next, model.nextName());
@@ -461,7 +461,7 @@ void TodayPresenter::computeCards(const QDateTime &now)
             break;
         case TodayCardState::Next: {
             const QDateTime target = nextTime.value_or(slot.time);
-            card.chipLabel = sameDay(target, now) ? QStringLiteral("in ") + TodayText::span(between(now, target))
+            card.chipLabel = onSameLocalDay(target, now) ? QStringLiteral("in ") + TodayText::span(between(now, target))
                                                   : QStringLiteral("Tomorrow");
             break;
         }

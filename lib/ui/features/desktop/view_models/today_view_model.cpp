@@ -42,7 +42,7 @@ const QString kNone = QStringLiteral("-");
 
 QString key(std::string_view name) { return displayKey(name); }
 
-bool sameDay(const QDateTime &a, const QDateTime &b) { return a.toLocalTime().date() == b.toLocalTime().date(); }
+bool isSameLocalDay(const QDateTime &a, const QDateTime &b) { return a.toLocalTime().date() == b.toLocalTime().date(); }
 
 // The system zone's name, read again once a minute or at once when TZ
 // changes: reading it looks at the zone files each time, and the tick asks
@@ -366,7 +366,7 @@ void TodayViewModel::clearSchedule()
         blank.append({hijriKey, value});
     for (std::string_view name : {kSunriseTimeRaw, kCurrentPrayer, kWindowStartTimeRaw})
         blank.append({key(name), QString()});
-    for (const PrayerKeys &prayer : kPrayers)
+    for (const PrayerKeys &prayer : display_map::kPrayers)
         blank.append({key(prayer.timeRaw), QString()});
     send(std::move(blank));
     announceChange();
@@ -482,7 +482,7 @@ QCoro::Task<> TodayViewModel::runLoad()
             StartupTrace::mark("day read");
 
             const QDateTime later = m_clock->now();
-            if (!sameDay(later, now) || m_zoneSignature(later) != signature) {
+            if (!isSameLocalDay(later, now) || m_zoneSignature(later) != signature) {
                 // Midnight or a zone change fell inside the load: the new
                 // load owns the generation and ends the loading state.
                 load();
@@ -584,7 +584,7 @@ QCoro::Task<> TodayViewModel::loadHijri(quint64 generation, QDateTime later, QSt
     try {
         QCoro::Task<std::optional<QString>> readingText = m_hijriText(later.date(), country);
         const std::optional<QString> text = co_await std::move(readingText);
-        if (self && isCurrent(generation) && text && sameDay(m_clock->now(), later))
+        if (self && isCurrent(generation) && text && isSameLocalDay(m_clock->now(), later))
             send({{key(display_map::kHijriDate), *text}});
     } catch (...) {
         debugPrint(QStringLiteral("Hijri date unavailable: ") + describeException(std::current_exception()));

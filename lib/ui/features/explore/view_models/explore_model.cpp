@@ -47,7 +47,7 @@ ExploreServices ExploreServices::defaults()
     };
     services.canGoBack = []() { return PhoneNavigator::instance().canPop(); };
     services.streakEnabled = []() { return sl.get<UserProfileService>()->isStreakTrackingEnabled(); };
-    services.theme = RootProviders::current() ? RootProviders::current()->themeProvider() : nullptr;
+    services.theme = RootProviders::currentTheme();
     return services;
 }
 

@@ -29,7 +29,6 @@ namespace {
 const IconData kCheckCircleOutline{0xE92D, std::nullopt, std::nullopt};
 const IconData kErrorOutline{0xE001, std::nullopt, std::nullopt};
 
-ThemeProvider *rootTheme() { return RootProviders::current() ? RootProviders::current()->themeProvider() : nullptr; }
 
 } // namespace
 
@@ -52,7 +51,7 @@ WidgetConfigServices WidgetConfigServices::defaults()
 }
 
 WidgetConfigModel::WidgetConfigModel(QObject *parent)
-    : WidgetConfigModel(WidgetConfigServices::defaults(), rootTheme(), parent)
+    : WidgetConfigModel(WidgetConfigServices::defaults(), RootProviders::currentTheme(), parent)
 {
 }
 

@@ -11,8 +11,6 @@
 
 namespace {
 
-ThemeProvider *rootTheme() { return RootProviders::current() ? RootProviders::current()->themeProvider() : nullptr; }
-
 // The designed prayer widgets and the rest, shown after the plain prayer ones.
 const QStringList kSecondRun{
     QStringLiteral("prayer_times_small"), QStringLiteral("prayer_times_small_d"),
@@ -35,7 +33,7 @@ WidgetGalleryServices WidgetGalleryServices::defaults()
 }
 
 WidgetGalleryModel::WidgetGalleryModel(QObject *parent)
-    : WidgetGalleryModel(WidgetGalleryServices::defaults(), rootTheme(), parent)
+    : WidgetGalleryModel(WidgetGalleryServices::defaults(), RootProviders::currentTheme(), parent)
 {
 }
 

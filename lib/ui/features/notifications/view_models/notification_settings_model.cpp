@@ -15,7 +15,7 @@
 
 namespace {
 
-const std::array<QString, 5> kPrayers{QStringLiteral("fajr"), QStringLiteral("dhuhr"), QStringLiteral("asr"),
+const std::array<QString, 5> kSettingPrayers{QStringLiteral("fajr"), QStringLiteral("dhuhr"), QStringLiteral("asr"),
                                       QStringLiteral("maghrib"), QStringLiteral("isha")};
 // The amber of "Off", the same in every theme.
 const QColor kWarning(0xFFF57F17);
@@ -100,7 +100,7 @@ QString NotificationSettingsModel::prayerSubtitle(const QString &key)
 QVariantList NotificationSettingsModel::prayers() const
 {
     QVariantList list;
-    for (const QString &key : kPrayers) {
+    for (const QString &key : kSettingPrayers) {
         const QString value = m_sounds.value(key, QStringLiteral("azan"));
         list.append(QVariantMap{{QStringLiteral("key"), key},
                                 {QStringLiteral("title"), PrayerUtils::capitalized(key)},
@@ -155,7 +155,7 @@ QCoro::Task<> NotificationSettingsModel::updateSetting(QString prayer, QString v
 
 QCoro::Task<> NotificationSettingsModel::setAll(QString value)
 {
-    for (const QString &key : kPrayers) {
+    for (const QString &key : kSettingPrayers) {
         QCoro::Task<> store = m_services.settings->setSoundSetting(key, value);
         co_await std::move(store);
     }

@@ -15,11 +15,10 @@
 #include "utils/debug_print.h"
 #include "utils/guarded.h"
 #include "utils/service_locator.h"
+#include "data/stored_place_keys.h"
 
 namespace {
 
-const QString kUserCity = QStringLiteral("user_city");
-const QString kUserCountry = QStringLiteral("user_country");
 const QString kMethod = QStringLiteral("prayer_calculation_method");
 const QString kFirstLaunch = QStringLiteral("is_first_launch");
 
@@ -60,8 +59,8 @@ QCoro::Task<> OnboardingSummaryModel::load()
     const std::optional<QString> gender = m_services.profile->getGender();
     const bool cycleTracking = m_services.profile->isCycleTrackingEnabled();
     Preferences *store = m_services.preferences;
-    const std::optional<QString> city = store ? store->getString(kUserCity) : std::nullopt;
-    const std::optional<QString> country = store ? store->getString(kUserCountry) : std::nullopt;
+    const std::optional<QString> city = store ? store->getString(stored_place::kUserCity) : std::nullopt;
+    const std::optional<QString> country = store ? store->getString(stored_place::kUserCountry) : std::nullopt;
     const std::optional<qint64> method = store ? store->getInt(kMethod) : std::nullopt;
 
     std::optional<QString> fajr;

@@ -17,11 +17,10 @@
 #include "utils/guarded.h"
 #include "utils/service_locator.h"
 #include "utils/shared_stores.h"
+#include "data/stored_place_keys.h"
 
 namespace {
 
-const QString kUserCity = QStringLiteral("user_city");
-const QString kUserCountry = QStringLiteral("user_country");
 const QString kCityLatitude = QStringLiteral("city_lat");
 const QString kCityLongitude = QStringLiteral("city_lng");
 const QString kZone = QStringLiteral("prayer_zone_id");
@@ -29,13 +28,6 @@ const QString kSriLankaCode = QStringLiteral("LK");
 const QString kMethodPage = QStringLiteral("CalculationMethodSelectionScreen");
 const QString kSummaryPage = QStringLiteral("OnboardingSummaryScreenV2");
 
-void require(bool written, const QString &key)
-{
-    if (!written)
-        throw PreferencesError("could not store " + key.toStdString());
-}
-
-QString describeCurrentException() { return describeException(std::current_exception()); }
 
 } // namespace
 
@@ -315,23 +307,23 @@ QCoro::Task<> CitySelectionModel::_selectCity(QString city, QString country, std
     Preferences &store = sharedPreferences();
     // The coordinates of the previous place go first: a failure further on
     // must not leave them standing under the new place's name.
-    require(store.remove(kCityLatitude), kCityLatitude);
-    require(store.remove(kCityLongitude), kCityLongitude);
+    requireStored(store.remove(kCityLatitude), kCityLatitude);
+    requireStored(store.remove(kCityLongitude), kCityLongitude);
     // A method chosen for another country is not this one's: without a
     // choice every reader computes with the new country's own method, which
     // the method dialog then preselects and keeps when it is closed.
-    if (store.getString(kUserCountry) != country)
-        require(store.remove(MethodSelectionModel::kPreferenceKey), MethodSelectionModel::kPreferenceKey);
-    require(store.setString(kUserCity, city), kUserCity);
-    require(store.setString(kUserCountry, country), kUserCountry);
+    if (store.getString(stored_place::kUserCountry) != country)
+        requireStored(store.remove(MethodSelectionModel::kPreferenceKey), MethodSelectionModel::kPreferenceKey);
+    requireStored(store.setString(stored_place::kUserCity, city), stored_place::kUserCity);
+    requireStored(store.setString(stored_place::kUserCountry, country), stored_place::kUserCountry);
 
     QCoro::Task<> clearing = m_services.clearDayCache(city);
     co_await std::move(clearing);
 
     if (latitude && longitude) {
         const QString place = city + QLatin1Char('_') + country;
-        require(store.setDouble(kCityLatitude + QLatin1Char('_') + place, *latitude), kCityLatitude);
-        require(store.setDouble(kCityLongitude + QLatin1Char('_') + place, *longitude), kCityLongitude);
+        requireStored(store.setDouble(kCityLatitude + QLatin1Char('_') + place, *latitude), kCityLatitude);
+        requireStored(store.setDouble(kCityLongitude + QLatin1Char('_') + place, *longitude), kCityLongitude);
     }
 
     std::optional<Coordinates> coordinates;
@@ -343,8 +335,8 @@ QCoro::Task<> CitySelectionModel::_selectCity(QString city, QString country, std
                    + describeCurrentException());
     }
     if (coordinates) {
-        require(store.setDouble(kCityLatitude, coordinates->latitude), kCityLatitude);
-        require(store.setDouble(kCityLongitude, coordinates->longitude), kCityLongitude);
+        requireStored(store.setDouble(kCityLatitude, coordinates->latitude), kCityLatitude);
+        requireStored(store.setDouble(kCityLongitude, coordinates->longitude), kCityLongitude);
     }
 
     if (country == kSriLanka) {
@@ -357,9 +349,9 @@ QCoro::Task<> CitySelectionModel::_selectCity(QString city, QString country, std
                        + describeCurrentException());
         }
         if (zone)
-            require(store.setInt(kZone, *zone), kZone);
+            requireStored(store.setInt(kZone, *zone), kZone);
         else
-            require(store.remove(kZone), kZone);
+            requireStored(store.remove(kZone), kZone);
         if (!self)
             co_return;
         if (m_isFromSettings) {
@@ -371,7 +363,7 @@ QCoro::Task<> CitySelectionModel::_selectCity(QString city, QString country, std
         co_return;
     }
 
-    require(store.remove(kZone), kZone);
+    requireStored(store.remove(kZone), kZone);
     if (!self)
         co_return;
     if (!m_isFromSettings) {

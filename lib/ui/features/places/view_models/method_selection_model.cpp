@@ -17,19 +17,12 @@
 #include "utils/guarded.h"
 #include "utils/service_locator.h"
 #include "utils/shared_stores.h"
+#include "data/stored_place_keys.h"
 
 namespace {
 
-const QString kUserCity = QStringLiteral("user_city");
-const QString kUserCountry = QStringLiteral("user_country");
-const QString kSummaryPage = QStringLiteral("OnboardingSummaryScreenV2");
-const char *const kPrayers[] = {"fajr", "dhuhr", "asr", "maghrib", "isha"};
-
-void require(bool written, const QString &key)
-{
-    if (!written)
-        throw PreferencesError("could not store " + key.toStdString());
-}
+const QString kSummaryRoute = QStringLiteral("OnboardingSummaryScreenV2");
+const char *const kMethodPrayerKeys[] = {"fajr", "dhuhr", "asr", "maghrib", "isha"};
 
 } // namespace
 
@@ -164,7 +157,7 @@ MethodCard MethodSelectionModel::_card(const PrayerDayMap &day) const
     MethodCard card;
     card.methodId = day.value(QStringLiteral("method")).toInt();
     card.name = day.value(QStringLiteral("method_name")).toString();
-    for (const char *prayer : kPrayers) {
+    for (const char *prayer : kMethodPrayerKeys) {
         QString label = QString::fromLatin1(prayer);
         label[0] = label[0].toUpper();
         card.prayers.append(label + QStringLiteral("  ")
@@ -218,9 +211,9 @@ QCoro::Task<> MethodSelectionModel::_selectMethod(int methodId)
     const BusyFlagReset savingEnds(this, &MethodSelectionModel::m_saving);
 
     Preferences &store = sharedPreferences();
-    require(store.setInt(kPreferenceKey, methodId), kPreferenceKey);
-    require(store.setString(kUserCity, m_city), kUserCity);
-    require(store.setString(kUserCountry, m_country), kUserCountry);
+    requireStored(store.setInt(kPreferenceKey, methodId), kPreferenceKey);
+    requireStored(store.setString(stored_place::kUserCity, m_city), stored_place::kUserCity);
+    requireStored(store.setString(stored_place::kUserCountry, m_country), stored_place::kUserCountry);
     QCoro::Task<> clearing = m_services.clearDayCache(m_city);
     co_await std::move(clearing);
     if (!self)
@@ -228,7 +221,7 @@ QCoro::Task<> MethodSelectionModel::_selectMethod(int methodId)
     if (m_isFromSettings)
         emit finished(true);
     else
-        emit journeyNext(kSummaryPage, {});
+        emit journeyNext(kSummaryRoute, {});
 }
 
 MIQVERA_PHONE_ROUTE(Page, "CalculationMethodSelectionScreen",

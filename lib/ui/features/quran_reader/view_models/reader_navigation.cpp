@@ -33,7 +33,7 @@ QCoro::Task<> stopWordPlayer(std::shared_ptr<AudioBackend> player)
     co_await std::move(stopping);
 }
 
-QCoro::Task<> pauseTiming(QuranReadingViewModel *reading)
+QCoro::Task<> pauseTimingOnMove(QuranReadingViewModel *reading)
 {
     QCoro::Task<> pausing = reading->pause();
     co_await std::move(pausing);
@@ -319,7 +319,7 @@ void ReaderNavigation::lifecycleChanged(bool resumed)
     if (resumed && !state.away && !state.isLoading)
         state.reading->resume();
     else
-        spawnGuarded(QStringLiteral("quran reader pause"), pauseTiming(state.reading.get()));
+        spawnGuarded(QStringLiteral("quran reader pause"), pauseTimingOnMove(state.reading.get()));
 }
 
 void ReaderNavigation::dispose()

@@ -12,8 +12,6 @@
 
 namespace {
 
-ThemeProvider *rootTheme() { return RootProviders::current() ? RootProviders::current()->themeProvider() : nullptr; }
-
 // Steps of 0.05 do not add up exactly in binary; a value this close to a
 // position is that position.
 constexpr double kSnapTolerance = 1e-9;
@@ -27,7 +25,7 @@ const QList<double> &AppearanceModel::fontScaleStops()
 }
 
 AppearanceModel::AppearanceModel(QObject *parent)
-    : AppearanceModel(rootTheme(),
+    : AppearanceModel(RootProviders::currentTheme(),
                       [](QString route, QVariantMap args) {
                           return PhoneNavigator::instance().push(std::move(route), std::move(args));
                       },

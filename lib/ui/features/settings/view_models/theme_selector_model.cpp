@@ -12,7 +12,6 @@ namespace {
 const IconData kPaletteIcon{0xE40A, std::nullopt, std::nullopt};
 const IconData kErrorIcon{0xE000, std::nullopt, std::nullopt};
 
-ThemeProvider *rootTheme() { return RootProviders::current() ? RootProviders::current()->themeProvider() : nullptr; }
 
 QList<AppTheme> themesWhere(bool signature)
 {
@@ -27,7 +26,7 @@ QList<AppTheme> themesWhere(bool signature)
 } // namespace
 
 ThemeSelectorModel::ThemeSelectorModel(QObject *parent)
-    : ThemeSelectorModel(rootTheme(), [](bool applied) { PhoneNavigator::instance().pop(applied); }, parent)
+    : ThemeSelectorModel(RootProviders::currentTheme(), [](bool applied) { PhoneNavigator::instance().pop(applied); }, parent)
 {
 }
 

@@ -20,11 +20,10 @@
 #include "utils/guarded_start.h"
 #include "utils/service_locator.h"
 #include "utils/shared_stores.h"
+#include "data/stored_place_keys.h"
 
 namespace {
 
-const QString kUserCity = QStringLiteral("user_city");
-const QString kUserCountry = QStringLiteral("user_country");
 const QString kWidgetConfigPrefix = QStringLiteral("widget_config:");
 
 } // namespace
@@ -94,8 +93,8 @@ void MainScreenModel::start()
 MainScreenModel::Capture MainScreenModel::readPlace() const
 {
     Preferences &preferences = sharedPreferences();
-    return Capture{preferences.getChecked<QString>(kUserCity).value_or(kDefaultCity),
-                   preferences.getChecked<QString>(kUserCountry).value_or(kDefaultCountry), m_services.clock->now()};
+    return Capture{preferences.getChecked<QString>(stored_place::kUserCity).value_or(kDefaultCity),
+                   preferences.getChecked<QString>(stored_place::kUserCountry).value_or(kDefaultCountry), m_services.clock->now()};
 }
 
 void MainScreenModel::capture()

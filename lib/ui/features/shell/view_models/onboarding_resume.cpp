@@ -2,11 +2,11 @@
 
 #include "data/services/user_profile_service.h"
 #include "preferences/preferences.h"
+#include "data/stored_place_keys.h"
 
 namespace {
 
 const QString kFirstLaunch = QStringLiteral("is_first_launch");
-const QString kUserCity = QStringLiteral("user_city");
 
 // The steps an installation that predates them is given.
 constexpr int kLegacyWithoutCity = 3;
@@ -18,7 +18,7 @@ PhoneRouteRequest onboardingResumeRoute(UserProfileService &profile, Preferences
 {
     int step = profile.getOnboardingStep();
     if (step == 0 && preferences.getChecked<bool>(kFirstLaunch) == false) {
-        step = preferences.containsKey(kUserCity) ? kLegacyWithCity : kLegacyWithoutCity;
+        step = preferences.containsKey(stored_place::kUserCity) ? kLegacyWithCity : kLegacyWithoutCity;
         profile.setOnboardingStep(step);
     }
     if (step > 5)

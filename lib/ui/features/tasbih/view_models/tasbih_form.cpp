@@ -24,7 +24,7 @@ QColor errorColor()
     return AppThemeColors().error;
 }
 
-QCoro::Task<> saveOf(QPointer<TasbihForm> form)
+QCoro::Task<> tasbihSaveOf(QPointer<TasbihForm> form)
 {
     if (form)
         co_await form->saveNow();
@@ -65,7 +65,7 @@ void TasbihForm::setSaving(bool saving)
     emit changed();
 }
 
-void TasbihForm::save() { user_action::spawn(QStringLiteral("tasbih dialog save failed"), saveOf(this)); }
+void TasbihForm::save() { user_action::spawn(QStringLiteral("tasbih dialog save failed"), tasbihSaveOf(this)); }
 
 QCoro::Task<bool> TasbihForm::saveNow()
 {

@@ -32,7 +32,7 @@ QString errorText(const std::exception_ptr &error)
     }
 }
 
-QCoro::Task<> saveOf(QPointer<CycleManagementPageModel> page, std::shared_ptr<CycleManagementViewModel> vm,
+QCoro::Task<> cycleSaveOf(QPointer<CycleManagementPageModel> page, std::shared_ptr<CycleManagementViewModel> vm,
                      CyclePeriod period, CycleManagementServices services)
 {
     try {
@@ -224,7 +224,7 @@ void CycleManagementPageModel::save()
             return;
         }
         CyclePeriod period{m_start, m_end, false, QString()};
-        user_action::spawn(QStringLiteral("cycle save"), saveOf(QPointer(this), m_vm, std::move(period), m_services));
+        user_action::spawn(QStringLiteral("cycle save"), cycleSaveOf(QPointer(this), m_vm, std::move(period), m_services));
     });
 }
 

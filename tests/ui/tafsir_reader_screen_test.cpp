@@ -256,8 +256,9 @@ TEST_F(TafsirReaderTest, PagesTooLargeToDrawCannotBeRead)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const QByteArray bytes = makeLargePagePdf(c.side, c.pages);
-        if (c.pages == 1)
+        if (c.pages == 1) {
             EXPECT_LT(bytes.size(), 400);
+        }
         const QString path = folder.filePath("large.pdf");
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));

@@ -31,7 +31,7 @@ QVariantMap readerArgs(const Surah &surah, int ayah)
 }
 
 // A whole number in decimal, nothing else.
-std::optional<int> wholeNumber(const QString &text)
+std::optional<int> queryWholeNumber(const QString &text)
 {
     bool ok = false;
     const int value = text.toInt(&ok);
@@ -159,7 +159,7 @@ int QuranHomePresenter::ayahFromQuery(const QString &query)
 {
     if (!query.contains(QLatin1Char(':')))
         return 1;
-    return wholeNumber(query.section(QLatin1Char(':'), -1)).value_or(1);
+    return queryWholeNumber(query.section(QLatin1Char(':'), -1)).value_or(1);
 }
 
 void QuranHomePresenter::openSurah(int number)
@@ -173,7 +173,7 @@ int QuranHomePresenter::juzStartAyah(const Juz &juz, int chapter)
     const QString key = QString::number(chapter);
     for (const auto &[mappedChapter, range] : juz.verseMapping) {
         if (mappedChapter == key)
-            return wholeNumber(range.section(QLatin1Char('-'), 0, 0)).value_or(1);
+            return queryWholeNumber(range.section(QLatin1Char('-'), 0, 0)).value_or(1);
     }
     return 1;
 }
@@ -214,7 +214,7 @@ QCoro::Task<> QuranHomePresenter::openPageAt(int page)
     int ayah = 1;
     if (content && !content->verses.isEmpty()) {
         const QuranVerse &first = content->verses.first();
-        if (const std::optional<int> chapter = wholeNumber(first.verseKey.section(QLatin1Char(':'), 0, 0)))
+        if (const std::optional<int> chapter = queryWholeNumber(first.verseKey.section(QLatin1Char(':'), 0, 0)))
             surah = surahNumbered(*chapter);
         ayah = int(first.verseNumber);
     }
@@ -239,7 +239,7 @@ void QuranHomePresenter::continueReading()
 
 std::optional<int> QuranHomePresenter::goalFromText(const QString &text)
 {
-    const std::optional<int> goal = wholeNumber(text.trimmed());
+    const std::optional<int> goal = queryWholeNumber(text.trimmed());
     if (!goal || *goal < QuranReadingProgress::kMinGoal || *goal > QuranReadingProgress::kMaxGoal)
         return std::nullopt;
     return goal;

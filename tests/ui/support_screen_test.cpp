@@ -55,25 +55,32 @@ protected:
         RootProviders::setCurrent(nullptr);
     }
 
+    // The model keeps its dependencies and may be gone before a held answer
+    // comes: the coroutines are the fixture's own, since a lambda coroutine
+    // reads its captures from the lambda, which goes with the model.
     SupportModel::Dependencies dependencies()
     {
         return {
-            [this]() -> QCoro::Task<bool> {
-                ++asked;
-                if (holdCheckout)
-                    co_await checkoutGate.wait();
-                co_return available;
-            },
-            [this](QUrl url) -> QCoro::Task<bool> {
-                opened << url;
-                if (launcherThrows)
-                    throw std::runtime_error("no browser");
-                if (holdLauncher)
-                    co_await launcherGate.wait();
-                co_return launched;
-            },
+            [this]() { return checkout(); },
+            [this](QUrl url) { return launch(url); },
             QUrl("https://maker.example/support"),
         };
+    }
+    QCoro::Task<bool> checkout()
+    {
+        ++asked;
+        if (holdCheckout)
+            co_await checkoutGate.wait();
+        co_return available;
+    }
+    QCoro::Task<bool> launch(QUrl url)
+    {
+        opened << url;
+        if (launcherThrows)
+            throw std::runtime_error("no browser");
+        if (holdLauncher)
+            co_await launcherGate.wait();
+        co_return launched;
     }
 
     void load(const char *file, QVariantMap properties = {}, QSize size = {1000, 760})

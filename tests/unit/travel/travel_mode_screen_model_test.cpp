@@ -43,7 +43,7 @@ public:
     }
 };
 
-struct Toast {
+struct TravelToast {
     QString message;
     QColor color;
     qint64 glyph;
@@ -89,7 +89,7 @@ protected:
     std::optional<QVariant> pickerAnswer;
     QStringList pushes;
     QList<QVariantMap> pushedArgs;
-    std::vector<Toast> toasts;
+    std::vector<TravelToast> toasts;
     QList<bool> logged;
 };
 

@@ -221,10 +221,10 @@ TEST(WidgetRefreshRunner, ADamagedWidgetStorageIsRebuiltByTheNextRefresh)
         storeLondon(data);
         damaged.make(data.filePath(LocalWidgetStorage::kFileName));
 
-        const RunnerRun refresh = runRunner(data.path(), assets.path(), {"--background-task", "backgroundCallback"});
+        const RunnerRun refresh = runWidgetRefreshRunner(data.path(), assets.path(), {"--background-task", "backgroundCallback"});
         EXPECT_EQ(refresh.code, 0) << qPrintable(refresh.err) << qPrintable(refresh.out);
         EXPECT_TRUE(refresh.err.contains("The widget storage could not be read")) << qPrintable(refresh.err);
-        const RunnerRun dump = runRunner(data.path(), assets.path(), {"--widget-dump"});
+        const RunnerRun dump = runWidgetRefreshRunner(data.path(), assets.path(), {"--widget-dump"});
         ASSERT_EQ(dump.code, 0) << qPrintable(dump.err);
         EXPECT_TRUE(dump.out.contains("\"next_prayer_name\"\tstring\t")) << qPrintable(dump.out);
         EXPECT_TRUE(dump.out.contains("\"prayer_fajr_completed\"\tbool\tfalse\n")) << qPrintable(dump.out);

@@ -492,8 +492,9 @@ TEST_F(TrayIconTest, QuestionsFromOutsideGetTheTooltipAndTheOpenFlyoutsNextPraye
     tray->Update({{L"next_prayer_name", L""}, {L"next_prayer_time_millis", L"0"}});
     EXPECT_EQ(ask(kHostQueryFlyoutText), Answers{L"\u2014"}) << "no next prayer: the card's dash alone";
 
+    EXPECT_EQ(ask(kHostQueryClock), Answers{std::to_wstring(now)}) << "the clock its countdowns go by";
     EXPECT_EQ(ask(0), Answers{});
-    EXPECT_EQ(ask(3), Answers{});
+    EXPECT_EQ(ask(4), Answers{});
 }
 
 TEST_F(TrayIconTest, TheFlyoutClosesOnEscapeAndDeactivationAndEnterOpensTheWindow)

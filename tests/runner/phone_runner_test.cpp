@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -105,7 +106,7 @@ TEST(PhoneRunnerTest, AFinishedOnboardingStartsAtTheMainScreenWhichHearsTheRetur
     EXPECT_TRUE(runner.waitFor(QStringLiteral("get MainScreen/mainScreen returns"), QJsonValue(1)));
 }
 
-TEST(PhoneRunnerTest, ADamagedWidgetStoreNeitherEndsTheAppOnAReturnNorGoesUnsaid)
+TEST(PhoneRunnerTest, ADamagedWidgetStoreNeitherEndsTheAppOnAReturnNorStaysDamaged)
 {
     QTemporaryDir data;
     {
@@ -122,8 +123,14 @@ TEST(PhoneRunnerTest, ADamagedWidgetStoreNeitherEndsTheAppOnAReturnNorGoesUnsaid
         EXPECT_TRUE(runner.ask(QStringLiteral("lifecycle resumed")).has_value());
         ASSERT_TRUE(runner.waitFor(QStringLiteral("get MainScreen/mainScreen returns"), QJsonValue(i)));
     }
-    EXPECT_TRUE(runner.waitFor(QStringLiteral("get toast/toastMessage text"),
-                               QJsonValue(QStringLiteral("Your home-screen widgets could not be synced."))));
+    // The sync keeps the damaged store aside and makes a new one.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return !QDir(data.path())
+                        .entryList({QStringLiteral("home_widgets.sqlite.damaged-*")}, QDir::Files)
+                        .isEmpty();
+        },
+        30000));
     EXPECT_TRUE(runner.shown(QStringLiteral("MainScreen/homeBody")));
 }
 

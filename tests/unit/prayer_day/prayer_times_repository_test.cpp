@@ -204,6 +204,7 @@ TEST_F(PrayerDayTest, ACalculatedDayIsComputedOnceThenReadFromTheCache)
 TEST_F(PrayerDayTest, ACachedDayThatDoesNotDecodeIsComputedAgainAndOverwritten)
 {
     resolver->coordinates = Coordinates{kLondonLatitude, kLondonLongitude};
+    preferences->setInt("prayer_calculation_method", 2);
     const PrayerDayMap expected =
         PrayerTimeCalculator::calculatePrayerTimes(QString("London"), kDay, kLondonLatitude, kLondonLongitude, 2);
     for (const char *damaged : {"{\"date\":\"2025-03-01\",\"fajr\":\"2025-03-0", "[]", "not JSON at all"}) {
@@ -240,6 +241,7 @@ TEST_F(PrayerDayTest, CoordinatesComeFromTheFirstSourceThatHasThem)
         resolver->coordinateLookups = 0;
         resolver->coordinates = c.resolved;
         resolver->fail = c.resolverFails;
+        preferences->setInt("prayer_calculation_method", 2);
         preferences->setString("user_city", "Atlantis");
         if (c.perCityKeys) {
             preferences->setDouble("city_lat_Atlantis_Ocean", 40);

@@ -133,6 +133,8 @@ namespace {
 TEST(BackendAccountGatewayTest, TheCardReadsTheSessionsUser)
 {
     BackendClient client;
+    // A build with a backend: nothing is asked of it here.
+    client.initialize(QStringLiteral("https://backend.invalid"), QStringLiteral("anon-key"));
     BackendAccountGateway account({}, &client);
     PreferencesModel page{PreferencesModel::Services{&account, nullptr, nullptr, nullptr, nullptr}};
     PreferencesAccountGroupModel model;

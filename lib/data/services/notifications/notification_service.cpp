@@ -41,11 +41,6 @@ QString dayText(QDate date)
     return AppFormatters::date().format(date);
 }
 
-QString currentError()
-{
-    return describeException(std::current_exception());
-}
-
 } // namespace
 
 NotificationService::NotificationService() : NotificationService(Dependencies{}) {}
@@ -183,7 +178,7 @@ QCoro::Task<> NotificationService::schedulePrayersForMultipleDays()
                 followUpPrayers = QSet<QString>(prayers.begin(), prayers.end());
             }
         } catch (...) {
-            CrashReporter::log(QStringLiteral("⚠️ Could not check smart reminders: ") + currentError());
+            CrashReporter::log(QStringLiteral("⚠️ Could not check smart reminders: ") + describeCurrentException());
         }
 
         // Yesterday's evening can run past midnight (an Isha after midnight on

@@ -154,7 +154,7 @@ void PaintShapes(HDC dc, SIZE client, const FlyoutPaintInput &input, const std::
     graphics.FillRectangle(&hairline, scale.f(flyout::kDividerLeftDip), scale.f(flyout::kDividerTopDip),
                            scale.f(flyout::kDividerWidthDip), scale.s());
     DrawCrescent(graphics, scale.f(flyout::kMoonCentreXDip), scale.f(flyout::kMoonCentreYDip),
-                 scale.len(flyout::kMoonRadiusDip), palette.highlight, palette.raised);
+                 scale.len(flyout::kMoonRadiusDip), palette.highlight);
 }
 
 // The GDI pass: every text.

@@ -68,6 +68,13 @@ private:
     uint32_t m_state = 11;
 };
 
+bool InDisc(const SkyDisc &disc, float x, float y)
+{
+    const float dx = x - disc.cx;
+    const float dy = y - disc.cy;
+    return dx * dx + dy * dy <= disc.radius * disc.radius;
+}
+
 void FillDisc(Gdiplus::Graphics &graphics, const SkyDisc &disc, const Gdiplus::Brush &brush)
 {
     graphics.FillEllipse(&brush, disc.cx - disc.radius, disc.cy - disc.radius, 2 * disc.radius, 2 * disc.radius);
@@ -150,6 +157,11 @@ SkyDisc CrescentCut(const SkyDisc &moon)
     return SkyDisc{moon.cx + 0.45f * moon.radius, moon.cy - 0.30f * moon.radius, 0.82f * moon.radius};
 }
 
+SkyDisc NightMoonCut(const SkyDisc &moon)
+{
+    return SkyDisc{moon.cx + 0.42f * moon.radius, moon.cy - 0.28f * moon.radius, 0.86f * moon.radius};
+}
+
 void PaintSky(Gdiplus::Graphics &graphics, const SkyBox &box, float cornerRadius, const HostSkyScene &scene,
               float scale, float minOrbX, bool drawOrb)
 {
@@ -192,20 +204,24 @@ void DrawSkyOrb(Gdiplus::Graphics &graphics, float cx, float cy, float radius, c
     const BYTE glowAlpha = scene.night ? static_cast<BYTE>(255 * 0.22) : static_cast<BYTE>(255 * 0.5);
     FillRadial(graphics, SkyDisc{cx, cy, kGlowRadiusFactor * radius}, ColorOf(scene.glow, glowAlpha),
                ColorOf(scene.glow, 0));
+    // White at the middle to the glow's colour at the rim; at night the
+    // crescent alone, so the sky shows through the cut.
     const SkyDisc disc{cx, cy, radius};
-    FillRadial(graphics, disc, ColorOf(kWhiteRef, 255), ColorOf(scene.glow, 255));
-    if (scene.night) {
-        const SkyDisc cut{cx + 0.42f * radius, cy - 0.28f * radius, 0.86f * radius};
-        const Gdiplus::SolidBrush brush(ColorOf(MixColor(scene.sky0, scene.sky1, 0.5), 255));
-        FillDisc(graphics, cut, brush);
-    }
+    const SkyDisc cut = NightMoonCut(disc);
+    PaintSampled(graphics, Gdiplus::RectF(cx - radius, cy - radius, 2 * radius, 2 * radius),
+                 [&](float x, float y) -> ArgbColor {
+                     const float distance = std::hypot(x - cx, y - cy);
+                     if (distance > radius || (scene.night && InDisc(cut, x, y)))
+                         return 0;
+                     return ArgbFromColorRef(MixColor(kWhiteRef, scene.glow, distance / radius), 255);
+                 });
 }
 
-void DrawCrescent(Gdiplus::Graphics &graphics, float cx, float cy, float radius, COLORREF moon, COLORREF cut)
+void DrawCrescent(Gdiplus::Graphics &graphics, float cx, float cy, float radius, COLORREF moon)
 {
     const SkyDisc disc{cx, cy, radius};
-    const Gdiplus::SolidBrush moonBrush(ColorOf(moon, 255));
-    FillDisc(graphics, disc, moonBrush);
-    const Gdiplus::SolidBrush cutBrush(ColorOf(cut, 255));
-    FillDisc(graphics, CrescentCut(disc), cutBrush);
+    const SkyDisc cut = CrescentCut(disc);
+    const ArgbColor color = ArgbFromColorRef(moon, 255);
+    PaintSampled(graphics, Gdiplus::RectF(cx - radius, cy - radius, 2 * radius, 2 * radius),
+                 [&](float x, float y) -> ArgbColor { return InDisc(disc, x, y) && !InDisc(cut, x, y) ? color : 0; });
 }

@@ -59,13 +59,15 @@ std::array<SkyStar, kSkyStarCount> SkyStars(const SkyBox &box, const HostSkyScen
 // caller can keep it clear of text on the left.
 SkyDisc SkyOrbDisc(const SkyBox &box, const HostSkyScene &scene, float scale, float minOrbX);
 
-// The disc that cuts a crescent out of a moon.
+// The disc that cuts a crescent out of a moon: the flyout's small one, and
+// the night sky's.
 SkyDisc CrescentCut(const SkyDisc &moon);
+SkyDisc NightMoonCut(const SkyDisc &moon);
 
 // Paints the scene clipped to a rounded box; the clip is removed afterwards.
 void PaintSky(Gdiplus::Graphics &graphics, const SkyBox &box, float cornerRadius, const HostSkyScene &scene,
               float scale, float minOrbX, bool drawOrb);
 // The sun (or the night's crescent moon) with its glow.
 void DrawSkyOrb(Gdiplus::Graphics &graphics, float cx, float cy, float radius, const HostSkyScene &scene);
-// A crescent: a moon disc with a cut in the colour of the surface behind.
-void DrawCrescent(Gdiplus::Graphics &graphics, float cx, float cy, float radius, COLORREF moon, COLORREF cut);
+// A crescent: a moon disc less its cut, so whatever is behind shows there.
+void DrawCrescent(Gdiplus::Graphics &graphics, float cx, float cy, float radius, COLORREF moon);

@@ -211,10 +211,9 @@ void AddRoundedRect(Gdiplus::GraphicsPath &path, const Gdiplus::RectF &rect, flo
 
 void FillRoundedRect(Gdiplus::Graphics &graphics, const Gdiplus::RectF &rect, float radius, ArgbColor color)
 {
-    Gdiplus::GraphicsPath path;
-    AddRoundedRect(path, rect, radius);
-    const Gdiplus::SolidBrush brush{Gdiplus::Color(color)};
-    graphics.FillPath(&brush, &path);
+    PaintCoverage(graphics, rect, color, [&rect, radius](float x, float y) {
+        return std::clamp(0.5f - RoundedRectDistance(rect, radius, x, y), 0.0f, 1.0f);
+    });
 }
 
 RoundedOutline InsideOutline(const Gdiplus::RectF &rect, float radius, float penWidth)
@@ -229,10 +228,12 @@ void StrokeRoundedRect(Gdiplus::Graphics &graphics, const Gdiplus::RectF &rect, 
                        float penWidth)
 {
     const RoundedOutline outline = InsideOutline(rect, radius, penWidth);
-    Gdiplus::GraphicsPath path;
-    AddRoundedRect(path, outline.rect, outline.radius);
-    const Gdiplus::Pen pen(Gdiplus::Color(color), penWidth);
-    graphics.DrawPath(&pen, &path);
+    const float half = penWidth / 2;
+    PaintCoverage(graphics, rect, color, [&outline, half, penWidth](float x, float y) {
+        const float distance = std::abs(RoundedRectDistance(outline.rect, outline.radius, x, y));
+        // A pen thinner than a pixel covers no pixel wholly.
+        return std::clamp(0.5f + half - distance, 0.0f, std::min(penWidth, 1.0f));
+    });
 }
 
 MoonTerminator MoonPhaseTerminator(float radius, double illumination)
@@ -245,18 +246,29 @@ MoonTerminator MoonPhaseTerminator(float radius, double illumination)
     return MoonTerminator{halfWidth, f > 0.5};
 }
 
+bool MoonPointLit(float dx, float dy, float radius, const MoonTerminator &terminator, bool waxing)
+{
+    const bool litHalf = waxing ? dx > 0 : dx < 0;
+    if (terminator.halfWidth <= 0)
+        return litHalf;
+    const float u = dx / terminator.halfWidth;
+    const float v = dy / radius;
+    const bool inTerminator = u * u + v * v <= 1;
+    return terminator.lit ? litHalf || inTerminator : litHalf && !inTerminator;
+}
+
 void DrawMoonPhase(Gdiplus::Graphics &graphics, float cx, float cy, float radius, double illumination, bool waxing,
                    ArgbColor lit, ArgbColor shadow)
 {
-    const Gdiplus::SolidBrush litBrush{Gdiplus::Color(lit)};
-    const Gdiplus::SolidBrush shadowBrush{Gdiplus::Color(shadow)};
-    graphics.FillEllipse(&shadowBrush, cx - radius, cy - radius, 2 * radius, 2 * radius);
-    graphics.FillPie(&litBrush, cx - radius, cy - radius, 2 * radius, 2 * radius, waxing ? -90.0f : 90.0f, 180.0f);
     const MoonTerminator terminator = MoonPhaseTerminator(radius, illumination);
-    if (terminator.halfWidth > 0) {
-        graphics.FillEllipse(terminator.lit ? &litBrush : &shadowBrush, cx - terminator.halfWidth, cy - radius,
-                             2 * terminator.halfWidth, 2 * radius);
-    }
+    PaintSampled(graphics, Gdiplus::RectF(cx - radius, cy - radius, 2 * radius, 2 * radius),
+                 [&](float x, float y) -> ArgbColor {
+                     const float dx = x - cx;
+                     const float dy = y - cy;
+                     if (dx * dx + dy * dy > radius * radius)
+                         return 0;
+                     return MoonPointLit(dx, dy, radius, terminator, waxing) ? lit : shadow;
+                 });
 }
 
 void FillSkyGradientPath(Gdiplus::Graphics &graphics, const Gdiplus::GraphicsPath &path,

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <array>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -138,14 +139,57 @@ RoundedOutline InsideOutline(const Gdiplus::RectF &rect, float radius, float pen
 void StrokeRoundedRect(Gdiplus::Graphics &graphics, const Gdiplus::RectF &rect, float radius, ArgbColor color,
                        float penWidth);
 
+// Shapes whose coverage of each pixel is worked out here and drawn as an
+// image: Wine's GDI+ fills and strokes without antialiasing whatever the
+// smoothing mode, which left rounded corners, outlines and moons jagged.
+// Pixel centres are at +0.5 (PixelOffsetModeHalf).
+class CoveragePicture {
+public:
+    // The whole pixels `bounds` touches, at most kMaxSide on a side.
+    explicit CoveragePicture(const Gdiplus::RectF &bounds);
+    // Pixels from the picture's top-left pixel.
+    static constexpr int kMaxSide = 4096;
+    int left() const { return m_left; }
+    int top() const { return m_top; }
+    int width() const { return m_width; }
+    int height() const { return m_height; }
+    // Adds `share` of a pixel in a colour (straight alpha).
+    void Add(int column, int row, ArgbColor color, float share);
+    void DrawOn(Gdiplus::Graphics &graphics) const;
+
+private:
+    int m_left = 0;
+    int m_top = 0;
+    int m_width = 0;
+    int m_height = 0;
+    std::vector<std::array<float, 4>> m_premultiplied; // b, g, r, a
+};
+
+// One colour over a shape given by its coverage at each pixel centre (0..1).
+void PaintCoverage(Gdiplus::Graphics &graphics, const Gdiplus::RectF &bounds, ArgbColor color,
+                   const std::function<float(float x, float y)> &coverageAt);
+// A shape of several colours, sampled 4 x 4 times in each pixel: colourAt
+// gives the colour at a point, 0 (transparent) outside.
+void PaintSampled(Gdiplus::Graphics &graphics, const Gdiplus::RectF &bounds,
+                  const std::function<ArgbColor(float x, float y)> &colourAt);
+inline constexpr int kSamplesPerSide = 4;
+
+// The signed distance from a point to a rounded rectangle's edge, negative
+// inside; its corners as AddRoundedRect makes them.
+float RoundedRectDistance(const Gdiplus::RectF &rect, float radius, float x, float y);
+
 // The moon's phase as a disc: the lit half on the right while waxing, on the
 // left while waning, and a terminator ellipse of half-width |2f - 1| radius
-// in the lit colour when gibbous (f > 0.5), the shadow colour otherwise.
+// that adds to the lit part when gibbous (f > 0.5) and takes from it
+// otherwise. Each point of the disc is lit or in shadow, so neither colour
+// shows through the other's edge.
 struct MoonTerminator {
     float halfWidth = 0; // 0: none drawn
     bool lit = false;
 };
 MoonTerminator MoonPhaseTerminator(float radius, double illumination);
+// Whether a point (relative to the centre) of a moon's disc is lit.
+bool MoonPointLit(float dx, float dy, float radius, const MoonTerminator &terminator, bool waxing);
 void DrawMoonPhase(Gdiplus::Graphics &graphics, float cx, float cy, float radius, double illumination, bool waxing,
                    ArgbColor lit, ArgbColor shadow);
 

@@ -184,6 +184,168 @@ std::vector<bool> ClusterStops(std::wstring_view text)
     return stops;
 }
 
+// Complex scripts (Arabic above all) are laid out by Uniscribe and drawn by
+// GDI: Wine's GDI+ draws a text's glyphs one by one in stored order, so
+// Arabic came out unjoined and backwards, where GDI shapes and orders it on
+// Wine and Windows alike. GDI draws without alpha, so the text is drawn in
+// white on black at kShapedOversample times the size, and the grey of each
+// block of pixels becomes the coverage its colour is laid on the GDI+ surface
+// with.
+bool NeedsShaping(std::wstring_view text)
+{
+    return !text.empty() && ScriptIsComplex(text.data(), static_cast<int>(text.size()), SIC_COMPLEX) == S_OK;
+}
+
+// Whether a text's first letter of a definite direction reads right to left.
+bool StartsRightToLeft(std::wstring_view text)
+{
+    for (const wchar_t c : text) {
+        if ((c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFC))
+            return true;
+        WORD type = 0;
+        if (GetStringTypeW(CT_CTYPE1, &c, 1, &type) && (type & C1_ALPHA))
+            return false;
+    }
+    return false;
+}
+
+constexpr int kShapedOversample = 4;
+
+class ShapedRun {
+public:
+    ShapedRun(std::wstring_view text, const wchar_t *family, float emPx, bool bold)
+        : m_text(text), m_ascent(FontAscent(family, emPx, bold)), m_dc(CreateCompatibleDC(nullptr)),
+          m_font(CreateFontW(-static_cast<int>(std::lround(emPx * kShapedOversample)), 0, 0, 0,
+                             bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                             CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, DEFAULT_PITCH, family))
+    {
+        if (!m_dc || !m_font || text.empty())
+            return;
+        m_previousFont = SelectObject(m_dc.get(), m_font.get());
+        GetTextMetricsW(m_dc.get(), &m_metrics);
+        const int length = static_cast<int>(text.size());
+        const DWORD flags = SSA_GLYPHS | SSA_FALLBACK | (StartsRightToLeft(text) ? SSA_RTL : 0);
+        if (FAILED(ScriptStringAnalyse(m_dc.get(), m_text.data(), length, length * 3 / 2 + 16, -1, flags, 0, nullptr,
+                                       nullptr, nullptr, nullptr, nullptr, &m_analysis))) {
+            m_analysis = nullptr;
+            return;
+        }
+        if (const SIZE *size = ScriptString_pSize(m_analysis))
+            m_width = static_cast<float>(size->cx) / kShapedOversample;
+    }
+    ~ShapedRun()
+    {
+        if (m_analysis)
+            ScriptStringFree(&m_analysis);
+        if (m_previousFont)
+            SelectObject(m_dc.get(), m_previousFont);
+    }
+    ShapedRun(const ShapedRun &) = delete;
+    ShapedRun &operator=(const ShapedRun &) = delete;
+
+    float width() const { return m_width; }
+
+    // Draws with the text's left edge at x and the top of its line at y, as
+    // GDI+ would place it.
+    void Draw(Gdiplus::Graphics &graphics, ArgbColor color, float x, float y)
+    {
+        if (!m_analysis || m_width <= 0)
+            return;
+        const float baseline = y + m_ascent;
+        // Glyphs reach past their advances (swashes, marks): room around.
+        const int pad = m_metrics.tmHeight / kShapedOversample / 2 + 2;
+        const int left = static_cast<int>(std::floor(x)) - pad;
+        const int top = static_cast<int>(std::floor(baseline)) - m_metrics.tmAscent / kShapedOversample - pad;
+        const int width = static_cast<int>(std::ceil(m_width)) + 2 * pad + 1;
+        const int height = m_metrics.tmHeight / kShapedOversample + 2 * pad + 1;
+        // The halo's copies differ in whole pixels only, mostly: one
+        // rendering serves all that share the fractions of the place.
+        const float originX = x - static_cast<float>(left);
+        const float originY = baseline - static_cast<float>(top);
+        if (m_coverage.empty() || originX != m_originX || originY != m_originY) {
+            Render(originX, originY, width, height);
+            m_originX = originX;
+            m_originY = originY;
+        }
+        CoveragePicture picture(Gdiplus::RectF(static_cast<float>(left + 1), static_cast<float>(top + 1),
+                                               static_cast<float>(width - 2), static_cast<float>(height - 2)));
+        for (int row = 0; row < height; ++row) {
+            for (int column = 0; column < width; ++column)
+                picture.Add(column + left - picture.left(), row + top - picture.top(), color,
+                            m_coverage[static_cast<size_t>(row) * width + column]);
+        }
+        picture.DrawOn(graphics);
+    }
+
+private:
+    // The coverage of each pixel of a box, the text's origin at (x, baseline)
+    // within it.
+    void Render(float x, float baseline, int width, int height)
+    {
+        m_coverage.assign(static_cast<size_t>(width) * height, 0.0f);
+        const int bigWidth = width * kShapedOversample;
+        const int bigHeight = height * kShapedOversample;
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof(info.bmiHeader);
+        info.bmiHeader.biWidth = bigWidth;
+        info.bmiHeader.biHeight = -bigHeight;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        void *bits = nullptr;
+        const UniqueBitmap bitmap(CreateDIBSection(m_dc.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+        if (!bitmap || !bits)
+            return;
+        const HGDIOBJ previous = SelectObject(m_dc.get(), bitmap.get());
+        std::fill_n(static_cast<uint32_t *>(bits), static_cast<size_t>(bigWidth) * bigHeight, 0u);
+        SetBkMode(m_dc.get(), TRANSPARENT);
+        SetTextColor(m_dc.get(), RGB(0xFF, 0xFF, 0xFF));
+        SetTextAlign(m_dc.get(), TA_BASELINE | TA_LEFT);
+        ScriptStringOut(m_analysis, static_cast<int>(std::lround(x * kShapedOversample)),
+                        static_cast<int>(std::lround(baseline * kShapedOversample)), 0, nullptr, 0, 0, FALSE);
+        GdiFlush();
+        const auto *pixels = static_cast<const uint32_t *>(bits);
+        constexpr float kBlock = 255.0f * kShapedOversample * kShapedOversample;
+        for (int row = 0; row < height; ++row) {
+            for (int column = 0; column < width; ++column) {
+                unsigned sum = 0;
+                for (int sy = 0; sy < kShapedOversample; ++sy) {
+                    const uint32_t *line = pixels + static_cast<size_t>(row * kShapedOversample + sy) * bigWidth +
+                                           static_cast<size_t>(column) * kShapedOversample;
+                    for (int sx = 0; sx < kShapedOversample; ++sx) {
+                        const uint32_t p = line[sx];
+                        sum += std::max({p & 0xFF, (p >> 8) & 0xFF, (p >> 16) & 0xFF});
+                    }
+                }
+                m_coverage[static_cast<size_t>(row) * width + column] = static_cast<float>(sum) / kBlock;
+            }
+        }
+        SelectObject(m_dc.get(), previous);
+    }
+
+    std::wstring m_text; // Uniscribe keeps a pointer to it
+    float m_ascent;
+    UniqueMemoryDc m_dc;
+    UniqueFont m_font;
+    HGDIOBJ m_previousFont = nullptr;
+    TEXTMETRICW m_metrics{};
+    SCRIPT_STRING_ANALYSIS m_analysis = nullptr;
+    float m_width = 0;
+    std::vector<float> m_coverage;
+    float m_originX = 0;
+    float m_originY = 0;
+};
+
+// The face a shaped text is drawn in: the one its first complex run gets.
+std::wstring ShapingFamily(std::wstring_view text, const wchar_t *family, bool bold)
+{
+    for (const FaceRun &run : FaceRuns(text, family, bold)) {
+        if (NeedsShaping(run.text))
+            return run.family;
+    }
+    return family;
+}
+
 } // namespace
 
 std::vector<std::wstring_view> TrackingUnits(std::wstring_view text)
@@ -247,6 +409,9 @@ float MeasureTrackedText(Gdiplus::Graphics &graphics, std::wstring_view text, co
     RunFonts fonts(family, emPx, style);
     if (!fonts.ok())
         return 0;
+    // Tracking would pull joined letters apart: shaped texts go without.
+    if (NeedsShaping(text))
+        return ShapedRun(text, ShapingFamily(text, family, fonts.bold()).c_str(), emPx, fonts.bold()).width();
     if (tracking == 0)
         return MeasureFaced(graphics, text, fonts);
     const std::vector<std::wstring_view> units = TrackingUnits(text);
@@ -262,6 +427,12 @@ float DrawTrackedText(Gdiplus::Graphics &graphics, std::wstring_view text, const
     RunFonts fonts(family, emPx, style);
     if (!fonts.ok())
         return 0;
+    if (NeedsShaping(text)) {
+        ShapedRun shaped(text, ShapingFamily(text, family, fonts.bold()).c_str(), emPx, fonts.bold());
+        const float width = shaped.width();
+        shaped.Draw(graphics, color, AlignedLeft(x, width, alignment), y);
+        return width;
+    }
     const TextHintScope hint(graphics);
     const Gdiplus::SolidBrush brush{Gdiplus::Color(color)};
     if (tracking == 0) {
@@ -305,6 +476,16 @@ float DrawHaloText(Gdiplus::Graphics &graphics, std::wstring_view text, const wc
     const INT style = bold ? Gdiplus::FontStyleBold : Gdiplus::FontStyleRegular;
     const ArgbColor halo = (ArgbColor{haloAlpha} << 24) | (ArgbColor{haloGrey} << 16) | (ArgbColor{haloGrey} << 8) |
                            ArgbColor{haloGrey};
+    text = DrawnPart(text);
+    if (NeedsShaping(text) && RunFonts(family, emPx, style).ok()) {
+        // Shaped once, drawn eight times.
+        ShapedRun shaped(text, ShapingFamily(text, family, bold).c_str(), emPx, bold);
+        const float left = AlignedLeft(x, shaped.width(), alignment);
+        for (const Gdiplus::PointF &offset : HaloOffsets(scale))
+            shaped.Draw(graphics, halo, left + offset.X, y + offset.Y);
+        shaped.Draw(graphics, color, left, y);
+        return shaped.width();
+    }
     for (const Gdiplus::PointF &offset : HaloOffsets(scale))
         DrawTrackedText(graphics, text, family, emPx, style, halo, x + offset.X, y + offset.Y, alignment, 0);
     return DrawTrackedText(graphics, text, family, emPx, style, color, x, y, alignment, 0);

@@ -491,6 +491,61 @@ void WriteHijriMonths(const std::wstring &folder, UINT dpi)
     std::wprintf(L"%ls\n", name.c_str());
 }
 
+// The same Arabic drawn by GDI and by GDI+ (on a device context, on a
+// bitmap, with and without the right-to-left flag, and through the kit), to
+// compare their shaping and order.
+void WriteArabicComparison(const std::wstring &folder)
+{
+    const wchar_t *strings[] = {L"\u0627\u0644\u062C\u0645\u0639\u0629",
+                                L"\u0634\u0639\u0628\u0627\u0646 \u0661\u0664\u0664\u0666 \u0647\u0640"};
+    const wchar_t *faces[] = {ArabicFaceName(), L"Segoe UI"};
+    const wchar_t *ways[] = {L"GDI DrawText", L"GDI+ on DC", L"GDI+ on bitmap", L"GDI+ bitmap RTL", L"kit"};
+    constexpr int kCellW = 220;
+    constexpr int kCellH = 48;
+    constexpr int kEm = 26;
+    Canvas canvas(140 + 4 * kCellW, 30 + 5 * kCellH);
+    canvas.Fill(RGB(0xFF, 0xFF, 0xFF));
+    for (int w = 0; w < 5; ++w)
+        Label(canvas.dc(), ways[w], 8, 30 + w * kCellH + 16, RGB(0, 0, 0));
+    for (int f = 0; f < 2; ++f) {
+        for (int t = 0; t < 2; ++t) {
+            const int x = 140 + (f * 2 + t) * kCellW;
+            Label(canvas.dc(), faces[f], x, 8, RGB(0, 0, 0), 11);
+            const std::wstring text = strings[t];
+            const int weight = f == 0 ? ArabicFontWeight() : FW_NORMAL;
+            const UniqueFont gdiFont = CreateGdiFont(kEm, weight, faces[f]);
+            DrawGdiText(canvas.dc(), text, RECT{x, 30, x + kCellW, 30 + kCellH}, gdiFont.get(), RGB(0, 0, 0),
+                        DT_SINGLELINE);
+            const INT style = weight >= FW_BOLD ? Gdiplus::FontStyleBold : Gdiplus::FontStyleRegular;
+            const KitFont font(faces[f], float(kEm), style);
+            const Gdiplus::SolidBrush black(Gdiplus::Color(0xFF000000));
+            {
+                Gdiplus::Graphics graphics(canvas.dc());
+                graphics.DrawString(text.c_str(), INT(text.size()), font.get(),
+                                    Gdiplus::PointF(float(x), float(30 + kCellH)), TypographicFormat(), &black);
+            }
+            for (int rtl = 0; rtl < 2; ++rtl) {
+                WidgetSurface surface(kCellW, kCellH);
+                surface.graphics().Clear(Gdiplus::Color(0xFFFFFFFF));
+                Gdiplus::StringFormat format(TypographicFormat());
+                if (rtl)
+                    format.SetFormatFlags(format.GetFormatFlags() | Gdiplus::StringFormatFlagsDirectionRightToLeft);
+                surface.graphics().DrawString(text.c_str(), INT(text.size()), font.get(), Gdiplus::PointF(0, 0),
+                                              &format, &black);
+                surface.Flush();
+                BitBlt(canvas.dc(), x, 30 + (2 + rtl) * kCellH, kCellW, kCellH, surface.dc(), 0, 0, SRCCOPY);
+            }
+            WidgetSurface surface(kCellW, kCellH);
+            surface.graphics().Clear(Gdiplus::Color(0xFFFFFFFF));
+            DrawTrackedText(surface.graphics(), text, faces[f], float(kEm), style, 0xFF000000, 0, 0, TextAlign::Left,
+                            0);
+            surface.Flush();
+            BitBlt(canvas.dc(), x, 30 + 4 * kCellH, kCellW, kCellH, surface.dc(), 0, 0, SRCCOPY);
+        }
+    }
+    canvas.Save(folder + L"\\arabic_gdi_gdiplus.png");
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t **argv)
@@ -503,6 +558,7 @@ int wmain(int argc, wchar_t **argv)
     if (!EnsureGdiplus())
         return 1;
     std::wprintf(L"fonts: serif %ls, arabic %ls\n", SerifFaceName(), ArabicFaceName());
+    WriteArabicComparison(folder);
     WriteSkies(folder);
     WritePalettes(folder);
     WriteTrayIcons(folder);
@@ -517,7 +573,14 @@ int wmain(int argc, wchar_t **argv)
     themed[L"desktop_highlight_light"] = L"b0485c";
     themed[L"desktop_positive_light"] = L"2f7d6b";
     WriteFlyout(folder + L"\\flyout_themed_96.png", themed, now, 96);
-    for (const UINT dpi : {96u, 144u}) {
+    // The night's moon in the card, at 100 % and 200 %.
+    DisplayMap night = FlyoutData(now, false, true);
+    night[L"sky_scene"] = L"Isha";
+    WriteFlyout(folder + L"\\flyout_night_dark_96.png", night, now, 96);
+    WriteFlyout(folder + L"\\flyout_night_dark_192.png", night, now, 192);
+    night[L"app_theme_mode"] = L"light";
+    WriteFlyout(folder + L"\\flyout_night_light_192.png", night, now, 192);
+    for (const UINT dpi : {96u, 144u, 192u}) {
         WriteHijriMonths(folder, dpi);
         WriteWidgets(folder, false, dpi);
         WriteWidgets(folder, true, dpi);

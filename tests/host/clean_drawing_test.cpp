@@ -1,0 +1,325 @@
+// The host's shapes and Arabic as Wine's GDI+ got them wrong: fills and
+// strokes without antialiasing (the flyout's crescent read as an "L", the
+// moons had jagged edges with the shadow showing round the lit part), and
+// Arabic drawn unjoined and backwards.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <numeric>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "display_map.h"
+#include "flyout_layout.h"
+#include "flyout_paint.h"
+#include "hijri_widget.h"
+#include "host_sky.h"
+#include "paint_kit.h"
+#include "widget_paint.h"
+
+namespace {
+
+// The share of a pixel inside a shape, from 8 x 8 samples (pixel centres at
+// +0.5, as the kit draws). The kit samples 4 x 4, so a pixel may differ by
+// an eighth or so; a jagged edge is off by a half.
+float CleanShareInside(int column, int row, const std::function<bool(float, float)> &inside)
+{
+    int count = 0;
+    for (int sy = 0; sy < 8; ++sy) {
+        for (int sx = 0; sx < 8; ++sx)
+            count += inside(column + (sx + 0.5f) / 8, row + (sy + 0.5f) / 8) ? 1 : 0;
+    }
+    return count / 64.0f;
+}
+
+float CleanChannel(uint32_t pixel, int shift) { return static_cast<float>((pixel >> shift) & 0xFF) / 255.0f; }
+
+// How far along from `from` to `to` a pixel's colour lies (least squares
+// over the three channels).
+float CleanMix(uint32_t pixel, COLORREF from, COLORREF to)
+{
+    const float d[] = {GetRValue(to) - float(GetRValue(from)), GetGValue(to) - float(GetGValue(from)),
+                       GetBValue(to) - float(GetBValue(from))};
+    const float p[] = {((pixel >> 16) & 0xFF) - float(GetRValue(from)), ((pixel >> 8) & 0xFF) - float(GetGValue(from)),
+                       (pixel & 0xFF) - float(GetBValue(from))};
+    const float length = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
+    return length == 0 ? 0 : (p[0] * d[0] + p[1] * d[1] + p[2] * d[2]) / length;
+}
+
+float CleanCorrelation(const std::vector<float> &a, const std::vector<float> &b)
+{
+    const size_t n = std::max(a.size(), b.size());
+    std::vector<float> x(n, 0), y(n, 0);
+    std::copy(a.begin(), a.end(), x.begin());
+    std::copy(b.begin(), b.end(), y.begin());
+    const float mx = std::accumulate(x.begin(), x.end(), 0.0f) / n;
+    const float my = std::accumulate(y.begin(), y.end(), 0.0f) / n;
+    float sxy = 0, sxx = 0, syy = 0;
+    for (size_t i = 0; i < n; ++i) {
+        sxy += (x[i] - mx) * (y[i] - my);
+        sxx += (x[i] - mx) * (x[i] - mx);
+        syy += (y[i] - my) * (y[i] - my);
+    }
+    return sxx > 0 && syy > 0 ? sxy / std::sqrt(sxx * syy) : 0;
+}
+
+// The ink of a line of text by pixel column, from its first inked column to
+// its last, in a box of pixels whose coverage a function gives.
+std::vector<float> CleanColumns(int width, int height, const std::function<float(int, int)> &coverage)
+{
+    std::vector<float> columns(width, 0);
+    for (int x = 0; x < width; ++x) {
+        for (int y = 0; y < height; ++y)
+            columns[x] += coverage(x, y);
+    }
+    const auto inked = [](float c) { return c > 0.3f; };
+    const auto first = std::find_if(columns.begin(), columns.end(), inked);
+    const auto last = std::find_if(columns.rbegin(), columns.rend(), inked).base();
+    if (first >= last)
+        return {};
+    return std::vector<float>(first, last);
+}
+
+// The columns of a text as GDI draws it (which shapes and orders Arabic on
+// Wine and Windows alike), white on black.
+std::vector<float> CleanGdiReference(const std::wstring &text, const wchar_t *family, int emPx, bool bold)
+{
+    constexpr int kWidth = 800;
+    constexpr int kHeight = 120;
+    WidgetSurface canvas(kWidth, kHeight);
+    const UniqueFont font(CreateFontW(-emPx, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
+                                      DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY,
+                                      DEFAULT_PITCH, family));
+    DrawGdiText(canvas.dc(), text, RECT{20, 20, kWidth, kHeight}, font.get(), RGB(0xFF, 0xFF, 0xFF), DT_SINGLELINE);
+    canvas.Flush();
+    return CleanColumns(kWidth, kHeight, [&canvas](int x, int y) {
+        return CleanChannel(canvas.pixels()[static_cast<size_t>(y) * kWidth + x], 8);
+    });
+}
+
+constexpr int64_t kCleanNow = 1741349400000; // a Friday, 12:10 UTC
+
+} // namespace
+
+// Each pixel of the moon is as much lit, in shadow and clear as the share of
+// it that is: no jagged edge, and no shadow showing round the lit limb (the
+// lit half used to be drawn over a whole disc in the shadow colour).
+TEST(CleanDrawing, TheMoonsPhaseIsSmoothAndItsLitLimbHasNoDarkRim)
+{
+    ASSERT_TRUE(EnsureGdiplus());
+    constexpr ArgbColor kLit = 0xFFF3EBD3;
+    constexpr ArgbColor kShadow = 0xFF2A3358;
+    const struct {
+        double illumination;
+        bool waxing;
+    } phases[] = {{0.2, true}, {0.46, true}, {0.85, false}, {1.0, true}};
+    for (const float radius : {15.0f, 30.0f}) { // the Hijri widget at 100 % and 200 %
+        for (const auto &phase : phases) {
+            const int side = static_cast<int>(2 * radius) + 8;
+            const float cx = side / 2.0f + 0.3f;
+            const float cy = side / 2.0f - 0.2f;
+            WidgetSurface surface(side, side);
+            ASSERT_TRUE(surface.ok());
+            DrawMoonPhase(surface.graphics(), cx, cy, radius, phase.illumination, phase.waxing, kLit, kShadow);
+            surface.Flush();
+            const MoonTerminator terminator = MoonPhaseTerminator(radius, phase.illumination);
+            float worst = 0;
+            int edgePixels = 0;
+            for (int y = 0; y < side; ++y) {
+                for (int x = 0; x < side; ++x) {
+                    const float lit = CleanShareInside(x, y, [&](float px, float py) {
+                        const float dx = px - cx, dy = py - cy;
+                        return dx * dx + dy * dy <= radius * radius &&
+                               MoonPointLit(dx, dy, radius, terminator, phase.waxing);
+                    });
+                    const float disc = CleanShareInside(x, y, [&](float px, float py) {
+                        return (px - cx) * (px - cx) + (py - cy) * (py - cy) <= radius * radius;
+                    });
+                    const float shadow = disc - lit;
+                    const uint32_t pixel = surface.pixels()[static_cast<size_t>(y) * side + x];
+                    edgePixels += disc > 0.2f && disc < 0.8f ? 1 : 0;
+                    for (const int shift : {0, 8, 16, 24}) {
+                        const float expected = lit * CleanChannel(kLit, shift) + shadow * CleanChannel(kShadow, shift);
+                        worst = std::max(worst, std::abs(CleanChannel(pixel, shift) - expected));
+                    }
+                }
+            }
+            EXPECT_GT(edgePixels, 0);
+            EXPECT_LT(worst, 0.15f) << "radius " << radius << ", illumination " << phase.illumination;
+        }
+    }
+}
+
+// The flyout's footer crescent, at 100 % and 200 %: one smooth shape in the
+// highlight over the surface (it was a disc with a jagged disc of the
+// surface's colour drawn over it, an "L" at 100 %).
+TEST(CleanDrawing, TheFlyoutsCrescentIsOneSmoothShape)
+{
+    ASSERT_TRUE(EnsureGdiplus());
+    for (const UINT dpi : {96u, 192u}) {
+        for (const wchar_t *theme : {L"light", L"dark"}) {
+            const DisplayMap data{{L"app_theme_mode", theme}, {L"sky_scene", L"Isha"}};
+            const HostPalette palette = ResolvePalette(std::wstring(theme) == L"dark", data);
+            const FlyoutFonts fonts = CreateFlyoutFonts(dpi);
+            const int width = FlyoutPx(flyout::kWidthDip, dpi);
+            const int height = FlyoutPx(flyout::kHeightDip, dpi);
+            WidgetSurface canvas(width, height);
+            ASSERT_TRUE(canvas.ok());
+            ASSERT_TRUE(PaintFlyoutPicture(canvas.dc(), SIZE{width, height},
+                                           FlyoutPaintInput{data, kCleanNow, palette, dpi, fonts}));
+            canvas.Flush();
+            const auto at = [&canvas, width](int x, int y) { return canvas.pixels()[static_cast<size_t>(y) * width + x]; };
+            const float s = dpi / 96.0f;
+            const SkyDisc moon{static_cast<float>(FlyoutPx(flyout::kMoonCentreXDip, dpi)),
+                               static_cast<float>(FlyoutPx(flyout::kMoonCentreYDip, dpi)), flyout::kMoonRadiusDip * s};
+            const SkyDisc cut = CrescentCut(moon);
+            const auto in = [](const SkyDisc &d, float x, float y) {
+                return (x - d.cx) * (x - d.cx) + (y - d.cy) * (y - d.cy) <= d.radius * d.radius;
+            };
+            float worst = 0;
+            float litArea = 0;
+            int partial = 0;
+            for (int y = static_cast<int>(moon.cy - moon.radius) - 2; y <= moon.cy + moon.radius + 2; ++y) {
+                for (int x = static_cast<int>(moon.cx - moon.radius) - 2; x <= moon.cx + moon.radius + 2; ++x) {
+                    const float expected =
+                        CleanShareInside(x, y, [&](float px, float py) { return in(moon, px, py) && !in(cut, px, py); });
+                    const float measured = CleanMix(at(x, y), palette.raised, palette.highlight);
+                    worst = std::max(worst, std::abs(measured - expected));
+                    litArea += measured;
+                    partial += measured > 0.15f && measured < 0.85f ? 1 : 0;
+                }
+            }
+            EXPECT_LT(worst, 0.15f) << dpi << " " << theme;
+            EXPECT_GT(partial, 4) << "edges are antialiased at " << dpi;
+            EXPECT_GT(litArea, 0.2f * moon.radius * moon.radius) << "the crescent is drawn at " << dpi;
+        }
+    }
+}
+
+// The night sky's moon, as the flyout's card and the widgets show it: the
+// cut lets the sky through (it was a disc of a flat sky colour over the
+// moon), and the crescent's edges are smooth.
+TEST(CleanDrawing, TheNightMoonIsACrescentWithTheSkyShowingThroughTheCut)
+{
+    ASSERT_TRUE(EnsureGdiplus());
+    const HostSkyScene night(L"Isha");
+    for (const float radius : {20.0f, 40.0f}) {
+        const int side = static_cast<int>(2 * radius) + 10;
+        const SkyDisc moon{side / 2.0f, side / 2.0f, radius};
+        WidgetSurface surface(side, side);
+        ASSERT_TRUE(surface.ok());
+        DrawSkyOrb(surface.graphics(), moon.cx, moon.cy, moon.radius, night);
+        surface.Flush();
+        const SkyDisc cut = NightMoonCut(moon);
+        const auto in = [](const SkyDisc &d, float x, float y) {
+            return (x - d.cx) * (x - d.cx) + (y - d.cy) * (y - d.cy) <= d.radius * d.radius;
+        };
+        const auto alpha = [&](int x, int y) {
+            return CleanChannel(surface.pixels()[static_cast<size_t>(y) * side + x], 24);
+        };
+        // The glow alone where the cut is: what shows beside the moon.
+        const float glow = alpha(static_cast<int>(cut.cx), static_cast<int>(cut.cy));
+        EXPECT_LT(glow, 0.3f) << "the sky shows through the cut";
+        float worst = 0;
+        for (int y = 0; y < side; ++y) {
+            for (int x = 0; x < side; ++x) {
+                const float lit =
+                    CleanShareInside(x, y, [&](float px, float py) { return in(moon, px, py) && !in(cut, px, py); });
+                const bool nearCut = CleanShareInside(x, y, [&](float px, float py) { return in(cut, px, py); }) > 0;
+                if (!nearCut || !in(moon, x + 0.5f, y + 0.5f))
+                    continue;
+                worst = std::max(worst, std::abs(alpha(x, y) - (lit + (1 - lit) * glow)));
+            }
+        }
+        EXPECT_LT(worst, 0.15f) << "radius " << radius;
+    }
+}
+
+// Outlines and rounded fills cover each pixel by its share: the focus ring
+// round "Open Miqvera" and the pill's outline and shadow were jagged.
+TEST(CleanDrawing, RoundedOutlinesAndFillsAreSmooth)
+{
+    ASSERT_TRUE(EnsureGdiplus());
+    const Gdiplus::RectF pill(4.3f, 3.0f, 120.0f, 32.0f);
+    for (const float pen : {1.0f, 1.5f, 3.0f}) {
+        WidgetSurface surface(132, 40);
+        ASSERT_TRUE(surface.ok());
+        StrokeRoundedRect(surface.graphics(), pill, 16, 0xFF000000, pen);
+        surface.Flush();
+        const RoundedOutline outline = InsideOutline(pill, 16, pen);
+        float worst = 0;
+        for (int y = 0; y < 40; ++y) {
+            for (int x = 0; x < 132; ++x) {
+                const float expected = CleanShareInside(x, y, [&](float px, float py) {
+                    return std::abs(RoundedRectDistance(outline.rect, outline.radius, px, py)) <= pen / 2;
+                });
+                worst = std::max(worst, std::abs(CleanChannel(surface.pixels()[y * 132 + x], 24) - expected));
+            }
+        }
+        EXPECT_LT(worst, 0.2f) << "pen " << pen;
+    }
+    WidgetSurface surface(132, 40);
+    FillRoundedRect(surface.graphics(), pill, 16, 0xFF000000);
+    surface.Flush();
+    float worst = 0;
+    for (int y = 0; y < 40; ++y) {
+        for (int x = 0; x < 132; ++x) {
+            const float expected = CleanShareInside(
+                x, y, [&](float px, float py) { return RoundedRectDistance(pill, 16, px, py) <= 0; });
+            worst = std::max(worst, std::abs(CleanChannel(surface.pixels()[y * 132 + x], 24) - expected));
+        }
+    }
+    EXPECT_LT(worst, 0.15f);
+}
+
+// The Hijri widget's Arabic month line at 100 % and 200 % has the columns of
+// ink GDI gives the same text: joined and right to left. Wine's GDI+ drew
+// it letter by letter in stored order, wider and mirrored.
+TEST(CleanDrawing, TheHijriWidgetsArabicMonthLineIsJoinedAndInOrder)
+{
+    ASSERT_TRUE(EnsureGdiplus());
+    const wchar_t *months[] = {L"\u0634\u0639\u0628\u0627\u0646",
+                               L"\u0630\u0648 \u0627\u0644\u0642\u0639\u062F\u0629"};
+    for (const wchar_t *month : months) {
+        for (const float scale : {1.0f, 2.0f}) {
+            const DisplayMap data{{L"hijri_day", L"11"},
+                                  {L"hijri_month_name", L"Sha\u02BFban"},
+                                  {L"hijri_month_ar", month},
+                                  {L"hijri_year", L"1446"}};
+            WidgetView view{.data = data, .nowMs = kCleanNow, .appsUseLightTheme = 1};
+            view.style = WidgetStyle::Solid;
+            const SIZE size = WidgetPixelSize(*WidgetConfigFor(kHijriWidgetId), static_cast<int>(96 * scale));
+            WidgetSurface surface(size.cx, size.cy);
+            ASSERT_TRUE(surface.ok());
+            const GdiplusTextMeasurer measure(surface.graphics());
+            const HijriLayout layout = LayOutHijri(view, size.cx, size.cy, scale, measure);
+            const auto line = std::find_if(layout.texts.begin(), layout.texts.end(),
+                                           [&](const WidgetText &t) { return t.text.starts_with(month); });
+            ASSERT_NE(line, layout.texts.end());
+            // The line alone, in black on the clear surface.
+            WidgetText black = *line;
+            black.color = 0xFF000000;
+            DrawWidgetTexts(surface.graphics(), std::span<const WidgetText>(&black, 1), scale);
+            surface.Flush();
+            const float width = measure.Width(line->text, line->font, 0);
+            const int top = static_cast<int>(line->y);
+            const int rows = static_cast<int>(line->font.emPx * 1.6f);
+            const std::vector<float> drawn = CleanColumns(size.cx, std::min<int>(rows, size.cy - top), [&](int x, int y) {
+                return CleanChannel(surface.pixels()[static_cast<size_t>(y + top) * size.cx + x], 24);
+            });
+            const std::vector<float> reference = CleanGdiReference(
+                line->text, line->font.family.c_str(), static_cast<int>(std::lround(line->font.emPx)), line->font.bold);
+            ASSERT_FALSE(reference.empty());
+            ASSERT_FALSE(drawn.empty()) << "the line is drawn";
+            EXPECT_NEAR(static_cast<float>(drawn.size()), static_cast<float>(reference.size()),
+                        0.06f * reference.size() + 2)
+                << "as wide as GDI draws it";
+            EXPECT_NEAR(static_cast<float>(drawn.size()), width, 0.1f * width + 3) << "as wide as it measures";
+            EXPECT_GT(CleanCorrelation(drawn, reference), 0.8f) << "the same ink, column by column";
+        }
+    }
+}

@@ -68,7 +68,7 @@ private:
     uint32_t m_state = 11;
 };
 
-bool InDisc(const SkyDisc &disc, float x, float y)
+bool DiscHolds(const SkyDisc &disc, float x, float y)
 {
     const float dx = x - disc.cx;
     const float dy = y - disc.cy;
@@ -211,7 +211,7 @@ void DrawSkyOrb(Gdiplus::Graphics &graphics, float cx, float cy, float radius, c
     PaintSampled(graphics, Gdiplus::RectF(cx - radius, cy - radius, 2 * radius, 2 * radius),
                  [&](float x, float y) -> ArgbColor {
                      const float distance = std::hypot(x - cx, y - cy);
-                     if (distance > radius || (scene.night && InDisc(cut, x, y)))
+                     if (distance > radius || (scene.night && DiscHolds(cut, x, y)))
                          return 0;
                      return ArgbFromColorRef(MixColor(kWhiteRef, scene.glow, distance / radius), 255);
                  });
@@ -223,5 +223,5 @@ void DrawCrescent(Gdiplus::Graphics &graphics, float cx, float cy, float radius,
     const SkyDisc cut = CrescentCut(disc);
     const ArgbColor color = ArgbFromColorRef(moon, 255);
     PaintSampled(graphics, Gdiplus::RectF(cx - radius, cy - radius, 2 * radius, 2 * radius),
-                 [&](float x, float y) -> ArgbColor { return InDisc(disc, x, y) && !InDisc(cut, x, y) ? color : 0; });
+                 [&](float x, float y) -> ArgbColor { return DiscHolds(disc, x, y) && !DiscHolds(cut, x, y) ? color : 0; });
 }

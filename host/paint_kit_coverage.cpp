@@ -17,10 +17,10 @@ std::array<float, 4> PremultipliedShare(ArgbColor color, float share)
             static_cast<float>((color >> 16) & 0xFF) / 255.0f * alpha, alpha};
 }
 
-BYTE ToByte(float fraction) { return static_cast<BYTE>(std::lround(std::clamp(fraction, 0.0f, 1.0f) * 255.0f)); }
+BYTE CoverageByte(float fraction) { return static_cast<BYTE>(std::lround(std::clamp(fraction, 0.0f, 1.0f) * 255.0f)); }
 
 // Pixel centres (PixelOffsetModeHalf) of a picture's column or row.
-float Centre(int origin, int index) { return static_cast<float>(origin + index) + 0.5f; }
+float PixelCentreOf(int origin, int index) { return static_cast<float>(origin + index) + 0.5f; }
 
 } // namespace
 
@@ -61,9 +61,9 @@ void CoveragePicture::DrawOn(Gdiplus::Graphics &graphics) const
     std::vector<uint32_t> pixels(m_premultiplied.size());
     for (size_t i = 0; i < pixels.size(); ++i) {
         const std::array<float, 4> &p = m_premultiplied[i];
-        const BYTE alpha = ToByte(p[3]);
+        const BYTE alpha = CoverageByte(p[3]);
         // Premultiplied channels never exceed their alpha.
-        const auto channel = [alpha](float value) { return std::min(ToByte(value), alpha); };
+        const auto channel = [alpha](float value) { return std::min(CoverageByte(value), alpha); };
         pixels[i] = (uint32_t{alpha} << 24) | (uint32_t{channel(p[2])} << 16) | (uint32_t{channel(p[1])} << 8) |
                     uint32_t{channel(p[0])};
     }
@@ -87,7 +87,7 @@ void PaintCoverage(Gdiplus::Graphics &graphics, const Gdiplus::RectF &bounds, Ar
     for (int row = 0; row < picture.height(); ++row) {
         for (int column = 0; column < picture.width(); ++column)
             picture.Add(column, row, color,
-                        coverageAt(Centre(picture.left(), column), Centre(picture.top(), row)));
+                        coverageAt(PixelCentreOf(picture.left(), column), PixelCentreOf(picture.top(), row)));
     }
     picture.DrawOn(graphics);
 }

@@ -136,13 +136,18 @@ void PaintFloatingSky(HDC dc, int width, int height, int dpi, const WidgetView &
             return MeasureGdiText(dc, text.text, font.get());
         });
     {
-        Gdiplus::Graphics graphics(dc);
-        graphics.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
-        graphics.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
-        PaintSky(graphics, SkyBox{0, 0, static_cast<float>(width), static_cast<float>(height)}, 0, view.Sky(),
-                 scale, kSkyMinOrbX, true);
+        // On a bitmap of its own, copied in one block: GDI+ draws the
+        // antialiased shapes' pictures onto a bitmap far faster than onto a
+        // device context.
+        WidgetSurface surface(width, height, dc);
+        if (!surface.ok())
+            return;
+        PaintSky(surface.graphics(), SkyBox{0, 0, static_cast<float>(width), static_cast<float>(height)}, 0,
+                 view.Sky(), scale, kSkyMinOrbX, true);
         if (layout.progress)
-            FillBar(graphics, *layout.progress);
+            FillBar(surface.graphics(), *layout.progress);
+        surface.Flush();
+        BitBlt(dc, 0, 0, width, height, surface.dc(), 0, 0, SRCCOPY);
     }
     for (const GdiWidgetText &text : layout.texts) {
         const UniqueFont font = CreateGdiFont(text.pixelHeight, text.weight, text.face.c_str());
@@ -158,12 +163,11 @@ void PaintFloatingCard(Gdiplus::Graphics &graphics, int width, int height, float
     const FloatingCardLayout layout = LayOutFloatingCard(view, width, height, scale, measure);
     PaintWidgetBackground(graphics, Gdiplus::RectF(0, 0, static_cast<float>(width), static_cast<float>(height)), 0,
                           view);
-    Gdiplus::GraphicsPath orb;
-    const Gdiplus::RectF orbBox(layout.orb.x, layout.orb.y, layout.orb.width, layout.orb.height);
-    orb.AddEllipse(orbBox);
-    FillSkyGradientPath(graphics, orb, orbBox, view.Sky());
-    const Gdiplus::Pen outline(GdiplusColor(kOrbOutline), 1.0f);
-    graphics.DrawEllipse(&outline, orbBox);
+    const float radius = layout.orb.width / 2;
+    const float cx = layout.orb.x + radius;
+    const float cy = layout.orb.y + radius;
+    FillSkyGradientDisc(graphics, cx, cy, radius, view.Sky());
+    StrokeSmoothArc(graphics, cx, cy, radius, 0, 360, 1.0f, kOrbOutline);
     DrawWidgetTexts(graphics, layout.texts, scale);
     if (layout.progress)
         FillBar(graphics, *layout.progress);

@@ -7,6 +7,7 @@
 #include "host_sky.h"
 #include "paint_kit.h"
 #include "time_text.h"
+#include "widget_paint.h"
 
 namespace {
 
@@ -63,33 +64,20 @@ void PaintRowMark(Gdiplus::Graphics &graphics, const Scale &scale, FlyoutRowStat
     const float s = scale.s();
     switch (state) {
     case FlyoutRowState::Passed: {
-        Gdiplus::Pen pen(Opaque(palette.text3), 1.6f * s);
-        pen.SetStartCap(Gdiplus::LineCapRound);
-        pen.SetEndCap(Gdiplus::LineCapRound);
-        pen.SetLineJoin(Gdiplus::LineJoinRound);
         const Gdiplus::PointF check[] = {{cx - 4.5f * s, cy + 0.2f * s}, {cx - 1.5f * s, cy + 3.2f * s},
                                          {cx + 4.5f * s, cy - 3.0f * s}};
-        graphics.DrawLines(&pen, check, 3);
+        StrokeSmoothLines(graphics, check, 1.6f * s, ArgbFromColorRef(palette.text3, 255));
         break;
     }
-    case FlyoutRowState::Current: {
-        const float r = 3.5f * s;
-        const Gdiplus::SolidBrush brush(Opaque(palette.positive));
-        graphics.FillEllipse(&brush, cx - r, cy - r, 2 * r, 2 * r);
+    case FlyoutRowState::Current:
+        FillSmoothDisc(graphics, cx, cy, 3.5f * s, ArgbFromColorRef(palette.positive, 255));
         break;
-    }
-    case FlyoutRowState::Next: {
-        const float r = 4.5f * s;
-        const Gdiplus::Pen pen(Opaque(palette.highlight), 2.0f * s);
-        graphics.DrawEllipse(&pen, cx - r, cy - r, 2 * r, 2 * r);
+    case FlyoutRowState::Next:
+        StrokeSmoothArc(graphics, cx, cy, 4.5f * s, 0, 360, 2.0f * s, ArgbFromColorRef(palette.highlight, 255));
         break;
-    }
-    case FlyoutRowState::Upcoming: {
-        const float r = 2.5f * s;
-        const Gdiplus::SolidBrush brush{Gdiplus::Color(ArgbFromColorRef(palette.text3, flyout::kUpcomingDotAlpha))};
-        graphics.FillEllipse(&brush, cx - r, cy - r, 2 * r, 2 * r);
+    case FlyoutRowState::Upcoming:
+        FillSmoothDisc(graphics, cx, cy, 2.5f * s, ArgbFromColorRef(palette.text3, flyout::kUpcomingDotAlpha));
         break;
-    }
     }
 }
 
@@ -99,9 +87,13 @@ void PaintShapes(HDC dc, SIZE client, const FlyoutPaintInput &input, const std::
 {
     const Scale scale(input.dpi);
     const HostPalette &palette = input.palette;
-    Gdiplus::Graphics graphics(dc);
-    graphics.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
-    graphics.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
+    // Drawn on a bitmap of its own and copied in one block: GDI+ draws the
+    // antialiased shapes' pictures onto a bitmap far faster than onto a
+    // device context.
+    WidgetSurface surface(client.cx, client.cy, dc);
+    if (!surface.ok())
+        return;
+    Gdiplus::Graphics &graphics = surface.graphics();
 
     const Gdiplus::SolidBrush background(Opaque(palette.raised));
     graphics.FillRectangle(&background, 0, 0, static_cast<INT>(client.cx), static_cast<INT>(client.cy));
@@ -155,6 +147,8 @@ void PaintShapes(HDC dc, SIZE client, const FlyoutPaintInput &input, const std::
                            scale.f(flyout::kDividerWidthDip), scale.s());
     DrawCrescent(graphics, scale.f(flyout::kMoonCentreXDip), scale.f(flyout::kMoonCentreYDip),
                  scale.len(flyout::kMoonRadiusDip), palette.highlight);
+    surface.Flush();
+    BitBlt(dc, 0, 0, client.cx, client.cy, surface.dc(), 0, 0, SRCCOPY);
 }
 
 // The GDI pass: every text.

@@ -29,9 +29,6 @@ constexpr SceneRow kScenes[] = {
 constexpr SceneRow kNight = {L"", RGB(0x04, 0x06, 0x0D), RGB(0x0A, 0x0F, 0x26), RGB(0x14, 0x1C, 0x3E),
                              RGB(0x1F, 0x2A, 0x52), RGB(0xE8, 0xEC, 0xF8), 0.55f, -0.5f, 1.0f, true};
 
-// The gradient's stops from top to bottom.
-constexpr Gdiplus::REAL kSkyStops[] = {0.0f, 0.45f, 0.78f, 1.0f};
-
 // Clouds of the day scenes, as fractions of the box: left, top, width, height.
 struct CloudFractions {
     float x, y, width, height;
@@ -73,11 +70,6 @@ bool DiscHolds(const SkyDisc &disc, float x, float y)
     const float dx = x - disc.cx;
     const float dy = y - disc.cy;
     return dx * dx + dy * dy <= disc.radius * disc.radius;
-}
-
-void FillDisc(Gdiplus::Graphics &graphics, const SkyDisc &disc, const Gdiplus::Brush &brush)
-{
-    graphics.FillEllipse(&brush, disc.cx - disc.radius, disc.cy - disc.radius, 2 * disc.radius, 2 * disc.radius);
 }
 
 // An ellipse filled from `centre` at its middle to `surround` at its edge.
@@ -165,25 +157,15 @@ SkyDisc NightMoonCut(const SkyDisc &moon)
 void PaintSky(Gdiplus::Graphics &graphics, const SkyBox &box, float cornerRadius, const HostSkyScene &scene,
               float scale, float minOrbX, bool drawOrb)
 {
+    const Gdiplus::RectF rect(box.x, box.y, box.width, box.height);
+    FillSkyGradientRoundedRect(graphics, rect, cornerRadius, scene);
+    // What lies on the sky stays within its corners.
     Gdiplus::GraphicsPath clip;
-    AddRoundedRect(clip, Gdiplus::RectF(box.x, box.y, box.width, box.height), cornerRadius);
+    AddRoundedRect(clip, rect, cornerRadius);
     graphics.SetClip(&clip);
-
-    // One pixel beyond each edge, so the first and last rows take the end
-    // colours exactly.
-    Gdiplus::LinearGradientBrush gradient(Gdiplus::PointF(box.x, box.y - 1),
-                                          Gdiplus::PointF(box.x, box.y + box.height + 1),
-                                          ColorOf(scene.sky0, 255), ColorOf(scene.sky3, 255));
-    const Gdiplus::Color stops[] = {ColorOf(scene.sky0, 255), ColorOf(scene.sky1, 255), ColorOf(scene.sky2, 255),
-                                    ColorOf(scene.sky3, 255)};
-    gradient.SetInterpolationColors(stops, kSkyStops, 4);
-    graphics.FillRectangle(&gradient, box.x, box.y, box.width, box.height);
-
     if (scene.stars > 0.01f) {
-        for (const SkyStar &star : SkyStars(box, scene, scale)) {
-            const Gdiplus::SolidBrush brush(ColorOf(kWhiteRef, star.alpha));
-            FillDisc(graphics, star.disc, brush);
-        }
+        for (const SkyStar &star : SkyStars(box, scene, scale))
+            FillSmoothDisc(graphics, star.disc.cx, star.disc.cy, star.disc.radius, ArgbFromColorRef(kWhiteRef, star.alpha));
     }
     if (scene.stars <= 0) {
         for (const CloudFractions &cloud : kClouds) {
@@ -210,7 +192,7 @@ void DrawSkyOrb(Gdiplus::Graphics &graphics, float cx, float cy, float radius, c
     const SkyDisc cut = NightMoonCut(disc);
     PaintSampled(graphics, Gdiplus::RectF(cx - radius, cy - radius, 2 * radius, 2 * radius),
                  [&](float x, float y) -> ArgbColor {
-                     const float distance = std::hypot(x - cx, y - cy);
+                     const float distance = PlaneDistance(x - cx, y - cy);
                      if (distance > radius || (scene.night && DiscHolds(cut, x, y)))
                          return 0;
                      return ArgbFromColorRef(MixColor(kWhiteRef, scene.glow, distance / radius), 255);

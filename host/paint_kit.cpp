@@ -12,6 +12,9 @@
 
 namespace {
 
+// Where a sky gradient's four colours sit, top to bottom.
+constexpr Gdiplus::REAL kSkyStopPositions[] = {0.0f, 0.45f, 0.78f, 1.0f};
+
 constexpr wchar_t kSerifFamily[] = L"Instrument Serif";
 constexpr wchar_t kArabicFamily[] = L"Reem Kufi";
 constexpr wchar_t kSerifFallback[] = L"Georgia";
@@ -211,9 +214,10 @@ void AddRoundedRect(Gdiplus::GraphicsPath &path, const Gdiplus::RectF &rect, flo
 
 void FillRoundedRect(Gdiplus::Graphics &graphics, const Gdiplus::RectF &rect, float radius, ArgbColor color)
 {
-    PaintCoverage(graphics, rect, color, [&rect, radius](float x, float y) {
-        return std::clamp(0.5f - RoundedRectDistance(rect, radius, x, y), 0.0f, 1.0f);
-    });
+    PaintCoverage(
+        graphics, rect, color,
+        [&rect, radius](float x, float y) { return CoverageOfDistance(RoundedRectDistance(rect, radius, x, y)); },
+        ShapeOutline::Convex);
 }
 
 RoundedOutline InsideOutline(const Gdiplus::RectF &rect, float radius, float penWidth)
@@ -232,7 +236,7 @@ void StrokeRoundedRect(Gdiplus::Graphics &graphics, const Gdiplus::RectF &rect, 
     PaintCoverage(graphics, rect, color, [&outline, half, penWidth](float x, float y) {
         const float distance = std::abs(RoundedRectDistance(outline.rect, outline.radius, x, y));
         // A pen thinner than a pixel covers no pixel wholly.
-        return std::clamp(0.5f + half - distance, 0.0f, std::min(penWidth, 1.0f));
+        return std::min(CoverageOfDistance(distance - half), std::min(penWidth, 1.0f));
     });
 }
 
@@ -271,17 +275,40 @@ void DrawMoonPhase(Gdiplus::Graphics &graphics, float cx, float cy, float radius
                  });
 }
 
-void FillSkyGradientPath(Gdiplus::Graphics &graphics, const Gdiplus::GraphicsPath &path,
-                         const Gdiplus::RectF &bounds, const HostSkyScene &scene)
+ArgbColor SkyGradientAt(const HostSkyScene &scene, float top, float height, float y)
+{
+    const COLORREF stops[] = {scene.sky0, scene.sky1, scene.sky2, scene.sky3};
+    const Gdiplus::REAL *kPositions = kSkyStopPositions;
+    const float t = std::clamp((y - (top - 1)) / (height + 2), 0.0f, 1.0f);
+    size_t i = 1;
+    while (i < 3 && t > kPositions[i])
+        ++i;
+    const float share = (t - kPositions[i - 1]) / (kPositions[i] - kPositions[i - 1]);
+    return ArgbFromColorRef(MixColor(stops[i - 1], stops[i], share), 255);
+}
+
+void FillSkyGradientRoundedRect(Gdiplus::Graphics &graphics, const Gdiplus::RectF &rect, float radius,
+                                const HostSkyScene &scene)
 {
     const auto opaque = [](COLORREF color) { return Gdiplus::Color(ArgbFromColorRef(color, 255)); };
-    Gdiplus::LinearGradientBrush gradient(Gdiplus::PointF(bounds.X, bounds.Y - 1),
-                                          Gdiplus::PointF(bounds.X, bounds.Y + bounds.Height + 1), opaque(scene.sky0),
+    Gdiplus::LinearGradientBrush gradient(Gdiplus::PointF(rect.X, rect.Y - 1),
+                                          Gdiplus::PointF(rect.X, rect.Y + rect.Height + 1), opaque(scene.sky0),
                                           opaque(scene.sky3));
     const Gdiplus::Color stops[] = {opaque(scene.sky0), opaque(scene.sky1), opaque(scene.sky2), opaque(scene.sky3)};
-    const Gdiplus::REAL positions[] = {0.0f, 0.45f, 0.78f, 1.0f};
-    gradient.SetInterpolationColors(stops, positions, 4);
-    graphics.FillPath(&gradient, &path);
+    gradient.SetInterpolationColors(stops, kSkyStopPositions, 4);
+    PaintShaded(
+        graphics, rect,
+        [&rect, radius](float x, float y) { return CoverageOfDistance(RoundedRectDistance(rect, radius, x, y)); },
+        [&rect, &scene](float, float y) { return SkyGradientAt(scene, rect.Y, rect.Height, y); }, &gradient,
+        ShapeOutline::Convex);
+}
+
+void FillSkyGradientDisc(Gdiplus::Graphics &graphics, float cx, float cy, float radius, const HostSkyScene &scene)
+{
+    PaintShaded(
+        graphics, Gdiplus::RectF(cx - radius, cy - radius, 2 * radius, 2 * radius),
+        [=](float x, float y) { return CoverageOfDistance(PlaneDistance(x - cx, y - cy) - radius); },
+        [=, &scene](float, float y) { return SkyGradientAt(scene, cy - radius, 2 * radius, y); });
 }
 
 std::wstring FormatLongDate(const SYSTEMTIME &localDate)

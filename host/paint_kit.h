@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <array>
+#include <cmath>
 #include <functional>
 #include <optional>
 #include <span>
@@ -145,29 +146,44 @@ void StrokeRoundedRect(Gdiplus::Graphics &graphics, const Gdiplus::RectF &rect, 
 // Pixel centres are at +0.5 (PixelOffsetModeHalf).
 class CoveragePicture {
 public:
-    // The whole pixels `bounds` touches, at most kMaxSide on a side.
-    explicit CoveragePicture(const Gdiplus::RectF &bounds);
-    // Pixels from the picture's top-left pixel.
+    // The whole pixels `bounds` touches, at most kMaxSide on a side; without
+    // pixels, only the box is worked out.
+    explicit CoveragePicture(const Gdiplus::RectF &bounds, bool withPixels = true);
     static constexpr int kMaxSide = 4096;
     int left() const { return m_left; }
     int top() const { return m_top; }
     int width() const { return m_width; }
     int height() const { return m_height; }
-    // Adds `share` of a pixel in a colour (straight alpha).
-    void Add(int column, int row, ArgbColor color, float share);
-    void DrawOn(Gdiplus::Graphics &graphics) const;
+    // Sets a pixel (from the picture's top-left one) to `share` of a colour
+    // (straight alpha); pixels left unset stay clear.
+    void Set(int column, int row, ArgbColor color, float share);
+    // Sets a pixel to premultiplied channels (blue, green, red, alpha; 0..1).
+    void SetPremultiplied(int column, int row, const std::array<float, 4> &channels);
+    void DrawOn(Gdiplus::Graphics &graphics);
 
 private:
     int m_left = 0;
     int m_top = 0;
     int m_width = 0;
     int m_height = 0;
-    std::vector<std::array<float, 4>> m_premultiplied; // b, g, r, a
+    std::vector<uint32_t> m_pixels; // premultiplied ARGB
 };
+
+// Whether a shape is convex, which lets whole tiles of it be found by their
+// corners.
+enum class ShapeOutline { Any, Convex };
 
 // One colour over a shape given by its coverage at each pixel centre (0..1).
 void PaintCoverage(Gdiplus::Graphics &graphics, const Gdiplus::RectF &bounds, ArgbColor color,
-                   const std::function<float(float x, float y)> &coverageAt);
+                   const std::function<float(float x, float y)> &coverageAt, ShapeOutline outline = ShapeOutline::Any);
+// A shape whose colour varies: colourAt at each pixel centre. Where the shape
+// covers whole tiles, `interior` (a brush of the same colours) fills them; a
+// convex shape's tile is whole when its corners are.
+void PaintShaded(Gdiplus::Graphics &graphics, const Gdiplus::RectF &bounds,
+                 const std::function<float(float x, float y)> &coverageAt,
+                 const std::function<ArgbColor(float x, float y)> &colourAt,
+                 const Gdiplus::Brush *interior = nullptr, ShapeOutline outline = ShapeOutline::Any);
+inline constexpr int kCoverageTile = 32;
 // A shape of several colours, sampled 4 x 4 times in each pixel: colourAt
 // gives the colour at a point, 0 (transparent) outside.
 void PaintSampled(Gdiplus::Graphics &graphics, const Gdiplus::RectF &bounds,
@@ -177,6 +193,26 @@ inline constexpr int kSamplesPerSide = 4;
 // The signed distance from a point to a rounded rectangle's edge, negative
 // inside; its corners as AddRoundedRect makes them.
 float RoundedRectDistance(const Gdiplus::RectF &rect, float radius, float x, float y);
+
+// The length of a vector: std::hypot guards against overflow no pixel
+// distance comes near, at many times the cost, and it is taken per pixel.
+inline float PlaneDistance(float dx, float dy) { return std::sqrt(dx * dx + dy * dy); }
+
+// The share of a pixel a shape covers from the signed distance of its
+// centre to the shape's edge (negative inside).
+inline float CoverageOfDistance(float distance) { return distance >= 0.5f ? 0.0f : distance <= -0.5f ? 1.0f : 0.5f - distance; }
+
+// Discs, circles and their arcs, and lines, antialiased as above. Angles are
+// in degrees clockwise from three o'clock, as GDI+ takes them; a sweep of
+// 360 or more is the whole circle. Strokes are centred on the path and end
+// in round caps and joins.
+void FillSmoothDisc(Gdiplus::Graphics &graphics, float cx, float cy, float radius, ArgbColor color);
+void StrokeSmoothArc(Gdiplus::Graphics &graphics, float cx, float cy, float radius, float startDegrees,
+                     float sweepDegrees, float penWidth, ArgbColor color);
+void StrokeSmoothLines(Gdiplus::Graphics &graphics, std::span<const Gdiplus::PointF> points, float penWidth,
+                       ArgbColor color);
+// The distance from a point to a circle's arc (its line, not the area).
+float ArcDistance(float cx, float cy, float radius, float startDegrees, float sweepDegrees, float x, float y);
 
 // The moon's phase as a disc: the lit half on the right while waxing, on the
 // left while waning, and a terminator ellipse of half-width |2f - 1| radius
@@ -193,11 +229,13 @@ bool MoonPointLit(float dx, float dy, float radius, const MoonTerminator &termin
 void DrawMoonPhase(Gdiplus::Graphics &graphics, float cx, float cy, float radius, double illumination, bool waxing,
                    ArgbColor lit, ArgbColor shadow);
 
-// Fills a path with a scene's sky gradient running from 1 px above to 1 px
-// below a bounding rectangle.
+// A scene's sky gradient running from 1 px above to 1 px below a box: its
+// colour at a height, and a rounded box or a disc filled with it.
 struct HostSkyScene;
-void FillSkyGradientPath(Gdiplus::Graphics &graphics, const Gdiplus::GraphicsPath &path,
-                         const Gdiplus::RectF &bounds, const HostSkyScene &scene);
+ArgbColor SkyGradientAt(const HostSkyScene &scene, float top, float height, float y);
+void FillSkyGradientRoundedRect(Gdiplus::Graphics &graphics, const Gdiplus::RectF &rect, float radius,
+                                const HostSkyScene &scene);
+void FillSkyGradientDisc(Gdiplus::Graphics &graphics, float cx, float cy, float radius, const HostSkyScene &scene);
 
 // Today's local date as "Friday · 7 March 2025" in the en-US locale.
 std::wstring FormatLongDate(const SYSTEMTIME &localDate);

@@ -267,12 +267,11 @@ public:
             m_originX = originX;
             m_originY = originY;
         }
-        CoveragePicture picture(Gdiplus::RectF(static_cast<float>(left + 1), static_cast<float>(top + 1),
-                                               static_cast<float>(width - 2), static_cast<float>(height - 2)));
-        for (int row = 0; row < height; ++row) {
-            for (int column = 0; column < width; ++column)
-                picture.Add(column + left - picture.left(), row + top - picture.top(), color,
-                            m_coverage[static_cast<size_t>(row) * width + column]);
+        CoveragePicture picture(Gdiplus::RectF(static_cast<float>(left), static_cast<float>(top),
+                                               static_cast<float>(width), static_cast<float>(height)));
+        for (int row = 0; row < picture.height(); ++row) {
+            for (int column = 0; column < picture.width(); ++column)
+                picture.Set(column, row, color, m_coverage[static_cast<size_t>(row) * width + column]);
         }
         picture.DrawOn(graphics);
     }

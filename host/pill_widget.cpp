@@ -1,5 +1,7 @@
 #include "pill_widget.h"
 
+#include <cmath>
+
 #include "engine/display_map_keys.h"
 #include "paint_kit.h"
 #include "time_text.h"
@@ -82,41 +84,33 @@ void PaintPill(Gdiplus::Graphics &graphics, int width, int height, float scale, 
     const Gdiplus::RectF body = ToRect(layout.body);
     const HostSkyScene sky = view.Sky();
     if (view.style == WidgetStyle::Sky) {
-        Gdiplus::GraphicsPath capsule;
-        AddRoundedRect(capsule, body, layout.radius);
-        FillSkyGradientPath(graphics, capsule, body, sky);
+        FillSkyGradientRoundedRect(graphics, body, layout.radius, sky);
         StrokeRoundedRect(graphics, body, layout.radius, kSkyOutline, 1.0f);
     } else {
         PaintWidgetBackground(graphics, body, layout.radius, view);
     }
 
-    const float r = layout.ringRadius;
-    const Gdiplus::RectF ringBox(layout.ringCx - r, layout.ringCy - r, 2 * r, 2 * r);
-    const Gdiplus::Pen track(GdiplusColor(layout.ringTrack), layout.ringPen);
-    graphics.DrawEllipse(&track, ringBox);
-    if (layout.ringSweep) {
-        Gdiplus::Pen arc(GdiplusColor(layout.accent), layout.ringPen);
-        arc.SetStartCap(Gdiplus::LineCapRound);
-        arc.SetEndCap(Gdiplus::LineCapRound);
-        graphics.DrawArc(&arc, ringBox, -90.0f, *layout.ringSweep);
-    }
+    StrokeSmoothArc(graphics, layout.ringCx, layout.ringCy, layout.ringRadius, 0, 360, layout.ringPen,
+                    layout.ringTrack);
+    if (layout.ringSweep)
+        StrokeSmoothArc(graphics, layout.ringCx, layout.ringCy, layout.ringRadius, -90.0f, *layout.ringSweep,
+                        layout.ringPen, layout.accent);
 
     const float d = layout.discRadius;
-    const Gdiplus::RectF discBox(layout.ringCx - d, layout.ringCy - d, 2 * d, 2 * d);
-    Gdiplus::GraphicsPath disc;
-    disc.AddEllipse(discBox);
     if (view.style == WidgetStyle::Sky) {
-        // On the sky the disc is the sun or moon itself.
-        Gdiplus::PathGradientBrush glow(&disc);
-        glow.SetCenterColor(Gdiplus::Color(0xFFFFFFFF));
-        Gdiplus::Color rim(ArgbFromColorRef(sky.glow, 255));
-        INT count = 1;
-        glow.SetSurroundColors(&rim, &count);
-        graphics.FillPath(&glow, &disc);
+        // On the sky the disc is the sun or moon itself: white at the middle
+        // to the scene's glow at the rim.
+        const float cx = layout.ringCx;
+        const float cy = layout.ringCy;
+        PaintShaded(
+            graphics, Gdiplus::RectF(cx - d, cy - d, 2 * d, 2 * d),
+            [=](float x, float y) { return CoverageOfDistance(PlaneDistance(x - cx, y - cy) - d); },
+            [=, &sky](float x, float y) {
+                return ArgbFromColorRef(MixColor(RGB(0xFF, 0xFF, 0xFF), sky.glow, PlaneDistance(x - cx, y - cy) / d), 255);
+            });
     } else {
-        FillSkyGradientPath(graphics, disc, discBox, sky);
-        const Gdiplus::Pen outline(GdiplusColor(kDiscOutline), 1.0f);
-        graphics.DrawEllipse(&outline, discBox);
+        FillSkyGradientDisc(graphics, layout.ringCx, layout.ringCy, d, sky);
+        StrokeSmoothArc(graphics, layout.ringCx, layout.ringCy, d, 0, 360, 1.0f, kDiscOutline);
     }
     DrawWidgetTexts(graphics, layout.texts, scale);
 }

@@ -79,25 +79,16 @@ void PaintRing(Gdiplus::Graphics &graphics, int width, int height, float scale, 
         PaintWidgetBackground(graphics,
                               Gdiplus::RectF(0, 0, static_cast<float>(width), static_cast<float>(height)), 0, view);
     }
-    const float r = layout.radius;
-    const Gdiplus::RectF ring(layout.cx - r, layout.cy - r, 2 * r, 2 * r);
-    const Gdiplus::Pen track(GdiplusColor(layout.track), layout.pen);
-    graphics.DrawEllipse(&track, ring);
-    if (layout.sweep) {
-        Gdiplus::Pen arc(GdiplusColor(layout.accent), layout.pen);
-        arc.SetStartCap(Gdiplus::LineCapRound);
-        arc.SetEndCap(Gdiplus::LineCapRound);
-        graphics.DrawArc(&arc, ring, -90.0f, *layout.sweep);
-    }
+    StrokeSmoothArc(graphics, layout.cx, layout.cy, layout.radius, 0, 360, layout.pen, layout.track);
+    if (layout.sweep)
+        StrokeSmoothArc(graphics, layout.cx, layout.cy, layout.radius, -90.0f, *layout.sweep, layout.pen,
+                        layout.accent);
     if (layout.knob) {
         const SkyDisc &knob = *layout.knob;
-        if (layout.knobIsOrb) {
+        if (layout.knobIsOrb)
             DrawSkyOrb(graphics, knob.cx, knob.cy, knob.radius, sky);
-        } else {
-            const Gdiplus::SolidBrush brush(GdiplusColor(layout.accent));
-            graphics.FillEllipse(&brush, knob.cx - knob.radius, knob.cy - knob.radius, 2 * knob.radius,
-                                 2 * knob.radius);
-        }
+        else
+            FillSmoothDisc(graphics, knob.cx, knob.cy, knob.radius, layout.accent);
     }
     DrawWidgetTexts(graphics, layout.texts, scale);
 }

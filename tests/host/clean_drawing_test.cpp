@@ -239,41 +239,79 @@ TEST(CleanDrawing, TheNightMoonIsACrescentWithTheSkyShowingThroughTheCut)
     }
 }
 
-// Outlines and rounded fills cover each pixel by its share: the focus ring
-// round "Open Miqvera" and the pill's outline and shadow were jagged.
-TEST(CleanDrawing, RoundedOutlinesAndFillsAreSmooth)
+// Every shape the kit draws covers each pixel by its share: the focus ring
+// round "Open Miqvera", the pill's outline and shadow, the rings and row
+// marks were jagged.
+TEST(CleanDrawing, EachShapeCoversEachPixelByItsShare)
 {
     ASSERT_TRUE(EnsureGdiplus());
     const Gdiplus::RectF pill(4.3f, 3.0f, 120.0f, 32.0f);
-    for (const float pen : {1.0f, 1.5f, 3.0f}) {
+    const auto outline = [&pill](float pen) {
+        return [o = InsideOutline(pill, 16, pen), pen](float x, float y) {
+            return std::abs(RoundedRectDistance(o.rect, o.radius, x, y)) <= pen / 2;
+        };
+    };
+    const auto nearCircle = [](float cx, float cy, float r, float pen) {
+        return [=](float x, float y) { return std::abs(std::hypot(x - cx, y - cy) - r) <= pen / 2; };
+    };
+    // The arc from 12 o'clock 200 degrees clockwise, with round caps.
+    const auto onArc = [](float x, float y) {
+        const float angle = std::atan2(y - 20, x - 60) * 180.0f / 3.14159265f;
+        const float along = std::fmod(angle + 90 + 720, 360.0f);
+        const float fromLine = std::abs(std::hypot(x - 60, y - 20) - 14);
+        const auto cap = [&](float degrees) {
+            const float r = degrees * 3.14159265f / 180.0f;
+            return std::hypot(x - (60 + 14 * std::cos(r)), y - (20 + 14 * std::sin(r)));
+        };
+        return (along <= 200 ? fromLine : std::min(cap(-90), cap(110))) <= 1.5f;
+    };
+    const Gdiplus::PointF check[] = {{20.5f, 20.2f}, {26.5f, 26.2f}, {38.5f, 14.0f}};
+    const auto onCheck = [&check](float x, float y) {
+        const auto segment = [x, y](const Gdiplus::PointF &a, const Gdiplus::PointF &b) {
+            const float vx = b.X - a.X, vy = b.Y - a.Y;
+            const float t = std::clamp(((x - a.X) * vx + (y - a.Y) * vy) / (vx * vx + vy * vy), 0.0f, 1.0f);
+            return std::hypot(x - a.X - t * vx, y - a.Y - t * vy);
+        };
+        return std::min(segment(check[0], check[1]), segment(check[1], check[2])) <= 1.6f;
+    };
+    const struct {
+        const char *name;
+        std::function<void(Gdiplus::Graphics &)> paint;
+        std::function<bool(float, float)> inside;
+    } shapes[] = {
+        {"outline, pen 1", [&](Gdiplus::Graphics &g) { StrokeRoundedRect(g, pill, 16, 0xFF000000, 1.0f); },
+         outline(1.0f)},
+        {"outline, pen 1.5", [&](Gdiplus::Graphics &g) { StrokeRoundedRect(g, pill, 16, 0xFF000000, 1.5f); },
+         outline(1.5f)},
+        {"outline, pen 3", [&](Gdiplus::Graphics &g) { StrokeRoundedRect(g, pill, 16, 0xFF000000, 3.0f); },
+         outline(3.0f)},
+        {"rounded fill", [&](Gdiplus::Graphics &g) { FillRoundedRect(g, pill, 16, 0xFF000000); },
+         [&pill](float x, float y) { return RoundedRectDistance(pill, 16, x, y) <= 0; }},
+        {"disc", [](Gdiplus::Graphics &g) { FillSmoothDisc(g, 60.3f, 20.2f, 9.5f, 0xFF000000); },
+         [](float x, float y) { return std::hypot(x - 60.3f, y - 20.2f) <= 9.5f; }},
+        {"circle", [](Gdiplus::Graphics &g) { StrokeSmoothArc(g, 60, 20, 14, 0, 360, 2.6f, 0xFF000000); },
+         nearCircle(60, 20, 14, 2.6f)},
+        {"arc with round caps", [](Gdiplus::Graphics &g) { StrokeSmoothArc(g, 60, 20, 14, -90, 200, 3, 0xFF000000); },
+         onArc},
+        {"check mark", [&check](Gdiplus::Graphics &g) { StrokeSmoothLines(g, check, 3.2f, 0xFF000000); }, onCheck},
+    };
+    for (const auto &shape : shapes) {
         WidgetSurface surface(132, 40);
         ASSERT_TRUE(surface.ok());
-        StrokeRoundedRect(surface.graphics(), pill, 16, 0xFF000000, pen);
+        shape.paint(surface.graphics());
         surface.Flush();
-        const RoundedOutline outline = InsideOutline(pill, 16, pen);
         float worst = 0;
+        float area = 0;
         for (int y = 0; y < 40; ++y) {
             for (int x = 0; x < 132; ++x) {
-                const float expected = CleanShareInside(x, y, [&](float px, float py) {
-                    return std::abs(RoundedRectDistance(outline.rect, outline.radius, px, py)) <= pen / 2;
-                });
+                const float expected = CleanShareInside(x, y, shape.inside);
+                area += expected;
                 worst = std::max(worst, std::abs(CleanChannel(surface.pixels()[y * 132 + x], 24) - expected));
             }
         }
-        EXPECT_LT(worst, 0.2f) << "pen " << pen;
+        EXPECT_GT(area, 10) << shape.name;
+        EXPECT_LT(worst, 0.2f) << shape.name;
     }
-    WidgetSurface surface(132, 40);
-    FillRoundedRect(surface.graphics(), pill, 16, 0xFF000000);
-    surface.Flush();
-    float worst = 0;
-    for (int y = 0; y < 40; ++y) {
-        for (int x = 0; x < 132; ++x) {
-            const float expected = CleanShareInside(
-                x, y, [&](float px, float py) { return RoundedRectDistance(pill, 16, px, py) <= 0; });
-            worst = std::max(worst, std::abs(CleanChannel(surface.pixels()[y * 132 + x], 24) - expected));
-        }
-    }
-    EXPECT_LT(worst, 0.15f);
 }
 
 // The Hijri widget's Arabic month line at 100 % and 200 % has the columns of

@@ -86,20 +86,18 @@ UniqueIcon DrawTrayProgressIcon(int size, float progress, int minutes, bool ligh
         Gdiplus::Bitmap canvas(size, size, size * 4, PixelFormat32bppARGB, static_cast<BYTE *>(pixels));
         Gdiplus::Graphics graphics(&canvas);
         graphics.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
+        // Pixel centres at +0.5, so the ring sits in the middle of the icon.
+        graphics.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
 
         const TrayIconColors colors = TrayIconColorsFor(lightTaskbar);
         const TrayRingGeometry ring = TrayRingGeometryFor(size);
-        const Gdiplus::Pen track{Gdiplus::Color(colors.track), ring.penWidth};
-        graphics.DrawEllipse(&track, ring.inset, ring.inset, ring.diameter, ring.diameter);
+        const float centre = ring.inset + ring.diameter / 2;
+        StrokeSmoothArc(graphics, centre, centre, ring.diameter / 2, 0, 360, ring.penWidth, colors.track);
 
         const float sweep = std::clamp(progress, 0.0f, 1.0f) * 360.0f;
-        if (sweep > kMinimumSweepDegrees) {
-            Gdiplus::Pen arc{Gdiplus::Color(colors.progress), ring.penWidth};
-            arc.SetStartCap(Gdiplus::LineCapRound);
-            arc.SetEndCap(Gdiplus::LineCapRound);
-            // From 12 o'clock, clockwise.
-            graphics.DrawArc(&arc, ring.inset, ring.inset, ring.diameter, ring.diameter, -90.0f, sweep);
-        }
+        // From 12 o'clock, clockwise.
+        if (sweep > kMinimumSweepDegrees)
+            StrokeSmoothArc(graphics, centre, centre, ring.diameter / 2, -90.0f, sweep, ring.penWidth, colors.progress);
 
         const auto w = static_cast<float>(size);
         if (minutes >= 0) {
@@ -117,9 +115,7 @@ UniqueIcon DrawTrayProgressIcon(int size, float progress, int minutes, bool ligh
                                     TypographicFormat(), &brush);
             }
         } else {
-            const float r = kDotRadiusFraction * w;
-            const Gdiplus::SolidBrush brush{Gdiplus::Color(colors.dot)};
-            graphics.FillEllipse(&brush, w / 2 - r, w / 2 - r, 2 * r, 2 * r);
+            FillSmoothDisc(graphics, w / 2, w / 2, kDotRadiusFraction * w, colors.dot);
         }
     }
 

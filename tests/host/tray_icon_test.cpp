@@ -366,8 +366,17 @@ TEST_F(TrayIconTest, OnALightTaskbarTheRingIsDarkGold)
     Next(kNow + 45 * kMinute, kNow - 120 * kMinute);
     tray->SetTitle(L"Asr");
     const IconPixels icon(tray->icon());
-    EXPECT_EQ(icon.OnRing(0.3), 0xFF8A6528u);
-    EXPECT_EQ(icon.OnRing(0.9), 0x50000000u) << "black track at alpha 80";
+    // The ring is smoothed: the strongest pixel across it may be a little
+    // short of whole, and dark gold over the track is a shade darker still.
+    const uint32_t gold = icon.OnRing(0.3);
+    EXPECT_GE(IconPixels::Alpha(gold), 0xE0) << std::hex << gold;
+    EXPECT_NEAR(IconPixels::Red(gold), 0x8A, 8) << std::hex << gold;
+    EXPECT_NEAR(IconPixels::Green(gold), 0x65, 8) << std::hex << gold;
+    EXPECT_NEAR(IconPixels::Blue(gold), 0x28, 8) << std::hex << gold;
+    const uint32_t track = icon.OnRing(0.9);
+    EXPECT_EQ(track & 0x00FFFFFF, 0u) << "a black track";
+    EXPECT_GE(IconPixels::Alpha(track), 0x44) << "at alpha 80, or nearly";
+    EXPECT_LE(IconPixels::Alpha(track), 0x50) << "at alpha 80, or nearly";
 }
 
 TEST_F(TrayIconTest, TheRefreshTimerRedrawsFromTheLatestDataAndKeepsTheTooltip)

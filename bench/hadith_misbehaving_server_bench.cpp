@@ -8,49 +8,29 @@
 // And the reader against servers that answer what they like: a million
 // empty rows a page, or every page a thousand rows of about 14 KB with ids
 // never sent before. Reported: the requests, the resident memory at its
-// peak and once the reader is gone (as after Back).
+// peak, once the reader is gone (as after Back) and once the memory it let
+// go has been handed back to the system, and how long that took.
 #include <benchmark/benchmark.h>
 
-#include <QFile>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 
 #include <memory>
-
-#include <malloc.h>
 
 #include "backend/backend_client.h"
 #include "backend_fixture.h"
 #include "bench_application.h"
 #include "fake_library_navigator.h"
 #include "hadith_fixture.h"
+#include "process_memory.h"
 #include "task_wait.h"
 #include "ui/features/content/view_models/hadith_chapters_model.h"
 #include "ui/features/content/view_models/hadith_reader_model.h"
+#include "utils/freed_memory.h"
 
 namespace {
 
 const QString kHadithPath = QStringLiteral("/rest/v1/hadiths_detailed");
-
-// A line of /proc/self/status in MB ("VmRSS", "VmHWM").
-double statusMegabytes(const char *field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray prefix = QByteArray(field) + ':';
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(prefix))
-            return line.mid(prefix.size()).trimmed().split(' ').first().toDouble() / 1024.0;
-    }
-    return 0;
-}
-
-// Starts the peak of resident memory (VmHWM) again from what is resident now.
-void resetPeakMemory()
-{
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
-}
 
 struct MisbehavingServer {
     BackendFixture fixture;
@@ -142,11 +122,15 @@ void BM_ReaderOpeningAgainstAHostileServer(benchmark::State &state)
     }
     report(state, s.fixture.requestsTo(kHadithPath).size(), before);
     state.counters["hadiths_per_opening"] = double(hadiths) / double(state.iterations());
-    // The reader is gone: what it held is let go. What the allocator then
-    // still keeps of the freed memory is told apart by handing it back.
+    // The reader is gone and what it held is freed, but the allocator still
+    // keeps it until the event loop runs the return the reader asked for.
+    state.counters["rss_freed_kept_mb"] = statusMegabytes("VmRSS");
+    QElapsedTimer returning;
+    returning.start();
+    while (FreedMemory::returnPending())
+        QCoreApplication::processEvents();
+    state.counters["return_ms"] = double(returning.nsecsElapsed()) / 1e6;
     state.counters["rss_after_back_mb"] = statusMegabytes("VmRSS");
-    malloc_trim(0);
-    state.counters["rss_after_back_trimmed_mb"] = statusMegabytes("VmRSS");
 }
 BENCHMARK(BM_ReaderOpeningAgainstAHostileServer)
     ->ArgName("fresh_14kb_rows")

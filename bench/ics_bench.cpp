@@ -9,6 +9,8 @@
 
 #include "data/services/calendar/ics_calendar.h"
 #include "ics_hostile_feed.h"
+#include "process_memory.h"
+#include "utils/freed_memory.h"
 
 namespace {
 
@@ -96,6 +98,11 @@ void readWeek(benchmark::State &state, const QByteArray &feed, const QDateTime &
     state.counters["feed_bytes"] = double(feed.size());
     state.counters["blocks"] = double(blocks);
     state.counters["peak_rss_mib"] = peakResidentMiB();
+    // What the reads let go, kept by the allocator until it is handed back
+    // as the calendar source does after each read.
+    state.counters["rss_after_reads_mib"] = statusMegabytes("VmRSS");
+    FreedMemory::returnNow();
+    state.counters["rss_after_return_mib"] = statusMegabytes("VmRSS");
 }
 
 const QDateTime kJune2(QDate(2025, 6, 2), QTime(0, 0), Qt::UTC);

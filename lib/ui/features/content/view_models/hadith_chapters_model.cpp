@@ -10,6 +10,7 @@
 #include "ui/features/content/view_models/hadith_reader_model.h"
 #include "ui/features/content/view_models/library_home_navigator.h"
 #include "utils/debug_print.h"
+#include "utils/freed_memory.h"
 #include "utils/guarded.h"
 #include "utils/search_fold.h"
 #include "utils/service_locator.h"
@@ -26,7 +27,9 @@ HadithChaptersModel::HadithChaptersModel(HadithReads reads, std::shared_ptr<Libr
     connect(m_navigator.get(), &LibraryHomeNavigator::changed, this, &HadithChaptersModel::changed);
 }
 
-HadithChaptersModel::~HadithChaptersModel() = default;
+// The chapters are read from every row of the collection: those answers go
+// back to the system with the screen.
+HadithChaptersModel::~HadithChaptersModel() { FreedMemory::returnSoon(); }
 
 bool HadithChaptersModel::matchesAt(qsizetype index) const
 {

@@ -6,6 +6,7 @@
 #include "ui/core/navigation/phone_routes.h"
 #include "utils/guarded.h"
 #include "utils/guarded_start.h"
+#include "utils/freed_memory.h"
 #include "utils/service_locator.h"
 
 namespace {
@@ -27,6 +28,8 @@ HadithReaderModel::HadithReaderModel(ReaderServices services, HadithReads reads,
     : ReaderModel(std::move(services), QStringLiteral("hadith_"), parent), m_reads(reads)
 {
 }
+
+HadithReaderModel::~HadithReaderModel() { FreedMemory::returnSoon(); }
 
 void HadithReaderModel::setCollection(const QString &collection)
 {

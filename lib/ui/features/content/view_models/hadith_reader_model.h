@@ -22,6 +22,9 @@ public:
     // Over the locator's services, the process's backend and the phone's host.
     explicit HadithReaderModel(QObject *parent = nullptr);
     HadithReaderModel(ReaderServices services, HadithReads reads, QObject *parent = nullptr);
+    // A collection's answers are tens of megabytes: they go back to the
+    // system with the reader.
+    ~HadithReaderModel() override;
 
     QString collection() const { return m_collection; }
     void setCollection(const QString &collection);

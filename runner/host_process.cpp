@@ -37,6 +37,14 @@ bool HostProcess::start(const QString &executable, const QProcessEnvironment &en
     return true;
 }
 
+void HostProcess::stop()
+{
+    if (m_process.state() == QProcess::NotRunning)
+        return;
+    m_process.kill();
+    m_process.waitForFinished(kQuitWaitMs);
+}
+
 int HostProcess::finish()
 {
     if (m_process.state() != QProcess::NotRunning && !m_process.waitForFinished(kQuitWaitMs)) {

@@ -19,6 +19,8 @@ public:
     // Once the link is closed the host quits too: waits for that, and gives
     // its exit code, or -1 when it crashed or had to be stopped.
     int finish();
+    // Ends a host that will not connect; its exit code is then -1.
+    void stop();
     // The host's process id on this machine (Wine runs it as a process of
     // its own); 0 when it is not running.
     qint64 processId() const { return m_process.processId(); }

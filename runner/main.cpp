@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
 
@@ -24,6 +25,7 @@
 #include "engine/method_channel.h"
 #include "host_link.h"
 #include "host_process.h"
+#include "host_start_wait.h"
 #include "runner_instance.h"
 #include "runner_options.h"
 #include "ui/core/gallery/kit_gallery.h"
@@ -85,6 +87,19 @@ void reportFirstFrame(QQuickWindow *window, const QElapsedTimer &sinceStart)
             std::fflush(stdout);
         },
         Qt::SingleShotConnection);
+}
+
+// How long the runner waits for the host it starts to connect; tests
+// shorten it.
+std::chrono::milliseconds hostWaitLimit()
+{
+#ifdef MIQVERA_TEST_SEAMS
+    bool ok = false;
+    const int configured = qEnvironmentVariableIntValue("MIQVERA_HOST_WAIT_MS", &ok);
+    if (ok && configured > 0)
+        return std::chrono::milliseconds(configured);
+#endif
+    return HostStartWait::kLimit;
 }
 
 } // namespace
@@ -150,7 +165,7 @@ int main(int argc, char *argv[])
 
     HostLink hostLink;
     HostProcess hostProcess;
-    bool hostConnected = false;
+    std::unique_ptr<HostStartWait> hostWait;
     if (options.hostPort) {
         if (!hostLink.listen(*options.hostPort)) {
             std::fprintf(stderr, "cannot listen on 127.0.0.1:%u\n", static_cast<unsigned>(*options.hostPort));
@@ -163,11 +178,10 @@ int main(int argc, char *argv[])
             return 1;
         std::printf("the Windows host runs as process %lld\n", static_cast<long long>(hostProcess.processId()));
         std::fflush(stdout);
-        QObject::connect(&hostLink, &HostLink::hostConnected, &application, [&]() { hostConnected = true; });
-        QObject::connect(&hostProcess, &HostProcess::ended, &application, [&]() {
-            if (hostConnected)
-                return; // the link's end says the rest
-            std::fprintf(stderr, "the Windows host ended before it connected\n");
+        hostWait = std::make_unique<HostStartWait>(hostLink, hostProcess, hostWaitLimit());
+        QObject::connect(hostWait.get(), &HostStartWait::hostFailed, &application, [&](const QString &reason) {
+            std::fprintf(stderr, "%s\n", qPrintable(reason));
+            hostProcess.stop();
             QCoreApplication::exit(1);
         });
     }
@@ -245,6 +259,9 @@ int main(int argc, char *argv[])
     }
     const int code = application.exec();
     if (!options.hostPort)
+        return code;
+    // A host that never connected has been told of already.
+    if (hostWait->failed())
         return code;
     // The application has ended: the host follows once its link is gone,
     // and the run fails when the host does.

@@ -195,10 +195,18 @@ std::optional<uid_t> tcpPeerOwner(quint32 peerAddress, quint16 peerPort, quint32
     QFile file(table);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    file.readLine(); // the heading
     // sl local_address rem_address st tx_queue:rx_queue tr:tm->when retrnsmt uid ...
-    while (!file.atEnd()) {
-        const QList<QByteArray> fields = file.readLine().simplified().split(' ');
+    // (after a heading line); the kernel writes about 150 bytes a row.
+    for (int row = 0; row <= kMaxTcpTableRows; ++row) {
+        // One byte more than a line may have, and the end of line's byte.
+        const QByteArray line = file.readLine(kMaxTcpTableLineBytes + 2);
+        if (line.isEmpty())
+            break;
+        if (line.size() > kMaxTcpTableLineBytes && !line.endsWith('\n'))
+            return std::nullopt; // not a table this reader knows
+        if (row == 0)
+            continue; // the heading
+        const QList<QByteArray> fields = line.simplified().split(' ');
         if (fields.size() < 8 || fields[1] != own || fields[2] != remote)
             continue;
         bool ok = false;

@@ -40,7 +40,12 @@ bool peerIsUser(qintptr socketDescriptor, uid_t user);
 // The user whose program holds the other end of a TCP connection over IPv4
 // loopback: the owner of the socket that the kernel's table (the file in
 // /proc) lists with the peer's address as its own and this end's as its
-// remote one. None when the table does not list it.
+// remote one. None when the table does not list it within its first
+// kMaxTcpTableRows rows, or has a line longer than kMaxTcpTableLineBytes:
+// another user's flood can lengthen the table, and the lookup runs for each
+// connection.
+constexpr int kMaxTcpTableRows = 65536;
+constexpr qint64 kMaxTcpTableLineBytes = 512;
 std::optional<uid_t> tcpPeerOwner(quint32 peerAddress, quint16 peerPort, quint32 localAddress, quint16 localPort,
                                   const QString &table = QStringLiteral("/proc/net/tcp"));
 

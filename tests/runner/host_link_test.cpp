@@ -6,6 +6,8 @@
 #include <QSet>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QFile>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -457,6 +459,47 @@ TEST(HostLink, TheKernelTellsWhoseProgramHoldsALoopbackConnection)
     ASSERT_TRUE(QTest::qWaitFor([&] {
         return loopbackPeer(loopback, accepted->peerPort(), loopback, accepted->localPort()).gone;
     }));
+}
+
+// Where the kernel's socket diagnostics cannot be asked, the table in /proc
+// tells, read no further than its bounds: a row past the last one read, or
+// a table with a line no kernel writes, tells nothing.
+TEST(HostLink, TheConnectionTableIsReadWithinItsBounds)
+{
+    const auto row = [](int number, const char *own, const char *remote, const char *uid) {
+        return QByteArray::number(number).rightJustified(4) + ": " + own + ' ' + remote
+             + " 01 00000000:00000000 00:00000000 00000000  " + uid + "        0 5000 1 0000000000000000 20 4 30 10 -1\n";
+    };
+    const QByteArray heading = "  sl  local_address rem_address   st tx_queue rx_queue tr tm->when retrnsmt   uid  timeout "
+                               "inode\n";
+    // 127.0.0.1:40000 to 127.0.0.1:5000, as the table prints them.
+    const quint32 loopback = QHostAddress(QHostAddress::LocalHost).toIPv4Address();
+    const QByteArray wanted = row(0, "0100007F:9C40", "0100007F:1388", "1234");
+    const QByteArray other = row(1, "0100007F:9C41", "0100007F:1388", "1000");
+    // All the rows read but one.
+    const QByteArray others = other.repeated(kMaxTcpTableRows - 1);
+    struct Case {
+        const char *name;
+        QByteArray table;
+        std::optional<uid_t> owner;
+    };
+    const Case cases[] = {
+        {"listed first", heading + wanted, 1234},
+        {"listed last of the rows read", heading + others + wanted, 1234},
+        {"listed past the rows read", heading + others + other + wanted, std::nullopt},
+        {"after a line no kernel writes", heading + QByteArray(64 * 1024, 'x') + '\n' + wanted, std::nullopt},
+        {"not listed", heading + others.left(4096), std::nullopt},
+        {"an empty table", {}, std::nullopt},
+    };
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    for (const Case &c : cases) {
+        QFile table(folder.filePath(QStringLiteral("tcp")));
+        ASSERT_TRUE(table.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        table.write(c.table);
+        table.close();
+        EXPECT_EQ(tcpPeerOwner(loopback, 40000, loopback, 5000, table.fileName()), c.owner) << c.name;
+    }
 }
 
 TEST(HostLink, AnotherUsersFloodFromAProcessOfItsOwnDoesNotKeepOutAHostThatComesLate)

@@ -2,27 +2,15 @@
 
 #include <memory>
 
-#include <cstdio>
-#include <ctime>
-
 #include "../prayer/scoped_time_zone.h"
 #include "data/services/calendar/ics_calendar.h"
 #include "ics_hostile_feed.h"
 #include "ics_test_feeds.h"
 #include "../theme/recording_crash_backend.h"
 
+// What each of these feeds costs a read, in processor time and memory, is
+// bench/ics_bench's BM_IcsHostileFeed; here, what the reads answer.
 namespace {
-
-// Processor time of the calling thread, which is the one that reads.
-double threadCpuSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
-
-// No feed may cost more than this, whatever it answers.
-constexpr double kMaxCpuSecondsPerFeed = 2.0;
 
 class IcsHostileFeedTest : public ::testing::Test {
 protected:
@@ -31,14 +19,9 @@ protected:
 
     QList<BusyBlock> week(const QByteArray &feed) { return blocks(feed, utc(2025, 3, 10, 0, 0), utc(2025, 3, 17, 0, 0)); }
 
-    // The week's blocks, and the processor time the read took.
-    QList<BusyBlock> timedWeek(const QByteArray &feed, double &cpuSeconds)
+    IcsCalendar::Read readWeek(const QByteArray &feed)
     {
-        const double before = threadCpuSeconds();
-        QList<BusyBlock> found = week(feed);
-        cpuSeconds = threadCpuSeconds() - before;
-        std::printf("  read in %.3f s of processor time\n", cpuSeconds);
-        return found;
+        return IcsCalendar::read(feed, utc(2025, 3, 10, 0, 0), utc(2025, 3, 17, 0, 0));
     }
 
     ScopedTimeZone zone{"Asia/Colombo"}; // the machine's zone: +05:30, no daylight saving
@@ -113,10 +96,9 @@ TEST_F(IcsHostileFeedTest, ManyOverridesOfOneSeriesEachReplaceTheirOccurrence)
 
 TEST_F(IcsHostileFeedTest, SeriesFromYearOneAreReadAsTheirLaterWeeks)
 {
-    double cpu = 0;
-    const QList<BusyBlock> found = timedWeek(hostile_feed::weeklyFromYearOne(), cpu);
-    EXPECT_EQ(found, (QList<BusyBlock>{{utc(2025, 3, 10, 9, 0), utc(2025, 3, 10, 9, 30)}})) << "a Monday of March";
-    EXPECT_LE(cpu, kMaxCpuSecondsPerFeed);
+    const IcsCalendar::Read read = readWeek(hostile_feed::weeklyFromYearOne());
+    EXPECT_TRUE(read.whole);
+    EXPECT_EQ(read.blocks, (QList<BusyBlock>{{utc(2025, 3, 10, 9, 0), utc(2025, 3, 10, 9, 30)}})) << "a Monday of March";
     EXPECT_TRUE(breadcrumbs->breadcrumbs.isEmpty());
 }
 
@@ -125,22 +107,25 @@ TEST_F(IcsHostileFeedTest, AZoneOfThousandsOfObservancesIsWorkedOutOncePerYearAn
     QList<QDateTime> expected;
     for (const int day : {10, 11, 13, 14, 15, 16})
         expected << utc(2025, 3, day, 7, 0);
-    double cpu = 0;
-    EXPECT_EQ(starts(timedWeek(hostile_feed::zoneOfManyObservances(), cpu)), expected);
-    EXPECT_LE(cpu, kMaxCpuSecondsPerFeed);
+    const IcsCalendar::Read read = readWeek(hostile_feed::zoneOfManyObservances());
+    EXPECT_TRUE(read.whole);
+    EXPECT_EQ(starts(read.blocks), expected);
     EXPECT_TRUE(breadcrumbs->breadcrumbs.isEmpty());
 
-    // Ten megabytes of the same: more transitions than a feed may have.
-    // Whatever is answered, it is answered within the time.
-    timedWeek(hostile_feed::zoneOfManyObservances(80000), cpu);
-    EXPECT_LE(cpu, kMaxCpuSecondsPerFeed);
+    // Ten megabytes of the same: more transitions than a feed may have. It
+    // is read whole or not at all, never in part.
+    const IcsCalendar::Read crowded = readWeek(hostile_feed::zoneOfManyObservances(80000));
+    if (crowded.whole)
+        EXPECT_EQ(starts(crowded.blocks), expected);
+    else
+        EXPECT_TRUE(crowded.blocks.isEmpty());
 }
 
-TEST_F(IcsHostileFeedTest, TensOfThousandsOfRefusedRulesAreReadWithinTheTime)
+TEST_F(IcsHostileFeedTest, TensOfThousandsOfRefusedRulesGiveTheirSingleEventsOutsideTheWeek)
 {
-    double cpu = 0;
-    EXPECT_TRUE(timedWeek(hostile_feed::manyRefusedRules(), cpu).isEmpty());
-    EXPECT_LE(cpu, kMaxCpuSecondsPerFeed);
+    const IcsCalendar::Read read = readWeek(hostile_feed::manyRefusedRules());
+    EXPECT_TRUE(read.whole);
+    EXPECT_TRUE(read.blocks.isEmpty());
 }
 
 } // namespace

@@ -48,6 +48,16 @@ public:
     }
 
     bool feedTooComplex() const override { return tooComplex; }
+    void watchReads(std::function<void()> changed) override { readsChanged = std::move(changed); }
+
+    // As a read that finds the feed too complex, or whole again.
+    void readFound(bool isTooComplex)
+    {
+        const bool changed = tooComplex != isTooComplex;
+        tooComplex = isTooComplex;
+        if (changed && readsChanged)
+            readsChanged();
+    }
 
     bool stored = false;
     bool tooComplex = false;
@@ -55,6 +65,7 @@ public:
     CalendarLinkResult answer = CalendarLinkResult::accepted;
     // Awaited before setLink answers, to hold it.
     std::function<QCoro::Task<>()> beforeAnswer;
+    std::function<void()> readsChanged;
     QStringList links;
     QList<BusyBlock> blocks;
     QList<std::pair<QDateTime, QDateTime>> spans;

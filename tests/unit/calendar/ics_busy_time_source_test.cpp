@@ -230,10 +230,14 @@ TEST_F(IcsBusyTimeSourceTest, AFeedTooComplexToReadWholeKeepsTheLastWholeRead)
     const QByteArray whole = hostile_feed::withRealMeeting("");
     const QList<BusyBlock> meeting{{QDateTime(QDate(2025, 3, 13), QTime(14, 0), Qt::UTC),
                                     QDateTime(QDate(2025, 3, 13), QTime(15, 0), Qt::UTC)}};
+    // Whoever shows what a read found hears when that turns.
+    QList<bool> told;
+    const quint64 listener = source->addReadListener([&] { told.append(source->feedTooComplex()); });
     server.setAnswer(kSecretPath, {200, "text/calendar", whole});
     ASSERT_EQ(link(server.url(kSecretPath).toString()), CalendarLinkResult::accepted);
     EXPECT_EQ(week(), meeting);
     EXPECT_FALSE(source->feedTooComplex());
+    EXPECT_TRUE(told.isEmpty());
 
     server.setAnswer(kSecretPath, {200, "text/calendar", hostile_feed::thirtyThousandMoves()});
     for (int read = 0; read < 3; ++read) {
@@ -242,6 +246,7 @@ TEST_F(IcsBusyTimeSourceTest, AFeedTooComplexToReadWholeKeepsTheLastWholeRead)
         EXPECT_TRUE(source->feedTooComplex()) << "read " << read;
     }
     EXPECT_EQ(server.requests(kSecretPath), 4);
+    EXPECT_EQ(told, QList<bool>{true}) << "told once, when it turned";
 
     // A new link starts without a last whole read.
     ASSERT_EQ(link(server.url(kSecretPath).toString()), CalendarLinkResult::accepted);
@@ -252,6 +257,15 @@ TEST_F(IcsBusyTimeSourceTest, AFeedTooComplexToReadWholeKeepsTheLastWholeRead)
     time.advance(std::chrono::seconds(IcsBusyTimeSource::kFreshSeconds));
     EXPECT_EQ(week(), meeting);
     EXPECT_FALSE(source->feedTooComplex());
+    // The new link's first read turned it again.
+    EXPECT_EQ(told, (QList<bool>{true, true, false}));
+
+    source->removeReadListener(listener);
+    server.setAnswer(kSecretPath, {200, "text/calendar", hostile_feed::thirtyThousandMoves()});
+    time.advance(std::chrono::seconds(IcsBusyTimeSource::kFreshSeconds));
+    EXPECT_EQ(week(), meeting);
+    EXPECT_TRUE(source->feedTooComplex());
+    EXPECT_EQ(told.size(), 3) << "a listener that left hears nothing";
 }
 
 // A feed whose gzip stream is cut before its end is no feed: the copy

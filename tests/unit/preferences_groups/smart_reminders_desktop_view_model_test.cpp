@@ -217,6 +217,40 @@ TEST_F(SmartRemindersDesktopViewModelTest, aCalendarTooComplexToReadWholeIsToldI
     EXPECT_FALSE(model->statusIsError());
 }
 
+// The alert plan's reads, made while the group is shown, find the calendar
+// too complex, or whole again: the group says so without being opened anew.
+TEST_F(SmartRemindersDesktopViewModelTest, whatAReadFindsLaterIsToldAtOnce)
+{
+    const QString told = QStringLiteral("Your calendar is too complex to read whole, so smart reminders keep to the "
+                                        "last copy that could be read in full.");
+    link->stored = true;
+    auto model = make();
+    runTask(model->checkNow());
+    int changes = 0;
+    QObject::connect(model.get(), &SmartRemindersDesktopViewModel::changed, [&changes] { ++changes; });
+
+    link->readFound(true);
+    EXPECT_EQ(model->statusMessage(), told);
+    EXPECT_TRUE(model->statusIsError());
+    EXPECT_EQ(changes, 1);
+
+    link->readFound(false);
+    EXPECT_EQ(model->statusMessage(), "Your calendar can be read in full again.");
+    EXPECT_FALSE(model->statusIsError());
+    EXPECT_EQ(changes, 2);
+
+    // Without a link kept, nothing is told: connecting tells what it found.
+    runTask(model->disconnect());
+    changes = 0;
+    link->readFound(true);
+    EXPECT_EQ(model->statusMessage(), QString());
+    EXPECT_EQ(changes, 0);
+
+    // A read after the group is gone tells nobody.
+    model.reset();
+    link->readFound(false);
+}
+
 TEST_F(SmartRemindersDesktopViewModelTest, testFollowUpOutcomes)
 {
     struct Case {

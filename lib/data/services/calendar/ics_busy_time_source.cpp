@@ -10,6 +10,7 @@
 #include "http/http_client.h"
 #include "utils/clock.h"
 #include "utils/crash_reporter.h"
+#include "utils/freed_memory.h"
 
 const QString IcsBusyTimeSource::kCalendarId = QStringLiteral("link");
 
@@ -217,13 +218,13 @@ QCoro::Task<QList<BusyBlock>> IcsBusyTimeSource::busyBlocks(QDateTime from, QDat
         const IcsCalendar::Read read = co_await reading;
         if (read.whole) {
             m_lastWhole = feed;
-            m_tooComplex.reset();
+            noteTooComplex(std::nullopt);
             co_return read.blocks;
         }
         // An abandoned read says nothing of the feed.
         if (!m_cached || m_cached->body != feed->body)
             co_return QList<BusyBlock>();
-        m_tooComplex = feed->body;
+        noteTooComplex(feed->body);
     }
     // Never a part of the feed: the last one read whole stands in.
     if (!m_lastWhole || m_lastWhole->body == feed->body)
@@ -231,6 +232,28 @@ QCoro::Task<QList<BusyBlock>> IcsBusyTimeSource::busyBlocks(QDateTime from, QDat
     QCoro::Task<IcsCalendar::Read> reading = readOnWorker(*m_lastWhole, from, to);
     const IcsCalendar::Read read = co_await reading;
     co_return read.blocks;
+}
+
+quint64 IcsBusyTimeSource::addReadListener(ReadListener listener)
+{
+    m_readListeners.emplace(++m_lastReadListener, std::move(listener));
+    return m_lastReadListener;
+}
+
+void IcsBusyTimeSource::removeReadListener(quint64 id) { m_readListeners.erase(id); }
+
+void IcsBusyTimeSource::noteTooComplex(std::optional<QByteArray> feed)
+{
+    const bool changed = feed.has_value() != m_tooComplex.has_value();
+    m_tooComplex = std::move(feed);
+    if (!changed)
+        return;
+    // A listener may leave while it is told.
+    const std::map<quint64, ReadListener> listeners = m_readListeners;
+    for (const auto &[id, listener] : listeners) {
+        if (m_readListeners.count(id))
+            listener();
+    }
 }
 
 QCoro::Task<IcsCalendar::Read> IcsBusyTimeSource::readOnWorker(Feed feed, QDateTime from, QDateTime to)
@@ -243,6 +266,8 @@ QCoro::Task<IcsCalendar::Read> IcsBusyTimeSource::readOnWorker(Feed feed, QDateT
             return IcsCalendar::read(body, from, to, charset, abandoned.get());
         });
     const IcsCalendar::Read read = co_await work;
+    // A feed's parse takes up to a hundred megabytes, all let go by now.
+    FreedMemory::returnSoon();
     co_return read;
 }
 

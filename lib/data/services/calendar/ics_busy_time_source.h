@@ -7,6 +7,8 @@
 #include <atomic>
 
 #include <chrono>
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -47,6 +49,12 @@ public:
     // again until it changes.
     bool feedTooComplex() const { return m_tooComplex.has_value(); }
 
+    // Told (on the UI thread) whenever a read finds the feed too complex to
+    // read whole, or whole again: what the user was told may then be stale.
+    using ReadListener = std::function<void()>;
+    quint64 addReadListener(ReadListener listener);
+    void removeReadListener(quint64 id);
+
     // The link as an https address (webcal becomes https), or none.
     static std::optional<QUrl> normalize(const QString &link);
 
@@ -79,6 +87,9 @@ private:
     void forgetReads();
     // Stops the reads under way: their feed is no longer the one linked.
     void abandonReads();
+    // Keeps whether the served feed reads whole, and tells the listeners
+    // when that changes.
+    void noteTooComplex(std::optional<QByteArray> feed);
 
     std::shared_ptr<CalendarLinkStore> m_linkStore;
     std::shared_ptr<HttpClient> m_http;
@@ -96,4 +107,6 @@ private:
     // Set for the reads under way when they are abandoned; each read holds
     // the one current when it began.
     std::shared_ptr<std::atomic<bool>> m_readsAbandoned = std::make_shared<std::atomic<bool>>(false);
+    std::map<quint64, ReadListener> m_readListeners;
+    quint64 m_lastReadListener = 0;
 };

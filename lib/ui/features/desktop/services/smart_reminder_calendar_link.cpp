@@ -36,3 +36,16 @@ QCoro::Task<QList<BusyBlock>> IcsSmartReminderCalendarLink::busyBlocks(QDateTime
     QCoro::Task<QList<BusyBlock>> reading = source->busyBlocks(from, to);
     co_return co_await reading;
 }
+
+IcsSmartReminderCalendarLink::~IcsSmartReminderCalendarLink()
+{
+    if (m_watch)
+        m_source->removeReadListener(*m_watch);
+}
+
+void IcsSmartReminderCalendarLink::watchReads(std::function<void()> changed)
+{
+    if (m_watch)
+        m_source->removeReadListener(*m_watch);
+    m_watch = m_source->addReadListener(std::move(changed));
+}

@@ -21,6 +21,7 @@ namespace {
 // A feed that costs more than its share is not planned from in part.
 const char *const kTooComplex = "Your calendar is too complex to read whole, so smart reminders keep to the last "
                                 "copy that could be read in full.";
+const char *const kWholeAgain = "Your calendar can be read in full again.";
 constexpr int kDelays[] = {10, 15, 20, 30};
 
 SmartRemindersDesktopViewModel::Dependencies applicationDependencies()
@@ -61,6 +62,13 @@ SmartRemindersDesktopViewModel::SmartRemindersDesktopViewModel(QObject *parent)
 SmartRemindersDesktopViewModel::SmartRemindersDesktopViewModel(Dependencies dependencies, QObject *parent)
     : QObject(parent), m_deps(std::move(dependencies))
 {
+    if (m_deps.link) {
+        QPointer<SmartRemindersDesktopViewModel> self(this);
+        m_deps.link->watchReads([self]() {
+            if (self)
+                self->calendarReadChanged();
+        });
+    }
 }
 
 SmartRemindersDesktopViewModel::~SmartRemindersDesktopViewModel() = default;
@@ -92,6 +100,22 @@ void SmartRemindersDesktopViewModel::setStatus(const QString &message, bool isEr
 {
     m_status = message;
     m_statusIsError = isError;
+    m_statusTellsTooComplex = message.endsWith(QString::fromUtf8(kTooComplex));
+}
+
+void SmartRemindersDesktopViewModel::calendarReadChanged()
+{
+    // Before a link is kept, connecting says what its own read found.
+    if (!m_connected || !m_deps.link)
+        return;
+    const bool tooComplex = m_deps.link->feedTooComplex();
+    if (tooComplex == m_statusTellsTooComplex)
+        return;
+    if (tooComplex)
+        setStatus(QString::fromUtf8(kTooComplex), true);
+    else
+        setStatus(QString::fromUtf8(kWholeAgain), false);
+    emit changed();
 }
 
 QCoro::Task<> SmartRemindersDesktopViewModel::_refresh()

@@ -131,6 +131,9 @@ signals:
 private:
     QCoro::Task<> _refresh();
     void setStatus(const QString &message, bool isError);
+    // A read (most often the alert plan's) found the calendar too complex to
+    // read whole, or whole again, while the group is shown.
+    void calendarReadChanged();
 
     Dependencies m_deps;
     bool m_loading = true;
@@ -142,6 +145,8 @@ private:
     bool m_checking = false;
     QString m_status;
     bool m_statusIsError = false;
+    // The status tells that the calendar is too complex to read whole.
+    bool m_statusTellsTooComplex = false;
     QString m_test;
     bool m_testIsError = false;
     bool m_formOpen = false;

@@ -160,16 +160,15 @@ void PaintTexts(HDC dc, const FlyoutPaintInput &input, const std::array<FlyoutRo
     const FlyoutFonts &fonts = input.fonts;
     const FlyoutCardTexts card = FlyoutCard(input.data, input.nowMs);
 
-    // The eyebrow is letter-spaced; its width is taken with the spacing on.
+    // The eyebrow is letter-spaced; its width is taken with the spacing on,
+    // which counts it after every letter already.
     SetTextCharacterExtra(dc, scale.px(flyout::kEyebrowTrackingDip));
     const int eyebrowWidth = DrawGdiText(dc, card.eyebrow, scale.rect(flyout::kEyebrowText), fonts.eyebrow.get(),
                                          flyout::kEyebrowColor, DT_SINGLELINE);
     SetTextCharacterExtra(dc, 0);
     if (!card.eyebrowArabic.empty()) {
         RECT arabic = scale.rect(flyout::kEyebrowArabic);
-        arabic.left = scale.px(flyout::kEyebrowText.left + flyout::kEyebrowArabicGapDip +
-                               flyout::kEyebrowTrackingDip * static_cast<int>(card.eyebrow.size())) +
-                      eyebrowWidth;
+        arabic.left = scale.px(flyout::kEyebrowText.left + flyout::kEyebrowArabicGapDip) + eyebrowWidth;
         DrawGdiText(dc, card.eyebrowArabic, arabic, fonts.arabic.get(), flyout::kEyebrowColor, DT_SINGLELINE);
     }
     DrawGdiText(dc, card.countdown, scale.rect(flyout::kCountdownText), fonts.countdown.get(),

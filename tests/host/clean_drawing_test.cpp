@@ -103,6 +103,26 @@ std::vector<float> CleanGdiReference(const std::wstring &text, const wchar_t *fa
 
 constexpr int64_t kCleanNow = 1741349400000; // a Friday, 12:10 UTC
 
+// The flyout's picture as its window draws it, at a dpi.
+struct CleanFlyout {
+    CleanFlyout(const DisplayMap &data, bool dark, UINT dpi)
+        : palette(ResolvePalette(dark, data)), fonts(CreateFlyoutFonts(dpi)), width(FlyoutPx(flyout::kWidthDip, dpi)),
+          height(FlyoutPx(flyout::kHeightDip, dpi)), canvas(width, height)
+    {
+        painted = canvas.ok() && PaintFlyoutPicture(canvas.dc(), SIZE{width, height},
+                                                    FlyoutPaintInput{data, kCleanNow, palette, dpi, fonts});
+        canvas.Flush();
+    }
+    uint32_t at(int x, int y) const { return canvas.pixels()[static_cast<size_t>(y) * width + x]; }
+
+    HostPalette palette;
+    FlyoutFonts fonts;
+    int width;
+    int height;
+    WidgetSurface canvas;
+    bool painted = false;
+};
+
 } // namespace
 
 // Each pixel of the moon is as much lit, in shadow and clear as the share of
@@ -163,16 +183,10 @@ TEST(CleanDrawing, TheFlyoutsCrescentIsOneSmoothShape)
     for (const UINT dpi : {96u, 192u}) {
         for (const wchar_t *theme : {L"light", L"dark"}) {
             const DisplayMap data{{L"app_theme_mode", theme}, {L"sky_scene", L"Isha"}};
-            const HostPalette palette = ResolvePalette(std::wstring(theme) == L"dark", data);
-            const FlyoutFonts fonts = CreateFlyoutFonts(dpi);
-            const int width = FlyoutPx(flyout::kWidthDip, dpi);
-            const int height = FlyoutPx(flyout::kHeightDip, dpi);
-            WidgetSurface canvas(width, height);
-            ASSERT_TRUE(canvas.ok());
-            ASSERT_TRUE(PaintFlyoutPicture(canvas.dc(), SIZE{width, height},
-                                           FlyoutPaintInput{data, kCleanNow, palette, dpi, fonts}));
-            canvas.Flush();
-            const auto at = [&canvas, width](int x, int y) { return canvas.pixels()[static_cast<size_t>(y) * width + x]; };
+            const CleanFlyout picture(data, std::wstring(theme) == L"dark", dpi);
+            ASSERT_TRUE(picture.painted);
+            const HostPalette &palette = picture.palette;
+            const auto at = [&picture](int x, int y) { return picture.at(x, y); };
             const float s = dpi / 96.0f;
             const SkyDisc moon{static_cast<float>(FlyoutPx(flyout::kMoonCentreXDip, dpi)),
                                static_cast<float>(FlyoutPx(flyout::kMoonCentreYDip, dpi)), flyout::kMoonRadiusDip * s};
@@ -197,6 +211,47 @@ TEST(CleanDrawing, TheFlyoutsCrescentIsOneSmoothShape)
             EXPECT_GT(partial, 4) << "edges are antialiased at " << dpi;
             EXPECT_GT(litArea, 0.2f * moon.radius * moon.radius) << "the crescent is drawn at " << dpi;
         }
+    }
+}
+
+// The Arabic name follows the letter-spaced eyebrow ("NEXT · MAGHRIB") at
+// the gap the layout gives it; the spacing was counted twice, which left a
+// hole of another fourteen letters' spacing.
+TEST(CleanDrawing, TheEyebrowsArabicNameFollowsItAtItsGap)
+{
+    ASSERT_TRUE(EnsureGdiplus());
+    for (const UINT dpi : {96u, 192u}) {
+        const DisplayMap data{{L"next_prayer_name", L"Maghrib"},
+                              {L"next_prayer_time_millis", std::to_wstring(kCleanNow + 65 * 60000)},
+                              {L"sky_scene", L"Asr"}};
+        const CleanFlyout picture(data, true, dpi);
+        ASSERT_TRUE(picture.painted);
+        const int width = picture.width;
+        // Columns with the eyebrow's ink: near its colour over the sky.
+        const auto inked = [&](int x) {
+            for (int y = FlyoutPx(flyout::kEyebrowArabic.top, dpi); y < FlyoutPx(flyout::kEyebrowArabic.bottom, dpi);
+                 ++y) {
+                const uint32_t p = picture.at(x, y);
+                if (std::abs(int((p >> 16) & 0xFF) - 0xE2) + std::abs(int((p >> 8) & 0xFF) - 0xE6) +
+                        std::abs(int(p & 0xFF) - 0xF0) < 60)
+                    return true;
+            }
+            return false;
+        };
+        const UniqueMemoryDc dc(CreateCompatibleDC(nullptr));
+        SetTextCharacterExtra(dc.get(), FlyoutPx(flyout::kEyebrowTrackingDip, dpi));
+        const int left = FlyoutPx(flyout::kEyebrowText.left, dpi);
+        const int end = left + MeasureGdiText(dc.get(), L"NEXT \u00B7 MAGHRIB", picture.fonts.eyebrow.get());
+        int lastEyebrowInk = end;
+        while (lastEyebrowInk > left && !inked(lastEyebrowInk))
+            --lastEyebrowInk;
+        int firstArabicInk = lastEyebrowInk + 1;
+        while (firstArabicInk < width && !inked(firstArabicInk))
+            ++firstArabicInk;
+        const int gap = firstArabicInk - lastEyebrowInk - 1;
+        const int expected = FlyoutPx(flyout::kEyebrowArabicGapDip, dpi);
+        EXPECT_GE(gap, expected - FlyoutPx(2, dpi)) << dpi;
+        EXPECT_LE(gap, expected + FlyoutPx(5, dpi)) << dpi;
     }
 }
 

@@ -122,6 +122,32 @@ TEST_F(SmartRemindersGroupTest, ACalendarTooComplexToReadWholeIsToldUnderTheLink
     EXPECT_EQ(shots(QStringLiteral("smart-reminders-too-complex")).size(), 2);
 }
 
+// The alert plan reads the calendar while the group is shown: what it finds
+// shows under the link without the group being opened anew.
+TEST_F(SmartRemindersGroupTest, WhatALaterReadFindsShowsUnderTheLinkAtOnce)
+{
+    link->stored = true;
+    preferences.setBool(SmartReminderRepository::kEnabledKey, true);
+    auto model = makeModel();
+    runTask(model->checkNow());
+    show(model.get());
+    if (HasFatalFailure())
+        return;
+    QQuickItem *status = item("connectedStatus");
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(status->property("text").toString(), "Checked just now. No timed events found for today.");
+
+    link->readFound(true);
+    QTRY_COMPARE(status->property("text").toString(),
+                 QStringLiteral("Your calendar is too complex to read whole, so smart reminders keep to the last copy "
+                                "that could be read in full."));
+    EXPECT_EQ(shots(QStringLiteral("smart-reminders-turned-too-complex")).size(), 2);
+
+    link->readFound(false);
+    QTRY_COMPARE(status->property("text").toString(), QStringLiteral("Your calendar can be read in full again."));
+    EXPECT_EQ(shots(QStringLiteral("smart-reminders-whole-again")).size(), 2);
+}
+
 TEST_F(SmartRemindersGroupTest, WithoutSettingsOrACalendarTheGroupIsEmpty)
 {
     auto model = makeModel(false);

@@ -112,13 +112,11 @@ TEST_F(IcsHostileFeedTest, AZoneOfThousandsOfObservancesIsWorkedOutOncePerYearAn
     EXPECT_EQ(starts(read.blocks), expected);
     EXPECT_TRUE(breadcrumbs->breadcrumbs.isEmpty());
 
-    // Ten megabytes of the same: more transitions than a feed may have. It
-    // is read whole or not at all, never in part.
+    // Ten megabytes of the same: more transitions than a feed may have, so
+    // not read at all rather than in part.
     const IcsCalendar::Read crowded = readWeek(hostile_feed::zoneOfManyObservances(80000));
-    if (crowded.whole)
-        EXPECT_EQ(starts(crowded.blocks), expected);
-    else
-        EXPECT_TRUE(crowded.blocks.isEmpty());
+    EXPECT_FALSE(crowded.whole);
+    EXPECT_TRUE(crowded.blocks.isEmpty());
 }
 
 TEST_F(IcsHostileFeedTest, TensOfThousandsOfRefusedRulesGiveTheirSingleEventsOutsideTheWeek)

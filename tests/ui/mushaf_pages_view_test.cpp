@@ -1,6 +1,7 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QPainter>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -221,6 +222,27 @@ TEST_F(MushafPagesViewTest, ABannerGlyphHadBeforeDrawsAtOnceAndAMissingOneIsText
     EXPECT_FALSE(missing.first()->hasDrawing());
     // Without a glyph, the surah's Arabic name from the pack.
     ASSERT_TRUE(QTest::qWaitFor([&] { return banners().first()->fallbackText() == QString::fromUtf8("سورة البقرة"); }));
+    {
+        // Painted whole: the face's descenders reach below its line's share
+        // of the height, and ink running into the item's edge is cut there.
+        SurahNameGlyph *glyph = banners().first();
+        QImage painted(glyph->size().toSize(), QImage::Format_ARGB32_Premultiplied);
+        painted.fill(Qt::transparent);
+        QPainter painter(&painted);
+        glyph->paint(&painter);
+        painter.end();
+        int inked = 0;
+        int atEdge = 0;
+        for (int y = 0; y < painted.height(); ++y) {
+            for (int x = 0; x < painted.width(); ++x) {
+                const bool ink = qAlpha(painted.pixel(x, y)) > 128;
+                inked += ink;
+                atEdge += ink && (y == 0 || y == painted.height() - 1 || x == 0 || x == painted.width() - 1);
+            }
+        }
+        EXPECT_GT(inked, 50);
+        EXPECT_EQ(atEdge, 0) << "the name's ink reaches the banner's edge";
+    }
     // The host's answer for the missing drawing is in before the second page counts its own asks.
     ASSERT_TRUE(QTest::qWaitFor([&] { return server.requestCount(Host::chapterGlyphs) >= 1; }, 2000));
 

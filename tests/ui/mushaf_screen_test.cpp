@@ -9,6 +9,7 @@
 #include "data/repositories/quran/quran_reading_repository.h"
 #include "data/repositories/quran/quran_repository.h"
 #include "data/services/quran/quran_audio_player.h"
+#include "drawn_contrast.h"
 #include "data/services/quran/quran_font_loader.h"
 #include "phone_modals.h"
 #include "phone_screen_test.h"
@@ -364,6 +365,40 @@ TEST_F(MushafScreenTest, TheSpreadShowsTwoDrawnPagesWithoutTabsOrPlayer)
     });
     ASSERT_EQ(files.size(), 2);
     EXPECT_EQ(QImage(files[0]).size(), QSize(844, 390));
+}
+
+// Offline, a page of the spread says so in the theme's own text colours:
+// the spread stands on the theme's background, cream in the light theme.
+TEST_F(MushafScreenTest, TheSpreadsOfflineMessageReadsOnEitherTheme)
+{
+    for (const int page : {1, 2})
+        server.setAnswer(Host::pageDrawings,
+                         QStringLiteral("/storage/v1/object/public/quran-pages-ligature/madani/%1.svg")
+                             .arg(page, 3, 10, QLatin1Char('0')),
+                         {200, quran_drawings::pageDrawing(page, 120, 4).toUtf8(), "image/svg+xml", 0, false, true});
+    openMushaf(2);
+    harness.window()->resize(844, 390);
+    harness.rootItem()->setSize(QSizeF(844, 390));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return model()->landscape(); }));
+    ASSERT_TRUE(QTest::qWaitFor([this] {
+        QQuickItem *message = item(QStringLiteral("mushafPageError"));
+        return message && message->isVisible();
+    }, 10000));
+    EXPECT_TRUE(waitForStillFrame(harness.window()).still);
+    QQuickItem *message = item(QStringLiteral("mushafPageError"));
+    EXPECT_EQ(message->property("text").toString(),
+              QStringLiteral("No internet connection. This page has not been downloaded yet."));
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        providers.themeProvider()->setThemeMode(dark ? ThemeProvider::Dark : ThemeProvider::Light);
+        EXPECT_TRUE(waitForStillFrame(harness.window()).still);
+        const QColor background = providers.themeProvider()->colors().background;
+        EXPECT_GE(drawnContrast(message, background), ColorMath::kReadableContrast);
+        EXPECT_GE(drawnContrast(item(QStringLiteral("mushafPageRetry")), background), ColorMath::kReadableContrast);
+    }
+    harness.saveThemeShots(QStringLiteral("mushaf-spread-offline"), [this](bool dark) {
+        providers.themeProvider()->setThemeMode(dark ? ThemeProvider::Dark : ThemeProvider::Light);
+    });
 }
 
 // Every text whole and apart at each offered text size on a small and a common phone.

@@ -172,6 +172,72 @@ TEST_F(MushafShippedPagesTest, AJumpInTheContinuousListNamesThePageItLandsOn)
     }
 }
 
+// A finger drawn straight up (negative) or down the window from a point, in
+// steps as a hand moves, then lifted where it stopped.
+void swipeBy(QQuickWindow *window, QPoint from, int dy)
+{
+    static QPointingDevice *finger = QTest::createTouchDevice();
+    QTest::touchEvent(window, finger).press(0, from);
+    constexpr int kSteps = 12;
+    for (int step = 1; step <= kSteps; ++step) {
+        QTest::qWait(16);
+        QTest::touchEvent(window, finger).move(0, from + QPoint(0, dy * step / kSteps));
+    }
+    QTest::qWait(16);
+    QTest::touchEvent(window, finger).release(0, from + QPoint(0, dy));
+}
+
+// In the vertical pager a page taller than the pager scrolls under the
+// finger to its last line; a swipe on past that end brings the next page,
+// one on past its start the page before. A page that fits turns at once.
+TEST_F(MushafShippedPagesTest, TheVerticalPagerScrollsATallPageThenTurns)
+{
+    resizeTo(QSize(360, 640));
+    preferences.setInt(QStringLiteral("mushaf_read_mode"), 1);
+    openMushaf(42);
+    QQuickItem *pager = item(QStringLiteral("mushafPager"));
+    ASSERT_TRUE(pager);
+    ASSERT_EQ(pager->property("orientation").toInt(), Qt::Vertical);
+    const auto scrollerOf = [this](int page) {
+        QQuickItem *holder = item(QStringLiteral("mushafPagerPage") + QString::number(page));
+        return holder ? QuickViewHarness::itemBelow(holder, QStringLiteral("mushafPageScroll")) : nullptr;
+    };
+    QQuickItem *scroller = scrollerOf(42);
+    ASSERT_TRUE(scroller);
+    const double reach = scroller->property("contentHeight").toDouble() - scroller->height();
+    ASSERT_GT(reach, 20) << "page 42 is taller than the pager on this phone";
+    const QPoint middle = pager->mapToScene(QPointF(pager->width() / 2, pager->height() / 2)).toPoint();
+    const int stroke = int(pager->height() / 2);
+
+    // Up: the page scrolls and stays; at its end it holds its last line.
+    for (int swipe = 0; swipe < 8 && scroller->property("contentY").toDouble() < reach - 0.5; ++swipe) {
+        swipeBy(harness.window(), middle, -stroke);
+        EXPECT_TRUE(QTest::qWaitFor([scroller] { return !scroller->property("moving").toBool(); }));
+        EXPECT_EQ(model()->currentPage(), 42);
+    }
+    EXPECT_NEAR(scroller->property("contentY").toDouble(), reach, 0.5);
+    EXPECT_TRUE(waitForStillFrame(harness.window()).still);
+    harness.saveThemeShots(QStringLiteral("mushaf-vertical-tall-end"), [this](bool dark) {
+        providers.themeProvider()->setThemeMode(dark ? ThemeProvider::Dark : ThemeProvider::Light);
+    });
+
+    // On past the end: the next page.
+    swipeBy(harness.window(), middle, -stroke);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return model()->currentPage() == 43; }));
+    EXPECT_TRUE(QTest::qWaitFor([pager] { return !pager->property("moving").toBool(); }));
+    EXPECT_EQ(pager->property("currentIndex").toInt(), 42);
+    EXPECT_TRUE(waitForStillFrame(harness.window()).still);
+    QQuickItem *next = scrollerOf(43);
+    ASSERT_TRUE(next);
+    EXPECT_NEAR(next->property("contentY").toDouble(), 0, 0.5) << "the next page shows from its top";
+
+    // Down from the top of that page: back to page 42.
+    swipeBy(harness.window(), middle, stroke);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return model()->currentPage() == 42; }));
+    EXPECT_TRUE(QTest::qWaitFor([pager] { return !pager->property("moving").toBool(); }));
+    EXPECT_EQ(pager->property("currentIndex").toInt(), 41);
+}
+
 // Every item named so below the item, in the order they are met.
 QList<QQuickItem *> namedBelow(QQuickItem *item, const QString &name)
 {
@@ -236,7 +302,8 @@ TEST_F(MushafShippedPagesTest, EachPageStandsAtTheSizeItsWidthAllows)
                 const DrawnLines drawn = drawnLines(page);
                 std::cout << size.width() << "x" << size.height() << (mode == 2 ? " pager" : " list")
                           << " page " << number << ": glyphs " << drawn.smallestGlyph << ".." << drawn.largestGlyph
-                          << " px, widest line " << drawn.widest << " of " << drawn.column << " px\n";
+                          << " px, widest line " << drawn.widest << " of " << drawn.column << " px, page "
+                          << page->width() << "x" << page->height() << " px\n";
                 EXPECT_NEAR(drawn.smallestGlyph, drawn.largestGlyph, 0.01) << "one size per page";
                 EXPECT_LE(drawn.widest, drawn.column + 0.5);
                 // Text sizes are whole pixels: a pixel more would not fit.

@@ -47,6 +47,29 @@ TEST(MushafRules, PagesModesPairsAndTexts)
     EXPECT_EQ(MushafRules::startingReciter({}, 7), std::nullopt);
 }
 
+// A page belongs to the surah that starts last on or before it; where two
+// start on one page, that page is the first's and a later page the one of
+// them still running there.
+TEST(MushafRules, TheSurahOfAPage)
+{
+    const auto surah = [](int number, QList<int> pages) {
+        Surah made;
+        made.number = number;
+        made.pages = std::move(pages);
+        return made;
+    };
+    const QList<Surah> surahs{surah(81, {586}), surah(82, {587}), surah(83, {587, 588, 589}),
+                              surah(84, {589, 590}), surah(112, {604}), surah(113, {604}), surah(114, {604})};
+    const std::vector<std::pair<int, int>> pages{{586, 81}, {587, 82}, {588, 83}, {589, 84},
+                                                 {590, 84}, {604, 112}, {603, 84}};
+    for (const auto &[page, number] : pages) {
+        const Surah *found = MushafRules::surahForPage(surahs, page);
+        ASSERT_TRUE(found) << page;
+        EXPECT_EQ(found->number, number) << page;
+    }
+    EXPECT_EQ(MushafRules::surahForPage(surahs, 500), nullptr);
+}
+
 
 TEST_F(MushafTest, OpeningClampsThePageTakesTheStoredModeAndWarmsSevenPages)
 {

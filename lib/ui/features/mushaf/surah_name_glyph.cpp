@@ -7,6 +7,9 @@
 #include <QQuickWindow>
 #include <QSvgRenderer>
 
+#include <algorithm>
+#include <cmath>
+
 #include "data/repositories/quran/quran_repository.h"
 #include "utils/guarded.h"
 #include "utils/guarded_start.h"
@@ -126,8 +129,14 @@ void SurahNameGlyph::relayout()
     if (!m_svgSize.isEmpty()) {
         setImplicitSize(m_height * m_svgSize.width() / m_svgSize.height(), m_height);
     } else {
+        // The Quran face's line is far taller than its letters, and its
+        // descenders reach below the line's share of the height: the item
+        // takes the letters' own ink, so none of it falls outside and is cut.
         const QFontMetricsF metrics(fallbackFont());
-        setImplicitSize(std::ceil(metrics.horizontalAdvance(fallbackText())), m_height);
+        m_fallbackInk = metrics.tightBoundingRect(fallbackText());
+        const qreal width = std::max(metrics.horizontalAdvance(fallbackText()), m_fallbackInk.width());
+        setImplicitSize(std::ceil(width) + 2 * kFallbackInkMargin,
+                        std::max(m_height, std::ceil(m_fallbackInk.height()) + 2 * kFallbackInkMargin));
     }
     update();
 }
@@ -156,7 +165,10 @@ void SurahNameGlyph::paint(QPainter *painter)
     }
     painter->setFont(fallbackFont());
     painter->setPen(m_color);
-    painter->drawText(boundingRect(), Qt::AlignCenter, fallbackText());
+    // Placed by its ink, centred, from its baseline.
+    const QPointF origin((width() - m_fallbackInk.width()) / 2 - m_fallbackInk.left(),
+                         (height() - m_fallbackInk.height()) / 2 - m_fallbackInk.top());
+    painter->drawText(origin, fallbackText());
 }
 
 #include "moc_surah_name_glyph.cpp"

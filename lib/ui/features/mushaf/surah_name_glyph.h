@@ -14,7 +14,7 @@ class QuranRepository;
 // following the drawing) with every painted pixel in the given colour; until
 // the drawing has been had once, the text "سورة " and the surah's Arabic name
 // (its number while the name is not known) in the Quran face at 0.7 × the
-// height. Drawings are loaded once per view and kept for the
+// height, the item as tall as that text's ink where it is taller. Drawings are loaded once per view and kept for the
 // process, so a banner whose glyph was seen before draws it in its first
 // frame.
 class SurahNameGlyph : public QQuickPaintedItem {
@@ -73,5 +73,9 @@ private:
     QString m_fallbackFamily;
     QString m_svg;
     QSizeF m_svgSize;
+    // The fallback text's ink from its origin on the baseline, and the space
+    // kept around it so antialiased edges are not cut.
+    QRectF m_fallbackInk;
+    static constexpr qreal kFallbackInkMargin = 1;
     bool m_loadStarted = false;
 };

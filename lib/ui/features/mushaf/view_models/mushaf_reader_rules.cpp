@@ -21,9 +21,15 @@ std::pair<int, int> spreadPair(int page)
 
 const Surah *surahForPage(const QList<Surah> &surahs, int page)
 {
+    // Two surahs may start on one page, and the first of them may end there
+    // (82 and 83 both start on 587): the page after holds only the second.
+    const auto holds = [page](const Surah *surah) { return surah->pages.contains(page); };
     const Surah *best = nullptr;
     for (const Surah &surah : surahs) {
-        if (surah.startPage() <= page && (!best || surah.startPage() > best->startPage()))
+        if (surah.startPage() > page)
+            continue;
+        if (!best || surah.startPage() > best->startPage() ||
+            (surah.startPage() == best->startPage() && !holds(best) && holds(&surah)))
             best = &surah;
     }
     return best;

@@ -29,7 +29,8 @@ ReadMode readModeFromStored(std::optional<qint64> stored);
 std::pair<int, int> spreadPair(int page);
 
 // The surah a page belongs to: of those starting on or before it, the one
-// starting last; on equal starts the first in the list. Null when none.
+// starting last; on equal starts the first in the list that holds the page.
+// Null when none.
 const Surah *surahForPage(const QList<Surah> &surahs, int page);
 
 // The pages warmed around a page, nearest first, inside the mushaf.

@@ -163,6 +163,12 @@ void MushafRecitation::showAudioError(const std::exception_ptr &error, std::opti
 {
     if (m_disposed)
         return;
+    // A build without the reciter's host: no connection will help.
+    if (m_selectedReciter && m_services.repository && !m_services.repository->servesRecitationOf(*m_selectedReciter)) {
+        m_services.navigator->showMessage(QuranRepository::recitationNotInBuildMessage(), kRecitationErrorColor, 4s,
+                                          QStringLiteral("error_outline"));
+        return;
+    }
     const bool network = recitationNetworkFailure(error);
     const QString text = network ? kNoInternet : fallback.value_or(kAudioFailed);
     m_services.navigator->showMessage(text, network ? kRecitationOfflineColor : kRecitationErrorColor, 4s,

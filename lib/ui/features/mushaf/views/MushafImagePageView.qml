@@ -69,20 +69,22 @@ Item {
         value: root.swipeEnabled
     }
 
+    // The spread stands on the theme's background, cream in the light
+    // theme: white would vanish on it, so the theme's own text colours.
     AppSpinner {
         anchors.centerIn: parent
         visible: drawing.loading
         size: 24
         strokeWidth: 2
-        color: Qt.alpha("white", 0.54)
+        color: Theme.colors.textSecondary
     }
 
     MushafPageMessage {
         anchors.centerIn: parent
         visible: !drawing.loading && !drawing.hasDrawing
         text: drawing.errorText
-        color: Qt.alpha("white", 0.54)
-        buttonColor: Qt.alpha("white", 0.7)
+        color: Theme.colors.textSecondary
+        buttonColor: Theme.colors.textPrimary
         onRetry: drawing.retry()
     }
 }

@@ -185,7 +185,10 @@ Item {
             preferredHighlightEnd: horizontal ? width : height
             highlightMoveDuration: 0
             boundsBehavior: Flickable.StopAtBounds
-            interactive: area.model.swipeEnabled
+            // Upright, a page that scrolls inside itself takes the swipes,
+            // which would otherwise turn it before its last line was seen;
+            // it asks for the turn when pulled on past an end.
+            interactive: area.model.swipeEnabled && (horizontal || !(currentItem && currentItem.scrollsInside))
             // The neighbours are built ahead.
             cacheBuffer: horizontal ? width : height
             currentIndex: area.model.currentPage - 1
@@ -198,6 +201,12 @@ Item {
                 highlightedVerseKey: area.model.highlightedVerseKey
                 highlightedWordPosition: area.model.highlightedWordPosition
                 active: page === area.model.currentPage
+                turnsAtItsEnds: !pager.horizontal && area.model.swipeEnabled
+                onTurnRequested: (step) => {
+                    const to = index + step
+                    if (to >= 0 && to < 604)
+                        pager.animateTo(to, 350)
+                }
             }
             // The highlight range moves the index whenever the pager is
             // sized (created, turned to landscape): only the user's swipes

@@ -11,7 +11,14 @@ Item {
     property bool naturalHeight: false
     property bool versePicking: false
     property bool verseTapEnabled: false
+    // In the vertical pager a page taller than the pager takes the swipes
+    // up and down itself, to scroll: pulled on past its end (or its start)
+    // it asks for the next (or the previous) page instead.
+    property bool turnsAtItsEnds: false
     signal verseTapped(string verseKey)
+    signal turnRequested(int step)
+    // Taller than its place: it scrolls inside itself.
+    readonly property bool scrollsInside: scroller.interactive
 
     readonly property var palette: QuranKit.palette(Theme.colors, Theme.dark)
     readonly property real bannerHeight: textModel.openingBanner ? 52 : 0
@@ -60,7 +67,8 @@ Item {
 
     // A page set at the size its width allows may need more height than the
     // pager has (a small phone, the bars shown): it scrolls, up and down,
-    // inside its page; the pager still turns pages sideways. In the
+    // inside its page; the horizontal pager still turns pages sideways, the
+    // vertical one when the page is pulled on past an end. In the
     // continuous list the page is as tall as its lines and never scrolls.
     Flickable {
         id: scroller
@@ -72,7 +80,18 @@ Item {
         interactive: !root.naturalHeight && contentHeight > height + 0.5
         clip: interactive
         flickableDirection: Flickable.VerticalFlick
-        boundsBehavior: Flickable.StopAtBounds
+        boundsBehavior: root.turnsAtItsEnds ? Flickable.DragOverBounds : Flickable.StopAtBounds
+        // How far past an end a pull turns the page: a deliberate pull, not
+        // the give at the end of a scroll.
+        readonly property real turningPull: 32
+        onDraggingChanged: {
+            if (dragging || !root.turnsAtItsEnds)
+                return
+            if (verticalOvershoot > turningPull)
+                root.turnRequested(1)
+            else if (verticalOvershoot < -turningPull)
+                root.turnRequested(-1)
+        }
 
         // The slots stand one under the other, each slotHeight high, under the
         // opening page's banner; a repeater sets only those that hold something.

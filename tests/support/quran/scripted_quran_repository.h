@@ -33,6 +33,10 @@ public:
         co_return timedFile(reciterId, chapter, timedAyahs);
     }
 
+    // It answers for every reciter itself, whatever hosts it was given,
+    // unless a test says it was built without them.
+    bool servesRecitationOf(const Reciter &) const override { return servesRecitation; }
+
     // Ayah n of the chapter from (n-1) s for 900 ms, in two words.
     static ChapterAudioFile timedFile(qint64 reciterId, int chapter, int ayahs)
     {
@@ -59,6 +63,7 @@ public:
     QList<Reciter> reciters{reciter(7, QStringLiteral("Mishary Alafasy")), reciter(9, QStringLiteral("Abdul Basit"))};
     bool failReciters = false;
     bool failAudio = false;
+    bool servesRecitation = true;
     // Timed ayahs of each file, from ayah 1.
     int timedAyahs = 7;
     QSet<int> heldChapters;

@@ -239,6 +239,11 @@ TEST_F(MushafTest, AudioFailuresSayWhetherTheNetworkIsMissing)
              failTimings({.status = 404, .body = "{}"});
              quran = std::make_shared<QuranRepository>(fixture.pack, server.sources());
          }, MushafViewModel::kAudioFailed},
+        {"no host in this build", [&]() {
+             QuranSources sources = server.sources();
+             sources.audioService = QUrl();
+             quran = std::make_shared<QuranRepository>(fixture.pack, sources);
+         }, QuranRepository::recitationNotInBuildMessage()},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -256,8 +261,9 @@ TEST_F(MushafTest, AudioFailuresSayWhetherTheNetworkIsMissing)
         navigator->messages.clear();
         run(model->changeReciter(1));
         ASSERT_TRUE(waitFor([this]() { return !navigator->messages.isEmpty(); }));
+        const bool noRetry = c.text == QuranRepository::recitationNotInBuildMessage();
         EXPECT_EQ(navigator->messages.first(),
-                  c.text == MushafViewModel::kNoInternet ? c.text : MushafViewModel::kSwitchFailed);
+                  c.text == MushafViewModel::kNoInternet || noRetry ? c.text : MushafViewModel::kSwitchFailed);
     }
 }
 

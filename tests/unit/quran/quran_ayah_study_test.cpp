@@ -173,7 +173,9 @@ TEST_F(AyahStudyTest, PronouncingStopsTheLastWordAndLeavesTheRecitationPlaying)
     EXPECT_TRUE(model->state().isPlaying);
 }
 
-TEST_F(AyahStudyTest, AFailedPronunciationIsOneDebugLineAndABadVerseKeyAsksNothing)
+// A word whose recording cannot be had says so (a silent play button is
+// tapped again and again); a verse key that names no recording asks nothing.
+TEST_F(AyahStudyTest, AFailedPronunciationIsToldAndABadVerseKeyAsksNothing)
 {
     openAt(1, 1);
     const struct {
@@ -189,19 +191,20 @@ TEST_F(AyahStudyTest, AFailedPronunciationIsOneDebugLineAndABadVerseKeyAsksNothi
     for (const auto &row : cases) {
         wordBackend->calls.clear();
         debug.clear();
+        navigator->messages.clear();
         if (row.failing)
             wordBackend->failNextLoad = QStringLiteral("host not found");
         runTask(words().playWordPronunciation(word(QString::fromLatin1(row.key), row.position, QStringLiteral("x"))));
         if (!row.asked) {
             EXPECT_TRUE(wordBackend->calls.isEmpty()) << row.key;
             EXPECT_TRUE(debug.lines().isEmpty()) << row.key;
+            EXPECT_TRUE(navigator->messages.isEmpty()) << row.key;
             continue;
         }
         EXPECT_EQ(wordBackend->calls, (QStringList{QStringLiteral("stop"), QString::fromLatin1(row.asked)}));
         EXPECT_EQ(debug.lines(), QStringList{QStringLiteral("Word pronunciation error: host not found")});
+        EXPECT_EQ(navigator->messages, QStringList{WordStudyModel::kPronunciationFailed});
     }
-    EXPECT_TRUE(host->snacks.isEmpty());
-    EXPECT_TRUE(navigator->messages.isEmpty());
 }
 
 TEST_F(AyahStudyTest, CopyingAndSharingGiveTheArabicTheTranslationAndTheReference)

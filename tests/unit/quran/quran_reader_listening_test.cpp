@@ -230,6 +230,22 @@ TEST_F(ListeningTest, AnAyahWithoutTimingOrAudioSaysSo)
     }
 }
 
+// A build without the reciter's host says so where a retry when connected
+// would be no help: "Listen to ayah" and Play alike.
+TEST_F(ListeningTest, ABuildWithoutTheRecitationHostSaysSo)
+{
+    scripted->failAudio = true;
+    scripted->servesRecitation = false;
+    openAt(1, 2);
+    model->focus()->listen();
+    settle();
+    EXPECT_EQ(navigator->messages, QStringList{QuranRepository::recitationNotInBuildMessage()});
+    navigator->messages.clear();
+    model->recitation().playPause();
+    settle();
+    EXPECT_EQ(navigator->messages, QStringList{QuranRepository::recitationNotInBuildMessage()});
+}
+
 TEST_F(ListeningTest, AnotherReciterResumesPlayingAtTheSameMillisecond)
 {
     openPlaying(1, 1);

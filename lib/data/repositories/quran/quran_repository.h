@@ -66,6 +66,10 @@ public:
     // from their MP3 folders, the special reciter (200) per ayah with the
     // pack's timings, any other from the word-timed service.
     virtual QCoro::Task<ChapterAudioFile> fetchAudioTimings(qint64 reciterId, int chapter);
+    // Whether this build was given the host a reciter's recitation comes
+    // from: without it no connection will help, and the screens say so.
+    virtual bool servesRecitationOf(const Reciter &reciter) const;
+    static QString recitationNotInBuildMessage() { return QStringLiteral("Recitation is not available in this build."); }
 
     // The mushaf page's drawing as last stored on disk (gzip-compressed, an
     // older plain copy moved over on first read), or "" when there is none

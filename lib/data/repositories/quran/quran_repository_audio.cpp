@@ -45,6 +45,15 @@ QCoro::Task<ChapterAudioFile> QuranRepository::fetchAudioTimings(qint64 reciterI
     co_return file;
 }
 
+bool QuranRepository::servesRecitationOf(const Reciter &reciter) const
+{
+    if (reciter.id >= kFirstImportedReciter)
+        return isSet(reciter.perAyahFiles ? m_sources.ayahAudioHost : m_sources.chapterAudioHost);
+    if (reciter.id == kSpecialReciter)
+        return isSet(m_sources.ayahAudioHost) && !m_sources.specialReciterFolder.isEmpty();
+    return isSet(m_sources.audioService);
+}
+
 QCoro::Task<int> QuranRepository::ayahCount(int chapter)
 {
     QCoro::Task<QList<Surah>> listing = fetchSurahList();

@@ -231,7 +231,7 @@ QCoro::Task<> ReaderRecitation::togglePlay()
         // Nothing to play (offline, no reciter): said as "Listen to ayah" says it.
         if (!state.audioFile) {
             if (!state.isAudioLoading)
-                m_context.services.navigator->showMessage(kUnavailable);
+                m_context.services.navigator->showMessage(unavailableText());
             co_return;
         }
         QCoro::Task<> playing = player->play();
@@ -275,8 +275,16 @@ QCoro::Task<> ReaderRecitation::listenAyah()
     } catch (const std::exception &error) {
         qWarning().noquote() << "⚠️ Quran reader listen to ayah:" << error.what();
         if (mount)
-            context.services.navigator->showMessage(kUnavailable);
+            context.services.navigator->showMessage(unavailableText());
     }
+}
+
+QString ReaderRecitation::unavailableText() const
+{
+    const TranslationReaderState &state = m_context.state;
+    if (state.repository && state.selectedReciter && !state.repository->servesRecitationOf(*state.selectedReciter))
+        return QuranRepository::recitationNotInBuildMessage();
+    return kUnavailable;
 }
 
 void ReaderRecitation::toggleRepeat()

@@ -42,6 +42,9 @@ private:
     void onPosition(qint64 ms);
     QCoro::Task<> endClip(VerseTimings clip);
     void lightTap();
+    // Why nothing plays: a build without the reciter's host says so, as no
+    // connection would help; otherwise a retry when connected may.
+    QString unavailableText() const;
 
     TranslationReaderContext &m_context;
 };

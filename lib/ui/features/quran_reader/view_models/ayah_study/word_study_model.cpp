@@ -193,10 +193,23 @@ QCoro::Task<> WordStudyModel::playWordPronunciation(QuranWord word)
         co_await std::move(playing);
     } catch (const std::exception &error) {
         debugPrint(QStringLiteral("Word pronunciation error: ") + QString::fromUtf8(error.what()));
+        tellPronunciationFailed();
     } catch (...) {
         debugPrint(QStringLiteral("Word pronunciation error: unknown"));
+        tellPronunciationFailed();
     }
 }
+
+// A play button that stays silent leaves the user tapping it again: the
+// recording's host is out of reach, or it sent no sound.
+void WordStudyModel::tellPronunciationFailed()
+{
+    if (!m_context.state.disposed && m_context.services.navigator)
+        m_context.services.navigator->showMessage(kPronunciationFailed);
+}
+
+const QString WordStudyModel::kPronunciationFailed =
+    QStringLiteral("Couldn't play this word. Check your connection and try again.");
 
 bool WordStudyModel::canPronounce() const
 {

@@ -97,6 +97,7 @@ public:
     Q_ENUM(Roles)
 
     static const QString kTitle;
+    static const QString kPronunciationFailed;
 
     WordStudyModel(TranslationReaderContext &context, QObject *parent = nullptr);
 
@@ -119,8 +120,9 @@ public:
     // row closes it and opens that word's card.
     QCoro::Task<> exploreWords();
     QCoro::Task<> showWordDetail(QuranWord word);
-    // Stops the word player, sets the word's recording and plays it. Every
-    // failure ends in one debug line and nothing for the user.
+    // Stops the word player, sets the word's recording and plays it. A
+    // failure to fetch or play it is logged and told to the user; a verse
+    // key that names no recording does nothing.
     QCoro::Task<> playWordPronunciation(QuranWord word);
     // The sheet's play button for a row.
     Q_INVOKABLE void pronounce(int row);
@@ -132,6 +134,7 @@ signals:
 
 private:
     void refresh();
+    void tellPronunciationFailed();
 
     TranslationReaderContext &m_context;
     QList<QuranWord> m_words;

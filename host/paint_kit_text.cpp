@@ -254,18 +254,36 @@ public:
         const float baseline = y + m_ascent;
         // Glyphs reach past their advances (swashes, marks): room around.
         const int pad = m_metrics.tmHeight / kShapedOversample / 2 + 2;
-        const int left = static_cast<int>(std::floor(x)) - pad;
-        const int top = static_cast<int>(std::floor(baseline)) - m_metrics.tmAscent / kShapedOversample - pad;
-        const int width = static_cast<int>(std::ceil(m_width)) + 2 * pad + 1;
-        const int height = m_metrics.tmHeight / kShapedOversample + 2 * pad + 1;
+        int left = static_cast<int>(std::floor(x)) - pad;
+        int top = static_cast<int>(std::floor(baseline)) - m_metrics.tmAscent / kShapedOversample - pad;
+        int right = left + static_cast<int>(std::ceil(m_width)) + 2 * pad + 1;
+        int bottom = top + m_metrics.tmHeight / kShapedOversample + 2 * pad + 1;
+        // Only what can show is rendered: a long text in a large face would
+        // otherwise ask for a bitmap of hundreds of megabytes.
+        Gdiplus::RectF visible;
+        if (graphics.GetVisibleClipBounds(&visible) == Gdiplus::Ok) {
+            left = std::max(left, static_cast<int>(std::floor(visible.X)));
+            top = std::max(top, static_cast<int>(std::floor(visible.Y)));
+            right = std::min(right, static_cast<int>(std::ceil(visible.X + visible.Width)));
+            bottom = std::min(bottom, static_cast<int>(std::ceil(visible.Y + visible.Height)));
+        }
+        right = std::min(right, left + CoveragePicture::kMaxSide);
+        bottom = std::min(bottom, top + CoveragePicture::kMaxSide);
+        if (right <= left || bottom <= top)
+            return;
+        const int width = right - left;
+        const int height = bottom - top;
         // The halo's copies differ in whole pixels only, mostly: one
         // rendering serves all that share the fractions of the place.
         const float originX = x - static_cast<float>(left);
         const float originY = baseline - static_cast<float>(top);
-        if (m_coverage.empty() || originX != m_originX || originY != m_originY) {
+        if (m_coverage.empty() || originX != m_originX || originY != m_originY || width != m_renderedWidth ||
+            height != m_renderedHeight) {
             Render(originX, originY, width, height);
             m_originX = originX;
             m_originY = originY;
+            m_renderedWidth = width;
+            m_renderedHeight = height;
         }
         CoveragePicture picture(Gdiplus::RectF(static_cast<float>(left), static_cast<float>(top),
                                                static_cast<float>(width), static_cast<float>(height)));
@@ -333,6 +351,8 @@ private:
     std::vector<float> m_coverage;
     float m_originX = 0;
     float m_originY = 0;
+    int m_renderedWidth = 0;
+    int m_renderedHeight = 0;
 };
 
 // The face a shaped text is drawn in: the one its first complex run gets.

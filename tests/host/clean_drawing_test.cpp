@@ -416,3 +416,24 @@ TEST(CleanDrawing, TheHijriWidgetsArabicMonthLineIsJoinedAndInOrder)
         }
     }
 }
+
+// Shaped text is rendered only where it can show (a long Arabic text in a
+// huge face would otherwise ask for a bitmap of a gigabyte): the part of it
+// on the surface is drawn in its place.
+TEST(CleanDrawing, AHugeArabicTextIsRenderedOnlyWhereItShows)
+{
+    ASSERT_TRUE(EnsureGdiplus());
+    // Tatweels: one long bar on the baseline.
+    const std::wstring bar(200, L'\u0640');
+    constexpr float kEm = 1500;
+    WidgetSurface surface(64, 64);
+    ASSERT_TRUE(surface.ok());
+    const float top = 32 - FontAscent(L"Segoe UI", kEm, false);
+    const float width = DrawTrackedText(surface.graphics(), bar, L"Segoe UI", kEm, Gdiplus::FontStyleRegular,
+                                        0xFF000000, -1000, top, TextAlign::Left, 0);
+    surface.Flush();
+    EXPECT_GT(width, 64 * 10) << "the text runs far past the surface";
+    const auto pixels = surface.pixels();
+    EXPECT_TRUE(std::any_of(pixels.begin(), pixels.end(), [](uint32_t p) { return (p >> 24) > 0x80; }))
+        << "the part that shows is drawn";
+}

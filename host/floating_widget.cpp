@@ -146,10 +146,19 @@ void PaintFloatingSky(HDC dc, int width, int height, int dpi, const WidgetView &
                  view.Sky(), scale, kSkyMinOrbX, true);
         if (layout.progress)
             FillBar(surface.graphics(), *layout.progress);
+        // Arabic through the kit, shaped and smoothed (GDI under Wine leaves
+        // the Arabic face unsmoothed).
+        for (const GdiWidgetText &text : layout.texts) {
+            if (TextNeedsShaping(text.text))
+                DrawTextInGdiPlace(surface.graphics(), GdiPlacedText{text.text, text.face.c_str(), text.pixelHeight,
+                                                                     text.weight, text.color, text.rect, text.format});
+        }
         surface.Flush();
         BitBlt(dc, 0, 0, width, height, surface.dc(), 0, 0, SRCCOPY);
     }
     for (const GdiWidgetText &text : layout.texts) {
+        if (TextNeedsShaping(text.text))
+            continue;
         const UniqueFont font = CreateGdiFont(text.pixelHeight, text.weight, text.face.c_str());
         SetTextCharacterExtra(dc, text.characterExtra);
         DrawGdiText(dc, text.text, text.rect, font.get(), text.color, text.format);

@@ -1,6 +1,7 @@
 #include "flyout_paint.h"
 
 #include <string>
+#include <vector>
 
 #include "engine/display_map_keys.h"
 #include "flyout_layout.h"
@@ -81,6 +82,59 @@ void PaintRowMark(Gdiplus::Graphics &graphics, const Scale &scale, FlyoutRowStat
     }
 }
 
+// The Arabic names: the next prayer's beside the eyebrow, each row's beside
+// its label. They are drawn by the paint kit, which shapes them as GDI does
+// and smooths them, where GDI under Wine leaves the Arabic face unsmoothed.
+struct FlyoutArabicName {
+    std::wstring text;
+    RECT rect{};
+    COLORREF color = 0;
+    bool centred = false; // vertically, as the row's labels are
+};
+
+std::vector<FlyoutArabicName> ArabicNamesOf(HDC dc, const FlyoutPaintInput &input,
+                                            const std::array<FlyoutRow, 5> &rows)
+{
+    const Scale scale(input.dpi);
+    const FlyoutFonts &fonts = input.fonts;
+    std::vector<FlyoutArabicName> names;
+    const FlyoutCardTexts card = FlyoutCard(input.data, input.nowMs);
+    if (!card.eyebrowArabic.empty()) {
+        // The eyebrow is letter-spaced; its width is taken with the spacing
+        // on, which counts it after every letter already.
+        SetTextCharacterExtra(dc, scale.px(flyout::kEyebrowTrackingDip));
+        const int eyebrowWidth = MeasureGdiText(dc, card.eyebrow, fonts.eyebrow.get());
+        SetTextCharacterExtra(dc, 0);
+        RECT rect = scale.rect(flyout::kEyebrowArabic);
+        rect.left = scale.px(flyout::kEyebrowText.left + flyout::kEyebrowArabicGapDip) + eyebrowWidth;
+        names.push_back({card.eyebrowArabic, rect, flyout::kEyebrowColor, false});
+    }
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const FlyoutRow &row = rows[i];
+        const std::wstring_view arabic = ArabicPrayerName(row.label);
+        if (arabic.empty())
+            continue;
+        const RowBox box = RowAt(scale, i);
+        const int labelWidth = MeasureGdiText(dc, row.label, RowFont(fonts, row.state));
+        const RECT rect{scale.px(flyout::kRowLabelLeftDip) + labelWidth + scale.px(flyout::kRowArabicGapDip), box.top,
+                        scale.px(flyout::kRowArabicRightDip), box.bottom};
+        names.push_back({std::wstring(arabic), rect, row.state == FlyoutRowState::Next ? input.palette.highlight : input.palette.text3,
+                         true});
+    }
+    return names;
+}
+
+void PaintArabicNames(Gdiplus::Graphics &graphics, HDC dc, const FlyoutPaintInput &input,
+                      const std::array<FlyoutRow, 5> &rows)
+{
+    const int pixelHeight = FlyoutPx(flyout::kArabicFontSizeDip, input.dpi);
+    for (const FlyoutArabicName &name : ArabicNamesOf(dc, input, rows)) {
+        DrawTextInGdiPlace(graphics, GdiPlacedText{name.text, ArabicFaceName(), pixelHeight, ArabicFontWeight(),
+                                                   name.color, name.rect,
+                                                   name.centred ? kSingleLine : UINT{DT_SINGLELINE}});
+    }
+}
+
 // The GDI+ pass: surfaces, the sky, the progress bar and the row marks.
 void PaintShapes(HDC dc, SIZE client, const FlyoutPaintInput &input, const std::array<FlyoutRow, 5> &rows,
                  const std::array<int, 5> &timeWidths, int nowWidth)
@@ -147,6 +201,7 @@ void PaintShapes(HDC dc, SIZE client, const FlyoutPaintInput &input, const std::
                            scale.f(flyout::kDividerWidthDip), scale.s());
     DrawCrescent(graphics, scale.f(flyout::kMoonCentreXDip), scale.f(flyout::kMoonCentreYDip),
                  scale.len(flyout::kMoonRadiusDip), palette.highlight);
+    PaintArabicNames(graphics, dc, input, rows);
     surface.Flush();
     BitBlt(dc, 0, 0, client.cx, client.cy, surface.dc(), 0, 0, SRCCOPY);
 }
@@ -160,17 +215,12 @@ void PaintTexts(HDC dc, const FlyoutPaintInput &input, const std::array<FlyoutRo
     const FlyoutFonts &fonts = input.fonts;
     const FlyoutCardTexts card = FlyoutCard(input.data, input.nowMs);
 
-    // The eyebrow is letter-spaced; its width is taken with the spacing on,
-    // which counts it after every letter already.
+    // The eyebrow is letter-spaced; the Arabic names are on the picture
+    // already (PaintArabicNames).
     SetTextCharacterExtra(dc, scale.px(flyout::kEyebrowTrackingDip));
-    const int eyebrowWidth = DrawGdiText(dc, card.eyebrow, scale.rect(flyout::kEyebrowText), fonts.eyebrow.get(),
-                                         flyout::kEyebrowColor, DT_SINGLELINE);
+    DrawGdiText(dc, card.eyebrow, scale.rect(flyout::kEyebrowText), fonts.eyebrow.get(), flyout::kEyebrowColor,
+                DT_SINGLELINE);
     SetTextCharacterExtra(dc, 0);
-    if (!card.eyebrowArabic.empty()) {
-        RECT arabic = scale.rect(flyout::kEyebrowArabic);
-        arabic.left = scale.px(flyout::kEyebrowText.left + flyout::kEyebrowArabicGapDip) + eyebrowWidth;
-        DrawGdiText(dc, card.eyebrowArabic, arabic, fonts.arabic.get(), flyout::kEyebrowColor, DT_SINGLELINE);
-    }
     DrawGdiText(dc, card.countdown, scale.rect(flyout::kCountdownText), fonts.countdown.get(),
                 flyout::kCountdownColor, DT_SINGLELINE);
     DrawGdiText(dc, card.subtitle, scale.rect(flyout::kSubtitleText), fonts.subtitle.get(), card.subtitleColor,
@@ -184,15 +234,7 @@ void PaintTexts(HDC dc, const FlyoutPaintInput &input, const std::array<FlyoutRo
         const bool passed = row.state == FlyoutRowState::Passed;
         const RECT labelRect{scale.px(flyout::kRowLabelLeftDip), box.top, scale.px(flyout::kRowLabelRightDip),
                              box.bottom};
-        const int labelWidth =
-            DrawGdiText(dc, row.label, labelRect, font, passed ? palette.text3 : palette.text, kSingleLine);
-        const std::wstring_view arabic = ArabicPrayerName(row.label);
-        if (!arabic.empty()) {
-            const RECT arabicRect{scale.px(flyout::kRowLabelLeftDip) + labelWidth + scale.px(flyout::kRowArabicGapDip),
-                                  box.top, scale.px(flyout::kRowArabicRightDip), box.bottom};
-            DrawGdiText(dc, arabic, arabicRect, fonts.arabic.get(), next ? palette.highlight : palette.text3,
-                        kSingleLine);
-        }
+        DrawGdiText(dc, row.label, labelRect, font, passed ? palette.text3 : palette.text, kSingleLine);
         const COLORREF timeColor = next ? palette.highlight : passed ? palette.text3 : palette.text;
         const RECT timeRect{scale.px(flyout::kRowTimeLeftDip), box.top, scale.px(flyout::kRowTimeRightDip),
                             box.bottom};

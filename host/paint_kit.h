@@ -118,6 +118,26 @@ std::array<Gdiplus::PointF, 7> HaloOffsets(float scale);
 // The left edge of text of a width placed at x with an alignment.
 float AlignedLeft(float x, float width, TextAlign alignment);
 
+// Whether a text has characters of a complex script (Arabic above all),
+// which the kit shapes through Uniscribe and GDI rather than GDI+.
+bool TextNeedsShaping(std::wstring_view text);
+
+// Text drawn where GDI's DrawText would put it in a rectangle (from the left
+// edge, at the top or, with DT_VCENTER, in the middle; cut at the rectangle)
+// in a GDI font of a face and pixel height, but through the kit: shaped and
+// smoothed, where GDI under Wine leaves some faces unsmoothed and drops
+// their small marks.
+struct GdiPlacedText {
+    std::wstring_view text;
+    const wchar_t *face = L"";
+    int pixelHeight = 0;
+    int weight = FW_NORMAL;
+    COLORREF color = 0;
+    RECT rect{};
+    UINT format = DT_SINGLELINE;
+};
+void DrawTextInGdiPlace(Gdiplus::Graphics &graphics, const GdiPlacedText &placed);
+
 // GDI text on one line: its width in pixels in a font.
 int MeasureGdiText(HDC dc, std::wstring_view text, HFONT font);
 // Draws with a transparent background and no prefix processing; returns the

@@ -510,6 +510,35 @@ float DrawHaloText(Gdiplus::Graphics &graphics, std::wstring_view text, const wc
     return DrawTrackedText(graphics, text, family, emPx, style, color, x, y, alignment, 0);
 }
 
+bool TextNeedsShaping(std::wstring_view text) { return NeedsShaping(DrawnPart(text)); }
+
+void DrawTextInGdiPlace(Gdiplus::Graphics &graphics, const GdiPlacedText &placed)
+{
+    const UniqueMemoryDc dc(CreateCompatibleDC(nullptr));
+    const UniqueFont font = CreateGdiFont(placed.pixelHeight, placed.weight, placed.face);
+    if (!dc || !font)
+        return;
+    TEXTMETRICW metrics{};
+    {
+        const SelectScope selected(dc.get(), font.get());
+        GetTextMetricsW(dc.get(), &metrics);
+    }
+    const RECT &rect = placed.rect;
+    const int height = rect.bottom - rect.top;
+    const int top = (placed.format & DT_VCENTER) ? rect.top + (height - metrics.tmHeight) / 2 : rect.top;
+    // On the baseline GDI gives it: the kit places text by GDI+'s ascent,
+    // which differs from GDI's for some faces.
+    const bool bold = placed.weight >= FW_BOLD;
+    const auto emPx = static_cast<float>(placed.pixelHeight);
+    const float y = static_cast<float>(top + metrics.tmAscent) - FontAscent(placed.face, emPx, bold);
+    Gdiplus::Region previous;
+    graphics.GetClip(&previous);
+    graphics.SetClip(Gdiplus::Rect(rect.left, rect.top, rect.right - rect.left, height), Gdiplus::CombineModeIntersect);
+    DrawTrackedText(graphics, placed.text, placed.face, emPx, bold ? Gdiplus::FontStyleBold : Gdiplus::FontStyleRegular,
+                    ArgbFromColorRef(placed.color, 255), static_cast<float>(rect.left), y, TextAlign::Left, 0);
+    graphics.SetClip(&previous);
+}
+
 int MeasureGdiText(HDC dc, std::wstring_view text, HFONT font)
 {
     const SelectScope selected(dc, font);

@@ -189,6 +189,13 @@ QCoro::Task<bool> Bootstrap::_prepare()
 
 void Bootstrap::openStores()
 {
+    // A folder the stores cannot be written in would stop the start here:
+    // the application runs on a copy instead and says so.
+    if (auto standIn = app_stores::StandInDataFolder::forUnwritable(m_options.dataFolder)) {
+        m_storeResets.append({app_stores::StoreReset::WholeFolder, m_options.dataFolder, standIn->copiedFiles()});
+        m_options.dataFolder = standIn->path();
+        m_standInData = std::move(standIn);
+    }
     // The content packs and the application's own files live beside the stores.
     AppDirectories::setDocuments(m_options.dataFolder);
     AppDirectories::setApplicationSupport(m_options.dataFolder);

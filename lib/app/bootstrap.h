@@ -49,8 +49,9 @@ struct BootstrapOptions {
 // content packs, backend client, home variant, then the root; one frame later
 // the background start. Failures of ordinary input are printed and start-up
 // goes on. A store that cannot be read is kept aside and replaced by a fresh
-// one, and the root says so; a failure that leaves the application without
-// its stores or services shows an error window with the reason instead.
+// one, a data folder that cannot be written by a temporary copy, and the root
+// says so; a failure that leaves the application without its stores or
+// services shows an error window with the reason instead.
 class Bootstrap : public QObject {
     Q_OBJECT
 public:
@@ -121,6 +122,9 @@ private:
 
     QQmlApplicationEngine &m_engine;
     BootstrapOptions m_options;
+    // Where the stores live when the data folder cannot be written; it
+    // outlasts them.
+    std::unique_ptr<app_stores::StandInDataFolder> m_standInData;
     std::unique_ptr<BoxStore> m_boxStore;
     std::unique_ptr<Preferences> m_preferences;
     QList<app_stores::StoreReset> m_storeResets;

@@ -1,9 +1,13 @@
 #include "data/app_stores.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QTemporaryFile>
 
 #include "box_store/box_store.h"
 #include "domain/models/box_adapters.h"
+#include "paths/app_directories.h"
 #include "preferences/preferences.h"
 #include "sqlite/damaged_database.h"
 #include "utils/crash_reporter.h"
@@ -14,6 +18,10 @@ namespace {
 // The boxes every feature expects to find open.
 const char *const kBoxes[] = {"prayer_data",      "achievements",              "activity_tracker", "prayer_history",
                               "achievement_notifications", "bookmarks",         "iqamah_data"};
+
+// The stores' files in a data folder, with the write-ahead logs that hold
+// their newest rows (the shared-memory files are made again from those).
+const char *const kStoreFiles[] = {"preferences.sqlite", "preferences.sqlite-wal", "boxes.sqlite", "boxes.sqlite-wal"};
 
 void logStoreLine(const QString &marker, const QString &line)
 {
@@ -61,6 +69,9 @@ namespace app_stores {
 
 QString StoreReset::notice() const
 {
+    if (store == WholeFolder)
+        return QStringLiteral("Miqvera cannot save to %1, so changes made now last only until it closes.")
+            .arg(QDir::toNativeSeparators(keptAs));
     if (store == Settings)
         return carriedOver > 0 ? QStringLiteral("Some of your settings could not be read and were reset.")
                                : QStringLiteral("Your settings could not be read and were reset.");
@@ -110,6 +121,51 @@ std::unique_ptr<Preferences> openPreferences(const QString &folder, QList<StoreR
     if (resets)
         resets->append({StoreReset::Settings, kept, carried});
     return fresh;
+}
+
+bool StandInDataFolder::storesWritableIn(const QString &folder)
+{
+    if (!AppDirectories::makePrivateFolder(folder))
+        return false;
+    // A file made and gone again: the folder's rights, a full or read-only
+    // disk, all say no here as they would to SQLite's own files.
+    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".write-check-XXXXXX")));
+    if (!probe.open())
+        return false;
+    for (const char *name : kStoreFiles) {
+        const QFileInfo file(QDir(folder).filePath(QString::fromLatin1(name)));
+        if (file.exists() && !file.isWritable())
+            return false;
+    }
+    return true;
+}
+
+std::unique_ptr<StandInDataFolder> StandInDataFolder::forUnwritable(const QString &folder)
+{
+    return storesWritableIn(folder) ? nullptr : copyOf(folder);
+}
+
+std::unique_ptr<StandInDataFolder> StandInDataFolder::copyOf(const QString &folder)
+{
+    std::unique_ptr<StandInDataFolder> standIn(new StandInDataFolder);
+    if (!standIn->m_folder.isValid()) {
+        logStoreLine(QStringLiteral("❌ "), QStringLiteral("No temporary folder could be made for a copy of %1: %2")
+                                              .arg(folder, standIn->m_folder.errorString()));
+        return nullptr;
+    }
+    for (const char *name : kStoreFiles) {
+        const QString from = QDir(folder).filePath(QString::fromLatin1(name));
+        const QString to = standIn->path() + QLatin1Char('/') + QString::fromLatin1(name);
+        // The copy takes the original's rights, which may be read-only.
+        if (QFileInfo(from).isFile() && QFile::copy(from, to)
+            && QFile::setPermissions(to, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+            ++standIn->m_copied;
+    }
+    logStoreLine(QStringLiteral("⚠️ "), QStringLiteral("The data folder %1 cannot be written; this run keeps its data in %2 "
+                                                      "(%3 store files copied), and nothing is saved to the folder")
+                                          .arg(folder, standIn->path())
+                                          .arg(standIn->m_copied));
+    return standIn;
 }
 
 } // namespace app_stores

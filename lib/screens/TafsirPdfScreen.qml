@@ -153,18 +153,30 @@ Item {
             }
         }
 
+        // The bar Qt's view draws beside its pages, measured in this style.
+        Controls.ScrollBar {
+            id: scrollBarMeasure
+            visible: false
+            orientation: Qt.Vertical
+        }
+
         PdfMultiPageView {
             id: viewer
             objectName: "tafsirViewer"
-            anchors.fill: parent
+            // Reaches past the body's left edge (the body clips it) so that a
+            // page fitted to the body's width is drawn exactly over the body.
+            readonly property real overhang: screen.model.viewerOverhang(scrollBarMeasure.implicitWidth)
+            x: -overhang
+            width: parent.width + overhang
+            height: parent.height
             visible: !screen.model.error && !screen.model.loading && screen.model.source.toString() !== ""
             document: pdfDocument
             onCurrentPageChanged: screen.model.pageChanged(currentPage)
             onWidthChanged: if (pdfDocument.status === PdfDocument.Ready) fit()
             Component.onCompleted: screen.model.viewerCreated()
 
-            // The widest page fills the width, whatever the pages' sizes.
-            function fitScale() { return screen.model.fitScale(width, pdfDocument.maxPageWidth) }
+            // The widest page fills the body's width, whatever the pages' sizes.
+            function fitScale() { return screen.model.fitScale(body.width, pdfDocument.maxPageWidth) }
             function fit() { renderScale = fitScale() }
         }
 

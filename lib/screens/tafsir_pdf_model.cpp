@@ -125,6 +125,15 @@ double TafsirPdfModel::fitScale(double viewWidth, double widestPageWidth)
     return std::clamp(viewWidth / widestPageWidth, kMinScale, kMaxScale);
 }
 
+double TafsirPdfModel::viewerOverhang(double scrollBarWidth)
+{
+    constexpr double kViewMargin = 2;
+    constexpr double kColumnExtra = 2;
+    const double bar = std::isfinite(scrollBarWidth) && scrollBarWidth > 0 ? scrollBarWidth : 0;
+    // The page's left edge lies at margin - overhang + (overhang + bar + extra) / 2.
+    return 2 * kViewMargin + kColumnExtra + bar;
+}
+
 std::optional<int> TafsirPdfModel::parsePageNumber(const QString &text)
 {
     const QString trimmed = text.trimmed();

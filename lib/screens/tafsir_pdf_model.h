@@ -78,6 +78,13 @@ public:
     // The scale at which the widest page fills the view's width, within the
     // viewer's own bounds; 1 while the widths are not known.
     Q_INVOKABLE static double fitScale(double viewWidth, double widestPageWidth);
+    // How far Qt's multi-page PDF view must reach past the left of the space
+    // its pages are shown in, and be wider by, so that a page as wide as that
+    // space is drawn exactly over it. The view keeps a 2 px margin at its
+    // left and makes its one column as wide as itself plus its scroll bar
+    // and 2 px, with the page centred in the column: a page as wide as the
+    // view itself would lie half a bar and 3 px to the right, cut off.
+    Q_INVOKABLE static double viewerOverhang(double scrollBarWidth);
 
     // Loads the file and records the opening.
     Q_INVOKABLE void start();

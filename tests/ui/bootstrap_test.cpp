@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -15,6 +16,7 @@
 #include "backend_fixture.h"
 #include "box_store/box_store.h"
 #include "content_pack_builder.h"
+#include "data/app_stores.h"
 #include "data/repositories/activity_tracker_repository.h"
 #include "data/repositories/iqamah_repository.h"
 #include "data/services/content_pack_service.h"
@@ -243,21 +245,77 @@ TEST_F(BootstrapTest, AFailingBackgroundStepIsReportedOnceAndTheRestGoesOn)
     EXPECT_EQ(printed.lines().last(), "✅ Background services initialized");
 }
 
-TEST_F(BootstrapTest, StoresThatCannotBeOpenedShowTheReasonInsteadOfABlankWindow)
+// A data folder the stores cannot be written in (here a file stands where it
+// should be, or above it) never stops the start: it runs on a temporary
+// folder, ends at onboarding, says that nothing is saved, and leaves the
+// place alone.
+TEST_F(BootstrapTest, ADataFolderThatCannotBeWrittenStartsOnAStandInWithANotice)
 {
-    // A file where the data folder should be.
     QFile blocker(m_folders.filePath("not_a_folder"));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
+    for (const char *place : {"not_a_folder", "not_a_folder/data"}) {
+        SCOPED_TRACE(place);
+        SnackBarService::instance().clear();
+        printed.clear();
+        sl.reset();
+        const QString folder = m_folders.filePath(QString::fromUtf8(place));
 
-    QQuickWindow *window = start({}, m_folders.filePath("not_a_folder"));
+        QQuickWindow *window = start({}, folder);
+        ASSERT_NE(window, nullptr);
+        EXPECT_FALSE(m_bootstrap->failed());
+        EXPECT_EQ(window->objectName(), "desktopWindow");
+        EXPECT_TRUE(QTest::qWaitFor([window] { return window->findChild<QQuickItem *>("onboarding") != nullptr; }, 5000));
+        EXPECT_EQ(SnackBarService::instance().message(),
+                  "Miqvera cannot save to " + QDir::toNativeSeparators(folder) + ", so changes made now last only until it closes.");
+        EXPECT_EQ(printed.count("⚠️ The data folder " + folder + " cannot be written; this run keeps its data in "), 1)
+            << printed.lines().join('\n').toStdString();
+        ASSERT_NE(Preferences::shared(), nullptr);
+        EXPECT_TRUE(Preferences::shared()->setString("user_city", "Kandy")) << "the stand-in takes what is set";
+        EXPECT_TRUE(QFileInfo(m_folders.filePath("not_a_folder")).isFile());
+        EXPECT_EQ(QFileInfo(m_folders.filePath("not_a_folder")).size(), 0);
+        m_bootstrap.reset();
+        m_engine.reset();
+    }
+    SnackBarService::instance().clear();
+}
+
+// The stand-in starts from a copy of what the stores held, and what changes
+// there never reaches the folder.
+TEST_F(BootstrapTest, AStandInHoldsACopyOfTheStoresAndLeavesTheFolderAlone)
+{
+    const QString data = m_folders.filePath("data");
+    {
+        Preferences settings(data + "/preferences.sqlite");
+        settings.setString("user_city", "Colombo");
+        BoxStore store(data);
+        store.openBox("bookmarks").put("kept", 7);
+    }
+    {
+        const auto standIn = app_stores::StandInDataFolder::copyOf(data);
+        ASSERT_NE(standIn, nullptr);
+        EXPECT_GE(standIn->copiedFiles(), 2);
+        const auto settings = app_stores::openPreferences(standIn->path());
+        EXPECT_EQ(settings->getString("user_city"), "Colombo");
+        EXPECT_TRUE(settings->setString("user_city", "Kandy"));
+        const auto records = app_stores::openBoxStore(standIn->path());
+        EXPECT_EQ(records->box("bookmarks").get(QStringLiteral("kept")).toInt(), 7);
+        EXPECT_FALSE(app_stores::StandInDataFolder::forUnwritable(data)) << "a folder that can be written keeps its place";
+    }
+    EXPECT_EQ(Preferences(data + "/preferences.sqlite").getString("user_city"), "Colombo");
+}
+
+// Services that cannot be set up leave nothing to run: the window says why.
+TEST_F(BootstrapTest, ServicesThatCannotBeSetUpShowTheReasonInsteadOfABlankWindow)
+{
+    QQuickWindow *window = start([](ServiceLocator &) { throw std::runtime_error("no locator today"); });
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(m_bootstrap->failed());
     EXPECT_EQ(window->objectName(), "startupErrorWindow");
     auto *reason = window->findChild<QQuickItem *>("startupErrorReason");
     ASSERT_NE(reason, nullptr);
-    EXPECT_TRUE(reason->property("text").toString().startsWith("The saved data could not be opened: "));
-    EXPECT_EQ(printed.count("🔥 Fatal: The saved data could not be opened"), 1);
+    EXPECT_EQ(reason->property("text").toString(), "The services could not be set up: no locator today");
+    EXPECT_EQ(printed.count("🔥 Fatal: The services could not be set up"), 1);
 }
 
 // A record no adapter can read (here of a type id nobody registers) costs

@@ -1,3 +1,6 @@
+#include <QStandardPaths>
+#include <QFileInfo>
+#include <QDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -174,6 +177,20 @@ TEST_F(NotificationSettingsScreenTest, UploadOpensTheFilePickerAndTheAppLivesOn)
     ASSERT_TRUE(picker) << "the file picker could not be made: " << ToastService::instance().message().toStdString();
     EXPECT_EQ(picker->property("nameFilters").toStringList(),
               QStringList{"Sounds (*.mp3 *.wav *.aiff *.aif *.m4a *.caf)"});
+    // It opens in the user's music folder, or home without one; never in
+    // the process's working folder.
+    const QString music = QStandardPaths::writableLocation(QStandardPaths::MusicLocation);
+    const QString expected = QFileInfo(music).isDir() ? music : QDir::homePath();
+    EXPECT_EQ(picker->property("startFolder").toUrl(), QUrl::fromLocalFile(expected));
+    QQuickItem *sheet = nullptr;
+    for (QQuickItem *candidate : harness.window()->findChildren<QQuickItem *>())
+        if (candidate->objectName() == "soundPickerTitle")
+            sheet = candidate;
+    ASSERT_NE(sheet, nullptr);
+    // Inside the phone's width, in the theme's card colour.
+    const QRectF onScreen = sheet->mapRectToScene(QRectF(0, 0, sheet->width(), sheet->height()));
+    EXPECT_GE(onScreen.left(), 0);
+    EXPECT_LE(onScreen.right(), harness.window()->width());
     shots("notification_settings_file_picker");
     // Its view takes every tap until it has faded out.
     const auto faded = [this]() {

@@ -1,4 +1,7 @@
+#include <QBuffer>
 #include <QDir>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QFile>
 #include <QTest>
 #include <QTimer>
@@ -6,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -35,6 +40,69 @@ protected:
                  {{"pdfPath", path}, {"title", "Tafsir Ibn Kathir"}, {"bookId", bookId}});
     }
     int viewerPage() const { return item("tafsirViewer")->property("currentPage").toInt(); }
+
+    // The current page's picture as drawn, in the reader's body.
+    std::optional<QRectF> drawnPage() const
+    {
+        QQuickItem *viewer = item("tafsirViewer");
+        QQuickItem *body = viewer->parentItem();
+        std::optional<QRectF> found;
+        const std::function<void(QQuickItem *)> visit = [&](QQuickItem *at) {
+            if (at->inherits("QQuickPdfPageImage") && at->isVisible()
+                && at->property("currentFrame").toInt() == viewerPage())
+                found = at->mapRectToItem(body, QRectF(0, 0, at->property("paintedWidth").toReal(),
+                                                       at->property("paintedHeight").toReal()));
+            for (QQuickItem *child : at->childItems())
+                visit(child);
+        };
+        visit(viewer);
+        return found;
+    }
+    void expectDrawnAcross(const char *when)
+    {
+        SCOPED_TRACE(when);
+        EXPECT_TRUE(waitReady());
+        const std::optional<QRectF> page = drawnPage();
+        ASSERT_TRUE(page.has_value());
+        const qreal width = item("tafsirViewer")->parentItem()->width();
+        EXPECT_NEAR(page->left(), 0, 1);
+        EXPECT_NEAR(page->right(), width, 1);
+    }
+
+    // Three A6 pages, each filled with its own colour.
+    static inline const QColor kPageColours[] = {QColor(0xE5, 0x39, 0x35), QColor(0x1E, 0x88, 0xE5),
+                                                QColor(0x43, 0xA0, 0x47)};
+    static QByteArray makeColouredPdf()
+    {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        writer.setPageSize(QPageSize(QPageSize::A6));
+        writer.setResolution(72);
+        QPainter painter(&writer);
+        for (int page = 0; page < 3; ++page) {
+            if (page > 0)
+                writer.newPage();
+            painter.fillRect(QRect(0, 0, writer.width(), writer.height()), kPageColours[page]);
+        }
+        painter.end();
+        return buffer.data();
+    }
+    // Which page's colour is drawn a little below the top of the body,
+    // mid-width; -1 for none of them.
+    int pageColourInView() const
+    {
+        QQuickItem *body = item("tafsirViewer")->parentItem();
+        const QPointF at = body->mapToScene(QPointF(body->width() / 2, 40));
+        const QColor drawn = harness.window()->grabWindow().pixelColor(at.toPoint());
+        for (int page = 0; page < 3; ++page) {
+            const QColor want = kPageColours[page];
+            if (std::abs(drawn.red() - want.red()) + std::abs(drawn.green() - want.green())
+                    + std::abs(drawn.blue() - want.blue()) < 24)
+                return page;
+        }
+        return -1;
+    }
 };
 
 } // namespace
@@ -139,41 +207,62 @@ TEST_F(TafsirReaderTest, AMissingFileShowsItsPathAndAnAssetOpensFromACopy)
     QFile::remove(QDir::tempPath() + "/intro%2F1.pdf");
 }
 
-TEST_F(TafsirReaderTest, AnA4BookStaysFittedToTheWidthThroughTheRestoreAndEveryTurn)
+// A Letter book and an A4 one, each wider than the phone: every page is drawn
+// whole, its edges on the view's edges, when opened, restored and turned.
+TEST_F(TafsirReaderTest, EveryPageIsDrawnWholeAcrossTheViewThroughTheRestoreAndEveryTurn)
 {
-    const QString path = folder.filePath("a4.pdf");
+    for (const QPageSize::PageSizeId size : {QPageSize::Letter, QPageSize::A4}) {
+        SCOPED_TRACE(QPageSize(size).name().toStdString());
+        const QString path = folder.filePath("wide.pdf");
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(makeTestPdf(4, size));
+        }
+        preferences.setInt("bookmark_tafsir_7", 2);
+        openReader(path);
+        ASSERT_TRUE(waitReady());
+        ASSERT_LT(item("tafsirViewer")->property("renderScale").toDouble(), 0.9) << "the page is wider than the phone";
+        expectDrawnAcross("opened");
+        time->advance(300ms);
+        EXPECT_TRUE(waitFor([this] { return text("tafsirPill") == "Page 3 / 4"; }));
+        expectDrawnAcross("restored");
+        click("tafsirNext", 0);
+        EXPECT_TRUE(waitFor([this] { return text("tafsirPill") == "Page 4 / 4"; }));
+        expectDrawnAcross("next");
+        click("tafsirPrevious", 0);
+        EXPECT_TRUE(waitFor([this] { return text("tafsirPill") == "Page 3 / 4"; }));
+        click("tafsirPrevious", 0);
+        EXPECT_TRUE(waitFor([this] { return text("tafsirPill") == "Page 2 / 4"; }));
+        expectDrawnAcross("previous");
+        clickForDialog("tafsirPill");
+        QQuickItem *field = anywhere("tafsirGoToPageField");
+        ASSERT_NE(field, nullptr);
+        field->setProperty("text", "4");
+        clickAnywhere("tafsirGoToPageGo");
+        EXPECT_TRUE(waitFor([this] { return text("tafsirPill") == "Page 4 / 4"; }));
+        expectDrawnAcross("go to");
+        if (size == QPageSize::A4)
+            shots(QStringLiteral("tafsir-reader-a4"));
+    }
+}
+
+// A book's first opening shows its first page's own picture under "Page 1".
+TEST_F(TafsirReaderTest, AFirstOpeningShowsTheFirstPagesPicture)
+{
+    const QString path = folder.filePath("coloured.pdf");
     {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(makeTestPdf(4, QPageSize::A4));
+        file.write(makeColouredPdf());
     }
-    preferences.setInt("bookmark_tafsir_7", 2);
+    preferences.remove("bookmark_tafsir_7");
     openReader(path);
     ASSERT_TRUE(waitReady());
-    QQuickItem *viewer = item("tafsirViewer");
-    const double fit = TafsirPdfModel::fitScale(viewer->width(), QPageSize(QPageSize::A4).sizePoints().width());
-    ASSERT_LT(fit, 0.9) << "an A4 page is wider than the phone";
-    const auto scale = [viewer] { return viewer->property("renderScale").toDouble(); };
-    EXPECT_NEAR(scale(), fit, 1e-6) << "opened";
-    time->advance(300ms);
-    EXPECT_TRUE(waitFor([this] { return text("tafsirPill") == "Page 3 / 4"; }));
-    EXPECT_NEAR(scale(), fit, 1e-6) << "restored";
-    click("tafsirNext", 0);
-    EXPECT_TRUE(waitFor([this] { return text("tafsirPill") == "Page 4 / 4"; }));
-    EXPECT_NEAR(scale(), fit, 1e-6) << "next";
-    click("tafsirPrevious", 0);
-    EXPECT_TRUE(waitFor([this] { return text("tafsirPill") == "Page 3 / 4"; }));
-    click("tafsirPrevious", 0);
-    EXPECT_TRUE(waitFor([this] { return text("tafsirPill") == "Page 2 / 4"; }));
-    EXPECT_NEAR(scale(), fit, 1e-6) << "previous";
-    clickForDialog("tafsirPill");
-    QQuickItem *field = anywhere("tafsirGoToPageField");
-    ASSERT_NE(field, nullptr);
-    field->setProperty("text", "4");
-    clickAnywhere("tafsirGoToPageGo");
-    EXPECT_TRUE(waitFor([this] { return text("tafsirPill") == "Page 4 / 4"; }));
-    EXPECT_NEAR(scale(), fit, 1e-6) << "go to";
-    shots(QStringLiteral("tafsir-reader-a4"));
+    EXPECT_EQ(text("tafsirPill"), "Page 1 / 3");
+    EXPECT_EQ(viewerPage(), 0);
+    EXPECT_EQ(pageColourInView(), 0);
+    shots(QStringLiteral("tafsir-reader-first-opening"));
 }
 
 TEST_F(TafsirReaderTest, ADamagedFileSaysItCannotBeRead)

@@ -1,6 +1,9 @@
 #include "ui/features/notifications/view_models/file_picker.h"
 
 #include <QCoroSignal>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
 
 QCoro::Task<std::optional<QString>> ScreenFilePicker::pickFile(QStringList extensions)
 {
@@ -19,6 +22,14 @@ QCoro::Task<std::optional<QString>> ScreenFilePicker::pickFile(QStringList exten
 }
 
 void ScreenFilePicker::answer(const QUrl &file) { emit answered(file.isLocalFile() ? file.toLocalFile() : QString()); }
+
+QUrl ScreenFilePicker::startFolder()
+{
+    const QString music = QStandardPaths::writableLocation(QStandardPaths::MusicLocation);
+    if (!music.isEmpty() && QFileInfo(music).isDir())
+        return QUrl::fromLocalFile(music);
+    return QUrl::fromLocalFile(QDir::homePath());
+}
 
 void ScreenFilePicker::fail(const QString &reason)
 {

@@ -38,6 +38,9 @@ public:
     Q_INVOKABLE void answer(const QUrl &file);
     // The dialog could not be made: the request fails with the reason.
     Q_INVOKABLE void fail(const QString &reason);
+    // Where the dialog opens: the user's music folder when there is one,
+    // else the home folder (never the process's working folder).
+    Q_INVOKABLE static QUrl startFolder();
 
 signals:
     // The "*.ext" name filters to offer.

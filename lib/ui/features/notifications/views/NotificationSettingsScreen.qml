@@ -340,6 +340,7 @@ Item {
                 return
             }
             fileDialog.item.nameFilters = ["Sounds (" + nameFilters.join(" ") + ")"]
+            fileDialog.item.startFolder = screen.model.filePicker.startFolder()
             fileDialog.item.open()
             // A dialog with nowhere to show (no window of its own, no view
             // of the kind the platform asks for) opens as nothing at all.

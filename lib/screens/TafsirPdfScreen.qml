@@ -141,11 +141,18 @@ Item {
         PdfDocument {
             id: pdfDocument
             source: screen.model.error ? "" : screen.model.source
-            // Reported after the source binding has finished: the model's answer changes that binding.
-            onStatusChanged: Qt.callLater(reportStatus)
+            onStatusChanged: {
+                // Fitted before the view lays out its first pages: a page laid
+                // out again at a new scale before its picture has come keeps
+                // the page it was first made for, and the book would open with
+                // another page's picture under "Page 1".
+                if (status === PdfDocument.Ready)
+                    viewer.fit()
+                // Reported after the source binding has finished: the model's answer changes that binding.
+                Qt.callLater(reportStatus)
+            }
             function reportStatus() {
                 if (status === PdfDocument.Ready) {
-                    viewer.fit()
                     screen.model.documentRendered(pageCount)
                 } else if (status === PdfDocument.Error) {
                     screen.model.documentFailed(error)

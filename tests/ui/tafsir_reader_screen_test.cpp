@@ -41,49 +41,58 @@ protected:
     }
     int viewerPage() const { return item("tafsirViewer")->property("currentPage").toInt(); }
 
-    // The current page's picture as drawn, in the reader's body.
-    std::optional<QRectF> drawnPage() const
+    // The page's picture once it is drawn, in the reader's body: its image
+    // made for that page, laid out in view, its picture in.
+    std::optional<QRectF> drawnPage(int page) const
     {
+        enum { Ready = 1 };
         QQuickItem *viewer = item("tafsirViewer");
         QQuickItem *body = viewer->parentItem();
+        const QRectF shown(0, 0, body->width(), body->height());
         std::optional<QRectF> found;
         const std::function<void(QQuickItem *)> visit = [&](QQuickItem *at) {
             if (at->inherits("QQuickPdfPageImage") && at->isVisible()
-                && at->property("currentFrame").toInt() == viewerPage())
-                found = at->mapRectToItem(body, QRectF(0, 0, at->property("paintedWidth").toReal(),
-                                                       at->property("paintedHeight").toReal()));
+                && at->property("currentFrame").toInt() == page && at->property("status").toInt() == Ready) {
+                const QRectF drawn = at->mapRectToItem(body, QRectF(0, 0, at->width(), at->height()));
+                if (drawn.intersects(shown))
+                    found = drawn;
+            }
             for (QQuickItem *child : at->childItems())
                 visit(child);
         };
         visit(viewer);
         return found;
     }
-    void expectDrawnAcross(const char *when)
+    // Waits until the page is drawn (the view lays its pages out on the
+    // frame after a jump), then measures it against the body.
+    void expectDrawnAcross(const char *when, int pageIndex)
     {
         SCOPED_TRACE(when);
-        EXPECT_TRUE(waitReady());
-        const std::optional<QRectF> page = drawnPage();
-        ASSERT_TRUE(page.has_value());
+        std::optional<QRectF> page;
+        ASSERT_TRUE(waitFor([&] {
+            page = drawnPage(pageIndex);
+            return page.has_value() && pagesDrawn();
+        }));
         const qreal width = item("tafsirViewer")->parentItem()->width();
         EXPECT_NEAR(page->left(), 0, 1);
         EXPECT_NEAR(page->right(), width, 1);
     }
 
-    // Three A6 pages, each filled with its own colour.
+    // Pages each filled with a colour, the first three apart and then again.
     static inline const QColor kPageColours[] = {QColor(0xE5, 0x39, 0x35), QColor(0x1E, 0x88, 0xE5),
                                                 QColor(0x43, 0xA0, 0x47)};
-    static QByteArray makeColouredPdf()
+    static QByteArray makeColouredPdf(QPageSize::PageSizeId size, int pages)
     {
         QBuffer buffer;
         buffer.open(QIODevice::WriteOnly);
         QPdfWriter writer(&buffer);
-        writer.setPageSize(QPageSize(QPageSize::A6));
+        writer.setPageSize(QPageSize(size));
         writer.setResolution(72);
         QPainter painter(&writer);
-        for (int page = 0; page < 3; ++page) {
+        for (int page = 0; page < pages; ++page) {
             if (page > 0)
                 writer.newPage();
-            painter.fillRect(QRect(0, 0, writer.width(), writer.height()), kPageColours[page]);
+            painter.fillRect(QRect(0, 0, writer.width(), writer.height()), kPageColours[page % 3]);
         }
         painter.end();
         return buffer.data();
@@ -223,46 +232,55 @@ TEST_F(TafsirReaderTest, EveryPageIsDrawnWholeAcrossTheViewThroughTheRestoreAndE
         openReader(path);
         ASSERT_TRUE(waitReady());
         ASSERT_LT(item("tafsirViewer")->property("renderScale").toDouble(), 0.9) << "the page is wider than the phone";
-        expectDrawnAcross("opened");
+        expectDrawnAcross("opened", 0);
         time->advance(300ms);
         EXPECT_TRUE(waitFor([this] { return text("tafsirPill") == "Page 3 / 4"; }));
-        expectDrawnAcross("restored");
+        expectDrawnAcross("restored", 2);
         click("tafsirNext", 0);
         EXPECT_TRUE(waitFor([this] { return text("tafsirPill") == "Page 4 / 4"; }));
-        expectDrawnAcross("next");
+        expectDrawnAcross("next", 3);
         click("tafsirPrevious", 0);
         EXPECT_TRUE(waitFor([this] { return text("tafsirPill") == "Page 3 / 4"; }));
         click("tafsirPrevious", 0);
         EXPECT_TRUE(waitFor([this] { return text("tafsirPill") == "Page 2 / 4"; }));
-        expectDrawnAcross("previous");
+        expectDrawnAcross("previous", 1);
         clickForDialog("tafsirPill");
         QQuickItem *field = anywhere("tafsirGoToPageField");
         ASSERT_NE(field, nullptr);
         field->setProperty("text", "4");
         clickAnywhere("tafsirGoToPageGo");
         EXPECT_TRUE(waitFor([this] { return text("tafsirPill") == "Page 4 / 4"; }));
-        expectDrawnAcross("go to");
+        expectDrawnAcross("go to", 3);
         if (size == QPageSize::A4)
             shots(QStringLiteral("tafsir-reader-a4"));
     }
 }
 
-// A book's first opening shows its first page's own picture under "Page 1".
+// A book's first opening shows its first page's own picture under "Page 1",
+// a small book drawn larger than its pages and a long one drawn smaller.
 TEST_F(TafsirReaderTest, AFirstOpeningShowsTheFirstPagesPicture)
 {
-    const QString path = folder.filePath("coloured.pdf");
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(makeColouredPdf());
+    const struct {
+        QPageSize::PageSizeId size;
+        int pages;
+    } books[] = {{QPageSize::A6, 3}, {QPageSize::Letter, 12}};
+    for (const auto &book : books) {
+        SCOPED_TRACE(book.pages);
+        const QString path = folder.filePath(QStringLiteral("coloured-%1.pdf").arg(book.pages));
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(makeColouredPdf(book.size, book.pages));
+        }
+        preferences.remove("bookmark_tafsir_7");
+        openReader(path);
+        ASSERT_TRUE(waitReady());
+        EXPECT_EQ(text("tafsirPill"), QStringLiteral("Page 1 / %1").arg(book.pages));
+        EXPECT_EQ(viewerPage(), 0);
+        EXPECT_EQ(pageColourInView(), 0);
+        if (book.pages == 12)
+            shots(QStringLiteral("tafsir-reader-first-opening"));
     }
-    preferences.remove("bookmark_tafsir_7");
-    openReader(path);
-    ASSERT_TRUE(waitReady());
-    EXPECT_EQ(text("tafsirPill"), "Page 1 / 3");
-    EXPECT_EQ(viewerPage(), 0);
-    EXPECT_EQ(pageColourInView(), 0);
-    shots(QStringLiteral("tafsir-reader-first-opening"));
 }
 
 TEST_F(TafsirReaderTest, ADamagedFileSaysItCannotBeRead)

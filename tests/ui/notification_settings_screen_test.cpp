@@ -182,11 +182,22 @@ TEST_F(NotificationSettingsScreenTest, UploadOpensTheFilePickerAndTheAppLivesOn)
     const QString music = QStandardPaths::writableLocation(QStandardPaths::MusicLocation);
     const QString expected = QFileInfo(music).isDir() ? music : QDir::homePath();
     EXPECT_EQ(picker->property("startFolder").toUrl(), QUrl::fromLocalFile(expected));
-    QQuickItem *sheet = nullptr;
-    for (QQuickItem *candidate : harness.window()->findChildren<QQuickItem *>())
-        if (candidate->objectName() == "soundPickerTitle")
-            sheet = candidate;
+    const auto pickerItem = [this](const char *name) -> QQuickItem * {
+        for (QQuickItem *candidate : harness.window()->findChildren<QQuickItem *>())
+            if (candidate->objectName() == QLatin1String(name))
+                return candidate;
+        return nullptr;
+    };
+    QQuickItem *sheet = pickerItem("soundPickerTitle");
     ASSERT_NE(sheet, nullptr);
+    // It names the folder it shows, and goes up from it.
+    QQuickItem *folderName = pickerItem("soundPickerFolder");
+    ASSERT_NE(folderName, nullptr);
+    EXPECT_EQ(folderName->property("text").toString(), QDir::toNativeSeparators(expected));
+    QDir above(expected);
+    ASSERT_TRUE(above.cdUp());
+    harness.click(pickerItem("soundPickerUp"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return folderName->property("text").toString() == QDir::toNativeSeparators(above.absolutePath()); }));
     // Inside the phone's width, in the theme's card colour.
     const QRectF onScreen = sheet->mapRectToScene(QRectF(0, 0, sheet->width(), sheet->height()));
     EXPECT_GE(onScreen.left(), 0);

@@ -31,6 +31,19 @@ QUrl ScreenFilePicker::startFolder()
     return QUrl::fromLocalFile(QDir::homePath());
 }
 
+QUrl ScreenFilePicker::parentFolder(const QUrl &folder)
+{
+    if (!folder.isLocalFile())
+        return {};
+    QDir dir(folder.toLocalFile());
+    return dir.cdUp() ? QUrl::fromLocalFile(dir.absolutePath()) : QUrl();
+}
+
+QString ScreenFilePicker::folderLabel(const QUrl &folder)
+{
+    return folder.isLocalFile() ? QDir::toNativeSeparators(folder.toLocalFile()) : QString();
+}
+
 void ScreenFilePicker::fail(const QString &reason)
 {
     m_failure = reason;

@@ -41,6 +41,10 @@ public:
     // Where the dialog opens: the user's music folder when there is one,
     // else the home folder (never the process's working folder).
     Q_INVOKABLE static QUrl startFolder();
+    // The folder above a folder; none at the top of the file system.
+    Q_INVOKABLE static QUrl parentFolder(const QUrl &folder);
+    // A folder as the user reads it: its path in the system's own form.
+    Q_INVOKABLE static QString folderLabel(const QUrl &folder);
 
 signals:
     // The "*.ext" name filters to offer.

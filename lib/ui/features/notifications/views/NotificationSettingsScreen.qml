@@ -340,6 +340,7 @@ Item {
                 return
             }
             fileDialog.item.nameFilters = ["Sounds (" + nameFilters.join(" ") + ")"]
+            fileDialog.item.folders = screen.model.filePicker
             fileDialog.item.startFolder = screen.model.filePicker.startFolder()
             fileDialog.item.open()
             // A dialog with nowhere to show (no window of its own, no view

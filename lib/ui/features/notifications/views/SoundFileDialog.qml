@@ -13,17 +13,27 @@ Item {
     // "Sounds (*.mp3 *.wav ...)": the patterns between the brackets are shown.
     property var nameFilters: []
     property url startFolder
+    // The screen's file picker, which names folders and their parents.
+    property QtObject folders
+    // The folder in view. Kept here: the folder model tells of a new folder
+    // only once it has read one, never for an empty one.
+    property url shownFolder
+    readonly property url shownParent: root.folders ? root.folders.parentFolder(root.shownFolder) : ""
     readonly property alias shown: popup.visible
 
     signal picked(url file)
     signal dismissed()
 
     function open() {
-        files.folder = root.startFolder
+        root.show(root.startFolder)
         popup.chosen = false
         popup.open()
     }
     function reject() { popup.close() }
+    function show(folder) {
+        root.shownFolder = folder
+        files.folder = folder
+    }
 
     function patterns() {
         const all = []
@@ -110,8 +120,8 @@ Item {
                     }
                     TapHandler {
                         id: upTap
-                        enabled: files.parentFolder.toString() !== ""
-                        onTapped: files.folder = files.parentFolder
+                        enabled: root.shownParent.toString() !== ""
+                        onTapped: root.show(root.shownParent)
                     }
                 }
                 AppText {
@@ -120,7 +130,7 @@ Item {
                     anchors.leftMargin: 10
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
-                    text: decodeURIComponent(files.folder.toString().replace(/^file:\/\//, ""))
+                    text: root.folders ? root.folders.folderLabel(root.shownFolder) : ""
                     elide: Text.ElideMiddle
                     style: AppTypography.base(500, 13)
                     color: Theme.colors.textSecondary
@@ -198,7 +208,7 @@ Item {
                         id: tap
                         onTapped: {
                             if (entry.fileIsDir) {
-                                files.folder = entry.fileUrl
+                                root.show(entry.fileUrl)
                                 return
                             }
                             popup.chosen = true

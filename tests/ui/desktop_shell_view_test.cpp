@@ -199,6 +199,9 @@ TEST_F(DesktopShellView, TheAccountRowFollowsSignInAndSignOutWhereItIs)
     ASSERT_TRUE(row);
     QQuickItem *name = harness.find("accountName");
     EXPECT_EQ(name->property("text").toString(), "Not signed in");
+    // No backend in this window's build: no sign-in to send the user to.
+    ASSERT_FALSE(BackendClient::instance().isInitialized());
+    EXPECT_EQ(harness.find("accountHint")->property("text").toString(), "No accounts in this build");
 
     source->user = DesktopAccountUser{"u1", "amina.p@example.org", QJsonObject{{"full_name", "Amina Perera"}}};
     emit BackendClient::instance().authStateChanged(BackendClient::AuthEvent::signedIn);

@@ -112,3 +112,42 @@ TEST(AccountRow, ARefreshAnsweredAfterASignOutIsNotShown)
     EXPECT_FALSE(row.signedIn());
     EXPECT_EQ(row.displayName(), "Not signed in");
 }
+
+namespace {
+
+// Sign-in events and whether the build has a backend at all.
+class AccountRowGateway : public DesktopAccountGateway {
+public:
+    QCoro::Task<bool> signIn(SignInProvider) override { co_return false; }
+    QCoro::Task<> signOut() override { co_return; }
+    bool hasSignedInUser() const override { return false; }
+    bool accountsAvailable() const override { return available; }
+    QCoro::Task<> refreshProfile() override { co_return; }
+    bool available = true;
+};
+
+} // namespace
+
+// Signed out, the row says where to sign in, unless the build has no backend:
+// then it says so rather than sending the user to buttons that are not there.
+TEST(AccountRow, SignedOutItSaysWhereToSignInOrThatThisBuildHasNoAccounts)
+{
+    FakeProfileSource::Installed source;
+    AccountRowGateway withBackend;
+    AccountRowModel offered(&withBackend, nullptr);
+    EXPECT_EQ(offered.hint(), "Sign in from Preferences");
+    EXPECT_EQ(offered.spokenName(), "Not signed in. Sign in from Preferences");
+
+    AccountRowGateway withoutBackend;
+    withoutBackend.available = false;
+    AccountRowModel unavailable(&withoutBackend, nullptr);
+    EXPECT_EQ(unavailable.displayName(), "Not signed in");
+    EXPECT_EQ(unavailable.hint(), "No accounts in this build");
+    EXPECT_EQ(unavailable.spokenName(), "Not signed in. Accounts are not available in this build.");
+
+    source->user = amina();
+    withBackend.authStateChanged(DesktopAccountGateway::AuthEvent::signedIn);
+    EXPECT_TRUE(offered.signedIn());
+    EXPECT_EQ(offered.hint(), "");
+    EXPECT_EQ(offered.spokenName(), offered.displayName() + ", account in Preferences");
+}

@@ -1,6 +1,7 @@
 #include "ui/features/desktop/view_models/account_row_model.h"
 
 #include "backend/backend_client.h"
+#include "data/services/auth/auth_service.h"
 #include "ui/features/desktop/services/backend_account_gateway.h"
 #include "ui/features/desktop/services/preferences_page_services.h"
 #include "utils/guarded.h"
@@ -28,13 +29,32 @@ DesktopAccountGateway *processAuthEvents()
 
 AccountRowModel::AccountRowModel(QObject *parent) : AccountRowModel(processAuthEvents(), parent) {}
 
-AccountRowModel::AccountRowModel(DesktopAccountGateway *authEvents, QObject *parent) : QObject(parent)
+AccountRowModel::AccountRowModel(DesktopAccountGateway *authEvents, QObject *parent)
+    : QObject(parent), m_account(authEvents)
 {
     // The subscription ends with the row (a connection to this object).
     if (authEvents)
         connect(authEvents, &DesktopAccountGateway::authStateChanged, this,
                 [this]() { spawnGuarded(QStringLiteral("Could not load the account row"), load()); });
     spawnGuarded(QStringLiteral("Could not load the account row"), load());
+}
+
+QString AccountRowModel::hint() const
+{
+    if (m_profile)
+        return {};
+    // Without a backend there is nothing in Preferences to sign in with.
+    return m_account && !m_account->accountsAvailable() ? QStringLiteral("No accounts in this build")
+                                                        : QStringLiteral("Sign in from Preferences");
+}
+
+QString AccountRowModel::spokenName() const
+{
+    if (m_profile)
+        return m_profile->displayName + QStringLiteral(", account in Preferences");
+    if (m_account && !m_account->accountsAvailable())
+        return QStringLiteral("Not signed in. ") + AuthService::accountsUnavailableMessage();
+    return QStringLiteral("Not signed in. Sign in from Preferences");
 }
 
 void AccountRowModel::setAuthEvents(DesktopAccountGateway *events) { replacedAuthEvents() = events; }

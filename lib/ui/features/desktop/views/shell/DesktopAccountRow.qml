@@ -2,7 +2,8 @@ import QtQuick
 import Miqvera
 
 // The signed-in user at the foot of the sidebar, or a prompt to sign in from
-// Preferences; a tap opens Preferences at the account.
+// Preferences (or that this build has no accounts); a tap opens Preferences
+// at the account.
 Item {
     id: root
     objectName: "accountRow"
@@ -64,12 +65,13 @@ Item {
         }
         DesktopElidedText {
             id: signInHint
+            objectName: "accountHint"
             visible: !root.model.signedIn
             x: accountName.x
             y: accountName.y + accountName.height
             width: accountName.width
             height: Math.ceil(implicitHeight)
-            text: "Sign in from Preferences"
+            text: root.model.hint
             style: DesktopType.sans(11)
             color: root.palette.text3
         }
@@ -78,8 +80,7 @@ Item {
         id: pressable
         objectName: "accountButton"
         radius: 10
-        Accessible.name: root.model.signedIn ? root.model.displayName + ", account in Preferences"
-                                             : "Not signed in. Sign in from Preferences"
+        Accessible.name: root.model.spokenName
         onActivated: root.tapped()
     }
 }

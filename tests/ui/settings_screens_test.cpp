@@ -118,6 +118,18 @@ TEST_F(SettingsScreensTest, SignedOutTheProfileRowInvitesToSignIn)
     shots("settings-signed-out");
 }
 
+// A build without a backend: the row says accounts are not available rather
+// than inviting a sign-in, whole at every text size on both phones.
+TEST_F(SettingsScreensTest, WithoutABackendTheProfileRowSaysAccountsAreNotAvailable)
+{
+    BackendClient::instance().resetForTests();
+    open("SettingsScreen");
+    EXPECT_EQ(text("profileName"), "Not signed in");
+    EXPECT_EQ(text("profileSecondLine"), "Accounts are not available in this build.");
+    EXPECT_EQ(item("profileIcon")->property("name"), "person");
+    sweep(QStringLiteral("settings-without-accounts"));
+}
+
 TEST_F(SettingsScreensTest, AnAvatarAddressThatIsNotHttpsIsNeverReadAndShowsTheIcon)
 {
     signInAs({{"full_name", "Amina Perera"}, {"avatar_url", "file:///etc/passwd"}});

@@ -42,10 +42,10 @@ protected:
         Preferences::setShared(nullptr);
     }
 
-    void makeModel()
+    void makeModel(BackendClient *backend = nullptr)
     {
         SettingsServices services;
-        services.backend = &harness.client;
+        services.backend = backend ? backend : &harness.client;
         services.fetchFoundingMemberStatus = [this]() { return profile.fetchFoundingMemberStatus(); };
         services.permissions = repository;
         services.push = [this](QString route, QVariantMap args) -> QCoro::Task<SettingsServices::Answer> {
@@ -143,6 +143,19 @@ TEST_F(SettingsModelTest, TheProfileRowReadsTheAccountAndFollowsItsEvents)
     announce(BackendClient::AuthEvent::signedOut);
     EXPECT_EQ(model->nameLine(), "Sign In");
     EXPECT_EQ(model->avatarUrl(), "");
+}
+
+// A build without a backend: the row does not invite a sign-in that cannot
+// happen, but says that accounts are not available.
+TEST_F(SettingsModelTest, WithoutABackendTheRowSaysAccountsAreNotAvailable)
+{
+    BackendClient none;
+    makeModel(&none);
+    EXPECT_FALSE(model->signedIn());
+    EXPECT_EQ(model->nameLine(), "Not signed in");
+    EXPECT_EQ(model->secondLine(), "Accounts are not available in this build.");
+    EXPECT_EQ(model->avatarIcon(), "person");
+    model.reset();
 }
 
 TEST_F(SettingsModelTest, SignedOutTheRowOpensTheSheetAndASignInReloadsBeforeTheToast)

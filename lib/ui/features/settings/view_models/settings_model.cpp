@@ -5,6 +5,7 @@
 
 #include "backend/backend_client.h"
 #include "data/repositories/permission_repository.h"
+#include "data/services/auth/auth_service.h"
 #include "ui/core/navigation/phone_routes.h"
 #include "ui/core/user_action.h"
 #include "utils/guarded.h"
@@ -85,16 +86,22 @@ SettingsModel::SettingsModel(SettingsServices services, QObject *parent)
 
 SettingsModel::~SettingsModel() = default;
 
+bool SettingsModel::accountsAvailable() const { return m_services.backend && m_services.backend->isInitialized(); }
+
 QString SettingsModel::nameLine() const
 {
     if (!m_signedIn)
-        return QStringLiteral("Sign In");
+        return accountsAvailable() ? QStringLiteral("Sign In") : QStringLiteral("Not signed in");
     return m_displayName.value_or(QStringLiteral("Miqvera User"));
 }
 
 QString SettingsModel::secondLine() const
 {
-    return m_signedIn ? m_email : QStringLiteral("Sign in to sync your data");
+    if (m_signedIn)
+        return m_email;
+    // A build without a backend has nothing to sign in to: the row says so
+    // rather than inviting a sign-in that cannot happen.
+    return accountsAvailable() ? QStringLiteral("Sign in to sync your data") : AuthService::accountsUnavailableMessage();
 }
 
 QVariantList SettingsModel::sections() const

@@ -48,7 +48,9 @@ public:
     bool signedIn() const { return m_signedIn; }
     QString nameLine() const;
     QString secondLine() const;
-    QString avatarIcon() const { return m_signedIn ? QStringLiteral("person") : QStringLiteral("login"); }
+    QString avatarIcon() const { return m_signedIn || !accountsAvailable() ? QStringLiteral("person") : QStringLiteral("login"); }
+    // Whether this build has a backend to sign in to at all.
+    bool accountsAvailable() const;
     QString avatarUrl() const { return m_avatarUrl; }
     bool foundingMember() const { return m_foundingMember; }
     QString locationText() const { return m_city + QStringLiteral(", ") + m_country; }

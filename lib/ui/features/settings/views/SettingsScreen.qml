@@ -21,7 +21,7 @@ Item {
         id: profileRow
         objectName: "profileRow"
         width: header.width - 40
-        height: 72
+        height: Math.max(72, profileLines.height + 24)
         Accessible.role: Accessible.Button
         Accessible.name: screen.model.nameLine
 
@@ -64,6 +64,7 @@ Item {
             }
         }
         Column {
+            id: profileLines
             anchors.left: avatar.right
             anchors.leftMargin: 12
             anchors.right: chevron.left
@@ -97,6 +98,9 @@ Item {
             AppText {
                 objectName: "profileSecondLine"
                 width: parent.width
+                // A sentence (no accounts in this build) takes a second line on a small phone.
+                wrapMode: Text.WordWrap
+                maximumLineCount: 2
                 elide: Text.ElideRight
                 text: screen.model.secondLine
                 style: AppTypography.base(400, 12)

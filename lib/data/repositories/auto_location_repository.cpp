@@ -4,6 +4,7 @@
 
 #include "data/repositories/prayer_day_cache.h"
 #include "data/repositories/prayer_zone_lookup.h"
+#include "data/repositories/stored_place_calculation.h"
 #include "preferences/preferences.h"
 #include "utils/shared_stores.h"
 
@@ -80,10 +81,8 @@ QCoro::Task<> AutoLocationRepository::applyLocationChange(DetectedLocationChange
 
     // From here on nothing waits, so no other work runs between the writes.
     Preferences &store = sharedPreferences();
-    const auto writeText = [&store](const QString &key, const QString &value) { requireStored(store.setString(key, value), key); };
     const auto writeNumber = [&store](const QString &key, double value) { requireStored(store.setDouble(key, value), key); };
-    writeText(QStringLiteral("user_city"), change.city);
-    writeText(QStringLiteral("user_country"), change.country);
+    StoredPlaceCalculation::storePlace(store, change.city, change.country);
     // Prayer times use the device's exact position, not the named city's.
     writeNumber(QStringLiteral("city_lat"), change.latitude);
     writeNumber(QStringLiteral("city_lng"), change.longitude);

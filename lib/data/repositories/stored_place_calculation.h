@@ -28,6 +28,11 @@ struct StoredPlaceCalculation {
     // country (the Muslim World League's without a country).
     static int methodOf(const Preferences &preferences);
 
+    // Makes the city the stored place, however it was found (picked from the
+    // list or located). A method chosen for another country is dropped, so
+    // that the new country's own is used; throws when a write does not take.
+    static void storePlace(Preferences &preferences, const QString &city, const QString &country);
+
     // Throws as the calculator does (a polar day, a date outside the Hijri table).
     PrayerDayMap day(const std::optional<QString> &city, QDate date) const;
 };

@@ -6,6 +6,7 @@
 #include "backend/backend_client.h"
 #include "backend_fixture.h"
 #include "data/repositories/auto_location_repository.h"
+#include "data/repositories/stored_place_calculation.h"
 #include "location_fakes.h"
 #include "preferences/preferences.h"
 #include "task_wait.h"
@@ -188,6 +189,32 @@ TEST_F(AutoLocationTest, TheCityAndItsZoneAreWrittenTogetherAfterTheLookup)
     runTask(std::move(applying));
     EXPECT_EQ(preferences->getString("user_city"), "Kandy District");
     EXPECT_EQ(preferences->getInt("prayer_zone_id"), 7);
+}
+
+// A located city takes its country's own method as a city picked from the
+// list does: Karachi's, chosen in Pakistan, does not follow the user to
+// France or Sri Lanka; a move within the country keeps the user's choice.
+TEST_F(AutoLocationTest, ALocatedCityInAnotherCountryTakesThatCountrysMethod)
+{
+    const struct {
+        DetectedLocationChange change;
+        std::optional<qint64> storedAfter;
+        int methodAfter;
+    } cases[] = {
+        {{"Paris", "France", 48.86, 2.35}, std::nullopt, 12},
+        {{"Colombo District", "Sri Lanka", kColomboLatitude, kColomboLongitude}, std::nullopt, 3},
+        {{"Lahore", "pakistan", 31.55, 74.34}, 1, 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.change.city.toStdString());
+        preferences->clear();
+        preferences->setString("user_city", "Karachi");
+        preferences->setString("user_country", "Pakistan");
+        preferences->setInt("prayer_calculation_method", 1);
+        runTask(repository.applyLocationChange(c.change));
+        EXPECT_EQ(preferences->getInt("prayer_calculation_method"), c.storedAfter);
+        EXPECT_EQ(StoredPlaceCalculation::methodOf(*preferences), c.methodAfter);
+    }
 }
 
 TEST_F(AutoLocationTest, AfterApplyingOnlyAMoveOf25KmOrMoreIsOfferedAgain)

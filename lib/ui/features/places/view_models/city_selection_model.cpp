@@ -5,11 +5,11 @@
 #include "asset_bundle/asset_bundle.h"
 #include "data/repositories/prayer_times_repository.h"
 #include "data/repositories/prayer_zone_lookup.h"
+#include "data/repositories/stored_place_calculation.h"
 #include "data/services/user_profile_service.h"
 #include "preferences/preferences.h"
 #include "ui/core/user_action.h"
 #include "ui/features/desktop/services/desktop_dialogs.h"
-#include "ui/features/places/view_models/method_selection_model.h"
 #include "ui/core/navigation/phone_routes.h"
 #include "utils/busy_flag_reset.h"
 #include "utils/crash_reporter.h"
@@ -17,7 +17,6 @@
 #include "utils/guarded.h"
 #include "utils/service_locator.h"
 #include "utils/shared_stores.h"
-#include "data/stored_place_keys.h"
 
 namespace {
 
@@ -309,13 +308,9 @@ QCoro::Task<> CitySelectionModel::_selectCity(QString city, QString country, std
     // must not leave them standing under the new place's name.
     requireStored(store.remove(kCityLatitude), kCityLatitude);
     requireStored(store.remove(kCityLongitude), kCityLongitude);
-    // A method chosen for another country is not this one's: without a
-    // choice every reader computes with the new country's own method, which
-    // the method dialog then preselects and keeps when it is closed.
-    if (store.getString(stored_place::kUserCountry) != country)
-        requireStored(store.remove(MethodSelectionModel::kPreferenceKey), MethodSelectionModel::kPreferenceKey);
-    requireStored(store.setString(stored_place::kUserCity, city), stored_place::kUserCity);
-    requireStored(store.setString(stored_place::kUserCountry, country), stored_place::kUserCountry);
+    // The method dialog then preselects the country's own method and keeps
+    // it when it is closed.
+    StoredPlaceCalculation::storePlace(store, city, country);
 
     QCoro::Task<> clearing = m_services.clearDayCache(city);
     co_await std::move(clearing);

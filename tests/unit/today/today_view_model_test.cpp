@@ -298,6 +298,43 @@ TEST_F(TodayModel, AnIshaAfterMidnightKeepsTheEveningsDayUntilItComes)
     EXPECT_EQ(model->nextTime(), QDateTime(tuesday, QTime(4, 59)));
 }
 
+// A start in the small hours finds yesterday's evening still running while
+// its Isha, after midnight, has not come (and this morning's Fajr has not
+// either); otherwise the new day is in force.
+TEST_F(TodayModel, AStartAfterMidnightLoadsTheDayInForce)
+{
+    const QDate tuesday = kMonday.addDays(1);
+    const QDate wednesday = kMonday.addDays(2);
+    const struct {
+        const char *name;
+        std::optional<QTime> isha; // on the day after its own
+        QTime start;
+        QDate scheduleDay;
+        QString next;
+        QList<QDate> fetched; // each day read once
+    } cases[] = {
+        {"before the late Isha", QTime(0, 37), QTime(0, 30), kMonday, "Isha", {tuesday, kMonday}},
+        {"after the late Isha", QTime(0, 37), QTime(0, 40), tuesday, "Fajr", {tuesday, kMonday, wednesday}},
+        {"an ordinary night", std::nullopt, QTime(0, 30), tuesday, "Fajr", {tuesday, kMonday, wednesday}},
+        {"an Isha after Fajr, before Fajr", QTime(5, 30), QTime(4, 30), kMonday, "Fajr", {tuesday, kMonday}},
+        {"an Isha after Fajr, after Fajr", QTime(5, 30), QTime(5, 0), tuesday, "Dhuhr", {tuesday, wednesday}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ishaAfterMidnight = c.isha;
+        fetched.clear();
+        start(QDateTime(tuesday, c.start));
+        runTask(model->loadAndWait());
+        ASSERT_EQ(model->prayerSlots().size(), 5);
+        EXPECT_EQ(model->prayerSlots().first().time.date(), c.scheduleDay);
+        EXPECT_EQ(model->nextName(), c.next);
+        EXPECT_EQ(fetched, c.fetched);
+        if (c.next == "Isha") {
+            EXPECT_EQ(model->nextTime(), QDateTime(tuesday, *c.isha));
+        }
+    }
+}
+
 // Where that Isha comes even after the next Fajr, the next day is loaded at
 // Fajr, once, and the Isha still ahead keeps its alert; a place changed in
 // the night takes nothing over.
@@ -557,9 +594,11 @@ TEST_F(TodayModel, MidnightDuringALoadStartsItOverForTheNewDay)
     start(QDateTime(kMonday, QTime(23, 59, 50)));
     fetchDelay = 15s;
     model->load();
-    time.advance(70s); // two fetches of 15 s each, twice
+    // Two fetches of 15 s each, then three: before Tuesday's Fajr the new
+    // load also asks whether Monday's evening still runs.
+    time.advance(85s);
     const QDate tuesday = kMonday.addDays(1);
-    EXPECT_EQ(fetched, (QList<QDate>{kMonday, kMonday.addDays(1), tuesday, tuesday.addDays(1)}));
+    EXPECT_EQ(fetched, (QList<QDate>{kMonday, tuesday, tuesday, kMonday, tuesday.addDays(1)}));
     EXPECT_FALSE(model->loading());
     EXPECT_EQ(model->prayerSlots().first().time.date(), tuesday);
 }

@@ -14,6 +14,7 @@
 
 #include "data/repositories/prayer_times_repository.h"
 #include "data/services/hijri/hijri_cache_service.h"
+#include "domain/models/prayer_day_times.h"
 #include "engine/display_map_keys.h"
 #include "ui/features/desktop/services/hijri_widget_data.h"
 #include "ui/features/desktop/services/menubar_channel.h"
@@ -158,8 +159,13 @@ std::pair<QString, QDateTime>
 TodayViewModel::computeNext(const QList<PrayerSlot> &prayerSlots, const QDateTime &tomorrowFajr, const QDateTime &now)
 {
     for (const PrayerSlot &slot : prayerSlots) {
-        if (slot.time > now)
-            return {slot.name, slot.time};
+        if (slot.time <= now)
+            continue;
+        // On the shortest nights the evening's Isha can come after the next
+        // Fajr, which is then the nearer prayer.
+        if (tomorrowFajr.isValid() && tomorrowFajr > now && tomorrowFajr < slot.time)
+            break;
+        return {slot.name, slot.time};
     }
     return {QStringLiteral("Fajr"), tomorrowFajr};
 }
@@ -201,9 +207,10 @@ void TodayViewModel::didChangeAppLifecycleState(Qt::ApplicationState state)
 
 bool TodayViewModel::eveningRunsPastMidnight(const QDateTime &now) const
 {
-    if (!m_scheduleDay || now.toLocalTime().date() != m_scheduleDay->addDays(1))
+    if (!m_scheduleDay || m_slots.isEmpty())
         return false;
-    return std::any_of(m_slots.cbegin(), m_slots.cend(), [&now](const PrayerSlot &slot) { return slot.time > now; });
+    const QDate inForce = prayer_day_times::dayInForce(now, m_slots.last().time);
+    return inForce != now.toLocalTime().date() && inForce == *m_scheduleDay;
 }
 
 bool TodayViewModel::isStale(const QDateTime &now) const
@@ -443,6 +450,8 @@ QCoro::Task<> TodayViewModel::runLoad()
         m_scheduleSignature == signature ? m_carriedTimes + m_desktopPrayerTimes : QList<DesktopPrayerTime>();
     const QString armedCity = m_city;
     const QString armedCountry = m_country;
+    // The day held until now, whose evening isStale has already weighed.
+    const std::optional<QDate> heldDay = m_scheduleSignature == signature ? m_scheduleDay : std::nullopt;
     m_lastAttempt = now;
     m_loading = true;
     m_error.reset();
@@ -468,17 +477,37 @@ QCoro::Task<> TodayViewModel::runLoad()
             m_needsCity = false;
             if (hasSchedule() && (m_city != city || m_country != country))
                 clearSchedule();
-            const QDate today = eveningRunsPastMidnight(now) ? *m_scheduleDay : now.toLocalTime().date();
-            const QDate tomorrow = today.addDays(1);
+            QDate today = eveningRunsPastMidnight(now) ? *m_scheduleDay : now.toLocalTime().date();
 
             QCoro::Task<PrayerDayMap> fetchingToday = fetchWithinLimit(city, country, today);
-            const PrayerDayMap todayMap = co_await std::move(fetchingToday);
+            PrayerDayMap todayMap = co_await std::move(fetchingToday);
             if (!self || !isCurrent(generation))
                 co_return;
-            QCoro::Task<PrayerDayMap> fetchingTomorrow = fetchWithinLimit(city, country, tomorrow);
-            const PrayerDayMap tomorrowMap = co_await std::move(fetchingTomorrow);
-            if (!self || !isCurrent(generation))
-                co_return;
+            std::optional<PrayerDayMap> tomorrowMap;
+            // Before this morning's Fajr yesterday's Isha may still be ahead,
+            // after midnight: then yesterday is the day. A schedule of this
+            // place held for either day has already settled that; a start in
+            // the small hours or another place has not.
+            const QDate yesterday = today.addDays(-1);
+            const bool settled = (heldDay == yesterday || heldDay == today) && armedCity == city && armedCountry == country;
+            if (today == now.toLocalTime().date() && !settled
+                && now < parseDayTime(todayMap, QStringLiteral("fajr"))) {
+                QCoro::Task<PrayerDayMap> fetchingYesterday = fetchWithinLimit(city, country, yesterday);
+                PrayerDayMap yesterdayMap = co_await std::move(fetchingYesterday);
+                if (!self || !isCurrent(generation))
+                    co_return;
+                const std::optional<QDateTime> yesterdayIsha = prayer_day_times::read(yesterdayMap, QStringLiteral("isha"));
+                if (prayer_day_times::dayInForce(now, yesterdayIsha) == yesterday) {
+                    tomorrowMap = std::exchange(todayMap, std::move(yesterdayMap));
+                    today = yesterday;
+                }
+            }
+            if (!tomorrowMap) {
+                QCoro::Task<PrayerDayMap> fetchingTomorrow = fetchWithinLimit(city, country, today.addDays(1));
+                tomorrowMap = co_await std::move(fetchingTomorrow);
+                if (!self || !isCurrent(generation))
+                    co_return;
+            }
             StartupTrace::mark("day read");
 
             const QDateTime later = m_clock->now();
@@ -497,13 +526,13 @@ QCoro::Task<> TodayViewModel::runLoad()
                 todaySlots.append({name, time, time < later});
             }
             const std::optional<QDateTime> sunrise = parseSunrise(todayMap);
-            const QDateTime tomorrowFajr = parseDayTime(tomorrowMap, QStringLiteral("fajr"));
+            const QDateTime tomorrowFajr = parseDayTime(*tomorrowMap, QStringLiteral("fajr"));
             QList<DesktopPrayerTime> tomorrowTimes;
             for (const display_map::PrayerKeys &prayer : display_map::kPrayers) {
                 const QString name = key(prayer.name);
-                tomorrowTimes.append({name, parseDayTime(tomorrowMap, name.toLower())});
+                tomorrowTimes.append({name, parseDayTime(*tomorrowMap, name.toLower())});
             }
-            const std::optional<QDateTime> tomorrowSunrise = parseSunrise(tomorrowMap);
+            const std::optional<QDateTime> tomorrowSunrise = parseSunrise(*tomorrowMap);
 
             m_city = city;
             m_country = country;

@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <optional>
 
 #include "asset_bundle/asset_bundle.h"
@@ -116,6 +118,14 @@ public:
     bool typeInto(const QString &path, const QString &text)
     {
         return tap(path) && ask(QStringLiteral("type ") + text).has_value();
+    }
+    // The city picker's country, typed until it is the one left, and taken.
+    bool chooseCountry(const QString &country)
+    {
+        return typeInto(QStringLiteral("CitySelectionScreen/countryField"), country) &&
+               waitUntil(QStringLiteral("get countryList count"),
+                         [](const QJsonValue &count) { return count.toInt() == 1; }) &&
+               ask(QStringLiteral("key Return")).has_value();
     }
     bool back()
     {
@@ -260,10 +270,7 @@ TEST(PhoneFirstWeek, FromTheSignInPageThroughADayAndIntoTheNext)
 
         // The city: a search for nonsense finds nothing and says so; London
         // is found.
-        ASSERT_TRUE(runner.typeInto(QStringLiteral("CitySelectionScreen/countryField"), QStringLiteral("United Kingdom")));
-        ASSERT_TRUE(runner.waitUntil(QStringLiteral("get countryList count"),
-                                     [](const QJsonValue &count) { return count.toInt() == 1; }));
-        ASSERT_TRUE(runner.ask(QStringLiteral("key Return")));
+        ASSERT_TRUE(runner.chooseCountry(QStringLiteral("United Kingdom")));
         ASSERT_TRUE(runner.typeInto(QStringLiteral("CitySelectionScreen/citySearchField"), QStringLiteral("Qzxqzx")));
         EXPECT_TRUE(runner.waitShown(QStringLiteral("CitySelectionScreen/cityNoMatches")));
         EXPECT_EQ(runner.text(QStringLiteral("CitySelectionScreen/cityNoMatches")),
@@ -565,5 +572,41 @@ TEST(PhoneFirstWeek, FromTheSignInPageThroughADayAndIntoTheNext)
         EXPECT_TRUE(runner.waitForProperty(QStringLiteral("homeEntry0"), QStringLiteral("entryState"),
                                            QStringLiteral("done")));
         runner.shot(shots, QStringLiteral("yesterday"));
+
+        // A move to a place whose times cannot be had (Sri Lanka's come from
+        // the backend, out of reach): no London times under the new name, a
+        // way to another place and a retry, and no London prayer left in the
+        // alert plan.
+        const auto prayerAlerts = [&] {
+            int count = 0;
+            for (const auto &[moment, title] : pendingNotifications(data)) {
+                if (std::any_of(kFivePrayers.cbegin(), kFivePrayers.cend(), [&](const QString &prayer) {
+                        return title.contains(prayer);
+                    }) || title.contains(QStringLiteral("Jummah")))
+                    ++count;
+            }
+            return count;
+        };
+        EXPECT_TRUE(runner.waitFor([&] { return prayerAlerts() > 0; })) << "London's plan before the move";
+        backend.setUnreachable(true);
+        ASSERT_TRUE(runner.tap(QStringLiteral("homeSettingsButton")));
+        ASSERT_TRUE(runner.tap(QStringLiteral("SettingsScreen/locationRow")));
+        ASSERT_TRUE(runner.chooseCountry(QStringLiteral("Sri Lanka")));
+        ASSERT_TRUE(runner.typeInto(QStringLiteral("CitySelectionScreen/citySearchField"), QStringLiteral("Colombo")));
+        const QString district = runner.firstOf(QStringLiteral("CitySelectionScreen/placeRow"), QStringLiteral("label"),
+                                                [](const QString &label) { return label == u"Colombo District"; });
+        ASSERT_FALSE(district.isEmpty());
+        ASSERT_TRUE(runner.tap(district));
+        ASSERT_TRUE(runner.waitShown(QStringLiteral("SettingsScreen/locationRow")));
+        ASSERT_TRUE(runner.back());
+        ASSERT_TRUE(runner.waitShown(QStringLiteral("homeNoDay")));
+        EXPECT_TRUE(runner.text(QStringLiteral("homeErrorText")).contains(QStringLiteral("Colombo District")))
+            << runner.text(QStringLiteral("homeErrorText")).toStdString();
+        EXPECT_TRUE(runner.shown(QStringLiteral("homeChangeLocation")));
+        EXPECT_TRUE(runner.shown(QStringLiteral("homeRetry")));
+        EXPECT_FALSE(runner.shown(QStringLiteral("homeEntry0")));
+        EXPECT_TRUE(runner.waitFor([&] { return prayerAlerts() == 0; })) << prayerAlerts();
+        runner.shot(shots, QStringLiteral("city-change-failed"));
+        backend.setUnreachable(false);
     }
 }

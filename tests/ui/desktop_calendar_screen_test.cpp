@@ -7,12 +7,14 @@
 #include "checkout_path.h"
 #include "desktop_view_assets.h"
 #include "doha_preferences.h"
+#include "domain/models/high_latitude_rule.h"
 #include "fake_time.h"
 #include "keyboard_focus.h"
 #include "preferences/preferences.h"
 #include "providers/desktop_theme_provider.h"
 #include "qt_printers.h"
 #include "quick_view_harness.h"
+#include "ui/core/high_latitude_note.h"
 #include "ui/core/root_providers.h"
 #include "ui/features/desktop/services/calendar_day_sources.h"
 #include "ui/features/desktop/services/today_prayer_source.h"
@@ -35,14 +37,22 @@ private:
     QList<PrayerSlot> m_slots;
 };
 
-// Every day the same times.
+// Every day the same times, but for one whose twilight lasts all night: its
+// Isha comes from the middle of the night, after midnight.
 class SteadyDays : public PrayerDaySource {
 public:
+    static inline const QDate kAllNightTwilight{2026, 3, 9};
+
     QCoro::Task<PrayerDayMap> fetchDay(QString, QString, QDate date) override
     {
         const QString day = date.toString(Qt::ISODate);
-        co_return PrayerDayMap{{"fajr", day + "T04:41"},  {"sunrise", day + "T05:58"}, {"dhuhr", day + "T11:52"},
-                               {"asr", day + "T15:14"},   {"maghrib", day + "T17:44"}, {"isha", day + "T19:02"}};
+        PrayerDayMap times{{"fajr", day + "T04:41"},  {"sunrise", day + "T05:58"}, {"dhuhr", day + "T11:52"},
+                           {"asr", day + "T15:14"},   {"maghrib", day + "T17:44"}, {"isha", day + "T19:02"}};
+        if (date == kAllNightTwilight) {
+            times.insert("isha", date.addDays(1).toString(Qt::ISODate) + "T00:13");
+            times.insert(kHighLatitudeRuleKey, kMiddleOfTheNightRule);
+        }
+        co_return times;
     }
 };
 
@@ -165,6 +175,19 @@ TEST_F(DesktopCalendarScreenTest, RamadanWideThenCompactThenUnavailable)
     EXPECT_EQ(text("panelEyebrow"), "FRIDAY");
     EXPECT_EQ(below(find(QStringLiteral("prayerRow_1")), QStringLiteral("prayerLabel"))->property("text").toString(),
               "Jummah");
+    EXPECT_FALSE(find(QStringLiteral("panelRuleNote"))->isVisible());
+
+    // A day whose twilight lasts all night says which rule gave its times
+    // (also in the narrow window's panel below).
+    harness.click(cell(3 + int(QDate(2026, 2, 18).daysTo(SteadyDays::kAllNightTwilight))));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(calendar()->selected(), SteadyDays::kAllNightTwilight);
+    QQuickItem *ruleNote = find(QStringLiteral("panelRuleNote"));
+    EXPECT_TRUE(ruleNote->isVisible());
+    EXPECT_EQ(ruleNote->property("text").toString(), highLatitudeNote(kMiddleOfTheNightRule));
+    EXPECT_EQ(below(find(QStringLiteral("prayerRow_4")), QStringLiteral("prayerTime"))->property("text").toString(),
+              "12:13 AM");
+    shoot("desktop-calendar-rule-line");
 
     // A narrow window: single-letter weekdays and dots instead of chips.
     harness.window()->resize(760, 700);

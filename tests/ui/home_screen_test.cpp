@@ -72,14 +72,14 @@ protected:
         QQuickItem *found = item(name);
         return found && found->isVisible();
     }
-    void shots(const QString &name)
+    void shots(const QString &name, QSize size = {390, 844})
     {
         // The shots wait for the timeline's and the day card's animations to end.
         const QStringList files = harness.saveThemeShots(name, [this](bool dark) {
             providers.themeProvider()->setThemeMode(dark ? ThemeProvider::Dark : ThemeProvider::Light);
         });
         ASSERT_EQ(files.size(), 2);
-        EXPECT_EQ(QImage(files[0]).size(), QSize(390, 844));
+        EXPECT_EQ(QImage(files[0]).size(), size);
     }
     void bothVariants(const QString &name)
     {
@@ -112,7 +112,7 @@ TEST_F(HomeScreenViewTest, LoadingThenNoDayWithRetryThenLoaded)
     holdCity.clear();
     releaseHeld();
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown("homeNoDay"); }));
-    EXPECT_EQ(item("homeErrorText")->property("text").toString(), "Could not load prayer times. Please try again.");
+    EXPECT_EQ(item("homeErrorText")->property("text").toString(), "Could not load prayer times for London. Please try again.");
     EXPECT_TRUE(shown("homeChangeLocation"));
     shots("home-no-day");
     {
@@ -348,38 +348,55 @@ TEST_F(HomeScreenViewTest, GotItStoresTheAnswerAndCloses)
     EXPECT_EQ(PhoneNavigator::instance().openModals(), 0);
 }
 
-// Tromsø in the polar night: the home has its times and says under the place
-// which rule gave them.
-TEST_F(HomeScreenViewTest, APolarNightDaySaysItsTimesFollowTheNearestLatitude)
+// Tromsø in the polar night and under the midnight sun: the home has its
+// times, says under the place which rule gave them, and shows no sunrise that
+// did not happen.
+TEST_F(HomeScreenViewTest, APolarDaySaysItsTimesFollowTheNearestLatitude)
 {
     preferences->setString("user_city", QString::fromUtf8("Troms\u00f8"));
     preferences->setString("user_country", "Norway");
     preferences->setDouble(QString::fromUtf8("city_lat_Troms\u00f8_Norway"), 69.6496);
     preferences->setDouble(QString::fromUtf8("city_lng_Troms\u00f8_Norway"), 18.957);
-    at(QDate(2026, 12, 15), {9, 0});
-    show();
-    EXPECT_TRUE(shown("homeRuleNote"));
-    EXPECT_EQ(item("homeRuleNote")->property("text").toString(), highLatitudeNote(kNearestLatitudeRule));
-    bothVariants("home-polar-night");
-    // The largest text the phone's own setting gives.
-    setCurrentEdition(Edition::Phone);
-    KitTextScale::instance().follow(providers.themeProvider());
-    providers.themeProvider()->setFontScale(ThemeProvider::kMaxFontScale);
-    EXPECT_GT(KitTextScale::instance().scale(), 1.0);
-    shots("home-polar-night-largest-text");
-    // The note's lines keep clear of the next prayer below them, whole on
-    // the smallest phone too.
-    for (const QSize size : {QSize(390, 844), QSize(360, 640)}) {
-        ASSERT_TRUE(resizeAndWait(harness.window(), size));
-        const QQuickItem *note = item("homeRuleNote");
-        EXPECT_FALSE(note->property("truncated").toBool()) << size.width();
-        EXPECT_LE(note->mapToScene({0, note->height()}).y(), item("homeStatusPill")->mapToScene({0, 0}).y())
-            << size.width();
+    const struct {
+        const char *name;
+        QDateTime at;
+    } days[] = {
+        {"home-polar-night", QDateTime(QDate(2026, 12, 15), QTime(9, 0))},
+        {"home-polar-day", QDateTime(QDate(2027, 6, 21), QTime(13, 0))},
+    };
+    for (const auto &day : days) {
+        SCOPED_TRACE(day.name);
+        // The shown screen goes first: its clock would tick through the jump.
+        harness.window()->setSource(QUrl());
+        screen.reset();
+        setNow(day.at);
+        show();
+        EXPECT_TRUE(shown("homeRuleNote"));
+        EXPECT_EQ(item("homeRuleNote")->property("text").toString(), highLatitudeNote(kNearestLatitudeRule));
+        // A Repeater's row, found through the visual tree.
+        const QQuickItem *sunrise = QuickViewHarness::itemBelow(harness.rootItem(), "homeEntrySunrise");
+        ASSERT_NE(sunrise, nullptr);
+        EXPECT_EQ(sunrise->property("time").toString(), QString::fromUtf8("\u2014"));
+        bothVariants(day.name);
+        // The largest text the phone's own setting gives, on the smallest
+        // phone too: the note's lines whole, clear of the next prayer below.
+        setCurrentEdition(Edition::Phone);
+        KitTextScale::instance().follow(providers.themeProvider());
+        providers.themeProvider()->setFontScale(ThemeProvider::kMaxFontScale);
+        EXPECT_GT(KitTextScale::instance().scale(), 1.0);
+        for (const QSize size : {QSize(390, 844), QSize(360, 640)}) {
+            ASSERT_TRUE(resizeAndWait(harness.window(), size));
+            const QQuickItem *note = item("homeRuleNote");
+            EXPECT_FALSE(note->property("truncated").toBool()) << size.width();
+            EXPECT_LE(note->mapToScene({0, note->height()}).y(), item("homeStatusPill")->mapToScene({0, 0}).y())
+                << size.width();
+        }
+        shots(QString::fromLatin1(day.name) + "-largest-text-360", QSize(360, 640));
+        ASSERT_TRUE(resizeAndWait(harness.window(), QSize(390, 844)));
+        providers.themeProvider()->setFontScale(ThemeProvider::kMinFontScale);
+        KitTextScale::instance().follow(nullptr);
+        setCurrentEdition(Edition::Desktop);
     }
-    ASSERT_TRUE(resizeAndWait(harness.window(), QSize(390, 844)));
-    providers.themeProvider()->setFontScale(ThemeProvider::kMinFontScale);
-    KitTextScale::instance().follow(nullptr);
-    setCurrentEdition(Edition::Desktop);
 
     preferences->setString("user_city", "London");
     preferences->setString("user_country", "United Kingdom");

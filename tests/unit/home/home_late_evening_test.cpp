@@ -31,14 +31,8 @@ const LateEveningPlace kLateEveningPlaces[] = {
     {"Cairo", "Africa/Cairo", 30.0444, 31.2357, QDate(2027, 6, 21), false},
 };
 
-class LateEveningHomeTest : public HomeModelTest {
+class LateEveningHomeTest : public HomeScreenModelTest {
 protected:
-    void TearDown() override
-    {
-        screen.reset();
-        HomeModelTest::TearDown();
-    }
-
     // The place as the user's own, its days calculated with the Muslim World
     // League's method (MWL).
     void settle(const LateEveningPlace &place)
@@ -64,23 +58,11 @@ protected:
         QCoreApplication::processEvents();
         return *screen;
     }
-    QStringList states() const
-    {
-        QStringList result;
-        for (const QVariantMap &row : screen->timeline()->rows())
-            if (!row.value("sunrise").toBool())
-                result << row.value("entryState").toString();
-        return result;
-    }
     QString currentPrayer() const
     {
         const int index = screen->vm()->currentIndex();
         return index < 0 ? QString() : screen->vm()->days().first().slots_.value(index).name;
     }
-
-    AppModeProvider appMode{AppMode::standard, nullptr};
-    std::unique_ptr<HomeScreenModel> screen;
-    QStringList opened;
 };
 
 } // namespace

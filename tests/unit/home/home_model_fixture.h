@@ -11,6 +11,7 @@
 #include "data/repositories/iqamah_repository.h"
 #include "data/repositories/prayer_day_cache.h"
 #include "data/repositories/prayer_times_repository.h"
+#include "providers/app_mode_provider.h"
 #include "ui/features/home/view_models/home_screen_model.h"
 #include "ui/features/home/view_models/home_view_model.h"
 #include "utils/guarded.h"
@@ -146,4 +147,29 @@ private:
         void await_suspend(std::coroutine_handle<> handle) const { owner->held.push_back(handle); }
         void await_resume() const noexcept {}
     };
+};
+
+// The phone home's screen model over that fixture, with the screens it opens
+// recorded; the test makes the screen when it needs one.
+class HomeScreenModelTest : public HomeModelTest {
+protected:
+    void TearDown() override
+    {
+        screen.reset();
+        HomeModelTest::TearDown();
+    }
+
+    // The day card's prayers' entry states ("missed", "current", ...), in order.
+    QStringList states() const
+    {
+        QStringList result;
+        for (const QVariantMap &row : screen->timeline()->rows())
+            if (!row.value("sunrise").toBool())
+                result << row.value("entryState").toString();
+        return result;
+    }
+
+    AppModeProvider appMode{AppMode::standard, nullptr};
+    std::unique_ptr<HomeScreenModel> screen;
+    QStringList opened;
 };

@@ -21,18 +21,18 @@ namespace {
 // The phone home's screen model over the home fixture (Wednesday 12 March
 // 2025 in London; Fajr 05:00, sunrise 06:15, Dhuhr 12:30, Asr 15:45,
 // Maghrib 18:20, Isha 19:35), with the screens it opens recorded.
-class HomeScreenTest : public HomeModelTest {
+class HomeScreenTest : public HomeScreenModelTest {
 protected:
     void SetUp() override
     {
-        HomeModelTest::SetUp();
+        HomeScreenModelTest::SetUp();
         HomeVariant::resetForTests();
     }
     void TearDown() override
     {
         screen.reset();
         HomeVariant::resetForTests();
-        HomeModelTest::TearDown();
+        HomeScreenModelTest::TearDown();
     }
 
     HomeScreenModel &show()
@@ -48,14 +48,6 @@ protected:
         QCoreApplication::processEvents();
     }
     QVariantMap entry(int column) const { return screen->timeline()->row(column); }
-    QStringList states() const
-    {
-        QStringList result;
-        for (const QVariantMap &row : screen->timeline()->rows())
-            if (!row.value("sunrise").toBool())
-                result << row.value("entryState").toString();
-        return result;
-    }
     QList<bool> tappable() const
     {
         QList<bool> result;
@@ -64,10 +56,6 @@ protected:
                 result << row.value("tappable").toBool();
         return result;
     }
-
-    AppModeProvider appMode{AppMode::standard, nullptr};
-    std::unique_ptr<HomeScreenModel> screen;
-    QStringList opened;
 };
 
 const QDate kFriday(2025, 3, 14);
@@ -556,13 +544,13 @@ TEST_F(HomeScreenTest, AFailedLoadIsToldInTheUsersWordsAndANewPlaceLoadsAgain)
          "Prayer times for London come from an online timetable that this version of the app cannot reach. "
          "Choose another location, or try again after an update."},
         {"offline", std::make_exception_ptr(BackendNetworkError("Host unreachable")),
-         "Could not load prayer times - check your connection."},
+         "Could not load prayer times for London - check your connection."},
         {"no row for the day", std::make_exception_ptr(BackendRequestError("JSON object requested", 406, "PGRST116")),
          "No prayer times are listed for London for today yet. Please try again later."},
         {"an unknown place", std::make_exception_ptr(PrayerTimesRepositoryError("Could not determine location for London")),
          "Could not find where London is. Change your location to choose it again."},
         {"anything else", std::make_exception_ptr(std::runtime_error("2090-06-15 is outside the table")),
-         "Could not load prayer times. Please try again."},
+         "Could not load prayer times for London. Please try again."},
     };
     failingDays = {0};
     for (const Case &c : cases) {

@@ -5,6 +5,15 @@
 
 namespace HomeLoadFailure {
 
+namespace {
+
+QString homeOfflineText(const QString &city)
+{
+    return QStringLiteral("Could not load prayer times for %1 - check your connection.").arg(city);
+}
+
+} // namespace
+
 QString message(const std::exception_ptr &error, const QString &city)
 {
     try {
@@ -18,13 +27,15 @@ QString message(const std::exception_ptr &error, const QString &city)
     } catch (const BackendRequestError &e) {
         if (e.code() == QLatin1String("PGRST116"))
             return QStringLiteral("No prayer times are listed for %1 for today yet. Please try again later.").arg(city);
-        return QStringLiteral("Could not load prayer times - check your connection.");
+        return homeOfflineText(city);
     } catch (const BackendError &) {
-        return QStringLiteral("Could not load prayer times - check your connection.");
+        return homeOfflineText(city);
     } catch (const PrayerTimesRepositoryError &) {
         return QStringLiteral("Could not find where %1 is. Change your location to choose it again.").arg(city);
     } catch (...) {
-        return QStringLiteral("Could not load prayer times. Please try again.");
+        // The place is named: after a change of place it tells whose times
+        // did not come.
+        return QStringLiteral("Could not load prayer times for %1. Please try again.").arg(city);
     }
 }
 

@@ -79,6 +79,7 @@ QVariant MushafTextLines::data(const QModelIndex &index, int role) const
     case SurahRole: return row.line.surah;
     case SurahNameRole: return row.line.surahName;
     case WordsRole: return QVariant::fromValue<QObject *>(row.words);
+    case JoinedTextRole: return row.line.joinedText;
     default: return {};
     }
 }
@@ -87,7 +88,7 @@ QHash<int, QByteArray> MushafTextLines::roleNames() const
 {
     return {
         {SlotIndexRole, "slotIndex"}, {KindRole, "kind"},   {SurahRole, "surah"},
-        {SurahNameRole, "surahName"}, {WordsRole, "words"},
+        {SurahNameRole, "surahName"}, {WordsRole, "words"}, {JoinedTextRole, "joinedText"},
     };
 }
 
@@ -110,10 +111,17 @@ void MushafTextLines::setLines(const QList<MushafLine> &lines)
             Row &held = m_rows[row];
             held.words->setWords(lines[row].words);
             held.line.words = lines[row].words;
-            if (held.line.surahName == lines[row].surahName)
-                continue;
-            held.line.surahName = lines[row].surahName;
-            emit dataChanged(index(row), index(row), {SurahNameRole});
+            QList<int> changed;
+            if (held.line.surahName != lines[row].surahName) {
+                held.line.surahName = lines[row].surahName;
+                changed.append(SurahNameRole);
+            }
+            if (held.line.joinedText != lines[row].joinedText) {
+                held.line.joinedText = lines[row].joinedText;
+                changed.append(JoinedTextRole);
+            }
+            if (!changed.isEmpty())
+                emit dataChanged(index(row), index(row), changed);
         }
         return;
     }

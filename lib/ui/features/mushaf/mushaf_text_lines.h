@@ -28,6 +28,13 @@ struct MushafLine {
     int surah = 0;
     QString surahName;
     QList<MushafWordCell> words;
+    // The whole line as one styled text, its words of another colour than
+    // the ink in spans, where it can be drawn so: every word in the face
+    // (glyph codes are private-use characters, which one string would lay
+    // out left to right) and none to be tapped. Empty otherwise. One text
+    // a line instead of one a word is what lets a page show in its first
+    // frame: a page has a hundred words and more.
+    QString joinedText;
 };
 
 // The words of one line for a view's repeater. Words that keep their number
@@ -62,7 +69,7 @@ class MushafTextLines : public QAbstractListModel {
     QML_ANONYMOUS
 
 public:
-    enum Roles { SlotIndexRole = Qt::UserRole + 1, KindRole, SurahRole, SurahNameRole, WordsRole };
+    enum Roles { SlotIndexRole = Qt::UserRole + 1, KindRole, SurahRole, SurahNameRole, WordsRole, JoinedTextRole };
     Q_ENUM(Roles)
 
     explicit MushafTextLines(QObject *parent = nullptr);

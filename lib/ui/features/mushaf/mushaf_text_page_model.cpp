@@ -166,11 +166,20 @@ void MushafTextPageModel::measureLines(const QList<MushafLine> &lines)
     QString family;
     for (const MushafLine &line : lines) {
         double width = 0;
+        QString plain;
         for (const MushafWordCell &word : line.words) {
             width += textWidthEm(word.family, word.text);
+            plain += word.text;
             // The page's own font where it has one: its lines are that tall.
             if (family.isEmpty() || word.family != fallbackFamily())
                 family = word.family;
+        }
+        // A line drawn as one text is measured as one: its width is the
+        // text's, not the sum of its words', and its last space takes no room.
+        if (!line.joinedText.isEmpty()) {
+            while (plain.endsWith(QLatin1Char(' ')))
+                plain.chop(1);
+            width = textWidthEm(fallbackFamily(), plain);
         }
         widest = std::max(widest, width);
     }
@@ -220,17 +229,34 @@ QList<MushafLine> MushafTextPageModel::lines() const
         return color;
     };
     for (const Slot &slot : plan.lineSlots) {
-        MushafLine line{int(out.size()), slot.kind, slot.surah, m_surahNames.value(slot.surah), {}};
+        MushafLine line{int(out.size()), slot.kind, slot.surah, m_surahNames.value(slot.surah), {}, {}};
         if (slot.kind == SlotKind::words) {
+            bool joinable = !tappable();
             for (const QuranWord &word : lines.value(slot.line)) {
                 const WordLook look = wordLook(word, m_fontReady, m_highlightedVerseKey, m_highlightedWordPosition);
                 line.words.append(MushafWordCell{look.text, look.glyphForm ? family : fallback, look.role,
                                                  colorOf(look.role), opacity, word.verseKey});
+                joinable = joinable && !look.glyphForm;
             }
+            if (joinable)
+                line.joinedText = joinedLineText(line.words);
         }
         out.append(line);
     }
     return out;
+}
+
+QString MushafTextPageModel::joinedLineText(const QList<MushafWordCell> &words)
+{
+    QString text;
+    for (const MushafWordCell &word : words) {
+        const QString escaped = word.text.toHtmlEscaped();
+        if (word.role == ColorRole::ink)
+            text += escaped;
+        else
+            text += QStringLiteral("<font color=\"%1\">%2</font>").arg(word.color.name(QColor::HexRgb), escaped);
+    }
+    return text;
 }
 
 void MushafTextPageModel::tapWord(const QString &verseKey)

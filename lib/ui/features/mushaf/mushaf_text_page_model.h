@@ -117,6 +117,9 @@ public:
     MushafTextLines *ornaments() { return &m_ornaments; }
     int lineCount() const { return m_lineCount; }
     bool tappable() const { return m_versePicking && m_verseTapEnabled; }
+    // Words of one line as one styled text: the ink's words plain, the
+    // others in spans of their colour.
+    static QString joinedLineText(const QList<MushafWordCell> &words);
     QColor ink() const;
     QColor gold() const;
     QColor recited() const;

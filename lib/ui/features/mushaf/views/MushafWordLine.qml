@@ -1,15 +1,17 @@
 import QtQuick
 import Miqvera
 
-// A line slot of a text page that holds words: one Text each in a
-// right-to-left row (their glyph codes are private-use characters, which one
-// string would lay out left to right), scaled down, never up, to the slot.
-// While the page takes picks, a tap reports the verse of the word under it:
-// one handler for the line, not one per word, as a page has a hundred words.
+// A line slot of a text page that holds words, scaled down, never up, to the
+// slot: one Text for the whole line where the model joined it, else one Text
+// each in a right-to-left row (glyph codes are private-use characters, which
+// one string would lay out left to right; and a word to be picked is an item
+// to be found under the finger). While the page takes picks, a tap reports
+// the verse of the word under it: one handler for the line, not one per word.
 Item {
     id: slot
     required property int slotIndex
     required property var words
+    required property string joinedText
     required property MushafTextPageModel pageModel
     readonly property real fontSize: pageModel.fontSize
 
@@ -21,7 +23,18 @@ Item {
         scale: Math.min(1, slot.width / Math.max(1, implicitWidth), slot.height / Math.max(1, implicitHeight))
 
         Repeater {
-            model: slot.words
+            model: slot.joinedText.length > 0 ? 1 : 0
+            delegate: Text {
+                objectName: "mushafWord"
+                text: slot.joinedText
+                textFormat: Text.StyledText
+                font.family: slot.pageModel.fallbackFamily
+                font.pixelSize: slot.fontSize
+                color: slot.pageModel.ink
+            }
+        }
+        Repeater {
+            model: slot.joinedText.length > 0 ? null : slot.words
             delegate: Text {
                 required property string wordText
                 required property string wordFamily

@@ -470,7 +470,7 @@ TEST_F(TodayPresenterTest, PageStates)
     fixture.fetchFails = true;
     at(kThursday, QTime(10, 0));
     EXPECT_EQ(presenter.pageState(), TodayPresenter::Message);
-    EXPECT_EQ(presenter.messageText(), "Your times are unavailable. Please try again.");
+    EXPECT_EQ(presenter.messageText(), "Times for Colombo are unavailable. Please try again.");
     fixture.fetchFails = false;
     presenter.load();
     EXPECT_EQ(presenter.pageState(), TodayPresenter::Data);
@@ -486,6 +486,15 @@ TEST_F(TodayPresenterTest, PageStates)
     EXPECT_TRUE(fixture.model->loading());
     EXPECT_EQ(presenter.pageState(), TodayPresenter::Data);
     EXPECT_FALSE(presenter.refreshEnabled());
+
+    // A failed load of another place shows none of the old place's times.
+    fixture.fetchHangs = false;
+    fixture.preferences->setString("user_city", "Kandy District");
+    fixture.reload();
+    EXPECT_EQ(presenter.pageState(), TodayPresenter::Message);
+    EXPECT_TRUE(fixture.model->prayerSlots().isEmpty());
+    EXPECT_EQ(presenter.messageText(), "Times for Kandy District are unavailable. Please try again.");
+    fixture.preferences->setString("user_city", "Colombo");
 
     // No city.
     fixture.fetchHangs = false;
@@ -514,9 +523,9 @@ TEST_F(TodayPresenterTest, AFailedDaySaysWhatTheUserCanDo)
          false},
         // Offline elsewhere is no connection problem: the times are worked out here.
         {"Oslo", "Norway", std::make_exception_ptr(BackendNetworkError("connection refused")),
-         "Your times are unavailable. Please try again.", false},
+         "Times for Oslo are unavailable. Please try again.", false},
         {"Kandy District", "Sri Lanka", std::make_exception_ptr(std::runtime_error("disk full")),
-         "Your times are unavailable. Please try again.", false},
+         "Times for Kandy District are unavailable. Please try again.", false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.city);

@@ -53,6 +53,10 @@ QString messageFor(const TodayViewModel &model)
                               "Connect to the internet and try again.")
             .arg(failure->city);
     }
+    // The place is named: after a change of place it tells whose times did
+    // not come.
+    if (failure && !failure->city.trimmed().isEmpty())
+        return QStringLiteral("Times for %1 are unavailable. Please try again.").arg(failure->city);
     return QStringLiteral("Your times are unavailable. Please try again.");
 }
 

@@ -377,6 +377,13 @@ TEST_F(HomeScreenViewTest, APolarDaySaysItsTimesFollowTheNearestLatitude)
         const QQuickItem *sunrise = QuickViewHarness::itemBelow(harness.rootItem(), "homeEntrySunrise");
         ASSERT_NE(sunrise, nullptr);
         EXPECT_EQ(sunrise->property("time").toString(), QString::fromUtf8("\u2014"));
+        // In the polar night no Sun stands on the sky's arc: it starts off the
+        // picture, below the horizon.
+        if (day.at.date().month() == 12) {
+            const auto *nightSky = qobject_cast<HomeSkyItem *>(item("homeImmersiveSky"));
+            ASSERT_NE(nightSky, nullptr);
+            EXPECT_EQ(nightSky->sunProgress(), 0.0);
+        }
         bothVariants(day.name);
         // The largest text the phone's own setting gives, on the smallest
         // phone too: the note's lines whole, clear of the next prayer below.

@@ -434,7 +434,8 @@ void HomeViewModel::recomputeNow()
                             shown.sunrise.secsTo(shown.slots_[3].adhanTime) < 12 * 3600;
     if (polarNight && (m_skyState == HomeSkyState::dhuhr || m_skyState == HomeSkyState::asr))
         m_skyState = HomeSkyState::fajr;
-    m_sunProgress = present.sunProgress;
+    // Nor a Sun on its arc: it stays below the horizon, where the arc starts.
+    m_sunProgress = polarNight && m_skyState == HomeSkyState::fajr ? 0.0 : present.sunProgress;
 }
 
 void HomeViewModel::startTicker()

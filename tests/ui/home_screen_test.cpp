@@ -23,6 +23,7 @@
 #include "utils/first_frame.h"
 #include "ui/features/home/view_models/immersive_intro_notice_model.h"
 #include "ui/features/home/views/sky/home_sky_items.h"
+#include "navigator_detach.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ protected:
     }
     void TearDown() override
     {
-        PhoneNavigator::instance().attach(nullptr, nullptr);
+        detachPhoneNavigator();
         harness.window()->setSource(QUrl());
         KitTextScale::instance().follow(nullptr);
         QuranKit::instance().follow(nullptr);

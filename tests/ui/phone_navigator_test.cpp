@@ -31,6 +31,7 @@
 #include "ui/features/tasbih/view_models/tasbih_item_form.h"
 #include "utils/route_observer.h"
 #include "utils/service_locator.h"
+#include "navigator_detach.h"
 
 namespace {
 
@@ -92,7 +93,7 @@ struct ProcessServices {
     }
     ~ProcessServices()
     {
-        PhoneNavigator::instance().attach(nullptr, nullptr);
+        detachPhoneNavigator();
         sl.reset();
         RootProviders::setCurrent(nullptr);
         Preferences::setShared(nullptr);

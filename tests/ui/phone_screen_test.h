@@ -30,6 +30,7 @@
 #include "ui/features/quran/kit/quran_kit.h"
 #include "utils/edition.h"
 #include "utils/service_locator.h"
+#include "navigator_detach.h"
 
 // A phone screen in the phone's navigator at the phone's size, over a
 // preferences store of its own, with the haptics recorded.
@@ -51,7 +52,7 @@ protected:
     }
     void TearDown() override
     {
-        nav().attach(nullptr, nullptr);
+        detachPhoneNavigator();
         KitTextScale::instance().follow(nullptr);
         QuranKit::instance().follow(nullptr);
         sl.reset();

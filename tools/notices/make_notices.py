@@ -320,7 +320,8 @@ def of_product(entry, product):
     return product in entry.get("products", ["app"])
 
 
-def build(manifest, sources, binaries, product="app", link_maps=(), own_trees=(), pe_programs=()):
+def build(manifest, sources, binaries, product="app", link_maps=(), own_trees=(), pe_programs=(),
+          instrumented=False):
     problems = []
     files = shipped_files(sources.assets)
     own = manifest.get("own", [])
@@ -480,7 +481,10 @@ def build(manifest, sources, binaries, product="app", link_maps=(), own_trees=()
         if f not in covered:
             problems.append(f"{f} ships without a notice entry")
     for s in sonames:
-        if s not in linked:
+        # An instrumented build (sanitizers) links its runtimes and whatever
+        # its linker keeps; it is never shipped, so only a shipping build
+        # answers for what it links.
+        if s not in linked and not instrumented:
             problems.append(f"{s} is linked without a notice entry")
     for p in statics:
         if p not in statically_covered:
@@ -531,12 +535,15 @@ def main():
     parser.add_argument("--own-tree", action="append", default=[])
     parser.add_argument("--pe", action="append", default=[])
     parser.add_argument("--out")
+    parser.add_argument("--instrumented", action="store_true",
+                        help="a build that is never shipped: libraries it links need no entry")
     args = parser.parse_args()
     with open(args.manifest, encoding="utf-8") as f:
         manifest = json.load(f)
     sources = Sources(os.path.abspath(args.checkout), os.path.abspath(args.assets))
     try:
-        notices = build(manifest, sources, args.binary, args.product, args.link_map, args.own_tree, args.pe)
+        notices = build(manifest, sources, args.binary, args.product, args.link_map, args.own_tree, args.pe,
+                        args.instrumented)
     except (NoticeError, OSError, subprocess.CalledProcessError) as error:
         print(f"third-party notices: {error}", file=sys.stderr)
         return 1

@@ -117,6 +117,10 @@ protected:
     {
         model.reset();
         session.reset();
+        // A coroutine still waiting on one of the clock's timers (a page turn
+        // that follows the recitation, say) ends now that its parts are gone;
+        // dropped with the clock, its frame would never be freed.
+        time.advance(std::chrono::hours(1));
     }
 
     void answerTimings(qint64 reciter, int chapter, int ayahs)

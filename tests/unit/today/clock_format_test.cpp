@@ -60,9 +60,11 @@ TEST_F(ClockFormat, TimesAreReadInLocalTime)
 
 TEST_F(ClockFormat, SetStoresFirstThenTellsTheHost)
 {
-    bool storedWhenSent = false;
-    host.tray.setMethodCallHandler([&](const engine::MethodCall &, engine::MethodResult result) {
-        storedWhenSent = preferences->getBool(DesktopClock::kPreferenceKey) == true;
+    // The handler stays with the host after this test's body (the fixture's
+    // tear-down still sends), so what it writes outlives the body too.
+    const auto storedWhenSent = std::make_shared<bool>(false);
+    host.tray.setMethodCallHandler([this, storedWhenSent](const engine::MethodCall &, engine::MethodResult result) {
+        *storedWhenSent = preferences->getBool(DesktopClock::kPreferenceKey) == true;
         host.calls.append(RecordingHost::Call{});
         result.success();
     });
@@ -72,7 +74,7 @@ TEST_F(ClockFormat, SetStoresFirstThenTellsTheHost)
     runTask(DesktopClock::set(true));
     EXPECT_TRUE(DesktopClock::use24());
     EXPECT_EQ(preferences->getBool(DesktopClock::kPreferenceKey), true);
-    EXPECT_TRUE(storedWhenSent);
+    EXPECT_TRUE(*storedWhenSent);
     EXPECT_EQ(changes, 1);
 
     // Setting the same value again still writes through, but changes nothing in memory.

@@ -55,7 +55,8 @@ TEST(HijriAlmanac, AnObservanceOfTodayCountsToNextYear)
     // 10 Muharram 1447 is 5 July 2025; Ashura is then next year's.
     const HijriAlmanac almanac = almanacOn(1447, 1, 10);
     ASSERT_EQ(converter(1447, 1, 10), QDate(2025, 7, 5));
-    const AlmanacEvent *ashura = find(almanac.upcoming(20), "Ashura");
+    const QList<AlmanacEvent> upcoming = almanac.upcoming(20);
+    const AlmanacEvent *ashura = find(upcoming, "Ashura");
     ASSERT_NE(ashura, nullptr);
     EXPECT_EQ(ashura->daysUntil, 355);
     EXPECT_EQ(ashura->date, converter(1448, 1, 10));

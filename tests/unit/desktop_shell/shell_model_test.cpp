@@ -187,7 +187,10 @@ TEST_F(ShellModelTest, MilestonePromptAnswers)
         SCOPED_TRACE(c.name);
         dialogs->calls.clear();
         dialogs->milestoneAnswer = c.answer;
-        dismissed.clear();
+        // Emptied to no storage rather than cleared: Qt 6.4 compares an empty
+        // list that kept its storage with one that has none by memcmp on a
+        // null pointer, which the undefined-behaviour sanitizer stops on.
+        dismissed = {};
         due = std::pair{35, 30};
         ShellModel shell(services());
         shell.firstFrameShown();

@@ -460,6 +460,8 @@ def build(manifest, sources, binaries, product="app", link_maps=(), own_trees=()
             continue
         package = reached_packages.get(path)
         if package is None or package not in indirect:
+            if instrumented:
+                continue  # see the linked libraries' check below
             problems.append(f"{os.path.basename(path)} ({package or 'no Debian package'}), reached through "
                             f"{indirectly[path]}, has no notice entry")
             continue

@@ -37,6 +37,9 @@ protected:
                             {"BB", "Ben Example", QUrl("https://pro.example.com/b")}};
         return s;
     }
+    // A version still being asked for answers as the test ends, so the
+    // model's wait for it ends too rather than being left for ever.
+    void TearDown() override { arrive(); }
     void arrive()
     {
         versionArrives.raise();

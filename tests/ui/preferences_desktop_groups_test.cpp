@@ -8,6 +8,7 @@
 #include "../unit/desktop_services/floating_widget_rig.h"
 #include "checkout_path.h"
 #include "desktop_view_assets.h"
+#include "keyboard_focus.h"
 #include "preferences/preferences.h"
 #include "providers/desktop_theme_provider.h"
 #include "quick_view_harness.h"
@@ -120,6 +121,26 @@ TEST_F(PreferencesDesktopGroupsTest, BusyRestsTheServiceControlsOnly)
     settle();
     EXPECT_TRUE(page.launchAtLogin());
     EXPECT_TRUE(item("googleButton") && item("googleButton")->isEnabled());
+}
+
+// Each text-size choice is a letter drawn bigger; a screen reader says what
+// it chooses, on the choice and on the control that holds the selection.
+TEST_F(PreferencesDesktopGroupsTest, TextSizeChoicesAreSpokenAsTheirScale)
+{
+    show();
+    if (HasFatalFailure())
+        return;
+    QQuickItem *choice = item("textSizeChoice");
+    ASSERT_NE(choice, nullptr);
+    const QStringList said{"Text size 80 %", "Text size 85 %", "Text size 90 %", "Text size 95 %",
+                           "Text size 100 %"};
+    for (int i = 0; i < int(said.size()); ++i) {
+        QQuickItem *segment = QuickViewHarness::itemBelow(choice, QStringLiteral("segment_%1").arg(i));
+        ASSERT_NE(segment, nullptr) << i;
+        EXPECT_EQ(keyboard_focus::spokenName(segment), said.at(i));
+    }
+    providers.themeProvider()->setFontScale(0.9);
+    EXPECT_EQ(keyboard_focus::spokenName(choice), "Text size 90 %");
 }
 
 // The desktop's way to the notices: the Updates group opens them in a dialog,

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "data/services/widgets/widget_option.h"
 #include "data/services/widgets/widget_storage.h"
+#include "domain/models/widget_config_keys.h"
 #include "preferences/preferences.h"
 #include "providers/theme_provider.h"
 #include "task_wait.h"
@@ -247,7 +249,13 @@ TEST_F(WidgetConfigModelTest, SwitchesFlipTheirOwnOptionAndStyleIsSavedAsRead)
 
 TEST_F(WidgetConfigModelTest, TheHeaderNamesTheWidgetAndTheIosColourIsTheAppliedThemesDarkPrimary)
 {
-    EXPECT_EQ(page("prayer_large_b")->title(), "Large Prayer B Widget");
+    // Named as the gallery names the widget the page configures.
+    for (const WidgetOption &option : defaultWidgetOptions()) {
+        if (const std::optional<QString> key = WidgetConfigKeys::forWidgetId(option.id)) {
+            EXPECT_EQ(page(*key)->title(), option.name + " Widget") << key->toStdString();
+        }
+    }
+    EXPECT_EQ(page("prayer_large_b")->title(), "Prayer Times (Large) Widget");
     const auto unknown = page("prayer_streak");
     EXPECT_EQ(unknown->title(), "Widget Widget");
     EXPECT_EQ(unknown->headerIcon(), "widgets_outlined");

@@ -298,9 +298,9 @@ TEST_F(WidgetConfigStoreTest, KeysNameTheirWidgetAndThemeKey)
     const std::tuple<const char *, const char *, const char *, const char *> cases[] = {
         {"prayer_small_d", "Prayer Times (Ring)", "donut_small_outlined", "prayer_small_d_theme"},
         {"ios_names_of_allah", "99 Names of Allah", "star_outline", "ios_names_of_allah_theme"},
-        {"names_of_allah", "99 Names", "star_outline", "names_widget_theme"},
+        {"names_of_allah", "99 Names of Allah", "star_outline", "names_widget_theme"},
         {"daily_dua", "Daily Dua", "auto_stories_outlined", "dua_widget_theme"},
-        {"lock_screen_small", "Lock Screen Small", "screen_lock_portrait_rounded", "lock_screen_small_theme"},
+        {"lock_screen_small", "Lock Screen (Small)", "screen_lock_portrait_rounded", "lock_screen_small_theme"},
         {"prayer_streak", "Widget", "widgets_outlined", "prayer_streak_theme"},
         {"", "Widget", "widgets_outlined", "_theme"},
     };

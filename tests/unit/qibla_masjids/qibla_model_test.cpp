@@ -133,6 +133,9 @@ TEST(QiblaMathTest, OffsetsAlignmentAndCardinals)
     EXPECT_DOUBLE_EQ(QiblaModel::normalisedOffset(180), 180);
     EXPECT_DOUBLE_EQ(QiblaModel::normalisedOffset(-180), 180);
     EXPECT_EQ(QiblaModel::formatOffset(-12.34), "-12.3°");
+    for (const double nothing : {-0.0, -0.04, 0.04, -1e-9})
+        EXPECT_EQ(QiblaModel::formatOffset(nothing), "0.0°") << nothing;
+    EXPECT_EQ(QiblaModel::formatOffset(-0.06), "-0.1°");
     const std::pair<double, const char *> cardinals[] = {{22.5, "NE"}, {337.5, "N"}, {-10, "N"},  {67.5, "E"},
                                                          {22.49, "N"}, {180, "S"},   {292.5, "NW"}, {720.0, "N"}};
     for (const auto &[heading, name] : cardinals)

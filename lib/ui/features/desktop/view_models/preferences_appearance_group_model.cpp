@@ -83,9 +83,12 @@ QVariantList PreferencesAppearanceGroupModel::textSizeOptions() const
     QVariantList options;
     int pixelSize = 11;
     for (const double size : kPreferencesTextSizes) {
+        // Each choice is the letter drawn bigger; said aloud, it is its scale.
         options.append(QVariantMap{{QStringLiteral("value"), size},
                                    {QStringLiteral("label"), QStringLiteral("A")},
-                                   {QStringLiteral("size"), pixelSize}});
+                                   {QStringLiteral("size"), pixelSize},
+                                   {QStringLiteral("spoken"),
+                                    QStringLiteral("Text size %1 %").arg(qRound(size * 100))}});
         pixelSize += 2;
     }
     return options;

@@ -2,6 +2,8 @@
 
 #include <QHash>
 
+#include "data/services/widgets/widget_option.h"
+#include "domain/models/widget_config_keys.h"
 #include "ui/features/home_widgets/view_models/ios_widget_appearance.h"
 #include "ui/features/home_widgets/view_models/widget_config_family.h"
 
@@ -142,6 +144,11 @@ const QHash<QString, TypeEntry> &types()
 
 QString WidgetConfigSections::typeName(const QString &key)
 {
+    // A widget the gallery lists is called here what the gallery calls it.
+    for (const WidgetOption &option : defaultWidgetOptions()) {
+        if (WidgetConfigKeys::forWidgetId(option.id) == key)
+            return option.name;
+    }
     return types().value(key, {QStringLiteral("Widget"), QString()}).name;
 }
 

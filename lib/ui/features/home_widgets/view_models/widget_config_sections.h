@@ -46,7 +46,7 @@ struct WidgetConfigSection {
 namespace WidgetConfigSections {
 // The sections in the order shown.
 QList<WidgetConfigSection> forKey(const QString &configKey);
-// "Widget" for a key of no known widget.
+// The gallery's name for a widget it lists, "Widget" for a key of no known widget.
 QString typeName(const QString &configKey);
 QString typeIcon(const QString &configKey);
 } // namespace WidgetConfigSections

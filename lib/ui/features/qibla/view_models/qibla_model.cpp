@@ -313,7 +313,14 @@ double QiblaModel::shortestTurn(double from, double difference)
 
 bool QiblaModel::isAligned(double difference) { return std::abs(normalisedOffset(difference)) <= kAlignedWithin; }
 
-QString QiblaModel::formatOffset(double offset) { return QString::number(offset, 'f', 1) + QStringLiteral("°"); }
+QString QiblaModel::formatOffset(double offset)
+{
+    // An offset that rounds to nothing reads as aligned, never "-0.0°".
+    double tenths = std::round(offset * 10.0) / 10.0;
+    if (tenths == 0.0)
+        tenths = 0.0;
+    return QString::number(tenths, 'f', 1) + QStringLiteral("°");
+}
 
 QString QiblaModel::cardinalDirection(double heading)
 {

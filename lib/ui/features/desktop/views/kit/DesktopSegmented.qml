@@ -2,7 +2,8 @@ import QtQuick
 import Miqvera
 
 // A row of segments on a pill track, one of them selected. `segments` is a
-// list of { value, label }, each with an optional label `size` in pixels.
+// list of { value, label }, each with an optional label `size` in pixels and
+// an optional `spoken` name for screen readers.
 // Handling onChanged enables it; a tap on any segment, the selected one too,
 // calls it with that segment's value.
 DesktopSegmentedBase {
@@ -64,7 +65,7 @@ DesktopSegmentedBase {
                         Behavior on border.color { ColorAnimation { duration: 160 } }
 
                         Accessible.role: Accessible.RadioButton
-                        Accessible.name: segmentLabel.text
+                        Accessible.name: root.spokenAt(segment.index)
                         Accessible.checkable: true
                         Accessible.checked: selected
 

@@ -58,6 +58,12 @@ QString DesktopSegmentedBase::labelAt(int index) const
     return segmentAt(m_segments, index).value(QStringLiteral("label")).toString();
 }
 
+QString DesktopSegmentedBase::spokenAt(int index) const
+{
+    const QString spoken = segmentAt(m_segments, index).value(QStringLiteral("spoken")).toString();
+    return spoken.isEmpty() ? labelAt(index) : spoken;
+}
+
 bool DesktopSegmentedBase::isSelected(int index) const
 {
     const QVariant v = valueAt(index);

@@ -5,7 +5,9 @@
 
 #include "widgets/action_item.h"
 
-// The rules of DesktopSegmented: segments are {value, label} pairs in order;
+// The rules of DesktopSegmented: segments are {value, label} pairs in order,
+// each with an optional `spoken` name for a label a screen reader cannot say
+// as it is meant (a letter drawn at a size);
 // the one whose value equals value is selected. A tap on any segment, the
 // selected one included, calls onChanged with its value; without an
 // onChanged handler taps do nothing.
@@ -29,8 +31,10 @@ public:
     // The segment's value; invalid for an index outside the list.
     Q_INVOKABLE QVariant valueAt(int index) const;
     Q_INVOKABLE QString labelAt(int index) const;
+    // What a screen reader says for the segment: its spoken name, else its label.
+    Q_INVOKABLE QString spokenAt(int index) const;
     Q_INVOKABLE bool isSelected(int index) const;
-    QString selectedLabel() const { return labelAt(selectedIndex()); }
+    QString selectedLabel() const { return spokenAt(selectedIndex()); }
     Q_INVOKABLE void tap(int index);
 
 signals:

@@ -105,7 +105,8 @@ QImage QuickViewHarness::restingFrame() const
 
 QString QuickViewHarness::screenshotFolder() { return checkoutPath(MIQVERA_SCREENSHOT_DIR); }
 
-QStringList QuickViewHarness::saveThemeShots(const QString &name, const std::function<void(bool dark)> &setDark)
+QStringList QuickViewHarness::saveThemeShots(const QString &name, const std::function<void(bool dark)> &setDark,
+                                             const std::function<void(bool dark, const QImage &frame)> &looked)
 {
     QStringList written;
     QQuickItem *root = rootItem();
@@ -121,6 +122,8 @@ QStringList QuickViewHarness::saveThemeShots(const QString &name, const std::fun
         if (frame.isNull() || !frame.save(file, "PNG", kFastPngQuality))
             return {};
         written << file;
+        if (looked)
+            looked(dark, frame);
     }
     return written;
 }

@@ -43,7 +43,9 @@ public:
     // the root item's implicit size when it has one. setDark switches the
     // brightness the view follows. Returns the files written (empty when a
     // frame could not be grabbed or written).
-    QStringList saveThemeShots(const QString &name, const std::function<void(bool dark)> &setDark);
+    // `looked` sees each frame while the view still shows it.
+    QStringList saveThemeShots(const QString &name, const std::function<void(bool dark)> &setDark,
+                               const std::function<void(bool dark, const QImage &frame)> &looked = {});
     // The window's frame once the page has come to rest (or, on a page that
     // keeps moving, once a theme's colours have surely settled).
     QImage restingFrame() const;

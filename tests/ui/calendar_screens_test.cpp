@@ -200,7 +200,8 @@ TEST_F(CalendarScreensTest, HijriCalendarOpensOnTodayWithItsOccasionAndFoldsALon
     reveal("hijriSheetBody", "expandableLink");
     harness.click(item("expandableLink"));
     EXPECT_EQ(text("expandableLink"), "Show Less");
-    shots("hijri-calendar-event");
+    // "Special Day" and "AUTHENTIC SUNNAH" keep their fixed colours' hue and read in both themes.
+    readableShots("hijri-calendar-event");
 }
 
 TEST_F(CalendarScreensTest, HijriCalendarSelectsADayPagesAwayAndComesBackToToday)

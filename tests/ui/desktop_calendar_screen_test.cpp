@@ -260,3 +260,45 @@ TEST_F(DesktopCalendarScreenTest, TabReachesTheGridWhoseArrowsWalkTheMonth)
     settle();
     EXPECT_EQ(calendar()->mode(), DesktopCalendarModel::Mode::gregorian);
 }
+
+// A day's chip cut to fit its cell (the page of a default window, the text at
+// its smallest and largest) shows its whole label while the keyboard is on
+// the day, not only under a resting pointer; a screen reader hears every tag.
+TEST_F(DesktopCalendarScreenTest, ACutChipShowsWholeWhileTheKeyboardIsOnItsDay)
+{
+    using namespace keyboard_focus;
+    int cutChips = 0;
+    for (const double scale : {ThemeProvider::kMinFontScale, ThemeProvider::kMaxFontScale}) {
+        providers.themeProvider()->setFontScale(scale);
+        load({820, 700});
+        QQuickWindow *window = harness.window();
+        window->requestActivate();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        for (int i = 0; i < 5; ++i)
+            pressKey(window, Qt::Key_Tab);
+        ASSERT_EQ(nameOf(focused(window)), "dayGrid");
+        // From 1 Ramadan (Wednesday 18 February, the fourth cell) through the month.
+        const QDate first(2026, 2, 18);
+        for (int i = 0; i < 12; ++i)
+            pressKey(window, Qt::Key_Left);
+        for (int day = 0; day < 29; ++day) {
+            if (day > 0)
+                pressKey(window, Qt::Key_Right);
+            QCoreApplication::processEvents();
+            ASSERT_EQ(calendar()->selected(), first.addDays(day));
+            QQuickItem *chip = below(cell(3 + day), QStringLiteral("cellChip"));
+            ASSERT_NE(chip, nullptr);
+            if (!chip->isVisible() || !chip->property("labelCut").toBool())
+                continue;
+            ++cutChips;
+            QQuickItem *tip = below(chip, QStringLiteral("wholeTextTip"));
+            ASSERT_NE(tip, nullptr) << day;
+            EXPECT_TRUE(tip->property("shown").toBool()) << "day " << day + 1 << " at text " << scale;
+            EXPECT_EQ(tip->property("text").toString(), chip->property("label").toString());
+            EXPECT_TRUE(spokenName(focused(window)).contains(chip->property("label").toString()))
+                << spokenName(focused(window)).toStdString();
+        }
+        shoot(scale == ThemeProvider::kMinFontScale ? "desktop-calendar-820-smallest" : "desktop-calendar-820-largest");
+    }
+    EXPECT_GT(cutChips, 0) << "no chip was cut at this width: widen the check";
+}

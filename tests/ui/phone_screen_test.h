@@ -161,7 +161,7 @@ protected:
         const PhoneTextScale phone(*providers.themeProvider());
         if (!scope)
             scope = [] { return nav().currentPage(); };
-        sweepPhoneText(harness, *providers.themeProvider(), name, scope);
+        sweepPhoneText(harness, *providers.themeProvider(), name, scope, readableTexts);
     }
     // A suite's pages, each brought up in the state it is swept in.
     struct SweptPage {
@@ -180,6 +180,24 @@ protected:
         }
     }
     void shots(const QString &name) { savePhoneThemeShots(harness, providers, name); }
+    // Whether the sweeps hold every text to reading on what lies under it;
+    // off only for a suite whose screens still have faint texts to mend.
+    bool readableTexts = true;
+    // The shots, in which every text of the page shown reads on what lies under it.
+    void readableShots(const QString &name)
+    {
+        const QStringList files = harness.saveThemeShots(
+            name,
+            [this](bool dark) {
+                providers.themeProvider()->setThemeMode(dark ? ThemeProvider::Dark : ThemeProvider::Light);
+            },
+            [&name](bool dark, const QImage &frame) {
+                const QList<ShotContrastProblem> faint = shotContrastProblems(nav().currentPage(), frame, phoneSweepSkips);
+                EXPECT_TRUE(faint.isEmpty()) << name.toStdString() << (dark ? ", dark" : ", light") << ":\n"
+                                             << describeShotContrastProblems(faint);
+            });
+        EXPECT_EQ(files.size(), 2) << name.toStdString();
+    }
 
     QTemporaryDir folder;
     Preferences preferences{folder.filePath(QStringLiteral("preferences.sqlite"))};

@@ -14,6 +14,7 @@
 #include "providers/theme_provider.h"
 #include "next_frame.h"
 #include "quick_view_harness.h"
+#include "shot_text_contrast.h"
 #include "still_frame.h"
 #include "text_fit_check.h"
 #include "ui/core/kit_text_scale.h"
@@ -124,9 +125,12 @@ inline QQuickItem *mainScroller(QQuickItem *root)
 
 // Every text below `scope()` at every offered text size and both phone sizes,
 // scrolled through its main list: none is cut, spills or lies over another.
-// The smallest and largest text sizes are shot at each size, light and dark.
+// The smallest and largest text sizes are shot at each size, light and dark,
+// and every text in those shots reads on what is drawn under it.
+// A page some of whose texts do not read yet on what is under them (the shot
+// check lists them) is swept with `readable` false until they are mended.
 inline void sweepPhoneText(QuickViewHarness &harness, ThemeProvider &theme, const QString &name,
-                           const std::function<QQuickItem *()> &scope)
+                           const std::function<QQuickItem *()> &scope, bool readable = true)
 {
     const QList<double> &stops = AppearanceModel::fontScaleStops();
     for (const QSize &size : phoneSweepSizes()) {
@@ -162,7 +166,14 @@ inline void sweepPhoneText(QuickViewHarness &harness, ThemeProvider &theme, cons
                 waitForRowsPlaced(harness.window());
                 harness.saveThemeShots(
                     QStringLiteral("sweep-%1-%2x%3-%4").arg(name).arg(size.width()).arg(size.height()).arg(qRound(stop * 100)),
-                    [&theme](bool dark) { theme.setThemeMode(dark ? ThemeProvider::Dark : ThemeProvider::Light); });
+                    [&theme](bool dark) { theme.setThemeMode(dark ? ThemeProvider::Dark : ThemeProvider::Light); },
+                    [&](bool dark, const QImage &frame) {
+                        if (!readable)
+                            return;
+                        const QList<ShotContrastProblem> faint = shotContrastProblems(scope(), frame, phoneSweepSkips);
+                        EXPECT_TRUE(faint.isEmpty()) << where.toStdString() << (dark ? ", dark" : ", light")
+                                                     << ":\n" << describeShotContrastProblems(faint);
+                    });
                 theme.setThemeMode(ThemeProvider::Light);
             }
         }

@@ -113,7 +113,7 @@ TEST_F(SettingsScreensTest, SignedOutTheProfileRowInvitesToSignIn)
     EXPECT_EQ(text("profileSecondLine"), "Sign in to sync your data");
     EXPECT_EQ(item("profileIcon")->property("name"), "login");
     EXPECT_FALSE(shown("foundingBadge"));
-    EXPECT_EQ(text("permissionSummary"), "0 of 5 permissions granted");
+    EXPECT_EQ(text("permissionSummary"), "0 of 6 permissions granted");
     EXPECT_TRUE(shown("continueButton"));
     shots("settings-signed-out");
 }
@@ -157,14 +157,16 @@ TEST_F(SettingsScreensTest, SignedInWithTheBadgeThatOpensOnATap)
     settled();
     shots("settings-signed-in-badge-open");
 
-    EXPECT_EQ(text("permissionSummary"), "2 of 5 permissions granted");
+    EXPECT_EQ(text("permissionSummary"), "2 of 6 permissions granted");
     reveal("settingsList", "permissionCard");
-    shots("settings-permissions-2-of-5");
+    // The green and amber of the badges' names read on the card in both themes.
+    readableShots("settings-permissions-2-of-6");
 }
 
 TEST_F(SettingsScreensTest, AllGrantedTheCardIsGreenWithoutContinueOrTaps)
 {
     for (AppPermission permission : {AppPermission::Location, AppPermission::Notification, AppPermission::ExactAlarm,
+                                     AppPermission::BackgroundRefresh,
                                      AppPermission::BatteryOptimizationExemption})
         facility->statuses.insert(permission, PermissionStatus::Granted);
     open("SettingsScreen");
@@ -202,7 +204,7 @@ TEST_F(SettingsScreensTest, WhatOnboardingGrantedIsStillGrantedAfterARestart)
     // The next start keeps nothing in memory; the location is still denied.
     phoneFacility = standIn();
     open("SettingsScreen");
-    ASSERT_TRUE(QTest::qWaitFor([this] { return text("permissionSummary") == "4 of 5 permissions granted"; }))
+    ASSERT_TRUE(QTest::qWaitFor([this] { return text("permissionSummary") == "5 of 6 permissions granted"; }))
         << text("permissionSummary").toStdString();
 }
 
@@ -225,6 +227,36 @@ TEST_F(SettingsScreensTest, BackToTopIgnoresTapsUntilTheListPassesTwoHundred)
     shots("settings-scrolled");
     harness.click(item("backToTopButton"));
     EXPECT_TRUE(QTest::qWaitFor([list] { return list->property("contentY").toReal() == 0; }, 2000));
+}
+
+// Scrolled to its end on a small phone, the list leaves "Continue" clear of
+// the back-to-top button floating over it, at the smallest and largest text.
+TEST_F(SettingsScreensTest, TheBackToTopButtonLeavesContinueClear)
+{
+    resizeTo(QSize(360, 640));
+    open("SettingsScreen");
+    const auto scrolledToTheEnd = [this](const char *look) {
+        QQuickItem *list = item("settingsList");
+        list->setProperty("contentY", list->property("contentHeight").toReal() - list->height());
+        settled();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return shown("backToTopButton"); })) << look;
+        ASSERT_TRUE(shown("continueButton")) << look;
+        QQuickItem *button = item("backToTopButton");
+        QQuickItem *proceed = item("continueButton");
+        const QRectF floating = button->mapRectToScene(button->boundingRect());
+        const QRectF under = proceed->mapRectToScene(proceed->boundingRect());
+        EXPECT_FALSE(floating.intersects(under)) << look << ": the button at " << floating.top() << ", Continue ends at "
+                                                 << under.bottom();
+    };
+    scrolledToTheEnd("smallest text");
+    atLargestText([&] {
+        settled();
+        scrolledToTheEnd("largest text");
+        harness.saveThemeShots("settings-continue-clear-360", [this](bool dark) {
+            providers.themeProvider()->setThemeMode(dark ? ThemeProvider::Dark : ThemeProvider::Light);
+        });
+    });
+    resizeTo(QSize(390, 844));
 }
 
 TEST_F(SettingsScreensTest, AppearanceStepsTheTextSizeAndSwitchesThePresentation)

@@ -203,6 +203,25 @@ QCoro::Task<> PermissionRepository::openAppSettings()
     }
 }
 
+QCoro::Task<OrderedVariantMap> PermissionRepository::checkPhonePermissions()
+{
+    OrderedVariantMap result = co_await checkAllPermissions();
+    const bool backgroundRefresh = co_await checkBackgroundRefreshPermission();
+    result.insert(QStringLiteral("background_refresh"), backgroundRefresh);
+    co_return result;
+}
+
+QCoro::Task<bool> PermissionRepository::requestBackgroundRefreshPermission(TimerDriver *timers)
+{
+    const bool alreadyOn = co_await checkBackgroundRefreshPermission();
+    if (alreadyOn)
+        co_return true;
+    co_await openAppSettings();
+    if (timers)
+        co_await delay(*timers, kBackgroundRefreshRecheck);
+    co_return co_await checkBackgroundRefreshPermission();
+}
+
 QCoro::Task<bool> PermissionRepository::checkBackgroundRefreshPermission()
 {
     try {

@@ -40,6 +40,15 @@ public:
     QCoro::Task<bool> requestBackgroundAutostartPermission();
     QCoro::Task<> openAppSettings();
     QCoro::Task<bool> checkBackgroundRefreshPermission();
+    // Every phone permission a screen counts: checkAllPermissions's, then
+    // `background_refresh`. The onboarding step and the settings card read
+    // this one answer, so what one says is granted the other says too.
+    QCoro::Task<OrderedVariantMap> checkPhonePermissions();
+    // Background refresh cannot be asked for: the user turns it on in the
+    // system's settings for the app, and it is checked again `recheck` after
+    // the settings opened (with `timers`; at once without them).
+    static constexpr std::chrono::milliseconds kBackgroundRefreshRecheck{500};
+    QCoro::Task<bool> requestBackgroundRefreshPermission(TimerDriver *timers);
 
 private:
     QCoro::Task<bool> _checkLocationPermission();

@@ -56,6 +56,18 @@ QColor textOrInkOn(const QColor &preferred, const QColor &fill)
     return contrast(over(preferred, fill), fill) >= kReadableContrast ? preferred : textOn(fill);
 }
 
+QColor readableTint(const QColor &foreground, const QColor &background)
+{
+    constexpr int kSteps = 20;
+    const QColor target = relativeLuminance(background) >= 0.18 ? QColor(Qt::black) : QColor(Qt::white);
+    for (int i = 0; i <= kSteps; ++i) {
+        const QColor candidate = lerp(foreground, target, double(i) / kSteps);
+        if (contrast(candidate, background) >= kReadableContrast)
+            return candidate;
+    }
+    return target;
+}
+
 QColor over(const QColor &top, const QColor &below)
 {
     const QColor x = top.toRgb();

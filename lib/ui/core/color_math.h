@@ -25,6 +25,10 @@ QColor textOn(const QColor &fill);
 // `preferred` where it reads at 4.5:1 on the opaque fill, else textOn(fill):
 // a tint keeps its hue as text wherever it can.
 QColor textOrInkOn(const QColor &preferred, const QColor &fill);
+// The foreground moved toward black or white (whichever the opaque
+// background favours) in twenty steps until it reads at 4.5:1 on it: a
+// fixed tint (a state's green or amber) keeps as much of its hue as it can.
+QColor readableTint(const QColor &foreground, const QColor &background);
 // `top`, at its own alpha, over the opaque `below`, channel by channel in
 // sRGB as the scene graph blends: the colour the eye gets.
 QColor over(const QColor &top, const QColor &below);

@@ -10,9 +10,6 @@ namespace {
 const QColor kBlack(0xFF000000u);
 const QColor kWhite(0xFFFFFFFFu);
 
-using ColorMath::kReadableContrast;
-constexpr int kReadableSteps = 20;
-
 QColor argb(QRgb value) { return QColor::fromRgba(value); }
 
 DesktopPalette handTunedEmeraldTeal(bool dark, const QColor &primary)
@@ -98,20 +95,39 @@ DesktopPalette derived(bool dark, const AppThemeColors &colors)
 
 QColor DesktopPalette::_readableOn(const QColor &foreground, const QColor &background)
 {
-    const QColor target = ColorMath::relativeLuminance(background) >= 0.18 ? kBlack : kWhite;
-    for (int i = 0; i <= kReadableSteps; ++i) {
-        const QColor candidate = lerp(foreground, target, double(i) / kReadableSteps);
-        if (ColorMath::contrast(candidate, background) >= kReadableContrast)
-            return candidate;
-    }
-    return target;
+    return ColorMath::readableTint(foreground, background);
 }
+
+namespace {
+
+// The quieter text roles (captions, hints, weekday heads) read at 4.5:1 on
+// every surface a screen lays them on: moved toward the ink as far as the
+// palest surface needs.
+// The strongest tint of the theme's colour that screens lay its own words on.
+constexpr double kTintUnderWords = 0.16;
+
+QColor readableOnSurfaces(QColor text, const DesktopPalette &p)
+{
+    for (const QColor &surface : {p.base, p.sidebar, p.card, p.raised})
+        text = ColorMath::readableTint(text, surface);
+    return text;
+}
+
+} // namespace
 
 DesktopPalette DesktopPalette::resolve(bool dark, const AppThemeColors &colors, const QString &themeId)
 {
-    if (themeId == QLatin1String("emerald_teal"))
-        return handTunedEmeraldTeal(dark, colors.primary);
-    return derived(dark, colors);
+    DesktopPalette p = themeId == QLatin1String("emerald_teal") ? handTunedEmeraldTeal(dark, colors.primary)
+                                                                 : derived(dark, colors);
+    p.text2 = readableOnSurfaces(p.text2, p);
+    p.text3 = readableOnSurfaces(p.text3, p);
+    // The theme's colour is words too (a chip's, a link's), often on its own
+    // faint tint over a card.
+    // Lifting the colour lifts its tint a little too: a second look settles it.
+    p.positive = readableOnSurfaces(p.positive, p);
+    for (int look = 0; look < 3; ++look)
+        p.positive = ColorMath::readableTint(p.positive, ColorMath::over(withOpacity(p.positive, kTintUnderWords), p.card));
+    return p;
 }
 
 AppThemeColors DesktopDesign::palette(bool dark, const AppThemeColors &colors, const QString &themeId)

@@ -27,6 +27,11 @@ QColor AppColors::textOrInkOn(const QColor &preferred, const QColor &fill)
     return ColorMath::textOrInkOn(preferred, fill);
 }
 
+QColor AppColors::readableTint(const QColor &tint, const QColor &fill)
+{
+    return ColorMath::readableTint(tint, fill);
+}
+
 QColor AppColors::over(const QColor &top, const QColor &below) { return ColorMath::over(top, below); }
 
 namespace {

@@ -36,6 +36,9 @@ public:
     Q_INVOKABLE static QColor textOn(const QColor &fill);
     // The tint as text where it reads on the fill, else the ink textOn picks.
     Q_INVOKABLE static QColor textOrInkOn(const QColor &preferred, const QColor &fill);
+    // A fixed tint as text on an opaque fill: moved toward black or white as
+    // far as it must to read at 4.5:1, keeping its hue otherwise.
+    Q_INVOKABLE static QColor readableTint(const QColor &tint, const QColor &fill);
     // A translucent colour over an opaque one, as drawn.
     Q_INVOKABLE static QColor over(const QColor &top, const QColor &below);
     // Words on a gradient from one colour to another: {text, softText, scrim}

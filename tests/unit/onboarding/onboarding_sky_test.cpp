@@ -2,6 +2,8 @@
 #include <QPainter>
 #include <QSvgRenderer>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "ui/features/onboarding/views/basmala_reveal.h"
@@ -108,6 +110,27 @@ TEST(OnboardingSkyArtTest, TheOrbCrossesItsArcAndTheMoonIsCut)
     EXPECT_EQ(cut.color, QColor(0xFF0A0F26u));
 }
 
+// A screen whose words begin high keeps the sun's core and glow above them,
+// all along the arc; a screen whose words leave room keeps the arc as it is.
+TEST(OnboardingSkyArtTest, TheOrbKeepsAboveTheWordsOfTheScreen)
+{
+    const OnboardingSkyArt::OrbLayer &glow = OnboardingSkyArt::orbLayers().at(1);
+    for (const QSizeF size : {QSizeF(360, 640), kPhone}) {
+        for (const double wordsTop : {68.0, 88.0, 120.0}) {
+            double highest = size.height();
+            for (double progress = 0; progress <= 1.0; progress += 0.0625) {
+                const QPointF at = OnboardingSkyArt::orbCentre(size, progress, wordsTop);
+                EXPECT_LE(at.y() + glow.radius + glow.sigma, wordsTop + 1e-9) << progress;
+                EXPECT_GE(at.y(), 0) << progress;
+                highest = std::min(highest, at.y());
+            }
+            // Still an arc: highest mid-journey, lowest at the edges.
+            EXPECT_LT(highest, OnboardingSkyArt::orbCentre(size, 0, wordsTop).y());
+        }
+        EXPECT_EQ(OnboardingSkyArt::orbCentre(size, 0.3, size.height()), OnboardingSkyArt::orbCentre(size, 0.3));
+    }
+}
+
 TEST(OnboardingSkyArtTest, AFrameIsRedrawnOnlyWhenWhatItDrawsChanged)
 {
     const OnboardingSkyArt::Frame frame{0.3, 0, QColor(0xFFFFDDA1u)};
@@ -115,6 +138,7 @@ TEST(OnboardingSkyArtTest, AFrameIsRedrawnOnlyWhenWhatItDrawsChanged)
     EXPECT_TRUE(OnboardingSkyArt::shouldRepaint({0.31, 0, frame.orbColor}, frame));
     EXPECT_TRUE(OnboardingSkyArt::shouldRepaint({0.3, 0.02, frame.orbColor}, frame));
     EXPECT_TRUE(OnboardingSkyArt::shouldRepaint({0.3, 0, QColor(Qt::white)}, frame));
+    EXPECT_TRUE(OnboardingSkyArt::shouldRepaint({0.3, 0, frame.orbColor, 80}, frame));
 }
 
 TEST(OnboardingSkyArtTest, ThePaintedSkyShowsTheGradientAndTheOrb)

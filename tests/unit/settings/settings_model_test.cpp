@@ -266,7 +266,7 @@ TEST_F(SettingsModelTest, ContinueAsksOnlyTheMissingPermissionsInOrderThreeHundr
     makeModel();
     PermissionStatusListModel *card = model->permissions();
     QAbstractItemModelTester tester(card, QAbstractItemModelTester::FailureReportingMode::Fatal);
-    EXPECT_EQ(card->summary(), "2 of 5 permissions granted");
+    EXPECT_EQ(card->summary(), "2 of 6 permissions granted");
     EXPECT_FALSE(card->allGranted());
 
     auto walk = model->requestAllMissing();
@@ -288,7 +288,15 @@ TEST_F(SettingsModelTest, ContinueAsksOnlyTheMissingPermissionsInOrderThreeHundr
     EXPECT_TRUE(card->isGranted("background_autostart")) << "the exemption answers for autostart";
     EXPECT_EQ(toasts.size(), 2u);
     EXPECT_EQ(geolocation->permissionRequests, 0) << "granted ones are skipped";
-    EXPECT_EQ(card->summary(), "4 of 5 permissions granted");
+    EXPECT_EQ(card->summary(), "4 of 6 permissions granted");
+    // Background refresh cannot be asked: the app's settings open, and it
+    // is checked again half a second later.
+    time.advance(300ms);
+    EXPECT_EQ(facility->opened.last(), "app");
+    facility->statuses.insert(AppPermission::BackgroundRefresh, PermissionStatus::Granted);
+    time.advance(500ms);
+    EXPECT_TRUE(card->isGranted("background_refresh"));
+    EXPECT_EQ(card->summary(), "5 of 6 permissions granted");
     time.advance(300ms);
     EXPECT_TRUE(walk.isReady());
 }
@@ -297,23 +305,24 @@ TEST_F(SettingsModelTest, TheCardColoursAndTapsFollowTheStatus)
 {
     // Before the first check answers: nothing is granted.
     PermissionStatusListModel empty;
-    EXPECT_EQ(empty.summary(), "0 of 5 permissions granted");
-    for (int row = 0; row < 5; ++row) {
+    EXPECT_EQ(empty.summary(), "0 of 6 permissions granted");
+    for (int row = 0; row < 6; ++row) {
         const QModelIndex index = empty.index(row);
         EXPECT_TRUE(index.data(PermissionStatusListModel::TappableRole).toBool());
         EXPECT_EQ(index.data(PermissionStatusListModel::StateColorRole).value<QColor>(), QColor(0xFFF57F17));
     }
     EXPECT_EQ(empty.index(0).data(PermissionStatusListModel::KeyRole), "location");
     EXPECT_EQ(empty.index(4).data(PermissionStatusListModel::KeyRole), "background_autostart");
+    EXPECT_EQ(empty.index(5).data(PermissionStatusListModel::KeyRole), "background_refresh");
 
     for (AppPermission permission : {AppPermission::Location, AppPermission::Notification, AppPermission::ExactAlarm,
-                                     AppPermission::BatteryOptimizationExemption})
+                                     AppPermission::BatteryOptimizationExemption, AppPermission::BackgroundRefresh})
         facility->statuses.insert(permission, PermissionStatus::Granted);
     makeModel();
     PermissionStatusListModel *card = model->permissions();
     EXPECT_TRUE(card->allGranted());
     EXPECT_EQ(card->summary(), "All permissions granted");
-    for (int row = 0; row < 5; ++row) {
+    for (int row = 0; row < 6; ++row) {
         const QModelIndex index = card->index(row);
         EXPECT_FALSE(index.data(PermissionStatusListModel::TappableRole).toBool());
         EXPECT_EQ(index.data(PermissionStatusListModel::StateColorRole).value<QColor>(), QColor(0xFF2E7D32));

@@ -23,11 +23,20 @@ TEST(DesktopPaletteTest, EmeraldTealTakesOnlyItsPrimaryAndKeepsItReadable)
     const QColor veryDark(0xFF06201F);
     const QColor bright(0xFF7FE0D0);
 
+    // Lifted (or deepened) first by hand, then as far as its words need to
+    // read on its own tint over a card.
+    const auto readsOnItsTint = [](const DesktopPalette &p) {
+        return ColorMath::contrast(p.positive, ColorMath::over(ColorMath::withOpacity(p.positive, 0.16), p.card));
+    };
     const DesktopPalette dark = DesktopPalette::resolve(true, withPrimary(emerald.dark, veryDark), "emerald_teal");
-    EXPECT_EQ(dark.positive, ColorMath::lerp(veryDark, kWhite, 0.28));
-    EXPECT_EQ(dark.positiveText, ColorMath::lerp(dark.positive, kWhite, 0.45));
+    const QColor lifted = ColorMath::lerp(veryDark, kWhite, 0.28);
+    EXPECT_GE(ColorMath::relativeLuminance(dark.positive), ColorMath::relativeLuminance(lifted));
+    EXPECT_GE(readsOnItsTint(dark), ColorMath::kReadableContrast);
+    EXPECT_EQ(dark.positiveText, ColorMath::lerp(lifted, kWhite, 0.45));
     const DesktopPalette light = DesktopPalette::resolve(false, withPrimary(emerald.light, bright), "emerald_teal");
-    EXPECT_EQ(light.positive, ColorMath::lerp(bright, kBlack, 0.35));
+    EXPECT_LE(ColorMath::relativeLuminance(light.positive),
+              ColorMath::relativeLuminance(ColorMath::lerp(bright, kBlack, 0.35)));
+    EXPECT_GE(readsOnItsTint(light), ColorMath::kReadableContrast);
     // A primary in between stays as it is.
     EXPECT_EQ(DesktopPalette::resolve(false, emerald.light, "emerald_teal").positive, emerald.light.primary);
 

@@ -21,6 +21,19 @@ struct TextPair {
 
 // The fixed amber of "Off" and the warning notes, the same in every theme.
 const QColor kAmber(0xFFF57F17);
+// The fixed green of a granted permission and of an authentic occasion.
+const QColor kFixedTintGreen(0xFF2E7D32);
+
+// A fixed tint's words on its 10 % fill laid on a surface, as the screens
+// draw them: the tint lifted or deepened until it reads.
+TextPair fixedTintPair(const char *name, const QColor &tint,
+                       std::function<QColor(const AppThemeColors &)> surface)
+{
+    const auto fill = [tint, surface](const AppThemeColors &c) {
+        return ColorMath::over(ColorMath::withOpacity(tint, 0.1), surface(c));
+    };
+    return {name, [tint, fill](const AppThemeColors &c) { return ColorMath::readableTint(tint, fill(c)); }, fill};
+}
 
 const TextPair kPairs[] = {
     {"on-primary over primary", [](const AppThemeColors &c) { return c.onPrimary; },
@@ -57,6 +70,26 @@ const TextPair kPairs[] = {
     {"primary text over card", [](const AppThemeColors &c) { return c.textPrimary; },
      [](const AppThemeColors &c) { return c.backgroundCard; }},
     {"secondary text over card", [](const AppThemeColors &c) { return c.textSecondary; },
+     [](const AppThemeColors &c) { return c.backgroundCard; }},
+    {"secondary text over page", [](const AppThemeColors &c) { return c.textSecondary; },
+     [](const AppThemeColors &c) { return c.background; }},
+    {"tertiary text over card", [](const AppThemeColors &c) { return c.textTertiary; },
+     [](const AppThemeColors &c) { return c.backgroundCard; }},
+    {"tertiary text over page", [](const AppThemeColors &c) { return c.textTertiary; },
+     [](const AppThemeColors &c) { return c.background; }},
+    {"tertiary text over the side panel", [](const AppThemeColors &c) { return c.textTertiary; },
+     [](const AppThemeColors &c) { return c.backgroundSecondary; }},
+    {"primary text on its own tint over a card", [](const AppThemeColors &c) { return c.primary; },
+     [](const AppThemeColors &c) { return ColorMath::over(ColorMath::withOpacity(c.primary, 0.16), c.backgroundCard); }},
+    fixedTintPair("fixed green words on their faint fill on a card", kFixedTintGreen,
+                  [](const AppThemeColors &c) { return c.backgroundCard; }),
+    fixedTintPair("fixed green words on their faint fill on the page", kFixedTintGreen,
+                  [](const AppThemeColors &c) { return c.background; }),
+    fixedTintPair("fixed amber words on their faint fill on a card", kAmber,
+                  [](const AppThemeColors &c) { return c.backgroundCard; }),
+    {"fixed green words on a card", [](const AppThemeColors &c) { return ColorMath::readableTint(kFixedTintGreen, c.backgroundCard); },
+     [](const AppThemeColors &c) { return c.backgroundCard; }},
+    {"fixed amber words on a card", [](const AppThemeColors &c) { return ColorMath::readableTint(kAmber, c.backgroundCard); },
      [](const AppThemeColors &c) { return c.backgroundCard; }},
 };
 

@@ -100,10 +100,14 @@ Item {
                     color: Qt.alpha(sheet.model.eventColor, 0.1)
                     AppText {
                         id: chipText
+                        objectName: "hijriSpecialDayText"
                         anchors.centerIn: parent
                         text: "Special Day"
                         style: AppTypography.base(600, 12)
-                        color: sheet.model.eventColor
+                        // The event's colour is fixed; on the dark sheet it
+                        // is lifted until the words read.
+                        color: AppColors.readableTint(sheet.model.eventColor,
+                                                      AppColors.over(chip.color, Theme.colors.backgroundCard))
                     }
                 }
             }
@@ -165,6 +169,8 @@ Item {
                         }
                     }
                     Rectangle {
+                        id: tag
+                        objectName: "hijriEventTagChip"
                         readonly property color tint: sheet.model.eventIsSunnah ? "#2E7D32" : Theme.colors.textTertiary
                         width: tagText.implicitWidth + 16
                         height: tagText.implicitHeight + 8
@@ -176,7 +182,7 @@ Item {
                             anchors.centerIn: parent
                             text: sheet.model.eventIsSunnah ? "AUTHENTIC SUNNAH" : "CULTURALLY OBSERVED"
                             style: AppTypography.base(700, 11)
-                            color: parent.tint
+                            color: AppColors.readableTint(tag.tint, AppColors.over(tag.color, Theme.colors.background))
                         }
                     }
                     ExpandableText {

@@ -95,8 +95,33 @@ Item {
                 id: timeline
                 objectName: "homeTimeline"
                 readonly property real column: width / 6
+                // Six columns share the card's width. Where two neighbours'
+                // names would meet (a narrow phone: "Sunrise" by "Jummah"),
+                // every other name drops a row below, at its own size.
+                readonly property real pillGap: 4
+                readonly property bool staggered: {
+                    for (let i = 0; i < entries.count; ++i) {
+                        const a = entries.itemAt(i)
+                        for (let j = 0; a && j < entries.count; ++j) {
+                            const b = entries.itemAt(j)
+                            if (b && b.column === a.column + 1
+                                    && (a.pillWidth + b.pillWidth) / 2 + pillGap > column)
+                                return true
+                        }
+                    }
+                    return false
+                }
+                readonly property real pillHeight: {
+                    let tallest = 0
+                    for (let i = 0; i < entries.count; ++i) {
+                        const entry = entries.itemAt(i)
+                        if (entry)
+                            tallest = Math.max(tallest, entry.pillHeight)
+                    }
+                    return tallest
+                }
                 width: parent.width
-                height: 78
+                height: 78 + (staggered ? pillHeight + pillGap : 0)
 
                 Rectangle {
                     x: timeline.column / 2
@@ -118,6 +143,7 @@ Item {
                 }
 
                 Repeater {
+                    id: entries
                     model: root.model.timeline
                     delegate: Item {
                         id: entry
@@ -138,9 +164,15 @@ Item {
                         required property color timeColor
                         required property bool big
 
+                        // The column's middle, where the dot sits and the name is centred.
+                        readonly property real middle: (column + 0.5) * timeline.column
+                        readonly property real pillWidth: labels.implicitWidth + 8
+                        readonly property real pillHeight: labels.implicitHeight + 6
+                        readonly property bool lowered: timeline.staggered && column % 2 === 1
+
                         objectName: sunrise ? "homeEntrySunrise" : "homeEntry" + slotIndex
-                        x: column * timeline.column
-                        width: timeline.column
+                        width: Math.max(timeline.column, pillWidth)
+                        x: Math.max(0, Math.min(timeline.width - width, middle - width / 2))
                         height: timeline.height
 
                         Rectangle {
@@ -154,7 +186,7 @@ Item {
                         }
                         Rectangle {
                             id: dot
-                            anchors.horizontalCenter: parent.horizontalCenter
+                            x: entry.middle - entry.x - width / 2
                             y: 11.5 - height / 2
                             width: entry.big ? 24 : 22
                             height: width
@@ -173,21 +205,19 @@ Item {
                             }
                         }
                         Rectangle {
-                            anchors.horizontalCenter: parent.horizontalCenter
-                            anchors.top: dot.bottom
-                            anchors.topMargin: 8
-                            width: Math.min(parent.width - 2, labels.implicitWidth + 8)
-                            height: labels.implicitHeight + 6
+                            objectName: "homeEntryPill"
+                            x: Math.max(0, Math.min(entry.width - width, entry.middle - entry.x - width / 2))
+                            y: dot.y + dot.height + 8 + (entry.lowered ? timeline.pillHeight + timeline.pillGap : 0)
+                            width: entry.pillWidth
+                            height: entry.pillHeight
                             radius: 8
                             color: entry.tint
                             Column {
                                 id: labels
                                 anchors.centerIn: parent
-                                // Six columns share the card's width: on a narrow
-                                // phone a long name shrinks to its column.
                                 Text {
+                                    objectName: "homeEntryLabel"
                                     anchors.horizontalCenter: parent.horizontalCenter
-                                    scale: Math.min(1, (timeline.column - 10) / Math.max(1, implicitWidth))
                                     text: entry.label
                                     font.family: AppFonts.poppins
                                     font.pixelSize: 11
@@ -196,7 +226,6 @@ Item {
                                 }
                                 Text {
                                     anchors.horizontalCenter: parent.horizontalCenter
-                                    scale: Math.min(1, (timeline.column - 10) / Math.max(1, implicitWidth))
                                     text: entry.time
                                     font.family: AppFonts.poppinsNumeral
                                     font.pixelSize: 11

@@ -98,6 +98,66 @@ Item {
                 viewY: scroller.contentY
             }
         }
+
+        // The streak chip and the gear ride on the hero, in the scrolled
+        // content: scrolled, they go up with it rather than float over the
+        // sheet's controls.
+        Row {
+            objectName: "homeTopButtons"
+            x: scroller.width - width - 16
+            y: PhoneSystem.safeTop + 8
+            z: 1
+            spacing: 8
+
+            HomeGlass {
+                objectName: "homeStreakChip"
+                sky: root.model.immersive ? immersiveSky : calmSky
+                width: streakRow.implicitWidth + 24
+                height: 36
+                radius: 18
+                border: Qt.rgba(root.heroText.r, root.heroText.g, root.heroText.b, 0.18)
+                Row {
+                    id: streakRow
+                    anchors.centerIn: parent
+                    spacing: 6
+                    Image {
+                        visible: !root.model.resting
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: 16
+                        height: 16
+                        source: root.model.assetUrl("assets/icons/streak.png")
+                    }
+                    AppIcon {
+                        visible: root.model.resting
+                        anchors.verticalCenter: parent.verticalCenter
+                        name: "ac_unit"
+                        size: 16
+                        color: "#9BC7F5"
+                    }
+                    AppText {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: root.model.currentStreak
+                        style: AppTypography.base(700, 14)
+                        color: Theme.colors.textPrimary
+                    }
+                }
+                TapHandler { onTapped: root.model.open("StreakDashboardScreen") }
+            }
+            HomeGlass {
+                objectName: "homeSettingsButton"
+                sky: root.model.immersive ? immersiveSky : calmSky
+                width: 36
+                height: 36
+                radius: 18
+                AppIcon {
+                    anchors.centerIn: parent
+                    name: "settings"
+                    size: 20
+                    color: Theme.colors.textPrimary
+                }
+                TapHandler { onTapped: root.model.open("SettingsScreen") }
+            }
+        }
     }
 
     PullToRefresh {
@@ -106,61 +166,5 @@ Item {
         topInset: PhoneSystem.safeTop
         refreshing: root.model.isLoading
         onRefresh: root.model.load()
-    }
-
-    Row {
-        anchors.right: parent.right
-        anchors.rightMargin: 16
-        y: PhoneSystem.safeTop + 8
-        spacing: 8
-
-        HomeGlass {
-            objectName: "homeStreakChip"
-            sky: root.model.immersive ? immersiveSky : calmSky
-            width: streakRow.implicitWidth + 24
-            height: 36
-            radius: 18
-            border: Qt.rgba(root.heroText.r, root.heroText.g, root.heroText.b, 0.18)
-            Row {
-                id: streakRow
-                anchors.centerIn: parent
-                spacing: 6
-                Image {
-                    visible: !root.model.resting
-                    anchors.verticalCenter: parent.verticalCenter
-                    width: 16
-                    height: 16
-                    source: root.model.assetUrl("assets/icons/streak.png")
-                }
-                AppIcon {
-                    visible: root.model.resting
-                    anchors.verticalCenter: parent.verticalCenter
-                    name: "ac_unit"
-                    size: 16
-                    color: "#9BC7F5"
-                }
-                AppText {
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: root.model.currentStreak
-                    style: AppTypography.base(700, 14)
-                    color: Theme.colors.textPrimary
-                }
-            }
-            TapHandler { onTapped: root.model.open("StreakDashboardScreen") }
-        }
-        HomeGlass {
-            objectName: "homeSettingsButton"
-            sky: root.model.immersive ? immersiveSky : calmSky
-            width: 36
-            height: 36
-            radius: 18
-            AppIcon {
-                anchors.centerIn: parent
-                name: "settings"
-                size: 20
-                color: Theme.colors.textPrimary
-            }
-            TapHandler { onTapped: root.model.open("SettingsScreen") }
-        }
     }
 }

@@ -95,15 +95,12 @@ QCoro::Task<> PermissionStepModel::checkExisting()
     const std::shared_ptr<PermissionRepository> repository = m_repository;
     if (!repository)
         co_return;
-    const OrderedVariantMap statuses = co_await repository->checkAllPermissions();
-    // No check of the others reports background refresh; it has its own.
-    const bool backgroundRefresh = co_await repository->checkBackgroundRefreshPermission();
+    const OrderedVariantMap statuses = co_await repository->checkPhonePermissions();
     if (!self || !self->stillShown())
         co_return;
     QHash<QString, bool> granted;
     for (const QString &key : statuses.keys())
         granted.insert(key, statuses.value(key).toBool());
-    granted.insert(kBackgroundRefresh, backgroundRefresh);
     self->m_granted = std::move(granted);
     emit self->changed();
 }
@@ -122,17 +119,8 @@ QCoro::Task<bool> PermissionStepModel::ask(QString key)
         co_return co_await repository->requestLocationPermission();
     if (key == kNotification)
         co_return co_await repository->requestNotificationPermission();
-    if (key == kBackgroundRefresh) {
-        // Nothing can be asked for: the user turns it on in the system's
-        // settings for the app, and it is checked again on the way back.
-        const bool alreadyOn = co_await repository->checkBackgroundRefreshPermission();
-        if (alreadyOn)
-            co_return true;
-        co_await repository->openAppSettings();
-        if (m_services.timers)
-            co_await delay(*m_services.timers, kSettingsRecheck);
-        co_return co_await repository->checkBackgroundRefreshPermission();
-    }
+    if (key == kBackgroundRefresh)
+        co_return co_await repository->requestBackgroundRefreshPermission(m_services.timers);
     co_return false;
 }
 

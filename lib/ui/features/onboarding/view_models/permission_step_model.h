@@ -28,7 +28,6 @@ class PermissionStepModel : public OnboardingScreenModel {
 public:
     static constexpr std::chrono::milliseconds kRequestPause{200};
     static constexpr std::chrono::milliseconds kDialogPause{400};
-    static constexpr std::chrono::milliseconds kSettingsRecheck{500};
     static inline const QString kLocation = QStringLiteral("location");
     static inline const QString kNotification = QStringLiteral("notification");
     static inline const QString kBackgroundRefresh = QStringLiteral("background_refresh");

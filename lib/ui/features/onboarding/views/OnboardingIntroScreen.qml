@@ -21,6 +21,9 @@ Item {
         objectName: "onboardingSky"
         anchors.fill: parent
         progress: screen.model.skyProgress
+        // The sun keeps above the pages' first words (a feature page's title;
+        // the welcome page's words stand lower).
+        wordsTop: PhoneSystem.safeTop + skipRow.height + (screen.model.compact ? 28 : 48)
     }
     PhoneRouteAware {
         onShownAgain: sky.shownAgain()

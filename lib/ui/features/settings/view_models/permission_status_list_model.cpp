@@ -14,6 +14,8 @@ constexpr Entry kEntries[] = {
     {"alarm", "alarm", "Exact Alarms"},
     {"battery_optimization", "battery_saver", "Battery"},
     {"background_autostart", "play_circle_outline", "Autostart"},
+    // The onboarding asks for it too: counted here, the two screens agree.
+    {"background_refresh", "refresh", "Background Refresh"},
 };
 
 constexpr int kCount = int(std::size(kEntries));

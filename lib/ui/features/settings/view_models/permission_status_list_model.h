@@ -7,9 +7,9 @@
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
-// The five phone permissions the alerts depend on, in the card's order,
-// each with whether it is granted. A key the status map does not hold
-// counts as not granted.
+// The phone permissions the alerts depend on (every one the onboarding asks
+// for among them), in the card's order, each with whether it is granted. A
+// key the status map does not hold counts as not granted.
 class PermissionStatusListModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
@@ -46,10 +46,10 @@ public:
     bool isGranted(const QString &key) const { return m_granted.value(key, false); }
     int grantedCount() const;
     bool allGranted() const { return grantedCount() == keys().size(); }
-    // "All permissions granted", else "2 of 5 permissions granted".
+    // "All permissions granted", else "2 of 6 permissions granted".
     QString summary() const;
 
-    // Replaces the whole map (a check's answer); keys outside the five are
+    // Replaces the whole map (a check's answer); keys outside the card's are
     // kept but never counted.
     void replaceAll(const QHash<QString, bool> &granted);
     void set(const QString &key, bool granted);

@@ -166,7 +166,7 @@ QCoro::Task<> SettingsModel::loadPermissionStatus()
     const std::shared_ptr<PermissionRepository> repository = m_services.permissions;
     if (!repository)
         co_return;
-    const OrderedVariantMap status = co_await repository->checkAllPermissions();
+    const OrderedVariantMap status = co_await repository->checkPhonePermissions();
     if (!self)
         co_return;
     QHash<QString, bool> granted;
@@ -264,12 +264,14 @@ QCoro::Task<bool> SettingsModel::ask(QString key)
         co_return co_await repository->requestBatteryOptimizationPermission();
     if (key == QLatin1String("background_autostart"))
         co_return co_await repository->requestBackgroundAutostartPermission();
+    if (key == QLatin1String("background_refresh"))
+        co_return co_await repository->requestBackgroundRefreshPermission(m_services.timers);
     co_return false;
 }
 
 void SettingsModel::requestPermission(const QString &key)
 {
-    // A key from the screen that is not one of the five asks nothing.
+    // A key from the screen that is not one of the card's asks nothing.
     if (!PermissionStatusListModel::keys().contains(key) || m_permissions->isGranted(key))
         return;
     user_action::spawn(QStringLiteral("settings: permission request"), requestPermissionNow(key));

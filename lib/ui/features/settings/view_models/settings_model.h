@@ -15,7 +15,7 @@
 
 // The phone's settings hub: the account row (who is signed in, followed
 // through the sign-in events), the founding-member mark, the rows that open
-// the screens owning each setting, and the card of the five permissions the
+// the screens owning each setting, and the card of the permissions the
 // alerts need with its requests. It keeps no setting of its own.
 class SettingsModel : public QObject {
     Q_OBJECT

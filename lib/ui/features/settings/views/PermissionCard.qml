@@ -1,7 +1,7 @@
 import QtQuick
 import Miqvera
 
-// The five permissions the alerts need: the count over the row of badges,
+// The permissions the alerts need: the count over the row of badges,
 // green when granted, amber (and tappable) when not, and "Continue" while
 // any is missing.
 AppCard {
@@ -127,10 +127,15 @@ AppCard {
                             objectName: "permissionTitle_" + entry.key
                             width: parent.width
                             horizontalAlignment: Text.AlignHCenter
+                            // A long name ("Background Refresh") takes two lines.
+                            wrapMode: Text.WordWrap
+                            maximumLineCount: 2
                             elide: Text.ElideRight
                             text: entry.title
                             style: AppTypography.base(500, 11)
-                            color: entry.stateColor
+                            // The state's green and amber are fixed; on a
+                            // dark card they are lifted until the words read.
+                            color: AppColors.readableTint(entry.stateColor, Theme.colors.backgroundCard)
                         }
                     }
                     TapHandler {

@@ -24,6 +24,7 @@ Row {
         text: root.arabic
         style: AppArabicTypography.header(600, 14)
         fitsFace: true
-        color: AppColors.withOpacity(Theme.colors.textTertiary, 0.8)
+        // Tertiary at its own strength: any fainter and it no longer reads.
+        color: Theme.colors.textTertiary
     }
 }

@@ -142,6 +142,9 @@ Item {
         id: body
         objectName: "settingsList"
         readonly property var insets: AppKit.centeredInsets(width, 20, 20, 30)
+        // The list ends far enough above the back-to-top button that the
+        // last control ("Continue") scrolls clear of it.
+        readonly property real endRoom: Math.max(insets.bottom + PhoneSystem.safeBottom, backToTop.height + backToTop.anchors.bottomMargin + 12)
 
         anchors.top: header.bottom
         anchors.left: parent.left
@@ -149,7 +152,7 @@ Item {
         anchors.bottom: parent.bottom
         clip: true
         flickableDirection: Flickable.VerticalFlick
-        contentHeight: listColumn.height + insets.top + insets.bottom + PhoneSystem.safeBottom
+        contentHeight: listColumn.height + insets.top + endRoom
         onContentYChanged: screen.model.setScrollOffset(contentY)
 
         Column {

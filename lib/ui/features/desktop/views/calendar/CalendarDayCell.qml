@@ -68,11 +68,15 @@ Rectangle {
         y: numberRow.y + numberRow.height
         width: root.width - 2 * root.inset
         text: root.cell.secondLine
+        // With the keyboard on the day, a cut line shows whole as hovering
+        // shows it (the chip's tip first, so that the two never cover each other).
+        wholeTextShown: root.keyboardFocus && !(cellChip.visible && cellChip.labelCut)
         style: DesktopType.sans(11, 500)
         color: Theme.desktopPalette.text3
         Accessible.ignored: true
     }
     DesktopChip {
+        id: cellChip
         objectName: "cellChip"
         // Only where it clears the lines above it; above the cell's mouse
         // area, so that hovering a cut label shows it whole.
@@ -83,6 +87,7 @@ Rectangle {
         y: root.height - height - root.inset + 2
         width: Math.min(implicitWidth, root.width - 2 * root.inset)
         label: root.cell.chipText
+        wholeLabelShown: root.keyboardFocus
         size: 10
         background: visible ? root.paletteColor(root.cell.chipBackground) : "transparent"
         foreground: visible ? root.paletteColor(root.cell.chipForeground) : "transparent"

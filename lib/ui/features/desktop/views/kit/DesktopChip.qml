@@ -12,6 +12,10 @@ Rectangle {
     property string glyph: ""
     property bool dot: false
     property real size: 11
+    // The whole label in a tooltip while the label is cut (the keyboard is on
+    // what the chip belongs to).
+    property bool wholeLabelShown: false
+    readonly property bool labelCut: labelText.truncated
 
     readonly property real _dotWidth: dot ? 6 + 5 : 0
     readonly property real _glyphWidth: glyph.length > 0 ? size + 2 + 3 : 0
@@ -47,6 +51,7 @@ Rectangle {
         x: 8 + root._leading
         width: Math.max(0, Math.min(implicitWidth, root.width - x - 8))
         text: root.label
+        wholeTextShown: root.wholeLabelShown
         style: DesktopType.sans(root.size, 600)
         color: root.foreground
         anchors.verticalCenter: parent.verticalCenter

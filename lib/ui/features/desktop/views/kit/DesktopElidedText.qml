@@ -2,9 +2,12 @@ import QtQuick
 import Miqvera
 
 // One line of text whose room is fixed: cut with an ellipsis when it does not
-// fit, and shown whole in a tooltip while the pointer rests on it.
+// fit, and shown whole in a tooltip while the pointer rests on it, or while
+// `wholeTextShown` says the keyboard is on the control it belongs to.
 AppText {
     id: root
+
+    property bool wholeTextShown: false
 
     // The tooltip and its hover handler, made only while the text is cut:
     // most texts fit, and each hover handler would make the window look
@@ -32,7 +35,7 @@ AppText {
             DesktopToolTip {
                 objectName: "wholeTextTip"
                 text: root.text
-                shown: hover.hovered
+                shown: hover.hovered || root.wholeTextShown
             }
             HoverHandler {
                 id: hover

@@ -72,22 +72,34 @@ QList<SkyStar> stars(const JourneyScene &scene, QSizeF size)
     return result;
 }
 
-QPointF orbCentre(QSizeF size, double progress)
+const QList<OrbLayer> &orbLayers()
+{
+    static const QList<OrbLayer> layers = {{36, 0.3, 28}, {17, 0.55, 10}, {10, 1.0, 0}};
+    return layers;
+}
+
+QPointF orbCentre(QSizeF size, double progress, double wordsTop)
 {
     const double t = std::clamp(progress, 0.0, 1.0);
     const double u = 1 - t;
     const double w = size.width();
     const double h = size.height();
-    const QPointF start(-24, 0.34 * h);
-    const QPointF control(w / 2, 0.06 * h);
-    const QPointF end(w + 24, 0.34 * h);
+    double low = 0.34 * h;
+    double high = 0.06 * h;
+    if (wordsTop >= 0) {
+        // The glow's edge (its radius and blur) is where the sun ends for the
+        // eye; the faint halo beyond it may lie over words.
+        const OrbLayer &glow = orbLayers().at(1);
+        const double lowest = std::max(0.0, wordsTop - glow.radius - glow.sigma);
+        if (low > lowest) {
+            high *= lowest / low;
+            low = lowest;
+        }
+    }
+    const QPointF start(-24, low);
+    const QPointF control(w / 2, high);
+    const QPointF end(w + 24, low);
     return u * u * start + 2 * u * t * control + t * t * end;
-}
-
-const QList<OrbLayer> &orbLayers()
-{
-    static const QList<OrbLayer> layers = {{36, 0.3, 28}, {17, 0.55, 10}, {10, 1.0, 0}};
-    return layers;
 }
 
 SkyDisc crescentCut(const JourneyScene &scene, QPointF orbCentre)
@@ -95,7 +107,7 @@ SkyDisc crescentCut(const JourneyScene &scene, QPointF orbCentre)
     return {orbCentre + QPointF(4, -3), 8.5, scene.colors.value(1, QColor(0xFF000000u))};
 }
 
-void paint(QPainter &painter, const JourneyScene &scene, double progress, QSizeF size)
+void paint(QPainter &painter, const JourneyScene &scene, double progress, QSizeF size, double wordsTop)
 {
     painter.save();
     QLinearGradient gradient(QPointF(0, 0), QPointF(0, size.height()));
@@ -105,7 +117,7 @@ void paint(QPainter &painter, const JourneyScene &scene, double progress, QSizeF
 
     painter.setRenderHint(QPainter::Antialiasing);
     SkyDrawing::drawStars(painter, stars(scene, size));
-    const QPointF centre = orbCentre(size, progress);
+    const QPointF centre = orbCentre(size, progress, wordsTop);
     for (const OrbLayer &layer : orbLayers()) {
         const QColor color = ColorMath::withOpacity(scene.orbColor, layer.opacity);
         if (layer.sigma > 0)

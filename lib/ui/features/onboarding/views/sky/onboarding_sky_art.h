@@ -41,8 +41,11 @@ const QList<double> &gradientStops();
 // Seeded afresh on every call, so the field keeps its shape between frames.
 QList<SkyStar> stars(const JourneyScene &scene, QSizeF size);
 // The orb's centre on its arc: it rises beyond the left edge, stands
-// highest mid-journey and sets beyond the right edge.
-QPointF orbCentre(QSizeF size, double progress);
+// highest mid-journey and sets beyond the right edge. Given the line where a
+// screen's words begin (`wordsTop`, from the sky's top), the arc is flattened
+// toward the top as far as it takes for the orb's core and glow to stay above
+// that line; a negative line leaves the arc as it is.
+QPointF orbCentre(QSizeF size, double progress, double wordsTop = -1);
 using OrbLayer = SkyLayerGeometry::OrbLayer;
 // Halo, glow and core, outermost first.
 const QList<OrbLayer> &orbLayers();
@@ -50,8 +53,9 @@ const QList<OrbLayer> &orbLayers();
 // a crescent.
 SkyDisc crescentCut(const JourneyScene &scene, QPointF orbCentre);
 
-// The gradient, then the stars and the orb.
-void paint(QPainter &painter, const JourneyScene &scene, double progress, QSizeF size);
+// The gradient, then the stars and the orb (kept above `wordsTop` as
+// orbCentre keeps it).
+void paint(QPainter &painter, const JourneyScene &scene, double progress, QSizeF size, double wordsTop = -1);
 
 // What a frame draws over the gradient; two frames with equal marks look
 // the same.
@@ -59,6 +63,7 @@ struct Frame {
     double progress = -1;
     double starOpacity = 0;
     QColor orbColor;
+    double wordsTop = -1;
     friend bool operator==(const Frame &, const Frame &) = default;
 };
 bool shouldRepaint(const Frame &next, const Frame &last);

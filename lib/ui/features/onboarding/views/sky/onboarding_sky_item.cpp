@@ -36,6 +36,15 @@ void OnboardingSkyItem::setProgress(double progress)
         animateTo(progress);
 }
 
+void OnboardingSkyItem::setWordsTop(double top)
+{
+    if (m_wordsTop == top)
+        return;
+    m_wordsTop = top;
+    emit wordsTopChanged();
+    update();
+}
+
 void OnboardingSkyItem::shownAgain() { animateTo(m_progress, s_lastProgress.value_or(m_progress)); }
 
 void OnboardingSkyItem::animateTo(double target, std::optional<double> from)
@@ -55,7 +64,7 @@ void OnboardingSkyItem::follow(double value)
     const bool moved = value != m_shown;
     m_shown = value;
     const JourneyScene scene = OnboardingSkyArt::sceneAt(value);
-    const OnboardingSkyArt::Frame frame{value, scene.starOpacity, scene.orbColor};
+    const OnboardingSkyArt::Frame frame{value, scene.starOpacity, scene.orbColor, m_wordsTop};
     if (OnboardingSkyArt::shouldRepaint(frame, m_lastFrame))
         update();
     if (moved)
@@ -65,8 +74,8 @@ void OnboardingSkyItem::follow(double value)
 void OnboardingSkyItem::paint(QPainter *painter)
 {
     const JourneyScene scene = OnboardingSkyArt::sceneAt(m_shown);
-    OnboardingSkyArt::paint(*painter, scene, m_shown, QSizeF(width(), height()));
-    m_lastFrame = {m_shown, scene.starOpacity, scene.orbColor};
+    OnboardingSkyArt::paint(*painter, scene, m_shown, QSizeF(width(), height()), m_wordsTop);
+    m_lastFrame = {m_shown, scene.starOpacity, scene.orbColor, m_wordsTop};
     ++m_paintCount;
 }
 

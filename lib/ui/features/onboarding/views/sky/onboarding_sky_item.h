@@ -18,6 +18,9 @@ class OnboardingSkyItem : public QQuickPaintedItem {
     QML_NAMED_ELEMENT(OnboardingSky)
     Q_PROPERTY(double progress READ progress WRITE setProgress NOTIFY progressChanged)
     Q_PROPERTY(double shownProgress READ shownProgress NOTIFY shownProgressChanged)
+    // Where the screen's words begin, from the sky's top: the sun keeps above
+    // it. Negative (the default) for a screen whose words leave the sun's arc free.
+    Q_PROPERTY(double wordsTop READ wordsTop WRITE setWordsTop NOTIFY wordsTopChanged)
 
 public:
     static constexpr int kDurationMs = 900;
@@ -26,6 +29,8 @@ public:
 
     double progress() const { return m_progress; }
     void setProgress(double progress);
+    double wordsTop() const { return m_wordsTop; }
+    void setWordsTop(double top);
     // Where the sky stands in this frame.
     double shownProgress() const { return m_shown; }
 
@@ -45,6 +50,7 @@ public:
 signals:
     void progressChanged();
     void shownProgressChanged();
+    void wordsTopChanged();
 
 protected:
     void componentComplete() override;
@@ -55,6 +61,7 @@ private:
 
     double m_progress = 0;
     double m_shown = 0;
+    double m_wordsTop = -1;
     bool m_complete = false;
     QVariantAnimation m_animation;
     OnboardingSkyArt::Frame m_lastFrame;

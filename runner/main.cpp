@@ -5,6 +5,8 @@
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QScopeGuard>
+#include <QThreadPool>
 #include <QImage>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
@@ -110,6 +112,11 @@ int main(int argc, char *argv[])
     sinceStart.start();
     StartupTrace::begin();
     QGuiApplication application(argc, argv);
+    // Work left on the shared pool (the font lookups made ahead of the first
+    // text) ends before the application does: it reads the font database,
+    // which goes with the application, and a run that ends at once (a host
+    // that never came) aborted in it.
+    const auto poolEndsFirst = qScopeGuard([] { QThreadPool::globalInstance()->waitForDone(); });
     StartupTrace::mark("application");
     QGuiApplication::setApplicationName(QStringLiteral("Miqvera"));
     QGuiApplication::setOrganizationName(QStringLiteral("Yarrowbyte"));

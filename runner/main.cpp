@@ -6,7 +6,6 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QScopeGuard>
-#include <QThreadPool>
 #include <QImage>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
@@ -30,6 +29,7 @@
 #include "host_start_wait.h"
 #include "runner_instance.h"
 #include "runner_options.h"
+#include "ui/core/app_fonts.h"
 #include "ui/core/gallery/kit_gallery.h"
 #include "ui/features/desktop/views/kit/glyph_image_provider.h"
 #include "utils/startup_trace.h"
@@ -112,11 +112,7 @@ int main(int argc, char *argv[])
     sinceStart.start();
     StartupTrace::begin();
     QGuiApplication application(argc, argv);
-    // Work left on the shared pool (the font lookups made ahead of the first
-    // text) ends before the application does: it reads the font database,
-    // which goes with the application, and a run that ends at once (a host
-    // that never came) aborted in it.
-    const auto poolEndsFirst = qScopeGuard([] { QThreadPool::globalInstance()->waitForDone(); });
+    const auto fontLookupsEndFirst = qScopeGuard([] { AppFonts::finishAside(); });
     StartupTrace::mark("application");
     QGuiApplication::setApplicationName(QStringLiteral("Miqvera"));
     QGuiApplication::setOrganizationName(QStringLiteral("Yarrowbyte"));

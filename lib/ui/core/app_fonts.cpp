@@ -123,6 +123,8 @@ std::future<QStringList> AppFonts::loadBundledAside(const AssetBundle &assets)
     });
 }
 
+void AppFonts::finishAside() { QThreadPool::globalInstance()->waitForDone(); }
+
 QString AppFonts::iconFamily(const QString &requested)
 {
     if (requested.isEmpty() || requested == QLatin1String("MaterialIcons"))

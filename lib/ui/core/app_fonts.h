@@ -71,6 +71,11 @@ public:
     // dropped) must be awaited before any text is laid out and before the
     // application object goes.
     static std::future<QStringList> loadBundledAside(const AssetBundle &assets);
+    // Waits for the font lookups loadBundledAside leaves on the shared pool.
+    // They read the font database, which goes with the application object,
+    // so whoever owns that object calls this before it goes: a program that
+    // ends at once would otherwise abort in them.
+    static void finishAside();
 
     // The family to draw an icon in: the icon font for an icon that names
     // none (or names it the way icon data does, "MaterialIcons").

@@ -76,6 +76,9 @@ private:
                                                           QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
             if (process.waitForStarted() && process.waitForReadyRead())
                 address = QString::fromUtf8(process.readLine()).trimmed();
+            // Read once as the daemon starts; the process's own bus is never
+            // destroyed, and its folder is not left behind either.
+            folder.remove();
         }
         ~Daemon()
         {
